@@ -25,16 +25,7 @@ std::unique_ptr<TDocument> makeStateModel(TDocument *source, std::int16_t kind)
     document->ISTDDoc(kind);
     if (auto *from = dynamic_cast<TSTDDoc *>(source); from && document->IsClipboardCopy()) {
         // A clipboard copy takes its source's settings; the counts of its own tables stay its own.
-        const DiagramDocHeader own = *document;
-        static_cast<DiagramDocHeader &>(*document) = *from;
-        document->FileVersion = own.FileVersion;
-        document->LastID = own.LastID;
-        document->MaxID = own.MaxID;
-        document->NumberOfIcons = own.NumberOfIcons;
-        document->NumberOfPictures = own.NumberOfPictures;
-        document->NumberOfLevels = 1;
-        document->CurrentLevel = 1;
-        document->Protected = false;
+        document->TakeClipboardHeader(*from);
         const std::int16_t tables = document->Rec.NumberOfTables;
         const std::int16_t current = document->Rec.CurrentTableID;
         document->Rec = from->Rec;

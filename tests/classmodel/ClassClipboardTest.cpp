@@ -8,6 +8,7 @@
 #include "classmodel/model/TERDDoc.h"
 #include "classmodel/services/ERDCommandHooks.h"
 #include "classmodel/view/TERDView.h"
+#include "diagram/commands/PasteNaming.h"
 #include "diagram/model/ShapeIterators.h"
 #include "runtime/IDList.h"
 #include "runtime/InputState.h"
@@ -193,7 +194,7 @@ TEST(PastedCopyNames, CountUpAndStopAtTheNameLength)
     auto inUse = [&taken](const std::string &name) {
         return std::find(taken.begin(), taken.end(), name) != taken.end();
     };
-    EXPECT_EQ(PastedCopyName("Orders", inUse), "Copy3ofOrders");
+    EXPECT_EQ(CopyOfName("Orders", true, inUse), "Copy3ofOrders");
     const std::string longName(199, 'a');
-    EXPECT_LE(PastedCopyName(longName, [](const std::string &) { return true; }).size(), 200u);
+    EXPECT_LE(CopyOfName(longName, true, [](const std::string &) { return true; }).size(), 200u);
 }

@@ -111,7 +111,7 @@ TEST_F(ReplacePasteTest, CutHidesUntilCommitAndUndoRedoOnlyFlipMarks)
     twoNodesAndFlow(*doc, a, b, flow);
     a->fIsSelected = true;
 
-    auto cut = std::make_unique<TestCutCmd>(kCutCommand, view.get());
+    auto cut = std::make_unique<TestCutCmd>(kCutCmd, view.get());
     cut->Doit();
     EXPECT_EQ(view->SelectedShapes().size(), 0u);
     EXPECT_TRUE(view->fCutInEffect);
@@ -147,7 +147,7 @@ TEST_F(ReplacePasteTest, CutLineLeavesNoIdentifierInItsNodesAndCopyChangesNothin
 
     flow->fIsSelected = true;
     {
-        TestCutCmd copy(kCopyCommand, view.get());
+        TestCutCmd copy(kCopyCmd, view.get());
         copy.Doit();
         EXPECT_FALSE(view->fCutInEffect);
         copy.Undoit();
@@ -158,7 +158,7 @@ TEST_F(ReplacePasteTest, CutLineLeavesNoIdentifierInItsNodesAndCopyChangesNothin
 
     view->DeselectAll();
     flow->fIsSelected = true;
-    TestCutCmd clear(kClearCommand, view.get());
+    TestCutCmd clear(kClearCmd, view.get());
     clear.Doit();
     clear.Commit();
     EXPECT_EQ(shapesOnDiagram(*doc), 2);
@@ -171,7 +171,7 @@ TEST_F(ReplacePasteTest, UndoneCutIsFreedWithoutRemovingAnything)
     TDgmShape *a = addTo(*doc, kProcessType, {20, 20, 80, 80});
     a->fIsSelected = true;
     {
-        TestCutCmd cut(kCutCommand, view.get());
+        TestCutCmd cut(kCutCmd, view.get());
         cut.Doit();
         cut.Undoit();
     }
@@ -190,7 +190,7 @@ TEST_F(ReplacePasteTest, CutNodeKeepsItsChildDiagramWithoutParent)
     node->fChildDgm = child;
     node->fIsSelected = true;
 
-    TestCutCmd cut(kCutCommand, view.get());
+    TestCutCmd cut(kCutCmd, view.get());
     cut.Doit();
     cut.Commit();
     ASSERT_NE(doc->UsedDiagram(child), nullptr);

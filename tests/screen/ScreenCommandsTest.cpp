@@ -64,8 +64,8 @@ TEST_F(ScreenCommandsTest, CopyCountsNoChangeWhileCutAndDeleteDo)
         bool counts, removes;
     };
     const Case cases[] = {
-        {"copy", [](TScreenView &v) { return std::make_unique<TScreenCutCopyCmd>(kCopyCommand, v); }, false, false},
-        {"cut", [](TScreenView &v) { return std::make_unique<TScreenCutCopyCmd>(kCutCommand, v); }, true, true},
+        {"copy", [](TScreenView &v) { return std::make_unique<TScreenCutCopyCmd>(kCopyCmd, v); }, false, false},
+        {"cut", [](TScreenView &v) { return std::make_unique<TScreenCutCopyCmd>(kCutCmd, v); }, true, true},
         {"clear", [](TScreenView &v) { return std::make_unique<TScreenClearCmd>(v); }, true, true},
     };
     for (const Case &c : cases) {
@@ -90,7 +90,7 @@ TEST_F(ScreenCommandsTest, PasteFromTheMenuMindsTheObjectLimitButATransferDoesNo
     TDgmShape *caption = add(*doc, kCaptionType, {100, 100, 200, 150}, "Title");
     view->SelectShape(*caption, true);
     doc->UpdateSelectionState();
-    TScreenCutCopyCmd copy(kCopyCommand, *view);
+    TScreenCutCopyCmd copy(kCopyCmd, *view);
     run(copy);
     view->DeselectAll();
 
@@ -119,7 +119,7 @@ TEST_F(ScreenCommandsTest, ShiftPastePutsTheObjectsBackWhereTheyWereCopied)
     TDgmShape *caption = add(*doc, kCaptionType, {340, 260, 440, 300}, "Title");
     view->SelectShape(*caption, true);
     doc->UpdateSelectionState();
-    TScreenCutCopyCmd cut(kCutCommand, *view);
+    TScreenCutCopyCmd cut(kCutCmd, *view);
     run(cut);
     EXPECT_TRUE(shapesOf(*doc, kCaptionType).empty());
     EventShiftDown = true;
@@ -139,7 +139,7 @@ TEST_F(ScreenCommandsTest, PastedMembersBelongToThePastedOrganizer)
     view->AssignParentOrganizer(*member);
     view->SelectShape(*panel, true);
     doc->UpdateSelectionState();
-    TScreenCutCopyCmd copy(kCopyCommand, *view);
+    TScreenCutCopyCmd copy(kCopyCmd, *view);
     run(copy);
     view->DeselectAll();
     TScreenPasteCmd paste(*view, true);

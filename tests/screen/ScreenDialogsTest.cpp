@@ -83,7 +83,7 @@ TEST_F(ScreenDialogsTest, SizeAndLocationCountsEveryScreenAndAPendingPaste)
 
     view->SelectShape(*caption, true);
     doc->UpdateSelectionState();
-    TScreenCutCopyCmd copy(kCopyCommand, *view);
+    TScreenCutCopyCmd copy(kCopyCmd, *view);
     run(copy);
     TScreenPasteCmd paste(*view, true);
     paste.Doit();

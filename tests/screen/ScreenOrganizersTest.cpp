@@ -127,7 +127,7 @@ TEST_F(ScreenOrganizersTest, TabsBringTheirPanelToTheFront)
 
 TEST_F(ScreenOrganizersTest, CutAndClearTakeTheMembersOfASelectedPanelOrganizer)
 {
-    for (const CommandNumber number : {kCutCommand, kClearCommand}) {
+    for (const CommandNumber number : {kCutCmd, kClearCmd}) {
         make(doc, view);
         TDgmShape *panel = organizer(*doc, {100, 100, 400, 400}, panels(2, {"A", "B"}));
         TDgmShape *member = add(*doc, kCaptionType, {150, 150, 200, 200});
@@ -136,7 +136,7 @@ TEST_F(ScreenOrganizersTest, CutAndClearTakeTheMembersOfASelectedPanelOrganizer)
         view->SelectShape(*panel, true);
         doc->UpdateSelectionState();
         std::unique_ptr<TCommand> command;
-        if (number == kCutCommand)
+        if (number == kCutCmd)
             command = std::make_unique<TScreenCutCopyCmd>(number, *view);
         else
             command = std::make_unique<TScreenClearCmd>(*view);

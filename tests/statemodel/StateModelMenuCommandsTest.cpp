@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -170,6 +171,28 @@ TEST_F(StateModelMenuCommandsTest, FindSelectsTheStateNamedAndFindSameGoesOn)
     choose(401);
     ASSERT_EQ(boxes->seen.size(), 1u);
     EXPECT_EQ(boxes->seen[0].text, MessageTextForBox(2567));
+}
+
+// Duplicate Diagram (364) copies the states and transitions into the new diagram through the
+// document's copy and paste, as it does in every other kind; the original keeps its own.
+TEST_F(StateModelMenuCommandsTest, DuplicateDiagramCopiesTheStatesAndTheirTransitions)
+{
+    TDgmShape *a = add(kStateType, "Closed");
+    TDgmShape *b = add(kStateType, "Open");
+    link(a, b, "Push");
+    const std::int16_t source = doc->CurrentLevel;
+    choose(364);
+    ASSERT_NE(doc->CurrentLevel, source);
+    std::map<std::string, const TDgmShape *> copied;
+    for (const std::unique_ptr<TDgmShape> &shape : doc->CurrentShapeList()->Shapes())
+        copied[shape->EntryName()] = shape.get();
+    ASSERT_EQ(copied.size(), 3u);
+    ASSERT_TRUE(copied.count("Closed") && copied.count("Open") && copied.count("Push"));
+    const auto *push = static_cast<const TTransition *>(copied["Push"]);
+    EXPECT_EQ(push->fNode1ID, copied["Closed"]->fIdentifier);
+    EXPECT_EQ(push->fNode2ID, copied["Open"]->fIdentifier);
+    EXPECT_NE(copied["Closed"], a);
+    EXPECT_EQ(doc->UsedDiagram(source)->ShapeList->Shapes().size(), 3u);
 }
 
 } // namespace statemodelmenucommandstest

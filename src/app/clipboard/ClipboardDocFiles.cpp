@@ -18,6 +18,7 @@
 #include "runtime/Folders.h"
 #include "runtime/MsgB.h"
 #include "runtime/TMyFileStream.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -28,8 +29,6 @@
 
 namespace {
 
-constexpr CommandNumber kCopyCommand = 104;
-constexpr CommandNumber kPasteCommand = 105;
 constexpr MessageNumber kWriteFailed = 2590;
 constexpr MessageNumber kUnreadableDocument = 2635;
 
@@ -254,7 +253,7 @@ bool WriteClipboardDoc(const std::string &fileType, const std::string &path, TDo
     }
     CopyDiagramSettings(fileType, source, *document);
     // A file without the copied shapes would give a later paste nothing.
-    if (!document->fView || !runClipboardCommand(*target, *document->fView, kPasteCommand)) {
+    if (!document->fView || !runClipboardCommand(*target, *document->fView, kPasteCmd)) {
         document->fChangeCount = 0;
         closeDocumentWindow(document);
         return false;
@@ -330,7 +329,7 @@ void LoadClipboardDoc(const std::string &fileType)
     if (view.fImage)
         view.fImage->resize(std::max<int>(extent.Right, 1), std::max<int>(extent.Bottom, 1));
     diagram->SelectAll(view);
-    runClipboardCommand(*diagram, view, kCopyCommand);
+    runClipboardCommand(*diagram, view, kCopyCmd);
     if (ClipboardView && ClipboardView->fDocument && ClipboardView->fDocument != opened.get())
         if (DiagramDocumentApi *clipboard = ClipboardView->fDocument->DiagramApi())
             setFirstDiagramFrom(diagram->CurrentDiagram(), *clipboard);

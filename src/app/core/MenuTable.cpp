@@ -1,5 +1,7 @@
 #include "app/core/MenuTable.h"
 
+#include "runtime/dialogs/EditCommandNumbers.h"
+
 #include <QStyle>
 
 #include <algorithm>
@@ -76,12 +78,12 @@ const std::vector<MenuEntry> &MainMenuTable()
         {F, "Print Diagrams and Tables...", 179, nullptr, A::Command, nullptr},
         {F, "Exit", 0, "Ctrl+Q", A::Exit, "ExitCmd"},
         // Edit
-        {E, "Undo", 101, "Ctrl+Z", A::Command, "UndoCmd"},
-        {E, "Cut", 103, "Ctrl+X", A::Command, nullptr},
-        {E, "Copy", 104, "Ctrl+C", A::Command, nullptr},
-        {E, "Paste", 105, "Ctrl+V", A::Command, nullptr},
-        {E, "Delete", 106, nullptr, A::Command, nullptr},
-        {E, "Select All", 110, "Ctrl+A", A::Command, nullptr},
+        {E, "Undo", kUndoCmd, "Ctrl+Z", A::Command, "UndoCmd"},
+        {E, "Cut", kCutCmd, "Ctrl+X", A::Command, nullptr},
+        {E, "Copy", kCopyCmd, "Ctrl+C", A::Command, nullptr},
+        {E, "Paste", kPasteCmd, "Ctrl+V", A::Command, nullptr},
+        {E, "Delete", kClearCmd, nullptr, A::Command, nullptr},
+        {E, "Select All", kSelectAllCmd, "Ctrl+A", A::Command, nullptr},
         {E, "Object|Bring to &Front", 850, nullptr, A::Command, nullptr},
         {E, "Object|Send to &Back", 851, nullptr, A::Command, nullptr},
         {E, "Object|Alignment...", 896, "Ctrl+L", A::Command, nullptr},

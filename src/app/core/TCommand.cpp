@@ -23,3 +23,11 @@ TCommand *TCommand::TrackMouse(TrackPhase, SPoint, SPoint, SPoint, bool)
 
 void TCommand::TrackFeedback(TrackPhase, SPoint, SPoint, SPoint, bool) {}
 void TCommand::TrackConstrain(TrackPhase, SPoint, SPoint, SPoint &, bool) {}
+
+void RunCommandAtOnce(std::unique_ptr<TCommand> command)
+{
+    if (!command)
+        return;
+    command->Doit();
+    command->Commit();
+}

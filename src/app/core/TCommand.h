@@ -2,6 +2,8 @@
 
 #include "runtime/QvTypes.h"
 
+#include <memory>
+
 class TDocument;
 class TView;
 
@@ -42,3 +44,7 @@ public:
     bool fMouseDidMove = false;
     CommandNumber fCommandNumber;
 };
+
+// Does and commits a command outside the undo chain, then frees it: a document's own transfers
+// between diagrams and the dialogs another command runs on its way. Nothing for null.
+void RunCommandAtOnce(std::unique_ptr<TCommand> command);

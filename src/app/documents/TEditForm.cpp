@@ -19,10 +19,10 @@
 namespace {
 
 constexpr EditPopupItem kPopupItems[] = {
-    {"CutCmd", "Cu&t", 103, "Ctrl+X"},
-    {"CopyCmd", "&Copy", 104, "Ctrl+C"},
-    {"PasteCmd", "&Paste", 105, "Ctrl+V"},
-    {"SelectAllCmd", "Select &All", 110, nullptr},
+    {"CutCmd", "Cu&t", kCutCmd, "Ctrl+X"},
+    {"CopyCmd", "&Copy", kCopyCmd, "Ctrl+C"},
+    {"PasteCmd", "&Paste", kPasteCmd, "Ctrl+V"},
+    {"SelectAllCmd", "Select &All", kSelectAllCmd, nullptr},
     {"RequirementShowRequirementsCmd", "Show &Requirements...", 888, nullptr},
 };
 

@@ -9,6 +9,7 @@
 #include "classmodel/commands/TERDSketch.h"
 #include "classmodel/services/ERDCommandHooks.h"
 #include "classmodel/view/TERDView.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 
 void RegisterClassModelCommands()
 {
@@ -35,12 +36,13 @@ void RegisterClassModelCommands()
         command->NameUnattachedEnds = internalTransfer;
         return command;
     };
-    RegisterERDViewCommand(103, cutCopy);
-    RegisterERDViewCommand(104, cutCopy);
-    RegisterERDViewCommand(106, [](TERDView &view, CommandNumber, bool) -> std::unique_ptr<TCommand> {
+    RegisterERDViewCommand(kCutCmd, cutCopy);
+    RegisterERDViewCommand(kCopyCmd, cutCopy);
+    RegisterERDViewCommand(kClearCmd, [](TERDView &view, CommandNumber, bool) -> std::unique_ptr<TCommand> {
         return std::make_unique<TERDClearCmd>(view);
     });
-    RegisterERDViewCommand(105, [](TERDView &view, CommandNumber, bool internalTransfer) -> std::unique_ptr<TCommand> {
-        return std::make_unique<TERDPasteCmd>(view, internalTransfer);
-    });
+    RegisterERDViewCommand(kPasteCmd,
+                           [](TERDView &view, CommandNumber, bool internalTransfer) -> std::unique_ptr<TCommand> {
+                               return std::make_unique<TERDPasteCmd>(view, internalTransfer);
+                           });
 }

@@ -5,6 +5,7 @@
 #include "classmodel/commands/TERDPasteCmd.h"
 #include "classmodel/model/TERDDoc.h"
 #include "classmodel/view/TERDView.h"
+#include "diagram/commands/ClipboardCopy.h"
 #include "diagram/commands/DiagramPictureSwitches.h"
 #include "diagram/model/DgmRec.h"
 #include "diagram/model/ShapeIterators.h"
@@ -12,6 +13,7 @@
 #include "runtime/IDList.h"
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/ScopedDrawingState.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/classes/TConnection.h"
@@ -28,25 +30,6 @@
 namespace {
 
 constexpr std::int16_t kClipboardDocumentCommand = 1017;
-
-bool selected(TMultiDoc &doc, std::int16_t id)
-{
-    const TDgmShape *shape = doc.ShapeByID(id);
-    return shape && shape->fIsSelected;
-}
-
-// A node keeps only the lines that were copied with it.
-void keepCopiedLines(TMultiDoc &doc, TNode &node)
-{
-    std::vector<std::int16_t> kept;
-    std::int16_t position = 1, id = 0;
-    while (NextIDlstItem(position, node.fLinelst, id))
-        if (selected(doc, id))
-            kept.push_back(id);
-    node.fLinelst.reset();
-    for (std::int16_t line : kept)
-        AddToIDlst(node.fLinelst, line, true);
-}
 
 } // namespace
 
@@ -79,7 +62,7 @@ TERDCutCopyCmd::TERDCutCopyCmd(CommandNumber number, TERDView &view)
 
 void TERDCutCopyCmd::Doit()
 {
-    const bool copy = fCommandNumber == kCopyCommand;
+    const bool copy = fCommandNumber == kCopyCmd;
     fERDView.SaveSelectionState(!copy);
     if (!App) {
         fCancelled = true;
@@ -156,12 +139,12 @@ void TERDCutCopyCmd::Doit()
         case kPageShapeType:
         case kIsAType:
             if (auto *node = dynamic_cast<TNode *>(copyOf.get()))
-                keepCopiedLines(fERDDoc, *node);
+                KeepCopiedLines(fERDDoc, *node);
             break;
         case kConnectionType:
             if (auto *line = dynamic_cast<TConnection *>(copyOf.get())) {
                 auto detach = [&](std::int16_t &id) {
-                    if (id == 0 || selected(fERDDoc, id))
+                    if (id == 0 || IsShapeSelected(fERDDoc, id))
                         return;
                     if (NameUnattachedEnds) {
                         if (const TDgmShape *node = fERDDoc.ShapeByID(id)) {
@@ -207,7 +190,7 @@ void TERDCutCopyCmd::Doit()
     CheckRemovedShapeReferences();
 }
 
-TERDClearCmd::TERDClearCmd(TERDView &view) : TReplaceCmd(kClearCommand, &view), fERDView(view) {}
+TERDClearCmd::TERDClearCmd(TERDView &view) : TReplaceCmd(kClearCmd, &view), fERDView(view) {}
 
 void TERDClearCmd::Doit()
 {

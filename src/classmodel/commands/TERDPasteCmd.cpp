@@ -7,7 +7,6 @@
 #include "diagram/model/TDgmShapeList.h"
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
-#include "runtime/NameList.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/nodes/TNode.h"
 
@@ -21,21 +20,8 @@ namespace {
 constexpr std::int16_t kUML = 26;
 constexpr std::int16_t kInfoEngineering = 7;
 constexpr std::int16_t kChildDiagramExplosion = 5;
-constexpr std::size_t kNameLength = 200;
 
 } // namespace
-
-std::string PastedCopyName(const std::string &name, const std::function<bool(const std::string &)> &inUse)
-{
-    std::string candidate = name;
-    for (int n = 1; n < 32767; ++n) {
-        candidate = "Copy" + std::to_string(n) + "of" + name;
-        CleanName(candidate);
-        if (!inUse(candidate) || candidate.size() >= kNameLength)
-            break;
-    }
-    return candidate;
-}
 
 TERDPasteCmd::TERDPasteCmd(TERDView &view, bool internalTransfer)
     : TDgmPasteCmd(&view, !internalTransfer), fERDView(view), fERDDoc(view.ERDDoc())
@@ -106,19 +92,10 @@ void TERDPasteCmd::placePastedShape(TDgmShape &shape)
 {
     shape.fFirstTime = false;
     auto *node = dynamic_cast<TExplodeNode *>(&shape);
-    const bool explodes = node && (shape.Typ == kPageShapeType || shape.Typ == kEntityType);
-    if (explodes && !DuplicatingDiagram)
-        node->fExplosionType = node->fChildDgm = 0;
-    if (shape.Typ == kPageShapeType && !fInternalTransfer) {
-        const std::string name = shape.EntryName();
-        auto inUse = [this](const std::string &candidate) {
-            bool found = false;
-            fERDDoc.FindNameConflict(0, candidate, found, static_cast<std::int16_t>(-kPageShapeType));
-            return found;
-        };
-        if (!name.empty() && inUse(name))
-            shape.SetEntryName(PastedCopyName(name, inUse));
-    }
+    if (shape.Typ == kPageShapeType || shape.Typ == kEntityType)
+        ForgetPastedExplosion(shape);
+    if (shape.Typ == kPageShapeType)
+        RenamePastedName(shape, 0, kPageShapeType);
     if (shape.Typ == kIsAType)
         shape.SetEntryName(std::to_string(fERDDoc.NextStructureNumber()));
     if (shape.Typ == kPageShapeType && !fInternalTransfer && node) {

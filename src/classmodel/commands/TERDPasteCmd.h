@@ -28,10 +28,6 @@ private:
     void placePastedShape(TDgmShape &shape);
 };
 
-// The name a pasted subdiagram takes when `name` is in use: "Copy1of" + name, "Copy2of" + name,
-// ... (cleaned) until `inUse` says no, or the cleaned name reaches 200 characters.
-std::string PastedCopyName(const std::string &name, const std::function<bool(const std::string &)> &inUse);
-
 // The offset by which the last Cut or Copy of class and data models moved the copied shapes; a
 // paste in place moves them back by it.
 extern SPoint LastERDCopyOffset;

@@ -26,6 +26,7 @@
 #include "runtime/CharClasses.h"
 #include "runtime/MsgB.h"
 #include "runtime/XMLNode.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/ScopedDrawingState.h"
@@ -438,52 +439,34 @@ std::unique_ptr<TView> TERDDoc::MakeModelView()
     return MakeView();
 }
 
-std::unique_ptr<TCommand> TERDDoc::MakeClipboardCommand(TView &view, CommandNumber number)
+std::unique_ptr<TCommand> TERDDoc::MakeClipboardCommand(TView &view, ClipboardCommand which, bool transfer)
 {
     auto *erdView = dynamic_cast<TERDView *>(&view);
-    if (!erdView || (number != 104 && number != 105))
+    if (!erdView)
         return nullptr;
-    return MakeERDViewCommand(*erdView, number, false);
+    switch (which) {
+    case ClipboardCommand::Copy:
+        return MakeERDViewCommand(*erdView, kCopyCmd, transfer);
+    case ClipboardCommand::Paste:
+        return MakeERDViewCommand(*erdView, kPasteCmd, transfer);
+    case ClipboardCommand::Clear:
+    case ClipboardCommand::Delete:
+        return MakeERDViewCommand(*erdView, kClearCmd, transfer);
+    }
+    return nullptr;
 }
 
-// Transfers between diagrams -------------------------------------------------------------------------------
+// Line drawing -------------------------------------------------------------------------------------------
 
 namespace {
 
 void runAtOnce(TERDDoc &document, CommandNumber number)
 {
-    auto *view = dynamic_cast<TERDView *>(document.fViewLink);
-    if (!view)
-        return;
-    std::unique_ptr<TCommand> command = MakeERDViewCommand(*view, number, true);
-    if (!command)
-        return;
-    command->Doit();
-    command->Commit();
+    if (auto *view = dynamic_cast<TERDView *>(document.fViewLink))
+        RunCommandAtOnce(MakeERDViewCommand(*view, number, true));
 }
 
 } // namespace
-
-void TERDDoc::ClearSelectedShapes()
-{
-    runAtOnce(*this, 106);
-    AnySelected = SingleSelected = false;
-}
-
-void TERDDoc::CopySelectedShapes()
-{
-    runAtOnce(*this, 104);
-}
-
-void TERDDoc::DeleteSelectedShapes()
-{
-    runAtOnce(*this, 106);
-}
-
-void TERDDoc::PasteShapes()
-{
-    runAtOnce(*this, 105);
-}
 
 void TERDDoc::FinishLineDrawing()
 {

@@ -79,14 +79,10 @@ public:
     // Makes the view for a window's diagram widget (DoMakeViews without a window makes one too).
     std::unique_ptr<TERDView> MakeView();
     std::unique_ptr<TView> MakeModelView() override;
-    // Copy (104) and Paste (105) of the clipboard document files, through the clipboard.
-    std::unique_ptr<TCommand> MakeClipboardCommand(TView &view, CommandNumber number) override;
+    // The commands the class model registered for 104, 105 and 106 (Delete is its Clear).
+    std::unique_ptr<TCommand> MakeClipboardCommand(TView &view, ClipboardCommand which, bool transfer) override;
 
-    // The kind's transfers and line drawing -----------------------------------------------------
-    void ClearSelectedShapes() override;
-    void CopySelectedShapes() override;
-    void DeleteSelectedShapes() override;
-    void PasteShapes() override;
+    // Line drawing ----------------------------------------------------------------------------------
     void FinishLineDrawing() override;
 
     // Kind hooks of the view -------------------------------------------------------------------

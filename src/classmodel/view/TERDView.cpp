@@ -25,6 +25,7 @@
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/classes/TConnection.h"
@@ -573,8 +574,8 @@ void TERDView::DoSetupMenus()
     const bool editable = !doc.fReadOnly && current && !current->Locked;
     const bool any = doc.AnySelected;
     if (editable) {
-        EnableCommand(103, any && !doc.Protected && ERDViewCommandAvailable(103));
-        EnableCommand(106, any && !doc.Protected && ERDViewCommandAvailable(106));
+        EnableCommand(kCutCmd, any && !doc.Protected && ERDViewCommandAvailable(kCutCmd));
+        EnableCommand(kClearCmd, any && !doc.Protected && ERDViewCommandAvailable(kClearCmd));
         EnableCommand(866, current->ParentDiagramID != 0 && ERDViewCommandAvailable(866));
     }
     const bool enhanced = doc.EnhancedDataModelCase();
@@ -601,8 +602,8 @@ void TERDView::DoSetupMenus()
             item->setVisible(!name.empty());
         EnableCheckCommand(n, presentation, shown == 101 + i);
     }
-    EnableCommand(104, any && ERDViewCommandAvailable(104));
-    EnableCommand(105, ERDViewCommandAvailable(105));
+    EnableCommand(kCopyCmd, any && ERDViewCommandAvailable(kCopyCmd));
+    EnableCommand(kPasteCmd, ERDViewCommandAvailable(kPasteCmd));
     EnableCommand(853, true);
     EnableCommand(kDefaultBackground, true);
     bool properties = false;
@@ -639,13 +640,13 @@ void TERDView::DoMenuCommand(CommandNumber number)
     if (LineInProgress)
         fERDDoc->FinishLineDrawing();
     switch (number) {
-    case 103:
-    case 106:
+    case kCutCmd:
+    case kClearCmd:
         if (!ConfirmDeleteExplosions())
             post(MakeERDViewCommand(*this, number, false));
         return;
-    case 104:
-    case 105:
+    case kCopyCmd:
+    case kPasteCmd:
     case 866:
         post(MakeERDViewCommand(*this, number, false));
         return;

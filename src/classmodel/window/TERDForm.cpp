@@ -13,6 +13,7 @@
 #include "platform/FileNameText.h"
 #include "runtime/MsgB.h"
 #include "runtime/RuntimeOptions.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "shapes/base/ShapeClasses.h"
 
 #include <QAbstractButton>
@@ -60,10 +61,10 @@ constexpr std::array<ToolRow, 12> kToolRows{{
 
 // The pop-up menu of the kind, by command; line styles and colours follow in groups of their own.
 constexpr DiagramPopupRow kPopupRows[] = {
-    {103, "Cu&t"},
-    {104, "&Copy"},
-    {105, "&Paste"},
-    {110, "&Select All"},
+    {kCutCmd, "Cu&t"},
+    {kCopyCmd, "&Copy"},
+    {kPasteCmd, "&Paste"},
+    {kSelectAllCmd, "&Select All"},
     {0, nullptr},
     {850, "Bring To &Front"},
     {851, "Send To &Back"},

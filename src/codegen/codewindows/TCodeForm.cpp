@@ -1,14 +1,16 @@
 #include "codegen/codewindows/TCodeForm.h"
 
+#include "runtime/dialogs/EditCommandNumbers.h"
+
 namespace {
 
 constexpr EditPopupItem kCodePopupItems[] = {
-    {"UndoCmd", "Undo", 101, nullptr},
-    {"CutCmd", "Cu&t", 103, "Ctrl+X"},
-    {"CopyCmd", "&Copy", 104, "Ctrl+C"},
-    {"PasteCmd", "&Paste", 105, "Ctrl+V"},
+    {"UndoCmd", "Undo", kUndoCmd, nullptr},
+    {"CutCmd", "Cu&t", kCutCmd, "Ctrl+X"},
+    {"CopyCmd", "&Copy", kCopyCmd, "Ctrl+C"},
+    {"PasteCmd", "&Paste", kPasteCmd, "Ctrl+V"},
     {"", "-", 0, nullptr},
-    {"SelectAllCmd", "Select &All", 110, nullptr},
+    {"SelectAllCmd", "Select &All", kSelectAllCmd, nullptr},
     {"AlignCmd", "Alig&n", 900, nullptr},
     {"ShiftLeftCmd", "Shift &Left", 901, nullptr},
     {"ShiftRightCmd", "Shift &Right", 902, nullptr},

@@ -7,9 +7,11 @@
 #include "diagram/model/TDgmShapeList.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/TMultiView.h"
+#include "runtime/IDList.h"
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
 #include "runtime/draw/ScopedDrawingState.h"
+#include "shapes/nodes/TNode.h"
 
 #include <QGuiApplication>
 #include <QScopeGuard>
@@ -95,4 +97,22 @@ SPoint CopySelectionToClipboard(TMultiDoc &source, TMultiView &sourceView, std::
         App->SetClipboard(clipViewRaw, typeCode);
     PictureTitleBlockSource = savedSource;
     return origin;
+}
+
+bool IsShapeSelected(const TMultiDoc &document, std::int16_t id)
+{
+    const TDgmShape *shape = document.ShapeByID(id);
+    return shape && shape->fIsSelected;
+}
+
+void KeepCopiedLines(const TMultiDoc &source, TNode &node)
+{
+    std::vector<std::int16_t> kept;
+    std::int16_t position = 1, id = 0;
+    while (NextIDlstItem(position, node.fLinelst, id))
+        if (IsShapeSelected(source, id))
+            kept.push_back(id);
+    node.fLinelst.reset();
+    for (std::int16_t line : kept)
+        AddToIDlst(node.fLinelst, line, true);
 }

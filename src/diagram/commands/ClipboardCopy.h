@@ -9,6 +9,7 @@
 class TDgmShape;
 class TMultiDoc;
 class TMultiView;
+class TNode;
 
 // Cut and Copy of the levelled diagram kinds: every selected shape of the source's current
 // diagram is cloned (unselected, shown) into `clip`, a clipboard document of the source's kind
@@ -23,3 +24,8 @@ using CopiedShapeFilter = std::function<bool(const TDgmShape &original)>;
 SPoint CopySelectionToClipboard(TMultiDoc &source, TMultiView &sourceView, std::unique_ptr<TMultiDoc> clip,
                                 std::unique_ptr<TMultiView> clipView, const std::string &typeCode,
                                 const CopiedShapeRepair &adjust, const CopiedShapeFilter &wanted = {});
+
+// Whether the document's shape of that identifier is selected (false when there is none).
+bool IsShapeSelected(const TMultiDoc &document, std::int16_t id);
+// A copied node keeps only the lines that are copied with it: the selected ones of `source`.
+void KeepCopiedLines(const TMultiDoc &source, TNode &node);

@@ -55,10 +55,10 @@ void InstallCommentMenu(QPlainTextEdit *memo)
         const char *caption;
         CommandNumber tag;
     };
-    const Item items[] = {{"CutCmd", "Cu&t", 103},
-                          {"CopyCmd", "&Copy", 104},
-                          {"PasteCmd", "&Paste", 105},
-                          {"SelectAllCmd", "Select &All", 110}};
+    const Item items[] = {{"CutCmd", "Cu&t", kCutCmd},
+                          {"CopyCmd", "&Copy", kCopyCmd},
+                          {"PasteCmd", "&Paste", kPasteCmd},
+                          {"SelectAllCmd", "Select &All", kSelectAllCmd}};
     for (const Item &item : items) {
         QAction *action = menu->addAction(QString::fromLatin1(item.caption));
         action->setObjectName(QString::fromLatin1(item.name));
@@ -70,8 +70,8 @@ void InstallCommentMenu(QPlainTextEdit *memo)
         const bool selection = memo->textCursor().hasSelection();
         for (QAction *action : menu->actions()) {
             const int tag = action->data().toInt();
-            action->setEnabled(tag == 110 || ((tag == 103 || tag == 104) && selection)
-                               || (tag == 105 && platform::clipboardHasText()));
+            action->setEnabled(tag == kSelectAllCmd || ((tag == kCutCmd || tag == kCopyCmd) && selection)
+                               || (tag == kPasteCmd && platform::clipboardHasText()));
         }
         menu->popup(memo->mapToGlobal(at));
     });

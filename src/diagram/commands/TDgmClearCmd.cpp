@@ -2,8 +2,9 @@
 
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/TMultiView.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 
-TDgmClearCmd::TDgmClearCmd(TMultiView &view) : TReplaceCmd(kClearCommand, &view), fClearView(view) {}
+TDgmClearCmd::TDgmClearCmd(TMultiView &view) : TReplaceCmd(kClearCmd, &view), fClearView(view) {}
 
 void TDgmClearCmd::Doit()
 {

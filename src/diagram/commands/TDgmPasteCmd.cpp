@@ -6,6 +6,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TView.h"
 #include "diagram/commands/CommandView.h"
+#include "diagram/commands/PasteNaming.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/ShapeListHelpers.h"
 #include "diagram/model/TDgmShapeList.h"
@@ -15,6 +16,7 @@
 #include "runtime/IDList.h"
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
@@ -53,7 +55,7 @@ TDgmPasteCmd::TDgmPasteCmd(TView *view, bool checkSettings)
 {}
 
 TDgmPasteCmd::TDgmPasteCmd(TView *view, TMultiDoc *document, bool checkSettings)
-    : TReplaceCmd(kPasteCommand, view, document)
+    : TReplaceCmd(kPasteCmd, view, document)
 {
     fInternalTransfer = DuplicatingDiagram;
     fCheckSettings = checkSettings;
@@ -273,6 +275,57 @@ void TDgmPasteCmd::Commit()
         }
     }
     SetPending(false);
+}
+
+void TDgmPasteCmd::FixupPastedShapes()
+{
+    if (fPastedSubdiagramExplosion == 0 || fInternalTransfer || DuplicatingDiagram)
+        return;
+    TDgmShape *const kept = fShape;
+    for (TDgmShape *shape : PastedShapes()) {
+        if (shape->Typ != kPageShapeType)
+            continue;
+        fShape = shape;
+        SetNodeExplosion(*this, fPastedSubdiagramExplosion, -1);
+    }
+    fShape = kept;
+}
+
+void TDgmPasteCmd::ForgetPastedExplosion(TDgmShape &shape) const
+{
+    auto *node = dynamic_cast<TExplodeNode *>(&shape);
+    if (!node || DuplicatingDiagram)
+        return;
+    node->fExplosionType = kNoExplosion;
+    node->fChildDgm = 0;
+}
+
+void TDgmPasteCmd::RenamePastedName(TDgmShape &shape, std::int16_t which, std::int16_t type) const
+{
+    if (fInternalTransfer || !fMultiDoc)
+        return;
+    const std::string name = which == 0 ? shape.EntryName() : shape.DisplayName();
+    const auto inUse = [this, which, type](const std::string &candidate) {
+        bool found = false;
+        fMultiDoc->FindNameConflict(which, candidate, found, static_cast<std::int16_t>(-type));
+        return found;
+    };
+    if (name.empty() || !inUse(name))
+        return;
+    if (which == 0)
+        shape.SetEntryName(CopyOfName(name, true, inUse));
+    else
+        shape.SetDisplayName(CopyOfName(name, false, inUse));
+}
+
+void TDgmPasteCmd::FixUpPastedSubdiagram(TDgmShape &shape, std::initializer_list<std::int16_t> explodingTypes) const
+{
+    shape.fFirstTime = false;
+    if (std::find(explodingTypes.begin(), explodingTypes.end(), shape.Typ) != explodingTypes.end())
+        ForgetPastedExplosion(shape);
+    if (shape.Typ == kPageShapeType)
+        RenamePastedName(shape, 0, kPageShapeType);
+    shape.AlignText();
 }
 
 std::int16_t TDgmPasteCmd::MapPastedID(std::int16_t oldID) const

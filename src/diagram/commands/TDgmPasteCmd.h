@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -37,8 +38,9 @@ public:
     // 2. Rewrites the identifiers the pasted shapes refer to (MapPastedID); the base does a
     // node's line list and a line's two ends.
     virtual void RemapPastedIDs();
-    // 3. Kind-specific repair after the remap.
-    virtual void FixupPastedShapes() {}
+    // 3. Kind-specific repair after the remap. The base gives each pasted subdiagram shape a child
+    // diagram of its own where the kind names one (fPastedSubdiagramExplosion), not in transfers.
+    virtual void FixupPastedShapes();
     // 4. True when the paste is refused (shown): incompatible, or beyond the paper (message 5).
     virtual bool CheckPasteFits(TMultiDoc &clipboardDocument, const TDgmShapeList &shapes, SPoint pastePoint);
 
@@ -60,6 +62,19 @@ public:
     bool PasteKindDocument(const char *fileType, SPoint lastCopyOffset, bool atCopyPlace,
                            const std::function<void(TDgmShape &shape)> &fixUp,
                            const std::function<void()> &afterPaste = {});
+    // The fix-ups the kinds give their pasted shapes (PasteKindDocument's fixUp) ---------------------
+    // A pasted node leaves its explosion with the shape it was copied from, unless a diagram is
+    // being duplicated.
+    void ForgetPastedExplosion(TDgmShape &shape) const;
+    // Unless this paste is a transfer, a pasted shape whose name (`which`: 0 the entry name, 1 the
+    // display name) a shape of `type` already bears becomes "Copy<n>of<name>" (CopyOfName; an
+    // entry name is cleaned).
+    void RenamePastedName(TDgmShape &shape, std::int16_t which, std::int16_t type) const;
+    // The whole fix-up of the kinds whose subdiagram shapes are the only shapes they rename: the
+    // shape is no longer new, a node of `explodingTypes` forgets its explosion, a subdiagram shape
+    // is renamed, and the texts are aligned again.
+    void FixUpPastedSubdiagram(TDgmShape &shape, std::initializer_list<std::int16_t> explodingTypes) const;
+
     // The offset that centres `extent` in the visible part of the window.
     SPoint CentredPastePoint(const SRect &extent) const;
 
@@ -74,6 +89,9 @@ public:
     // Kinds whose internal transfers move objects within the document (the moved objects are
     // still counted until the commit) leave the object limit to the Paste command.
     bool fCheckObjectLimit = true;
+    // The explosion kind of the child diagram a pasted subdiagram shape gets once the paste is
+    // kept (an undone paste leaves no diagram behind); 0 for the kinds that make none then.
+    std::int16_t fPastedSubdiagramExplosion = 0;
 
 protected:
     // Old identifier -> new identifier for this paste only; reset by every commit.

@@ -6,6 +6,7 @@
 #include "app/clipboard/PrivateClipboard.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
+#include "app/core/TCommand.h"
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
 #include "app/documents/DocumentPaths.h"
@@ -525,6 +526,39 @@ void TMultiDoc::SetupPrinterPage()
         redraw(*this);
         BumpChangeCount();
     }
+}
+
+// Transfers between diagrams ----------------------------------------------------------------------------
+
+namespace {
+
+void runTransfer(TMultiDoc &document, TMultiDoc::ClipboardCommand which)
+{
+    if (auto *view = dynamic_cast<TView *>(document.fViewLink))
+        RunCommandAtOnce(document.MakeClipboardCommand(*view, which, true));
+}
+
+} // namespace
+
+void TMultiDoc::ClearSelectedShapes()
+{
+    runTransfer(*this, ClipboardCommand::Clear);
+    AnySelected = SingleSelected = false;
+}
+
+void TMultiDoc::CopySelectedShapes()
+{
+    runTransfer(*this, ClipboardCommand::Copy);
+}
+
+void TMultiDoc::DeleteSelectedShapes()
+{
+    runTransfer(*this, ClipboardCommand::Delete);
+}
+
+void TMultiDoc::PasteShapes()
+{
+    runTransfer(*this, ClipboardCommand::Paste);
 }
 
 // Line drawing ------------------------------------------------------------------------------------------

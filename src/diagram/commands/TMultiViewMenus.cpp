@@ -29,6 +29,7 @@
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
 #include "runtime/ShortStrings.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "shapes/common/ShapeHandles.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ constexpr CommandNumber kProperties = 855;
 bool isTableCommand(CommandNumber number)
 {
     switch (number) {
-    case 105:
+    case kPasteCmd:
     case 123:
     case 124:
     case 125:
@@ -106,7 +107,7 @@ void TMultiView::DoMenuCommand(CommandNumber number)
         return;
     }
     switch (number) {
-    case 110:
+    case kSelectAllCmd:
         SelectAll();
         return;
     case 178:
@@ -251,14 +252,15 @@ void TMultiView::DoSetupMenus()
     EnableCheckCommand(721, true, doc->ShowObjectIDs);
 
     const DgmRec *record = CurrentDiagram();
-    EnableCommand(110, record && record->ShapeList && !record->ShapeList->Shapes().empty() && !record->Locked);
+    EnableCommand(kSelectAllCmd,
+                  record && record->ShapeList && !record->ShapeList->Shapes().empty() && !record->Locked);
     enableRegistered(406, true);
     enableRegistered(401, true);
     EnableCommand(1019, true);
     EnableCommand(1020, ClipboardDocExists(doc->itsFileType));
     const bool paste = (App && App->GetClipboard(doc->itsFileType)) || platform::clipboardHasBitmap()
                        || (EventControlDown && ClipboardDocExists(doc->itsFileType));
-    enableRegistered(105, paste);
+    enableRegistered(kPasteCmd, paste);
 
     enableRegistered(850, doc->AnySelected && !doc->Protected);
     enableRegistered(851, doc->AnySelected && !doc->Protected);

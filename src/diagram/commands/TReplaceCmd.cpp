@@ -11,6 +11,7 @@
 #include "runtime/IDList.h"
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/MyBitmap.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
@@ -96,7 +97,7 @@ void TReplaceCmd::SetPending(bool pending)
 
 void TReplaceCmd::BeginReplace()
 {
-    SetReplacing(fCommandNumber != kCopyCommand);
+    SetReplacing(fCommandNumber != kCopyCmd);
     SetPending(true);
     if (fMultiDoc)
         fMultiDoc->UpdateSelectionState();
@@ -114,7 +115,7 @@ void TReplaceCmd::Undoit()
 
 void TReplaceCmd::Redoit()
 {
-    SetReplacing(fCommandNumber != kCopyCommand);
+    SetReplacing(fCommandNumber != kCopyCmd);
     if (TMultiView *view = multiView(fView))
         view->ToggleReplacedShapes();
     SetPending(true);
@@ -177,7 +178,7 @@ void TReplaceCmd::Commit()
             auto *node = dynamic_cast<TExplodeNode *>(shape.get());
             if (!node || !opensChildDiagram(node->fExplosionType))
                 continue;
-            if (node->Typ == kPageShapeType && fCommandNumber == kPasteCommand)
+            if (node->Typ == kPageShapeType && fCommandNumber == kPasteCmd)
                 continue;
             fShape = node;
             SetNodeExplosion(*this, kNoExplosion, 0);

@@ -2,6 +2,7 @@
 
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/model/PendingShapeCommand.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 
 #include <QImage>
 
@@ -9,12 +10,6 @@
 #include <memory>
 
 class TDgmShapeList;
-
-// Command numbers of the clipboard commands.
-constexpr CommandNumber kCutCommand = 103;
-constexpr CommandNumber kCopyCommand = 104;
-constexpr CommandNumber kPasteCommand = 105;
-constexpr CommandNumber kClearCommand = 106;
 
 // The most object identifiers a document may use; a paste that would pass it is refused (36).
 constexpr std::int32_t kMaxUsedObjectIDs = 31998;

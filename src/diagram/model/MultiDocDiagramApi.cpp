@@ -8,6 +8,7 @@
 #include "diagram/view/TMultiView.h"
 #include "runtime/CodeTables.h"
 #include "runtime/XMLNode.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "shapes/base/ShapeTypes.h"
 
 #include <QWidget>
@@ -150,7 +151,13 @@ void MultiDocDiagramApi::SetSetting(const std::string &key, const std::string &v
 
 std::unique_ptr<TCommand> MultiDocDiagramApi::MakeClipboardCommand(TView &view, CommandNumber number)
 {
-    return fDocument.MakeClipboardCommand(view, number);
+    // The file is written from a paste of the private clipboard as it lies and read back through
+    // the user's Copy of everything.
+    if (number == kCopyCmd)
+        return fDocument.MakeClipboardCommand(view, TMultiDoc::ClipboardCommand::Copy, false);
+    if (number == kPasteCmd)
+        return fDocument.MakeClipboardCommand(view, TMultiDoc::ClipboardCommand::Paste, true);
+    return nullptr;
 }
 
 SRect MultiDocDiagramApi::AllShapesExtent()

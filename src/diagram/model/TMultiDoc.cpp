@@ -159,6 +159,20 @@ void TMultiDoc::FreeDiagrams()
     Pictures.clear();
 }
 
+void TMultiDoc::TakeClipboardHeader(const TMultiDoc &source)
+{
+    const DiagramDocHeader own = *this;
+    static_cast<DiagramDocHeader &>(*this) = source;
+    FileVersion = own.FileVersion;
+    LastID = own.LastID;
+    MaxID = own.MaxID;
+    NumberOfIcons = own.NumberOfIcons;
+    NumberOfPictures = own.NumberOfPictures;
+    NumberOfLevels = 1;
+    CurrentLevel = 1;
+    Protected = false;
+}
+
 // Diagrams -------------------------------------------------------------------------------------------
 
 DgmRec *TMultiDoc::Diagram(std::int16_t d)

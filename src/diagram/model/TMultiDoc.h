@@ -54,9 +54,14 @@ public:
     // tables (AllocateTables, so the kind's are made too). Kinds call it first.
     void IMultiDoc();
 
+    // The edit commands a kind makes through MakeClipboardCommand: Copy (104) and Paste (105),
+    // Clear (106) on the selection, and Delete, the selection taken away when shapes move to
+    // another diagram (the kind's Clear, or its Cut/Copy in delete mode, 106).
+    enum class ClipboardCommand { Copy, Paste, Clear, Delete };
+
     // The virtual operations, in slot order --------------------------------------------------------
-    // 1. Kinds run their Clear command on the selection.
-    virtual void ClearSelectedShapes() {}
+    // 1. The kind's Clear command on the selection, at once; then nothing is selected.
+    virtual void ClearSelectedShapes();
     // 2. The tables of a new or emptied document; kinds call it and add their own.
     virtual void AllocateTables();
     // 3., 4. The defaults group: reads its keys (the kind's through ReadKindSettingFromXML, the
@@ -73,10 +78,13 @@ public:
     virtual std::unique_ptr<TDgmShape> RemoveShape(TDgmShape *shape);
     // 7. Frees the diagram's shapes and releases its record.
     virtual void ClearDiagramRecord(std::int16_t diagram);
-    // 8. to 10. Kinds run their Cut/Copy and Paste commands.
-    virtual void CopySelectedShapes() {}
-    virtual void DeleteSelectedShapes() {}
-    virtual void PasteShapes() {}
+    // 8. to 10. The document's own transfers between diagrams (Duplicate Diagram, Collapse, a
+    // diagram picture): the kind's Copy into the private clipboard, its Delete of the selection and
+    // its Paste into the current diagram, each made as a transfer and run at once. Nothing without
+    // a view or where the kind makes no such command; errors stay in the last-error word.
+    virtual void CopySelectedShapes();
+    virtual void DeleteSelectedShapes();
+    virtual void PasteShapes();
     // 11. Ends point-by-point line drawing: the view's line keeps its points but the one that
     // followed the mouse (with Shift the figure closes), or goes when it has 2 points or fewer.
     virtual void FinishLineDrawing();
@@ -151,6 +159,10 @@ public:
     virtual bool VerifyFindingEnabled(MessageNumber message) const;
 
     // Document ---------------------------------------------------------------------------------------
+    // A clipboard document takes the settings of the document it is copied from: its header but
+    // the counts that describe its own tables (file version, identifiers, icons, pictures), one
+    // diagram, unprotected. The kind copies its own record after it.
+    void TakeClipboardHeader(const TMultiDoc &source);
     // One more change; the Table of Contents follows.
     void BumpChangeCount() override;
     // Releases every diagram, shape, table, icon and picture.
@@ -270,9 +282,15 @@ public:
     ShapeDocumentApi &ShapeApi() { return fShapeApi; }
     // What the framework asks of every diagram document (clipboard picture, printing, links).
     DiagramDocumentApi *DiagramApi() override { return &fDiagramApi; }
-    // The kind's Copy (104) or Paste (105) command for a view of this document, for the
-    // clipboard document files; null where the kind has none.
-    virtual std::unique_ptr<TCommand> MakeClipboardCommand(TView &, CommandNumber) { return nullptr; }
+    // The kind's edit command for a view of this document; null where the kind has none. With
+    // `transfer` the command serves a transfer: the copy names the ends of lines it leaves behind
+    // where the kind does, the paste keeps the shapes' names and places ("as they lie"). The
+    // clipboard document files paste as a transfer too.
+    virtual std::unique_ptr<TCommand> MakeClipboardCommand(TView &, ClipboardCommand, bool transfer)
+    {
+        (void)transfer;
+        return nullptr;
+    }
     // A view of the kind for a document read without a window; null where the kind has none.
     virtual std::unique_ptr<TView> MakeModelView() { return nullptr; }
 

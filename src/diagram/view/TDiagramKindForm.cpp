@@ -5,6 +5,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/MsgB.h"
 #include "runtime/RuntimeOptions.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -20,10 +21,10 @@
 namespace {
 
 constexpr DiagramPopupRow kStandardPopupRows[] = {
-    {103, "Cu&t"},
-    {104, "&Copy"},
-    {105, "&Paste"},
-    {110, "&Select All"},
+    {kCutCmd, "Cu&t"},
+    {kCopyCmd, "&Copy"},
+    {kPasteCmd, "&Paste"},
+    {kSelectAllCmd, "&Select All"},
     {0, nullptr},
     {850, "Bring To &Front"},
     {851, "Send To &Back"},

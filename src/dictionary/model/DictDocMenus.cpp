@@ -7,6 +7,7 @@
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "runtime/MsgB.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 
 #include <map>
 
@@ -18,12 +19,6 @@ namespace {
 enum : CommandNumber {
     kSave = 30,
     kSaveAs = 32,
-    kUndo = 101,
-    kCut = 103,
-    kCopy = 104,
-    kPaste = 105,
-    kClear = 106,
-    kSelectAll = 110,
     kPrint = 178,
     kReplace = 402,
     kFind = 406,
@@ -129,8 +124,10 @@ std::vector<DictMenuItemState> TDictDoc::MenuItemStates(bool editField, bool can
 {
     std::vector<DictMenuItemState> items;
     auto add = [&items](CommandNumber number, bool enabled) { items.push_back({number, enabled, false, false}); };
-    for (const CommandNumber number : {kEntryDetails, kSelectAll, kWhereUsed, kFind, kReplace, kCustomizeReports,
-                                       kTemplate, kDocumentDefaults, kSizeAndLocation, kDocumentReferences})
+    const CommandNumber alwaysOn[] = {kEntryDetails,    kSelectAllCmd,      kWhereUsed, kFind,
+                                      kReplace,         kCustomizeReports,  kTemplate,  kDocumentDefaults,
+                                      kSizeAndLocation, kDocumentReferences};
+    for (const CommandNumber number : alwaysOn)
         add(number, true);
     items.push_back({kTreeStructure, true, true, fState.TreeStructure});
     add(kExpandAll, fState.TreeStructure);
@@ -147,11 +144,11 @@ std::vector<DictMenuItemState> TDictDoc::MenuItemStates(bool editField, bool can
     }
     // Otherwise these keep the state the application gave them.
     if (editField) {
-        add(kUndo, canUndo);
-        add(kCut, hasSelection);
-        add(kCopy, hasSelection);
-        add(kClear, hasSelection);
-        add(kPaste, canPaste);
+        add(kUndoCmd, canUndo);
+        add(kCutCmd, hasSelection);
+        add(kCopyCmd, hasSelection);
+        add(kClearCmd, hasSelection);
+        add(kPasteCmd, canPaste);
     }
     return items;
 }
@@ -180,15 +177,15 @@ void TDictDoc::DoMenuCommand(CommandNumber number)
     case kSaveAs:
         SaveDictionaryDocument(number);
         break;
-    case kUndo:
-    case kCut:
-    case kCopy:
-    case kPaste:
-    case kClear:
+    case kUndoCmd:
+    case kCutCmd:
+    case kCopyCmd:
+    case kPasteCmd:
+    case kClearCmd:
         if (inEditField)
             form->RunEditCommand(number);
         break;
-    case kSelectAll:
+    case kSelectAllCmd:
         if (inEditField) {
             form->RunEditCommand(number);
             break;

@@ -1,5 +1,7 @@
 #include "dicttools/dialogs/TextFieldMenu.h"
 
+#include "runtime/dialogs/EditCommandNumbers.h"
+
 #include <QAction>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -15,12 +17,12 @@ QMenu *MakeTextFieldMenu(QWidget *owner, bool withPasteTemplate, std::function<v
         int tag;
         QKeySequence key;
     } items[] = {
-        {"Undo", "UndoCmd", 101, {}},
-        {"Cu&t", "CutCmd", 103, QKeySequence(Qt::CTRL | Qt::Key_X)},
-        {"&Copy", "CopyCmd", 104, QKeySequence(Qt::CTRL | Qt::Key_C)},
-        {"&Paste", "PasteCmd", 105, QKeySequence(Qt::CTRL | Qt::Key_V)},
+        {"Undo", "UndoCmd", kUndoCmd, {}},
+        {"Cu&t", "CutCmd", kCutCmd, QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {"&Copy", "CopyCmd", kCopyCmd, QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {"&Paste", "PasteCmd", kPasteCmd, QKeySequence(Qt::CTRL | Qt::Key_V)},
         {nullptr, nullptr, 0, {}},
-        {"Select &All", "SelectAllCmd", 110, {}},
+        {"Select &All", "SelectAllCmd", kSelectAllCmd, {}},
         {"Paste &Template", "PasteTemplateCmd", 857, {}},
     };
     for (const auto &item : items) {

@@ -486,17 +486,17 @@ void TGlossaryDlg::popupMenu1Popup()
     const QMimeData *clip = QApplication::clipboard()->mimeData();
     for (QAction *action : PopupMenu1->actions()) {
         switch (action->data().toInt()) {
-        case 101:
+        case kUndoCmd:
             action->setEnabled(DefinitionMemo->document()->isUndoAvailable());
             break;
-        case 103:
-        case 104:
+        case kCutCmd:
+        case kCopyCmd:
             action->setEnabled(selection);
             break;
-        case 105:
+        case kPasteCmd:
             action->setEnabled(clip && clip->hasText());
             break;
-        case 110:
+        case kSelectAllCmd:
             action->setEnabled(true);
             break;
         default:

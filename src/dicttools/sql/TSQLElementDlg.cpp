@@ -589,14 +589,14 @@ void TSQLElementDlg::popupMenu1Popup()
     const QMimeData *clip = QApplication::clipboard()->mimeData();
     for (QAction *action : PopupMenu1->actions()) {
         switch (action->data().toInt()) {
-        case 103:
-        case 104:
+        case kCutCmd:
+        case kCopyCmd:
             action->setEnabled(selection);
             break;
-        case 105:
+        case kPasteCmd:
             action->setEnabled(clip && clip->hasText());
             break;
-        case 110:
+        case kSelectAllCmd:
         case 857:
             action->setEnabled(true);
             break;
@@ -610,11 +610,11 @@ void TSQLElementDlg::CmdClick(int tag)
 {
     QPlainTextEdit *code = fTabs[Routines].CodeMemo;
     switch (tag) {
-    case 101:
-    case 103:
-    case 104:
-    case 105:
-    case 110:
+    case kUndoCmd:
+    case kCutCmd:
+    case kCopyCmd:
+    case kPasteCmd:
+    case kSelectAllCmd:
         DoEditCommand(static_cast<CommandNumber>(tag), code);
         break;
     case 857: {

@@ -779,17 +779,17 @@ void TTypesDlg::popupMenu1Popup()
     const QMimeData *clip = QApplication::clipboard()->mimeData();
     for (QAction *action : PopupMenu1->actions()) {
         switch (action->data().toInt()) {
-        case 101:
+        case kUndoCmd:
             action->setEnabled(memo && memo->document()->isUndoAvailable());
             break;
-        case 103:
-        case 104:
+        case kCutCmd:
+        case kCopyCmd:
             action->setEnabled(selection);
             break;
-        case 105:
+        case kPasteCmd:
             action->setEnabled(memo && clip && clip->hasText());
             break;
-        case 110:
+        case kSelectAllCmd:
             action->setEnabled(memo != nullptr);
             break;
         default:

@@ -91,10 +91,10 @@ struct PopupRow {
 };
 
 constexpr PopupRow kPopupRows[] = {
-    {"CutCmd", "Cu&t", 103},
-    {"CopyCmd", "&Copy", 104},
-    {"PasteCmd", "&Paste", 105},
-    {"SelectAllCmd", "Select &All", 110},
+    {"CutCmd", "Cu&t", kCutCmd},
+    {"CopyCmd", "&Copy", kCopyCmd},
+    {"PasteCmd", "&Paste", kPasteCmd},
+    {"SelectAllCmd", "Select &All", kSelectAllCmd},
     {nullptr, "-", 0},
     {"ObjectDetailsCmd", "&Details...", 886},
     {"ObjectCodeCmd", "&Code...", 887},

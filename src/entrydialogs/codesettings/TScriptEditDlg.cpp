@@ -33,12 +33,12 @@ struct MenuItem {
 
 // The context menu; an empty name is a separator.
 const std::array<MenuItem, 12> kMenu{{
-    {"UndoCmd", "Undo", 101, nullptr},
-    {"CutCmd", "Cu&t", 103, "Ctrl+X"},
-    {"CopyCmd", "&Copy", 104, "Ctrl+C"},
-    {"PasteCmd", "&Paste", 105, "Ctrl+V"},
+    {"UndoCmd", "Undo", kUndoCmd, nullptr},
+    {"CutCmd", "Cu&t", kCutCmd, "Ctrl+X"},
+    {"CopyCmd", "&Copy", kCopyCmd, "Ctrl+C"},
+    {"PasteCmd", "&Paste", kPasteCmd, "Ctrl+V"},
     {"", "", 0, nullptr},
-    {"SelectAllCmd", "Select &All", 110, nullptr},
+    {"SelectAllCmd", "Select &All", kSelectAllCmd, nullptr},
     {"AlignCmd", "Align", 900, nullptr},
     {"ShiftLeftCmd", "Shift &Left", 901, "Ctrl+["},
     {"ShiftRightCmd", "Shift &Right", 902, "Ctrl+]"},
@@ -141,11 +141,11 @@ void TScriptEditDlg::PopupMenu1Popup()
 void TScriptEditDlg::CmdClick(CommandNumber command)
 {
     switch (command) {
-    case 101:
-    case 103:
-    case 104:
-    case 105:
-    case 110:
+    case kUndoCmd:
+    case kCutCmd:
+    case kCopyCmd:
+    case kPasteCmd:
+    case kSelectAllCmd:
         DoEditCommand(command, ScriptMemo);
         break;
     case 900:

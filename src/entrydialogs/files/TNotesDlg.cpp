@@ -24,11 +24,11 @@ struct NotesItem {
 };
 
 constexpr NotesItem kNotesItems[] = {
-    {"UndoCmd", "Undo", 101},
-    {"CutCmd", "Cu&t", 103},
-    {"CopyCmd", "&Copy", 104},
-    {"PasteCmd", "&Paste", 105},
-    {"SelectAllCmd", "Select &All", 110},
+    {"UndoCmd", "Undo", kUndoCmd},
+    {"CutCmd", "Cu&t", kCutCmd},
+    {"CopyCmd", "&Copy", kCopyCmd},
+    {"PasteCmd", "&Paste", kPasteCmd},
+    {"SelectAllCmd", "Select &All", kSelectAllCmd},
     {"PasteTemplateCmd", "Paste &Template", 857},
 };
 

@@ -1,12 +1,14 @@
 #include "entrydialogs/files/TextFileForms.h"
 
+#include "runtime/dialogs/EditCommandNumbers.h"
+
 namespace {
 
 constexpr EditPopupItem kSpecPopupItems[] = {
-    {"CutCmd", "Cu&t", 103, "Ctrl+X"},
-    {"CopyCmd", "&Copy", 104, "Ctrl+C"},
-    {"PasteCmd", "&Paste", 105, "Ctrl+V"},
-    {"SelectAllCmd", "Select &All", 110, nullptr},
+    {"CutCmd", "Cu&t", kCutCmd, "Ctrl+X"},
+    {"CopyCmd", "&Copy", kCopyCmd, "Ctrl+C"},
+    {"PasteCmd", "&Paste", kPasteCmd, "Ctrl+V"},
+    {"SelectAllCmd", "Select &All", kSelectAllCmd, nullptr},
     {"N1", "-", 0, nullptr},
     {"PasteKeyCmd", "Paste &Key", 856, nullptr},
     {"PasteTemplateCmd", "Paste &Template", 857, nullptr},

@@ -449,12 +449,12 @@ TGenericParametersDlg::TGenericParametersDlg(QWidget *parent) : QDialog(parent)
         connect(a, &QAction::triggered, this, [this, tag] { CmdClick(tag); });
         return a;
     };
-    UndoCmd = item("Undo", 101);
-    CutCmd = item("Cu&t", 103);
-    CopyCmd = item("&Copy", 104);
-    PasteCmd = item("&Paste", 105);
+    UndoCmd = item("Undo", kUndoCmd);
+    CutCmd = item("Cu&t", kCutCmd);
+    CopyCmd = item("&Copy", kCopyCmd);
+    PasteCmd = item("&Paste", kPasteCmd);
     PopupMenu1->addSeparator();
-    SelectAllCmd = item("Select &All", 110);
+    SelectAllCmd = item("Select &All", kSelectAllCmd);
     connect(Memo, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         PopupMenu1Popup();
         PopupMenu1->popup(Memo->mapToGlobal(at));

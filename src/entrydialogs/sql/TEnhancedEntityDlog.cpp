@@ -1224,12 +1224,12 @@ void TEnhancedEntityDlog::showTextMenu(QPlainTextEdit *edit, const QPoint &at)
         const char *caption;
         int tag;
         bool enabled;
-    } items[] = {{"Undo", 101, target->document()->isUndoAvailable()},
-                 {"Cu&t", 103, selection},
-                 {"&Copy", 104, selection},
-                 {"&Paste", 105, clip && clip->hasText()},
+    } items[] = {{"Undo", kUndoCmd, target->document()->isUndoAvailable()},
+                 {"Cu&t", kCutCmd, selection},
+                 {"&Copy", kCopyCmd, selection},
+                 {"&Paste", kPasteCmd, clip && clip->hasText()},
                  {nullptr, 0, false},
-                 {"Select &All", 110, true},
+                 {"Select &All", kSelectAllCmd, true},
                  {"Paste &Template", 857, true}};
     for (const auto &item : items) {
         if (!item.caption) {
@@ -1253,7 +1253,7 @@ void TEnhancedEntityDlog::CmdClick(int tag)
             target->insertPlainText(toQ(ReplaceChar(text, '\r', '\n')));
         return;
     }
-    if (tag == 101 || tag == 103 || tag == 104 || tag == 105 || tag == 110)
+    if (tag == kUndoCmd || tag == kCutCmd || tag == kCopyCmd || tag == kPasteCmd || tag == kSelectAllCmd)
         DoEditCommand(static_cast<CommandNumber>(tag), target);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
+#include "diagram/commands/ClipboardCopy.h"
 #include "diagram/commands/CommandView.h"
 #include "diagram/commands/DiagramPictureSwitches.h"
 #include "diagram/commands/LineAttachment.h"
@@ -18,6 +19,7 @@
 #include "runtime/NameList.h"
 #include "runtime/ObjOperationList.h"
 #include "runtime/PointList.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/ScopedDrawingState.h"
 #include "shapes/ShapeDocumentApi.h"
@@ -44,7 +46,6 @@ namespace {
 constexpr CommandNumber kObjDragCommand = 1011;
 constexpr CommandNumber kParentAttachmentsCommand = 866;
 constexpr std::int16_t kObjectDiagramExplosion = 8;
-constexpr std::size_t kNameLength = 200;
 constexpr MessageNumber kIncompatibleConfine = 205;
 constexpr MessageNumber kIncompatibleSmoothing = 112;
 constexpr MessageNumber kIncompatibleMethod = 2049;
@@ -73,19 +74,13 @@ std::vector<TDgmShape *> currentShapes(TMultiDoc &doc)
     return shapes;
 }
 
-bool selected(TMultiDoc &doc, std::int16_t id)
-{
-    const TDgmShape *shape = doc.ShapeByID(id);
-    return shape && shape->fIsSelected;
-}
-
 // An ID list with only the IDs of selected shapes.
 TypedBlock selectedOnly(TMultiDoc &doc, const TypedBlock &list)
 {
     TypedBlock kept;
     std::int16_t position = 1, id = 0;
     while (NextIDlstItem(position, list, id))
-        if (selected(doc, id))
+        if (IsShapeSelected(doc, id))
             AddToIDlst(kept, id, true);
     return kept;
 }
@@ -361,7 +356,7 @@ TObjCutCopyCmd::TObjCutCopyCmd(CommandNumber number, TOBJView &view, bool transf
 
 void TObjCutCopyCmd::Doit()
 {
-    const bool copy = fCommandNumber == kCopyCommand;
+    const bool copy = fCommandNumber == kCopyCmd;
     fOBJView.SaveObjSelectionState(!copy);
     if (!App) {
         fCancelled = true;
@@ -426,7 +421,7 @@ void TObjCutCopyCmd::Doit()
             continue;
         // A couple goes along only with its connection.
         if (auto *couple = dynamic_cast<TCouple *>(shape);
-            couple && !selected(fOBJDoc, couple->fLinkID) && !(!copy && couple->fWasSelected))
+            couple && !IsShapeSelected(fOBJDoc, couple->fLinkID) && !(!copy && couple->fWasSelected))
             continue;
         chosen.push_back(shape);
     }
@@ -447,7 +442,7 @@ void TObjCutCopyCmd::Doit()
         } else if (auto *line = dynamic_cast<TObjConnect *>(copyOf.get())) {
             for (bool atStart : {true, false}) {
                 std::int16_t &end = atStart ? line->fNode1ID : line->fNode2ID;
-                if (end == 0 || selected(fOBJDoc, end))
+                if (end == 0 || IsShapeSelected(fOBJDoc, end))
                     continue;
                 if (fTransferMode) {
                     const std::string name = endNameForTransfer(fOBJDoc, *line, atStart);
@@ -508,7 +503,7 @@ void TObjCutCopyCmd::Redoit()
     fOBJDoc.UpdateActivationBars();
 }
 
-TObjClearCmd::TObjClearCmd(TOBJView &view) : TReplaceCmd(kClearCommand, &view), fOBJView(view) {}
+TObjClearCmd::TObjClearCmd(TOBJView &view) : TReplaceCmd(kClearCmd, &view), fOBJView(view) {}
 
 void TObjClearCmd::Doit()
 {
@@ -603,44 +598,13 @@ void TObjPasteCmd::RemapPastedIDs()
     }
 }
 
-void TObjPasteCmd::fixUpPastedShape(TDgmShape &shape)
-{
-    shape.fFirstTime = false;
-    auto *page = dynamic_cast<TExplodeNode *>(&shape);
-    if (page && shape.Typ == kPageShapeType && !DuplicatingDiagram) {
-        page->fExplosionType = 0;
-        page->fChildDgm = 0;
-        const std::string cameAs = shape.EntryName();
-        if (!fInternalTransfer && !cameAs.empty()) {
-            auto inUse = [this](const std::string &candidate) {
-                bool found = false;
-                fOBJDoc.FindNameConflict(0, candidate, found, static_cast<std::int16_t>(-kPageShapeType));
-                return found;
-            };
-            if (inUse(cameAs)) {
-                std::string copyName, of, candidate;
-                GetMessageText(332, copyName);
-                GetMessageText(333, of);
-                for (int n = 1; n < 32767; ++n) {
-                    candidate = (copyName.empty() ? "Copy" : copyName) + std::to_string(n) + (of.empty() ? "of" : of)
-                                + cameAs;
-                    CleanName(candidate);
-                    if (!inUse(candidate) || candidate.size() >= kNameLength)
-                        break;
-                }
-                shape.SetEntryName(candidate);
-            }
-        }
-    }
-    shape.AlignText();
-}
-
 void TObjPasteCmd::Doit()
 {
     // A sequence diagram's shapes go back to the places they were copied from.
     PasteKindDocument(
         "MOBJ", LastObjCopyOffset, fOBJDoc.Method == ObjectView::Sequence,
-        [this](TDgmShape &shape) { fixUpPastedShape(shape); }, [this] { fOBJDoc.UpdateActivationBars(); });
+        [this](TDgmShape &shape) { FixUpPastedSubdiagram(shape, {kPageShapeType}); },
+        [this] { fOBJDoc.UpdateActivationBars(); });
 }
 
 void TObjPasteCmd::Undoit()

@@ -119,9 +119,6 @@ public:
 
     TOBJView &fOBJView;
     TOBJDoc &fOBJDoc;
-
-private:
-    void fixUpPastedShape(TDgmShape &shape);
 };
 
 // Parent Attachments (866): each line of the subdiagram shape whose child is the current diagram

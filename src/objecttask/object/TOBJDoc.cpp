@@ -5,6 +5,7 @@
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "app/services/ServiceSlot.h"
+#include "diagram/links/ChildDiagram.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/services/DiagramReportCommands.h"
 #include "diagram/view/UnavailableCommandHint.h"
@@ -24,6 +25,7 @@
 #include "runtime/NameList.h"
 #include "runtime/PointList.h"
 #include "runtime/XMLNode.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/objecttask/TObj.h"
@@ -129,17 +131,7 @@ std::unique_ptr<TOBJDoc> TOBJDoc::MakeClipboardCopy(const TOBJDoc &source)
 {
     auto clip = std::make_unique<TOBJDoc>();
     clip->IOBJDoc(kOBJClipboardKind);
-    // The source's settings; the counts that describe the clipboard's own tables stay its own.
-    const DiagramDocHeader own = *clip;
-    static_cast<DiagramDocHeader &>(*clip) = source;
-    clip->FileVersion = own.FileVersion;
-    clip->LastID = own.LastID;
-    clip->MaxID = own.MaxID;
-    clip->NumberOfIcons = own.NumberOfIcons;
-    clip->NumberOfPictures = own.NumberOfPictures;
-    clip->NumberOfLevels = 1;
-    clip->CurrentLevel = 1;
-    clip->Protected = false;
+    clip->TakeClipboardHeader(source);
     clip->Rec = source.Rec;
     clip->fDocInfo.WindowsStdTextFont = source.fDocInfo.WindowsStdTextFont;
     clip->fDocInfo.WindowsStdTextSize = source.fDocInfo.WindowsStdTextSize;
@@ -352,21 +344,9 @@ void TOBJDoc::DoMenuCommand(CommandNumber number)
     case kParentDiagramCommand:
         ShowParentDiagram(*this);
         return;
-    case kDescendCommand: {
-        auto *node = dynamic_cast<TExplodeNode *>(SingleSelected ? SelectedShape : nullptr);
-        if (!node || !UsedDiagram(node->fChildDgm))
-            return;
-        const std::int16_t from = node->fMyLevel;
-        node->fIsSelected = false;
-        if (fViewLink)
-            fViewLink->DeselectAll();
-        SetCurrentLevel(node->fChildDgm);
-        if (DgmRec *child = UsedDiagram(CurrentLevel); child && CurrentLevel != from && UsedDiagram(from))
-            child->ParentDiagramID = from;
-        if (fViewLink)
-            fViewLink->Redraw();
+    case kDescendCommand:
+        OpenSelectedChildDiagram(*this);
         return;
-    }
     default:
         break;
     }
@@ -385,29 +365,27 @@ std::unique_ptr<TView> TOBJDoc::MakeModelView()
     return MakeView();
 }
 
-std::unique_ptr<TCommand> TOBJDoc::MakeClipboardCommand(TView &view, CommandNumber number)
+std::unique_ptr<TCommand> TOBJDoc::MakeClipboardCommand(TView &view, ClipboardCommand which, bool transfer)
 {
     auto *objView = dynamic_cast<TOBJView *>(&view);
     if (!objView)
         return nullptr;
-    if (number == kCopyCommand)
-        return std::make_unique<TObjCutCopyCmd>(number, *objView, false);
-    if (number == 105)
-        return std::make_unique<TObjPasteCmd>(*objView, false);
+    switch (which) {
+    case ClipboardCommand::Copy:
+        return std::make_unique<TObjCutCopyCmd>(kCopyCmd, *objView, transfer);
+    case ClipboardCommand::Paste:
+        return std::make_unique<TObjPasteCmd>(*objView, transfer);
+    case ClipboardCommand::Clear:
+        return std::make_unique<TObjClearCmd>(*objView);
+    case ClipboardCommand::Delete:
+        return std::make_unique<TObjCutCopyCmd>(kClearCmd, *objView, transfer);
+    }
     return nullptr;
 }
 
-// Transfers -----------------------------------------------------------------------------------------
+// Line drawing ----------------------------------------------------------------------------------------
 
 namespace {
-
-void runAtOnce(std::unique_ptr<TCommand> command)
-{
-    if (!command)
-        return;
-    command->Doit();
-    command->Commit();
-}
 
 TOBJView *objView(TOBJDoc &document)
 {
@@ -415,31 +393,6 @@ TOBJView *objView(TOBJDoc &document)
 }
 
 } // namespace
-
-void TOBJDoc::ClearSelectedShapes()
-{
-    if (TOBJView *view = objView(*this))
-        runAtOnce(std::make_unique<TObjClearCmd>(*view));
-    AnySelected = SingleSelected = false;
-}
-
-void TOBJDoc::CopySelectedShapes()
-{
-    if (TOBJView *view = objView(*this))
-        runAtOnce(std::make_unique<TObjCutCopyCmd>(kCopyCommand, *view, true));
-}
-
-void TOBJDoc::DeleteSelectedShapes()
-{
-    if (TOBJView *view = objView(*this))
-        runAtOnce(std::make_unique<TObjCutCopyCmd>(kClearCommand, *view, true));
-}
-
-void TOBJDoc::PasteShapes()
-{
-    if (TOBJView *view = objView(*this))
-        runAtOnce(std::make_unique<TObjPasteCmd>(*view, true));
-}
 
 void TOBJDoc::FinishLineDrawing()
 {

@@ -74,13 +74,9 @@ public:
     void DoMenuCommand(CommandNumber number) override;
     std::unique_ptr<TOBJView> MakeView();
     std::unique_ptr<TView> MakeModelView() override;
-    std::unique_ptr<TCommand> MakeClipboardCommand(TView &view, CommandNumber number) override;
+    std::unique_ptr<TCommand> MakeClipboardCommand(TView &view, ClipboardCommand which, bool transfer) override;
 
-    // Transfers, removal and line drawing ----------------------------------------------------------
-    void ClearSelectedShapes() override;
-    void CopySelectedShapes() override;
-    void DeleteSelectedShapes() override;
-    void PasteShapes() override;
+    // Removal and line drawing ------------------------------------------------------------------
     void FinishLineDrawing() override;
     std::unique_ptr<TDgmShape> RemoveShape(TDgmShape *shape) override;
     bool RepairKindReferences(TDgmShape &shape, TDgmShape *&danglingCouple) override;

@@ -35,6 +35,7 @@
 #include "runtime/ObjOperationList.h"
 #include "runtime/DelimitedFields.h"
 #include "runtime/NameList.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/Geometry.h"
@@ -694,14 +695,14 @@ void TOBJView::DoSetupMenus()
     const bool editable = !doc.fReadOnly && current && !current->Locked;
     const bool any = doc.AnySelected;
     if (editable) {
-        EnableCommand(103, any && !doc.Protected);
-        EnableCommand(106, any && !doc.Protected);
+        EnableCommand(kCutCmd, any && !doc.Protected);
+        EnableCommand(kClearCmd, any && !doc.Protected);
         EnableCommand(kCollapse, true);
         EnableCommand(kParentAttachments, current->ParentDiagramID != 0);
         EnableCommand(1852, true);
     }
-    EnableCommand(104, any);
-    EnableCommand(105, editable);
+    EnableCommand(kCopyCmd, any);
+    EnableCommand(kPasteCmd, editable);
     EnableCommand(853, true);
     EnableCommand(kDefaultBackground, true);
     EnableCommand(kProperties, doc.SingleSelected && doc.SelectedShape && !doc.Protected);
@@ -712,19 +713,19 @@ void TOBJView::DoMenuCommand(CommandNumber number)
     if (LineInProgress)
         fOBJDoc->FinishLineDrawing();
     switch (number) {
-    case 103:
-    case 106:
+    case kCutCmd:
+    case kClearCmd:
         if (!ConfirmDeleteExplosions()) {
-            if (number == 103)
+            if (number == kCutCmd)
                 post(std::make_unique<TObjCutCopyCmd>(number, *this, false));
             else
                 post(std::make_unique<TObjClearCmd>(*this));
         }
         return;
-    case 104:
+    case kCopyCmd:
         post(std::make_unique<TObjCutCopyCmd>(number, *this, false));
         return;
-    case 105:
+    case kPasteCmd:
         post(std::make_unique<TObjPasteCmd>(*this, false));
         return;
     case kProperties:

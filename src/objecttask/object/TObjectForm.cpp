@@ -1,6 +1,7 @@
 #include "objecttask/object/TObjectForm.h"
 
 #include "objecttask/object/TOBJView.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 
 #include <QAbstractButton>
 
@@ -26,10 +27,10 @@ constexpr std::array<DiagramToolRow, 12> kToolRows{{
 }};
 
 constexpr DiagramPopupRow kPopupRows[] = {
-    {103, "Cu&t"},
-    {104, "&Copy"},
-    {105, "&Paste"},
-    {110, "&Select All"},
+    {kCutCmd, "Cu&t"},
+    {kCopyCmd, "&Copy"},
+    {kPasteCmd, "&Paste"},
+    {kSelectAllCmd, "&Select All"},
     {0, nullptr},
     {850, "Bring To &Front"},
     {851, "Send To &Back"},

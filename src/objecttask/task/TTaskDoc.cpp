@@ -18,6 +18,7 @@
 #include "runtime/BinaryStream.h"
 #include "runtime/MsgB.h"
 #include "runtime/XMLNode.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/nodes/TNode.h"
@@ -55,14 +56,6 @@ bool isReport(CommandNumber number)
 TTaskView *taskView(TTaskDoc &document)
 {
     return dynamic_cast<TTaskView *>(document.fViewLink);
-}
-
-void runAtOnce(std::unique_ptr<TCommand> command)
-{
-    if (!command)
-        return;
-    command->Doit();
-    command->Commit();
 }
 
 } // namespace
@@ -103,17 +96,7 @@ std::unique_ptr<TTaskDoc> TTaskDoc::MakeClipboardCopy(const TTaskDoc &source)
 {
     auto clip = std::make_unique<TTaskDoc>();
     clip->ITaskDoc(kTaskClipboardKind);
-    // The source's settings; the counts that describe the clipboard's own tables stay its own.
-    const DiagramDocHeader own = *clip;
-    static_cast<DiagramDocHeader &>(*clip) = source;
-    clip->FileVersion = own.FileVersion;
-    clip->LastID = own.LastID;
-    clip->MaxID = own.MaxID;
-    clip->NumberOfIcons = own.NumberOfIcons;
-    clip->NumberOfPictures = own.NumberOfPictures;
-    clip->NumberOfLevels = 1;
-    clip->CurrentLevel = 1;
-    clip->Protected = false;
+    clip->TakeClipboardHeader(source);
     clip->Rec = source.Rec;
     clip->fDocInfo.WindowsStdTextFont = source.fDocInfo.WindowsStdTextFont.substr(0, 31);
     clip->fDocInfo.WindowsStdTextSize = source.fDocInfo.WindowsStdTextSize;
@@ -261,46 +244,24 @@ std::unique_ptr<TView> TTaskDoc::MakeModelView()
     return MakeView();
 }
 
-std::unique_ptr<TCommand> TTaskDoc::MakeClipboardCommand(TView &view, CommandNumber number)
+std::unique_ptr<TCommand> TTaskDoc::MakeClipboardCommand(TView &view, ClipboardCommand which, bool transfer)
 {
     auto *task = dynamic_cast<TTaskView *>(&view);
     if (!task)
         return nullptr;
-    if (number == 104)
-        return std::make_unique<TTaskCutCopyCmd>(number, *task);
-    if (number == 105)
-        return std::make_unique<TTaskPasteCmd>(*task, false);
-    return nullptr;
-}
-
-// Transfers -----------------------------------------------------------------------------------------
-
-void TTaskDoc::ClearSelectedShapes()
-{
-    if (TTaskView *view = taskView(*this))
-        runAtOnce(std::make_unique<TTaskClearCmd>(*view));
-    AnySelected = SingleSelected = false;
-}
-
-void TTaskDoc::CopySelectedShapes()
-{
-    if (TTaskView *view = taskView(*this)) {
-        auto command = std::make_unique<TTaskCutCopyCmd>(kCopyCommand, *view);
-        command->fInternalTransfer = true;
-        runAtOnce(std::move(command));
+    switch (which) {
+    case ClipboardCommand::Copy: {
+        auto copy = std::make_unique<TTaskCutCopyCmd>(kCopyCmd, *task);
+        copy->fInternalTransfer = transfer;
+        return copy;
     }
-}
-
-void TTaskDoc::DeleteSelectedShapes()
-{
-    if (TTaskView *view = taskView(*this))
-        runAtOnce(std::make_unique<TTaskClearCmd>(*view));
-}
-
-void TTaskDoc::PasteShapes()
-{
-    if (TTaskView *view = taskView(*this))
-        runAtOnce(std::make_unique<TTaskPasteCmd>(*view, true));
+    case ClipboardCommand::Paste:
+        return std::make_unique<TTaskPasteCmd>(*task, transfer);
+    case ClipboardCommand::Clear:
+    case ClipboardCommand::Delete:
+        return std::make_unique<TTaskClearCmd>(*task);
+    }
+    return nullptr;
 }
 
 void TTaskDoc::FinishLineDrawing()

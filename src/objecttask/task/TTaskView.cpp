@@ -21,6 +21,7 @@
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/common/ShapeHandles.h"
@@ -312,14 +313,14 @@ void TTaskView::DoSetupMenus()
     const bool editable = !doc.fReadOnly && current && !current->Locked;
     const bool any = doc.AnySelected;
     if (editable) {
-        EnableCommand(103, any && !doc.Protected);
-        EnableCommand(106, any && !doc.Protected);
+        EnableCommand(kCutCmd, any && !doc.Protected);
+        EnableCommand(kClearCmd, any && !doc.Protected);
         EnableCommand(kCollapse, true);
         EnableCommand(1852, true);
         EnableCommand(kParentAttachments, current->ParentDiagramID != 0);
     }
-    EnableCommand(104, any);
-    EnableCommand(105, editable);
+    EnableCommand(kCopyCmd, any);
+    EnableCommand(kPasteCmd, editable);
     EnableCommand(853, true);
     EnableCommand(kDefaultBackground, true);
     bool properties = false;
@@ -351,19 +352,19 @@ void TTaskView::DoMenuCommand(CommandNumber number)
     if (LineInProgress)
         fTaskDoc->FinishLineDrawing();
     switch (number) {
-    case 103:
-    case 106:
+    case kCutCmd:
+    case kClearCmd:
         if (!ConfirmDeleteExplosions()) {
-            if (number == 103)
+            if (number == kCutCmd)
                 post(std::make_unique<TTaskCutCopyCmd>(number, *this));
             else
                 post(std::make_unique<TTaskClearCmd>(*this));
         }
         return;
-    case 104:
+    case kCopyCmd:
         post(std::make_unique<TTaskCutCopyCmd>(number, *this));
         return;
-    case 105:
+    case kPasteCmd:
         post(std::make_unique<TTaskPasteCmd>(*this, false));
         return;
     case 401:

@@ -6,7 +6,6 @@
 #include "diagram/commands/CommandView.h"
 #include "diagram/commands/DiagramPictureSwitches.h"
 #include "diagram/commands/LineAttachment.h"
-#include "diagram/commands/PasteNaming.h"
 #include "diagram/model/ShapeHolds.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TDgmShapeList.h"
@@ -20,6 +19,7 @@
 #include "runtime/MsgB.h"
 #include "runtime/NameList.h"
 #include "runtime/PointList.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/ScopedDrawingState.h"
 #include "runtime/dialogs/DialogForm.h"
@@ -96,32 +96,13 @@ bool isTaskNode(std::int16_t type)
     }
 }
 
-bool selected(TMultiDoc &doc, std::int16_t id)
-{
-    const TDgmShape *shape = doc.ShapeByID(id);
-    return shape && shape->fIsSelected;
-}
-
-// A node keeps only the lines that were copied with it.
-void keepCopiedLines(TMultiDoc &doc, TNode &node)
-{
-    std::vector<std::int16_t> kept;
-    std::int16_t position = 1, id = 0;
-    while (NextIDlstItem(position, node.fLinelst, id))
-        if (selected(doc, id))
-            kept.push_back(id);
-    node.fLinelst.reset();
-    for (std::int16_t line : kept)
-        AddToIDlst(node.fLinelst, line, true);
-}
-
 // Detaches the ends of a copied connection whose shapes stay behind; in an internal transfer the
 // shape left behind names the end.
 void detachUncopiedEnds(TMultiDoc &doc, TTaskConnect &connection, bool transfer)
 {
     bool changed = false;
     for (std::int16_t *end : {&connection.fNode1ID, &connection.fNode2ID}) {
-        if (*end == 0 || selected(doc, *end))
+        if (*end == 0 || IsShapeSelected(doc, *end))
             continue;
         if (transfer)
             if (const TDgmShape *left = doc.ShapeByID(*end))
@@ -219,7 +200,7 @@ TTaskCutCopyCmd::TTaskCutCopyCmd(CommandNumber number, TTaskView &view)
 
 void TTaskCutCopyCmd::Doit()
 {
-    const bool copy = fCommandNumber == kCopyCommand;
+    const bool copy = fCommandNumber == kCopyCmd;
     fTaskView.SaveSelectionState(!copy);
     if (!App) {
         fCancelled = true;
@@ -233,7 +214,7 @@ void TTaskCutCopyCmd::Doit()
                                  [this, clipDoc](const TDgmShape &source, TDgmShape &copyOf) {
                                      if (isTaskNode(copyOf.Typ)) {
                                          if (auto *node = dynamic_cast<TNode *>(&copyOf))
-                                             keepCopiedLines(fTaskDoc, *node);
+                                             KeepCopiedLines(fTaskDoc, *node);
                                          CopyShapeImage(source, *clipDoc);
                                      } else if (copyOf.Typ == kUserSymbolType || copyOf.Typ == kPictType) {
                                          CopyShapeImage(source, *clipDoc);
@@ -257,6 +238,7 @@ TTaskPasteCmd::TTaskPasteCmd(TTaskView &view, bool internalTransfer)
     : TDgmPasteCmd(&view, !internalTransfer), fTaskView(view), fTaskDoc(view.TaskDoc())
 {
     fInternalTransfer = fInternalTransfer || internalTransfer;
+    fPastedSubdiagramExplosion = kTaskExplosion;
 }
 
 bool TTaskPasteCmd::CheckPasteCompatible(TMultiDoc &clipboardDocument)
@@ -290,46 +272,11 @@ bool TTaskPasteCmd::CheckPasteCompatible(TMultiDoc &clipboardDocument)
     return LastError == 0;
 }
 
-void TTaskPasteCmd::fixUpPastedShape(TDgmShape &shape)
-{
-    shape.fFirstTime = false;
-    auto *node = dynamic_cast<TExplodeNode *>(&shape);
-    if (node && (shape.Typ == kPageShapeType || shape.Typ == kProcessorType) && !DuplicatingDiagram) {
-        node->fExplosionType = 0;
-        node->fChildDgm = 0;
-    }
-    if (shape.Typ == kPageShapeType && !fInternalTransfer && !shape.EntryName().empty()) {
-        const auto inUse = [this](const std::string &candidate) {
-            bool found = false;
-            fTaskDoc.FindNameConflict(0, candidate, found, static_cast<std::int16_t>(-kPageShapeType));
-            return found;
-        };
-        if (inUse(shape.EntryName()))
-            shape.SetEntryName(CopyOfName(shape.EntryName(), true, inUse));
-    }
-    shape.AlignText();
-}
-
-void TTaskPasteCmd::FixupPastedShapes()
-{
-    TDgmPasteCmd::FixupPastedShapes();
-    if (fInternalTransfer || DuplicatingDiagram)
-        return;
-    // A pasted subdiagram shape leads to a child diagram of its own, made once the paste is kept
-    // so that an undone paste leaves no diagram behind.
-    TDgmShape *const kept = fShape;
-    for (TDgmShape *shape : PastedShapes()) {
-        if (shape->Typ != kPageShapeType)
-            continue;
-        fShape = shape;
-        SetNodeExplosion(*this, kTaskExplosion, -1);
-    }
-    fShape = kept;
-}
-
 void TTaskPasteCmd::Doit()
 {
-    PasteKindDocument("MTSK", LastTaskCopyOffset, false, [this](TDgmShape &shape) { fixUpPastedShape(shape); });
+    PasteKindDocument("MTSK", LastTaskCopyOffset, false, [this](TDgmShape &shape) {
+        FixUpPastedSubdiagram(shape, {kPageShapeType, kProcessorType});
+    });
 }
 
 // Document Defaults, Customize Verify Reports -------------------------------------------------------------

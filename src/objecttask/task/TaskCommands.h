@@ -76,13 +76,9 @@ public:
 
     void Doit() override;
     bool CheckPasteCompatible(TMultiDoc &clipboardDocument) override;
-    void FixupPastedShapes() override;
 
     TTaskView &fTaskView;
     TTaskDoc &fTaskDoc;
-
-private:
-    void fixUpPastedShape(TDgmShape &shape);
 };
 
 // Document Defaults (854): the "Document Defaults" dialog; not undoable.

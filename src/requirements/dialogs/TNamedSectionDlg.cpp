@@ -156,13 +156,17 @@ TNamedSectionDlg::TNamedSectionDlg(TRqtDoc &document, QWidget *parent) : QDialog
     connect(Memo, &QPlainTextEdit::customContextMenuRequested, this, [this](const QPoint &at) {
         QMenu menu(this);
         const bool selection = Memo->textCursor().hasSelection();
-        const std::pair<const char *, CommandNumber> items[] = {
-            {"Undo", 101}, {"Cu&t", 103}, {"&Copy", 104}, {"&Paste", 105}, {"Select &All", 110}};
+        const std::pair<const char *, CommandNumber> items[] = {{"Undo", kUndoCmd},
+                                                                {"Cu&t", kCutCmd},
+                                                                {"&Copy", kCopyCmd},
+                                                                {"&Paste", kPasteCmd},
+                                                                {"Select &All", kSelectAllCmd}};
         for (const auto &[caption, number] : items) {
             QAction *action = menu.addAction(QString::fromLatin1(caption));
             const CommandNumber command = number;
-            action->setEnabled(command == 110 || command == 101 || ((command == 103 || command == 104) && selection)
-                               || (command == 105 && !QGuiApplication::clipboard()->text().isEmpty()));
+            action->setEnabled(command == kSelectAllCmd || command == kUndoCmd
+                               || ((command == kCutCmd || command == kCopyCmd) && selection)
+                               || (command == kPasteCmd && !QGuiApplication::clipboard()->text().isEmpty()));
             connect(action, &QAction::triggered, this, [this, command] { DoEditCommand(command, Memo); });
         }
         menu.exec(Memo->mapToGlobal(at));

@@ -2,6 +2,7 @@
 
 #include "runtime/QvTypes.h"
 #include "runtime/RuntimeOptions.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 
 #include <QString>
 
@@ -20,13 +21,8 @@ class QWidget;
 // A "text control" is a QLineEdit (single-line edit), a QPlainTextEdit (memo) or a QTextEdit (rich
 // edit). Offsets count a line break as one character, as the rich edit's selection does.
 
-enum EditCommand : CommandNumber {
-    kUndoCmd = 101,
-    kCutCmd = 103,
-    kCopyCmd = 104,
-    kPasteCmd = 105,
-    kClearCmd = 106,
-    kSelectAllCmd = 110,
+// The text windows' own commands beside the Edit menu's (EditCommandNumbers.h).
+enum TextCommand : CommandNumber {
     kAlignCmd = 900,
     kShiftLeftCmd = 901,
     kShiftRightCmd = 902,

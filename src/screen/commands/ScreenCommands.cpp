@@ -11,6 +11,7 @@
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
 #include "runtime/PointList.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "screen/commands/TScreenAttrCmd.h"
@@ -157,7 +158,7 @@ TScreenCutCopyCmd::TScreenCutCopyCmd(CommandNumber number, TScreenView &view)
 
 void TScreenCutCopyCmd::Doit()
 {
-    const bool copy = fCommandNumber == kCopyCommand;
+    const bool copy = fCommandNumber == kCopyCmd;
     // Members of selected panel organizers go along.
     SelectOrganizerContents(fScreenDoc);
     fScreenView.SaveSelectionState(!copy);
@@ -193,7 +194,7 @@ void TScreenCutCopyCmd::Doit()
 }
 
 TScreenClearCmd::TScreenClearCmd(TScreenView &view)
-    : TReplaceCmd(kClearCommand, &view), fScreenView(view), fScreenDoc(view.ScreenDoc())
+    : TReplaceCmd(kClearCmd, &view), fScreenView(view), fScreenDoc(view.ScreenDoc())
 {}
 
 void TScreenClearCmd::Doit()

@@ -24,12 +24,12 @@ struct MenuItem {
 };
 
 const std::array<MenuItem, 12> kMenu{{
-    {"Undo", 101, nullptr},
-    {"Cu&t", 103, "Ctrl+X"},
-    {"&Copy", 104, "Ctrl+C"},
-    {"&Paste", 105, "Ctrl+V"},
+    {"Undo", kUndoCmd, nullptr},
+    {"Cu&t", kCutCmd, "Ctrl+X"},
+    {"&Copy", kCopyCmd, "Ctrl+C"},
+    {"&Paste", kPasteCmd, "Ctrl+V"},
     {"", 0, nullptr},
-    {"Select &All", 110, nullptr},
+    {"Select &All", kSelectAllCmd, nullptr},
     {"Align", 900, nullptr},
     {"Shift &Left", 901, "Ctrl+["},
     {"Shift &Right", 902, "Ctrl+]"},
@@ -112,9 +112,9 @@ QPlainTextEdit *MakeScreenScriptEditor(QWidget *parent, ScriptTemplatePlace temp
         const bool selection = editor->textCursor().hasSelection();
         for (QAction *action : menu->actions()) {
             const int command = action->data().toInt();
-            if (command == 103 || command == 104)
+            if (command == kCutCmd || command == kCopyCmd)
                 action->setEnabled(selection);
-            else if (command == 105)
+            else if (command == kPasteCmd)
                 action->setEnabled(!QApplication::clipboard()->text().isEmpty());
         }
         menu->popup(editor->viewport()->mapToGlobal(at));

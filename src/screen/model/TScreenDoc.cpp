@@ -11,6 +11,7 @@
 #include "diagram/view/UnavailableCommandHint.h"
 #include "runtime/BinaryStream.h"
 #include "runtime/XMLNode.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "screen/commands/ScreenCommands.h"
 #include "screen/dialogs/ScreenWindowDialogs.h"
 #include "screen/view/ScreenEditRules.h"
@@ -71,17 +72,7 @@ std::unique_ptr<TScreenDoc> TScreenDoc::MakeClipboardCopy(const TScreenDoc &sour
 {
     auto clip = std::make_unique<TScreenDoc>();
     clip->IScreenDoc(kScreenClipboardKind);
-    // The source's settings; the counts that describe the clipboard's own tables stay its own.
-    const DiagramDocHeader own = *clip;
-    static_cast<DiagramDocHeader &>(*clip) = source;
-    clip->FileVersion = own.FileVersion;
-    clip->LastID = own.LastID;
-    clip->MaxID = own.MaxID;
-    clip->NumberOfIcons = own.NumberOfIcons;
-    clip->NumberOfPictures = own.NumberOfPictures;
-    clip->NumberOfLevels = 1;
-    clip->CurrentLevel = 1;
-    clip->Protected = false;
+    clip->TakeClipboardHeader(source);
     clip->Settings = source.Settings;
     clip->fDocInfo.WindowsStdTextFont = source.fDocInfo.WindowsStdTextFont;
     clip->fDocInfo.WindowsStdTextSize = source.fDocInfo.WindowsStdTextSize;
@@ -147,14 +138,6 @@ constexpr std::array<CommandNumber, 5> kReportCommands{518, 519, 520, 532, 533};
 TScreenView *screenView(TScreenDoc &document)
 {
     return dynamic_cast<TScreenView *>(document.fViewLink);
-}
-
-void runAtOnce(std::unique_ptr<TCommand> command)
-{
-    if (!command)
-        return;
-    command->Doit();
-    command->Commit();
 }
 
 void post(std::unique_ptr<TCommand> command)
@@ -230,44 +213,23 @@ std::unique_ptr<TView> TScreenDoc::MakeModelView()
     return MakeView();
 }
 
-std::unique_ptr<TCommand> TScreenDoc::MakeClipboardCommand(TView &view, CommandNumber number)
+std::unique_ptr<TCommand> TScreenDoc::MakeClipboardCommand(TView &view, ClipboardCommand which, bool transfer)
 {
     auto *screen = dynamic_cast<TScreenView *>(&view);
     if (!screen)
         return nullptr;
-    if (number == kCopyCommand)
-        return std::make_unique<TScreenCutCopyCmd>(number, *screen);
-    if (number == kPasteCommand)
-        return std::make_unique<TScreenPasteCmd>(*screen, false);
+    switch (which) {
+    case ClipboardCommand::Copy:
+        return std::make_unique<TScreenCutCopyCmd>(kCopyCmd, *screen);
+    case ClipboardCommand::Paste:
+        return std::make_unique<TScreenPasteCmd>(*screen, !transfer);
+    case ClipboardCommand::Clear:
+        return std::make_unique<TScreenClearCmd>(*screen);
+    case ClipboardCommand::Delete:
+        // The selection goes to a clipboard document and off the diagram.
+        return std::make_unique<TScreenCutCopyCmd>(kClearCmd, *screen);
+    }
     return nullptr;
-}
-
-// Transfers -----------------------------------------------------------------------------------------
-
-void TScreenDoc::ClearSelectedShapes()
-{
-    if (TScreenView *view = screenView(*this))
-        runAtOnce(std::make_unique<TScreenClearCmd>(*view));
-    AnySelected = SingleSelected = false;
-}
-
-void TScreenDoc::CopySelectedShapes()
-{
-    if (TScreenView *view = screenView(*this))
-        runAtOnce(std::make_unique<TScreenCutCopyCmd>(kCopyCommand, *view));
-}
-
-void TScreenDoc::DeleteSelectedShapes()
-{
-    // The selection goes to a clipboard document and off the diagram.
-    if (TScreenView *view = screenView(*this))
-        runAtOnce(std::make_unique<TScreenCutCopyCmd>(kClearCommand, *view));
-}
-
-void TScreenDoc::PasteShapes()
-{
-    if (TScreenView *view = screenView(*this))
-        runAtOnce(std::make_unique<TScreenPasteCmd>(*view, false));
 }
 
 // Kind hooks ----------------------------------------------------------------------------------------

@@ -42,13 +42,8 @@ public:
     void DoMenuCommand(CommandNumber number) override;
     std::unique_ptr<TScreenView> MakeView();
     std::unique_ptr<TView> MakeModelView() override;
-    std::unique_ptr<TCommand> MakeClipboardCommand(TView &view, CommandNumber number) override;
-
-    // Transfers between diagrams ------------------------------------------------------------------
-    void ClearSelectedShapes() override;
-    void CopySelectedShapes() override;
-    void DeleteSelectedShapes() override;
-    void PasteShapes() override;
+    // Delete takes the selection away through a Cut/Copy in delete mode (into a clipboard screen).
+    std::unique_ptr<TCommand> MakeClipboardCommand(TView &view, ClipboardCommand which, bool transfer) override;
 
     // Kind hooks -----------------------------------------------------------------------------------
     DiagramEditRules *EditRules() override;

@@ -22,6 +22,7 @@
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/Geometry.h"
@@ -453,12 +454,12 @@ void TScreenView::DoSetupMenus()
     const bool editable = !doc.fReadOnly && current && !current->Locked;
     const bool any = doc.AnySelected;
     if (editable) {
-        EnableCommand(kCutCommand, any && !doc.Protected);
-        EnableCommand(kClearCommand, any && !doc.Protected);
-        EnableCommand(kPasteCommand, ScreenPasteAvailable());
+        EnableCommand(kCutCmd, any && !doc.Protected);
+        EnableCommand(kClearCmd, any && !doc.Protected);
+        EnableCommand(kPasteCmd, ScreenPasteAvailable());
         EnableCommand(kCollapse, true);
     }
-    EnableCommand(kCopyCommand, any);
+    EnableCommand(kCopyCmd, any);
     EnableCommand(853, true);
     EnableCommand(kDefaultBackground, true);
     const bool browsing = doc.BrowseMode();
@@ -491,18 +492,18 @@ void TScreenView::DoMenuCommand(CommandNumber number)
     if (LineInProgress)
         fScreenDoc->FinishLineDrawing();
     switch (number) {
-    case kCutCommand:
+    case kCutCmd:
         if (!ConfirmDeleteExplosions())
             post(std::make_unique<TScreenCutCopyCmd>(number, *this));
         return;
-    case kClearCommand:
+    case kClearCmd:
         if (!ConfirmDeleteExplosions())
             post(std::make_unique<TScreenClearCmd>(*this));
         return;
-    case kCopyCommand:
+    case kCopyCmd:
         post(std::make_unique<TScreenCutCopyCmd>(number, *this));
         return;
-    case kPasteCommand:
+    case kPasteCmd:
         post(std::make_unique<TScreenPasteCmd>(*this, true));
         return;
     case 401:

@@ -242,11 +242,11 @@ QMenu *TPictureParmsDlg::MakeCommentsMenu()
         CommandNumber command;
         bool enabled;
     } commands[] = {
-        {"Undo", 101, CommentsMemo->document()->isUndoAvailable()},
-        {"Cut", 103, selected},
-        {"Copy", 104, selected},
-        {"Paste", 105, platform::clipboardHasText()},
-        {"Select All", 110, true},
+        {"Undo", kUndoCmd, CommentsMemo->document()->isUndoAvailable()},
+        {"Cut", kCutCmd, selected},
+        {"Copy", kCopyCmd, selected},
+        {"Paste", kPasteCmd, platform::clipboardHasText()},
+        {"Select All", kSelectAllCmd, true},
     };
     for (const auto &c : commands) {
         QAction *action = menu->addAction(QString::fromLatin1(c.caption));

@@ -6,6 +6,7 @@
 #include "app/documents/DocumentFactory.h"
 #include "diagram/commands/TGotoCommand.h"
 #include "runtime/TextSearch.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "statemodel/document/StateTableWindowLink.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/tables/CellMeaning.h"
@@ -309,7 +310,7 @@ void TCellEditCommand::Commit()
 
 // Paste -----------------------------------------------------------------------------------------------
 
-TCellPasteCmd::TCellPasteCmd(TCellsView &view) : TCommand(105, &view), fDocument(view.fStdDoc) {}
+TCellPasteCmd::TCellPasteCmd(TCellsView &view) : TCommand(kPasteCmd, &view), fDocument(view.fStdDoc) {}
 
 TCellPasteCmd::~TCellPasteCmd() = default;
 

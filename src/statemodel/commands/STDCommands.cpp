@@ -7,7 +7,6 @@
 #include "diagram/commands/CommandView.h"
 #include "diagram/commands/DiagramPictureSwitches.h"
 #include "diagram/commands/LineAttachment.h"
-#include "diagram/commands/PasteNaming.h"
 #include "diagram/model/ShapeHolds.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TDgmShapeList.h"
@@ -15,6 +14,7 @@
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
 #include "runtime/PointList.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/ScopedDrawingState.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
@@ -73,25 +73,6 @@ bool isStateNode(std::int16_t type)
     return type == kStateType || type == kPageShapeType;
 }
 
-bool selected(TMultiDoc &doc, std::int16_t id)
-{
-    const TDgmShape *shape = doc.ShapeByID(id);
-    return shape && shape->fIsSelected;
-}
-
-// A node keeps only the lines that were copied with it.
-void keepCopiedLines(TMultiDoc &doc, TNode &node)
-{
-    std::vector<std::int16_t> kept;
-    std::int16_t position = 1, id = 0;
-    while (NextIDlstItem(position, node.fLinelst, id))
-        if (selected(doc, id))
-            kept.push_back(id);
-    node.fLinelst.reset();
-    for (std::int16_t line : kept)
-        AddToIDlst(node.fLinelst, line, true);
-}
-
 } // namespace
 
 // Detaches the ends of a copied line whose shapes stay behind; with `nameEnds` the shape left
@@ -100,7 +81,7 @@ void DetachUncopiedTransitionEnds(TMultiDoc &doc, TLineWithTermination &line, bo
 {
     bool changed = false;
     for (std::int16_t *end : {&line.fNode1ID, &line.fNode2ID}) {
-        if (*end == 0 || selected(doc, *end))
+        if (*end == 0 || IsShapeSelected(doc, *end))
             continue;
         if (nameEnds)
             if (const TDgmShape *left = doc.ShapeByID(*end))
@@ -239,7 +220,7 @@ TSTDCutCopyCmd::TSTDCutCopyCmd(CommandNumber number, TSTDView &view)
 
 void TSTDCutCopyCmd::Doit()
 {
-    const bool copy = fCommandNumber == kCopyCommand;
+    const bool copy = fCommandNumber == kCopyCmd;
     fStateView.SaveSelectionState(!copy);
     if (!App) {
         fCancelled = true;
@@ -263,7 +244,7 @@ void TSTDCutCopyCmd::Doit()
                                  [this, clip](const TDgmShape &source, TDgmShape &copyOf) {
                                      if (isStateNode(copyOf.Typ)) {
                                          if (auto *node = dynamic_cast<TNode *>(&copyOf))
-                                             keepCopiedLines(fStateDoc, *node);
+                                             KeepCopiedLines(fStateDoc, *node);
                                          if (copyOf.Typ == kStateType)
                                              CopyShapeImage(source, *clip);
                                      } else if (copyOf.Typ == kUserSymbolType || copyOf.Typ == kPictType) {
@@ -289,48 +270,13 @@ TSTDPasteCmd::TSTDPasteCmd(TSTDView &view, bool internalTransfer)
     : TDgmPasteCmd(&view, !internalTransfer), fStateView(view), fStateDoc(view.StateDoc())
 {
     fInternalTransfer = fInternalTransfer || internalTransfer;
-}
-
-void TSTDPasteCmd::fixUpPastedShape(TDgmShape &shape)
-{
-    shape.fFirstTime = false;
-    auto *node = dynamic_cast<TExplodeNode *>(&shape);
-    if (node && shape.Typ == kPageShapeType && !DuplicatingDiagram) {
-        node->fExplosionType = 0;
-        node->fChildDgm = 0;
-    }
-    if (shape.Typ == kPageShapeType && !fInternalTransfer && !shape.EntryName().empty()) {
-        const auto inUse = [this](const std::string &candidate) {
-            bool found = false;
-            fStateDoc.FindNameConflict(0, candidate, found, static_cast<std::int16_t>(-kPageShapeType));
-            return found;
-        };
-        if (inUse(shape.EntryName()))
-            shape.SetEntryName(CopyOfName(shape.EntryName(), true, inUse));
-    }
-    shape.AlignText();
-}
-
-void TSTDPasteCmd::FixupPastedShapes()
-{
-    TDgmPasteCmd::FixupPastedShapes();
-    if (fInternalTransfer || DuplicatingDiagram)
-        return;
-    // A pasted subdiagram box leads to a child diagram of its own, made once the paste is kept so
-    // that an undone paste leaves no diagram behind.
-    TDgmShape *const kept = fShape;
-    for (TDgmShape *shape : PastedShapes()) {
-        if (shape->Typ != kPageShapeType)
-            continue;
-        fShape = shape;
-        SetNodeExplosion(*this, kSTDExplosion, -1);
-    }
-    fShape = kept;
+    fPastedSubdiagramExplosion = kSTDExplosion;
 }
 
 void TSTDPasteCmd::Doit()
 {
-    PasteKindDocument("MSTD", LastStateCopyOffset, false, [this](TDgmShape &shape) { fixUpPastedShape(shape); });
+    PasteKindDocument("MSTD", LastStateCopyOffset, false,
+                      [this](TDgmShape &shape) { FixUpPastedSubdiagram(shape, {kPageShapeType}); });
 }
 
 // Parent Attachments ------------------------------------------------------------------------------------

@@ -75,13 +75,9 @@ public:
     TSTDPasteCmd(TSTDView &view, bool internalTransfer);
 
     void Doit() override;
-    void FixupPastedShapes() override;
 
     TSTDView &fStateView;
     TSTDDoc &fStateDoc;
-
-private:
-    void fixUpPastedShape(TDgmShape &shape);
 };
 
 // Parent Attachments (866): each line of the parent's subdiagram box or state that leads to this

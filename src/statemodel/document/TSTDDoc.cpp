@@ -2,6 +2,7 @@
 #include "statemodel/pert/PertSchedule.h"
 
 #include "diagram/commands/LevelledDocumentCommands.h"
+#include "diagram/links/ChildDiagram.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
@@ -9,12 +10,15 @@
 #include "diagram/view/UnavailableCommandHint.h"
 #include "reports/text/TDDTextCom.h"
 #include "runtime/MsgB.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "shapes/nodes/TNode.h"
+#include "statemodel/commands/STDCommands.h"
 #include "statemodel/commands/TSTDDefaults.h"
 #include "statemodel/document/StateTableWindowLink.h"
 #include "statemodel/tables/CellMeaning.h"
 #include "statemodel/view/TCellsView.h"
 #include "statemodel/window/STDCustomizeReports.h"
+#include "statemodel/window/TSTDView.h"
 
 #include <algorithm>
 #include <array>
@@ -175,23 +179,34 @@ void TSTDDoc::DoMenuCommand(CommandNumber number)
     if (DoSaveCommand(*this, number))
         return;
     switch (number) {
-    case kDescendCommand: {
-        auto *node = dynamic_cast<TExplodeNode *>(SingleSelected ? SelectedShape : nullptr);
-        if (!node || !UsedDiagram(node->fChildDgm))
-            return;
-        const std::int16_t from = node->fMyLevel;
-        node->fIsSelected = false;
-        if (fViewLink)
-            fViewLink->DeselectAll();
-        SetCurrentLevel(node->fChildDgm);
-        if (DgmRec *child = UsedDiagram(CurrentLevel); child && CurrentLevel != from && UsedDiagram(from))
-            child->ParentDiagramID = from;
-        if (fViewLink)
-            fViewLink->Redraw();
+    case kDescendCommand:
+        OpenSelectedChildDiagram(*this);
         return;
-    }
     default:
         break;
     }
     TMultiDoc::DoMenuCommand(number);
+}
+
+// Transfers between diagrams --------------------------------------------------------------------------
+
+std::unique_ptr<TCommand> TSTDDoc::MakeClipboardCommand(TView &view, ClipboardCommand which, bool transfer)
+{
+    auto *stateView = dynamic_cast<TSTDView *>(&view);
+    if (!stateView)
+        return nullptr;
+    switch (which) {
+    case ClipboardCommand::Copy:
+    case ClipboardCommand::Delete: {
+        auto command = std::make_unique<TSTDCutCopyCmd>(which == ClipboardCommand::Copy ? kCopyCmd : kClearCmd,
+                                                        *stateView);
+        command->fNameDanglingEnds = transfer;
+        return command;
+    }
+    case ClipboardCommand::Paste:
+        return std::make_unique<TSTDPasteCmd>(*stateView, transfer);
+    case ClipboardCommand::Clear:
+        return std::make_unique<TSTDClearCmd>(*stateView);
+    }
+    return nullptr;
 }

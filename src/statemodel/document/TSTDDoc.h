@@ -61,6 +61,9 @@ public:
     // A transition drawn point by point asks for its properties once it ends, when the document
     // prompts for them (TransitionPrompt.cpp).
     void FinishLineDrawing() override;
+    // Copy and Delete of a transfer name the ends of transitions they leave behind; Delete takes
+    // the selection away through a Cut/Copy in delete mode.
+    std::unique_ptr<TCommand> MakeClipboardCommand(TView &view, ClipboardCommand which, bool transfer) override;
 
     // State tables (StateTables.cpp) --------------------------------------------------------------------
     StateTableNames *StateTables() override { return this; }

@@ -21,6 +21,7 @@
 #include "runtime/MsgB.h"
 #include "runtime/NameList.h"
 #include "runtime/ShortStrings.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/DrawingState.h"
 #include "statemodel/document/StateTableWindowLink.h"
@@ -444,11 +445,11 @@ void TCellsView::DoSetupMenus()
     EnableCommand(kDuplicateTable, tables < kMaxStateTables);
     EnableCommand(kCreateTable, tables < kMaxStateTables);
     EnableCommand(kDeleteTable, tables > 1);
-    EnableCommand(103, !fStdDoc.Protected);
-    EnableCommand(106, !fStdDoc.Protected);
-    EnableCommand(104, true);
-    EnableCommand(105, systemClipboardHoldsText() || (App && App->GetClipboard("CELL")));
-    EnableCommand(110, true);
+    EnableCommand(kCutCmd, !fStdDoc.Protected);
+    EnableCommand(kClearCmd, !fStdDoc.Protected);
+    EnableCommand(kCopyCmd, true);
+    EnableCommand(kPasteCmd, systemClipboardHoldsText() || (App && App->GetClipboard("CELL")));
+    EnableCommand(kSelectAllCmd, true);
     for (CommandNumber n : {123, 124, 125, 126, 127, 128, 129, 401, 406, 363, 860, 1851})
         EnableCommand(n, true);
     EnableCheckCommand(2631, true, fStdDoc.ShowPackageList);
@@ -495,19 +496,19 @@ void TCellsView::DoMenuCommand(CommandNumber number)
         ShowLastError();
         LastError = 0;
         return;
-    case 103:
-    case 104:
-    case 106:
+    case kCutCmd:
+    case kCopyCmd:
+    case kClearCmd:
         post(std::make_unique<TCellEditCommand>(number, *this));
         return;
-    case 105:
+    case kPasteCmd:
         if (systemClipboardHoldsText() && fStdDoc.fTableWindow
             && fStdDoc.fTableWindow->PasteIntoNameField(
                 platform::toCp1252(QGuiApplication::clipboard()->text()).substr(0, kCellTextLength)))
             return;
         post(std::make_unique<TCellPasteCmd>(*this));
         return;
-    case 110:
+    case kSelectAllCmd:
         if (fStdDoc.fTableWindow)
             fStdDoc.fTableWindow->SelectAllPlaces();
         return;

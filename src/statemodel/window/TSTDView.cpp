@@ -24,6 +24,7 @@
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/common/ShapeHandles.h"
@@ -351,14 +352,14 @@ void TSTDView::DoSetupMenus()
     const bool editable = !doc.fReadOnly && current && !current->Locked;
     const bool any = doc.AnySelected;
     if (editable) {
-        EnableCommand(103, any && !doc.Protected);
-        EnableCommand(106, any && !doc.Protected);
+        EnableCommand(kCutCmd, any && !doc.Protected);
+        EnableCommand(kClearCmd, any && !doc.Protected);
         EnableCommand(kCollapse, true);
         EnableCommand(1852, true);
         EnableCommand(kParentAttachments, current->ParentDiagramID != 0);
     }
-    EnableCommand(104, any);
-    EnableCommand(105, editable);
+    EnableCommand(kCopyCmd, any);
+    EnableCommand(kPasteCmd, editable);
     EnableCommand(kSizeAndLocation, true);
     EnableCommand(kDefaultBackground, true);
     // States and transitions of the methods whose dialogs are not in this version say so.
@@ -402,19 +403,19 @@ void TSTDView::DoMenuCommand(CommandNumber number)
     if (LineInProgress)
         fStateDoc->FinishLineDrawing();
     switch (number) {
-    case 103:
-    case 106:
+    case kCutCmd:
+    case kClearCmd:
         if (!ConfirmDeleteExplosions()) {
-            if (number == 103)
+            if (number == kCutCmd)
                 post(std::make_unique<TSTDCutCopyCmd>(number, *this));
             else
                 post(std::make_unique<TSTDClearCmd>(*this));
         }
         return;
-    case 104:
+    case kCopyCmd:
         post(std::make_unique<TSTDCutCopyCmd>(number, *this));
         return;
-    case 105:
+    case kPasteCmd:
         post(std::make_unique<TSTDPasteCmd>(*this, false));
         return;
     case kPropertiesCommand:

@@ -12,6 +12,7 @@
 #include "runtime/MsgB.h"
 #include "runtime/ShortStrings.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/tables/CellMeaning.h"
 #include "statemodel/view/TCellsView.h"
@@ -106,10 +107,10 @@ struct PopupRow {
 };
 
 constexpr PopupRow kPopupRows[] = {
-    {"CutCmd", "Cu&t", 103, false},
-    {"CopyCmd", "&Copy", 104, false},
-    {"PasteCmd", "&Paste", 105, false},
-    {"SelectAllCmd", "Select &All", 110, false},
+    {"CutCmd", "Cu&t", kCutCmd, false},
+    {"CopyCmd", "&Copy", kCopyCmd, false},
+    {"PasteCmd", "&Paste", kPasteCmd, false},
+    {"SelectAllCmd", "Select &All", kSelectAllCmd, false},
     {"N1", nullptr, 0, false},
     {"ObjectDetailsCmd", "&Details...", 886, false},
     {"ObjectCodeCmd", "&Code...", 887, false},

@@ -5,7 +5,6 @@
 #include "app/options/AppOptions.h"
 #include "diagram/commands/CommandView.h"
 #include "diagram/commands/LineAttachment.h"
-#include "diagram/commands/PasteNaming.h"
 #include "diagram/model/ShapeHolds.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TDgmShapeList.h"
@@ -14,6 +13,7 @@
 #include "runtime/MsgB.h"
 #include "runtime/NameList.h"
 #include "runtime/PointList.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeClasses.h"
@@ -80,25 +80,6 @@ std::vector<TDgmShape *> currentShapes(TMultiDoc &doc)
     while (EachDiagramShapeDo(doc, walk, shape))
         shapes.push_back(shape);
     return shapes;
-}
-
-bool selected(TMultiDoc &doc, std::int16_t id)
-{
-    const TDgmShape *shape = doc.ShapeByID(id);
-    return shape && shape->fIsSelected;
-}
-
-// A node keeps only the lines that were copied with it.
-void keepCopiedLines(TMultiDoc &doc, TNode &node)
-{
-    std::vector<std::int16_t> kept;
-    std::int16_t position = 1, id = 0;
-    while (NextIDlstItem(position, node.fLinelst, id))
-        if (selected(doc, id))
-            kept.push_back(id);
-    node.fLinelst.reset();
-    for (std::int16_t line : kept)
-        AddToIDlst(node.fLinelst, line, true);
 }
 
 void runAtOnce(std::unique_ptr<TCommand> command)
@@ -190,7 +171,7 @@ TDFDCutCopyCmd::TDFDCutCopyCmd(CommandNumber number, TDFDView &view)
 
 void TDFDCutCopyCmd::Doit()
 {
-    const bool copy = fCommandNumber == kCopyCommand;
+    const bool copy = fCommandNumber == kCopyCmd;
     fDFDView.SaveSelectionState(!copy);
     if (!App) {
         fCancelled = true;
@@ -207,7 +188,7 @@ void TDFDCutCopyCmd::Doit()
                                                      case kCBarType:
                                                      case kExtEntityType:
                                                          if (auto *node = dynamic_cast<TNode *>(&copyOf))
-                                                             keepCopiedLines(fDFDDoc, *node);
+                                                             KeepCopiedLines(fDFDDoc, *node);
                                                          if (copyOf.Typ == kExtEntityType)
                                                              CopyShapeImage(source, *clipDoc);
                                                          break;
@@ -217,9 +198,9 @@ void TDFDCutCopyCmd::Doit()
                                                          break;
                                                      case kFlowType:
                                                          if (auto *flow = dynamic_cast<TLine *>(&copyOf)) {
-                                                             if (!selected(fDFDDoc, flow->fNode1ID))
+                                                             if (!IsShapeSelected(fDFDDoc, flow->fNode1ID))
                                                                  flow->fNode1ID = 0;
-                                                             if (!selected(fDFDDoc, flow->fNode2ID))
+                                                             if (!IsShapeSelected(fDFDDoc, flow->fNode2ID))
                                                                  flow->fNode2ID = 0;
                                                          }
                                                          break;
@@ -325,20 +306,8 @@ void TDFDPasteCmd::fixUpPastedShape(TDgmShape &shape)
     }
     if (shape.Typ == kProcessType && node) {
         const std::string cameAs = shape.EntryName();
-        if (!fInternalTransfer) {
-            auto inUse = [this](std::int16_t which) {
-                return [this, which](const std::string &candidate) {
-                    bool found = false;
-                    fDFDDoc.FindNameConflict(which, candidate, found, static_cast<std::int16_t>(-kProcessType));
-                    return found;
-                };
-            };
-            if (!cameAs.empty() && inUse(0)(cameAs))
-                shape.SetEntryName(CopyOfName(cameAs, true, inUse(0)));
-            const std::string display = shape.DisplayName();
-            if (!display.empty() && inUse(1)(display))
-                shape.SetDisplayName(CopyOfName(display, false, inUse(1)));
-        }
+        RenamePastedName(shape, 0, kProcessType);
+        RenamePastedName(shape, 1, kProcessType);
         if (node->fExplosionType == kDescriptionExplosion && !node->Key().empty()) {
             const AppOptionsRecType &options = Options();
             node->SetKey(options.KeyPrefix + cameAs + options.KeySuffix);
@@ -371,8 +340,8 @@ bool TDFDCollapseCommand::checkSelection()
         auto *flow = dynamic_cast<TLine *>(shape);
         if (!flow || shape->Typ != kFlowType)
             continue;
-        const bool n1 = selected(fDFDDoc, flow->fNode1ID);
-        const bool n2 = selected(fDFDDoc, flow->fNode2ID);
+        const bool n1 = IsShapeSelected(fDFDDoc, flow->fNode1ID);
+        const bool n2 = IsShapeSelected(fDFDDoc, flow->fNode2ID);
         if (!flow->fIsSelected) {
             if (n1 || n2)
                 flow->fIsSelected = true;
@@ -525,8 +494,8 @@ void TDFDCollapseCommand::Doit()
                 auto *flow = dynamic_cast<TLine *>(shape);
                 if (!flow || shape->Typ != kFlowType)
                     continue;
-                const bool s1 = selected(doc, flow->fNode1ID);
-                const bool s2 = selected(doc, flow->fNode2ID);
+                const bool s1 = IsShapeSelected(doc, flow->fNode1ID);
+                const bool s2 = IsShapeSelected(doc, flow->fNode2ID);
                 const bool free1 = flow->fNode1ID == 0;
                 const bool free2 = flow->fNode2ID == 0;
                 if (free2 && s1)

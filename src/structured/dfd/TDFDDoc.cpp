@@ -15,6 +15,7 @@
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
 #include "runtime/XMLNode.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/common/ShapeDrawing.h"
@@ -96,17 +97,7 @@ std::unique_ptr<TDFDDoc> TDFDDoc::MakeClipboardCopy(const TDFDDoc &source)
 {
     auto clip = std::make_unique<TDFDDoc>();
     clip->IDFDDoc(kDFDClipboardKind);
-    // The source's settings; the counts that describe the clipboard's own tables stay its own.
-    const DiagramDocHeader own = *clip;
-    static_cast<DiagramDocHeader &>(*clip) = source;
-    clip->FileVersion = own.FileVersion;
-    clip->LastID = own.LastID;
-    clip->MaxID = own.MaxID;
-    clip->NumberOfIcons = own.NumberOfIcons;
-    clip->NumberOfPictures = own.NumberOfPictures;
-    clip->NumberOfLevels = 1;
-    clip->CurrentLevel = 1;
-    clip->Protected = false;
+    clip->TakeClipboardHeader(source);
     clip->Rec = source.Rec;
     clip->fDocInfo.WindowsStdTextFont = source.fDocInfo.WindowsStdTextFont;
     clip->fDocInfo.WindowsStdTextSize = source.fDocInfo.WindowsStdTextSize;
@@ -245,29 +236,26 @@ std::unique_ptr<TView> TDFDDoc::MakeModelView()
     return MakeView();
 }
 
-std::unique_ptr<TCommand> TDFDDoc::MakeClipboardCommand(TView &view, CommandNumber number)
+std::unique_ptr<TCommand> TDFDDoc::MakeClipboardCommand(TView &view, ClipboardCommand which, bool transfer)
 {
     auto *dfdView = dynamic_cast<TDFDView *>(&view);
     if (!dfdView)
         return nullptr;
-    if (number == 104)
-        return std::make_unique<TDFDCutCopyCmd>(number, *dfdView);
-    if (number == 105)
-        return std::make_unique<TDFDPasteCmd>(*dfdView, false);
+    switch (which) {
+    case ClipboardCommand::Copy:
+        return std::make_unique<TDFDCutCopyCmd>(kCopyCmd, *dfdView);
+    case ClipboardCommand::Paste:
+        return std::make_unique<TDFDPasteCmd>(*dfdView, transfer);
+    case ClipboardCommand::Clear:
+    case ClipboardCommand::Delete:
+        return std::make_unique<TDFDClearCmd>(*dfdView);
+    }
     return nullptr;
 }
 
-// Transfers -----------------------------------------------------------------------------------------
+// Line drawing ----------------------------------------------------------------------------------------
 
 namespace {
-
-void runAtOnce(std::unique_ptr<TCommand> command)
-{
-    if (!command)
-        return;
-    command->Doit();
-    command->Commit();
-}
 
 TDFDView *dfdView(TDFDDoc &document)
 {
@@ -276,36 +264,11 @@ TDFDView *dfdView(TDFDDoc &document)
 
 } // namespace
 
-void TDFDDoc::ClearSelectedShapes()
-{
-    if (TDFDView *view = dfdView(*this))
-        runAtOnce(std::make_unique<TDFDClearCmd>(*view));
-    AnySelected = SingleSelected = false;
-}
-
-void TDFDDoc::CopySelectedShapes()
-{
-    if (TDFDView *view = dfdView(*this))
-        runAtOnce(std::make_unique<TDFDCutCopyCmd>(kCopyCommand, *view));
-}
-
-void TDFDDoc::DeleteSelectedShapes()
-{
-    if (TDFDView *view = dfdView(*this))
-        runAtOnce(std::make_unique<TDFDClearCmd>(*view));
-}
-
-void TDFDDoc::PasteShapes()
-{
-    if (TDFDView *view = dfdView(*this))
-        runAtOnce(std::make_unique<TDFDPasteCmd>(*view, true));
-}
-
 void TDFDDoc::FinishLineDrawing()
 {
     FinishConnectorDrawing(*this, dfdView(*this), kFlowType, [](TMultiView &view) {
         if (DFDViewCommandAvailable(kPropertiesCommand))
-            runAtOnce(MakeDFDViewCommand(static_cast<TDFDView &>(view), kPropertiesCommand));
+            RunCommandAtOnce(MakeDFDViewCommand(static_cast<TDFDView &>(view), kPropertiesCommand));
     });
 }
 

@@ -49,13 +49,9 @@ public:
     void DoMenuCommand(CommandNumber number) override;
     std::unique_ptr<TDFDView> MakeView();
     std::unique_ptr<TView> MakeModelView() override;
-    std::unique_ptr<TCommand> MakeClipboardCommand(TView &view, CommandNumber number) override;
+    std::unique_ptr<TCommand> MakeClipboardCommand(TView &view, ClipboardCommand which, bool transfer) override;
 
-    // Transfers between diagrams and line drawing -------------------------------------------------
-    void ClearSelectedShapes() override;
-    void CopySelectedShapes() override;
-    void DeleteSelectedShapes() override;
-    void PasteShapes() override;
+    // Line drawing ----------------------------------------------------------------------------------
     void FinishLineDrawing() override;
 
     // Kind hooks -----------------------------------------------------------------------------------

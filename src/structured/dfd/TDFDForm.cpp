@@ -1,5 +1,6 @@
 #include "structured/dfd/TDFDForm.h"
 
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "structured/dfd/TDFDView.h"
 
 #include <QPainter>
@@ -24,10 +25,10 @@ constexpr std::array<DiagramToolRow, 12> kToolRows{{
 }};
 
 constexpr DiagramPopupRow kPopupRows[] = {
-    {103, "Cu&t"},
-    {104, "&Copy"},
-    {105, "&Paste"},
-    {110, "&Select All"},
+    {kCutCmd, "Cu&t"},
+    {kCopyCmd, "&Copy"},
+    {kPasteCmd, "&Paste"},
+    {kSelectAllCmd, "&Select All"},
     {0, nullptr},
     {850, "Bring To &Front"},
     {851, "Send To &Back"},

@@ -23,6 +23,7 @@
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
 #include "runtime/ShortStrings.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/common/TCBar.h"
@@ -438,14 +439,14 @@ void TDFDView::DoSetupMenus()
     const bool editable = !doc.fReadOnly && current && !current->Locked;
     const bool any = doc.AnySelected;
     if (editable) {
-        EnableCommand(103, any && !doc.Protected);
-        EnableCommand(106, any && !doc.Protected);
+        EnableCommand(kCutCmd, any && !doc.Protected);
+        EnableCommand(kClearCmd, any && !doc.Protected);
         EnableCommand(kCollapse, true);
         EnableCommand(kParentAttachments, current->ParentDiagramID != 0);
         EnableCommand(1852, true);
     }
-    EnableCommand(104, any);
-    EnableCommand(105, editable);
+    EnableCommand(kCopyCmd, any);
+    EnableCommand(kPasteCmd, editable);
     EnableCommand(853, true);
     EnableCommand(kDefaultBackground, true);
     bool properties = false;
@@ -477,19 +478,19 @@ void TDFDView::DoMenuCommand(CommandNumber number)
     if (LineInProgress)
         fDFDDoc->FinishLineDrawing();
     switch (number) {
-    case 103:
-    case 106:
+    case kCutCmd:
+    case kClearCmd:
         if (!ConfirmDeleteExplosions()) {
-            if (number == 103)
+            if (number == kCutCmd)
                 post(std::make_unique<TDFDCutCopyCmd>(number, *this));
             else
                 post(std::make_unique<TDFDClearCmd>(*this));
         }
         return;
-    case 104:
+    case kCopyCmd:
         post(std::make_unique<TDFDCutCopyCmd>(number, *this));
         return;
-    case 105:
+    case kPasteCmd:
         post(std::make_unique<TDFDPasteCmd>(*this, false));
         return;
     case kProperties:

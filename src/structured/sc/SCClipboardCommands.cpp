@@ -3,13 +3,13 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/options/AppOptions.h"
-#include "diagram/commands/PasteNaming.h"
 #include "diagram/commands/CommandView.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TDgmShapeList.h"
 #include "runtime/IDList.h"
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/structured/TCouple.h"
 #include "shapes/structured/TLink.h"
@@ -143,7 +143,7 @@ TSCCutCopyCmd::TSCCutCopyCmd(CommandNumber number, TSCView &view)
 
 void TSCCutCopyCmd::Doit()
 {
-    const bool copy = fCommandNumber == kCopyCommand;
+    const bool copy = fCommandNumber == kCopyCmd;
     if (!fSCDoc.Rec.ShowLibLinks && fSCDoc.CurrentShapeList()) {
         // A hidden library link cannot be seen selected; it goes only with both its modules.
         ShapeWalk walk;
@@ -343,13 +343,6 @@ bool TSCPasteCmd::CheckPasteFits(TMultiDoc &clipboardDocument, const TDgmShapeLi
 void TSCPasteCmd::fixUpPastedShape(TDgmShape &shape)
 {
     shape.fFirstTime = false;
-    const auto inUse = [this](std::int16_t which, std::int16_t type) {
-        return [this, which, type](const std::string &candidate) {
-            bool found = false;
-            fSCDoc.FindNameConflict(which, candidate, found, static_cast<std::int16_t>(-type));
-            return found;
-        };
-    };
     if (auto *module = dynamic_cast<TModule *>(&shape)) {
         // The copy does not take over the child diagram of the module it was copied from.
         if (!DuplicatingDiagram && module->fExplosionType == kDesignExplosion) {
@@ -357,13 +350,8 @@ void TSCPasteCmd::fixUpPastedShape(TDgmShape &shape)
             module->fChildDgm = 0;
         }
         const std::string cameAs = shape.EntryName();
-        if (!fInternalTransfer) {
-            if (!cameAs.empty() && inUse(0, kModuleType)(cameAs))
-                shape.SetEntryName(CopyOfName(cameAs, true, inUse(0, kModuleType)));
-            const std::string display = shape.DisplayName();
-            if (!display.empty() && inUse(1, kModuleType)(display))
-                shape.SetDisplayName(CopyOfName(display, false, inUse(1, kModuleType)));
-        }
+        RenamePastedName(shape, 0, kModuleType);
+        RenamePastedName(shape, 1, kModuleType);
         if (!module->Key().empty()) {
             const AppOptionsRecType &options = Options();
             module->SetKey(options.KeyPrefix + cameAs + options.KeySuffix);
@@ -387,10 +375,8 @@ void TSCPasteCmd::fixUpPastedShape(TDgmShape &shape)
             module->fNumber = 0;
             module->fNumber = NextFreeModuleNumber(fSCDoc);
         }
-    } else if (shape.Typ == kCoupleType && !fInternalTransfer) {
-        const std::string name = shape.EntryName();
-        if (!name.empty() && inUse(0, kCoupleType)(name))
-            shape.SetEntryName(CopyOfName(name, true, inUse(0, kCoupleType)));
+    } else if (shape.Typ == kCoupleType) {
+        RenamePastedName(shape, 0, kCoupleType);
     }
     shape.AlignText();
 }

@@ -7,6 +7,7 @@
 #include "diagram/model/TDgmShapeList.h"
 #include "runtime/MsgB.h"
 #include "runtime/PointList.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
@@ -338,7 +339,7 @@ void TSCDragger::Redoit()
 
 // Deleting ------------------------------------------------------------------------------------------
 
-TSCClearCmd::TSCClearCmd(TSCView &view) : TReplaceCmd(kClearCommand, &view), fSCView(view), fSCDoc(view.SCDoc()) {}
+TSCClearCmd::TSCClearCmd(TSCView &view) : TReplaceCmd(kClearCmd, &view), fSCView(view), fSCDoc(view.SCDoc()) {}
 
 void TSCClearCmd::Doit()
 {

@@ -6,6 +6,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
 #include "app/options/AskEnableIDReuse.h"
+#include "diagram/links/ChildDiagram.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/services/DiagramReportCommands.h"
 #include "diagram/view/UnavailableCommandHint.h"
@@ -16,6 +17,7 @@
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
 #include "runtime/XMLNode.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/storage/XmlLists.h"
 #include "shapes/structured/TLink.h"
@@ -116,45 +118,11 @@ std::unique_ptr<TSCDoc> TSCDoc::MakeClipboardCopy(const TSCDoc &source)
 {
     auto clip = std::make_unique<TSCDoc>();
     clip->ISCDoc(kSCClipboardKind);
-    // The source's settings; the counts that describe the clipboard's own tables stay its own.
-    const DiagramDocHeader own = *clip;
-    static_cast<DiagramDocHeader &>(*clip) = source;
-    clip->FileVersion = own.FileVersion;
-    clip->LastID = own.LastID;
-    clip->MaxID = own.MaxID;
-    clip->NumberOfIcons = own.NumberOfIcons;
-    clip->NumberOfPictures = own.NumberOfPictures;
-    clip->NumberOfLevels = 1;
-    clip->CurrentLevel = 1;
-    clip->Protected = false;
+    clip->TakeClipboardHeader(source);
     clip->Rec = source.Rec;
     clip->fDocInfo.WindowsStdTextFont = source.fDocInfo.WindowsStdTextFont;
     clip->fDocInfo.WindowsStdTextSize = source.fDocInfo.WindowsStdTextSize;
     return clip;
-}
-
-void TSCDoc::ClearSelectedShapes()
-{
-    if (auto *view = dynamic_cast<TSCView *>(fViewLink)) {
-        TSCClearCmd command(*view);
-        command.Doit();
-        command.Commit();
-    }
-    AnySelected = SingleSelected = false;
-}
-
-void TSCDoc::DeleteSelectedShapes()
-{
-    ClearSelectedShapes();
-}
-
-void TSCDoc::CopySelectedShapes()
-{
-    if (auto *view = dynamic_cast<TSCView *>(fViewLink)) {
-        TSCCutCopyCmd command(104, *view);
-        command.Doit();
-        command.Commit();
-    }
 }
 
 void TSCDoc::FinishLineDrawing()
@@ -169,15 +137,6 @@ void TSCDoc::FinishLineDrawing()
         link->CalcArrows(link->fSmoothing);
         if (fViewLink)
             fViewLink->Redraw();
-    }
-}
-
-void TSCDoc::PasteShapes()
-{
-    if (auto *view = dynamic_cast<TSCView *>(fViewLink)) {
-        TSCPasteCmd command(*view, false);
-        command.Doit();
-        command.Commit();
     }
 }
 
@@ -438,21 +397,9 @@ void TSCDoc::DoMenuCommand(CommandNumber number)
     case kParentDiagramCommand:
         ShowParentDiagram(*this);
         return;
-    case kDescendCommand: {
-        auto *node = dynamic_cast<TExplodeNode *>(SingleSelected ? SelectedShape : nullptr);
-        if (!node || !UsedDiagram(node->fChildDgm))
-            return;
-        const std::int16_t from = node->fMyLevel;
-        node->fIsSelected = false;
-        if (fViewLink)
-            fViewLink->DeselectAll();
-        SetCurrentLevel(node->fChildDgm);
-        if (DgmRec *child = UsedDiagram(CurrentLevel); child && CurrentLevel != from && UsedDiagram(from))
-            child->ParentDiagramID = from;
-        if (fViewLink)
-            fViewLink->Redraw();
+    case kDescendCommand:
+        OpenSelectedChildDiagram(*this);
         return;
-    }
     default:
         break;
     }
@@ -469,6 +416,23 @@ std::unique_ptr<TSCView> TSCDoc::MakeView()
 std::unique_ptr<TView> TSCDoc::MakeModelView()
 {
     return MakeView();
+}
+
+std::unique_ptr<TCommand> TSCDoc::MakeClipboardCommand(TView &view, ClipboardCommand which, bool transfer)
+{
+    auto *scView = dynamic_cast<TSCView *>(&view);
+    if (!scView)
+        return nullptr;
+    switch (which) {
+    case ClipboardCommand::Copy:
+        return std::make_unique<TSCCutCopyCmd>(kCopyCmd, *scView);
+    case ClipboardCommand::Paste:
+        return std::make_unique<TSCPasteCmd>(*scView, !transfer);
+    case ClipboardCommand::Clear:
+    case ClipboardCommand::Delete:
+        return std::make_unique<TSCClearCmd>(*scView);
+    }
+    return nullptr;
 }
 
 // Kind hooks ----------------------------------------------------------------------------------------

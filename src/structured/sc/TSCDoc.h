@@ -37,13 +37,6 @@ public:
     // A clipboard document of the source's settings (the factory's kind 1008).
     static std::unique_ptr<TSCDoc> MakeClipboardCopy(const TSCDoc &source);
 
-    // Removes the selection at once (a Delete command performed and committed).
-    void ClearSelectedShapes() override;
-    void DeleteSelectedShapes() override;
-    // A Copy, or a paste that is not the user's (no setting checks, no renaming), performed and
-    // committed at once.
-    void CopySelectedShapes() override;
-    void PasteShapes() override;
     // A link whose drawing the user ends gets its arrow head as one that ends on its module.
     void FinishLineDrawing() override;
 
@@ -71,6 +64,9 @@ public:
     void DoMenuCommand(CommandNumber number) override;
     std::unique_ptr<TSCView> MakeView();
     std::unique_ptr<TView> MakeModelView() override;
+    // Delete removes the selection as Clear does; a transfer's paste checks no settings and
+    // renames nothing.
+    std::unique_ptr<TCommand> MakeClipboardCommand(TView &view, ClipboardCommand which, bool transfer) override;
 
     // Kind hooks -------------------------------------------------------------------------------
     std::int32_t DictionaryChangeCount() const override;

@@ -13,6 +13,7 @@
 #include "runtime/InputState.h"
 #include "runtime/MsgB.h"
 #include "runtime/MyException.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/TLine.h"
@@ -340,10 +341,10 @@ void TSCView::DoSetupMenus()
     const DgmRec *current = CurrentDiagram();
     EnableCommand(kStructuredSelect, fSCDoc->SingleSelectionOfType(kModuleType));
     const bool editable = !fSCDoc->fReadOnly && current && !current->Locked;
-    EnableCommand(106, fSCDoc->AnySelected && !fSCDoc->Protected && editable);
-    EnableCommand(103, fSCDoc->AnySelected && !fSCDoc->Protected && editable);
-    EnableCommand(104, fSCDoc->AnySelected);
-    EnableCommand(105, !fSCDoc->Protected && editable);
+    EnableCommand(kClearCmd, fSCDoc->AnySelected && !fSCDoc->Protected && editable);
+    EnableCommand(kCutCmd, fSCDoc->AnySelected && !fSCDoc->Protected && editable);
+    EnableCommand(kCopyCmd, fSCDoc->AnySelected);
+    EnableCommand(kPasteCmd, !fSCDoc->Protected && editable);
     const bool singleModule = fSCDoc->SingleSelectionOfType(kModuleType);
     EnableCommand(867, singleModule && !fSCDoc->Protected && editable);
     EnableCommand(861, singleModule);
@@ -378,17 +379,17 @@ void TSCView::DoMenuCommand(CommandNumber number)
         return;
     }
     switch (number) {
-    case 103:
+    case kCutCmd:
         if (!ConfirmDeleteExplosions())
-            post(std::make_unique<TSCCutCopyCmd>(103, *this));
+            post(std::make_unique<TSCCutCopyCmd>(kCutCmd, *this));
         return;
-    case 104:
-        post(std::make_unique<TSCCutCopyCmd>(104, *this));
+    case kCopyCmd:
+        post(std::make_unique<TSCCutCopyCmd>(kCopyCmd, *this));
         return;
-    case 105:
+    case kPasteCmd:
         post(std::make_unique<TSCPasteCmd>(*this, true));
         return;
-    case 106:
+    case kClearCmd:
         if (!ConfirmDeleteExplosions())
             post(std::make_unique<TSCClearCmd>(*this));
         return;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "runtime/QvTypes.h"
+
+// The numbers of the Edit menu's commands. Every window that has an Edit menu (the diagrams, the
+// text and code windows, the dialogs with edits and their pop-up menus) answers them under these
+// numbers, so a menu item, a shortcut and a command-number table agree on them.
+enum EditCommand : CommandNumber {
+    kUndoCmd = 101,
+    kCutCmd = 103,
+    kCopyCmd = 104,
+    kPasteCmd = 105,
+    kClearCmd = 106,
+    kSelectAllCmd = 110,
+};
