@@ -1084,7 +1084,6 @@ void TXMLNode::dropHeldValue()
 
 void TXMLNode::hold(std::string &&text)
 {
-    fFlags = static_cast<std::uint8_t>(fFlags & ~kDeferred);
     if (fFlags & kHeldValue) {
         *held() = std::move(text);
         return;
@@ -1109,7 +1108,6 @@ void TXMLNode::hold(std::string &&text)
 void TXMLNode::setValueBytes(const char *data, std::size_t size)
 {
     dropHeldValue();
-    fFlags = static_cast<std::uint8_t>(fFlags & ~kDeferred);
     fValueData = data;
     fValueSize = static_cast<std::uint32_t>(size);
 }
@@ -1405,6 +1403,8 @@ const std::string &TXMLNode::GetValue() const
 
 void TXMLNode::SetValue(std::string_view text)
 {
+    // A value given replaces content left unread (GetValue, which holds the bytes, keeps it).
+    fFlags = static_cast<std::uint8_t>(fFlags & ~kDeferred);
     if (!(fFlags & kInStore) || text.size() >= kKeptWhole) {
         hold(std::string(text));
         return;
@@ -1416,6 +1416,7 @@ void TXMLNode::SetValue(std::string_view text)
 
 void TXMLNode::SetValue(std::string &&text)
 {
+    fFlags = static_cast<std::uint8_t>(fFlags & ~kDeferred);
     if ((fFlags & kInStore) && text.size() < kKeptWhole) {
         SetValue(std::string_view(text));
         return;
@@ -1425,6 +1426,7 @@ void TXMLNode::SetValue(std::string &&text)
 
 std::string TXMLNode::TakeValue()
 {
+    fFlags = static_cast<std::uint8_t>(fFlags & ~kDeferred);
     std::string value;
     if (fFlags & kHeldValue)
         value = std::move(*held());

@@ -751,6 +751,9 @@ TEST(XMLReader, ElementsLeftUnreadReadLaterAsTheWholeReadMadeThem)
     EXPECT_TRUE(tables->ChildAt(1)->IsDeferred());
     EXPECT_EQ(tables->ChildAt(1)->Attribute("Id"), "a&b");
     EXPECT_FALSE(parts.ChildAt(1)->FindChild("Table")->IsDeferred());
+    // Its value is the content as it stands, and asking for it leaves the content unread.
+    EXPECT_EQ(tables->ChildAt(1)->GetValue(), "<Table><Table>deep</Table></Table>");
+    ASSERT_TRUE(tables->ChildAt(1)->IsDeferred());
     TXMLNode read;
     tables->ChildAt(1)->ReadDeferred(read);
     EXPECT_EQ(read.Attribute("Id"), "a&b");

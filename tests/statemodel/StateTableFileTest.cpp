@@ -324,9 +324,11 @@ TEST_F(StateTableFileTest, TablesReadOneAtATimeEndAsTheWholeTreeLeavesThem)
         EXPECT_EQ(LastError, wholeError) << c.what;
         EXPECT_EQ(fromParts->Rec, fromWhole->Rec) << c.what;
         expectSameTables(*fromWhole, *fromParts);
-        for (std::int16_t t = 1; t <= fromWhole->Rec.NumberOfTables; ++t)
-            if (fromWhole->Table(t)->Used)
+        for (std::int16_t t = 1; t <= fromWhole->Rec.NumberOfTables; ++t) {
+            if (fromWhole->Table(t)->Used) {
                 EXPECT_EQ(fromParts->Table(t)->RowHeights, fromWhole->Table(t)->RowHeights) << c.what;
+            }
+        }
     }
 }
 
