@@ -2,6 +2,7 @@
 // names of the kind a real table holds), in the binary file and in XML. The bar: under one
 // second and under 100 MB on one core. The peak resident size is reported as a counter.
 
+#include "app/documents/DocumentFromXML.h"
 #include "app/options/AppOptions.h"
 #include "runtime/TMyFileStream.h"
 #include "runtime/XMLNode.h"
@@ -96,7 +97,10 @@ void BM_StateTablesSaveAndReopen(benchmark::State &state)
     state.counters["peak_MB"] = peakMegabytes();
 }
 
-void BM_StateTablesXmlExportAndImport(benchmark::State &state)
+// Read as the program's Document From XML reads the file: each table as the document takes it,
+// or (`wholeTree`) as every other reader does, the whole tree at once. The peak is that of the
+// process, so each is measured in a process of its own (--benchmark_filter).
+void exportAndImport(benchmark::State &state, bool wholeTree)
 {
     Files &f = files();
     if (!f.document) {
@@ -107,7 +111,10 @@ void BM_StateTablesXmlExportAndImport(benchmark::State &state)
     for (auto _ : state) {
         f.document->DoWriteToXML(file);
         TXMLNode tree(kXmlDocument);
-        tree.ReadXML(file);
+        if (wholeTree)
+            tree.ReadXML(file);
+        else
+            tree.ReadXMLDeferring(file, DeferredXMLElements());
         auto back = std::make_unique<TSTDDoc>();
         back->ISTDDoc(kStateModelKind);
         back->ReadFromXML(*tree.ChildAt(1)->ChildAt(1));
@@ -117,6 +124,16 @@ void BM_StateTablesXmlExportAndImport(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["peak_MB"] = peakMegabytes();
+}
+
+void BM_StateTablesXmlExportAndImport(benchmark::State &state)
+{
+    exportAndImport(state, false);
+}
+
+void BM_StateTablesXmlExportAndImportWholeTree(benchmark::State &state)
+{
+    exportAndImport(state, true);
 }
 
 // The two halves of the XML round trip apart: building and writing the file, and making the
@@ -157,6 +174,7 @@ void BM_StateTablesXmlImportFromTree(benchmark::State &state)
 
 BENCHMARK(BM_StateTablesSaveAndReopen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StateTablesXmlExportAndImport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StateTablesXmlExportAndImportWholeTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StateTablesXmlExport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StateTablesXmlImportFromTree)->Unit(benchmark::kMillisecond);
 

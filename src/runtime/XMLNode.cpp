@@ -575,6 +575,26 @@ public:
         TXMLNode *root = makeElement(first.text);
         document.InsertChildNode(0, root);
         open.push_back({root, 0});
+        readElements();
+        return true;
+    }
+
+    // Reads the content of an element left unread into `element`, which is empty, exactly as
+    // the whole read went on from just after its opening tag.
+    void readContentInto(TXMLNode &element)
+    {
+        store = &element.store();
+        open.push_back({&element, 0});
+        readElements();
+    }
+
+    // Elements whose tags from their ancestors down end as these do are left unread.
+    std::span<const std::string_view> deferredPath;
+
+private:
+    // Reads until every open element is closed (the text ends at the latest).
+    void readElements()
+    {
         while (!open.empty()) {
             Token tok = next();
             TXMLNode *top = open.back().node;
@@ -582,7 +602,7 @@ public:
             case Token::End:
                 while (!open.empty())
                     close();
-                return true;
+                return;
             case Token::Empty:
                 keepTextInPlace(top);
                 pending.push_back(makeElement(tok.text));
@@ -591,6 +611,14 @@ public:
                 keepTextInPlace(top);
                 TXMLNode *child = makeElement(tok.text);
                 pending.push_back(child);
+                if (!deferredPath.empty() && !fixLines && isDeferred(*child)) {
+                    if (!skipContent(*child)) {
+                        while (!open.empty())
+                            close();
+                        return;
+                    }
+                    break;
+                }
                 open.push_back({child, pending.size()});
                 break;
             }
@@ -615,10 +643,45 @@ public:
                 break;
             }
         }
+    }
+
+    // Whether the element just opened (not yet on the open list) is one to leave unread.
+    bool isDeferred(const TXMLNode &element) const
+    {
+        if (element.TagView() != deferredPath.back() || open.size() < deferredPath.size() - 1)
+            return false;
+        for (size_t i = 1; i < deferredPath.size(); ++i)
+            if (open[open.size() - i].node->TagView() != deferredPath[deferredPath.size() - 1 - i])
+                return false;
         return true;
     }
 
-private:
+    // Passes over the content of `element` to its closing tag, keeping it as the element's value;
+    // the tokens are the very ones the whole read takes, so that reading the content later gives
+    // what it would have. False when the text ended first (which ends the whole read).
+    bool skipContent(TXMLNode &element)
+    {
+        const size_t start = pos;
+        size_t depth = 1;
+        for (;;) {
+            const Token tok = next();
+            if (tok.kind == Token::End) {
+                setValue(&element, t.substr(start));
+                element.fFlags |= TXMLNode::kDeferred;
+                return false;
+            }
+            if (tok.kind == Token::Open) {
+                ++depth;
+            } else if (tok.kind == Token::Close && --depth == 0) {
+                // The content ends at the "</" of the closing tag.
+                const size_t end = static_cast<size_t>(tok.text.data() - t.data()) - 2;
+                setValue(&element, t.substr(start, end - start));
+                element.fFlags |= TXMLNode::kDeferred;
+                return true;
+            }
+        }
+    }
+
     struct Token {
         enum Kind { End, Text, Open, Empty, Close, CData, Comment, Instruction, Ignored } kind = End;
         std::string_view text;
@@ -969,7 +1032,8 @@ private:
 
 public:
     // Reads `text` into the document node, which keeps it.
-    static void readKept(TXMLNode &document, std::unique_ptr<char[]> text, size_t size, bool crlf);
+    static void readKept(TXMLNode &document, std::unique_ptr<char[]> text, size_t size, bool crlf,
+                         std::span<const std::string_view> deferredPath = {});
 };
 
 // TXMLNode ----------------------------------------------------------------------------------------
@@ -1339,6 +1403,8 @@ const std::string &TXMLNode::GetValue() const
 
 void TXMLNode::SetValue(std::string_view text)
 {
+    // A value given replaces content left unread (GetValue, which holds the bytes, keeps it).
+    fFlags = static_cast<std::uint8_t>(fFlags & ~kDeferred);
     if (!(fFlags & kInStore) || text.size() >= kKeptWhole) {
         hold(std::string(text));
         return;
@@ -1350,6 +1416,7 @@ void TXMLNode::SetValue(std::string_view text)
 
 void TXMLNode::SetValue(std::string &&text)
 {
+    fFlags = static_cast<std::uint8_t>(fFlags & ~kDeferred);
     if ((fFlags & kInStore) && text.size() < kKeptWhole) {
         SetValue(std::string_view(text));
         return;
@@ -1359,6 +1426,7 @@ void TXMLNode::SetValue(std::string &&text)
 
 std::string TXMLNode::TakeValue()
 {
+    fFlags = static_cast<std::uint8_t>(fFlags & ~kDeferred);
     std::string value;
     if (fFlags & kHeldValue)
         value = std::move(*held());
@@ -1466,12 +1534,14 @@ SRect TXMLNode::GetRectValue() const
 
 // Files -------------------------------------------------------------------------------------------
 
-void XmlTreeBuilder::readKept(TXMLNode &document, std::unique_ptr<char[]> text, size_t size, bool crlf)
+void XmlTreeBuilder::readKept(TXMLNode &document, std::unique_ptr<char[]> text, size_t size, bool crlf,
+                              std::span<const std::string_view> deferredPath)
 {
     // Kept before reading: the new nodes point into it.
     std::vector<std::unique_ptr<char[]>> &texts = document.store().texts;
     texts.push_back(std::move(text));
     XmlTreeBuilder builder(std::string_view(texts.back().get(), size), crlf);
+    builder.deferredPath = deferredPath;
     if (!builder.readInto(document))
         texts.pop_back();
 }
@@ -1500,12 +1570,34 @@ void TXMLNode::ReadXML(const std::string &fileName)
 
 void TXMLNode::ReadXMLFile(const QString &localPath)
 {
+    readFileInto(localPath, {});
+}
+
+void TXMLNode::ReadXMLDeferring(const std::string &fileName, std::span<const std::string_view> deferredPath)
+{
+    readFileInto(LocalFileName(fileName), deferredPath);
+}
+
+void TXMLNode::readFileInto(const QString &localPath, std::span<const std::string_view> deferredPath)
+{
     // The file's bytes become the tree's text as they are read, with no copy and no clearing.
     std::unique_ptr<char[]> bytes;
     size_t size = 0;
     if (!ReadFileBuffer(localPath, bytes, size))
         return;
-    XmlTreeBuilder::readKept(*this, std::move(bytes), size, true);
+    XmlTreeBuilder::readKept(*this, std::move(bytes), size, true, deferredPath);
+}
+
+void TXMLNode::ReadDeferred(TXMLNode &into) const
+{
+    into.InitNode(kXmlElement);
+    into.setTagCopy(TagView());
+    for (std::uint32_t i = 0; i < fMoreAttributes; ++i)
+        into.addAttributeCopy({fAttributes[i].name, fAttributes[i].nameSize},
+                              {fAttributes[i].value, fAttributes[i].valueSize});
+    // Deferred only where no line end needed converting, so the content is read as it stands;
+    // the pieces that need no change point into this tree's text.
+    XmlTreeBuilder(ValueView(), false).readContentInto(into);
 }
 
 void TXMLNode::ReadXMLFileBytes(std::string_view bytes)

@@ -6,6 +6,7 @@
 
 #include <QFileDevice>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -134,6 +135,19 @@ public:
     void ReadXMLFromOpenFile(QIODevice &stream);
     // Parses text that is already in memory, exactly as the file readers do after loading.
     void ReadXMLFromText(std::string_view text);
+    // Reads the file as ReadXML does, except that each element whose tags from its ancestors
+    // down end as `deferredPath` does ({"Tables", "Table"}: every Table inside Tables) is left
+    // unread: it has its tag and attributes, no children, and its content waits in the file's
+    // text until ReadDeferred reads it. A reader of a large file can so hold one such element at
+    // a time instead of all of them. A file whose line ends need converting is read whole.
+    void ReadXMLDeferring(const std::string &fileName, std::span<const std::string_view> deferredPath);
+    // Whether the element's content was left unread by ReadXMLDeferring; its value is then that
+    // content as it stands in the file, not a value of its own.
+    bool IsDeferred() const { return (fFlags & kDeferred) != 0; }
+    // Makes `into` (a node made on its own) exactly the element a whole read would have made of
+    // this deferred one: its tag, attributes, value and descendants. `into` may point into this
+    // tree's text, so it must not outlive the tree; what it held before goes.
+    void ReadDeferred(TXMLNode &into) const;
     // Writes the first child (the root) with its descendants, replacing the file atomically.
     // False when the write failed; the old file is then kept.
     bool WriteXML(const std::string &fileName, const XmlWriteOptions &options = {}) const;
@@ -165,9 +179,11 @@ private:
         kExactChildren = 4,   // the child list has room for its children only (read)
         kExactAttributes = 8, // likewise the attribute list
         kListedHolder = 16,   // listed in its store as a node that may hold a value of its own
+        kDeferred = 32,       // an element whose content is still unread (its value)
     };
 
     static TXMLNode *makeIn(Store &store, std::uint8_t nodeType);
+    void readFileInto(const QString &localPath, std::span<const std::string_view> deferredPath);
     Store &store();
     bool ownsStore() const { return fStore && !(fFlags & kInStore); }
     void setTagCopy(std::string_view tag);

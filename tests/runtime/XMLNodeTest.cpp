@@ -677,3 +677,85 @@ TEST(XMLReader, MixedContentKeepsEveryPieceInOrderAndIsWrittenBack)
     EXPECT_EQ(parse(listedText)->WriteXMLToText(), listedText);
     EXPECT_EQ(valueAt(*listed, "R.L.X"), "1");
 }
+
+namespace {
+
+// Everything a reader can see of a node and its descendants, with elements left unread by a
+// deferring read read now, as their reader would.
+void describe(std::string &out, const TXMLNode &node)
+{
+    if (node.IsDeferred()) {
+        TXMLNode read;
+        node.ReadDeferred(read);
+        describe(out, read);
+        return;
+    }
+    out += '[' + std::to_string(node.fNodeType) + ' ';
+    for (std::int32_t i = 0; i < node.AttributeCount(); ++i)
+        out.append(node.AttributeName(i)).append("=").append(node.AttributeValue(i)).append(" ");
+    out.append("{").append(node.ValueView()).append("}");
+    for (std::int32_t i = 1; i <= node.ChildCount(); ++i)
+        describe(out, *node.ChildAt(i));
+    out += ']';
+}
+
+} // namespace
+
+TEST(XMLReader, ElementsLeftUnreadReadLaterAsTheWholeReadMadeThem)
+{
+    const std::string_view deferred[] = {"Tables", "Table"};
+    const std::string documents[] = {
+        "<R><Tables><Table><A>1</A><B X=\"2\"/></Table><Other/><Table/><Table>x<C>y</C>z</Table></Tables></R>",
+        "<R><Tables Count=\"2\"><Table Id='a&amp;b'><Table><Table>deep</Table></Table></Table>"
+        "<Table><![CDATA[c]]></Table><Table><!-- note --><D>d</D></Table></Tables><Table><E/></Table></R>",
+        // Damaged: closing tags that do not match, an unclosed section, text running to the end.
+        "<R><Tables><Table><A>1</B></Wrong><Table><![CDATA[never closed</Table></Tables></R>",
+        "<?xml version=\"1.0\"?>\r\n<R>\r\n  <Tables>\r\n    <Table>\r\n      <A>1</A>\r\n    </Table>\r\n"
+        "    <Table>\r\n      <A>two\r\nlines</A>\r\n    </Table>\r\n  </Tables>\r\n</R>\r\n",
+        // A lone line end makes the file read whole.
+        "<R><Tables><Table><A>1\n2</A></Table></Tables></R>",
+    };
+    QTemporaryDir tmp;
+    const std::string file = (tmp.path() + "/deferred.xml").toStdString();
+    for (const std::string &document : documents) {
+        // Every truncation as well, so that a file cut anywhere reads the same both ways.
+        for (size_t length = 0; length <= document.size(); ++length) {
+            const std::string_view text = std::string_view(document).substr(0, length);
+            {
+                QFile out(QString::fromStdString(file));
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                out.write(text.data(), qint64(text.size()));
+            }
+            TXMLNode whole(kXmlDocument);
+            whole.ReadXML(file);
+            TXMLNode parts(kXmlDocument);
+            parts.ReadXMLDeferring(file, deferred);
+            std::string expected;
+            std::string got;
+            describe(expected, whole);
+            describe(got, parts);
+            ASSERT_EQ(got, expected) << text;
+            EXPECT_EQ(parts.Declaration(), whole.Declaration());
+        }
+    }
+    // The tables of the first document are left unread until asked for, with their attributes.
+    TXMLNode parts(kXmlDocument);
+    {
+        QFile out(QString::fromStdString(file));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(documents[1].data(), qint64(documents[1].size()));
+    }
+    parts.ReadXMLDeferring(file, deferred);
+    const TXMLNode *tables = parts.ChildAt(1)->FindChild("Tables");
+    ASSERT_NE(tables, nullptr);
+    EXPECT_TRUE(tables->ChildAt(1)->IsDeferred());
+    EXPECT_EQ(tables->ChildAt(1)->Attribute("Id"), "a&b");
+    EXPECT_FALSE(parts.ChildAt(1)->FindChild("Table")->IsDeferred());
+    // Its value is the content as it stands, and asking for it leaves the content unread.
+    EXPECT_EQ(tables->ChildAt(1)->GetValue(), "<Table><Table>deep</Table></Table>");
+    ASSERT_TRUE(tables->ChildAt(1)->IsDeferred());
+    TXMLNode read;
+    tables->ChildAt(1)->ReadDeferred(read);
+    EXPECT_EQ(read.Attribute("Id"), "a&b");
+    EXPECT_EQ(valueAt(read, "Table.Table"), "deep");
+}

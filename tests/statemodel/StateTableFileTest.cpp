@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "app/documents/DocumentFromXML.h"
 #include "runtime/BinaryStream.h"
 #include "runtime/MyException.h"
 #include "runtime/XMLNode.h"
@@ -268,6 +269,67 @@ TEST_F(StateTableFileTest, XmlCellsOutsideTheirTableAreRefused)
     // The document is left as a new one.
     EXPECT_EQ(read->CountStateTables(), 1);
     EXPECT_EQ(read->CurrentTable().Cells.size(), 0u);
+}
+
+TEST_F(StateTableFileTest, TablesReadOneAtATimeEndAsTheWholeTreeLeavesThem)
+{
+    makeTables();
+    put(5, 4, "A & <b>", "line\r\nnext");
+    struct Case {
+        const char *what;
+        std::function<void(TXMLNode &tables)> damage;
+    };
+    const auto cellOf = [](TXMLNode &tables) { return tables.FindChild("Table")->FindChild("Cells")->ChildAt(1); };
+    const Case cases[] = {
+        {"as written", [](TXMLNode &) {}},
+        {"an unknown child", [](TXMLNode &t) { t.FindChild("Table")->CreateChildNodeNameValue("Unknown", "x"); }},
+        {"a table without its id first",
+         [](TXMLNode &t) { t.CreateChildNodeNameValue("Table", {})->CreateChildNodeNameValue("Title", "x"); }},
+        {"text and CDATA in place of a table",
+         [](TXMLNode &t) {
+             t.CreateChildNodeNameValue("Table", "loose");
+             t.CreateChildCDATANodeNameValue("Table", "kept");
+         }},
+        {"a table id out of range", [](TXMLNode &t) { t.FindChild("Table")->FindChild("TableID")->SetValue("0"); }},
+        {"a cell outside its table",
+         [&](TXMLNode &t) { cellOf(t)->FindChild("Coordinate")->SetAttribute("V", "400"); }},
+        {"a place that is no number",
+         [](TXMLNode &t) { t.FindChild("Table")->FindChild("ScrollPosition")->SetAttribute("H", "x"); }},
+    };
+    for (const Case &c : cases) {
+        doc->DoWriteToXML("NODETREE");
+        std::unique_ptr<TXMLNode> written = TakeDiagramXMLTree();
+        ASSERT_TRUE(written && written->ChildAt(1));
+        c.damage(*written->ChildAt(1)->FindChild("STDDocument")->FindChild("Tables"));
+        ASSERT_TRUE(written->WriteXML(path("tables.xml")));
+        // The same file read both ways: whole, and with its tables left for the document.
+        TXMLNode whole(kXmlDocument);
+        whole.ReadXML(path("tables.xml"));
+        TXMLNode parts(kXmlDocument);
+        parts.ReadXMLDeferring(path("tables.xml"), DeferredXMLElements());
+        const auto readInto = [](TSTDDoc &read, TXMLNode &tree) {
+            LastError = 0;
+            try {
+                read.ReadFromXML(*tree.ChildAt(1)->FindChild("STDDocument"));
+            } catch (const std::exception &e) {
+                return std::string(e.what());
+            }
+            return std::string();
+        };
+        auto fromWhole = fresh();
+        const std::string wholeFailure = readInto(*fromWhole, whole);
+        const MessageNumber wholeError = LastError;
+        auto fromParts = fresh();
+        EXPECT_EQ(readInto(*fromParts, parts), wholeFailure) << c.what;
+        EXPECT_EQ(LastError, wholeError) << c.what;
+        EXPECT_EQ(fromParts->Rec, fromWhole->Rec) << c.what;
+        expectSameTables(*fromWhole, *fromParts);
+        for (std::int16_t t = 1; t <= fromWhole->Rec.NumberOfTables; ++t) {
+            if (fromWhole->Table(t)->Used) {
+                EXPECT_EQ(fromParts->Table(t)->RowHeights, fromWhole->Table(t)->RowHeights) << c.what;
+            }
+        }
+    }
 }
 
 } // namespace statetablefiletest

@@ -90,6 +90,13 @@ private:
 
 } // namespace
 
+std::span<const std::string_view> DeferredXMLElements()
+{
+    // The state tables of a state model: its document reads each as it comes to it.
+    static constexpr std::string_view kStateTable[] = {"STDDocument", "Tables", "Table"};
+    return kStateTable;
+}
+
 std::string NameFromXMLFile(const std::string &xmlPath)
 {
     // Only the file's own name is looked at: an "_" in a folder's name says nothing about the
@@ -108,7 +115,7 @@ TDocument *DocumentsFromXMLFile(const std::string &path)
     const int keptCursor = CurrentScreenCursor();
     SetScreenCursor(kCursorHourglass);
     TXMLNode tree(kXmlDocument);
-    tree.ReadXML(path);
+    tree.ReadXMLDeferring(path, DeferredXMLElements());
     TDocument *last = nullptr;
     const TXMLNode *root = rootElement(tree);
     if (!root) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 
 class TDocument;
 
@@ -9,6 +11,10 @@ class TDocument;
 // requirement document when all ten places are taken, is reported and skipped. Answers the last
 // document made, nil when none.
 TDocument *DocumentsFromXMLFile(const std::string &path);
+
+// The elements those files are read with left unread (TXMLNode::ReadXMLDeferring), for the
+// documents to read one at a time: the state tables of a state model.
+std::span<const std::string_view> DeferredXMLElements();
 
 // The name a document made from `xmlPath` is saved under: the file's name without ".xml", the
 // text after its last "_" becoming the extension ("Model_sc.xml" gives "Model.sc" in the same

@@ -473,9 +473,17 @@ bool TSTDDoc::ReadKindGroupFromXML(const TXMLNode &group)
     const std::int16_t kept = Rec.CurrentTableID;
     std::int32_t position = 0;
     TXMLNode *child = nullptr;
+    // A table left unread by the file's reader is read here into one scratch tree after another,
+    // so that a model of a thousand tables never holds all their trees at once.
+    TXMLNode scratch;
     while (group.IterateChildren(position, child)) {
-        if (child->fNodeType == kXmlElement && child->TagView() == "Table")
-            readTableFromXML(*child);
+        const TXMLNode *table = child;
+        if (child->IsDeferred()) {
+            child->ReadDeferred(scratch);
+            table = &scratch;
+        }
+        if (table->fNodeType == kXmlElement && table->TagView() == "Table")
+            readTableFromXML(*table);
     }
     Rec.CurrentTableID = std::clamp<std::int16_t>(kept, 1, kMaxStateTables);
     // A document whose group named no table keeps one, as every state model has.
