@@ -21,24 +21,17 @@ namespace {
 
 MessageNumber numInterfaceRect(TMultiDoc &, TDgmShape &shape, const ImportValues &v, ImportGroupState &state)
 {
+    if (const MessageNumber error = DeclareCount(kwNumInterfaceRect, v, state))
+        return error;
     auto &s = static_cast<TEntity &>(shape);
-    if (v.ints[0] < 0)
-        return kwNumInterfaceRect;
     s.fInterfaceRects.reset();
     s.fInterfaceSides.reset();
-    state.declaredCount = v.ints[0];
-    state.counter = 0;
     return kOk;
 }
 
-// Only within the declared count, and only once the count made the arrays.
 MessageNumber interfaceRectangle(TMultiDoc &, TDgmShape &shape, const ImportValues &v, ImportGroupState &state)
 {
-    if (state.declaredCount < 0 || state.counter >= state.declaredCount)
-        return kwInterfaceRectangle;
-    ++state.counter;
-    AddToRectArray(static_cast<TEntity &>(shape).fInterfaceRects, v.rect);
-    return kOk;
+    return AddDeclaredRect(kwInterfaceRectangle, static_cast<TEntity &>(shape).fInterfaceRects, v, state);
 }
 
 MessageNumber interfaceSide(TMultiDoc &, TDgmShape &shape, const ImportValues &v, ImportGroupState &state)

@@ -12,6 +12,7 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
+#include "shapes/storage/XmlLists.h"
 
 namespace importrows {
 
@@ -148,6 +149,24 @@ std::int16_t CodeOf(MessageNumber word, std::span<const WordCode> codes, std::in
         if (row.word == word)
             return row.code;
     return fallback;
+}
+
+MessageNumber DeclareCount(MessageNumber keyword, const ImportValues &v, ImportGroupState &state)
+{
+    if (v.ints[0] < 0)
+        return keyword;
+    state.declaredCount = v.ints[0];
+    state.counter = 0;
+    return kOk;
+}
+
+MessageNumber AddDeclaredRect(MessageNumber keyword, TypedBlock &rects, const ImportValues &v, ImportGroupState &state)
+{
+    if (state.declaredCount < 0 || state.counter >= state.declaredCount)
+        return keyword;
+    ++state.counter;
+    AddToRectArray(rects, v.rect);
+    return kOk;
 }
 
 MessageNumber Accept(TMultiDoc &, TDgmShape &, const ImportValues &, ImportGroupState &)

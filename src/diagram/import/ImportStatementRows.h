@@ -131,6 +131,13 @@ MessageNumber CodeOr(TMultiDoc &, TDgmShape &shape, const ImportValues &v, Impor
     return kOk;
 }
 
+// The declared count of the rectangles that follow ("NumInterfaceRect", "NumTimeRect"); a
+// negative count is an error of `keyword`.
+MessageNumber DeclareCount(MessageNumber keyword, const ImportValues &v, ImportGroupState &state);
+// One of those rectangles: only within the declared count, and only once the count was given;
+// beyond it an error of `keyword`.
+MessageNumber AddDeclaredRect(MessageNumber keyword, TypedBlock &rects, const ImportValues &v, ImportGroupState &state);
+
 // A statement the type takes and passes over (a comment, or one the reference pass reads).
 MessageNumber Accept(TMultiDoc &, TDgmShape &, const ImportValues &, ImportGroupState &);
 // A statement the type refuses although a table after its own would take it.

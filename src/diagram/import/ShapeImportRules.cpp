@@ -40,8 +40,8 @@ SystemColor colourOf(const ImportValues &v)
     return SystemColor(v.ints[0] & 0xFF) | SystemColor(v.ints[1] & 0xFF) << 8 | SystemColor(v.ints[2] & 0xFF) << 16;
 }
 
-template <typename Row, typename Key>
-const Row *findRow(const std::vector<std::span<const Row>> &tables, Key keyword)
+template <typename Row>
+const Row *findRow(const std::vector<std::span<const Row>> &tables, MessageNumber keyword)
 {
     for (const std::span<const Row> &table : tables)
         for (const Row &row : table)
@@ -138,7 +138,7 @@ MessageNumber ApplyImportStatement(TMultiDoc &doc, MessageNumber k, TDgmShape &s
     if (!rules)
         return kErrUnexpectedStatement;
     if (const ImportStatementRule *row = findRow(rules->statements, k))
-        return row->apply(doc, shape, v, state);
+        return row->run(doc, shape, v, state);
     return rules->otherStatement ? rules->otherStatement(doc, shape, k, v, state) : kErrUnexpectedStatement;
 }
 
@@ -168,5 +168,5 @@ MessageNumber ResolveImportReferences(TMultiCmd &command, MessageNumber k, TDgmS
     if (!rules)
         return kOk;
     const ImportReferenceRule *row = findRow(rules->references, k);
-    return row ? row->resolve(command, shape, v, index) : kOk;
+    return row ? row->run(command, shape, v, index) : kOk;
 }

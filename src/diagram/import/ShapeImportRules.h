@@ -58,10 +58,13 @@ struct ImportNodeIndex {
 // keyword itself for a value beyond the shape's limits).
 using ImportStatementFn = MessageNumber (*)(TMultiDoc &document, TDgmShape &shape, const ImportValues &values,
                                             ImportGroupState &state);
-struct ImportStatementRule {
+// A row of a rule set's tables: what a keyword does.
+template <typename Fn>
+struct ImportRow {
     MessageNumber keyword;
-    ImportStatementFn apply;
+    Fn run;
 };
+using ImportStatementRule = ImportRow<ImportStatementFn>;
 using ImportStatementTable = std::span<const ImportStatementRule>;
 
 // A statement in none of a type's tables.
@@ -71,10 +74,7 @@ using ImportOtherStatementFn = MessageNumber (*)(TMultiDoc &document, TDgmShape 
 // One statement's names resolved in the reference pass. Answers 0 or the error.
 using ImportReferenceFn = MessageNumber (*)(TMultiCmd &command, TDgmShape &shape, const ImportValues &values,
                                             ImportNodeIndex &index);
-struct ImportReferenceRule {
-    MessageNumber keyword;
-    ImportReferenceFn resolve;
-};
+using ImportReferenceRule = ImportRow<ImportReferenceFn>;
 using ImportReferenceTable = std::span<const ImportReferenceRule>;
 
 // The import rules of one shape type.

@@ -13,7 +13,6 @@
 #include "shapes/objecttask/TObjConnect.h"
 #include "shapes/objecttask/TTask.h"
 #include "shapes/objecttask/TTaskConnect.h"
-#include "shapes/storage/XmlLists.h"
 #include "structured/import/StructuredImportRules.h"
 
 using namespace importrows;
@@ -26,21 +25,15 @@ constexpr std::int16_t kMaxOperations = 100;
 
 MessageNumber numTimeRect(TMultiDoc &, TDgmShape &shape, const ImportValues &v, ImportGroupState &state)
 {
-    if (v.ints[0] < 0)
-        return kwNumTimeRect;
+    if (const MessageNumber error = DeclareCount(kwNumTimeRect, v, state))
+        return error;
     static_cast<TObj &>(shape).fTimeRects.reset();
-    state.declaredCount = v.ints[0];
-    state.counter = 0;
     return kOk;
 }
 
 MessageNumber timeRectangle(TMultiDoc &, TDgmShape &shape, const ImportValues &v, ImportGroupState &state)
 {
-    if (state.declaredCount < 0 || state.counter >= state.declaredCount)
-        return kwTimeRectangle;
-    ++state.counter;
-    AddToRectArray(static_cast<TObj &>(shape).fTimeRects, v.rect);
-    return kOk;
+    return AddDeclaredRect(kwTimeRectangle, static_cast<TObj &>(shape).fTimeRects, v, state);
 }
 
 MessageNumber concurrency(TMultiDoc &, TDgmShape &shape, const ImportValues &v, ImportGroupState &)
