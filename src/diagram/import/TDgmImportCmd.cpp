@@ -271,14 +271,21 @@ void TDgmImportCmd::explainError(const std::string &expected)
 
 std::int32_t TDgmImportCmd::currentLine() const
 {
-    // The line of the token just read (the text has CR line ends; LF ones are counted too).
+    // The line of the token just read (the text has CR line ends; LF ones are counted too). Every
+    // group asks for the line it starts on, so the count goes on from where the last one stopped:
+    // counting from the text's beginning each time made a long import quadratic in its length.
     const std::int32_t end = std::clamp<std::int32_t>(fParser.fIndex - 1, 0, fParser.fLen);
-    std::int32_t line = 1;
-    for (std::int32_t i = 0; i < end; ++i) {
-        const char c = fParser.fCharPtr[i];
-        if (c == '\r' || (c == '\n' && (i == 0 || fParser.fCharPtr[i - 1] != '\r')))
-            ++line;
-    }
+    const char *text = fParser.fCharPtr;
+    const auto isBreak = [text](std::int32_t i) {
+        return text[i] == '\r' || (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'));
+    };
+    if (fLineCount.text != text)
+        fLineCount = {text, 0, 0};
+    for (; fLineCount.upTo > end; --fLineCount.upTo) // a token read again after a look ahead
+        fLineCount.breaks -= isBreak(fLineCount.upTo - 1) ? 1 : 0;
+    for (; fLineCount.upTo < end; ++fLineCount.upTo)
+        fLineCount.breaks += isBreak(fLineCount.upTo) ? 1 : 0;
+    std::int32_t line = 1 + fLineCount.breaks;
     // A token that ends a line is reported on that line, not the next one.
     if (end > 0 && (fParser.fCharPtr[end - 1] == '\r' || fParser.fCharPtr[end - 1] == '\n'))
         --line;
@@ -341,6 +348,7 @@ MessageNumber TDgmImportCmd::RunImport(const std::string &text)
     doc.ResetDiagramMarks();
     const std::int16_t keptLevel = doc.CurrentLevel;
     fParser.Init(text.data(), static_cast<std::int32_t>(std::min<std::size_t>(text.size(), INT32_MAX)));
+    fLineCount = {};
 
     fReport.clear();
     if (!runPass(Pass::Syntax)) {
