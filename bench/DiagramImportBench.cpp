@@ -13,6 +13,7 @@
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportVocabulary.h"
 #include "shapes/importlang/TDgmParser.h"
+#include "structured/import/StructuredImportRules.h"
 
 #include <benchmark/benchmark.h>
 
@@ -129,6 +130,7 @@ std::string importText(std::int64_t perDiagram)
     static bool prototypes = [] {
         RegisterShapeParts();
         BuildShapePrototypes();
+        RegisterStructuredImportRules();
         return true;
     }();
     (void)prototypes;

@@ -5,6 +5,7 @@
 // in the identifier table under its own identifier, and undoing it gives the empty document back.
 #include "FuzzDiagramDocument.h"
 #include "FuzzSupport.h"
+#include "FuzzImportRules.h"
 
 #include "diagram/import/TDgmImportCmd.h"
 #include "diagram/model/ShapeIterators.h"
@@ -16,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     fuzz::setUp();
     fuzz::setUpShapes();
+    fuzz::registerImportRules();
     if (size < 1)
         return 0;
     static constexpr std::array<const char *, 8> kKinds = {"MDFD", "MERD", "CLAS", "MSTD",

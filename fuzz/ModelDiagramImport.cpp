@@ -4,6 +4,7 @@
 // leaves the model as it was; one that succeeds leaves every shape in the identifier table under
 // its own identifier, and undoing it gives the empty model back.
 #include "FuzzClassModel.h"
+#include "FuzzImportRules.h"
 
 #include "diagram/import/TDgmImportCmd.h"
 #include "diagram/model/ShapeIterators.h"
@@ -12,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     fuzz::setUp();
     fuzz::classModelFrame();
+    fuzz::registerImportRules();
     if (size < 1)
         return 0;
     std::unique_ptr<TERDDoc> doc = fuzz::newModel(data[0] % 2 == 0 ? "CLAS" : "MERD");

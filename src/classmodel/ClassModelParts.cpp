@@ -2,6 +2,7 @@
 
 #include "classmodel/commands/ClassModelCommands.h"
 #include "classmodel/generation/ModelGenerationCommands.h"
+#include "classmodel/import/ClassModelImportRules.h"
 #include "classmodel/window/TERDForm.h"
 
 void RegisterClassModelParts()
@@ -9,4 +10,5 @@ void RegisterClassModelParts()
     RegisterClassModelWindows();
     RegisterClassModelCommands();
     RegisterModelGenerationCommands();
+    RegisterClassModelImportRules();
 }

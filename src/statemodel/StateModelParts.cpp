@@ -10,6 +10,7 @@
 #include "statemodel/dialogs/TFindDiagramObject.h"
 #include "runtime/dialogs/DialogServices.h"
 #include "statemodel/document/TSTDDoc.h"
+#include "statemodel/import/StateImportRules.h"
 #include "statemodel/pert/TCalendar.h"
 #include "statemodel/services/StateModelHookAnswers.h"
 #include "statemodel/services/StateTablePictureAnswer.h"
@@ -47,6 +48,7 @@ void RegisterStateModelParts()
     DiagramImportHooks.NewStateTable.Register(ImportNewStateTable);
     DiagramImportHooks.SelectStateTable.Register(ImportSelectStateTable);
     DiagramImportHooks.PutTableCell.Register(ImportPutTableCell);
+    RegisterStateImportRules();
     DictionaryNamespaceHooks.RenameStateTableCells.Register(RenameStateTableCells);
     ReferenceNavigationHooks().SelectStateCellNamed.Register(SelectStateCellNamed);
     ScriptModelHooks.StateTableKind.Register(ScriptStateTableKind);

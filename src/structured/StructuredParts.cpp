@@ -3,6 +3,7 @@
 #include "structured/dfd/DFDDocumentDefaults.h"
 #include "structured/dfd/TDFDAttrCmd.h"
 #include "structured/dfd/TDFDForm.h"
+#include "structured/import/StructuredImportRules.h"
 #include "structured/sc/TSCForm.h"
 
 void RegisterStructuredParts()
@@ -11,4 +12,5 @@ void RegisterStructuredParts()
     RegisterDFDPropertiesCommand();
     RegisterDFDDocumentDefaultsCommand();
     RegisterSCWindows();
+    RegisterStructuredImportRules();
 }

@@ -4,6 +4,7 @@
 
 #include "diagram/import/ImportDefaults.h"
 #include "diagram/import/TDgmImportCmd.h"
+#include "objecttask/import/ObjectTaskImportRules.h"
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportVocabulary.h"
 
@@ -16,6 +17,7 @@ protected:
     void SetUp() override
     {
         ObjectFixture::SetUp();
+        RegisterObjectTaskImportRules();
         make(ObjectView::Sequence);
         doc->SetAutoBars(doc->CurrentLevel, true);
     }

@@ -7,6 +7,7 @@
 #include "diagram/import/TDgmImportCmd.h"
 #include "diagram/services/DiagramImportServices.h"
 #include "runtime/ReportBuffer.h"
+#include "statemodel/import/StateImportRules.h"
 #include "statemodel/services/StateModelHookAnswers.h"
 
 using namespace statemodeltest;
@@ -23,6 +24,7 @@ protected:
         DiagramImportHooks.NewStateTable.Replace(ImportNewStateTable);
         DiagramImportHooks.SelectStateTable.Replace(ImportSelectStateTable);
         DiagramImportHooks.PutTableCell.Replace(ImportPutTableCell);
+        RegisterStateImportRules();
     }
     void TearDown() override
     {

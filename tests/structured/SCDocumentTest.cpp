@@ -5,6 +5,7 @@
 
 #include "diagram/import/ImportDefaults.h"
 #include "diagram/import/TDgmImportCmd.h"
+#include "structured/import/StructuredImportRules.h"
 #include "runtime/MyException.h"
 #include "runtime/ReportBuffer.h"
 #include "runtime/XMLNode.h"
@@ -379,6 +380,7 @@ TEST_F(SCDocumentTest, AnImportedChartKeepsItsStubListsThroughSaving)
     imported->fDocInfo = doc->fDocInfo;
     std::unique_ptr<TSCView> importedView = imported->MakeView();
     {
+        RegisterStructuredImportRules();
         TDgmImportCmd command(kImportDiagramsCommand, nullptr, imported.get());
         ASSERT_EQ(command.RunImport(text), kImportComplete) << command.Report();
     }

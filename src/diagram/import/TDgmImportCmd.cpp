@@ -27,8 +27,6 @@
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportVocabulary.h"
 #include "shapes/lines/TLine.h"
-#include "shapes/structured/TCouple.h"
-#include "shapes/structured/TStub.h"
 
 #include <algorithm>
 #include <charconv>
@@ -70,14 +68,13 @@ const char *const kWidgetsNotAvailable = "Screen widgets are not available in th
 // The required statements of a kind that an object group lacks, for the report: "the statement
 // "ExtentRectangle"" or "the statements "A" and "B"".
 template <typename Seen>
-std::string missingStatements(std::int16_t type, Seen seen)
+std::string missingStatements(const ShapeImportRules &rules, Seen seen)
 {
     std::vector<std::string> missing;
-    const MessageNumber *required = RequiredStatementsOf(type);
-    for (; *required; ++required)
-        if (!seen(*required))
-            missing.push_back("\"" + ImportTermText(*required) + "\"");
-    if (type == 8 && missing.size() == 2) // a polygon needs either of its two
+    for (MessageNumber required : rules.required)
+        if (!seen(required))
+            missing.push_back("\"" + ImportTermText(required) + "\"");
+    if (rules.oneOfRequired && missing.size() == 2) // a polygon needs either of its two
         return "the statement " + missing[0] + " or " + missing[1];
     std::string text = missing.size() == 1 ? "the statement " : "the statements ";
     for (std::size_t i = 0; i < missing.size(); ++i)
@@ -274,14 +271,21 @@ void TDgmImportCmd::explainError(const std::string &expected)
 
 std::int32_t TDgmImportCmd::currentLine() const
 {
-    // The line of the token just read (the text has CR line ends; LF ones are counted too).
+    // The line of the token just read (the text has CR line ends; LF ones are counted too). Every
+    // group asks for the line it starts on, so the count goes on from where the last one stopped:
+    // counting from the text's beginning each time made a long import quadratic in its length.
     const std::int32_t end = std::clamp<std::int32_t>(fParser.fIndex - 1, 0, fParser.fLen);
-    std::int32_t line = 1;
-    for (std::int32_t i = 0; i < end; ++i) {
-        const char c = fParser.fCharPtr[i];
-        if (c == '\r' || (c == '\n' && (i == 0 || fParser.fCharPtr[i - 1] != '\r')))
-            ++line;
-    }
+    const char *text = fParser.fCharPtr;
+    const auto isBreak = [text](std::int32_t i) {
+        return text[i] == '\r' || (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'));
+    };
+    if (fLineCount.text != text)
+        fLineCount = {text, 0, 0};
+    for (; fLineCount.upTo > end; --fLineCount.upTo) // a token read again after a look ahead
+        fLineCount.breaks -= isBreak(fLineCount.upTo - 1) ? 1 : 0;
+    for (; fLineCount.upTo < end; ++fLineCount.upTo)
+        fLineCount.breaks += isBreak(fLineCount.upTo) ? 1 : 0;
+    std::int32_t line = 1 + fLineCount.breaks;
     // A token that ends a line is reported on that line, not the next one.
     if (end > 0 && (fParser.fCharPtr[end - 1] == '\r' || fParser.fCharPtr[end - 1] == '\n'))
         --line;
@@ -344,6 +348,7 @@ MessageNumber TDgmImportCmd::RunImport(const std::string &text)
     doc.ResetDiagramMarks();
     const std::int16_t keptLevel = doc.CurrentLevel;
     fParser.Init(text.data(), static_cast<std::int32_t>(std::min<std::size_t>(text.size(), INT32_MAX)));
+    fLineCount = {};
 
     fReport.clear();
     if (!runPass(Pass::Syntax)) {
@@ -771,17 +776,7 @@ void TDgmImportCmd::finishDiagramReferences()
     ShapeWalk walk;
     TDgmShape *shape = nullptr;
     while (EachDiagramShapeDo(doc, walk, shape)) {
-        if (shape->Typ == kCoupleType && static_cast<TCouple *>(shape)->fLinkID != 0)
-            doc.PositionCouple(*shape);
-        if (shape->Typ == kStubType) {
-            auto *stub = static_cast<TStub *>(shape);
-            const std::int16_t lines = IDlstCount(stub->fLinelst);
-            bool lower = false;
-            for (std::int16_t i = 1; i <= lines; ++i)
-                if (const TDgmShape *line = doc.ShapeByID(GetIDlstItem(stub->fLinelst, i)))
-                    lower = lower || line->fPos.Y > stub->fPos.Y;
-            stub->fFanDirection = lines == 0 ? 0 : static_cast<std::int16_t>((lower ? 1 : -1) * (lines == 1 ? 1 : 2));
-        }
+        FinishImportedDiagramShape(doc, *shape);
         shape->ClearTemporaryName();
     }
     doc.KindDiagramImported(doc.CurrentLevel);
@@ -794,10 +789,8 @@ std::unique_ptr<TDgmShape> TDgmImportCmd::makeShape(std::int16_t type)
 {
     std::unique_ptr<TDgmShape> shape = CloneShapeOfType(type);
     ApplyNewShapeDefaults(*fMultiDoc, *shape);
-    if (type == kObjType) {
-        shape->fExtentRect = {90, 10, 110, 28};
-        shape->fFirstTime = false;
-    }
+    if (const ShapeImportRules *rules = ShapeImportRulesOf(type); rules && rules->prepare)
+        rules->prepare(*shape);
     return shape;
 }
 
@@ -832,6 +825,13 @@ bool TDgmImportCmd::objectGroup()
             try {
                 made = makeShape(type);
                 shape = made.get();
+                if (!ShapeImportRulesOf(type)) {
+                    // A shape of a kind whose part is not in the program: it has its class but
+                    // nothing that reads its statements.
+                    made.reset();
+                    shape = nullptr;
+                    recordError(kNotAvailableError, "The shape " + fGroupWord + " is not available in this version");
+                }
             } catch (...) { // a class a later part of the program builds (the screen widgets), or none
                 const bool widget = type == kFieldType || type == kButtonType || type == kMenuType
                                     || type == kTableType;
@@ -881,7 +881,7 @@ bool TDgmImportCmd::objectGroup()
                 error = fPass == Pass::Reference && k == kwLineAttachments ? kErrUndefinedNodeReference : k;
             }
             if (error)
-                recordError(error, state.widgetUnavailable ? kWidgetsNotAvailable : std::string());
+                recordError(error);
         }
         next();
     }
@@ -892,7 +892,7 @@ bool TDgmImportCmd::objectGroup()
         };
         if (!HasRequiredStatements(shape->Typ, seen)) {
             recordError(kErrRequiredStatementMissing);
-            explainError(missingStatements(shape->Typ, seen));
+            explainError(missingStatements(*ShapeImportRulesOf(shape->Typ), seen));
         }
     }
     if (fPass == Pass::Creation) {

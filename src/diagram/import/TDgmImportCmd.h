@@ -99,6 +99,13 @@ private:
     std::string fGroupErrorExpected;
     std::int32_t fGroupErrorLine = 0;
     std::int32_t fGroupLine = 0; // where the object or cell group being read starts
+    // The line breaks before `upTo` in `text`, where currentLine() counts on from.
+    struct LineCount {
+        const char *text = nullptr;
+        std::int32_t upTo = 0;
+        std::int32_t breaks = 0;
+    };
+    mutable LineCount fLineCount;
     std::string fGroupWord;
     std::string fGroupName;
     bool fResize = false;

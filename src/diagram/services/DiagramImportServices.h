@@ -40,10 +40,6 @@ struct DiagramImportServices {
     ServiceSlot<MessageNumber(TMultiDoc &document, std::int16_t column, std::int16_t row, const std::string &name,
                               const std::string &displayed, RGBColor colour)>
         PutTableCell;
-    // Screen prototyping: applies one statement of a screen widget's group (fields, buttons,
-    // menus, organizers). Answers 0, or the error of the statement (2004, 2016 or its keyword).
-    ServiceSlot<MessageNumber(TDgmShape &widget, MessageNumber keyword, const ImportValues &values)>
-        ApplyWidgetStatement;
     // Reports: the text-report command (525) that appends the report buffer to the shared text
     // window. Unregistered, the import appends the report to the text window itself.
     ServiceSlot<void(TMultiDoc &document)> AppendReportToTextWindow;

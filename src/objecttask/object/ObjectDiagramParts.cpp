@@ -2,6 +2,7 @@
 
 #include "diagram/services/DiagramCommandServices.h"
 #include "diagram/services/DiagramEditServices.h"
+#include "objecttask/import/ObjectTaskImportRules.h"
 #include "objecttask/object/TOBJDoc.h"
 #include "objecttask/object/TObjectForm.h"
 #include "shapes/objecttask/TObj.h"
@@ -9,6 +10,7 @@
 void RegisterObjectDiagramParts()
 {
     RegisterObjectWindows();
+    RegisterObjectTaskImportRules();
     DiagramCommandHooks.AlignOperationConnections.Register([](TMultiDoc &document, TDgmShape &object) {
         auto *objects = dynamic_cast<TOBJDoc *>(&document);
         auto *shape = dynamic_cast<TObj *>(&object);

@@ -1,8 +1,10 @@
 #include "objecttask/task/TaskDiagramParts.h"
 
+#include "objecttask/import/ObjectTaskImportRules.h"
 #include "objecttask/task/TTaskForm.h"
 
 void RegisterTaskDiagramParts()
 {
     RegisterTaskWindows();
+    RegisterObjectTaskImportRules();
 }

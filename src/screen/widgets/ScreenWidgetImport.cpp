@@ -1,6 +1,7 @@
 #include "screen/widgets/ScreenWidgetImport.h"
 
 #include "diagram/import/ImportStatementReader.h"
+#include "diagram/import/ShapeImportRules.h"
 #include "runtime/BlockIO.h"
 #include "screen/widgets/OrganizerWidget.h"
 #include "screen/widgets/TButtonShape.h"
@@ -241,4 +242,22 @@ MessageNumber ApplyScreenWidgetStatement(TDgmShape &widget, MessageNumber keywor
     if (auto *organizer = dynamic_cast<TTable *>(&widget))
         return ApplyOrganizerStatement(*organizer, keyword, values);
     return kUnexpectedStatement;
+}
+
+void RegisterScreenWidgetImportRules()
+{
+    // The widgets keep their statements in their own functions: a rule set of no table whose
+    // other statements go there.
+    constexpr auto widgetStatement = [](TMultiDoc &, TDgmShape &widget, MessageNumber keyword,
+                                        const ImportValues &values, ImportGroupState &) {
+        return ApplyScreenWidgetStatement(widget, keyword, values);
+    };
+    static const ShapeImportRules named{.otherStatement = widgetStatement, .required = {kwExtentRectangle}};
+    static const ShapeImportRules unnamed{.otherStatement = widgetStatement,
+                                          .required = {kwExtentRectangle},
+                                          .takesDisplayedName = false};
+    RegisterShapeImportRules(TField::kTypeCode, unnamed);
+    RegisterShapeImportRules(TButtonShape::kTypeCode, named);
+    RegisterShapeImportRules(TMenuShape::kTypeCode, named);
+    RegisterShapeImportRules(TTable::kTypeCode, unnamed);
 }

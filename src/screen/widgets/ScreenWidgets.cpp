@@ -1,6 +1,5 @@
 #include "screen/widgets/ScreenWidgets.h"
 
-#include "diagram/services/DiagramImportServices.h"
 #include "screen/commands/TScreenAttrCmd.h"
 #include "screen/dialogs/TButtonProperty.h"
 #include "screen/dialogs/TFieldProperty.h"
@@ -161,5 +160,5 @@ void RegisterScreenWidgets()
                                     },
                                     [](TScreenAttrCmd &command) { return ShowMenuProperties(command); }});
     RegisterOrganizerWidget();
-    DiagramImportHooks.ApplyWidgetStatement.Register(ApplyScreenWidgetStatement);
+    RegisterScreenWidgetImportRules();
 }

@@ -1,8 +1,9 @@
 // The diagram import: the three passes, the per-kind statements, the limits of an outside text,
 // the round trip of what our own writers write, undo, the dialog and the hooks of later parts.
-#include "DiagramFileSupport.h"
-#include "EditTestSupport.h"
+#include "diagram/DiagramFileSupport.h"
+#include "diagram/EditTestSupport.h"
 
+#include "classmodel/import/ClassModelImportRules.h"
 #include "diagram/commands/LineAttachment.h"
 #include "diagram/import/ImportDefaults.h"
 #include "diagram/import/TDgmImportCmd.h"
@@ -11,6 +12,7 @@
 #include "diagram/services/DiagramImportServices.h"
 #include "runtime/IDList.h"
 #include "runtime/ReportBuffer.h"
+#include "objecttask/import/ObjectTaskImportRules.h"
 #include "runtime/draw/MyBitmap.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/classes/TEntity.h"
@@ -23,6 +25,8 @@
 #include "shapes/structured/TCouple.h"
 #include "shapes/structured/TModule.h"
 #include "shapes/structured/TProcessShape.h"
+#include "statemodel/import/StateImportRules.h"
+#include "structured/import/StructuredImportRules.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -44,6 +48,11 @@ protected:
     {
         DiagramFileFixture::SetUp();
         DiagramImportHooks = DiagramImportServices{};
+        // The kinds whose shapes these documents hold read their statements by their own rules.
+        RegisterStructuredImportRules();
+        RegisterClassModelImportRules();
+        RegisterObjectTaskImportRules();
+        RegisterStateImportRules();
     }
     void TearDown() override
     {

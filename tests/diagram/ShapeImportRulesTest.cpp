@@ -1,0 +1,149 @@
+// The registry of the import rules by shape type, how the import reads a type's rule set, and
+// what the import says of a shape whose kind registered no rules.
+#include "DiagramFileSupport.h"
+#include "EditTestSupport.h"
+
+#include "diagram/import/ImportStatementRows.h"
+#include "diagram/import/TDgmImportCmd.h"
+#include "shapes/structured/TStore.h"
+
+#include <string>
+
+using namespace diagramtest;
+
+namespace shapeimportrulestest {
+
+MessageNumber answer7(TMultiDoc &, TDgmShape &, const ImportValues &, ImportGroupState &)
+{
+    return 7;
+}
+
+MessageNumber answer8(TMultiDoc &, TDgmShape &, const ImportValues &, ImportGroupState &)
+{
+    return 8;
+}
+
+MessageNumber otherAnswers9(TMultiDoc &, TDgmShape &, MessageNumber, const ImportValues &, ImportGroupState &)
+{
+    return 9;
+}
+
+constexpr ImportStatementRule kFirst[] = {{kwNumber, answer7}};
+constexpr ImportStatementRule kSecond[] = {{kwNumber, answer8}, {kwBorder, answer8}};
+constexpr ImportStatementRule kStoreRows[] = {{kwNumber, importrows::LowByte<&TStore::fBorderType>}};
+
+const ShapeImportRules kOneRules{.statements = {kFirst, kSecond}, .otherStatement = otherAnswers9};
+const ShapeImportRules kOtherRules{.statements = {kSecond}};
+const ShapeImportRules kStoreRules{.statements = {kStoreRows}, .required = {kwExtentRectangle}};
+
+std::int32_t shapeCount(const TMultiDoc &doc)
+{
+    std::int32_t n = 0;
+    for (const DgmRec &record : doc.DgmArray)
+        if (record.Used && record.ShapeList)
+            n += record.ShapeList->Count();
+    return n;
+}
+
+class ShapeImportRulesTest : public DiagramFileFixture {
+protected:
+    void TearDown() override
+    {
+        UnregisterShapeImportRules(kStoreType);
+        UnregisterShapeImportRules(kFlowType);
+        DiagramFileFixture::TearDown();
+    }
+
+    static MessageNumber apply(std::int16_t type, MessageNumber keyword)
+    {
+        edittest::EditTestDoc doc;
+        std::unique_ptr<TDgmShape> shape = CloneShapeOfType(type);
+        ImportValues values;
+        values.ints[0] = 300;
+        ImportGroupState state;
+        return ApplyImportStatement(doc, keyword, *shape, values, state);
+    }
+};
+
+// No kind is wired in this program: the shapes every kind shares have their rules, the others none.
+TEST_F(ShapeImportRulesTest, TheSharedShapesHaveRulesBeforeAnyKindIsWired)
+{
+    for (std::int16_t type :
+         {kCaptionType, kUserSymbolType, kLineSegmentType, kCBarType, kPathType, kTextType, kPictType})
+        EXPECT_NE(ShapeImportRulesOf(type), nullptr) << type;
+    for (std::int16_t type : {kModuleType, kStoreType, kEntityType, kStateType, kFieldType, kObjType, kResourceType})
+        EXPECT_EQ(ShapeImportRulesOf(type), nullptr) << type;
+    EXPECT_EQ(ShapeImportRulesOf(kRectangleType), nullptr); // a report keyword without class
+    EXPECT_FALSE(RegisterShapeImportRules(kRectangleType, kOneRules));
+    EXPECT_FALSE(RegisterShapeImportRules(0, kOneRules));
+}
+
+// Which rules a type follows must not depend on which kind was wired first: a type claimed by two
+// rule sets has none, in either order, and the same set registered twice is no claim.
+TEST_F(ShapeImportRulesTest, ASecondRuleSetForATypeIsRefusedInEitherOrder)
+{
+    struct Order {
+        const ShapeImportRules *first;
+        const ShapeImportRules *second;
+    };
+    for (const Order &order : {Order{&kOneRules, &kOtherRules}, Order{&kOtherRules, &kOneRules}}) {
+        UnregisterShapeImportRules(kStoreType);
+        EXPECT_TRUE(RegisterShapeImportRules(kStoreType, *order.first));
+        EXPECT_TRUE(RegisterShapeImportRules(kStoreType, *order.first));
+        EXPECT_EQ(ShapeImportRulesOf(kStoreType), order.first);
+        EXPECT_FALSE(RegisterShapeImportRules(kStoreType, *order.second));
+        EXPECT_EQ(ShapeImportRulesOf(kStoreType), nullptr);
+        EXPECT_FALSE(RegisterShapeImportRules(kStoreType, *order.first));
+        EXPECT_EQ(ShapeImportRulesOf(kStoreType), nullptr);
+        EXPECT_EQ(apply(kStoreType, kwNumber), kErrUnexpectedStatement);
+    }
+    // The shared shapes' rules are the framework's: a kind cannot claim them.
+    const ShapeImportRules *caption = ShapeImportRulesOf(kCaptionType);
+    EXPECT_FALSE(RegisterShapeImportRules(kCaptionType, kOneRules));
+    EXPECT_EQ(ShapeImportRulesOf(kCaptionType), caption);
+}
+
+// A type's tables are read in order, the first row of a keyword winning; a statement in none goes
+// to the set's other-statement rule, or is unexpected.
+TEST_F(ShapeImportRulesTest, TablesAreReadInOrderAndTheRestGoesToTheOtherRule)
+{
+    ASSERT_TRUE(RegisterShapeImportRules(kStoreType, kOneRules));
+    ASSERT_TRUE(RegisterShapeImportRules(kFlowType, kOtherRules));
+    EXPECT_EQ(apply(kStoreType, kwNumber), 7);
+    EXPECT_EQ(apply(kStoreType, kwBorder), 8);
+    EXPECT_EQ(apply(kStoreType, kwIcon), 9);
+    EXPECT_EQ(apply(kFlowType, kwNumber), 8);
+    EXPECT_EQ(apply(kFlowType, kwIcon), kErrUnexpectedStatement);
+    EXPECT_EQ(apply(kFlowType, kwExtentRectangle), 0); // every shape's own
+}
+
+// A shape of a kind that is not wired has its class but no rules: its group fails in the syntax
+// pass with a report line that names it, as a shape without class does, and nothing is added. Its
+// kind's rules make the same text import.
+TEST_F(ShapeImportRulesTest, AShapeWithoutRulesIsReportedNotAvailable)
+{
+    const std::string text = "DiagramType DFD\r...Title \"A\"\r...DiagramNumber \"1\"\r...hvPages 1 1\r"
+                             "...DFDDefaults 0 0 0 0 0 ConfineSizesOff \"Arial\" 10 Unsmooth\r"
+                             "\rObjectType Store\r...ExtentRectangle 10,10,40,100\r...Number 2\r";
+    const auto run = [&](edittest::EditTestDoc &doc, std::string &report) {
+        doc.fDocInfo.WindowsStdTextFont = "Arial";
+        doc.fDocInfo.WindowsStdTextSize = 10;
+        TDgmImportCmd command(kImportDiagramsCommand, nullptr, &doc);
+        const MessageNumber result = command.RunImport(text);
+        report = command.Report();
+        return result;
+    };
+    edittest::EditTestDoc without;
+    std::string report;
+    EXPECT_EQ(run(without, report), kImportFormatError);
+    EXPECT_NE(report.find("ERROR... The shape Store is not available in this version"), std::string::npos) << report;
+    EXPECT_EQ(without.CountDiagrams(), 1);
+    EXPECT_EQ(shapeCount(without), 0);
+
+    ASSERT_TRUE(RegisterShapeImportRules(kStoreType, kStoreRules));
+    edittest::EditTestDoc with;
+    ASSERT_EQ(run(with, report), kImportComplete) << report;
+    EXPECT_EQ(shapeCount(with), 1);
+}
+
+} // namespace shapeimportrulestest
