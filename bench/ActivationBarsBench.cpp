@@ -7,7 +7,7 @@
 
 #include "app/services/ShapeServices.h"
 #include "objecttask/object/TOBJDoc.h"
-#include "runtime/IDList.h"
+#include "runtime/records/IDList.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeClasses.h"

@@ -7,7 +7,7 @@
 #include "codegen/ada/AdaValidation.h"
 #include "codegen/driver/CodeOutput.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Charts of the simulation's output. Goals, on one core: a line chart of 20 series over 1,000 time
 // steps at 1154 by 1514 pixels (the largest sizable chart) draws in under 50 ms; a chart file whose
 // stored picture is 1,000 by 1,000 pixels loads and saves in under 1 s.
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "scripting/charts/ChartDefinition.h"
 #include "scripting/charts/TDrawChartImage.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/options/AppOptions.h"
 #include "app/services/ShapeServices.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeClasses.h"

@@ -10,7 +10,7 @@
 #include "codegen/CodeGenParts.h"
 #include "codegen/classmodel/GeneratedCodeFiles.h"
 #include "codegen/classmodel/TERDGenerateCode.h"
-#include "runtime/Folders.h"
+#include "runtime/files/Folders.h"
 
 #include <QApplication>
 #include <QDir>

@@ -13,7 +13,7 @@
 #include "diagram/view/DiagramWidget.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeClasses.h"

@@ -1,5 +1,5 @@
-#include "runtime/BlockIO.h"
-#include "runtime/NameList.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/records/NameList.h"
 #include "runtime/draw/DrawingImage.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/TextPictures.h"

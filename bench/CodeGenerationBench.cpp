@@ -8,7 +8,7 @@
 #include "codegen/driver/GenerateEntryCode.h"
 #include "codegen/templates/CodeTemplates.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <benchmark/benchmark.h>
 

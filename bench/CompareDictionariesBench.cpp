@@ -4,7 +4,7 @@
 #include "dicttools/compare/DictionaryComparison.h"
 #include "dictionary/model/ReferencesText.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <benchmark/benchmark.h>
 

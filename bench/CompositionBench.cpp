@@ -4,7 +4,7 @@
 #include "dictionary/composition/EntryValidation.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 #include "dictionary/model/ReferencesText.h"
 #include "dictionary/model/TDictDoc.h"
 #include "reports/merge/DiagramMerge.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/TDgmShape.h"

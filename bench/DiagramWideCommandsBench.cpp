@@ -7,7 +7,7 @@
 #include "diagram/commands/TFrontBack.h"
 #include "diagram/commands/TGotoCommand.h"
 #include "diagram/model/TMultiDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/nodes/TNode.h"

@@ -9,7 +9,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/TDiagramForm.h"
 #include "diagram/view/TMultiView.h"
-#include "runtime/IDList.h"
+#include "runtime/records/IDList.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeClasses.h"

@@ -10,7 +10,7 @@
 #include "app/documents/DocumentFactory.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/storage/NewDictionaryDefaults.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QCoreApplication>
 #include <QDir>

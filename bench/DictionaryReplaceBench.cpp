@@ -2,7 +2,7 @@
 // entries and rewrites every text that names them (the bar: under 5 s on one core).
 #include "dictionary/commands/EntryReplace.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <benchmark/benchmark.h>
 

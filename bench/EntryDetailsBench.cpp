@@ -4,7 +4,7 @@
 #include "dictionary/model/TDDEntry.h"
 #include "reports/lists/EntryDetailsReport.h"
 #include "requirements/model/TRqtDoc.h"
-#include "runtime/ReportBuffer.h"
+#include "runtime/text/ReportBuffer.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

@@ -14,7 +14,7 @@
 #include "help/storage/HelpCodecs.h"
 #include "help/storage/HelpFile.h"
 #include "platform/SaveFile.h"
-#include "runtime/XMLNode.h"
+#include "runtime/xml/XMLNode.h"
 
 #include <QCoreApplication>
 #include <QFile>

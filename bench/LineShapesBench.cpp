@@ -1,5 +1,5 @@
-#include "runtime/BinaryStream.h"
-#include "runtime/ReportBuffer.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/text/ReportBuffer.h"
 #include "runtime/draw/DrawingImage.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeDocumentApi.h"

@@ -3,8 +3,8 @@
 // counts go through long name lists; both kinds are measured at 30,000.
 #include "PairReport.h"
 
-#include "runtime/NameList.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/records/NameList.h"
+#include "runtime/files/TypedBlock.h"
 
 #include <algorithm>
 #include <string>

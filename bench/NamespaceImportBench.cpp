@@ -4,7 +4,7 @@
 #include "dictionary/import/TImportDict.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/namespaces/ApplyNamespace.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <benchmark/benchmark.h>
 

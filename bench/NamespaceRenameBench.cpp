@@ -4,7 +4,7 @@
 // The renaming goes over the entries' texts once, whatever the number of renamed names.
 #include "dictionary/model/TDictDoc.h"
 #include "dicttools/defaults/NamespaceRenaming.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <benchmark/benchmark.h>
 

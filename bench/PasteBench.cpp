@@ -8,7 +8,7 @@
 #include "diagram/model/DocumentImages.h"
 #include "diagram/model/TDgmShapeList.h"
 #include "diagram/model/TMultiDoc.h"
-#include "runtime/IDList.h"
+#include "runtime/records/IDList.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeClasses.h"

@@ -1,8 +1,8 @@
 // The report-script interpreter on one core: a long script with a tag every 100 characters must
 // run in well under a second, and a WHILE loop of a million passes that evaluates an expression
 // and sets a variable in under three seconds.
-#include "runtime/Folders.h"
-#include "runtime/MsgB.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
 #include "scripting/ScriptInterpreter.h"
 
 #include <benchmark/benchmark.h>

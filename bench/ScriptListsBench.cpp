@@ -1,7 +1,7 @@
 // Named lists of report scripts on one core: sorting a list of 10,000 items must take under 20 ms,
 // and 100,000 LISTADD tags must run in under half a second.
-#include "runtime/Folders.h"
-#include "runtime/MsgB.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
 #include "scripting/ScriptInterpreter.h"
 
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 // writes each entry's name must run in under two seconds.
 #include "app/options/AppOptions.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/Folders.h"
-#include "runtime/MsgB.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
 #include "scripting/ScriptInterpreter.h"
 
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 // run by our interpreter for 1,000 time steps (every variable kept per step and written to the
 // output data file at the end), must finish in under 5 seconds.
 #include "app/options/DataFile.h"
-#include "runtime/Folders.h"
-#include "runtime/MsgB.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/run/ReportRun.h"
 #include "statemodel/simulation/SimulationScript.h"

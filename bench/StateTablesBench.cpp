@@ -4,8 +4,8 @@
 
 #include "app/documents/DocumentFromXML.h"
 #include "app/options/AppOptions.h"
-#include "runtime/TMyFileStream.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/TMyFileStream.h"
+#include "runtime/xml/XMLNode.h"
 #include "shapes/ShapeParts.h"
 #include "statemodel/document/TSTDDoc.h"
 

@@ -8,7 +8,7 @@
 #include "diagram/commands/TGotoCommand.h"
 #include "dictionary/model/TDDEntry.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/PointList.h"
+#include "runtime/records/PointList.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeClasses.h"

@@ -9,7 +9,7 @@
 #include "dicttools/team/TTeam.h"
 #include "dicttools/team/TeamParts.h"
 #include "dicttools/team/TeamRecords.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,7 +13,7 @@
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/storage/NewDictionaryDefaults.h"
 #include "dicttools/team/TeamParts.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 // bytes exactly.
 #include "PairReport.h"
 
-#include "runtime/XMLNode.h"
+#include "runtime/xml/XMLNode.h"
 
 #include <QFile>
 #include <QTemporaryDir>

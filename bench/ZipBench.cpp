@@ -2,7 +2,7 @@
 // programs `zip -r` (at its default level, 6) and `unzip` doing the same on the same folder.
 #include "PairReport.h"
 
-#include "runtime/ZipFolders.h"
+#include "runtime/archives/ZipFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>

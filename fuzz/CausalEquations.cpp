@@ -8,7 +8,7 @@
 
 #include "entrydialogs/causal/EquationScript.h"
 #include "platform/ShellOpen.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/dialogs/ScriptDialogRunner.h"
 #include "scripting/tags/AppAutomation.h"

@@ -10,7 +10,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
 #include "app/documents/DocumentFactory.h"
-#include "runtime/FileBytes.h"
+#include "runtime/files/FileBytes.h"
 
 namespace {
 

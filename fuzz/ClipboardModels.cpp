@@ -9,7 +9,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/core/TView.h"
-#include "runtime/FileBytes.h"
+#include "runtime/files/FileBytes.h"
 
 #include <QFile>
 

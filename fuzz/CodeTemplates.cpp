@@ -12,7 +12,7 @@
 #include "codegen/templates/CodeTemplates.h"
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/RuntimeOptions.h"
+#include "runtime/options/RuntimeOptions.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,8 +6,8 @@
 
 #include "app/options/DataFile.h"
 
-#include "runtime/DelimitedFields.h"
-#include "runtime/NumberConversions.h"
+#include "runtime/text/DelimitedFields.h"
+#include "runtime/text/NumberConversions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

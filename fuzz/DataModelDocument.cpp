@@ -4,7 +4,7 @@
 #include "FuzzClassModel.h"
 
 #include "classmodel/members/ClassMemberTexts.h"
-#include "runtime/FileBytes.h"
+#include "runtime/files/FileBytes.h"
 
 #include <QFile>
 

@@ -3,8 +3,8 @@
 // Input: date text, holidays, vacations, then four bytes of time stamp and one of work days.
 #include "FuzzSupport.h"
 
-#include "runtime/MyException.h"
-#include "runtime/TimeStamp.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/text/TimeStamp.h"
 
 #include <cstring>
 

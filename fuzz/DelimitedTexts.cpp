@@ -3,8 +3,8 @@
 // Input: text, delimiter, value, then one byte for the field number, separated by NULs.
 #include "FuzzSupport.h"
 
-#include "runtime/DelimitedFields.h"
-#include "runtime/StringLists.h"
+#include "runtime/text/DelimitedFields.h"
+#include "runtime/text/StringLists.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -4,8 +4,8 @@
 #include "FuzzDiagramDocument.h"
 #include "FuzzSupport.h"
 
-#include "runtime/MyException.h"
-#include "runtime/XMLNode.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/xml/XMLNode.h"
 
 namespace {
 

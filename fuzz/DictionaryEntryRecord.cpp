@@ -4,8 +4,8 @@
 
 #include "dictionary/model/TDDEntry.h"
 #include "dictionary/storage/EntryRecord.h"
-#include "runtime/BinaryStream.h"
-#include "runtime/MyException.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/messages/MyException.h"
 
 #include <QBuffer>
 

@@ -4,8 +4,8 @@
 #include "FuzzSupport.h"
 
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/MyException.h"
-#include "runtime/XMLNode.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/xml/XMLNode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -6,7 +6,7 @@
 #include "FuzzSupport.h"
 #include "FuzzDocument.h"
 
-#include "runtime/XMLNode.h"
+#include "runtime/xml/XMLNode.h"
 
 namespace {
 

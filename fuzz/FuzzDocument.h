@@ -5,8 +5,8 @@
 
 #include "app/core/TDocument.h"
 #include "app/options/AppOptions.h"
-#include "runtime/BinaryStream.h"
-#include "runtime/BlockIO.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/files/BlockIO.h"
 
 namespace fuzz {
 

@@ -4,9 +4,9 @@
 // and read back as a program of `readVersion` reads it, must be whole, and its XML element must be
 // writable.
 
-#include "runtime/BinaryStream.h"
-#include "runtime/MyException.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/xml/XMLNode.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/TDgmShape.h"

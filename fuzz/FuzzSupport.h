@@ -4,7 +4,7 @@
 // readers that only take file names, and the split of one input into the several texts a reader
 // takes.
 
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QApplication>
 #include <QByteArray>

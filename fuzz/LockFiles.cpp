@@ -7,7 +7,7 @@
 #include "FuzzSupport.h"
 
 #include "platform/FileOps.h"
-#include "runtime/FileBytes.h"
+#include "runtime/files/FileBytes.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 // Input: the text, a NUL, then a second text (array dimensions or a range).
 #include "FuzzSupport.h"
 
-#include "runtime/MyException.h"
-#include "runtime/NumberConversions.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/text/NumberConversions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

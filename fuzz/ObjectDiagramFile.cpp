@@ -9,7 +9,7 @@
 
 #include "FuzzSupport.h"
 #include "objecttask/object/TOBJDoc.h"
-#include "runtime/NameList.h"
+#include "runtime/records/NameList.h"
 
 #include <QFile>
 

@@ -12,9 +12,9 @@
 #include "FuzzShapeRoundTrip.h"
 #include "FuzzSupport.h"
 
-#include "runtime/BinaryStream.h"
-#include "runtime/MyException.h"
-#include "runtime/ReportBuffer.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/text/ReportBuffer.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/DrawingImage.h"
 #include "runtime/draw/DrawingState.h"

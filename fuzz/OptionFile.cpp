@@ -7,9 +7,9 @@
 
 #include "app/dialogs/TToolsForm.h"
 #include "app/options/OptionFile.h"
-#include "runtime/ToolsMenu.h"
+#include "runtime/programs/ToolsMenu.h"
 
-#include "runtime/FileBytes.h"
+#include "runtime/files/FileBytes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

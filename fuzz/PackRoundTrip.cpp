@@ -8,8 +8,8 @@
 #include "FuzzSupport.h"
 
 #include "platform/FolderTree.h"
-#include "runtime/MyException.h"
-#include "runtime/ZipFolders.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/archives/ZipFolders.h"
 
 #include <fcntl.h>
 #include <map>

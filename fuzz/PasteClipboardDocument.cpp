@@ -10,7 +10,7 @@
 
 #include "diagram/commands/TDgmPasteCmd.h"
 #include "diagram/model/TDgmShapeList.h"
-#include "runtime/IDList.h"
+#include "runtime/records/IDList.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/TLine.h"

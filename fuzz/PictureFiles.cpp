@@ -8,7 +8,7 @@
 #include "FuzzSupport.h"
 
 #include "app/options/DataFile.h"
-#include "runtime/Pictures.h"
+#include "runtime/draw/Pictures.h"
 #include "runtime/draw/MyBitmap.h"
 
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 
 #include "dictionary/model/ReferencesText.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/MyException.h"
+#include "runtime/messages/MyException.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

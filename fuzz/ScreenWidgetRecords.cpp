@@ -10,7 +10,7 @@
 #include "FuzzSupport.h"
 
 #include "app/services/ScreenServices.h"
-#include "runtime/ReportBuffer.h"
+#include "runtime/text/ReportBuffer.h"
 #include "runtime/draw/DrawingImage.h"
 #include "runtime/draw/DrawingState.h"
 #include "screen/widgets/ScreenBrowseHost.h"

@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "platform/ShellOpen.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "scripting/ScriptExpression.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/dialogs/ScriptDialogRunner.h"

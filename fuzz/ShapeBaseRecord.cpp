@@ -5,8 +5,8 @@
 // once more, must come out byte for byte the same.
 #include "FuzzSupport.h"
 
-#include "runtime/BinaryStream.h"
-#include "runtime/MyException.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/messages/MyException.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/TDgmShape.h"
 

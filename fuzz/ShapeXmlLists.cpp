@@ -5,8 +5,8 @@
 // a list that, written and read again, writes the same text.
 #include "FuzzSupport.h"
 
-#include "runtime/ObjOperationList.h"
-#include "runtime/XMLNode.h"
+#include "runtime/records/ObjOperationList.h"
+#include "runtime/xml/XMLNode.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/storage/XmlLists.h"
 

@@ -7,7 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
-#include "runtime/Folders.h"
+#include "runtime/files/Folders.h"
 
 #include <QDir>
 

@@ -6,7 +6,7 @@
 // Input: the file's bytes.
 #include "FuzzSupport.h"
 
-#include "runtime/TextFileEncoding.h"
+#include "runtime/files/TextFileEncoding.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -6,9 +6,9 @@
 #include "FuzzSupport.h"
 
 #include "platform/CodePage.h"
-#include "runtime/HeaderTemplate.h"
-#include "runtime/RuntimeOptions.h"
-#include "runtime/TMyFileStream.h"
+#include "runtime/text/HeaderTemplate.h"
+#include "runtime/options/RuntimeOptions.h"
+#include "runtime/files/TMyFileStream.h"
 
 #include <QFileInfo>
 

@@ -6,7 +6,7 @@
 
 #include "app/printing/TitleBlock.h"
 #include "diagram/titleblock/TitleBlockFile.h"
-#include "runtime/XMLNode.h"
+#include "runtime/xml/XMLNode.h"
 #include "runtime/draw/MyBitmap.h"
 
 namespace {

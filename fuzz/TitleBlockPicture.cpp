@@ -9,8 +9,8 @@
 #include "diagram/storage/TitleBlockBinary.h"
 #include "diagram/titleblock/TitleBlockFile.h"
 #include "diagram/titleblock/TitleBlockPicture.h"
-#include "runtime/BinaryStream.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/xml/XMLNode.h"
 #include "runtime/draw/MyBitmap.h"
 
 #include <QBuffer>

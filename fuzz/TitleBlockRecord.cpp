@@ -6,8 +6,8 @@
 #include "FuzzSupport.h"
 
 #include "diagram/storage/TitleBlockBinary.h"
-#include "runtime/BinaryStream.h"
-#include "runtime/MyException.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/messages/MyException.h"
 #include "runtime/draw/MyBitmap.h"
 
 #include <QBuffer>

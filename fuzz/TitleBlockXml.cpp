@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "app/printing/TitleBlock.h"
-#include "runtime/XMLNode.h"
+#include "runtime/xml/XMLNode.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 // back the same after being written and read again.
 #include "FuzzSupport.h"
 
-#include "runtime/BinaryStream.h"
-#include "runtime/BlockIO.h"
-#include "runtime/IDList.h"
-#include "runtime/MyException.h"
-#include "runtime/NameList.h"
-#include "runtime/ObjOperationList.h"
-#include "runtime/PointList.h"
-#include "runtime/RecordLists.h"
-#include "runtime/StringLists.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/records/IDList.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/records/NameList.h"
+#include "runtime/records/ObjOperationList.h"
+#include "runtime/records/PointList.h"
+#include "runtime/records/RecordLists.h"
+#include "runtime/text/StringLists.h"
+#include "runtime/files/TypedBlock.h"
 
 #include <QBuffer>
 

@@ -3,7 +3,7 @@
 // Input: pattern, text, replacement, then one byte of flags and one of start position.
 #include "FuzzSupport.h"
 
-#include "runtime/TextSearch.h"
+#include "runtime/text/TextSearch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

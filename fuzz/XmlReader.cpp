@@ -5,7 +5,7 @@
 // lost or changed by the reader.
 #include "FuzzSupport.h"
 
-#include "runtime/XMLNode.h"
+#include "runtime/xml/XMLNode.h"
 
 namespace {
 

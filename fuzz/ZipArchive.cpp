@@ -7,8 +7,8 @@
 // sizes are explored rather than the archive's framing.
 #include "FuzzSupport.h"
 
-#include "runtime/MyException.h"
-#include "runtime/ZipFolders.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/archives/ZipFolders.h"
 
 #include <QDir>
 #include <QDirIterator>

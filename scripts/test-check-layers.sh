@@ -7,7 +7,7 @@ tree="$(mktemp -d)"
 trap 'rm -rf "$tree"' EXIT
 mkdir -p "$tree/cmake" "$tree/src/help/window" "$tree/src/app/core" "$tree/tests/help"
 cp "$here/../cmake/Subsystems.cmake" "$tree/cmake/"
-printf '#include "runtime/MsgB.h"\n#include "help/window/THelpForm.h"\n' > "$tree/src/help/window/Fine.cpp"
+printf '#include "runtime/messages/MsgB.h"\n#include "help/window/THelpForm.h"\n' > "$tree/src/help/window/Fine.cpp"
 QV_LAYERS_ROOT="$tree" python3 "$here/check-layers.py" >/dev/null
 printf '#include "app/core/TApp.h"\n' > "$tree/tests/help/Reaches.cpp"
 if QV_LAYERS_ROOT="$tree" python3 "$here/check-layers.py" 2>"$tree/out"; then

@@ -4,7 +4,7 @@
 #include "app/core/TLibForm.h"
 #include "quorvane/wiring/ProgramWiring.h"
 #include "platform/WebPageView.h"
-#include "runtime/QtMessageBoxes.h"
+#include "runtime/messages/QtMessageBoxes.h"
 
 #include <QApplication>
 

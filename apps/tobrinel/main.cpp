@@ -4,7 +4,7 @@
 #include "help/utilities/HelpOptions.h"
 #include "help/storage/HelpFile.h"
 #include "help/window/THelpForm.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/ExportPictureDlg.h"
 #include "runtime/dialogs/FilePickers.h"
 

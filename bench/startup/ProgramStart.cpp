@@ -5,7 +5,7 @@
 #include "app/core/TFrameForm.h"
 #include "app/core/TLibForm.h"
 #include "quorvane/wiring/ProgramWiring.h"
-#include "runtime/QtMessageBoxes.h"
+#include "runtime/messages/QtMessageBoxes.h"
 
 #include <QApplication>
 #include <QDialog>

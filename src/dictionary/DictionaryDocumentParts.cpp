@@ -10,7 +10,7 @@
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/storage/NewDictionaryDefaults.h"
 #include "dictionary/view/TDictView.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "app/services/ServiceSlot.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
-#include "runtime/QvTypes.h"
+#include "runtime/records/QvTypes.h"
 
 #include <functional>
 #include <optional>

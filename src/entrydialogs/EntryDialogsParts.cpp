@@ -14,7 +14,7 @@
 #include "entrydialogs/sql/SQLDetailDialogs.h"
 #include "entrydialogs/sql/TEnhancedEntityDlog.h"
 #include "entrydialogs/verify/TCstmDDVerifyDlg.h"
-#include "runtime/HeaderTemplate.h"
+#include "runtime/text/HeaderTemplate.h"
 
 void RegisterEntryDialogsParts()
 {

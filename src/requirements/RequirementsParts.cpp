@@ -15,7 +15,7 @@
 #include "requirements/matrix/MatrixParts.h"
 #include "requirements/model/TRqtDoc.h"
 #include "requirements/references/RqtReferenceParts.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <algorithm>
 

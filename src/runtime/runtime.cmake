@@ -6,4 +6,4 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # archive is first packed or unpacked (see ZipFolders.cpp), so a start does not load it.
 target_include_directories(qv_runtime PRIVATE ${LIBZIP_INCLUDE_DIRS})
 find_library(QV_LIBZIP_FILE NAMES zip HINTS ${LIBZIP_LIBRARY_DIRS} REQUIRED)
-qv_soname_definition(${CMAKE_CURRENT_SOURCE_DIR}/runtime/ZipFolders.cpp QV_LIBZIP_SONAME ${QV_LIBZIP_FILE} libzip)
+qv_soname_definition(${CMAKE_CURRENT_SOURCE_DIR}/runtime/archives/ZipFolders.cpp QV_LIBZIP_SONAME ${QV_LIBZIP_FILE} libzip)

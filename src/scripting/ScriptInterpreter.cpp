@@ -2,9 +2,9 @@
 #include "scripting/storage/TimerDrivenMethod.h"
 
 #include "app/options/AppOptions.h"
-#include "runtime/CharClasses.h"
-#include "runtime/Folders.h"
-#include "runtime/MsgB.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogToolTimer.h"
 #include "scripting/TagTable.h"
 #include "scripting/dialogs/TScriptDebugDlg.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "scripting/NamedLists.h"
-#include "runtime/PresentationRules.h"
-#include "runtime/XMLNode.h"
+#include "runtime/options/PresentationRules.h"
+#include "runtime/xml/XMLNode.h"
 #include "scripting/output/ReportOutput.h"
 
 #include <QDateTime>

@@ -4,10 +4,10 @@
 #include "scripting/ScriptExpression.h"
 #include "scripting/ScriptInterpreter.h"
 
-#include "runtime/CharClasses.h"
-#include "runtime/MsgB.h"
-#include "runtime/MyException.h"
-#include "runtime/NumberConversions.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/text/NumberConversions.h"
 
 #include <charconv>
 #include <cmath>

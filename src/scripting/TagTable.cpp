@@ -1,6 +1,6 @@
 #include "scripting/TagTable.h"
 
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "scripting/ScriptTags.h"
 #include "scripting/model/ModelTags.h"
 #include "scripting/tags/BrowseTags.h"

@@ -1,7 +1,7 @@
 // Selections and selection blocks, variables and arrays, the loops a script drives itself, and the
 // end of every loop body.
-#include "runtime/MsgB.h"
-#include "runtime/NumberConversions.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/NumberConversions.h"
 #include "scripting/ScriptExpression.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/ScriptTags.h"

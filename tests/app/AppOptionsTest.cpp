@@ -1,6 +1,6 @@
 #include "app/options/AppOptions.h"
-#include "runtime/Folders.h"
-#include "runtime/RuntimeOptions.h"
+#include "runtime/files/Folders.h"
+#include "runtime/options/RuntimeOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "app/services/DictionaryDocumentApi.h"
 #include "app/services/EntryDocumentApi.h"
 #include "app/services/ServiceSlot.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "app/services/ToolWindowServices.h"
 #include "app/toolwindows/ToolWindowCommands.h"
 #include "app/toolwindows/ToolWindows.h"
-#include "runtime/Folders.h"
+#include "runtime/files/Folders.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/draw/DrawingState.h"
 

@@ -1,6 +1,6 @@
 #include "app/options/DataFile.h"
-#include "runtime/FileBytes.h"
-#include "runtime/MsgB.h"
+#include "runtime/files/FileBytes.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

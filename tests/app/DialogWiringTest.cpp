@@ -10,7 +10,7 @@
 #include "app/options/OptionFile.h"
 #include "app/tools/ToolCommands.h"
 #include "app/options/DataFile.h"
-#include "runtime/Pictures.h"
+#include "runtime/draw/Pictures.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/DialogOptions.h"
 #include "runtime/dialogs/DialogServices.h"

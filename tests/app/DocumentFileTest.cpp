@@ -2,7 +2,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/documents/WriteFailureMessage.h"
-#include "runtime/FileOperations.h"
+#include "runtime/files/FileOperations.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -10,8 +10,8 @@
 #include "app/documents/FrameDocuments.h"
 #include "app/options/AppOptions.h"
 #include "platform/CodePage.h"
-#include "runtime/Folders.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/Folders.h"
+#include "runtime/xml/XMLNode.h"
 
 #include <QCheckBox>
 #include <QDir>

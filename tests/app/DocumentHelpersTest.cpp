@@ -4,8 +4,8 @@
 #include "app/documents/DocumentSlots.h"
 #include "app/services/DictionaryServices.h"
 #include "app/services/RequirementServices.h"
-#include "runtime/ReportBuffer.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/text/ReportBuffer.h"
+#include "runtime/files/TypedBlock.h"
 
 #include <QString>
 

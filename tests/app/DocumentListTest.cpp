@@ -4,7 +4,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "app/documents/TCodeDoc.h"
 #include "app/services/DiagramDocumentApi.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/files/TypedBlock.h"
 
 #include <map>
 

@@ -2,10 +2,10 @@
 
 #include "app/core/TDocument.h"
 #include "app/options/AppOptions.h"
-#include "runtime/BinaryStream.h"
-#include "runtime/BlockIO.h"
-#include "runtime/Folders.h"
-#include "runtime/MsgB.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "DocumentTestSupport.h"
 
 #include "app/printing/TitleBlock.h"
-#include "runtime/XMLNode.h"
+#include "runtime/xml/XMLNode.h"
 #include "runtime/draw/MyBitmap.h"
 #include "runtime/draw/PixelText.h"
 

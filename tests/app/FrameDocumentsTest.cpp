@@ -15,8 +15,8 @@
 #include "app/documents/DocumentSlots.h"
 #include "app/documents/TCodeDoc.h"
 #include "platform/CodePage.h"
-#include "runtime/Folders.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/files/Folders.h"
+#include "runtime/files/TypedBlock.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/services/ExternalToolServices.h"
 

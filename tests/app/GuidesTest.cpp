@@ -9,7 +9,7 @@
 #include "app/dialogs/TWelcomeForm.h"
 #include "platform/CodePage.h"
 #include "platform/ShellOpen.h"
-#include "runtime/Folders.h"
+#include "runtime/files/Folders.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QAction>

@@ -10,7 +10,7 @@
 #include "app/services/DictionaryServices.h"
 #include "platform/CodePage.h"
 #include "platform/ShellOpen.h"
-#include "runtime/Folders.h"
+#include "runtime/files/Folders.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -10,7 +10,7 @@
 #include "app/services/AppHooks.h"
 #include "app/services/DictionaryServices.h"
 #include "platform/CodePage.h"
-#include "runtime/Folders.h"
+#include "runtime/files/Folders.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/draw/DrawingOptions.h"
 

@@ -1,5 +1,5 @@
 #include "app/project/ProjectDocs.h"
-#include "runtime/MyException.h"
+#include "runtime/messages/MyException.h"
 
 #include <QtEndian>
 #include <gtest/gtest.h>

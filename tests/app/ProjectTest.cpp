@@ -15,8 +15,8 @@
 #include "app/services/ToolWindowServices.h"
 #include "app/toolwindows/ToolWindows.h"
 #include "platform/CodePage.h"
-#include "runtime/Folders.h"
-#include "runtime/ZipFolders.h"
+#include "runtime/files/Folders.h"
+#include "runtime/archives/ZipFolders.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 #include "app/core/TMidi.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "app/dialogs/TToolsForm.h"
 #include "app/tools/ToolCommands.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QAction>
 #include <QFile>

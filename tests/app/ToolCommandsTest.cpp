@@ -3,8 +3,8 @@
 #include "app/services/ToolScriptServices.h"
 #include "app/tools/ToolCommands.h"
 #include "app/tools/ToolReportFolder.h"
-#include "runtime/MsgB.h"
-#include "runtime/MyException.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/MyException.h"
 
 #include <QDir>
 #include <QFile>

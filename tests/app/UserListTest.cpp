@@ -2,9 +2,9 @@
 #include "app/options/AppOptions.h"
 #include "app/options/OptionFile.h"
 #include "app/options/UserList.h"
-#include "runtime/FileBytes.h"
-#include "runtime/Folders.h"
-#include "runtime/MsgB.h"
+#include "runtime/files/FileBytes.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QApplication>
 #include <QDir>

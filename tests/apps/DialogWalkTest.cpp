@@ -43,7 +43,7 @@
 #include "diagram/dialogs/TSimpleModuleAttributes.h"
 #include "diagram/dialogs/TSubdiagramAttributes.h"
 #include "diagram/model/TMultiDoc.h"
-#include "runtime/Folders.h"
+#include "runtime/files/Folders.h"
 #include "screen/commands/TScreenAttrCmd.h"
 #include "screen/dialogs/TOrganizerProperty.h"
 #include "screen/model/TScreenDoc.h"

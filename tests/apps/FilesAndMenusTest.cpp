@@ -22,7 +22,7 @@
 #include "reports/text/ListDiagrams.h"
 #include "platform/CodePage.h"
 #include "quorvane/wiring/ProgramWiring.h"
-#include "runtime/Folders.h"
+#include "runtime/files/Folders.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QAbstractButton>

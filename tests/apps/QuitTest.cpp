@@ -14,7 +14,7 @@
 #include "app/services/ProjectServices.h"
 #include "platform/CodePage.h"
 #include "quorvane/wiring/ProgramWiring.h"
-#include "runtime/Folders.h"
+#include "runtime/files/Folders.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QApplication>

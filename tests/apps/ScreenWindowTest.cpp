@@ -19,7 +19,7 @@
 #include "diagram/view/ShapeViewRules.h"
 #include "platform/CodePage.h"
 #include "quorvane/wiring/ProgramWiring.h"
-#include "runtime/InputState.h"
+#include "runtime/dialogs/InputState.h"
 #include "screen/dialogs/TOrganizerProperty.h"
 #include "screen/model/TScreenDoc.h"
 #include "screen/view/ScreenOrganizers.h"

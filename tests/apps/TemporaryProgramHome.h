@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/Folders.h"
+#include "runtime/files/Folders.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -15,7 +15,7 @@
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/services/DiagramCommandServices.h"
 #include "diagram/view/DiagramWidget.h"
-#include "runtime/InputState.h"
+#include "runtime/dialogs/InputState.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/classes/TConnection.h"
 

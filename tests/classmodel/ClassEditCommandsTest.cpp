@@ -8,7 +8,7 @@
 #include "diagram/services/DiagramLinkServices.h"
 #include "diagram/view/TMultiView.h"
 #include "diagram/commands/TDgmShapeDragger.h"
-#include "runtime/InputState.h"
+#include "runtime/dialogs/InputState.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/common/TCaption.h"

@@ -4,7 +4,7 @@
 
 #include "classmodel/commands/ERDPropertyHost.h"
 #include "diagram/model/TMultiDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/classes/TConnection.h"

@@ -16,7 +16,7 @@
 #include "diagram/commands/DiagramPictureSwitches.h"
 #include "diagram/commands/TDgmPasteCmd.h"
 #include "diagram/model/DgmRec.h"
-#include "runtime/InputState.h"
+#include "runtime/dialogs/InputState.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeTypes.h"

@@ -9,8 +9,8 @@
 #include "app/documents/DocumentSlots.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
-#include "runtime/BlockIO.h"
-#include "runtime/NameList.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/records/NameList.h"
 #include "shapes/lines/TLine.h"
 
 #include <QCheckBox>

@@ -6,9 +6,9 @@
 #include "classmodel/dialogs/TConnectionAttributes.h"
 #include "classmodel/dialogs/TJacobsonConnectionAttributes.h"
 #include "classmodel/dialogs/TUMLConnectionAttributes.h"
-#include "runtime/BlockIO.h"
-#include "runtime/NameList.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/records/NameList.h"
+#include "runtime/text/ShortStrings.h"
 
 #include <QApplication>
 #include <QCheckBox>

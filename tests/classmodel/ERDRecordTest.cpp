@@ -4,9 +4,9 @@
 #include "ClassModelTestSupport.h"
 
 #include "classmodel/model/ERDDocRec.h"
-#include "runtime/BinaryStream.h"
-#include "runtime/MyException.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/xml/XMLNode.h"
 
 #include <QBuffer>
 

@@ -12,10 +12,10 @@
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/links/DictionaryLinkParts.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/InputState.h"
-#include "runtime/MyException.h"
-#include "runtime/IDList.h"
-#include "runtime/NameList.h"
+#include "runtime/dialogs/InputState.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/records/IDList.h"
+#include "runtime/records/NameList.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
 
 using namespace classmodeltest;

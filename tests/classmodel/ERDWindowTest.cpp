@@ -21,7 +21,7 @@
 #include "diagram/model/ShapeIterators.h"
 #include "dictionary/links/DictionaryLinkParts.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeTypes.h"

@@ -20,9 +20,9 @@
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "runtime/BlockIO.h"
-#include "runtime/IDList.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/records/IDList.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
 #include "shapes/classes/TPageShape.h"
 

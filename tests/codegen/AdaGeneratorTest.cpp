@@ -8,7 +8,7 @@
 #include "codegen/ada/AdaValidation.h"
 #include "codegen/ada/AdaWriter.h"
 #include "dictionary/model/EntrySections.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <QFile>
 #include <QFileInfo>

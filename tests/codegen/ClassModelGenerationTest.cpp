@@ -16,8 +16,8 @@
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/merge/MergeDiagramObjects.h"
 #include "dictionary/model/EntrySections.h"
-#include "runtime/IDList.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/records/IDList.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QCoreApplication>

@@ -10,7 +10,7 @@
 #include "codegen/templates/CodeTemplates.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QDir>
 #include <QProcess>

@@ -2,8 +2,8 @@
 
 #include "app/options/AppOptions.h"
 #include "dictionary/model/EntrySections.h"
-#include "runtime/RuntimeOptions.h"
-#include "runtime/TimeStamp.h"
+#include "runtime/options/RuntimeOptions.h"
+#include "runtime/text/TimeStamp.h"
 
 using namespace codegentest;
 

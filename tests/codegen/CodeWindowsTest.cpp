@@ -27,15 +27,15 @@
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "entrydialogs/files/EntryFilesParts.h"
 #include "diagram/DiagramTestSupport.h"
-#include "runtime/IDList.h"
+#include "runtime/records/IDList.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/files/TypedBlock.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

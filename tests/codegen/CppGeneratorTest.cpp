@@ -1,7 +1,7 @@
 #include "CodeGenTestSupport.h"
 
 #include "codegen/cpp/CppGenerator.h"
-#include "runtime/RuntimeOptions.h"
+#include "runtime/options/RuntimeOptions.h"
 
 using namespace codegentest;
 

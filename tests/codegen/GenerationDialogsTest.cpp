@@ -7,7 +7,7 @@
 #include "codegen/dialogs/CustomizeCodeGeneration.h"
 #include "codegen/dialogs/GenerateCodeDialogs.h"
 #include "dictionary/services/DictionaryCommandServices.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>

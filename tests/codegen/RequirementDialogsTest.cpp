@@ -3,9 +3,9 @@
 #include "dictionary/model/TDDEntry.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
-#include "runtime/ScriptedMessageBoxes.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
+#include "runtime/files/TypedBlock.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "CodeGenTestSupport.h"
 
 #include "codegen/xojo/XojoGenerator.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 using namespace codegentest;
 

@@ -2,7 +2,7 @@
 #include "DiagramFileSupport.h"
 #include "EditTestSupport.h"
 #include "runtime/ModalHelper.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include "diagram/commands/DiagramWideCommands.h"
 #include "diagram/commands/TDgmCollapseCommand.h"

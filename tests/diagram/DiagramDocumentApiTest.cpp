@@ -6,7 +6,7 @@
 #include "app/options/AppOptions.h"
 #include "app/printing/PrinterSetup.h"
 #include "app/services/DiagramDocumentApi.h"
-#include "runtime/CodeTables.h"
+#include "runtime/records/CodeTables.h"
 
 #include <QFile>
 #include <QPagedPaintDevice>

@@ -3,8 +3,8 @@
 #include "DiagramTestSupport.h"
 
 #include "app/services/ShapeServices.h"
-#include "runtime/BinaryStream.h"
-#include "runtime/TMyFileStream.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/files/TMyFileStream.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"

@@ -6,8 +6,8 @@
 
 #include "app/core/TDocument.h"
 #include "diagram/storage/DiagramHeaderRecord.h"
-#include "runtime/IDList.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/records/IDList.h"
+#include "runtime/files/TypedBlock.h"
 #include "runtime/draw/MyBitmap.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"

@@ -6,8 +6,8 @@
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramModelServices.h"
-#include "runtime/MsgB.h"
-#include "runtime/MyException.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/MyException.h"
 #include "shapes/base/TDgmShape.h"
 
 #include <gtest/gtest.h>

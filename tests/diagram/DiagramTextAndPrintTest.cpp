@@ -10,7 +10,7 @@
 #include "app/services/PrintServices.h"
 #include "diagram/model/CouplePlacement.h"
 #include "shapes/lines/TLine.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

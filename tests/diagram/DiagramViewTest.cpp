@@ -9,9 +9,9 @@
 #include "diagram/model/ShapeListHelpers.h"
 #include "diagram/view/NewShapeDefaults.h"
 #include "diagram/view/ShapeViewRules.h"
-#include "runtime/InputState.h"
-#include "runtime/MsgB.h"
-#include "runtime/ByteOrder.h"
+#include "runtime/dialogs/InputState.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/files/ByteOrder.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
 

@@ -15,7 +15,7 @@
 #include "diagram/commands/TRenumberObjects.h"
 #include "diagram/dialogs/TChooseBackgroundColorDlg.h"
 #include "diagram/services/DiagramCommandServices.h"
-#include "runtime/ObjOperationList.h"
+#include "runtime/records/ObjOperationList.h"
 #include "shapes/classes/TEntity.h"
 #include "shapes/common/TCaption.h"
 #include "shapes/common/TText.h"

@@ -19,11 +19,11 @@
 #include "diagram/view/TIndexForm.h"
 #include "platform/CodePage.h"
 #include "platform/ShellOpen.h"
-#include "runtime/CodeTables.h"
-#include "runtime/Folders.h"
-#include "runtime/IDList.h"
+#include "runtime/records/CodeTables.h"
+#include "runtime/files/Folders.h"
+#include "runtime/records/IDList.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
-#include "runtime/InputState.h"
+#include "runtime/dialogs/InputState.h"
 #include "shapes/lines/TLine.h"
 
 #include <QClipboard>

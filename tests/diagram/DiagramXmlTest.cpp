@@ -5,7 +5,7 @@
 #include "DiagramFileSupport.h"
 
 #include "diagram/services/DiagramFileServices.h"
-#include "runtime/XMLNode.h"
+#include "runtime/xml/XMLNode.h"
 #include "runtime/draw/PixelText.h"
 
 #include <string_view>

@@ -14,7 +14,7 @@
 #include "diagram/dialogs/TTitleBlockDlg.h"
 #include "diagram/storage/TitleBlockBinary.h"
 #include "diagram/titleblock/TitleBlockFile.h"
-#include "runtime/XMLNode.h"
+#include "runtime/xml/XMLNode.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "shapes/structured/TFlow.h"
 

@@ -11,7 +11,7 @@
 #include "diagram/commands/TDgmShapeSizer.h"
 #include "diagram/commands/TNamePos.h"
 #include "diagram/commands/TVertexPos.h"
-#include "runtime/PointList.h"
+#include "runtime/records/PointList.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/common/TCBar.h"
 

@@ -3,7 +3,7 @@
 
 #include "EditTestSupport.h"
 
-#include "runtime/PointList.h"
+#include "runtime/records/PointList.h"
 #include "shapes/common/TCBar.h"
 
 using namespace diagramtest;

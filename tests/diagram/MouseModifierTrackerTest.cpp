@@ -1,5 +1,5 @@
 #include "diagram/commands/MouseModifierTracker.h"
-#include "runtime/InputState.h"
+#include "runtime/dialogs/InputState.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -5,7 +5,7 @@
 
 #include "diagram/commands/ModuleType.h"
 #include "diagram/commands/TDgmShapeDragger.h"
-#include "runtime/IDList.h"
+#include "runtime/records/IDList.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/structured/TLink.h"
 #include "shapes/structured/TModule.h"

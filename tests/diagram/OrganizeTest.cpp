@@ -3,7 +3,7 @@
 
 #include "ViewTestSupport.h"
 
-#include "runtime/IDList.h"
+#include "runtime/records/IDList.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
 

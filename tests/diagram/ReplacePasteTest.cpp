@@ -6,7 +6,7 @@
 #include "diagram/commands/TDgmPasteCmd.h"
 #include "diagram/commands/TReplaceCmd.h"
 #include "diagram/model/DocumentImages.h"
-#include "runtime/IDList.h"
+#include "runtime/records/IDList.h"
 #include "runtime/draw/MyBitmap.h"
 #include "shapes/common/TPict.h"
 #include "shapes/lines/TLine.h"

@@ -5,8 +5,8 @@
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/namespaces/ApplyNamespace.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
-#include "runtime/MsgB.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "dictionary/storage/DictionaryBody.h"
-#include "runtime/BinaryStream.h"
-#include "runtime/MyException.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/messages/MyException.h"
 
 #include <QBuffer>
 #include <QIODevice>

@@ -3,8 +3,8 @@
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/composition/CompositionToken.h"
 #include "dictionary/model/ReferencesText.h"
-#include "runtime/MsgB.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "dictionary/current/EntryKinds.h"
 #include "dictionary/details/DetailDispatch.h"
 #include "dictionary/model/EntrySections.h"
-#include "runtime/MsgB.h"
-#include "runtime/ScriptedMessageBoxes.h"
-#include "runtime/TMemberPreviousNext.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
+#include "runtime/dialogs/TMemberPreviousNext.h"
 
 #include <gtest/gtest.h>
 

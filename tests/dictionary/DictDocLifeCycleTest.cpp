@@ -8,7 +8,7 @@
 #include "dictionary/DictionaryParts.h"
 #include "platform/CodePage.h"
 #include "platform/FileOps.h"
-#include "runtime/BinaryStream.h"
+#include "runtime/files/BinaryStream.h"
 
 #include <QFile>
 #include <QFileInfo>

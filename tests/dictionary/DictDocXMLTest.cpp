@@ -1,10 +1,10 @@
 #include "DictionaryTestSupport.h"
 
 #include "dictionary/storage/TextTemplateBlock.h"
-#include "runtime/BinaryStream.h"
-#include "runtime/MsgB.h"
-#include "runtime/ScriptedMessageBoxes.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
+#include "runtime/xml/XMLNode.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

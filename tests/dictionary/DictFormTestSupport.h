@@ -7,7 +7,7 @@
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <memory>
 #include <optional>

@@ -5,8 +5,8 @@
 #include "dictionary/commands/EntryReplace.h"
 #include "dictionary/menus/DataDocMenus.h"
 #include "dictionary/services/DictionaryCommandServices.h"
-#include "runtime/MsgB.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "DictionaryTestSupport.h"
 
 #include "dictionary/storage/NewDictionaryDefaults.h"
-#include "runtime/MsgB.h"
-#include "runtime/XMLNode.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/xml/XMLNode.h"
 #include "runtime/draw/Palette.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "dictionary/namespaces/NamespaceImportCommands.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dictionary/textlist/EntryTextList.h"
-#include "runtime/MsgB.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "dictionary/details/EntryDetails.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "DictionaryTestSupport.h"
 
 #include "dictionary/storage/EntryRecord.h"
-#include "runtime/BinaryStream.h"
-#include "runtime/MsgB.h"
-#include "runtime/MyException.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/xml/XMLNode.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "dictionary/commands/EntryReplace.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/current/EntryKinds.h"
-#include "runtime/MsgB.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
 

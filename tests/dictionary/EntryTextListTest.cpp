@@ -1,7 +1,7 @@
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dictionary/textlist/EntryTextList.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <gtest/gtest.h>
 

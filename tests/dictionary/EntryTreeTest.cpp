@@ -1,8 +1,8 @@
 #include "DictionaryTestSupport.h"
 
 #include "app/options/AppOptions.h"
-#include "runtime/MsgB.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
 

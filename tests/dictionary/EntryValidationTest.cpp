@@ -2,8 +2,8 @@
 
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/composition/EntryValidation.h"
-#include "runtime/MsgB.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
 

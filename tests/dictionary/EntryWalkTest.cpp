@@ -1,7 +1,7 @@
 #include "DictionaryTestSupport.h"
 
 #include "app/documents/DocumentSlots.h"
-#include "runtime/MyException.h"
+#include "runtime/messages/MyException.h"
 
 #include <gtest/gtest.h>
 

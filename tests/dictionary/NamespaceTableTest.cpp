@@ -9,7 +9,7 @@
 #include "dictionary/current/EntryCombos.h"
 #include "dictionary/current/EntryKinds.h"
 #include "dictionary/model/EntrySections.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QComboBox>
 #include <QMenu>

@@ -11,9 +11,9 @@
 #include "diagram/services/DiagramLinkServices.h"
 #include "dictionary/links/AffectedRqtReferences.h"
 #include "dictionary/navigation/ReferenceNavigation.h"
-#include "runtime/Folders.h"
-#include "runtime/MsgB.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 #include "shapes/base/TDgmShape.h"
 
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 #include "DictionaryTestSupport.h"
 
 #include "dictionary/model/ReferencesText.h"
-#include "runtime/MsgB.h"
-#include "runtime/MyException.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
 

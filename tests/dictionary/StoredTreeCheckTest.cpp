@@ -5,7 +5,7 @@
 #include "DictionaryTestSupport.h"
 
 #include "app/documents/DocumentSlots.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <gtest/gtest.h>
 

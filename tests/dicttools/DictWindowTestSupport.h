@@ -15,7 +15,7 @@
 #include "dicttools/window/EntryTextField.h"
 #include "dicttools/window/TDictForm.h"
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

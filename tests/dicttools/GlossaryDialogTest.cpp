@@ -6,8 +6,8 @@
 #include "dictionary/model/ReferencesText.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dicttools/glossary/TGlossaryDlg.h"
-#include "runtime/MsgB.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "app/core/MousePressDriver.h"
 #include "app/options/AppOptions.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/InputState.h"
-#include "runtime/MsgB.h"
+#include "runtime/dialogs/InputState.h"
+#include "runtime/messages/MsgB.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dicttools/defaults/NamespaceGrid.h"
 #include "dicttools/defaults/NamespaceRenaming.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 #include "dicttools/services/DictToolsWindowServices.h"
 #include "dicttools/verify/TVerifyRqtDlg.h"
 #include "dicttools/verify/VerifyChoices.h"
-#include "runtime/MsgB.h"
-#include "runtime/ReportBuffer.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ReportBuffer.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
 

@@ -23,8 +23,8 @@
 #include "entrydialogs/ada/TSelectAdaPackageDlg.h"
 #include "entrydialogs/classdialogs/TEditClassDlog.h"
 #include "entrydialogs/pickers/TypePickers.h"
-#include "runtime/MsgB.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include "ModalSteps.h"
 

@@ -15,8 +15,8 @@
 #include "entrydialogs/EntryDialogsParts.h"
 #include "entrydialogs/members/CSharpDetailDialogs.h"
 #include "entrydialogs/pickers/TypePickers.h"
-#include "runtime/RuntimeOptions.h"
-#include "runtime/TMemberPreviousNext.h"
+#include "runtime/options/RuntimeOptions.h"
+#include "runtime/dialogs/TMemberPreviousNext.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
 
 #include "ModalSteps.h"

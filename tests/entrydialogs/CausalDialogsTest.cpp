@@ -19,8 +19,8 @@
 #include "entrydialogs/causal/TCausalTransitionDetailsDlg.h"
 #include "entrydialogs/causal/TFlowDetailsDlg.h"
 #include "entrydialogs/services/EntryDialogCodeServices.h"
-#include "runtime/MsgB.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <QComboBox>
 #include <QFile>

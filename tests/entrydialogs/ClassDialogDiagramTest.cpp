@@ -8,7 +8,7 @@
 #include "dictionary/model/TDictDoc.h"
 #include "entrydialogs/classdialogs/ClassDialogTexts.h"
 #include "entrydialogs/classdialogs/TEditClassDlog.h"
-#include "runtime/NameList.h"
+#include "runtime/records/NameList.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeClasses.h"

@@ -17,8 +17,8 @@
 #include "entrydialogs/classdialogs/ClassDialogTexts.h"
 #include "entrydialogs/classdialogs/TEditClassDlog.h"
 #include "entrydialogs/classdialogs/TEditEntityDlog.h"
-#include "runtime/MsgB.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "entrydialogs/EntryDialogsParts.h"
 #include "entrydialogs/custom/TCustomDetailDlog.h"
 #include "entrydialogs/pickers/TypePickers.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -11,7 +11,7 @@
 #include "dictionary/model/TDictDoc.h"
 #include "entrydialogs/DetailDialogRegistry.h"
 #include "entrydialogs/EntryDialogsParts.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
 
 #include <gtest/gtest.h>

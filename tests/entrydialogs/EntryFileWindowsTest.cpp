@@ -16,7 +16,7 @@
 #include "entrydialogs/files/TNotesDlg.h"
 #include "entrydialogs/files/TextFileForms.h"
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QApplication>
 #include <QKeyEvent>

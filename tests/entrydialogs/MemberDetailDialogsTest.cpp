@@ -17,9 +17,9 @@
 #include "dictionary/details/DetailFields.h"
 #include "entrydialogs/members/OperationDetailDialogs.h"
 #include "entrydialogs/members/TPropEventDtlDlg.h"
-#include "runtime/RuntimeOptions.h"
-#include "runtime/ScriptedMessageBoxes.h"
-#include "runtime/TMemberPreviousNext.h"
+#include "runtime/options/RuntimeOptions.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
+#include "runtime/dialogs/TMemberPreviousNext.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
 
 #include <QApplication>

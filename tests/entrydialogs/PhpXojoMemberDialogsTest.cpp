@@ -13,7 +13,7 @@
 #include "dictionary/model/TDictDoc.h"
 #include "entrydialogs/EntryDialogsParts.h"
 #include "entrydialogs/members/PhpXojoDetailDialogs.h"
-#include "runtime/RuntimeOptions.h"
+#include "runtime/options/RuntimeOptions.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
 
 #include "ModalSteps.h"

@@ -20,7 +20,7 @@
 #include "entrydialogs/sql/TSQLProcedureDlog.h"
 #include "entrydialogs/sql/TTriggerDetails.h"
 #include "entrydialogs/sql/TViewAttrDlg.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
 
 #include <QComboBox>

@@ -11,8 +11,8 @@
 #include "entrydialogs/EntryDialogsParts.h"
 #include "entrydialogs/pickers/TypePickers.h"
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <QAction>
 #include <QCheckBox>

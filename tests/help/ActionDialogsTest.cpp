@@ -6,7 +6,7 @@
 #include "help/dialogs/TActionTopicDlg.h"
 #include "help/model/HelpDocument.h"
 #include "help/storage/HelpFile.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QCheckBox>

@@ -9,9 +9,9 @@
 #include "help/utilities/HelpOptions.h"
 #include "help/window/THelpForm.h"
 #include "platform/ShellOpen.h"
-#include "runtime/Folders.h"
-#include "runtime/QtMessageBoxes.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/QtMessageBoxes.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 #include "runtime/dialogs/ExportPictureDlg.h"
 #include "runtime/dialogs/FilePickers.h"
 

@@ -6,7 +6,7 @@
 #include "help/utilities/HelpOptions.h"
 #include "help/window/THelpForm.h"
 #include "platform/CodePage.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QApplication>

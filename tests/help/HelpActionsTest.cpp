@@ -6,9 +6,9 @@
 #include "help/window/THelpForm.h"
 #include "platform/CodePage.h"
 #include "platform/ShellOpen.h"
-#include "runtime/DocumentPrograms.h"
-#include "runtime/Folders.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/programs/DocumentPrograms.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

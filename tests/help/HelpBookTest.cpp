@@ -2,7 +2,7 @@
 #include "help/book/HelpBook.h"
 #include "help/dialogs/TPrintPDFDlg.h"
 #include "help/model/HelpDocument.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>

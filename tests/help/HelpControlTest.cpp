@@ -5,8 +5,8 @@
 #include "help/utilities/HelpOptions.h"
 #include "help/window/THelpForm.h"
 #include "platform/CodePage.h"
-#include "runtime/Folders.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <QClipboard>
 #include <QDateTime>

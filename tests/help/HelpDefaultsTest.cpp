@@ -11,9 +11,9 @@
 #include "help/window/HelpPrinting.h"
 #include "help/window/THelpForm.h"
 #include "platform/CodePage.h"
-#include "runtime/Folders.h"
-#include "runtime/QtMessageBoxes.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/QtMessageBoxes.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 #include "runtime/dialogs/TFontDlg.h"
 
 #include "HelpTestDialogs.h"

@@ -4,8 +4,8 @@
 #include "help/utilities/HelpMessages.h"
 #include "help/utilities/HelpOptions.h"
 #include "help/window/THelpForm.h"
-#include "runtime/QtMessageBoxes.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/QtMessageBoxes.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/dialogs/TFontDlg.h"
 

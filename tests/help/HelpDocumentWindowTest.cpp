@@ -4,7 +4,7 @@
 #include "help/utilities/HelpMessages.h"
 #include "help/window/THelpForm.h"
 #include "platform/CodePage.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

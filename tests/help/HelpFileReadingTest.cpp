@@ -1,8 +1,8 @@
 #include "help/model/HelpDocument.h"
 #include "help/storage/HelpFile.h"
 #include "help/utilities/HelpMessages.h"
-#include "runtime/FileBytes.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/FileBytes.h"
+#include "runtime/xml/XMLNode.h"
 
 #include <QDirIterator>
 #include <QFile>

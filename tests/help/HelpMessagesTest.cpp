@@ -3,8 +3,8 @@
 #include "help/utilities/HelpMessages.h"
 #include "help/window/THelpForm.h"
 #include "platform/CodePage.h"
-#include "runtime/QtMessageBoxes.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/QtMessageBoxes.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "help/utilities/HelpMessages.h"
 #include "help/utilities/HelpOptions.h"
-#include "runtime/QtMessageBoxes.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/QtMessageBoxes.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <QFile>
 #include <QFileInfo>

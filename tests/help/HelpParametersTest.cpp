@@ -4,8 +4,8 @@
 #include "help/storage/HelpFile.h"
 #include "help/window/THelpForm.h"
 #include "platform/CodePage.h"
-#include "runtime/Folders.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "help/storage/HelpFile.h"
 #include "help/window/THelpForm.h"
 #include "platform/CodePage.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <QTemporaryDir>
 #include <QTreeWidget>

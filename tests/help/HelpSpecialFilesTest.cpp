@@ -9,8 +9,8 @@
 #include "help/storage/HelpFile.h"
 #include "help/utilities/HelpMessages.h"
 #include "help/window/THelpForm.h"
-#include "runtime/Folders.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "support/NamedPipe.h"
 

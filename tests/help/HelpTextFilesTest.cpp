@@ -1,8 +1,8 @@
 #include "help/utilities/HelpMessages.h"
 #include "help/utilities/HelpOptions.h"
 #include "help/utilities/HelpTextFiles.h"
-#include "runtime/QtMessageBoxes.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/QtMessageBoxes.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <QFile>
 #include <QTemporaryDir>

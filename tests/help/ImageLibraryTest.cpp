@@ -3,8 +3,8 @@
 #include "help/model/HelpDocument.h"
 #include "help/storage/HelpCodecs.h"
 #include "platform/GifEncoder.h"
-#include "runtime/Pictures.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/draw/Pictures.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QApplication>

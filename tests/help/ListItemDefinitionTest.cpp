@@ -8,7 +8,7 @@
 #include "help/model/HelpViewState.h"
 #include "help/storage/HelpFile.h"
 #include "help/window/THelpForm.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "help/dialogs/TTableRefDlg.h"
 #include "help/model/HelpDocument.h"
 #include "help/utilities/HelpOptions.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 
 #include "objecttask/object/ObjectWindowDialogs.h"
 #include "objecttask/object/TObjectDocumentDefaults.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,8 +6,8 @@
 
 #include "objecttask/object/ObjectCommands.h"
 #include "objecttask/object/ObjectWindowDialogs.h"
-#include "runtime/NameList.h"
-#include "runtime/XMLNode.h"
+#include "runtime/records/NameList.h"
+#include "runtime/xml/XMLNode.h"
 
 #include <QCheckBox>
 

@@ -4,7 +4,7 @@
 
 #include "ObjectTestSupport.h"
 
-#include "runtime/NameList.h"
+#include "runtime/records/NameList.h"
 #include "runtime/draw/DrawingImage.h"
 
 #include <QImage>

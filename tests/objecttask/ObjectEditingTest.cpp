@@ -11,9 +11,9 @@
 #include "objecttask/object/ObjectCommands.h"
 #include "objecttask/object/ObjectPropertyDialogs.h"
 #include "objecttask/object/ObjectRowCommands.h"
-#include "runtime/BlockIO.h"
+#include "runtime/files/BlockIO.h"
 #include "runtime/ModalHelper.h"
-#include "runtime/NameList.h"
+#include "runtime/records/NameList.h"
 #include "shapes/structured/TCouple.h"
 
 #include <QDialogButtonBox>

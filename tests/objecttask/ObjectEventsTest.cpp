@@ -9,8 +9,8 @@
 #include "objecttask/object/ObjectEvents.h"
 #include "objecttask/object/ObjectPropertyDialogs.h"
 #include "objecttask/object/TObjAttrCmd.h"
-#include "runtime/MsgB.h"
-#include "runtime/NameList.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/records/NameList.h"
 #include "runtime/draw/DrawingImage.h"
 
 #include <QCheckBox>

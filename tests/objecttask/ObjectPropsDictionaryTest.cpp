@@ -15,8 +15,8 @@
 #include "objecttask/object/ObjectOperationEntries.h"
 #include "objecttask/object/ObjectPropertyDialogs.h"
 #include "objecttask/object/TObjAttrCmd.h"
-#include "runtime/MsgB.h"
-#include "runtime/NameList.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/records/NameList.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/structured/TCouple.h"
 

@@ -8,9 +8,9 @@
 #include "objecttask/object/ObjectEvents.h"
 #include "objecttask/object/ObjectPropertyDialogs.h"
 #include "objecttask/object/TObjAttrCmd.h"
-#include "runtime/MsgB.h"
-#include "runtime/NameList.h"
-#include "runtime/RuntimeOptions.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/records/NameList.h"
+#include "runtime/options/RuntimeOptions.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/structured/TCouple.h"
 

@@ -8,7 +8,7 @@
 #include "app/documents/DocumentFactory.h"
 #include "diagram/commands/TDgmPasteCmd.h"
 #include "objecttask/task/TaskDiagramParts.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QAction>
 

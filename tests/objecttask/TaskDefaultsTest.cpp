@@ -5,7 +5,7 @@
 #include "TaskTestSupport.h"
 
 #include "objecttask/task/TTaskDocumentDefaults.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -5,8 +5,8 @@
 #include "TaskTestSupport.h"
 
 #include "diagram/services/DiagramEditRules.h"
-#include "runtime/MyException.h"
-#include "runtime/XMLNode.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/xml/XMLNode.h"
 
 using namespace tasktest;
 

@@ -7,7 +7,7 @@
 
 #include "diagram/commands/TNamePos.h"
 #include "objecttask/task/TaskShapeDialogs.h"
-#include "runtime/MyException.h"
+#include "runtime/messages/MyException.h"
 #include "shapes/common/TPath.h"
 #include "shapes/lines/TLine.h"
 

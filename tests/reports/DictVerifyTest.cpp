@@ -5,10 +5,10 @@
 #include "dictionary/model/TDictDoc.h"
 #include "reports/text/TDDTextCom.h"
 #include "reports/verify/DictionaryVerify.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/ProgressDlg.h"
 #include "reports/text/ReportWalk.h"
-#include "runtime/ReportBuffer.h"
+#include "runtime/text/ReportBuffer.h"
 
 #include <gtest/gtest.h>
 

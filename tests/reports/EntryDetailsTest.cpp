@@ -12,9 +12,9 @@
 #include "reports/lists/EntryDetailsReport.h"
 #include "reports/text/TDDTextCom.h"
 #include "requirements/model/TRqtDoc.h"
-#include "runtime/ExchangeSort.h"
-#include "runtime/MsgB.h"
-#include "runtime/ReportBuffer.h"
+#include "runtime/records/ExchangeSort.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ReportBuffer.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,8 +6,8 @@
 #include "reports/lists/EntryLists.h"
 #include "reports/text/TDDTextCom.h"
 #include "requirements/model/TRqtDoc.h"
-#include "runtime/MsgB.h"
-#include "runtime/ReportBuffer.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ReportBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "classmodel/model/TERDDoc.h"
 #include "objecttask/object/TOBJDoc.h"
 #include "objecttask/task/TTaskDoc.h"
-#include "runtime/BlockIO.h"
+#include "runtime/files/BlockIO.h"
 #include "shapes/classes/TConnection.h"
 #include "shapes/classes/TRelation.h"
 #include "shapes/lines/LineGeometry.h"

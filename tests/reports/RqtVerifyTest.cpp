@@ -5,7 +5,7 @@
 #include "reports/text/TDDTextCom.h"
 #include "reports/verify/DictionaryVerify.h"
 #include "requirements/model/TRqtDoc.h"
-#include "runtime/ReportBuffer.h"
+#include "runtime/text/ReportBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "app/core/AppGlobals.h"
 #include "app/documents/SharedTextWindow.h"
 #include "app/documents/TCodeDoc.h"
-#include "runtime/FileBytes.h"
-#include "runtime/RuntimeOptions.h"
+#include "runtime/files/FileBytes.h"
+#include "runtime/options/RuntimeOptions.h"
 
 #include <QFile>
 #include <QPlainTextEdit>

@@ -6,7 +6,7 @@
 #include "reports/lists/EntryLists.h"
 #include "reports/text/TDDTextCom.h"
 #include "requirements/model/TRqtDoc.h"
-#include "runtime/ReportBuffer.h"
+#include "runtime/text/ReportBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "requirements/matrix/MatrixImport.h"
 #include "requirements/matrix/TMatrixForm.h"
 #include "requirements/model/TRqtDoc.h"
-#include "runtime/FileBytes.h"
+#include "runtime/files/FileBytes.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QApplication>

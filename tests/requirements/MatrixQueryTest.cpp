@@ -1,7 +1,7 @@
 #include "MatrixTestSupport.h"
 
 #include "requirements/matrix/MatrixQuery.h"
-#include "runtime/TimeStamp.h"
+#include "runtime/text/TimeStamp.h"
 
 #include <gtest/gtest.h>
 

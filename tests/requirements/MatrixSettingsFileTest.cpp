@@ -2,7 +2,7 @@
 
 #include "platform/FileOps.h"
 #include "requirements/matrix/MatrixSettingsFile.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QDir>
 #include <QFile>

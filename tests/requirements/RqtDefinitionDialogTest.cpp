@@ -2,7 +2,7 @@
 
 #include "requirements/dialogs/NamedSections.h"
 #include "requirements/dialogs/TNamedSectionDlg.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QComboBox>
 #include <QLabel>

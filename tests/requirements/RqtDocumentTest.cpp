@@ -6,8 +6,8 @@
 #include "dictionary/storage/DictionaryBlocks.h"
 #include "requirements/dialogs/TCstmRqVDlg.h"
 #include "requirements/model/EntryNameGroups.h"
-#include "runtime/MsgB.h"
-#include "runtime/XMLNode.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/xml/XMLNode.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "requirements/references/RqtReferenceLines.h"
 #include "requirements/references/RqtReferenceParts.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 using namespace rqttest;
 

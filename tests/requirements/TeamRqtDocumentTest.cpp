@@ -14,7 +14,7 @@
 #include "dicttools/team/TeamRecords.h"
 #include "requirements/model/RqtDefaultsRec.h"
 #include "requirements/references/RqtReferenceParts.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "BlockTestSupport.h"
 
-#include "runtime/BlockIO.h"
-#include "runtime/ByteOrder.h"
-#include "runtime/MsgB.h"
-#include "runtime/MyException.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/files/ByteOrder.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/files/TypedBlock.h"
 
 #include <gtest/gtest.h>
 

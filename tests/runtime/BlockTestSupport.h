@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/BinaryStream.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/files/TypedBlock.h"
 
 #include <QBuffer>
 #include <QByteArray>

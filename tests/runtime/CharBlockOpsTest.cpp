@@ -1,5 +1,5 @@
-#include "runtime/CharBlockControls.h"
-#include "runtime/CharBlockOps.h"
+#include "runtime/text/CharBlockControls.h"
+#include "runtime/text/CharBlockOps.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,5 +1,5 @@
-#include "runtime/CharClasses.h"
-#include "runtime/RuntimeOptions.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/options/RuntimeOptions.h"
 
 #include <gtest/gtest.h>
 

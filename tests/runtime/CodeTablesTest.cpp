@@ -1,6 +1,6 @@
-#include "runtime/CodeTables.h"
-#include "runtime/MsgB.h"
-#include "runtime/MyException.h"
+#include "runtime/records/CodeTables.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/MyException.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // Blocks that hold their bytes only up to the last one that is not zero must read, write, copy,
 // grow and move exactly as a block holding every byte would.
-#include "runtime/MsgB.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/files/TypedBlock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "runtime/CompactText.h"
+#include "runtime/text/CompactText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/CodePage.h"
-#include "runtime/Folders.h"
-#include "runtime/RuntimeOptions.h"
+#include "runtime/files/Folders.h"
+#include "runtime/options/RuntimeOptions.h"
 #include "runtime/dialogs/DefaultsDlg.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/DialogOptions.h"

@@ -1,5 +1,5 @@
-#include "runtime/DelimitedFields.h"
-#include "runtime/StringLists.h"
+#include "runtime/text/DelimitedFields.h"
+#include "runtime/text/StringLists.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/DialogOptions.h"
 #include "runtime/dialogs/DialogToolTimer.h"

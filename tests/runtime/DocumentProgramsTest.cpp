@@ -1,6 +1,6 @@
-#include "runtime/DocumentPrograms.h"
-#include "runtime/MsgB.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/programs/DocumentPrograms.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>

@@ -1,6 +1,6 @@
 // The order the exchange sort gives lists with equal keys, reproduced without the quadratic sort.
 
-#include "runtime/ExchangeSort.h"
+#include "runtime/records/ExchangeSort.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "runtime/MsgB.h"
-#include "runtime/Pictures.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/draw/Pictures.h"
 #include "runtime/dialogs/ExportPictureDlg.h"
 #include "runtime/dialogs/FilePickers.h"
 

@@ -1,7 +1,7 @@
 #include "platform/CodePage.h"
 #include "platform/ShellOpen.h"
-#include "runtime/ExternalTools.h"
-#include "runtime/MsgB.h"
+#include "runtime/programs/ExternalTools.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/services/ExternalToolServices.h"
 #include "support/TestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "runtime/FileOperations.h"
-#include "runtime/InputState.h"
+#include "runtime/files/FileOperations.h"
+#include "runtime/dialogs/InputState.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

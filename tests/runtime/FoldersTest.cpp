@@ -1,6 +1,6 @@
-#include "runtime/FileBytes.h"
-#include "runtime/Folders.h"
-#include "runtime/RuntimeOptions.h"
+#include "runtime/files/FileBytes.h"
+#include "runtime/files/Folders.h"
+#include "runtime/options/RuntimeOptions.h"
 
 #include <QApplication>
 #include <QDialog>

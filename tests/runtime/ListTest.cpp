@@ -1,9 +1,9 @@
-#include "runtime/IDList.h"
-#include "runtime/ItemList.h"
-#include "runtime/NameList.h"
-#include "runtime/PointList.h"
-#include "runtime/RecordLists.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/records/IDList.h"
+#include "runtime/records/ItemList.h"
+#include "runtime/records/NameList.h"
+#include "runtime/records/PointList.h"
+#include "runtime/records/RecordLists.h"
+#include "runtime/files/TypedBlock.h"
 
 #include <gtest/gtest.h>
 

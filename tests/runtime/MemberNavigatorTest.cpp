@@ -1,7 +1,7 @@
-#include "runtime/TClassNode.h"
-#include "runtime/TMemberPreviousNext.h"
+#include "runtime/records/TClassNode.h"
+#include "runtime/dialogs/TMemberPreviousNext.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
-#include "runtime/RuntimeOptions.h"
+#include "runtime/options/RuntimeOptions.h"
 
 #include <QDialog>
 #include <algorithm>

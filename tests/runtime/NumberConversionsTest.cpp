@@ -1,6 +1,6 @@
-#include "runtime/MsgB.h"
-#include "runtime/MyException.h"
-#include "runtime/NumberConversions.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/text/NumberConversions.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "BlockTestSupport.h"
 
-#include "runtime/BlockIO.h"
-#include "runtime/IDList.h"
-#include "runtime/MyException.h"
-#include "runtime/ObjOperationList.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/records/IDList.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/records/ObjOperationList.h"
 
 #include <gtest/gtest.h>
 

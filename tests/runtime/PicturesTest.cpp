@@ -1,6 +1,6 @@
-#include "runtime/Pictures.h"
+#include "runtime/draw/Pictures.h"
 #include "runtime/draw/PictureFile.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QDateTime>
 #include <QFileInfo>

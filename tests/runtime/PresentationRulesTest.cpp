@@ -1,4 +1,4 @@
-#include "runtime/PresentationRules.h"
+#include "runtime/options/PresentationRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "runtime/QtMessageBoxes.h"
-#include "runtime/YesNoFormDlg.h"
+#include "runtime/messages/QtMessageBoxes.h"
+#include "runtime/messages/YesNoFormDlg.h"
 
 #include <QApplication>
 #include <QLabel>

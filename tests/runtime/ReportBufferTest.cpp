@@ -1,8 +1,8 @@
-#include "runtime/FileBytes.h"
-#include "runtime/MsgB.h"
-#include "runtime/ReportBuffer.h"
-#include "runtime/RuntimeOptions.h"
-#include "runtime/TimeStamp.h"
+#include "runtime/files/FileBytes.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ReportBuffer.h"
+#include "runtime/options/RuntimeOptions.h"
+#include "runtime/text/TimeStamp.h"
 
 #include <QFile>
 #include <QTemporaryDir>

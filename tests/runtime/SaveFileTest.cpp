@@ -1,7 +1,7 @@
 #include "platform/SaveFile.h"
-#include "runtime/BinaryStream.h"
-#include "runtime/FileBytes.h"
-#include "runtime/TMyFileStream.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/files/FileBytes.h"
+#include "runtime/files/TMyFileStream.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

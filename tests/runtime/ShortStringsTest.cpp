@@ -1,5 +1,5 @@
-#include "runtime/RuntimeOptions.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/options/RuntimeOptions.h"
+#include "runtime/text/ShortStrings.h"
 
 #include <QComboBox>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "runtime/SlabPool.h"
+#include "runtime/records/SlabPool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "runtime/BlockIO.h"
-#include "runtime/MsgB.h"
-#include "runtime/MyException.h"
-#include "runtime/TMyFileStream.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/files/TMyFileStream.h"
+#include "runtime/files/TypedBlock.h"
 
 #include "support/TestSupport.h"
 

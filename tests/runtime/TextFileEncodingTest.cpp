@@ -1,4 +1,4 @@
-#include "runtime/TextFileEncoding.h"
+#include "runtime/files/TextFileEncoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "runtime/HeaderTemplate.h"
-#include "runtime/MsgB.h"
-#include "runtime/NamedValues.h"
-#include "runtime/ReportText.h"
-#include "runtime/TextMacros.h"
-#include "runtime/RuntimeOptions.h"
+#include "runtime/text/HeaderTemplate.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/NamedValues.h"
+#include "runtime/text/ReportText.h"
+#include "runtime/text/TextMacros.h"
+#include "runtime/options/RuntimeOptions.h"
 
 #include "platform/CodePage.h"
 
@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "runtime/TextChars.h"
+#include "runtime/text/TextChars.h"
 
 #include <random>
 

@@ -1,4 +1,4 @@
-#include "runtime/TextSearch.h"
+#include "runtime/text/TextSearch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "runtime/MyException.h"
-#include "runtime/TimeStamp.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/text/TimeStamp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "runtime/ToolsMenu.h"
+#include "runtime/programs/ToolsMenu.h"
 
 #include <QAction>
 #include <QMenu>

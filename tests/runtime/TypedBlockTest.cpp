@@ -1,7 +1,7 @@
 #include "BlockTestSupport.h"
 
-#include "runtime/MsgB.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/files/TypedBlock.h"
 
 #include <gtest/gtest.h>
 

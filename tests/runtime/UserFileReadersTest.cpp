@@ -1,9 +1,9 @@
 // Readers of files a user names take regular files only and read at most what their format holds:
 // a named pipe would make them wait for a writer for ever, /dev/zero never ends, and a file far
 // larger than the format would exhaust memory.
-#include "runtime/FileBytes.h"
-#include "runtime/Pictures.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/FileBytes.h"
+#include "runtime/draw/Pictures.h"
+#include "runtime/xml/XMLNode.h"
 #include "runtime/draw/MyBitmap.h"
 #include "runtime/draw/PictureFile.h"
 #include "support/NamedPipe.h"

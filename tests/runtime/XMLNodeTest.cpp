@@ -1,7 +1,7 @@
-#include "runtime/XMLNode.h"
+#include "runtime/xml/XMLNode.h"
 
-#include "runtime/BinaryStream.h"
-#include "runtime/FileBytes.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/files/FileBytes.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "runtime/XmlSpanTree.h"
+#include "runtime/xml/XmlSpanTree.h"
 
-#include "runtime/FileBytes.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/FileBytes.h"
+#include "runtime/xml/XMLNode.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -2,7 +2,7 @@
 // to their text: every tree, every text written and every tree read must be exactly what the
 // layer gave before its nodes and texts were held in bulk. The fingerprints below were taken from
 // the layer that held each node and text in an allocation of its own.
-#include "runtime/XMLNode.h"
+#include "runtime/xml/XMLNode.h"
 
 #include <QtGlobal>
 #include <gtest/gtest.h>

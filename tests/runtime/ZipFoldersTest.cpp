@@ -1,8 +1,8 @@
 #include "platform/FolderTree.h"
-#include "runtime/MsgB.h"
-#include "runtime/MyException.h"
-#include "runtime/ScriptedMessageBoxes.h"
-#include "runtime/ZipFolders.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
+#include "runtime/archives/ZipFolders.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

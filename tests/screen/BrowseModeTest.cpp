@@ -4,7 +4,7 @@
 #include "screen/ScreenTestSupport.h"
 
 #include "app/services/ScreenServices.h"
-#include "runtime/NamedValues.h"
+#include "runtime/text/NamedValues.h"
 #include "runtime/draw/Palette.h"
 #include "screen/browse/BrowseScript.h"
 #include "screen/browse/BrowseState.h"

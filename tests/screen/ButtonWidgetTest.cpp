@@ -4,8 +4,8 @@
 #include "shapes/ShapeTestSupport.h"
 
 #include "app/services/ScreenServices.h"
-#include "runtime/MyException.h"
-#include "runtime/XMLNode.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/xml/XMLNode.h"
 #include "runtime/draw/DrawingState.h"
 #include "diagram/import/ImportStatementReader.h"
 #include "screen/widgets/ScreenBrowseHost.h"

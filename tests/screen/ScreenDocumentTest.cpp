@@ -4,8 +4,8 @@
 
 #include "diagram/DiagramFileSupport.h"
 
-#include "runtime/MyException.h"
-#include "runtime/XMLNode.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/xml/XMLNode.h"
 #include "screen/model/TScreenDoc.h"
 
 #include <memory>

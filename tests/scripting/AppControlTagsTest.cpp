@@ -4,7 +4,7 @@
 
 #include "app/services/ToolScriptServices.h"
 #include "platform/ShellOpen.h"
-#include "runtime/NamedValues.h"
+#include "runtime/text/NamedValues.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/DialogToolTimer.h"
 #include "scripting/storage/TimerDrivenMethod.h"

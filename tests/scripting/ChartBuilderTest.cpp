@@ -1,6 +1,6 @@
 #include "app/options/AppOptions.h"
 #include "app/options/DataFile.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "scripting/charts/ChartDefinition.h"
 #include "scripting/charts/TChartBuilderDlg.h"
 #include "scripting/charts/TRunColorsDlg.h"

@@ -1,5 +1,5 @@
 #include "app/options/DataFile.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "scripting/charts/ChartDefinition.h"
 
 #include <QDir>

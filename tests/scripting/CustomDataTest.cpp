@@ -3,7 +3,7 @@
 #include "ScriptRunFixture.h"
 
 #include "app/services/ToolScriptServices.h"
-#include "runtime/NamedValues.h"
+#include "runtime/text/NamedValues.h"
 #include "scripting/storage/TimerDrivenMethod.h"
 
 #include <QFile>

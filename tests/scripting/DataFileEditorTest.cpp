@@ -1,5 +1,5 @@
 #include "app/options/DataFile.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "scripting/datafiles/DataFileEditorDlg.h"
 
 #include "runtime/ModalHelper.h"

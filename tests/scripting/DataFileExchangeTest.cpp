@@ -1,4 +1,4 @@
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "scripting/datafiles/DataExchange.h"
 #include "scripting/datafiles/DataExchangeDlgs.h"

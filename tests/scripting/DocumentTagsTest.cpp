@@ -3,7 +3,7 @@
 #include "AppTestSupport.h"
 
 #include "app/core/TDocument.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "scripting/ScriptInterpreter.h"
 
 #include <QDir>

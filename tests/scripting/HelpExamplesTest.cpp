@@ -9,7 +9,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "diagram/DiagramTestSupport.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/NamedValues.h"
+#include "runtime/text/NamedValues.h"
 #include "scripting/dialogs/ScriptDialogRunner.h"
 #include "scripting/dialogs/TQuestionDlg.h"
 #include "scripting/services/ScriptModelServices.h"

@@ -8,7 +8,7 @@
 #include "diagram/DiagramTestSupport.h"
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/CodeTables.h"
+#include "runtime/records/CodeTables.h"
 #include "scripting/services/ScriptModelServices.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // length, user tags of a missing library, and EXECUTE of a missing program.
 #include "ScriptRunFixture.h"
 
-#include "runtime/ExternalTools.h"
+#include "runtime/programs/ExternalTools.h"
 #include "scripting/dialogs/TQuestionDlg.h"
 
 #include <QLabel>

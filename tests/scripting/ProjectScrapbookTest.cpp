@@ -1,7 +1,7 @@
 // The project scrapbook's file and the rules of its list, and two users changing it at once.
 #include "scripting/scrapbook/ProjectScrapbook.h"
 
-#include "runtime/XMLNode.h"
+#include "runtime/xml/XMLNode.h"
 
 #include <QDir>
 #include <QFile>

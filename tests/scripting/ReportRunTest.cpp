@@ -4,9 +4,9 @@
 #include "app/tools/ToolCommands.h"
 #include "app/tools/ToolHost.h"
 #include "app/tools/ToolReportFolder.h"
-#include "runtime/Folders.h"
-#include "runtime/MsgB.h"
-#include "runtime/NamedValues.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/NamedValues.h"
 #include "scripting/run/ReportRun.h"
 #include "scripting/run/ReportRunParts.h"
 

@@ -3,7 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/options/AppOptions.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "scripting/output/TextPages.h"
 #include "scripting/run/ReportRun.h"
 

@@ -10,10 +10,10 @@
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDictDoc.h"
 #include "requirements/RequirementsParts.h"
-#include "runtime/CodeTables.h"
+#include "runtime/records/CodeTables.h"
 #include "requirements/matrix/TMatrixForm.h"
 #include "requirements/model/TRqtDoc.h"
-#include "runtime/CodeTables.h"
+#include "runtime/records/CodeTables.h"
 
 #include <QTemporaryDir>
 

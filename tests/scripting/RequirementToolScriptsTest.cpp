@@ -12,7 +12,7 @@
 #include "requirements/matrix/MatrixSettingsFile.h"
 #include "requirements/matrix/TMatrixForm.h"
 #include "requirements/model/TRqtDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "scripting/run/ReportRunParts.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // Reports that loop over the project scrapbook, write its pictures and insert chart pictures.
 #include "ScriptRunFixture.h"
 
-#include "runtime/FileBytes.h"
-#include "runtime/Folders.h"
+#include "runtime/files/FileBytes.h"
+#include "runtime/files/Folders.h"
 #include "scripting/scrapbook/ProjectScrapbook.h"
 #include "scripting/tags/ScrapbookTags.h"
 

@@ -1,7 +1,7 @@
 // The script debugger: where it stops, what its buttons do to the run, and the edits it keeps.
 #include "ScriptRunFixture.h"
 
-#include "runtime/NamedValues.h"
+#include "runtime/text/NamedValues.h"
 #include "scripting/dialogs/ScriptDialogRunner.h"
 #include "scripting/dialogs/TScriptDebugDlg.h"
 

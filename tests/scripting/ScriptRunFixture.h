@@ -2,7 +2,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/options/AppOptions.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "scripting/ScriptInterpreter.h"
 
 #include <QLocale>

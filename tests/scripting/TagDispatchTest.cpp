@@ -3,8 +3,8 @@
 #include "ScriptRunFixture.h"
 
 #include "app/tools/ToolCommands.h"
-#include "runtime/Folders.h"
-#include "runtime/MsgB.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/ScriptTagReference.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/TagTable.h"

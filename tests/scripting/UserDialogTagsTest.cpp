@@ -2,7 +2,7 @@
 // variables, properties, buttons and action scripts; and the two selection dialogs.
 #include "ScriptRunFixture.h"
 
-#include "runtime/NamedValues.h"
+#include "runtime/text/NamedValues.h"
 #include "scripting/dialogs/ScriptDialogRunner.h"
 #include "scripting/dialogs/TCheckListBox.h"
 #include "scripting/dialogs/TSelectionDlg.h"

@@ -4,7 +4,7 @@
 #include "ScriptRunFixture.h"
 
 #include "app/services/ToolScriptServices.h"
-#include "runtime/NamedValues.h"
+#include "runtime/text/NamedValues.h"
 #include "runtime/dialogs/DialogToolTimer.h"
 #include "scripting/storage/TimerDrivenMethod.h"
 

@@ -7,7 +7,7 @@
 #include "app/core/TApp.h"
 #include "app/documents/DocumentSlots.h"
 #include "diagram/DiagramTestSupport.h"
-#include "runtime/NamedValues.h"
+#include "runtime/text/NamedValues.h"
 #include "shapes/nodes/TNode.h"
 
 #include <QDir>

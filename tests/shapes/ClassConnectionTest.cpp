@@ -1,6 +1,6 @@
 #include "ClassShapeSupport.h"
 
-#include "runtime/BlockIO.h"
+#include "runtime/files/BlockIO.h"
 #include "runtime/RecordingCanvas.h"
 #include "runtime/draw/Canvas.h"
 

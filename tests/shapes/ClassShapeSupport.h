@@ -2,8 +2,8 @@
 
 #include "CommonShapeSupport.h"
 
-#include "runtime/ItemList.h"
-#include "runtime/NameList.h"
+#include "runtime/records/ItemList.h"
+#include "runtime/records/NameList.h"
 #include "shapes/classes/ClassShapeClasses.h"
 #include "shapes/classes/TConnection.h"
 #include "shapes/classes/TEntity.h"

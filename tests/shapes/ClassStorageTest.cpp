@@ -1,9 +1,9 @@
 #include "ClassShapeSupport.h"
 
-#include "runtime/BlockIO.h"
-#include "runtime/IDList.h"
-#include "runtime/MsgB.h"
-#include "runtime/MyException.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/records/IDList.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/MyException.h"
 #include "shapes/classes/ClassShapeSupport.h"
 #include "shapes/storage/XmlLists.h"
 

@@ -1,8 +1,8 @@
 #include "ShapeTestSupport.h"
 
 #include "app/services/ShapeServices.h"
-#include "runtime/BlockIO.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/xml/XMLNode.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeTypes.h"
 

@@ -2,10 +2,10 @@
 
 #include "ShapeTestSupport.h"
 
-#include "runtime/XMLNode.h"
-#include "runtime/BlockIO.h"
-#include "runtime/IDList.h"
-#include "runtime/MsgB.h"
+#include "runtime/xml/XMLNode.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/records/IDList.h"
+#include "runtime/messages/MsgB.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/common/CommonShapeClasses.h"

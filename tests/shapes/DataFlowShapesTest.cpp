@@ -1,6 +1,6 @@
 #include "StructuredShapeSupport.h"
 
-#include "runtime/MyException.h"
+#include "runtime/messages/MyException.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/common/ShapeHandles.h"

@@ -1,7 +1,7 @@
 #include "ObjectTaskShapeSupport.h"
 
-#include "runtime/IDList.h"
-#include "runtime/ObjOperationList.h"
+#include "runtime/records/IDList.h"
+#include "runtime/records/ObjOperationList.h"
 #include "shapes/common/ShapeDecorations.h"
 #include "shapes/common/ShapeHandles.h"
 #include "shapes/objecttask/TObj.h"

@@ -1,6 +1,6 @@
 #include "ShapeTestSupport.h"
 
-#include "runtime/BlockIO.h"
+#include "runtime/files/BlockIO.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/storage/ShapeBaseRecord.h"
 

@@ -1,7 +1,7 @@
 #include "ShapeTestSupport.h"
 
-#include "runtime/ObjOperationList.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/records/ObjOperationList.h"
+#include "runtime/text/ShortStrings.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportWriter.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "runtime/BinaryStream.h"
-#include "runtime/PointList.h"
-#include "runtime/ReportBuffer.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/records/PointList.h"
+#include "runtime/text/ReportBuffer.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/TDgmShape.h"

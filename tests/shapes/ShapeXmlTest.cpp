@@ -1,10 +1,10 @@
 #include "ShapeTestSupport.h"
 
-#include "runtime/IDList.h"
-#include "runtime/MsgB.h"
-#include "runtime/NameList.h"
-#include "runtime/ObjOperationList.h"
-#include "runtime/XMLNode.h"
+#include "runtime/records/IDList.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/records/NameList.h"
+#include "runtime/records/ObjOperationList.h"
+#include "runtime/xml/XMLNode.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/storage/XmlLists.h"
 

@@ -1,6 +1,6 @@
 #include "StateShapeSupport.h"
 
-#include "runtime/NameList.h"
+#include "runtime/records/NameList.h"
 #include "runtime/draw/MyBitmap.h"
 #include "shapes/common/ShapeHandles.h"
 #include "shapes/storage/XmlLists.h"

@@ -1,6 +1,6 @@
 #include "StateShapeSupport.h"
 
-#include "runtime/MyException.h"
+#include "runtime/messages/MyException.h"
 #include "runtime/draw/MyBitmap.h"
 #include "runtime/draw/PixelText.h"
 #include "shapes/storage/XmlLists.h"

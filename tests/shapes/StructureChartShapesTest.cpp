@@ -1,6 +1,6 @@
 #include "StructuredShapeSupport.h"
 
-#include "runtime/MyException.h"
+#include "runtime/messages/MyException.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/common/ShapeHandles.h"
 #include "runtime/draw/DrawingState.h"

@@ -1,8 +1,8 @@
 #include "ObjectTaskShapeSupport.h"
 #include "StructuredShapeSupport.h"
 
-#include "runtime/IDList.h"
-#include "runtime/MyException.h"
+#include "runtime/records/IDList.h"
+#include "runtime/messages/MyException.h"
 #include "runtime/draw/Geometry.h"
 #include "runtime/draw/TextDrawing.h"
 #include "shapes/common/ShapeDecorations.h"

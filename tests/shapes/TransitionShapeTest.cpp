@@ -1,6 +1,6 @@
 #include "StateShapeSupport.h"
 
-#include "runtime/MyException.h"
+#include "runtime/messages/MyException.h"
 #include "shapes/common/ShapeHandles.h"
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDDEntry.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/PointList.h"
+#include "runtime/records/PointList.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeClasses.h"

@@ -7,7 +7,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "diagram/services/DiagramWindowServices.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "statemodel/tables/CellMeaning.h"
 #include "statemodel/view/TCellsView.h"
 #include "runtime/draw/Canvas.h"

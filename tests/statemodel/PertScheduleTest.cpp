@@ -4,8 +4,8 @@
 // rules, date ranges, cleaning date lists, names the schedule text cannot hold).
 
 #include "StateModelTestSupport.h"
-#include "runtime/MsgB.h"
-#include "runtime/TimeStamp.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/TimeStamp.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"

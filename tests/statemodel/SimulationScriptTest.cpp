@@ -1,7 +1,7 @@
 // The causal loop simulation's pieces that need no window: its settings text, the script it
 // generates (laid out line by line, run by our interpreter) and what Reset may delete.
 #include "app/options/DataFile.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/run/ReportRun.h"
 #include "statemodel/simulation/SimulationReset.h"

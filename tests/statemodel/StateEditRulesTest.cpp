@@ -6,7 +6,7 @@
 
 #include "app/core/TFrameForm.h"
 #include "app/services/ShapeServices.h"
-#include "runtime/PointList.h"
+#include "runtime/records/PointList.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeClasses.h"

@@ -5,8 +5,8 @@
 #include "StateModelTestSupport.h"
 
 #include "app/options/AppOptions.h"
-#include "runtime/MyException.h"
-#include "runtime/XMLNode.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/xml/XMLNode.h"
 
 using namespace statemodeltest;
 

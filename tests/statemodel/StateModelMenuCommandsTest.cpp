@@ -8,7 +8,7 @@
 #include "app/core/TFrameForm.h"
 #include "diagram/commands/TGotoCommand.h"
 #include "diagram/services/DiagramCommandServices.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeClasses.h"

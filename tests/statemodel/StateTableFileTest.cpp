@@ -9,9 +9,9 @@
 #include <functional>
 
 #include "app/documents/DocumentFromXML.h"
-#include "runtime/BinaryStream.h"
-#include "runtime/MyException.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/xml/XMLNode.h"
 
 using namespace statemodeltest;
 

@@ -6,7 +6,7 @@
 
 #include "diagram/import/TDgmImportCmd.h"
 #include "diagram/services/DiagramImportServices.h"
-#include "runtime/ReportBuffer.h"
+#include "runtime/text/ReportBuffer.h"
 #include "statemodel/import/StateImportRules.h"
 #include "statemodel/services/StateModelHookAnswers.h"
 

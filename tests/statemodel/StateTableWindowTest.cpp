@@ -5,7 +5,7 @@
 #include "StateModelTestSupport.h"
 
 #include "app/services/DiagramDocumentApi.h"
-#include "runtime/RuntimeOptions.h"
+#include "runtime/options/RuntimeOptions.h"
 #include "statemodel/window/TSTDForm.h"
 #include "statemodel/window/TTableForm.h"
 #include "statemodel/window/TableWindowPlacement.h"

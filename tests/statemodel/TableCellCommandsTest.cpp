@@ -10,7 +10,7 @@
 #include "app/core/CommandNumbers.h"
 #include "app/core/TFrameForm.h"
 #include "diagram/commands/TGotoCommand.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "scripting/services/ScriptModelServices.h"
 #include "runtime/draw/DrawingState.h"

@@ -3,7 +3,7 @@
 
 #include "DFDTestSupport.h"
 
-#include "runtime/PointList.h"
+#include "runtime/records/PointList.h"
 #include "shapes/structured/TFlow.h"
 #include "structured/dfd/DFDDocumentDefaults.h"
 #include "structured/dfd/DFDWindowDialogs.h"

@@ -3,8 +3,8 @@
 
 #include "DFDTestSupport.h"
 
-#include "runtime/MyException.h"
-#include "runtime/XMLNode.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/xml/XMLNode.h"
 
 using namespace dfdtest;
 

@@ -5,10 +5,10 @@
 
 #include "app/documents/DocumentSlots.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/IDList.h"
-#include "runtime/MsgB.h"
-#include "runtime/MyException.h"
-#include "runtime/PointList.h"
+#include "runtime/records/IDList.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/records/PointList.h"
 #include "shapes/nodes/TNode.h"
 #include "structured/dfd/DFDCommands.h"
 

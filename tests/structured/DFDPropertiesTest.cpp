@@ -1,6 +1,6 @@
 #include "DFDTestSupport.h"
 
-#include "runtime/PointList.h"
+#include "runtime/records/PointList.h"
 #include "shapes/structured/TExtEntity.h"
 #include "shapes/structured/TStore.h"
 #include "structured/dfd/DFDShapeDialogs.h"

@@ -7,7 +7,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "diagram/model/ShapeIterators.h"
-#include "runtime/InputState.h"
+#include "runtime/dialogs/InputState.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/structured/TFlow.h"
 #include "shapes/structured/TProcessShape.h"

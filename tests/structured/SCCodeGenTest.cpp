@@ -6,7 +6,7 @@
 #include "codegen/CodeGenTestSupport.h"
 
 #include "app/documents/DocumentSlots.h"
-#include "runtime/FileBytes.h"
+#include "runtime/files/FileBytes.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "structured/sc/SCCodeGen.h"
 #include "codegen/dialogs/GenerateCodeDialogs.h"

@@ -5,7 +5,7 @@
 #include "SCTestSupport.h"
 
 #include "app/core/AppGlobals.h"
-#include "runtime/PointList.h"
+#include "runtime/records/PointList.h"
 #include "shapes/structured/TCouple.h"
 #include "structured/sc/SCDefaults.h"
 #include "structured/sc/SCWindowDialogs.h"

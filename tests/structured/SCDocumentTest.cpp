@@ -6,9 +6,9 @@
 #include "diagram/import/ImportDefaults.h"
 #include "diagram/import/TDgmImportCmd.h"
 #include "structured/import/StructuredImportRules.h"
-#include "runtime/MyException.h"
-#include "runtime/ReportBuffer.h"
-#include "runtime/XMLNode.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/text/ReportBuffer.h"
+#include "runtime/xml/XMLNode.h"
 #include "shapes/ShapeDocumentApi.h"
 
 using namespace sctest;

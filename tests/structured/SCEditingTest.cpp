@@ -4,7 +4,7 @@
 #include "SCTestSupport.h"
 
 #include "diagram/commands/CommandView.h"
-#include "runtime/ByteOrder.h"
+#include "runtime/files/ByteOrder.h"
 #include "structured/sc/SCCommands.h"
 
 using namespace sctest;

@@ -11,7 +11,7 @@
 #include "structured/sc/SCShapeDialogs.h"
 #include "structured/sc/SCWindowDialogs.h"
 #include "structured/sc/TSCAttrCmd.h"
-#include "runtime/PointList.h"
+#include "runtime/records/PointList.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

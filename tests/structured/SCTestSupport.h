@@ -6,8 +6,8 @@
 #include "diagram/DiagramFileSupport.h"
 
 #include "diagram/model/ShapeIterators.h"
-#include "runtime/IDList.h"
-#include "runtime/InputState.h"
+#include "runtime/records/IDList.h"
+#include "runtime/dialogs/InputState.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/structured/TLink.h"
 #include "shapes/structured/TModule.h"

@@ -4,7 +4,7 @@
 #include "SCTestSupport.h"
 
 #include "runtime/draw/DrawingImage.h"
-#include "runtime/PointList.h"
+#include "runtime/records/PointList.h"
 #include "shapes/structured/TCouple.h"
 
 #include <QImage>

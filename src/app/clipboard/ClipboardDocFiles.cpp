@@ -14,10 +14,10 @@
 #include "app/services/DiagramDocumentApi.h"
 #include "app/services/ServiceSlot.h"
 #include "platform/CodePage.h"
-#include "runtime/FileOperations.h"
-#include "runtime/Folders.h"
-#include "runtime/MsgB.h"
-#include "runtime/TMyFileStream.h"
+#include "runtime/files/FileOperations.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/files/TMyFileStream.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
 
 #include <QApplication>

@@ -14,7 +14,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "platform/LargeImage.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/PictureFile.h"

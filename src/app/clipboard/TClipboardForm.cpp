@@ -7,7 +7,7 @@
 #include "app/services/AppHooks.h"
 #include "app/services/ToolWindowServices.h"
 #include "app/toolwindows/ToolWindows.h"
-#include "runtime/CharBlockControls.h"
+#include "runtime/text/CharBlockControls.h"
 #include "runtime/dialogs/DialogServices.h"
 #include "runtime/dialogs/EditControls.h"
 #include "runtime/dialogs/ProgressDlg.h"

@@ -2,8 +2,8 @@
 
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"
-#include "runtime/BinaryStream.h"
-#include "runtime/TimeStamp.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/text/TimeStamp.h"
 
 #include <QDateTime>
 

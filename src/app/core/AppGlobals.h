@@ -1,8 +1,8 @@
 #pragma once
 
-#include "runtime/Folders.h"
-#include "runtime/InputState.h" // LastMousePoint
-#include "runtime/QvTypes.h"
+#include "runtime/files/Folders.h"
+#include "runtime/dialogs/InputState.h" // LastMousePoint
+#include "runtime/records/QvTypes.h"
 
 #include <cstdint>
 #include <string>
@@ -24,7 +24,7 @@ extern std::int16_t TeamPollPeriod; // seconds between team polls, 1 to 5
 extern bool TeamChangePending;
 extern bool AskIDReusePending;
 extern std::int16_t CurrentLanguage; // target language code, 1 = C/C++
-// ProjectFolderPath is kept by the runtime folders (runtime/Folders.h).
+// ProjectFolderPath is kept by the runtime folders (runtime/files/Folders.h).
 extern std::int16_t ScreenPixelsPerInch;
 
 // Set by a document write that failed; Save All stops at the first failure.

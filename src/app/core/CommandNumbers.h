@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/QvTypes.h"
+#include "runtime/records/QvTypes.h"
 
 // Command numbers that the framework's code names. The full list of numbered items is the menu
 // table (MenuTable.cpp).

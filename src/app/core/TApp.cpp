@@ -1,6 +1,6 @@
 #include "app/core/TApp.h"
 
-#include "runtime/Folders.h"
+#include "runtime/files/Folders.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"
@@ -27,7 +27,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -11,9 +11,9 @@
 #include "app/documents/DocumentSlots.h"
 #include "app/services/DiagramDocumentApi.h"
 #include "app/services/ServiceSlot.h"
-#include "runtime/MsgB.h"
-#include "runtime/ShortStrings.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ShortStrings.h"
+#include "runtime/files/TypedBlock.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/documents/DocumentFileHead.h"
-#include "runtime/QvTypes.h"
-#include "runtime/TMyFileStream.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/records/QvTypes.h"
+#include "runtime/files/TMyFileStream.h"
+#include "runtime/files/TypedBlock.h"
 
 #include <cstdint>
 #include <functional>

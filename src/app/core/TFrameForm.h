@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/QvTypes.h"
+#include "runtime/records/QvTypes.h"
 
 #include <QByteArray>
 #include <QHash>

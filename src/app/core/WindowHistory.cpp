@@ -9,7 +9,7 @@
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"
 #include "app/services/DiagramDocumentApi.h"
-#include "runtime/CodeTables.h"
+#include "runtime/records/CodeTables.h"
 
 #include <QMdiSubWindow>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/QvTypes.h"
-#include "runtime/ReportBuffer.h"
+#include "runtime/records/QvTypes.h"
+#include "runtime/text/ReportBuffer.h"
 
 #include <QDialog>
 

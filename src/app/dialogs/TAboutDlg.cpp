@@ -3,8 +3,8 @@
 #include "app/dialogs/TPDFGuidesDlg.h"
 #include "app/options/AppOptions.h"
 #include "platform/CodePage.h"
-#include "runtime/ExternalTools.h"
-#include "runtime/MsgB.h"
+#include "runtime/programs/ExternalTools.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogButtons.h"
 
 #include <QLabel>

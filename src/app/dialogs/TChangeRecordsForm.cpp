@@ -2,8 +2,8 @@
 
 #include "app/core/TDocument.h"
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
-#include "runtime/TimeStamp.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/TimeStamp.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/DialogForm.h"
 

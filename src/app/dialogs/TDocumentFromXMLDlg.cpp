@@ -5,7 +5,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
-#include "runtime/Folders.h"
+#include "runtime/files/Folders.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QCheckBox>

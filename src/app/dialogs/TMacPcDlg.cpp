@@ -3,7 +3,7 @@
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"
 #include "platform/CodePage.h"
-#include "runtime/NumberConversions.h"
+#include "runtime/text/NumberConversions.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/DialogForm.h"
 

@@ -2,10 +2,10 @@
 
 #include "app/options/AppOptions.h"
 #include "platform/CodePage.h"
-#include "runtime/ExternalTools.h"
-#include "runtime/FileBytes.h"
-#include "runtime/Folders.h"
-#include "runtime/MsgB.h"
+#include "runtime/programs/ExternalTools.h"
+#include "runtime/files/FileBytes.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QDir>

@@ -3,9 +3,9 @@
 #include "app/dialogs/TPreferencesDlg.h"
 #include "app/options/AppOptions.h"
 #include "platform/CodePage.h"
-#include "runtime/FileBytes.h"
-#include "runtime/Folders.h"
-#include "runtime/MsgB.h"
+#include "runtime/files/FileBytes.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogButtons.h"
 
 #include <QApplication>

@@ -3,9 +3,9 @@
 #include "app/tools/ToolCommands.h"
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
-#include "runtime/MsgB.h"
-#include "runtime/ToolsMenu.h"
-#include "runtime/XMLNode.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/programs/ToolsMenu.h"
+#include "runtime/xml/XMLNode.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 #include "app/options/AppOptions.h"
 #include "app/toolwindows/ToolWindows.h"
 #include "app/dialogs/TPDFGuidesDlg.h"
-#include "runtime/ExternalTools.h"
-#include "runtime/Folders.h"
+#include "runtime/programs/ExternalTools.h"
+#include "runtime/files/Folders.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

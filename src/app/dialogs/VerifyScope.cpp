@@ -2,7 +2,7 @@
 
 #include "app/core/TDocument.h"
 #include "app/services/ServiceSlot.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/text/ShortStrings.h"
 
 bool ShowVerifyRqtDialog(TDocument *document)
 {

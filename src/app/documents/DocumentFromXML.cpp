@@ -11,10 +11,10 @@
 #include "app/documents/DocumentSlots.h"
 #include "app/documents/FrameDocuments.h"
 #include "app/options/AppOptions.h"
-#include "runtime/Folders.h"
-#include "runtime/InputState.h"
-#include "runtime/MsgB.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/Folders.h"
+#include "runtime/dialogs/InputState.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/xml/XMLNode.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <exception>

@@ -9,9 +9,9 @@
 #include "app/services/EntryDocumentApi.h"
 #include "app/services/ServiceSlot.h"
 #include "app/services/RequirementServices.h"
-#include "runtime/MsgB.h"
-#include "runtime/ReportBuffer.h"
-#include "runtime/XMLNode.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ReportBuffer.h"
+#include "runtime/xml/XMLNode.h"
 
 #include <algorithm>
 #include <array>

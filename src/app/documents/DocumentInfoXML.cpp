@@ -1,8 +1,8 @@
 // The "DocumentInfo" element of every document's XML form.
 
 #include "app/core/TDocument.h"
-#include "runtime/MsgB.h"
-#include "runtime/XMLNode.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/xml/XMLNode.h"
 
 #include <limits>
 #include <string>

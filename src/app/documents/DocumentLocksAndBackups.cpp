@@ -13,9 +13,9 @@
 #include "platform/FileNameText.h"
 #include "platform/FileOps.h"
 #include "platform/LocalPath.h"
-#include "runtime/FileOperations.h"
-#include "runtime/InputState.h"
-#include "runtime/MsgB.h"
+#include "runtime/files/FileOperations.h"
+#include "runtime/dialogs/InputState.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/dialogs/FilterEntries.h"
 

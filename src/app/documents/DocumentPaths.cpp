@@ -1,7 +1,7 @@
 #include "app/documents/DocumentPaths.h"
 
 #include "platform/FileNameText.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "platform/FileOps.h"
 #include "platform/LocalPath.h"
 

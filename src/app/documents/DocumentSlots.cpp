@@ -1,6 +1,6 @@
 #include "app/documents/DocumentSlots.h"
 
-#include "runtime/TypedBlock.h"
+#include "runtime/files/TypedBlock.h"
 
 #include <algorithm>
 

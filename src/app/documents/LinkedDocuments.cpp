@@ -16,10 +16,10 @@
 #include "app/services/ServiceSlot.h"
 #include "platform/CodePage.h"
 #include "platform/ShellOpen.h"
-#include "runtime/ExternalTools.h"
-#include "runtime/Folders.h"
-#include "runtime/MsgB.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/programs/ExternalTools.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ShortStrings.h"
 #include "runtime/dialogs/EditControls.h"
 
 #include <QDir>

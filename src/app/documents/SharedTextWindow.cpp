@@ -4,7 +4,7 @@
 #include "app/documents/TCodeDoc.h"
 #include "app/services/AppHooks.h"
 #include "platform/CodePage.h"
-#include "runtime/FileBytes.h"
+#include "runtime/files/FileBytes.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -7,12 +7,12 @@
 #include "app/documents/DocumentPaths.h"
 #include "app/services/RequirementServices.h"
 #include "app/options/AppOptions.h"
-#include "runtime/CharBlockControls.h"
+#include "runtime/text/CharBlockControls.h"
 #include "app/documents/TTextFindDlg.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
-#include "runtime/CodeTables.h"
-#include "runtime/MsgB.h"
+#include "runtime/records/CodeTables.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/EditControls.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/TDocument.h"
-#include "runtime/TextFileEncoding.h"
+#include "runtime/files/TextFileEncoding.h"
 
 #include <QString>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "app/core/TView.h"
 #include "app/documents/TCodeDoc.h"
 #include "app/options/AppOptions.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/EditControls.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "app/documents/DocumentPaths.h"
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 std::string WriteFailureMessage(const std::string &fileName, const platform::WriteFailure &failure)
 {

@@ -1,8 +1,8 @@
 #include "app/options/AppOptions.h"
 
 #include "platform/CodePage.h"
-#include "runtime/Folders.h"
-#include "runtime/RuntimeOptions.h"
+#include "runtime/files/Folders.h"
+#include "runtime/options/RuntimeOptions.h"
 
 #include <QFileInfo>
 

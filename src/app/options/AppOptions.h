@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/printing/TitleBlock.h"
-#include "runtime/OptionRecords.h"
-#include "runtime/RuntimeOptions.h"      // ReplacementRec, TabStops
-#include "runtime/draw/DrawingOptions.h" // FontSubstituteRec
+#include "runtime/options/OptionRecords.h"
+#include "runtime/options/RuntimeOptions.h" // ReplacementRec, TabStops
+#include "runtime/draw/DrawingOptions.h"    // FontSubstituteRec
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/options/AppOptions.h"
 #include "app/options/OptionFile.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 namespace {
 

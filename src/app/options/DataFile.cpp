@@ -1,9 +1,9 @@
 #include "app/options/DataFile.h"
 
-#include "runtime/CharClasses.h"
-#include "runtime/FileBytes.h"
-#include "runtime/MsgB.h"
-#include "runtime/XMLNode.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/files/FileBytes.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/xml/XMLNode.h"
 
 #include <algorithm>
 #include <string_view>

@@ -5,11 +5,11 @@
 #include "app/options/UserList.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
-#include "runtime/BinaryStream.h"
-#include "runtime/FileBytes.h"
-#include "runtime/Folders.h"
-#include "runtime/MsgB.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/files/FileBytes.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/xml/XMLNode.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -5,9 +5,9 @@
 #include "app/options/AppOptions.h"
 #include "app/options/OptionFile.h"
 #include "platform/CodePage.h"
-#include "runtime/FileBytes.h"
-#include "runtime/Folders.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/files/FileBytes.h"
+#include "runtime/files/Folders.h"
+#include "runtime/text/ShortStrings.h"
 
 #include <QFileInfo>
 #include <QListWidget>

@@ -10,7 +10,7 @@
 #include "app/printing/TPrintProjectDlg.h"
 #include "app/services/AppHooks.h"
 #include "app/services/DiagramDocumentApi.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "platform/CodePage.h"
 #include "runtime/draw/DrawingState.h"

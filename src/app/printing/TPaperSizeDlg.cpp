@@ -3,8 +3,8 @@
 #include "app/options/AppOptions.h"
 #include "app/printing/PrinterSetup.h"
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
-#include "runtime/NumberConversions.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/NumberConversions.h"
 #include "runtime/dialogs/DialogButtons.h"
 
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #include "app/printing/TitleBlock.h"
 
-#include "runtime/ByteOrder.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/ByteOrder.h"
+#include "runtime/xml/XMLNode.h"
 #include "runtime/draw/MyBitmap.h"
 #include "runtime/draw/PixelText.h"
 

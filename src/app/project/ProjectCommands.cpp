@@ -20,10 +20,10 @@
 #include "platform/FileNameText.h"
 #include "platform/FileOps.h"
 #include "platform/LocalPath.h"
-#include "runtime/Folders.h"
-#include "runtime/MsgB.h"
-#include "runtime/MyException.h"
-#include "runtime/ZipFolders.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/archives/ZipFolders.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "app/project/ProjectDocs.h"
 
-#include "runtime/MyException.h"
+#include "runtime/messages/MyException.h"
 
 #include <QtEndian>
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include <QRect>
 
-#include "runtime/QvTypes.h"
+#include "runtime/records/QvTypes.h"
 
 #include <cstdint>
 

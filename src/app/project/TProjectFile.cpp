@@ -3,7 +3,7 @@
 #include "app/toolwindows/ToolWindows.h"
 
 #include "platform/SaveFile.h"
-#include "runtime/BinaryStream.h"
+#include "runtime/files/BinaryStream.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"
@@ -19,9 +19,9 @@
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "platform/FileOps.h"
-#include "runtime/Folders.h"
-#include "runtime/MsgB.h"
-#include "runtime/MyException.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/MyException.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QDialog>

@@ -2,7 +2,7 @@
 
 #include "app/core/TDocument.h"
 #include "app/project/ProjectDocs.h"
-#include "runtime/InputState.h"
+#include "runtime/dialogs/InputState.h"
 
 #include <functional>
 #include <string>
@@ -10,10 +10,10 @@
 class QWidget;
 
 // The project's file name without folder (empty when the project has no file); the folder is
-// ProjectFolderPath (runtime/Folders.h).
+// ProjectFolderPath (runtime/files/Folders.h).
 extern std::string ProjectFileName;
 // Set while a project is opened, saved or closed.
-// ProjectCommandBusy is kept with the input state (runtime/InputState.h).
+// ProjectCommandBusy is kept with the input state (runtime/dialogs/InputState.h).
 
 // The project file as a document: each project command makes one, fills or reads it, and frees
 // it. It is kept out of the application's document list, so that Save All and the window

@@ -1,9 +1,9 @@
 #include "app/search/GlobalTextSearch.h"
 
 #include "platform/CodePage.h"
-#include "runtime/CharClasses.h"
-#include "runtime/FileBytes.h"
-#include "runtime/TextSearch.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/files/FileBytes.h"
+#include "runtime/text/TextSearch.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "app/documents/DocumentPaths.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/services/DictionaryDocumentApi.h"
-#include "runtime/Folders.h"
+#include "runtime/files/Folders.h"
 
 #include <QFileInfo>
 

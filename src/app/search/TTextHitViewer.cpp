@@ -3,7 +3,7 @@
 #include "app/search/TGlobalSearchDlg.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
-#include "runtime/FileBytes.h"
+#include "runtime/files/FileBytes.h"
 
 #include <QFontDatabase>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
 #include "app/services/ServiceSlot.h"
 
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 std::string NotAvailableText(const std::string &feature, FeatureCount count)
 {

@@ -8,9 +8,9 @@
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
-#include "runtime/ExternalTools.h"
-#include "runtime/MsgB.h"
-#include "runtime/ToolsMenu.h"
+#include "runtime/programs/ExternalTools.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/programs/ToolsMenu.h"
 
 #include <QCoreApplication>
 #include <QDir>

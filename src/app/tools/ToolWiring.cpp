@@ -12,7 +12,7 @@
 #include "app/services/ScriptingServices.h"
 #include "app/tools/ToolCommands.h"
 #include "app/tools/ToolHost.h"
-#include "runtime/Folders.h"
+#include "runtime/files/Folders.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/DialogToolTimer.h"
 #include "runtime/dialogs/FilePickers.h"

@@ -13,8 +13,8 @@
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
-#include "runtime/Folders.h"
-#include "runtime/MsgB.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -7,7 +7,7 @@
 #include "dictionary/composition/ClassHelpers.h"
 #include "dictionary/model/TDDEntry.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/NameList.h"
+#include "runtime/records/NameList.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/classes/TEntity.h"

@@ -3,8 +3,8 @@
 #include "classmodel/commands/ERDAttrValues.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
-#include "runtime/DelimitedFields.h"
-#include "runtime/MsgB.h"
+#include "runtime/text/DelimitedFields.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/lines/TLine.h"
 

@@ -1,7 +1,7 @@
 #include "classmodel/classdialogs/ClassValues.h"
 
 #include "diagram/model/TMultiDoc.h"
-#include "runtime/BlockIO.h"
+#include "runtime/files/BlockIO.h"
 #include "shapes/classes/TEntity.h"
 #include "shapes/classes/TRelation.h"
 

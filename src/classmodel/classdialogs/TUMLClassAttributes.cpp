@@ -10,9 +10,9 @@
 #include "dictionary/model/TDDEntry.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
-#include "runtime/NameList.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/records/NameList.h"
+#include "runtime/text/ShortStrings.h"
 #include "shapes/classes/TEntity.h"
 
 #include <QComboBox>

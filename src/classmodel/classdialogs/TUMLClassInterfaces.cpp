@@ -15,8 +15,8 @@
 #include "dictionary/model/TDDEntry.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
-#include "runtime/NameList.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/records/NameList.h"
 #include "shapes/classes/TEntity.h"
 
 #include <QComboBox>

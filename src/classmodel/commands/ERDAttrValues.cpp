@@ -1,7 +1,7 @@
 #include "classmodel/commands/ERDAttrValues.h"
 
-#include "runtime/BlockIO.h"
-#include "runtime/MsgB.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/messages/MsgB.h"
 #include "shapes/classes/TConnection.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/QvTypes.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/records/QvTypes.h"
+#include "runtime/files/TypedBlock.h"
 #include "shapes/classes/TEntity.h"
 
 #include <array>

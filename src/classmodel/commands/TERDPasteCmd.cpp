@@ -5,8 +5,8 @@
 #include "classmodel/model/TERDDoc.h"
 #include "classmodel/view/TERDView.h"
 #include "diagram/model/TDgmShapeList.h"
-#include "runtime/InputState.h"
-#include "runtime/MsgB.h"
+#include "runtime/dialogs/InputState.h"
+#include "runtime/messages/MsgB.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/nodes/TNode.h"
 

@@ -5,9 +5,9 @@
 #include "diagram/model/TMultiDoc.h"
 #include "dictionary/current/EntryCombos.h"
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
-#include "runtime/NameList.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/records/NameList.h"
+#include "runtime/text/ShortStrings.h"
 #include "shapes/classes/TConnection.h"
 #include "runtime/dialogs/DialogButtons.h"
 

@@ -1,7 +1,7 @@
 #include "classmodel/dialogs/StructureAttributes.h"
 
 #include "classmodel/commands/ERDPropertyHost.h"
-#include "runtime/NumberConversions.h"
+#include "runtime/text/NumberConversions.h"
 #include "runtime/dialogs/DialogButtons.h"
 
 #include <QBoxLayout>

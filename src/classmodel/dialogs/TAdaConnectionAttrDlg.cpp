@@ -4,9 +4,9 @@
 #include "classmodel/dialogs/ConnectionHeadLists.h"
 #include "diagram/model/TMultiDoc.h"
 #include "platform/CodePage.h"
-#include "runtime/BlockIO.h"
-#include "runtime/MsgB.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ShortStrings.h"
 #include "shapes/classes/TConnection.h"
 
 #include <QBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "classmodel/commands/ERDPropertyHost.h"
 #include "classmodel/dialogs/ConnectionHeadLists.h"
-#include "runtime/MsgB.h"
-#include "runtime/NameList.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/records/NameList.h"
 #include "shapes/classes/TConnection.h"
 
 #include <QFormLayout>

@@ -2,7 +2,7 @@
 
 #include "classmodel/commands/ERDPropertyHost.h"
 #include "classmodel/dialogs/ConnectionHeadLists.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "shapes/classes/TConnection.h"
 
 #include <QBoxLayout>

@@ -4,8 +4,8 @@
 #include "classmodel/dialogs/ConnectionHeadLists.h"
 #include "classmodel/dialogs/LineEndPictures.h"
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ShortStrings.h"
 #include "shapes/classes/TConnection.h"
 
 #include <QBoxLayout>

@@ -8,9 +8,9 @@
 #include "dictionary/model/TDDEntry.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "runtime/BusyCursor.h"
-#include "runtime/MsgB.h"
-#include "runtime/StringLists.h"
+#include "runtime/dialogs/BusyCursor.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/StringLists.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 
 #include "classmodel/model/TERDDoc.h"
 #include "classmodel/view/TERDView.h"
-#include "runtime/IDList.h"
-#include "runtime/NameList.h"
+#include "runtime/records/IDList.h"
+#include "runtime/records/NameList.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/classes/TConnection.h"
 #include "shapes/nodes/TNode.h"

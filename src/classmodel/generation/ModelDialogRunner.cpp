@@ -2,8 +2,8 @@
 
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
-#include "runtime/StringLists.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/StringLists.h"
 
 #include <QCheckBox>
 #include <QComboBox>

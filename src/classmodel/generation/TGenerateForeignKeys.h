@@ -1,7 +1,7 @@
 #pragma once
 
 #include "classmodel/commands/TERDCommand.h"
-#include "runtime/QvTypes.h"
+#include "runtime/records/QvTypes.h"
 
 #include <cstdint>
 #include <string>

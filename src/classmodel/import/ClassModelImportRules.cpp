@@ -3,7 +3,7 @@
 #include "classmodel/import/ClassModelImportRules.h"
 
 #include "diagram/import/ImportStatementRows.h"
-#include "runtime/IDList.h"
+#include "runtime/records/IDList.h"
 #include "runtime/draw/ClassPropertyMarks.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/classes/TConnection.h"

@@ -3,7 +3,7 @@
 #include "app/core/TView.h"
 #include "diagram/commands/CommandView.h"
 #include "diagram/model/TMultiDoc.h"
-#include "runtime/IDList.h"
+#include "runtime/records/IDList.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/classes/TEntity.h"

@@ -1,6 +1,6 @@
 #include "classmodel/members/ClassMemberTexts.h"
 
-#include "runtime/ShortStrings.h"
+#include "runtime/text/ShortStrings.h"
 
 #include <cctype>
 #include <string_view>

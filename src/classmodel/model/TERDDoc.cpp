@@ -20,12 +20,12 @@
 
 #include <QWidget>
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/BinaryStream.h"
-#include "runtime/BlockIO.h"
-#include "runtime/CharBlockOps.h"
-#include "runtime/CharClasses.h"
-#include "runtime/MsgB.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/text/CharBlockOps.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/xml/XMLNode.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/DrawingState.h"

@@ -2,7 +2,7 @@
 
 #include "classmodel/model/ERDDocRec.h"
 #include "diagram/model/TMultiDoc.h"
-#include "runtime/PresentationRules.h"
+#include "runtime/options/PresentationRules.h"
 
 #include <cstdint>
 #include <memory>

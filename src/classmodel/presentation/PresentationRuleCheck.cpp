@@ -2,7 +2,7 @@
 
 #include "dictionary/model/TDDEntry.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <algorithm>
 

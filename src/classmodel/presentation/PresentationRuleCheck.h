@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/PresentationRules.h"
-#include "runtime/QvTypes.h"
+#include "runtime/options/PresentationRules.h"
+#include "runtime/records/QvTypes.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "classmodel/presentation/TPresentationRulesDlg.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "runtime/NameList.h"
+#include "runtime/records/NameList.h"
 #include "shapes/classes/TEntity.h"
 #include "runtime/dialogs/DialogButtons.h"
 

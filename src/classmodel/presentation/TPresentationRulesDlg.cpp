@@ -4,7 +4,7 @@
 #include "classmodel/presentation/PresentationRuleCheck.h"
 #include "diagram/model/ShapeIterators.h"
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "shapes/base/TDgmShape.h"
 #include "runtime/dialogs/DialogButtons.h"

@@ -11,8 +11,8 @@
 #include "diagram/model/TMultiDoc.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
-#include "runtime/MsgB.h"
-#include "runtime/RuntimeOptions.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/options/RuntimeOptions.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
 #include "shapes/base/ShapeClasses.h"
 

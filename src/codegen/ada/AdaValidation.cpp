@@ -3,7 +3,7 @@
 #include "codegen/ada/AdaModel.h"
 #include "codegen/driver/CodeOutput.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/ProgressDlg.h"
 
 #include <QApplication>

@@ -7,8 +7,8 @@
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/CharBlockOps.h"
-#include "runtime/MsgB.h"
+#include "runtime/text/CharBlockOps.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QFileInfo>
 

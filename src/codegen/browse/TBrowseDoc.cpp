@@ -15,10 +15,10 @@
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
-#include "runtime/CodeTables.h"
-#include "runtime/MsgB.h"
-#include "runtime/ShortStrings.h"
-#include "runtime/TextMacros.h"
+#include "runtime/records/CodeTables.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ShortStrings.h"
+#include "runtime/text/TextMacros.h"
 
 #include <QPlainTextEdit>
 

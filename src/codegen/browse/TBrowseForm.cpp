@@ -8,7 +8,7 @@
 #include "app/documents/FrameDocuments.h"
 #include "app/options/AppOptions.h"
 #include "dictionary/view/TDictView.h"
-#include "runtime/InputState.h"
+#include "runtime/dialogs/InputState.h"
 #include "runtime/dialogs/EditControls.h"
 
 #include <QHBoxLayout>

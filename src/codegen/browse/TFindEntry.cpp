@@ -8,8 +8,8 @@
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/view/TDictView.h"
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
-#include "runtime/TextSearch.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/TextSearch.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

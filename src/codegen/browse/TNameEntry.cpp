@@ -14,11 +14,11 @@
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "platform/CodePage.h"
-#include "runtime/CharClasses.h"
-#include "runtime/CodeTables.h"
-#include "runtime/MsgB.h"
-#include "runtime/NameList.h"
-#include "runtime/TextMacros.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/records/CodeTables.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/records/NameList.h"
+#include "runtime/text/TextMacros.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

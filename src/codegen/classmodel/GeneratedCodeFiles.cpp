@@ -9,8 +9,8 @@
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "platform/FileOps.h"
-#include "runtime/Folders.h"
-#include "runtime/MsgB.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QCoreApplication>

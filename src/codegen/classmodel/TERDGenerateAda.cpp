@@ -10,8 +10,8 @@
 #include "diagram/model/ShapeIterators.h"
 #include "dictionary/merge/AssociationDetails.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/BusyCursor.h"
-#include "runtime/MsgB.h"
+#include "runtime/dialogs/BusyCursor.h"
+#include "runtime/messages/MsgB.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
 

@@ -1,7 +1,7 @@
 #include "codegen/codewindows/CodeTextSearch.h"
 
-#include "runtime/TextChars.h"
-#include "runtime/TextSearch.h"
+#include "runtime/text/TextChars.h"
+#include "runtime/text/TextSearch.h"
 
 #include <algorithm>
 #include <array>

@@ -11,7 +11,7 @@
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/text/ShortStrings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "codegen/codewindows/TCodeWindowDoc.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/text/ShortStrings.h"
 
 namespace {
 

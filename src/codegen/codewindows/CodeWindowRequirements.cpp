@@ -11,10 +11,10 @@
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "runtime/CodeTables.h"
-#include "runtime/MsgB.h"
-#include "runtime/NameList.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/records/CodeTables.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/records/NameList.h"
+#include "runtime/text/ShortStrings.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>

@@ -2,7 +2,7 @@
 
 #include "diagram/model/TMultiDoc.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/IDList.h"
+#include "runtime/records/IDList.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"

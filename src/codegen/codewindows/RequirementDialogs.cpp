@@ -5,8 +5,8 @@
 #include "dictionary/model/TDDEntry.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/files/TypedBlock.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <QCheckBox>

@@ -20,9 +20,9 @@
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "runtime/BusyCursor.h"
-#include "runtime/CharClasses.h"
-#include "runtime/MsgB.h"
+#include "runtime/dialogs/BusyCursor.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/EditControls.h"
 #include "runtime/dialogs/ScriptTagReference.h"
 

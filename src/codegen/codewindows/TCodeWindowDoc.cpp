@@ -8,7 +8,7 @@
 #include "app/core/MenuEnabling.h"
 #include "app/options/AppOptions.h"
 #include "app/printing/PrinterSetup.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "codegen/codewindows/CodeWindowDialogs.h"
 #include "codegen/codewindows/TCodeView.h"
 #include "codegen/driver/CodeOutput.h"
@@ -21,9 +21,9 @@
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "runtime/CodeTables.h"
+#include "runtime/records/CodeTables.h"
 #include "dictionary/model/ReferencesText.h"
-#include "runtime/TextMacros.h"
+#include "runtime/text/TextMacros.h"
 #include "runtime/dialogs/EditControls.h"
 
 #include <QFontMetrics>

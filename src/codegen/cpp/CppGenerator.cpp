@@ -5,7 +5,7 @@
 #include "codegen/driver/GenerateEntryCode.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <array>
 #include <unordered_map>

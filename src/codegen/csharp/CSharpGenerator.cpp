@@ -6,7 +6,7 @@
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dictionary/details/DetailFields.h"
-#include "runtime/QvTypes.h"
+#include "runtime/records/QvTypes.h"
 
 #include <cstddef>
 #include <cstdint>

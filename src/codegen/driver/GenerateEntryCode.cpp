@@ -4,7 +4,7 @@
 #include "app/services/ServiceSlot.h"
 #include "codegen/driver/CodeOutput.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <map>
 #include <set>

@@ -14,8 +14,8 @@
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
-#include "runtime/StringLists.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/StringLists.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QString>
 

@@ -9,7 +9,7 @@
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDDEntry.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/text/ShortStrings.h"
 
 #include <QDateTime>
 #include <QLocale>

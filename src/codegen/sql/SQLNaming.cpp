@@ -3,7 +3,7 @@
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDDEntry.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/text/ShortStrings.h"
 
 namespace {
 

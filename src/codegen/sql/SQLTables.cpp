@@ -4,8 +4,8 @@
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/DelimitedFields.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/text/DelimitedFields.h"
+#include "runtime/text/ShortStrings.h"
 
 namespace sqlgen {
 

@@ -6,7 +6,7 @@
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDDEntry.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/text/ShortStrings.h"
 
 namespace sqlgen {
 

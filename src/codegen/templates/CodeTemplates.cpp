@@ -7,10 +7,10 @@
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
-#include "runtime/MsgB.h"
-#include "runtime/RuntimeOptions.h"
-#include "runtime/TMyFileStream.h"
-#include "runtime/TimeStamp.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/options/RuntimeOptions.h"
+#include "runtime/files/TMyFileStream.h"
+#include "runtime/text/TimeStamp.h"
 
 #include <QDir>
 #include <QFileInfo>

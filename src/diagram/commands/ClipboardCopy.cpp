@@ -7,9 +7,9 @@
 #include "diagram/model/TDgmShapeList.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/TMultiView.h"
-#include "runtime/IDList.h"
-#include "runtime/InputState.h"
-#include "runtime/MsgB.h"
+#include "runtime/records/IDList.h"
+#include "runtime/dialogs/InputState.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/draw/ScopedDrawingState.h"
 #include "shapes/nodes/TNode.h"
 

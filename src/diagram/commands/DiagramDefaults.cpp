@@ -5,7 +5,7 @@
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramEditRules.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/common/TPath.h"
 #include "shapes/nodes/TNode.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "diagram/commands/NodeOutline.h"
-#include "runtime/QvTypes.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/records/QvTypes.h"
+#include "runtime/files/TypedBlock.h"
 
 #include <cstdint>
 

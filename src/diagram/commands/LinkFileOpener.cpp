@@ -8,10 +8,10 @@
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "platform/ShellOpen.h"
-#include "runtime/ExternalTools.h"
-#include "runtime/Folders.h"
-#include "runtime/MsgB.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/programs/ExternalTools.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ShortStrings.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "diagram/commands/MouseModifierTracker.h"
 
-#include "runtime/InputState.h"
+#include "runtime/dialogs/InputState.h"
 
 #include <QMouseEvent>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "diagram/commands/PasteNaming.h"
 
-#include "runtime/MsgB.h"
-#include "runtime/NameList.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/records/NameList.h"
 
 namespace {
 

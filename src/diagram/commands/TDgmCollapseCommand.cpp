@@ -8,7 +8,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramCommandServices.h"
 #include "diagram/services/DiagramEditRules.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/classes/TPageShape.h"

@@ -7,10 +7,10 @@
 #include "diagram/model/TMultiDoc.h"
 #include "shapes/base/TDgmShape.h"
 #include "diagram/titleblock/TitleBlockFields.h"
-#include "runtime/CharBlockOps.h"
-#include "runtime/MsgB.h"
-#include "runtime/NumberConversions.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/text/CharBlockOps.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/NumberConversions.h"
+#include "runtime/text/ShortStrings.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramCommandServices.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/classes/TEntity.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
-#include "runtime/IDList.h"
+#include "runtime/records/IDList.h"
 
 #include <algorithm>
 #include <utility>

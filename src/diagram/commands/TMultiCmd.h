@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/TCommand.h"
-#include "runtime/QvTypes.h"
+#include "runtime/records/QvTypes.h"
 
 #include <cstdint>
 #include <memory>

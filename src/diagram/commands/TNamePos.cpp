@@ -3,7 +3,7 @@
 #include "diagram/commands/CommandView.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramEditRules.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/TDgmShape.h"

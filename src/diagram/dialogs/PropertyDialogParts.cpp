@@ -3,7 +3,7 @@
 #include "diagram/commands/TAttrCmd.h"
 #include "diagram/model/TMultiDoc.h"
 #include "platform/CodePage.h"
-#include "runtime/NameList.h"
+#include "runtime/records/NameList.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/dialogs/DialogButtons.h"
 

@@ -5,7 +5,7 @@
 #include "diagram/dialogs/PropertyDialogParts.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/TMultiView.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/draw/Palette.h"
 #include "shapes/common/TCaption.h"

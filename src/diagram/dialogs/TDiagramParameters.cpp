@@ -4,7 +4,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramCommandServices.h"
 #include "platform/CodePage.h"
-#include "runtime/CodeTables.h"
+#include "runtime/records/CodeTables.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/DialogForm.h"
 

@@ -4,7 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "app/documents/DocumentPaths.h"
-#include "runtime/Folders.h"
+#include "runtime/files/Folders.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "shapes/base/TDgmShape.h"

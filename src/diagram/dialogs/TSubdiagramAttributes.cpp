@@ -6,7 +6,7 @@
 #include "diagram/dialogs/DialogNameLists.h"
 #include "diagram/dialogs/PropertyDialogParts.h"
 #include "diagram/model/TMultiDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "shapes/classes/TPageShape.h"
 
 #include <QDialogButtonBox>

@@ -3,7 +3,7 @@
 // kind is wired; a kind cannot register others for them.
 
 #include "diagram/import/ImportStatementRows.h"
-#include "runtime/CodeTables.h"
+#include "runtime/records/CodeTables.h"
 #include "runtime/draw/MyBitmap.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/common/TCBar.h"

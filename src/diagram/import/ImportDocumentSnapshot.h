@@ -2,7 +2,7 @@
 
 #include "diagram/model/DgmRec.h"
 #include "diagram/model/KindStateSnapshot.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/files/TypedBlock.h"
 
 #include <cstdint>
 #include <map>

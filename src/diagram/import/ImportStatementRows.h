@@ -7,7 +7,7 @@
 
 #include "diagram/import/ImportStatementReader.h"
 #include "diagram/import/ShapeImportRules.h"
-#include "runtime/BlockIO.h"
+#include "runtime/files/BlockIO.h"
 #include "shapes/importlang/ImportTerms.h"
 
 #include <cstddef>

@@ -6,7 +6,7 @@
 #include "diagram/import/ImportStatementRows.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
-#include "runtime/CharClasses.h"
+#include "runtime/text/CharClasses.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
 

@@ -6,7 +6,7 @@
 #include "app/documents/TCodeDoc.h"
 #include "diagram/model/TMultiDoc.h"
 #include "platform/CodePage.h"
-#include "runtime/FileBytes.h"
+#include "runtime/files/FileBytes.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

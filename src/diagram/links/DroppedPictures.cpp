@@ -7,7 +7,7 @@
 #include "platform/FileNameText.h"
 #include "platform/FileOps.h"
 #include "platform/LocalPath.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "shapes/common/TPict.h"
 
 #include <QClipboard>

@@ -8,8 +8,8 @@
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramEditServices.h"
 #include "diagram/services/DiagramWindowServices.h"
-#include "runtime/MsgB.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ShortStrings.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/nodes/TNode.h"
 

@@ -1,8 +1,8 @@
 #include "diagram/model/CouplePlacement.h"
 
 #include "diagram/model/TMultiDoc.h"
-#include "runtime/MsgB.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ShortStrings.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/structured/TCouple.h"

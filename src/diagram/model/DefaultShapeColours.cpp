@@ -1,7 +1,7 @@
 #include "diagram/model/DefaultShapeColours.h"
 
 #include "diagram/model/TMultiDoc.h"
-#include "runtime/ByteOrder.h"
+#include "runtime/files/ByteOrder.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/structured/TCouple.h"

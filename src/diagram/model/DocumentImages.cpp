@@ -3,7 +3,7 @@
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "platform/FileOps.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/draw/MyBitmap.h"
 #include "shapes/base/TDgmShape.h"
 

@@ -6,8 +6,8 @@
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramModelServices.h"
 #include "diagram/view/TMultiView.h"
-#include "runtime/CodeTables.h"
-#include "runtime/XMLNode.h"
+#include "runtime/records/CodeTables.h"
+#include "runtime/xml/XMLNode.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
 #include "shapes/base/ShapeTypes.h"
 

@@ -3,7 +3,7 @@
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/PendingShapeCommand.h"
 #include "diagram/model/TMultiDoc.h"
-#include "runtime/MyException.h"
+#include "runtime/messages/MyException.h"
 #include "shapes/base/TDgmShape.h"
 
 #include <algorithm>

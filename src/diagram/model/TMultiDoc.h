@@ -10,8 +10,8 @@
 #include "diagram/model/MultiDocDiagramApi.h"
 #include "diagram/model/MultiDocShapeApi.h"
 #include "diagram/services/DiagramKindHooks.h"
-#include "runtime/QvTypes.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/records/QvTypes.h"
+#include "runtime/files/TypedBlock.h"
 #include "runtime/draw/MyBitmap.h"
 
 #include <cstdint>

@@ -9,9 +9,9 @@
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/ShapeLinks.h"
 #include "diagram/services/DiagramModelServices.h"
-#include "runtime/NameList.h"
-#include "runtime/ShortStrings.h"
-#include "runtime/TextSearch.h"
+#include "runtime/records/NameList.h"
+#include "runtime/text/ShortStrings.h"
+#include "runtime/text/TextSearch.h"
 #include "shapes/base/TDgmShape.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "diagram/storage/TitleBlockBinary.h"
 
-#include "runtime/BinaryStream.h"
-#include "runtime/BlockIO.h"
-#include "runtime/MyException.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/messages/MyException.h"
 #include "runtime/draw/MyBitmap.h"
 #include "runtime/draw/PixelText.h"
 

@@ -3,8 +3,8 @@
 #include "app/options/AppOptions.h"
 #include "app/printing/TitleBlock.h"
 #include "diagram/model/TMultiDoc.h"
-#include "runtime/CodeTables.h"
-#include "runtime/TimeStamp.h"
+#include "runtime/records/CodeTables.h"
+#include "runtime/text/TimeStamp.h"
 
 namespace {
 

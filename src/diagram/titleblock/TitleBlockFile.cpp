@@ -3,8 +3,8 @@
 #include "app/printing/TitleBlock.h"
 #include "diagram/storage/TitleBlockBinary.h"
 #include "platform/FileOps.h"
-#include "runtime/MsgB.h"
-#include "runtime/XMLNode.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/xml/XMLNode.h"
 
 #include <QString>
 

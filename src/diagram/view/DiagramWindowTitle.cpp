@@ -4,7 +4,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
-#include "runtime/CodeTables.h"
+#include "runtime/records/CodeTables.h"
 
 namespace {
 

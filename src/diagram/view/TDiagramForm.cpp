@@ -11,7 +11,7 @@
 #include "diagram/view/DiagramWidget.h"
 #include "diagram/view/TMultiView.h"
 #include "platform/FileNameText.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "shapes/base/TDgmShape.h"
 #include "runtime/draw/DrawingState.h"
 

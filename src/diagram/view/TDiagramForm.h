@@ -3,7 +3,7 @@
 #include "app/core/TDocumentWindow.h"
 #include "diagram/view/TMultiView.h"
 #include "diagram/view/TPackageList.h"
-#include "runtime/QvTypes.h"
+#include "runtime/records/QvTypes.h"
 
 #include <QIcon>
 #include <QString>

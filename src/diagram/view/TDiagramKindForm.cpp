@@ -3,8 +3,8 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "diagram/model/TMultiDoc.h"
-#include "runtime/MsgB.h"
-#include "runtime/RuntimeOptions.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/options/RuntimeOptions.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
 
 #include <QAbstractButton>

@@ -6,8 +6,8 @@
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/TMultiView.h"
 #include "platform/CodePage.h"
-#include "runtime/CharClasses.h"
-#include "runtime/MsgB.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

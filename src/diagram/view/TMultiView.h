@@ -3,7 +3,7 @@
 #include "app/core/TView.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/services/DiagramKindHooks.h"
-#include "runtime/QvTypes.h"
+#include "runtime/records/QvTypes.h"
 #include "runtime/draw/DrawingImage.h"
 #include "shapes/base/TDgmShape.h"
 

@@ -7,8 +7,8 @@
 #include "diagram/view/DiagramWindowTitle.h"
 #include "diagram/view/TMultiView.h"
 #include "platform/CodePage.h"
-#include "runtime/InputState.h"
-#include "runtime/MsgB.h"
+#include "runtime/dialogs/InputState.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/ScopedDrawingState.h"
 

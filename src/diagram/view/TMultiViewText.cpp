@@ -10,7 +10,7 @@
 
 #include "diagram/services/DiagramEditRules.h"
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/TDgmShape.h"

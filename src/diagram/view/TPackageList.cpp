@@ -7,7 +7,7 @@
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/TMultiView.h"
-#include "runtime/CharClasses.h"
+#include "runtime/text/CharClasses.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/TextDrawing.h"

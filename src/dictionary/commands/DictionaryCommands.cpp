@@ -11,8 +11,8 @@
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
-#include "runtime/MsgB.h"
-#include "runtime/NameList.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/records/NameList.h"
 #include "runtime/dialogs/ProgressDlg.h"
 
 #include <QCoreApplication>

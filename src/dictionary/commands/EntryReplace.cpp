@@ -10,9 +10,9 @@
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/ReferencesText.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/MsgB.h"
-#include "runtime/NameList.h"
-#include "runtime/TextMacros.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/records/NameList.h"
+#include "runtime/text/TextMacros.h"
 
 #include <algorithm>
 #include <set>

@@ -7,8 +7,8 @@
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "runtime/ShortStrings.h"
-#include "runtime/StringLists.h"
+#include "runtime/text/ShortStrings.h"
+#include "runtime/text/StringLists.h"
 
 #include <QAction>
 #include <QComboBox>

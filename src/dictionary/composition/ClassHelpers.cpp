@@ -11,10 +11,10 @@
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
-#include "runtime/NameList.h"
-#include "runtime/ShortStrings.h"
-#include "runtime/StringLists.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/records/NameList.h"
+#include "runtime/text/ShortStrings.h"
+#include "runtime/text/StringLists.h"
 #include "shapes/base/TDgmShape.h"
 
 #include <QComboBox>

@@ -3,9 +3,9 @@
 #include "dictionary/composition/CompositionToken.h"
 #include "dictionary/model/ReferencesText.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/CharClasses.h"
-#include "runtime/MsgB.h"
-#include "runtime/TextMacros.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/TextMacros.h"
 
 #include <memory>
 #include <unordered_set>

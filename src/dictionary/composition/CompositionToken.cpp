@@ -1,6 +1,6 @@
 #include "dictionary/composition/CompositionToken.h"
 
-#include "runtime/CharClasses.h"
+#include "runtime/text/CharClasses.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/model/ReferencesText.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/CodeTables.h"
-#include "runtime/MsgB.h"
+#include "runtime/records/CodeTables.h"
+#include "runtime/messages/MsgB.h"
 
 #include <unordered_map>
 #include <unordered_set>

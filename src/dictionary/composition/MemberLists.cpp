@@ -2,8 +2,8 @@
 
 #include "dictionary/composition/CompositionToken.h"
 #include "dictionary/model/TDDEntry.h"
-#include "runtime/CharBlockOps.h"
-#include "runtime/CharClasses.h"
+#include "runtime/text/CharBlockOps.h"
+#include "runtime/text/CharClasses.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "dictionary/details/KeepDetailBuffers.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCodeServices.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/text/ShortStrings.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "runtime/StringLists.h"
+#include "runtime/text/StringLists.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -4,9 +4,9 @@
 #include "app/documents/DocumentPaths.h"
 #include "app/options/AppOptions.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/Folders.h"
-#include "runtime/MsgB.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ShortStrings.h"
 
 #include <algorithm>
 

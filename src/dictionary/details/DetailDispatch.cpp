@@ -9,10 +9,10 @@
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/MsgB.h"
-#include "runtime/NameList.h"
-#include "runtime/ShortStrings.h"
-#include "runtime/TMemberPreviousNext.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/records/NameList.h"
+#include "runtime/text/ShortStrings.h"
+#include "runtime/dialogs/TMemberPreviousNext.h"
 
 #include <QGuiApplication>
 #include <QScreen>

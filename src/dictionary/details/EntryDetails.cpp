@@ -2,8 +2,8 @@
 
 #include "app/core/AppGlobals.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/CodeTables.h"
-#include "runtime/MsgB.h"
+#include "runtime/records/CodeTables.h"
+#include "runtime/messages/MsgB.h"
 
 #include <algorithm>
 

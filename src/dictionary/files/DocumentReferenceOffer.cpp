@@ -5,7 +5,7 @@
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/files/CodeWindowBinding.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <algorithm>
 

@@ -12,11 +12,11 @@
 #include "dictionary/model/ReferencesText.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
-#include "runtime/CharBlockOps.h"
-#include "runtime/CharClasses.h"
-#include "runtime/MsgB.h"
-#include "runtime/NameList.h"
-#include "runtime/TextMacros.h"
+#include "runtime/text/CharBlockOps.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/records/NameList.h"
+#include "runtime/text/TextMacros.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dictionary/commands/DictionaryCommands.h"
-#include "runtime/QvTypes.h"
+#include "runtime/records/QvTypes.h"
 
 #include <cstdint>
 #include <memory>

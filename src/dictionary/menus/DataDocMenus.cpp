@@ -15,8 +15,8 @@
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/namespaces/NamespaceImportCommands.h"
-#include "runtime/MsgB.h"
-#include "runtime/TextMacros.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/TextMacros.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/BlockIO.h"
+#include "runtime/files/BlockIO.h"
 #include "shapes/classes/TConnection.h"
 #include "shapes/lines/TLine.h"
 

@@ -4,7 +4,7 @@
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <algorithm>
 

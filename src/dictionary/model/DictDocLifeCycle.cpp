@@ -12,9 +12,9 @@
 #include "dictionary/view/TDictView.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
-#include "runtime/BinaryStream.h"
-#include "runtime/CodeTables.h"
-#include "runtime/MsgB.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/records/CodeTables.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QFileInfo>
 #include <QWidget>

@@ -6,7 +6,7 @@
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
 
 #include <map>

@@ -3,9 +3,9 @@
 #include "dictionary/model/TDictDoc.h"
 
 #include "app/documents/DocumentSlots.h"
-#include "runtime/CodeTables.h"
-#include "runtime/MsgB.h"
-#include "runtime/MyException.h"
+#include "runtime/records/CodeTables.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/MyException.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // entries the entry list shows.
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/MyException.h"
+#include "runtime/messages/MyException.h"
 
 #include <algorithm>
 

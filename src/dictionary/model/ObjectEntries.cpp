@@ -8,9 +8,9 @@
 #include "dictionary/model/ReferencesText.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
-#include "runtime/CharClasses.h"
-#include "runtime/MsgB.h"
-#include "runtime/TextMacros.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/TextMacros.h"
 
 #include <algorithm>
 

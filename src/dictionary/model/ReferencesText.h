@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/TypedBlock.h"
+#include "runtime/files/TypedBlock.h"
 
 #include <cstdint>
 #include <string>

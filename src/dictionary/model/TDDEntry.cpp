@@ -1,6 +1,6 @@
 #include "dictionary/model/TDDEntry.h"
 
-#include "runtime/SlabPool.h"
+#include "runtime/records/SlabPool.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/CompactText.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/text/CompactText.h"
+#include "runtime/files/TypedBlock.h"
 
 #include <compare>
 #include <cstdint>

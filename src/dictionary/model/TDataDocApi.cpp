@@ -6,7 +6,7 @@
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/navigation/ReferenceNavigation.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 std::vector<std::string> TDataDoc::NamespaceFolders()
 {

@@ -7,9 +7,9 @@
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/view/TDictView.h"
 #include "platform/LargePageHeap.h"
-#include "runtime/CharClasses.h"
-#include "runtime/MsgB.h"
-#include "runtime/MyException.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/MyException.h"
 
 #include <algorithm>
 #include <new>

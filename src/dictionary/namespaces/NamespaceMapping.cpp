@@ -1,8 +1,8 @@
 #include "dictionary/namespaces/NamespaceMapping.h"
 
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/CharClasses.h"
-#include "runtime/MsgB.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/messages/MsgB.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/services/ServiceSlot.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/files/TypedBlock.h"
 
 #include <cstdint>
 #include <string>

@@ -2,10 +2,10 @@
 // ("Namespaces", "RootPaths", "Languages", "SQLDrops") and the verify switches by message number.
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/storage/EntryRecord.h"
-#include "runtime/CharClasses.h"
-#include "runtime/Folders.h"
-#include "runtime/MsgB.h"
-#include "runtime/XMLNode.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/xml/XMLNode.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -13,10 +13,10 @@
 #include "dictionary/storage/EntryRecord.h"
 #include "dictionary/storage/TextTemplateBlock.h"
 #include "platform/LargePageHeap.h"
-#include "runtime/BinaryStream.h"
-#include "runtime/ByteOrder.h"
-#include "runtime/MsgB.h"
-#include "runtime/MyException.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/files/ByteOrder.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/MyException.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -9,10 +9,10 @@
 #include "dictionary/model/EntryWindowFont.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/storage/EntryRecord.h"
-#include "runtime/ByteOrder.h"
-#include "runtime/CodeTables.h"
-#include "runtime/MsgB.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/ByteOrder.h"
+#include "runtime/records/CodeTables.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/xml/XMLNode.h"
 
 #include <algorithm>
 #include <functional>

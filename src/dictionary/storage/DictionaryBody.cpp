@@ -5,8 +5,8 @@
 #include "dictionary/storage/EntryRecord.h"
 #include "dictionary/storage/TextTemplateBlock.h"
 #include "platform/LargePageHeap.h"
-#include "runtime/BinaryStream.h"
-#include "runtime/MyException.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/messages/MyException.h"
 
 #include <QBuffer>
 #include <QByteArray>

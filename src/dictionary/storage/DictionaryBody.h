@@ -4,8 +4,8 @@
 // a dictionary's body runs to many megabytes. Every length the reader is given is checked against
 // what the file still holds before anything is read or allocated for it.
 #include "dictionary/storage/EntryRecord.h"
-#include "runtime/BinaryStream.h"
-#include "runtime/MyException.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/messages/MyException.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,11 +1,11 @@
 #include "dictionary/storage/EntryRecord.h"
 
 #include "dictionary/model/TDDEntry.h"
-#include "runtime/BinaryStream.h"
-#include "runtime/MsgB.h"
-#include "runtime/MyException.h"
-#include "runtime/NumberConversions.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/text/NumberConversions.h"
+#include "runtime/xml/XMLNode.h"
 
 #include <algorithm>
 #include <array>

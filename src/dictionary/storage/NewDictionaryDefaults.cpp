@@ -5,8 +5,8 @@
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryTeamServices.h"
 #include "platform/CodePage.h"
-#include "runtime/CharClasses.h"
-#include "runtime/Folders.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/files/Folders.h"
 #include "runtime/draw/Palette.h"
 
 #include <string_view>

@@ -1,9 +1,9 @@
 #include "dictionary/storage/TextTemplateBlock.h"
 
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/BinaryStream.h"
-#include "runtime/MsgB.h"
-#include "runtime/MyException.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/MyException.h"
 
 namespace {
 constexpr MessageNumber kExceededTemplateSpace = 2581;

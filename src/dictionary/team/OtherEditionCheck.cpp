@@ -1,6 +1,6 @@
 // Before a document is exported for the maker's other edition: the features that edition lacks.
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/CompactText.h"
+#include "runtime/text/CompactText.h"
 
 #include <cstdint>
 #include <string>

@@ -4,8 +4,8 @@
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
-#include "runtime/MsgB.h"
-#include "runtime/ReportBuffer.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ReportBuffer.h"
 
 #include <vector>
 

@@ -7,8 +7,8 @@
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/ReferencesText.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/CodeTables.h"
-#include "runtime/MsgB.h"
+#include "runtime/records/CodeTables.h"
+#include "runtime/messages/MsgB.h"
 
 #include <algorithm>
 #include <string_view>

@@ -6,7 +6,7 @@
 #include "app/services/ToolWindowServices.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "runtime/InputState.h"
+#include "runtime/dialogs/InputState.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
-#include "runtime/Folders.h"
-#include "runtime/TextChars.h"
+#include "runtime/files/Folders.h"
+#include "runtime/text/TextChars.h"
 
 #include <algorithm>
 

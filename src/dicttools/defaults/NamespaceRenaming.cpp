@@ -12,9 +12,9 @@
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/namespaces/ApplyNamespace.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
-#include "runtime/CodeTables.h"
-#include "runtime/ShortStrings.h"
-#include "runtime/TextChars.h"
+#include "runtime/records/CodeTables.h"
+#include "runtime/text/ShortStrings.h"
+#include "runtime/text/TextChars.h"
 #include "shapes/base/TDgmShape.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dicttools/window/EntryTextField.h"
 #include "dicttools/window/TDictForm.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <QCheckBox>

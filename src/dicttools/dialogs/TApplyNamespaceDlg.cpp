@@ -3,7 +3,7 @@
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/namespaces/NamespaceMapping.h"
 #include "platform/CodePage.h"
-#include "runtime/StringLists.h"
+#include "runtime/text/StringLists.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dictionary/model/DictDocState.h"
-#include "runtime/QvTypes.h"
+#include "runtime/records/QvTypes.h"
 
 #include <QDialog>
 

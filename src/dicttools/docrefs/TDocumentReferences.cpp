@@ -8,8 +8,8 @@
 #include "dicttools/docrefs/TCodeTypeDlg.h"
 #include "dicttools/docrefs/TPickFilesDlg.h"
 #include "platform/CodePage.h"
-#include "runtime/Folders.h"
-#include "runtime/MsgB.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/FilePickers.h"
 

@@ -5,7 +5,7 @@
 #include "app/options/AppOptions.h"
 #include "dicttools/docrefs/DocRefTypes.h"
 #include "platform/CodePage.h"
-#include "runtime/Folders.h"
+#include "runtime/files/Folders.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/FilePickers.h"
 

@@ -6,8 +6,8 @@
 #include "dicttools/docrefs/DocRefTypes.h"
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
-#include "runtime/Folders.h"
-#include "runtime/StringLists.h"
+#include "runtime/files/Folders.h"
+#include "runtime/text/StringLists.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/FilePickers.h"
 

@@ -7,10 +7,10 @@
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "runtime/CharBlockOps.h"
-#include "runtime/CharClasses.h"
-#include "runtime/MsgB.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/text/CharBlockOps.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ShortStrings.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "app/options/AppOptions.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/text/ShortStrings.h"
 
 #include <algorithm>
 

@@ -9,12 +9,12 @@
 #include "dictionary/storage/DictionaryBlocks.h"
 #include "dictionary/team/TeamSettingsBlocks.h"
 #include "dictionary/storage/TextTemplateBlock.h"
-#include "runtime/BinaryStream.h"
-#include "runtime/ByteOrder.h"
-#include "runtime/MsgB.h"
-#include "runtime/MyException.h"
-#include "runtime/TMyFileStream.h"
-#include "runtime/TimeStamp.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/files/ByteOrder.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/files/TMyFileStream.h"
+#include "runtime/text/TimeStamp.h"
 
 #include <QBuffer>
 #include <QFileDevice>

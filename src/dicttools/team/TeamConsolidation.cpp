@@ -11,9 +11,9 @@
 #include "dictionary/team/TeamSettingsBlocks.h"
 #include "dictionary/view/TDictView.h"
 #include "dicttools/team/TeamMessages.h"
-#include "runtime/ByteOrder.h"
-#include "runtime/MyException.h"
-#include "runtime/TMyFileStream.h"
+#include "runtime/files/ByteOrder.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/files/TMyFileStream.h"
 
 #include <QFileDevice>
 #include <QFileInfo>

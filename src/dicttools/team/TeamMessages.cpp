@@ -1,6 +1,6 @@
 #include "dicttools/team/TeamMessages.h"
 
-#include "runtime/TimeStamp.h"
+#include "runtime/text/TimeStamp.h"
 
 namespace teammsg {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <cstdint>
 #include <string>

@@ -12,7 +12,7 @@
 #include "dicttools/team/TTeam.h"
 #include "dicttools/teamwindow/TTeamForm.h"
 #include "dicttools/teamwindow/TeamDialogs.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "dicttools/team/TeamRecords.h"
 
 #include "dictionary/model/TDDEntry.h"
-#include "runtime/MyException.h"
+#include "runtime/messages/MyException.h"
 
 #include <algorithm>
 #include <cstring>

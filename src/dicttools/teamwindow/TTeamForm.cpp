@@ -9,9 +9,9 @@
 #include "dicttools/team/TTeam.h"
 #include "dicttools/team/TeamMessages.h"
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
-#include "runtime/ReportBuffer.h"
-#include "runtime/TimeStamp.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ReportBuffer.h"
+#include "runtime/text/TimeStamp.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -5,8 +5,8 @@
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "platform/CodePage.h"
-#include "runtime/CodeTables.h"
-#include "runtime/MsgB.h"
+#include "runtime/records/CodeTables.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <QCheckBox>

@@ -4,8 +4,8 @@
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "platform/CodePage.h"
-#include "runtime/ReportBuffer.h"
-#include "runtime/StringLists.h"
+#include "runtime/text/ReportBuffer.h"
+#include "runtime/text/StringLists.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <QCheckBox>

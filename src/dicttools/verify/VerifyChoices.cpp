@@ -6,7 +6,7 @@
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "dicttools/services/DictToolsWindowServices.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 const std::array<VerifyCheckRow, kVerifyChecks> &VerifyCheckRows()
 {

@@ -1,6 +1,6 @@
 #include "dicttools/window/EntryHistory.h"
 
-#include "runtime/ShortStrings.h"
+#include "runtime/text/ShortStrings.h"
 
 void EntryHistory::Init(bool enabled)
 {

@@ -19,9 +19,9 @@
 #include "dicttools/services/DictToolsWindowServices.h"
 #include "dicttools/window/EntryTextField.h"
 #include "platform/CodePage.h"
-#include "runtime/CharClasses.h"
-#include "runtime/MsgB.h"
-#include "runtime/TimeStamp.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/TimeStamp.h"
 #include "runtime/dialogs/EditControls.h"
 
 #include <QApplication>

@@ -12,10 +12,10 @@
 #include "dicttools/window/EntryTextField.h"
 #include "dicttools/window/TDictForm.h"
 #include "dictionary/DictionaryFormApi.h"
-#include "runtime/StringLists.h"
-#include "runtime/TextMacros.h"
+#include "runtime/text/StringLists.h"
+#include "runtime/text/TextMacros.h"
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QLineEdit>
 #include <QTextBlock>

@@ -9,7 +9,7 @@
 #include "dictionary/model/TDictDoc.h"
 #include "entrydialogs/ada/AdaDialogSupport.h"
 #include "entrydialogs/pickers/TypePickers.h"
-#include "runtime/NameList.h"
+#include "runtime/records/NameList.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -4,7 +4,7 @@
 #include "dictionary/details/DetailDispatch.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -10,8 +10,8 @@
 #include "entrydialogs/ada/AdaDialogSupport.h"
 #include "entrydialogs/ada/TBuildAdaDataTypeDlg.h"
 #include "entrydialogs/ada/TBuildArgumentsDlg.h"
-#include "runtime/MsgB.h"
-#include "runtime/TMemberPreviousNext.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/dialogs/TMemberPreviousNext.h"
 #include "runtime/dialogs/EditControls.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 
 #include "dictionary/composition/AdaCodeSections.h"
 #include "entrydialogs/ada/AdaDialogSupport.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <QCheckBox>

@@ -8,9 +8,9 @@
 #include "dictionary/model/TDictDoc.h"
 #include "entrydialogs/services/EntryDialogCodeServices.h"
 #include "entrydialogs/sql/SQLDetailSupport.h"
-#include "runtime/CharClasses.h"
-#include "runtime/Folders.h"
-#include "runtime/NumberConversions.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/files/Folders.h"
+#include "runtime/text/NumberConversions.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

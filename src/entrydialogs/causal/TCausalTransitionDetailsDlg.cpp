@@ -7,7 +7,7 @@
 #include "dictionary/model/TDictDoc.h"
 #include "entrydialogs/causal/EquationScript.h"
 #include "entrydialogs/sql/SQLDetailSupport.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/EditControls.h"
 #include "runtime/dialogs/ScriptTagReference.h"
 

@@ -6,7 +6,7 @@
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/TDictDoc.h"
 #include "entrydialogs/sql/SQLDetailSupport.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QGridLayout>
 #include <QLabel>

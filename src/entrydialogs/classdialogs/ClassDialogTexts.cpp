@@ -1,6 +1,6 @@
 #include "entrydialogs/classdialogs/ClassDialogTexts.h"
 
-#include "runtime/NameList.h"
+#include "runtime/records/NameList.h"
 
 #include <algorithm>
 #include <cctype>

@@ -12,11 +12,11 @@
 #include "dicttools/members/MemberListViews.h"
 #include "entrydialogs/classdialogs/ClassDialogTexts.h"
 #include "platform/CodePage.h"
-#include "runtime/CodeTables.h"
-#include "runtime/MsgB.h"
-#include "runtime/NameList.h"
-#include "runtime/ShortStrings.h"
-#include "runtime/TextMacros.h"
+#include "runtime/records/CodeTables.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/records/NameList.h"
+#include "runtime/text/ShortStrings.h"
+#include "runtime/text/TextMacros.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <QComboBox>

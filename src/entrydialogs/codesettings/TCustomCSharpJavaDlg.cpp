@@ -4,7 +4,7 @@
 #include "dictionary/model/TDictDoc.h"
 #include "entrydialogs/codesettings/CustomCodeDialogs.h"
 #include "platform/CodePage.h"
-#include "runtime/HeaderTemplate.h"
+#include "runtime/text/HeaderTemplate.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/FilePickers.h"
 

@@ -5,7 +5,7 @@
 #include "dictionary/model/TDictDoc.h"
 #include "entrydialogs/DetailDialogRegistry.h"
 #include "platform/CodePage.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/text/ShortStrings.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "platform/CodePage.h"
-#include "runtime/TextMacros.h"
+#include "runtime/text/TextMacros.h"
 #include "runtime/dialogs/EditControls.h"
 
 #include <QGuiApplication>

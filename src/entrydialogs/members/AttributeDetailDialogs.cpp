@@ -4,7 +4,7 @@
 #include "dictionary/current/EntryCombos.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/details/DetailFields.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/text/ShortStrings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,8 +7,8 @@
 #include "dictionary/model/TDictDoc.h"
 #include "entrydialogs/members/AttributeDetailDialogs.h"
 #include "dictionary/details/DetailFields.h"
-#include "runtime/CodeTables.h"
-#include "runtime/MsgB.h"
+#include "runtime/records/CodeTables.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "dictionary/model/TDDEntry.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/EditControls.h"
 
 #include <QClipboard>

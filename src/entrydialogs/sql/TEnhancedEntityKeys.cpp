@@ -11,9 +11,9 @@
 #include "entrydialogs/sql/TEnhancedEntityDlog.h"
 #include "entrydialogs/sql/TSQLDefnDlg.h"
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
-#include "runtime/NameList.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/records/NameList.h"
+#include "runtime/text/ShortStrings.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -7,8 +7,8 @@
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDictDoc.h"
 #include "entrydialogs/sql/SQLDetailSupport.h"
-#include "runtime/CharClasses.h"
-#include "runtime/DelimitedFields.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/text/DelimitedFields.h"
 
 #include <QComboBox>
 #include <QGridLayout>

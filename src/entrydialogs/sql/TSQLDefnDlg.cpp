@@ -1,7 +1,7 @@
 #include "entrydialogs/sql/TSQLDefnDlg.h"
 
 #include "platform/CodePage.h"
-#include "runtime/NameList.h"
+#include "runtime/records/NameList.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDictDoc.h"
 #include "entrydialogs/sql/SQLDetailSupport.h"
-#include "runtime/CodeTables.h"
+#include "runtime/records/CodeTables.h"
 
 #include <QGridLayout>
 #include <QLabel>

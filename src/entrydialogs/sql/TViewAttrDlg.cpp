@@ -19,8 +19,8 @@
 #include "entrydialogs/members/TMemberDetailDlg.h"
 #include "entrydialogs/services/EntryDialogCodeServices.h"
 #include "entrydialogs/sql/SQLDetailSupport.h"
-#include "runtime/MsgB.h"
-#include "runtime/NameList.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/records/NameList.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/SharedLibrary.h"
 #include "platform/ShellOpen.h"
-#include "runtime/DocumentPrograms.h"
+#include "runtime/programs/DocumentPrograms.h"
 
 #include <QClipboard>
 #include <QCursor>

@@ -8,7 +8,7 @@
 #include "help/window/THelpForm.h"
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
-#include "runtime/Folders.h"
+#include "runtime/files/Folders.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "help/navigation/HelpNavigation.h"
 #include "help/window/HelpTreeViews.h"
 #include "help/window/THelpForm.h"
-#include "runtime/Folders.h"
+#include "runtime/files/Folders.h"
 
 #include <QFileInfo>
 #include <QTreeWidget>

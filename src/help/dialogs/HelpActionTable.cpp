@@ -3,7 +3,7 @@
 #include "help/model/HelpDocument.h"
 #include "help/storage/HelpCodecs.h"
 #include "platform/CodePage.h"
-#include "runtime/XMLNode.h"
+#include "runtime/xml/XMLNode.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "help/dialogs/HelpDialogs.h"
 #include "help/utilities/HelpMessages.h"
 #include "platform/ShellOpen.h"
-#include "runtime/Folders.h"
+#include "runtime/files/Folders.h"
 
 #include <QDir>
 #include <QFileInfo>

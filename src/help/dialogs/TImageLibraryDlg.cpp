@@ -5,7 +5,7 @@
 #include "help/storage/HelpCodecs.h"
 #include "help/storage/HelpFile.h"
 #include "help/utilities/HelpMessages.h"
-#include "runtime/Pictures.h"
+#include "runtime/draw/Pictures.h"
 #include "runtime/draw/MyBitmap.h"
 
 #include <QApplication>

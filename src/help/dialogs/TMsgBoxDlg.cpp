@@ -1,7 +1,7 @@
 #include "help/dialogs/TMsgBoxDlg.h"
 
 #include "help/dialogs/HelpDialogs.h"
-#include "runtime/QtMessageBoxes.h"
+#include "runtime/messages/QtMessageBoxes.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -6,7 +6,7 @@
 #include "help/utilities/HelpMessages.h"
 #include "help/utilities/HelpTextFiles.h"
 #include "platform/CodePage.h"
-#include "runtime/Folders.h"
+#include "runtime/files/Folders.h"
 
 #include <QDir>
 #include <QFileInfo>

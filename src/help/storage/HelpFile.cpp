@@ -7,8 +7,8 @@
 #include "platform/LargePageHeap.h"
 #include "platform/SaveFile.h"
 #include "platform/WriteFailure.h"
-#include "runtime/FileBytes.h"
-#include "runtime/XmlSpanTree.h"
+#include "runtime/files/FileBytes.h"
+#include "runtime/xml/XmlSpanTree.h"
 
 #include <QCoreApplication>
 #include <QDir>

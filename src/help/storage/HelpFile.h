@@ -1,7 +1,7 @@
 #pragma once
 
 #include "help/model/HelpDocument.h"
-#include "runtime/XMLNode.h"
+#include "runtime/xml/XMLNode.h"
 
 #include <QString>
 

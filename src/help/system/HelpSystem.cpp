@@ -1,9 +1,9 @@
 #include "help/system/HelpSystem.h"
 
 #include "platform/CodePage.h"
-#include "runtime/DelimitedFields.h"
-#include "runtime/FileOperations.h"
-#include "runtime/Folders.h"
+#include "runtime/text/DelimitedFields.h"
+#include "runtime/files/FileOperations.h"
+#include "runtime/files/Folders.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "help/utilities/HelpMessages.h"
 
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <map>
 

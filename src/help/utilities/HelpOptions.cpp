@@ -2,8 +2,8 @@
 
 #include "help/system/HelpSystem.h"
 #include "help/utilities/HelpMessages.h"
-#include "runtime/FileBytes.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/FileBytes.h"
+#include "runtime/xml/XMLNode.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "help/utilities/HelpSort.h"
 
 #include "platform/CodePage.h"
-#include "runtime/ExchangeSort.h"
+#include "runtime/records/ExchangeSort.h"
 
 #include <algorithm>
 #include <cstdint>

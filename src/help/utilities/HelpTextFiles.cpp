@@ -2,7 +2,7 @@
 
 #include "help/utilities/HelpMessages.h"
 #include "help/utilities/HelpOptions.h"
-#include "runtime/FileBytes.h"
+#include "runtime/files/FileBytes.h"
 
 #include <QFileInfo>
 

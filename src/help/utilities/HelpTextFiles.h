@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/FileBytes.h"
+#include "runtime/files/FileBytes.h"
 
 #include <QString>
 

@@ -18,7 +18,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileOps.h"
 #include "platform/ToolTipDelay.h"
-#include "runtime/Folders.h"
+#include "runtime/files/Folders.h"
 #include "runtime/draw/FontSubstitutes.h"
 
 #include <QApplication>

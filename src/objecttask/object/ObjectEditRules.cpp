@@ -1,8 +1,8 @@
 #include "objecttask/object/ObjectEditRules.h"
 
 #include "objecttask/object/TOBJDoc.h"
-#include "runtime/IDList.h"
-#include "runtime/ObjOperationList.h"
+#include "runtime/records/IDList.h"
+#include "runtime/records/ObjOperationList.h"
 #include "shapes/objecttask/TObj.h"
 #include "shapes/objecttask/TObjConnect.h"
 #include "shapes/structured/TCouple.h"

@@ -1,7 +1,7 @@
 #include "objecttask/object/ObjectEvents.h"
 
 #include "objecttask/object/TOBJDoc.h"
-#include "runtime/NameList.h"
+#include "runtime/records/NameList.h"
 #include "shapes/objecttask/TObj.h"
 
 #include <utility>

@@ -4,7 +4,7 @@
 #include "objecttask/object/ObjectWindowDialogs.h"
 #include "objecttask/object/TOBJDoc.h"
 #include "objecttask/object/TOBJView.h"
-#include "runtime/ObjOperationList.h"
+#include "runtime/records/ObjOperationList.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/objecttask/TObj.h"
 

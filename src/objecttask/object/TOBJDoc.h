@@ -5,7 +5,7 @@
 #include "diagram/services/SequenceBarSwitches.h"
 #include "diagram/services/TimingEventLists.h"
 #include "objecttask/object/OBJSettingsRec.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/files/TypedBlock.h"
 
 #include <array>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "objecttask/object/ObjectWindowDialogs.h"
 #include "objecttask/object/TOBJDoc.h"
 #include "objecttask/object/TOBJView.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"

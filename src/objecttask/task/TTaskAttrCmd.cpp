@@ -4,7 +4,7 @@
 #include "objecttask/task/TaskWindowDialogs.h"
 #include "objecttask/task/TTaskDoc.h"
 #include "objecttask/task/TTaskView.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"

@@ -7,8 +7,8 @@
 #include "objecttask/task/TaskCommands.h"
 #include "objecttask/task/TTaskDoc.h"
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
-#include "runtime/NumberConversions.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/NumberConversions.h"
 #include "runtime/dialogs/DialogButtons.h"
 
 #include <QCheckBox>

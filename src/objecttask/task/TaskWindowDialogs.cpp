@@ -2,7 +2,7 @@
 
 #include "diagram/dialogs/DocumentCountsDialogs.h"
 #include "objecttask/task/TTaskDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "structured/common/VerifySwitchBoxes.h"
 

@@ -10,8 +10,8 @@
 #include "platform/CodePage.h"
 #include "reports/lists/EntryLists.h"
 #include "reports/text/TDDTextCom.h"
-#include "runtime/MsgB.h"
-#include "runtime/ReportBuffer.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ReportBuffer.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/ProgressDlg.h"
 

@@ -10,12 +10,12 @@
 #include "platform/LocalPath.h"
 #include "reports/text/TDDTextCom.h"
 #include "requirements/model/RequirementFieldText.h"
-#include "runtime/CharClasses.h"
-#include "runtime/ExchangeSort.h"
-#include "runtime/Folders.h"
-#include "runtime/ReportBuffer.h"
-#include "runtime/ShortStrings.h"
-#include "runtime/TextSearch.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/records/ExchangeSort.h"
+#include "runtime/files/Folders.h"
+#include "runtime/text/ReportBuffer.h"
+#include "runtime/text/ShortStrings.h"
+#include "runtime/text/TextSearch.h"
 
 #include <QDir>
 #include <QFileInfo>

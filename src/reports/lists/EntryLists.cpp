@@ -12,10 +12,10 @@
 #include "platform/FileNameText.h"
 #include "reports/text/ReportWalk.h"
 #include "reports/text/TDDTextCom.h"
-#include "runtime/CodeTables.h"
-#include "runtime/MsgB.h"
-#include "runtime/ReportBuffer.h"
-#include "runtime/TimeStamp.h"
+#include "runtime/records/CodeTables.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ReportBuffer.h"
+#include "runtime/text/TimeStamp.h"
 #include "runtime/dialogs/DialogButtons.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/DiagramWindowTitle.h"
 #include "platform/FileNameText.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/text/ShortStrings.h"
 #include "runtime/dialogs/ProgressDlg.h"
 #include "shapes/base/TDgmShape.h"
 

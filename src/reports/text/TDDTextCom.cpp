@@ -8,9 +8,9 @@
 #include "app/documents/SharedTextWindow.h"
 #include "app/documents/TCodeDoc.h"
 #include "diagram/model/TMultiDoc.h"
-#include "runtime/FileBytes.h"
-#include "runtime/MsgB.h"
-#include "runtime/ReportBuffer.h"
+#include "runtime/files/FileBytes.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ReportBuffer.h"
 #include "shapes/lines/TLine.h"
 
 #include <algorithm>

@@ -17,10 +17,10 @@
 #include "reports/text/TDDTextCom.h"
 #include "requirements/dialogs/TCstmRqVDlg.h"
 #include "requirements/model/TRqtDoc.h"
-#include "runtime/CodeTables.h"
-#include "runtime/MsgB.h"
-#include "runtime/ReportBuffer.h"
-#include "runtime/TimeStamp.h"
+#include "runtime/records/CodeTables.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ReportBuffer.h"
+#include "runtime/text/TimeStamp.h"
 
 #include <algorithm>
 #include <memory>

@@ -10,8 +10,8 @@
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
 #include "requirements/model/TRqtDoc.h"
-#include "runtime/MsgB.h"
-#include "runtime/StringLists.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/StringLists.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

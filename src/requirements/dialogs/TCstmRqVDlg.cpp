@@ -6,7 +6,7 @@
 #include "dictionary/view/TDictView.h"
 #include "platform/CodePage.h"
 #include "requirements/model/TRqtDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "platform/CodePage.h"
 #include "requirements/model/RequirementFieldText.h"
 #include "requirements/model/TRqtDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/EditControls.h"
 
 #include <QComboBox>

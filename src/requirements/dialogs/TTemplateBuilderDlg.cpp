@@ -2,7 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "requirements/templates/RqtTemplates.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

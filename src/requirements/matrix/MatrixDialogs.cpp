@@ -4,7 +4,7 @@
 #include "requirements/matrix/MatrixQuery.h"
 #include "requirements/matrix/TMatrixForm.h"
 #include "requirements/model/TRqtDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

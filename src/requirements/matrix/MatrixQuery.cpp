@@ -1,7 +1,7 @@
 #include "requirements/matrix/MatrixQuery.h"
 
-#include "runtime/TextSearch.h"
-#include "runtime/TimeStamp.h"
+#include "runtime/text/TextSearch.h"
+#include "runtime/text/TimeStamp.h"
 
 #include "platform/CodePage.h"
 

@@ -4,8 +4,8 @@
 #include "platform/FileNameText.h"
 #include "platform/FileOps.h"
 #include "platform/SaveFile.h"
-#include "runtime/MsgB.h"
-#include "runtime/XMLNode.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/xml/XMLNode.h"
 
 #include <QDir>
 #include <QFile>

@@ -17,9 +17,9 @@
 #include "requirements/matrix/MatrixDialogs.h"
 #include "requirements/model/RequirementFieldText.h"
 #include "requirements/model/TRqtDoc.h"
-#include "runtime/Folders.h"
-#include "runtime/MsgB.h"
-#include "runtime/TimeStamp.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/TimeStamp.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

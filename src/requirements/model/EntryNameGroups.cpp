@@ -1,7 +1,7 @@
 #include "requirements/model/EntryNameGroups.h"
 
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/text/ShortStrings.h"
 
 #include <algorithm>
 

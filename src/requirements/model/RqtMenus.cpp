@@ -7,7 +7,7 @@
 #include "requirements/dialogs/TCstmRqVDlg.h"
 #include "requirements/dialogs/TTemplateForm.h"
 #include "requirements/model/TRqtDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dictionary/view/TDictView.h"
 #include "requirements/references/RqtReferenceLines.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <algorithm>
 #include <array>

@@ -8,7 +8,7 @@
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/view/TDictView.h"
 #include "requirements/model/TRqtDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 namespace {
 

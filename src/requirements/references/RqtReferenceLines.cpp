@@ -2,9 +2,9 @@
 
 #include "app/options/AppOptions.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/CodeTables.h"
-#include "runtime/MsgB.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/records/CodeTables.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ShortStrings.h"
 
 #include <string_view>
 #include <unordered_map>

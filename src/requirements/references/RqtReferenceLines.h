@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dictionary/model/TDDEntry.h"
-#include "runtime/QvTypes.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/records/QvTypes.h"
+#include "runtime/files/TypedBlock.h"
 
 #include <array>
 #include <cstdint>

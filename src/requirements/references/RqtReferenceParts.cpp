@@ -18,7 +18,7 @@
 #include "requirements/references/RqtEntryEdits.h"
 #include "requirements/references/RqtReferenceLines.h"
 #include "requirements/references/ShowRequirements.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "shapes/base/TDgmShape.h"
 
 #include <QFont>

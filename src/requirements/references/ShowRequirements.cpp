@@ -13,9 +13,9 @@
 #include "requirements/model/TRqtDoc.h"
 #include "requirements/references/RqtEntryEdits.h"
 #include "requirements/references/RqtReferenceLines.h"
-#include "runtime/CodeTables.h"
-#include "runtime/MsgB.h"
-#include "runtime/TimeStamp.h"
+#include "runtime/records/CodeTables.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/TimeStamp.h"
 #include "shapes/base/TDgmShape.h"
 
 #include <QCheckBox>

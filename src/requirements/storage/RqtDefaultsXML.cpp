@@ -1,7 +1,7 @@
 // The "RQTDefaults" group of a requirement document's XML form: the dictionary's document keys,
 // then the requirement settings.
 #include "requirements/model/TRqtDoc.h"
-#include "runtime/XMLNode.h"
+#include "runtime/xml/XMLNode.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "dictionary/storage/DictionaryBody.h"
 #include "dictionary/storage/TextTemplateBlock.h"
 #include "requirements/model/TRqtDoc.h"
-#include "runtime/ByteOrder.h"
-#include "runtime/MsgB.h"
-#include "runtime/MyException.h"
+#include "runtime/files/ByteOrder.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/MyException.h"
 
 #include <algorithm>
 

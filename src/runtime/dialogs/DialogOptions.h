@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/OptionRecords.h"
+#include "runtime/options/OptionRecords.h"
 
 #include <array>
 #include <cstdint>

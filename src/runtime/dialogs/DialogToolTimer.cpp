@@ -1,6 +1,6 @@
 #include "runtime/dialogs/DialogToolTimer.h"
 
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 std::string PendingScriptName;
 QPointer<QObject> PendingScriptOwner;

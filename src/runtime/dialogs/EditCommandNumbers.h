@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/QvTypes.h"
+#include "runtime/records/QvTypes.h"
 
 // The numbers of the Edit menu's commands. Every window that has an Edit menu (the diagrams, the
 // text and code windows, the dialogs with edits and their pop-up menus) answers them under these

@@ -1,6 +1,6 @@
 #include "runtime/dialogs/EditControls.h"
 
-#include "runtime/CharBlockControls.h"
+#include "runtime/text/CharBlockControls.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/DialogOptions.h"
 #include "runtime/dialogs/DialogServices.h"

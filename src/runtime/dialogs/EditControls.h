@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/QvTypes.h"
-#include "runtime/RuntimeOptions.h"
+#include "runtime/records/QvTypes.h"
+#include "runtime/options/RuntimeOptions.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
 
 #include <QString>

@@ -4,7 +4,7 @@
 #include "platform/GifEncoder.h"
 #include "platform/Metafile.h"
 #include "platform/SaveFile.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "runtime/draw/PixelText.h"
 
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/MyBitmap.h"
 

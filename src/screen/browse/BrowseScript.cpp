@@ -5,7 +5,7 @@
 #include "screen/browse/BrowseState.h"
 
 #include "diagram/model/ShapeIterators.h"
-#include "runtime/NumberConversions.h"
+#include "runtime/text/NumberConversions.h"
 #include "runtime/draw/Palette.h"
 #include "screen/model/TScreenDoc.h"
 #include "screen/widgets/TButtonShape.h"

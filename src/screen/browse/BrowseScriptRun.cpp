@@ -7,7 +7,7 @@
 #include "dictionary/model/TDictDoc.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/TagTable.h"
 

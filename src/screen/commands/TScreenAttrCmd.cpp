@@ -2,7 +2,7 @@
 
 #include "diagram/model/ShapeIterators.h"
 #include "app/services/ServiceSlot.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "screen/model/TScreenDoc.h"
 #include "screen/view/ScreenOrganizers.h"
 #include "screen/view/TScreenView.h"

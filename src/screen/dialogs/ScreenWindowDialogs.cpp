@@ -1,7 +1,7 @@
 #include "screen/dialogs/ScreenWindowDialogs.h"
 
 #include "diagram/dialogs/DocumentCountsDialogs.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "screen/model/TScreenDoc.h"
 

@@ -3,7 +3,7 @@
 #include "app/dialogs/TFontDlg.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/dialogs/TCaptionDefaultsDlg.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "screen/model/TScreenDoc.h"
 

@@ -6,8 +6,8 @@
 #include "app/documents/FrameDocuments.h"
 #include "diagram/commands/TextRefit.h"
 #include "diagram/view/DiagramWidget.h"
-#include "runtime/MsgB.h"
-#include "runtime/RuntimeOptions.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/options/RuntimeOptions.h"
 #include "screen/commands/TScreenAttrCmd.h"
 #include "screen/view/TScreenView.h"
 

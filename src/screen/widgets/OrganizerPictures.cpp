@@ -4,7 +4,7 @@
 #include "app/core/TApp.h"
 #include "diagram/model/TMultiDoc.h"
 #include "platform/CodePage.h"
-#include "runtime/Pictures.h"
+#include "runtime/draw/Pictures.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/MyBitmap.h"
 #include "shapes/ShapeDocumentApi.h"

@@ -2,7 +2,7 @@
 
 #include "diagram/import/ImportStatementReader.h"
 #include "diagram/import/ShapeImportRules.h"
-#include "runtime/BlockIO.h"
+#include "runtime/files/BlockIO.h"
 #include "screen/widgets/OrganizerWidget.h"
 #include "screen/widgets/TButtonShape.h"
 #include "screen/widgets/TField.h"

@@ -4,7 +4,7 @@
 #include "screen/widgets/OrganizerPictures.h"
 #include "screen/widgets/TOrganizerShape.h"
 
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/draw/DrawingState.h"
 #include "screen/widgets/ScreenBrowseHost.h"
 

@@ -1,8 +1,8 @@
 #include "scripting/charts/ChartDefinition.h"
 
 #include "app/options/DataFile.h"
-#include "runtime/DelimitedFields.h"
-#include "runtime/NumberConversions.h"
+#include "runtime/text/DelimitedFields.h"
+#include "runtime/text/NumberConversions.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 

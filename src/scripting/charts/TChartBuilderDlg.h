@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/Pictures.h"
+#include "runtime/draw/Pictures.h"
 #include "scripting/charts/ChartDefinition.h"
 
 #include <QDialog>

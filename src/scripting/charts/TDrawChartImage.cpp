@@ -1,9 +1,9 @@
 #include "scripting/charts/TDrawChartImage.h"
 
-#include "runtime/DelimitedFields.h"
-#include "runtime/MsgB.h"
-#include "runtime/MyException.h"
-#include "runtime/NumberConversions.h"
+#include "runtime/text/DelimitedFields.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/text/NumberConversions.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/Palette.h"
 #include "runtime/draw/PixelText.h"

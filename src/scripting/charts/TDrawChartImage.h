@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/Pictures.h"
+#include "runtime/draw/Pictures.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/MyBitmap.h"
 #include "scripting/charts/ChartDefinition.h"

@@ -3,11 +3,11 @@
 #include "app/options/DataFile.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
-#include "runtime/CharBlockOps.h"
-#include "runtime/DelimitedFields.h"
-#include "runtime/Folders.h"
-#include "runtime/MsgB.h"
-#include "runtime/TMyFileStream.h"
+#include "runtime/text/CharBlockOps.h"
+#include "runtime/text/DelimitedFields.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/files/TMyFileStream.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QButtonGroup>

@@ -2,10 +2,10 @@
 
 #include "app/options/DataFile.h"
 #include "platform/CodePage.h"
-#include "runtime/CharClasses.h"
-#include "runtime/DelimitedFields.h"
-#include "runtime/MsgB.h"
-#include "runtime/NumberConversions.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/text/DelimitedFields.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/NumberConversions.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "scripting/datafiles/DataExchangeDlgs.h"
 

@@ -4,7 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "scripting/charts/TChartBuilderDlg.h"
 #include "scripting/datafiles/DataFileEditorDlg.h"

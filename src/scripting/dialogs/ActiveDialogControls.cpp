@@ -1,7 +1,7 @@
 #include "scripting/dialogs/ActiveDialogControls.h"
 
 #include "platform/CodePage.h"
-#include "runtime/NumberConversions.h"
+#include "runtime/text/NumberConversions.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "scripting/dialogs/TCheckListBox.h"
 

@@ -2,9 +2,9 @@
 
 #include "app/options/AppOptions.h"
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
-#include "runtime/NamedValues.h"
-#include "runtime/StringLists.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/NamedValues.h"
+#include "runtime/text/StringLists.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/dialogs/ScriptDialogRunner.h"

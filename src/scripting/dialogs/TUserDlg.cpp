@@ -1,8 +1,8 @@
 #include "scripting/dialogs/TUserDlg.h"
 
 #include "platform/CodePage.h"
-#include "runtime/MsgB.h"
-#include "runtime/NumberConversions.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/NumberConversions.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/dialogs/ScriptDialogRunner.h"

@@ -6,7 +6,7 @@
 #include "app/options/AppOptions.h"
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/ScriptTags.h"
 #include "scripting/TagTable.h"

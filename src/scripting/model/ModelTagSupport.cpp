@@ -6,7 +6,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramModelServices.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/ReportText.h"
+#include "runtime/text/ReportText.h"
 #include "scripting/ScriptInterpreter.h"
 
 #include <algorithm>

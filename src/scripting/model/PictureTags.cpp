@@ -11,7 +11,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/draw/PictureFile.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/TagTable.h"

@@ -6,7 +6,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/draw/PictureFile.h"
 #include "diagram/commands/DiagramPictureSwitches.h"
 #include "diagram/services/DiagramModelServices.h"

@@ -10,8 +10,8 @@
 #include "diagram/model/TMultiDoc.h"
 #include "scripting/dialogs/UserInterfaceThread.h"
 #include "diagram/view/TMultiView.h"
-#include "runtime/MsgB.h"
-#include "runtime/Pictures.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/draw/Pictures.h"
 
 namespace {
 

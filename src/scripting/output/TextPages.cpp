@@ -3,7 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
-#include "runtime/ReportText.h"
+#include "runtime/text/ReportText.h"
 #include "scripting/output/ReportOutput.h"
 
 #include <QFile>

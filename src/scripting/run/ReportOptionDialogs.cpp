@@ -3,7 +3,7 @@
 #include "dictionary/model/EntryWalk.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "runtime/CodeTables.h"
+#include "runtime/records/CodeTables.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

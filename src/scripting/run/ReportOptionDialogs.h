@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/RuntimeOptions.h"
+#include "runtime/options/RuntimeOptions.h"
 
 #include <QDialog>
 

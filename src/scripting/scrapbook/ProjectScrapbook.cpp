@@ -1,10 +1,10 @@
 #include "scripting/scrapbook/ProjectScrapbook.h"
 
 #include "platform/FileOps.h"
-#include "runtime/FileBytes.h"
-#include "runtime/MyException.h"
-#include "runtime/CharClasses.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/FileBytes.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/xml/XMLNode.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QElapsedTimer>

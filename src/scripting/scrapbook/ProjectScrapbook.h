@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/PresentationRules.h"
+#include "runtime/options/PresentationRules.h"
 
 #include <array>
 #include <cstdint>

@@ -10,10 +10,10 @@
 #include "platform/Clipboard.h"
 #include "runtime/dialogs/EditControls.h"
 #include "platform/CodePage.h"
-#include "runtime/CharClasses.h"
-#include "runtime/FileBytes.h"
-#include "runtime/Folders.h"
-#include "runtime/MsgB.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/files/FileBytes.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "scripting/scrapbook/TScrapbookAppDlg.h"
 
 #include "platform/CodePage.h"
-#include "runtime/Folders.h"
+#include "runtime/files/Folders.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QDialogButtonBox>

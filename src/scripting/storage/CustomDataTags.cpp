@@ -1,8 +1,8 @@
 // Custom data: named texts that outlive a run. Scripts store pieces of script and text under a
 // name, run them as subroutines, copy them into the report and to and from files.
-#include "runtime/CharClasses.h"
-#include "runtime/MsgB.h"
-#include "runtime/NamedValues.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/NamedValues.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/ScriptTags.h"
 #include "scripting/TagTable.h"

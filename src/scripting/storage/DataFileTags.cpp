@@ -1,6 +1,6 @@
 // The data-file tags of scripts: a run's variables, arrays and named lists exchanged with data
 // files through three parallel lists (names, type texts, value texts) that the run keeps.
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/ScriptTags.h"
 #include "scripting/TagTable.h"

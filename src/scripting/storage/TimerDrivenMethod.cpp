@@ -1,8 +1,8 @@
 #include "scripting/storage/TimerDrivenMethod.h"
 
 #include "app/services/ToolScriptServices.h"
-#include "runtime/MsgB.h"
-#include "runtime/NamedValues.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/NamedValues.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/storage/ScriptFiles.h"
 

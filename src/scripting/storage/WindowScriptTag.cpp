@@ -1,6 +1,6 @@
 // APPNEXTWINDOWSCRIPT: a script queues one of its custom-data methods to run, as a nested script of
 // the same run, against a dialog that a later command opens.
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogToolTimer.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/ScriptTags.h"

@@ -1,10 +1,10 @@
 // Named XML trees of a run and the tags that read XML: trees taken from the documents of the model
 // or read from files, values looked up in them by identifier, elements and attributes cut out of
 // XML texts, and the XML form of a diagram object.
-#include "runtime/CharClasses.h"
-#include "runtime/MsgB.h"
-#include "runtime/NamedValues.h"
-#include "runtime/XMLNode.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/NamedValues.h"
+#include "runtime/xml/XMLNode.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/ScriptTags.h"
 #include "scripting/TagTable.h"

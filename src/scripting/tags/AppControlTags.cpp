@@ -9,7 +9,7 @@
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "platform/ShellOpen.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/DialogToolTimer.h"
 #include "scripting/ScriptInterpreter.h"

@@ -4,7 +4,7 @@
 #include "platform/MediaPlayback.h"
 #include "platform/ShellOpen.h"
 #include "platform/WebPageView.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 // The named-list tags: lists built item by item, copied, searched, sorted, read back by position,
 // filled from and written as data blocks, and walked by BEGINEACHLIST.
-#include "runtime/CharClasses.h"
-#include "runtime/MsgB.h"
-#include "runtime/NumberConversions.h"
+#include "runtime/text/CharClasses.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/NumberConversions.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/ScriptTags.h"
 #include "scripting/TagTable.h"

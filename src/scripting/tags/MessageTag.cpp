@@ -1,5 +1,5 @@
 // MESSAGE: a text shown to the user in the script's question dialog, which the run waits for.
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/ScriptTags.h"
 #include "scripting/TagTable.h"

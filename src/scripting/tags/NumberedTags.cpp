@@ -3,8 +3,8 @@
 // program or calls a library procedure. Programs are started with an argument list, never through
 // a command interpreter (RunExternalTool).
 #include "app/options/AppOptions.h"
-#include "runtime/ExternalTools.h"
-#include "runtime/MsgB.h"
+#include "runtime/programs/ExternalTools.h"
+#include "runtime/messages/MsgB.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/ScriptTags.h"
 #include "scripting/TagTable.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/MyException.h"
-#include "runtime/QvTypes.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/records/QvTypes.h"
 
 #include <cstdint>
 #include <functional>

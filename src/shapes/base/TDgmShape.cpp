@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "runtime/SlabPool.h"
-#include "runtime/BlockIO.h"
-#include "runtime/MsgB.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/records/SlabPool.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ShortStrings.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/Geometry.h"
 #include "runtime/draw/Palette.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/services/ShapeServices.h"
-#include "runtime/QvTypes.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/records/QvTypes.h"
+#include "runtime/files/TypedBlock.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "shapes/classes/ClassShapeSupport.h"
 
-#include "runtime/BinaryStream.h"
-#include "runtime/BlockIO.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/files/BlockIO.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/TextDrawing.h"

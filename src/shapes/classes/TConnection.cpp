@@ -1,7 +1,7 @@
 #include "shapes/classes/TConnection.h"
 
-#include "runtime/BlockIO.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/text/ShortStrings.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/ClassPropertyMarks.h"
 #include "runtime/draw/DrawingState.h"

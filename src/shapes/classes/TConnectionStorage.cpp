@@ -3,9 +3,9 @@
 
 #include "shapes/classes/TConnection.h"
 
-#include "runtime/BinaryStream.h"
-#include "runtime/BlockIO.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/xml/XMLNode.h"
 #include "runtime/draw/ClassPropertyMarks.h"
 #include "app/options/AppOptions.h"
 #include "shapes/ShapeDocumentApi.h"

@@ -3,8 +3,8 @@
 
 #include "shapes/classes/TEntity.h"
 
-#include "runtime/NameList.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/records/NameList.h"
+#include "runtime/text/ShortStrings.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/ClassPropertyMarks.h"
 #include "runtime/draw/DrawingState.h"

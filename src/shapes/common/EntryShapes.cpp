@@ -1,6 +1,6 @@
 #include "shapes/common/EntryShapes.h"
 
-#include "runtime/MyException.h"
+#include "runtime/messages/MyException.h"
 
 namespace {
 

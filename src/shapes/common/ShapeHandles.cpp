@@ -1,7 +1,7 @@
 #include "shapes/common/ShapeHandles.h"
 
-#include "runtime/MyException.h"
-#include "runtime/PointList.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/records/PointList.h"
 #include "runtime/draw/Canvas.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"

@@ -1,8 +1,8 @@
 #include "shapes/common/TText.h"
 
-#include "runtime/BinaryStream.h"
-#include "runtime/BlockIO.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/xml/XMLNode.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/TextDrawing.h"

@@ -1,8 +1,8 @@
 #include "shapes/common/TUserSymbol.h"
 
-#include "runtime/BinaryStream.h"
-#include "runtime/CodeTables.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/records/CodeTables.h"
+#include "runtime/xml/XMLNode.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/Palette.h"

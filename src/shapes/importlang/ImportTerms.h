@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/QvTypes.h"
+#include "runtime/records/QvTypes.h"
 
 // The vocabulary of the diagram import language by number: statement keywords (794 to 992) and
 // parameter words (993 to 1377). The numbers are message-catalogue terms; the catalogue holds the

@@ -1,7 +1,7 @@
 #include "shapes/importlang/ImportVocabulary.h"
 
-#include "runtime/MsgB.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ShortStrings.h"
 #include "shapes/importlang/ImportTerms.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
 #include "shapes/importlang/ImportWriter.h"
 
-#include "runtime/ReportBuffer.h"
-#include "runtime/ShortStrings.h"
-#include "runtime/XMLNode.h"
+#include "runtime/text/ReportBuffer.h"
+#include "runtime/text/ShortStrings.h"
+#include "runtime/xml/XMLNode.h"
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportVocabulary.h"
 

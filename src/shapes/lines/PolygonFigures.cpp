@@ -1,6 +1,6 @@
 #include "shapes/lines/PolygonFigures.h"
 
-#include "runtime/DelimitedFields.h"
+#include "runtime/text/DelimitedFields.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/Geometry.h"

@@ -1,8 +1,8 @@
 #include "shapes/lines/TLineSegment.h"
 
-#include "runtime/BinaryStream.h"
-#include "runtime/BlockIO.h"
-#include "runtime/PointList.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/records/PointList.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/Palette.h"

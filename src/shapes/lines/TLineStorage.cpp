@@ -3,10 +3,10 @@
 
 #include "shapes/lines/TLine.h"
 
-#include "runtime/BinaryStream.h"
-#include "runtime/BlockIO.h"
-#include "runtime/PointList.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/records/PointList.h"
+#include "runtime/xml/XMLNode.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/storage/XmlLists.h"
 

@@ -1,8 +1,8 @@
 #include "shapes/nodes/TNode.h"
 
-#include "runtime/BlockIO.h"
-#include "runtime/MsgB.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ShortStrings.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/importlang/ImportTerms.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/ObjOperationList.h"
+#include "runtime/records/ObjOperationList.h"
 #include "shapes/nodes/TNode.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "shapes/objecttask/TObj.h"
 
-#include "runtime/DelimitedFields.h"
-#include "runtime/NameList.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/text/DelimitedFields.h"
+#include "runtime/records/NameList.h"
+#include "runtime/text/ShortStrings.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/Geometry.h"

@@ -1,6 +1,6 @@
 #include "shapes/states/TState.h"
 
-#include "runtime/BlockIO.h"
+#include "runtime/files/BlockIO.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/MyBitmap.h"

@@ -3,8 +3,8 @@
 // lanes. Business process models draw in TStateBusinessProcess.cpp.
 #include "shapes/states/TState.h"
 
-#include "runtime/IDList.h"
-#include "runtime/NameList.h"
+#include "runtime/records/IDList.h"
+#include "runtime/records/NameList.h"
 #include "runtime/draw/Palette.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/DrawingState.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "runtime/ObjOperationList.h"
-#include "runtime/XMLNode.h"
+#include "runtime/records/ObjOperationList.h"
+#include "runtime/xml/XMLNode.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/importlang/ImportTerms.h"

@@ -4,11 +4,11 @@
 
 #include "shapes/base/TDgmShape.h"
 
-#include "runtime/BinaryStream.h"
-#include "runtime/BlockIO.h"
-#include "runtime/MsgB.h"
-#include "runtime/ShortStrings.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ShortStrings.h"
+#include "runtime/xml/XMLNode.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/importlang/ImportTerms.h"

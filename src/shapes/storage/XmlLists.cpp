@@ -1,13 +1,13 @@
 #include "shapes/storage/XmlLists.h"
 
-#include "runtime/IDList.h"
-#include "runtime/ItemList.h"
-#include "runtime/MsgB.h"
-#include "runtime/NameList.h"
-#include "runtime/ObjOperationList.h"
-#include "runtime/PointList.h"
-#include "runtime/ShortStrings.h"
-#include "runtime/XMLNode.h"
+#include "runtime/records/IDList.h"
+#include "runtime/records/ItemList.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/records/NameList.h"
+#include "runtime/records/ObjOperationList.h"
+#include "runtime/records/PointList.h"
+#include "runtime/text/ShortStrings.h"
+#include "runtime/xml/XMLNode.h"
 #include "shapes/storage/XmlValues.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "shapes/storage/XmlValues.h"
 
-#include "runtime/XMLNode.h"
+#include "runtime/xml/XMLNode.h"
 
 #include <limits>
 

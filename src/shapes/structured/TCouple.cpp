@@ -1,9 +1,9 @@
 #include "shapes/structured/TCouple.h"
 
-#include "runtime/BinaryStream.h"
-#include "runtime/BlockIO.h"
-#include "runtime/ShortStrings.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/text/ShortStrings.h"
+#include "runtime/xml/XMLNode.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/Geometry.h"

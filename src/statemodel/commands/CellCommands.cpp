@@ -5,7 +5,7 @@
 #include "app/core/TApp.h"
 #include "app/documents/DocumentFactory.h"
 #include "diagram/commands/TGotoCommand.h"
-#include "runtime/TextSearch.h"
+#include "runtime/text/TextSearch.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
 #include "statemodel/document/StateTableWindowLink.h"
 #include "statemodel/document/TSTDDoc.h"

@@ -2,9 +2,9 @@
 
 #include "diagram/dialogs/PropertyDialogParts.h"
 #include "diagram/model/TMultiDoc.h"
-#include "runtime/CodeTables.h"
-#include "runtime/NameList.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/records/CodeTables.h"
+#include "runtime/records/NameList.h"
+#include "runtime/text/ShortStrings.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/draw/Geometry.h"
 #include "runtime/draw/DrawingState.h"

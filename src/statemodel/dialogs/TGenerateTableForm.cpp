@@ -2,8 +2,8 @@
 
 #include "app/documents/DocumentSlots.h"
 #include "platform/CodePage.h"
-#include "runtime/CodeTables.h"
-#include "runtime/MsgB.h"
+#include "runtime/records/CodeTables.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "shapes/states/TState.h"
 #include "statemodel/document/StateTableWindowLink.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "diagram/commands/TAttrCmd.h"
-#include "runtime/QvTypes.h"
+#include "runtime/records/QvTypes.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "statemodel/dialogs/UseCaseDialogs.h"
 
 #include "diagram/dialogs/PropertyDialogParts.h"
-#include "runtime/CodeTables.h"
+#include "runtime/records/CodeTables.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "shapes/states/TState.h"
 #include "statemodel/dialogs/TSTDAttrCmd.h"

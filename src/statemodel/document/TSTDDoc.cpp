@@ -9,7 +9,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "diagram/view/UnavailableCommandHint.h"
 #include "reports/text/TDDTextCom.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
 #include "shapes/nodes/TNode.h"
 #include "statemodel/commands/STDCommands.h"

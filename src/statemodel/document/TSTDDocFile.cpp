@@ -1,12 +1,12 @@
 #include "statemodel/document/TSTDDoc.h"
 
 #include "app/options/AppOptions.h"
-#include "runtime/BinaryStream.h"
-#include "runtime/BlockIO.h"
-#include "runtime/ByteOrder.h"
-#include "runtime/MyException.h"
-#include "runtime/NumberConversions.h"
-#include "runtime/XMLNode.h"
+#include "runtime/files/BinaryStream.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/files/ByteOrder.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/text/NumberConversions.h"
+#include "runtime/xml/XMLNode.h"
 #include "statemodel/document/StateTableWindowLink.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "statemodel/generate/StateTableGeneration.h"
 
 #include "diagram/model/ShapeIterators.h"
-#include "runtime/MsgB.h"
-#include "runtime/NameList.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/records/NameList.h"
+#include "runtime/text/ShortStrings.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/nodes/TNode.h"
 #include "shapes/states/TState.h"

@@ -4,7 +4,7 @@
 
 #include "diagram/import/ImportStatementRows.h"
 #include "diagram/model/TMultiDoc.h"
-#include "runtime/CodeTables.h"
+#include "runtime/records/CodeTables.h"
 #include "runtime/draw/MyBitmap.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/states/TState.h"

@@ -1,6 +1,6 @@
 #include "statemodel/pert/PertDates.h"
 
-#include "runtime/TimeStamp.h"
+#include "runtime/text/TimeStamp.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,9 +1,9 @@
 #include "statemodel/pert/PertSchedule.h"
 
 #include "diagram/model/ShapeIterators.h"
-#include "runtime/MsgB.h"
-#include "runtime/MyException.h"
-#include "runtime/TimeStamp.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/MyException.h"
+#include "runtime/text/TimeStamp.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/states/TState.h"

@@ -1,8 +1,8 @@
 #include "statemodel/pert/THolidaysDlg.h"
 
 #include "diagram/dialogs/PropertyDialogParts.h"
-#include "runtime/MsgB.h"
-#include "runtime/TimeStamp.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/TimeStamp.h"
 #include "runtime/dialogs/DatePicker.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/DialogForm.h"

@@ -2,8 +2,8 @@
 
 #include "diagram/dialogs/PropertyDialogParts.h"
 #include "diagram/model/ShapeIterators.h"
-#include "runtime/MsgB.h"
-#include "runtime/TimeStamp.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/TimeStamp.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "shapes/states/TState.h"

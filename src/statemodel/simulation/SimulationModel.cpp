@@ -4,7 +4,7 @@
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/nodes/TNode.h"
 #include "shapes/states/TTransition.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/TView.h"
-#include "runtime/QvTypes.h"
+#include "runtime/records/QvTypes.h"
 #include "statemodel/view/TableCellDrawing.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "statemodel/view/TableCellDrawing.h"
 
-#include "runtime/NumberConversions.h"
+#include "runtime/text/NumberConversions.h"
 #include "runtime/draw/Canvas.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/tables/CellMeaning.h"

@@ -1,7 +1,7 @@
 #include "statemodel/window/STDCustomizeReports.h"
 
 #include "diagram/model/DiagramViewLink.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/window/STDWindowDialogs.h"
 

@@ -4,7 +4,7 @@
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/model/TDDEntry.h"
 #include "dictionary/model/TDictDoc.h"
-#include "runtime/NameList.h"
+#include "runtime/records/NameList.h"
 #include "shapes/states/TState.h"
 #include "shapes/states/TTransition.h"
 #include "statemodel/document/TSTDDoc.h"

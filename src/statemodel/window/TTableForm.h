@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/WindowWithView.h"
-#include "runtime/QvTypes.h"
+#include "runtime/records/QvTypes.h"
 #include "statemodel/document/StateTableWindowLink.h"
 
 #include <QWidget>

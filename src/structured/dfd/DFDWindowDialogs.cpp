@@ -3,7 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TFrameForm.h"
 #include "diagram/dialogs/DocumentCountsDialogs.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "structured/common/VerifySwitchBoxes.h"
 #include "structured/dfd/TDFDDoc.h"

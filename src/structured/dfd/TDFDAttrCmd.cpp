@@ -1,7 +1,7 @@
 #include "structured/dfd/TDFDAttrCmd.h"
 
 #include "diagram/model/TMultiDoc.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"

@@ -10,7 +10,7 @@
 #include "diagram/model/ShapeIterators.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/FileNameText.h"
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"

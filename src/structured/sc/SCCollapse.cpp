@@ -2,9 +2,9 @@
 
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TDgmShapeList.h"
-#include "runtime/IDList.h"
-#include "runtime/MsgB.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/records/IDList.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ShortStrings.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/structured/TModule.h"
 #include "structured/sc/SCEditRules.h"

@@ -1,8 +1,8 @@
 #include "structured/sc/SCEditRules.h"
 
 #include "diagram/model/ShapeIterators.h"
-#include "runtime/IDList.h"
-#include "runtime/MsgB.h"
+#include "runtime/records/IDList.h"
+#include "runtime/messages/MsgB.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/structured/TCouple.h"
 #include "shapes/structured/TLink.h"

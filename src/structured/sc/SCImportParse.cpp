@@ -1,6 +1,6 @@
 #include "structured/sc/SCImportParse.h"
 
-#include "runtime/MsgB.h"
+#include "runtime/messages/MsgB.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 #include "shapes/structured/TLink.h"
 #include "shapes/structured/TModule.h"
 #include "shapes/structured/TStub.h"
-#include "runtime/IDList.h"
+#include "runtime/records/IDList.h"
 #include "structured/sc/TSCDoc.h"
 
 #include <vector>

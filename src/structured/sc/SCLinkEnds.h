@@ -2,7 +2,7 @@
 
 class TSCDoc;
 
-#include "runtime/QvTypes.h"
+#include "runtime/records/QvTypes.h"
 
 class TDgmShape;
 

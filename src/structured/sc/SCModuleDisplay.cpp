@@ -2,7 +2,7 @@
 
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TDgmShapeList.h"
-#include "runtime/IDList.h"
+#include "runtime/records/IDList.h"
 #include "shapes/structured/TModule.h"
 #include "shapes/structured/TStub.h"
 #include "structured/sc/SCEditRules.h"

@@ -2,8 +2,8 @@
 
 #include "diagram/model/ShapeIterators.h"
 #include "platform/CodePage.h"
-#include "runtime/IDList.h"
-#include "runtime/ShortStrings.h"
+#include "runtime/records/IDList.h"
+#include "runtime/text/ShortStrings.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/structured/TModule.h"
 #include "structured/sc/SCWindowDialogs.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "diagram/model/TMultiDoc.h"
-#include "runtime/TypedBlock.h"
+#include "runtime/files/TypedBlock.h"
 #include "structured/sc/SCSettingsRec.h"
 
 #include <array>

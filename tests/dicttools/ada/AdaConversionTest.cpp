@@ -14,8 +14,8 @@
 #include "dictionary/model/TDictDoc.h"
 #include "dicttools/ada/AdaIdentifiers.h"
 #include "dicttools/ada/TConvertToAda.h"
-#include "runtime/BlockIO.h"
-#include "runtime/ScriptedMessageBoxes.h"
+#include "runtime/files/BlockIO.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
 
 #include <QDir>

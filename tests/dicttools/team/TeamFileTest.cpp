@@ -1,7 +1,7 @@
 #include "TeamTestSupport.h"
 
 #include "app/services/DocumentServices.h"
-#include "runtime/TMyFileStream.h"
+#include "runtime/files/TMyFileStream.h"
 
 using namespace doctest;
 using namespace teamfile;

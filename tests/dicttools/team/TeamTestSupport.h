@@ -15,7 +15,7 @@
 #include "dicttools/team/TTeam.h"
 #include "dicttools/team/TeamParts.h"
 #include "dicttools/team/TeamRecords.h"
-#include "runtime/MyException.h"
+#include "runtime/messages/MyException.h"
 
 #include <QFile>
 #include <QFileInfo>

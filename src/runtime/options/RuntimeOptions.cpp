@@ -1,0 +1,135 @@
+#include "runtime/options/RuntimeOptions.h"
+
+#include "runtime/files/Folders.h"
+
+#include <mutex>
+#include <utility>
+
+namespace {
+
+std::mutex queriesMutex;
+RuntimeOptionQueries installed;
+
+RuntimeOptionQueries current()
+{
+    std::lock_guard lock(queriesMutex);
+    return installed;
+}
+
+// The member navigator's setting while no options record is registered.
+bool localPreviousNextSave = false;
+
+template <typename Query, typename Value>
+auto answer(const Query &query, Value factory)
+{
+    return query.Available() ? query() : factory;
+}
+
+} // namespace
+
+RuntimeOptionQueries SetRuntimeOptionQueries(RuntimeOptionQueries queries)
+{
+    std::lock_guard lock(queriesMutex);
+    return std::exchange(installed, std::move(queries));
+}
+
+bool NotifySameNameCompatibleTypesOption()
+{
+    const auto q = current().notifySameNameCompatibleTypes;
+    return q.Available() ? q() : false;
+}
+
+bool StripNamespaceOnDisplayNameOption()
+{
+    const auto q = current().stripNamespaceOnDisplayName;
+    return q.Available() ? q() : true;
+}
+
+TabStops TabsOption()
+{
+    const auto q = current().tabs;
+    if (q.Available())
+        return q();
+    TabStops stops{};
+    for (std::size_t i = 0; i < stops.size(); ++i)
+        stops[i] = std::int16_t(2 * (i + 1));
+    return stops;
+}
+
+std::string UserNameOption()
+{
+    return answer(current().userName, std::string());
+}
+
+bool CleanTextOption()
+{
+    return answer(current().cleanText, true);
+}
+
+bool SpecialSymbolsOption()
+{
+    return answer(current().specialSymbols, true);
+}
+
+std::vector<ReplacementRec> ReplacementsOption()
+{
+    return answer(current().replacements,
+                  std::vector<ReplacementRec>{{"\"", "&quot;"}, {"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}});
+}
+
+bool UseDocumentTemplatesOption()
+{
+    return answer(current().useDocumentTemplates, false);
+}
+
+std::string DocumentTemplatesPathOption()
+{
+    return answer(current().documentTemplatesPath, std::string("%%ApplicationFolder\\Document Templates"));
+}
+
+bool PreviousNextSaveOption()
+{
+    return answer(current().previousNextSave, localPreviousNextSave);
+}
+
+void SetPreviousNextSaveOption(bool on)
+{
+    const auto set = current().setPreviousNextSave;
+    if (set.Available())
+        set(on);
+    else
+        localPreviousNextSave = on;
+}
+
+std::string CustomFolderOption()
+{
+    const auto q = current().customFolder;
+    return q.Available() ? q() : GetUserDocumentsFolder();
+}
+
+bool OpenToProjectFolderOption()
+{
+    return answer(current().openToProjectFolder, false);
+}
+
+std::string ListImportFilePathOption()
+{
+    return answer(current().listImportFilePath, std::string());
+}
+
+int ListFieldSectionFormatOption()
+{
+    return answer(current().listFieldSectionFormat, 1);
+}
+
+std::string ProjectFolderPathValue()
+{
+    const auto q = current().projectFolderPath;
+    return q.Available() ? q() : ProjectFolderPath;
+}
+
+std::string ExpandFolderMacrosHook(const std::string &folder)
+{
+    const auto expand = current().expandFolderMacros;
+    return expand.Available() ? expand(folder) : ExpandFolderMacros(folder);
+}

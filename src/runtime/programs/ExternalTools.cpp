@@ -1,0 +1,223 @@
+#include "runtime/programs/ExternalTools.h"
+
+#include "platform/CodePage.h"
+#include "platform/FileNameText.h"
+#include "platform/LocalPath.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/ShellOpen.h"
+#include "platform/SharedLibrary.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/services/ExternalToolServices.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+// A stored program path on this machine. A bare program name that is not a file in the current
+// folder is looked up on the search path, as a configured browser or editor is often given as
+// "firefox" or "kate".
+QString localProgram(const std::string &path)
+{
+    const QString stored = platform::fileNameToQString(path);
+    if (stored.isEmpty())
+        return stored;
+    const QString local = platform::localPath(stored);
+    if (QFileInfo(local).isFile())
+        return local;
+    if (!stored.contains(QLatin1Char('/')) && !stored.contains(QLatin1Char('\\'))) {
+        const QString found = QStandardPaths::findExecutable(stored);
+        if (!found.isEmpty())
+            return found;
+    }
+    return local;
+}
+
+void showAndClear(MessageNumber number)
+{
+    LastError = number;
+    ShowLastError();
+    LastError = 0;
+}
+
+void showNotAvailable(const char *what)
+{
+    CustomMessage = "NOT AVAILABLE" + MessageSeparator + what + " cannot be opened in this build.";
+    showAndClear(kCustomMessage);
+}
+
+bool hasExtension(const std::string &file, std::string_view upperExtension)
+{
+    const QString suffix = QLatin1Char('.') + QFileInfo(platform::fileNameToQString(file)).suffix().toUpper();
+    return suffix == QLatin1String(upperExtension.data(), qsizetype(upperExtension.size()));
+}
+
+struct EditorRoute {
+    InsideEditorKind kind;
+    bool ExternalEditorOptions::*custom;
+    std::string ExternalEditorOptions::*editor;
+    std::string_view onlyExtension; // empty: any file
+    const char *windowName;
+};
+
+constexpr EditorRoute kCodeRoute{InsideEditorKind::Code,
+                                 &ExternalEditorOptions::CustomCodeEditor,
+                                 &ExternalEditorOptions::CodeEditor,
+                                 {},
+                                 "Code windows"};
+constexpr EditorRoute kSpecRoute{InsideEditorKind::Specification, &ExternalEditorOptions::CustomSpecEditor,
+                                 &ExternalEditorOptions::SpecEditor, ".SPC", "Specification windows"};
+constexpr EditorRoute kTestRoute{InsideEditorKind::Test, &ExternalEditorOptions::CustomTestEditor,
+                                 &ExternalEditorOptions::TestEditor, ".TST", "Test windows"};
+
+void openThroughRoute(const EditorRoute &route, const std::string &file, bool readOnly)
+{
+    const ExternalEditorOptions options = CurrentExternalEditorOptions();
+    if (options.*route.custom) {
+        if (readOnly)
+            showAndClear(kReadOnlyNotSupported);
+        RunExternalTool(options.*route.editor, file);
+        return;
+    }
+    if (!file.empty() && !route.onlyExtension.empty() && !hasExtension(file, route.onlyExtension))
+        return;
+    if (!OpenInInsideEditor(route.kind, file, readOnly))
+        showNotAvailable(route.windowName);
+}
+
+bool startsWithNoCase(const std::string &text, std::string_view prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+MessageNumber StartExternalTool(const std::string &path, const std::string &parameters)
+{
+    const QString stored = platform::fileNameToQString(path);
+    if (platform::isSharedLibraryPath(stored)) {
+        const QString library = platform::resolveSharedLibrary(stored);
+        // Procedure names are plain identifiers; the bytes are passed to the loader unchanged.
+        const QByteArray procedure(parameters.data(), qsizetype(parameters.size()));
+        switch (platform::callLibraryProcedure(library, procedure)) {
+        case platform::LibraryCallResult::Called:
+            return 0;
+        case platform::LibraryCallResult::NotLoaded:
+            return kLibraryNotLoaded;
+        case platform::LibraryCallResult::ProcedureMissing:
+            return kProcedureNotFound;
+        }
+    }
+    const QString program = localProgram(path);
+    if (program.isEmpty() || !QFileInfo(program).isFile())
+        return kToolNotFound;
+    const std::string local = platform::toCp1252(program);
+    const std::string folder = platform::toCp1252(QFileInfo(program).absolutePath());
+    return RunProgram(local, folder, parameters) ? 0 : kToolStartFailed;
+}
+
+void RunExternalTool(const std::string &path, const std::string &parameters)
+{
+    LastError = 0;
+    LastError = StartExternalTool(path, parameters);
+    ShowLastError();
+    LastError = 0;
+}
+
+bool RunProgram(const std::string &program, const std::string &folder, const std::string &argument)
+{
+    const QString local = localProgram(program);
+    if (local.isEmpty() || !QFileInfo(local).isFile())
+        return false;
+    // The argument goes to the program as one entry of its argument list, exactly as written:
+    // blanks, quotes and shell characters included. No shell ever sees it.
+    QStringList arguments;
+    if (!argument.empty())
+        arguments << platform::fromCp1252(argument);
+    const QString workingFolder = folder.empty() ? QString() : platform::localPath(platform::fileNameToQString(folder));
+    return platform::startDetachedProgram(local, arguments, workingFolder);
+}
+
+void RunShellCommand(const std::string &command, bool /*hidden*/, bool wait)
+{
+    if (command.empty())
+        return;
+    platform::runCommandInterpreter(platform::fromCp1252(command), wait);
+}
+
+void GrantFullAccess(const std::string & /*path*/)
+{
+    // Handing every local user write access would let any of them add a tool to the option file,
+    // that is, run any program as this user the next time a tool is chosen. The option file keeps
+    // its owner-only permissions; the option is kept (and stored) but changes nothing here.
+}
+
+bool OpenWithDesktop(const QString &target)
+{
+    if (platform::openWithAssociatedApplication(target))
+        return true;
+    // The file or address stands on a line of its own: a full stop after it would read as part of it.
+    CustomMessage = "CANNOT OPEN" + MessageSeparator + "Nothing on this computer could open this file or address:\r\r"
+                    + platform::toCp1252(target);
+    showAndClear(kCustomMessage);
+    return false;
+}
+
+void OpenInBrowser(const std::string &file)
+{
+    const ExternalEditorOptions options = CurrentExternalEditorOptions();
+    if (!options.CustomHTMLBrowser) {
+        // Message 2636 names browsers of another system; the same advice, for this one.
+        CustomMessage = "NO BROWSER CONFIGURED" + MessageSeparator
+                        + "Select a web browser such as Firefox or Chromium (its program file, often in /usr/bin) "
+                          "using the Application Preferences dialog.";
+        showAndClear(kCustomMessage);
+        return;
+    }
+    RunExternalTool(options.HTMLBrowser, file);
+}
+
+bool IsWebAddress(std::string &text)
+{
+    if (text.size() <= 4)
+        return false;
+    return startsWithNoCase(text, "http:") || startsWithNoCase(text, "https:") || startsWithNoCase(text, "www.");
+}
+
+bool IsDialogToolName(const std::string &name)
+{
+    static constexpr std::array<std::string_view, 6> prefixes{"Dialog:",     "DialogRight:", "DialogLeft:",
+                                                              "DialogLoad:", "DialogClick:", "DialogClose:"};
+    for (std::string_view prefix : prefixes) {
+        if (std::string_view(name).substr(0, prefix.size()) == prefix)
+            return true;
+    }
+    return false;
+}
+
+void OpenCodeFile(const std::string &file, bool readOnly)
+{
+    openThroughRoute(kCodeRoute, file, readOnly);
+}
+
+void OpenSpecFile(const std::string &file, bool readOnly)
+{
+    openThroughRoute(kSpecRoute, file, readOnly);
+}
+
+void OpenTestFile(const std::string &file, bool readOnly)
+{
+    openThroughRoute(kTestRoute, file, readOnly);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "runtime/records/QvTypes.h"
+
+#include <QString>
+
+#include <string>
+
+// Starting other programs: registered tools, outside editors, the browser and the help viewer all
+// go through RunExternalTool. Texts are Windows-1252 bytes; paths may be stored Windows paths.
+
+// Message numbers the tool runner reports.
+constexpr MessageNumber kToolNotFound = 2614;    // program file missing
+constexpr MessageNumber kToolStartFailed = 2619; // the program could not be started
+constexpr MessageNumber kNoBrowserConfigured = 2636;
+constexpr MessageNumber kReadOnlyNotSupported = 2665;
+constexpr MessageNumber kLibraryNotLoaded = 2669;
+constexpr MessageNumber kProcedureNotFound = 2670;
+
+// Starts the program `path` with `parameters` as its one argument (none when empty), or, for a
+// shared library, calls its procedure named `parameters`. Shows its own error and leaves LastError
+// at 0.
+void RunExternalTool(const std::string &path, const std::string &parameters);
+
+// The work of RunExternalTool without the box: the message number of the failure, 0 on success.
+MessageNumber StartExternalTool(const std::string &path, const std::string &parameters);
+
+// Starts `program` in `folder` with `argument` as a single argument (none when empty) and does not
+// wait for it. True when the program was started.
+bool RunProgram(const std::string &program, const std::string &folder, const std::string &argument);
+
+// Runs a command of the program's own through the command interpreter. `hidden` has no meaning
+// here (no console window is ever shown); with `wait` the caller waits up to a second.
+void RunShellCommand(const std::string &command, bool hidden, bool wait);
+
+// Deliberately grants nothing: see the definition.
+void GrantFullAccess(const std::string &path);
+
+// Opens a local file or folder, or a web address, with what the desktop associates with it. When
+// nothing could be started the user is told so (the desktop itself says nothing); false then.
+bool OpenWithDesktop(const QString &target);
+
+// Opens a file or web address in the configured browser; message 2636 when none is configured.
+void OpenInBrowser(const std::string &file);
+
+// True for a text that starts with "http:", "https:" (either in any case) or "www.". The text is
+// left as it is, scheme included, so that the browser is given the whole address.
+bool IsWebAddress(std::string &text);
+
+// True for names beginning, in exact case, with one of the six dialog-tool prefixes.
+bool IsDialogToolName(const std::string &name);
+
+// Open a code, specification or test file (empty: a new untitled document) in the custom editor
+// when one is configured, otherwise in a window inside the main window.
+void OpenCodeFile(const std::string &file, bool readOnly);
+void OpenSpecFile(const std::string &file, bool readOnly);
+void OpenTestFile(const std::string &file, bool readOnly);

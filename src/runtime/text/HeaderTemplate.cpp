@@ -1,0 +1,186 @@
+#include "runtime/text/HeaderTemplate.h"
+#include "platform/SaveFile.h"
+
+#include "platform/CodePage.h"
+#include "runtime/files/FileBytes.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/options/RuntimeOptions.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSaveFile>
+#include <QVBoxLayout>
+#include <utility>
+
+namespace {
+
+constexpr MessageNumber kFileNotFound = 2600;
+
+const char *const kRule = "// -------------------------------------";
+const char *const kFunctionLines[] = {
+    "// Item Name:    %%GetData\"ItemName\"",
+    "// Description:  %%GetData\"Describe\"",
+};
+const char *const kFileLines[] = {
+    "// File Name:    %%GetData\"FileName\"",     "// User Name:    %%GetData\"UserName\"",
+    "// Organization: %%GetData\"Organization\"", "// Date:         %%GetData\"ComputerDate\"",
+    "// Time:         %%GetData\"ComputerTime\"",
+};
+
+HeaderTemplateUi &ui()
+{
+    static HeaderTemplateUi current;
+    return current;
+}
+
+bool askFileNameDialog(const std::string &label, std::string &name)
+{
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("PromptFileNameDlg"));
+    dialog.setWindowTitle(QStringLiteral("File Name"));
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(platform::fromCp1252(label), &dialog));
+    auto *edit = new QLineEdit(platform::fromCp1252(name), &dialog);
+    edit->setObjectName(QStringLiteral("FileNameEdit"));
+    layout->addWidget(edit);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    name = platform::toCp1252(edit->text());
+    return true;
+}
+
+// Reads a text file, its line ends turned into CR alone. A missing file is reported.
+bool readTemplate(const QString &path, CharBlock &text)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        std::string message;
+        GetMessageText(kFileNotFound, message);
+        CustomMessage = message + platform::toCp1252(QDir::toNativeSeparators(path));
+        LastError = kCustomMessage;
+        ShowLastError();
+        return false;
+    }
+    // Only a regular file, read to a limit: a pipe would block the read until something writes
+    // into it, and a device such as /dev/zero never ends.
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes))
+        return false;
+    text.clear();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        text += c == '\n' ? '\r' : c;
+    }
+    return true;
+}
+
+enum class WriteResult { Written, Declined, Failed };
+
+// Writes the text with CR LF line ends, replacing the file as a whole; asks before replacing an
+// existing file when `ask` is set. A failed write is reported and keeps the old file.
+WriteResult writeTemplate(const QString &path, const CharBlock &text, bool ask)
+{
+    if (ask && QFileInfo::exists(path)) {
+        CustomMessage = "Replace existing file, " + platform::toCp1252(QFileInfo(path).fileName()) + "?";
+        if (!AskYesNo(kCustomMessage))
+            return WriteResult::Declined;
+    }
+    QByteArray bytes;
+    bytes.reserve(qsizetype(text.size() + text.size() / 16));
+    for (char c : text) {
+        bytes += c;
+        if (c == '\r')
+            bytes += '\n';
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !platform::commitSaveFile(file)) {
+        CustomMessage = "Unable to write file: " + platform::toCp1252(QDir::toNativeSeparators(path));
+        LastError = kCustomMessage;
+        ShowLastError();
+        return WriteResult::Failed;
+    }
+    return WriteResult::Written;
+}
+
+} // namespace
+
+HeaderTemplateUi &HeaderTemplateHooks()
+{
+    return ui();
+}
+
+HeaderTemplateUi SetHeaderTemplateUi(HeaderTemplateUi newUi)
+{
+    return std::exchange(ui(), std::move(newUi));
+}
+
+std::string NewHeaderTemplateText(bool functionHeader)
+{
+    std::string text = std::string(kRule) + '\r';
+    if (functionHeader)
+        for (const char *line : kFunctionLines)
+            text += std::string(line) + '\r';
+    else
+        for (const char *line : kFileLines)
+            text += std::string(line) + '\r';
+    text += std::string(kRule) + '\r';
+    return text;
+}
+
+std::string HeaderTemplateFolder()
+{
+    if (UseDocumentTemplatesOption() && !DocumentTemplatesPathOption().empty())
+        return ExpandFolderMacrosHook(DocumentTemplatesPathOption());
+    return ProjectFolderPathValue();
+}
+
+void EditHeaderTemplate(std::string &fileName, bool &inUse, std::string &buttonCaption, bool functionHeader)
+{
+    const bool templatesFolder = UseDocumentTemplatesOption() && !DocumentTemplatesPathOption().empty();
+    const QDir folder(platform::fromCp1252(HeaderTemplateFolder()));
+    QString path;
+    if (!fileName.empty()) {
+        path = folder.filePath(platform::fromCp1252(fileName));
+    } else {
+        const std::string label = templatesFolder
+                                      ? "The new header file will be stored in the Document Templates folder."
+                                      : "The new header file will be stored in the Project folder.";
+        std::string name = functionHeader ? "FunctionHeader.txt" : "FileHeader.txt";
+        const bool ok = ui().askFileName.Available() ? ui().askFileName(label, name) : askFileNameDialog(label, name);
+        if (!ok || name.empty())
+            return;
+        path = folder.filePath(platform::fromCp1252(name));
+        // Declining to replace an existing file keeps that file as the template.
+        if (writeTemplate(path, NewHeaderTemplateText(functionHeader), true) == WriteResult::Failed)
+            return;
+        fileName = platform::toCp1252(QFileInfo(path).fileName());
+        inUse = true;
+        buttonCaption = "Open";
+    }
+
+    CharBlock text;
+    if (!readTemplate(path, text))
+        return;
+    if (!ui().editText.Available()) {
+        CustomMessage = "HEADER TEMPLATE" + MessageSeparator
+                        + "The Script Edit dialog is not available, so the header template cannot be edited here: "
+                        + platform::toCp1252(QDir::toNativeSeparators(path));
+        LastError = kCustomMessage;
+        ShowLastError();
+        return;
+    }
+    const std::string caption = "File Header: " + platform::toCp1252(QDir::toNativeSeparators(path));
+    if (ui().editText(caption, text))
+        writeTemplate(path, text, false);
+}
