@@ -30,8 +30,8 @@ std::size_t scanned(const std::vector<DocumentReference> &list, const std::strin
 const std::vector<std::string> &names()
 {
     static const std::vector<std::string> all = {
-        "model.dfd", "MODEL.DFD", "Model.Dfd", "src/a.cpp", "SRC/A.CPP", "src/b.cpp", "",
-        "\xe9t\xe9.erd", "\xc9T\xc9.ERD", "[x].cls", "{x}.cls", "model.dfd ", "a", "A", "b",
+        "model.dfd",     "MODEL.DFD", "Model.Dfd", "src/a.cpp",  "SRC/A.CPP", "src/b.cpp", "",  "\xe9t\xe9.erd",
+        "\xc9T\xc9.ERD", "[x].cls",   "{x}.cls",   "model.dfd ", "a",         "A",         "b",
     };
     return all;
 }

@@ -118,7 +118,8 @@ TEST(HelpSort, ExactModeOnALargeListEqualsAPlainSortOfTheTexts)
         list.append(text);
     }
     QStringList expected = list;
-    std::stable_sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) { return a.compare(b) < 0; });
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString &a, const QString &b) { return a.compare(b) < 0; });
     SortHelpStrings(list, true);
     ASSERT_EQ(list, expected);
 }

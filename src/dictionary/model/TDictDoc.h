@@ -42,7 +42,6 @@ struct DictMenuItemState {
     bool checked = false;
 };
 
-
 // A dictionary document: the data dictionary and the requirement document, own and team. Its
 // entries live twice: in a table by ID (slot ID-1) and in a weight-balanced name tree whose links
 // are fields of the entries themselves, so that lookups, insertions and deletions stay
