@@ -1,6 +1,7 @@
 #include "DictionaryTestSupport.h"
 
 #include "app/core/AppGlobals.h"
+#include "diagram/model/ShapeListHelpers.h"
 #include "diagram/model/TMultiDoc.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/merge/AssociationDetails.h"
@@ -13,6 +14,8 @@
 #include "shapes/states/TIsA.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace mergetest {
 
@@ -263,4 +266,102 @@ TEST_F(MergeDiagramObjects, AnEndWithoutAShapeTakesTheTerminationName)
     texts = GetAssociationTexts(doc, *line);
     EXPECT_EQ(texts.Object1, "Order");
     EXPECT_EQ(texts.Object2, "Customer");
+}
+
+namespace mergetest {
+
+// The superclasses as a walk over every line of the diagram finds them for one box, the way they
+// were always found; the document's line index must give the same boxes in the same order.
+std::vector<const TDgmShape *> scannedSuperclasses(TMultiDoc &doc, const TDgmShape &box)
+{
+    std::vector<const TLine *> lines;
+    for (TDgmShape *shape : doc.ShapeTable())
+        if (shape && shape->fMyLevel == box.fMyLevel)
+            if (const auto *line = dynamic_cast<const TLine *>(shape))
+                lines.push_back(line);
+    const auto otherEnd = [](const TLine &line, std::int16_t node) -> std::int16_t {
+        return line.fNode1ID == node ? line.fNode2ID : line.fNode2ID == node ? line.fNode1ID : 0;
+    };
+    const auto headAt = [](const TLine &line, std::int16_t node) {
+        return line.fNode1ID == node ? line.fNode1Head : line.fNode2Head;
+    };
+    const auto endY = [](const TLine &line, std::int16_t node) {
+        const std::vector<SPoint> points = line.Points();
+        return points.empty() ? 0 : (line.fNode1ID == node ? points.front() : points.back()).Y;
+    };
+    const auto shapeOn = [&](std::int16_t id) { return id != 0 ? doc.ShapeByID(id) : nullptr; };
+    const auto kind = [](const TDgmShape &node) {
+        const auto *structure = dynamic_cast<const TIsA *>(&node);
+        return structure ? structure->fRelationshipType : std::int16_t(0);
+    };
+    const auto classBox = [](const TDgmShape *shape) { return shape && shape->Typ == 13; };
+    std::vector<const TDgmShape *> found;
+    for (const TLine *line : lines) {
+        const std::int16_t far = otherEnd(*line, box.fIdentifier);
+        TDgmShape *other = shapeOn(far);
+        if (!other)
+            continue;
+        if (doc.Method == kBoochMethod) {
+            if (line->fStyle == kStylePlain && classBox(other) && other != &box && headAt(*line, far) == 2)
+                found.push_back(other);
+            continue;
+        }
+        const bool uml = doc.Method == kUMLMethod;
+        if (uml && classBox(other) && other != &box && headAt(*line, far) == 23) {
+            found.push_back(other);
+            continue;
+        }
+        if (other->Typ != 17 || (uml ? kind(*other) != 22 : !IsHierarchyStructureKind(kind(*other))))
+            continue;
+        const std::int16_t top = uml ? other->GetExtent().Top : other->fPos.Y;
+        if (endY(*line, other->fIdentifier) <= top)
+            continue;
+        for (const TLine *joined : lines) {
+            if (joined == line)
+                continue;
+            const std::int16_t parentID = otherEnd(*joined, other->fIdentifier);
+            TDgmShape *parent = shapeOn(parentID);
+            if (!classBox(parent) || parent == &box || (uml && headAt(*joined, parentID) != 23))
+                continue;
+            if (endY(*joined, other->fIdentifier) <= top)
+                found.push_back(parent);
+        }
+    }
+    return found;
+}
+
+} // namespace mergetest
+
+TEST_F(MergeDiagramObjects, SuperclassesFromTheLineIndexEqualAWalkOverEveryLine)
+{
+    // Random diagrams of class boxes and nodes joined by lines with random heads, styles and ends:
+    // lines from a box to itself, ends on no shape, several lines between the same shapes.
+    std::mt19937 random(143);
+    for (const std::int16_t method : {kUMLMethod, kBoochMethod, std::int16_t(4)}) {
+        for (int round = 0; round < 40; ++round) {
+            ClassDiagram doc(method);
+            std::vector<TDgmShape *> shapes;
+            for (int c = 0; c < 6; ++c)
+                shapes.push_back(addClass(doc, "C" + std::to_string(c), std::int16_t(10 + c * 100), 100));
+            for (int n = 0; n < 2; ++n)
+                shapes.push_back(addNode(doc, method == kUMLMethod ? 22 : 1, std::int16_t(200 + n * 200), 60));
+            for (int l = 0; l < 14; ++l) {
+                TDgmShape *from = shapes[random() % shapes.size()];
+                TDgmShape *to = random() % 8 == 0 ? from : shapes[random() % shapes.size()];
+                const std::int16_t heads[] = {kHeadNone, 23, 2};
+                TConnection *line = connect(doc, *from, SPoint{0, std::int16_t(random() % 120)}, *to,
+                                            SPoint{0, std::int16_t(random() % 120)}, heads[random() % 3],
+                                            random() % 2 ? kStylePlain : kStyleDash);
+                if (random() % 10 == 0)
+                    line->fNode1ID = 0;
+            }
+            const DiagramLineIndex index(doc);
+            for (int c = 0; c < 6; ++c) {
+                const std::vector<const TDgmShape *> expected = scannedSuperclasses(doc, *shapes[std::size_t(c)]);
+                ASSERT_EQ(DiagramSuperclasses(doc, *shapes[std::size_t(c)], index), expected)
+                    << "method " << method << " round " << round << " class " << c;
+                ASSERT_EQ(DiagramSuperclasses(doc, *shapes[std::size_t(c)]), expected);
+            }
+        }
+    }
 }

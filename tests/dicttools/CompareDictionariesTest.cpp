@@ -235,9 +235,10 @@ TEST_F(CompareDictionariesTest, AliasReferencesTheSourceFileAndTheEntry)
 
     // A full reference list refuses the source's file with its message: no entry is made.
     TDataDoc &three = dictionary("Three.DD");
-    three.fDocumentReferences.assign(kMaxDocumentReferences, {"x", "TEXT"});
-    for (std::size_t i = 0; i < three.fDocumentReferences.size(); ++i)
-        three.fDocumentReferences[i].FileName = "f" + std::to_string(i) + ".txt";
+    std::vector<DocumentReference> full;
+    for (std::size_t i = 0; i < kMaxDocumentReferences; ++i)
+        full.push_back({"f" + std::to_string(i) + ".txt", "TEXT"});
+    three.fDocumentReferences = std::move(full);
     boxes.seen.clear();
     AliasEntries(one, three, {"Account"});
     EXPECT_EQ(three.fDocumentReferences.size(), kMaxDocumentReferences);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <random>
 #include <string>
@@ -95,6 +96,32 @@ TEST(HelpSort, ExactModeOrdersLongTextsWithSharedBeginningsNulsAndSurrogatesAsTh
         SortHelpStrings(sorted, true);
         ASSERT_EQ(sorted, exchangeSorted(list, true)) << "round " << round;
     }
+}
+
+TEST(HelpSort, ExactModeOnALargeListEqualsAPlainSortOfTheTexts)
+{
+    // Too long for the exchange sort; in exact mode texts that compare equal are the same text, so
+    // a plain sort by QString::compare is the order. Long shared beginnings make the first bytes
+    // of many keys tie.
+    const QString pieces[] = {QStringLiteral("index entry "), QStringLiteral("Index"), QString(QChar(0)),
+                              QStringLiteral("\U0001F600"),   QString(QChar(0x7FF)),   QString(QChar(0x800)),
+                              QString(QChar(0xFFFF)),         QStringLiteral("z"),     QStringLiteral("\u00e9")};
+    std::mt19937 random(5);
+    QStringList list;
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        const int parts = int(random() % 6);
+        for (int k = 0; k < parts; ++k)
+            text += pieces[random() % std::size(pieces)];
+        if (random() % 2)
+            text += QString::number(random() % 5000);
+        list.append(text);
+    }
+    QStringList expected = list;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString &a, const QString &b) { return a.compare(b) < 0; });
+    SortHelpStrings(list, true);
+    ASSERT_EQ(list, expected);
 }
 
 TEST(HelpSort, ListsLongerThanTheOldTableAreSortedWhole)

@@ -327,6 +327,8 @@ bool TERDGenerateCode::OfferDrawnInheritance()
         std::vector<std::string> Bases;
     };
     std::vector<Unmerged> unmerged;
+    // One walk over the document's lines serves every box of the run.
+    const DiagramLineIndex drawnLines(fERDDoc);
     for (const auto &[shape, entryID] : ClassesOfRun()) {
         const TDDEntry *entry = dd.EntryAt(entryID);
         std::vector<std::string> bases;
@@ -335,7 +337,7 @@ bool TERDGenerateCode::OfferDrawnInheritance()
                 && std::find(bases.begin(), bases.end(), base) == bases.end())
                 bases.push_back(base);
         };
-        for (const TDgmShape *parent : DiagramSuperclasses(fERDDoc, *shape))
+        for (const TDgmShape *parent : DiagramSuperclasses(fERDDoc, *shape, drawnLines))
             note(parent->EntryName());
         if (fERDDoc.Method == kUMLMethod)
             if (const auto *box = dynamic_cast<const TEntity *>(shape))
@@ -366,7 +368,7 @@ bool TERDGenerateCode::OfferDrawnInheritance()
         return true;
     for (const Unmerged &u : unmerged)
         if (TDDEntry *entry = dd.EntryAt(u.EntryID))
-            MergeObjectNames(dd, fERDDoc, *u.Box, *entry);
+            MergeObjectNames(dd, fERDDoc, *u.Box, *entry, &drawnLines);
     return true;
 }
 

@@ -95,14 +95,13 @@ TDgmShape *shapeOn(TMultiDoc &document, std::int16_t identifier)
     return identifier != 0 ? document.ShapeByID(identifier) : nullptr;
 }
 
-// Every line of the box's diagram, in identifier order.
-std::vector<TLine *> linesOfDiagram(TMultiDoc &document, std::int16_t diagram)
+// The box's own lines: those with an end at it on its diagram, in identifier order.
+std::vector<const TLine *> linesAt(const DiagramLineIndex &index, std::int16_t shape, std::int16_t diagram)
 {
-    std::vector<TLine *> lines;
-    for (TDgmShape *shape : document.ShapeTable())
-        if (shape && shape->fMyLevel == diagram)
-            if (auto *line = dynamic_cast<TLine *>(shape))
-                lines.push_back(line);
+    std::vector<const TLine *> lines;
+    for (const TLine *line : index.At(shape))
+        if (line->fMyLevel == diagram)
+            lines.push_back(line);
     return lines;
 }
 
@@ -147,16 +146,16 @@ std::int16_t structureKind(const TDgmShape &node)
 }
 
 // The classes hanging above a hierarchy node that the box hangs below (notations drawing a node).
-void hierarchyParents(TMultiDoc &document, const TDgmShape &box, std::vector<const TDgmShape *> &found)
+void hierarchyParents(TMultiDoc &document, const DiagramLineIndex &index, const TDgmShape &box,
+                      std::vector<const TDgmShape *> &found)
 {
-    const std::vector<TLine *> lines = linesOfDiagram(document, box.fMyLevel);
-    for (const TLine *line : lines) {
+    for (const TLine *line : linesAt(index, box.fIdentifier, box.fMyLevel)) {
         TDgmShape *node = shapeOn(document, otherEnd(*line, box.fIdentifier));
         if (!node || node->Typ != kStructureType || !IsHierarchyStructureKind(structureKind(*node)))
             continue;
         if (endPointAt(*line, node->fIdentifier).Y <= node->fPos.Y)
             continue; // the box does not hang below the node
-        for (const TLine *other : lines) {
+        for (const TLine *other : linesAt(index, node->fIdentifier, box.fMyLevel)) {
             if (other == line)
                 continue;
             TDgmShape *parent = shapeOn(document, otherEnd(*other, node->fIdentifier));
@@ -169,10 +168,10 @@ void hierarchyParents(TMultiDoc &document, const TDgmShape &box, std::vector<con
 }
 
 // The classes at the far end of lines of a style whose end there has the head (Booch, Jacobson).
-void arrowParents(TMultiDoc &document, const TDgmShape &box, std::int16_t style, std::int16_t head,
-                  std::vector<const TDgmShape *> &found)
+void arrowParents(TMultiDoc &document, const DiagramLineIndex &index, const TDgmShape &box, std::int16_t style,
+                  std::int16_t head, std::vector<const TDgmShape *> &found)
 {
-    for (const TLine *line : linesOfDiagram(document, box.fMyLevel)) {
+    for (const TLine *line : linesAt(index, box.fIdentifier, box.fMyLevel)) {
         const std::int16_t far = otherEnd(*line, box.fIdentifier);
         TDgmShape *parent = shapeOn(document, far);
         if (line->fStyle == style && isClassBox(parent) && parent != &box && headAt(*line, far) == head)
@@ -180,10 +179,10 @@ void arrowParents(TMultiDoc &document, const TDgmShape &box, std::int16_t style,
     }
 }
 
-void umlParents(TMultiDoc &document, const TDgmShape &box, std::vector<const TDgmShape *> &found)
+void umlParents(TMultiDoc &document, const DiagramLineIndex &index, const TDgmShape &box,
+                std::vector<const TDgmShape *> &found)
 {
-    const std::vector<TLine *> lines = linesOfDiagram(document, box.fMyLevel);
-    for (const TLine *line : lines) {
+    for (const TLine *line : linesAt(index, box.fIdentifier, box.fMyLevel)) {
         const std::int16_t far = otherEnd(*line, box.fIdentifier);
         TDgmShape *other = shapeOn(document, far);
         if (!other)
@@ -199,7 +198,7 @@ void umlParents(TMultiDoc &document, const TDgmShape &box, std::vector<const TDg
         const std::int16_t top = other->GetExtent().Top;
         if (endPointAt(*line, other->fIdentifier).Y <= top)
             continue;
-        for (const TLine *joined : lines) {
+        for (const TLine *joined : linesAt(index, other->fIdentifier, box.fMyLevel)) {
             if (joined == line)
                 continue;
             const std::int16_t parentID = otherEnd(*joined, other->fIdentifier);
@@ -270,7 +269,32 @@ void AddInheritanceMark(TDataDoc &dictionary, TDDEntry &entry, const std::string
     dictionary.MarkEntryChanged(entry.ID);
 }
 
+DiagramLineIndex::DiagramLineIndex(TMultiDoc &document)
+{
+    for (TDgmShape *shape : document.ShapeTable()) {
+        auto *line = dynamic_cast<TLine *>(shape);
+        if (!line)
+            continue;
+        fByShape[line->fNode1ID].push_back(line);
+        if (line->fNode2ID != line->fNode1ID)
+            fByShape[line->fNode2ID].push_back(line);
+    }
+}
+
+const std::vector<TLine *> &DiagramLineIndex::At(std::int16_t shape) const
+{
+    static const std::vector<TLine *> none;
+    const auto found = fByShape.find(shape);
+    return found == fByShape.end() ? none : found->second;
+}
+
 std::vector<const TDgmShape *> DiagramSuperclasses(TMultiDoc &document, const TDgmShape &classBox)
+{
+    return DiagramSuperclasses(document, classBox, DiagramLineIndex(document));
+}
+
+std::vector<const TDgmShape *> DiagramSuperclasses(TMultiDoc &document, const TDgmShape &classBox,
+                                                   const DiagramLineIndex &lines)
 {
     std::vector<const TDgmShape *> parents;
     if (!isClassBox(&classBox))
@@ -282,16 +306,16 @@ std::vector<const TDgmShape *> DiagramSuperclasses(TMultiDoc &document, const TD
     case 4:
     case 7:
     case 11:
-        hierarchyParents(document, classBox, parents);
+        hierarchyParents(document, lines, classBox, parents);
         break;
     case kBoochMethod:
-        arrowParents(document, classBox, kStylePlain, kHeadBoochInherits, parents);
+        arrowParents(document, lines, classBox, kStylePlain, kHeadBoochInherits, parents);
         break;
     case kJacobsonMethod:
-        arrowParents(document, classBox, kStyleDash, kHeadBoochInherits, parents);
+        arrowParents(document, lines, classBox, kStyleDash, kHeadBoochInherits, parents);
         break;
     case kUMLMethod:
-        umlParents(document, classBox, parents);
+        umlParents(document, lines, classBox, parents);
         break;
     default:
         break;
@@ -304,11 +328,14 @@ bool CompositionMarksClass(const std::string &composition, const std::string &cl
     return scanComposition(composition, className, caseSensitive).marked.found;
 }
 
-void MergeObjectNames(TDataDoc &dictionary, TMultiDoc &document, TDgmShape &classBox, TDDEntry &entry)
+void MergeObjectNames(TDataDoc &dictionary, TMultiDoc &document, TDgmShape &classBox, TDDEntry &entry,
+                      const DiagramLineIndex *lines)
 {
     if (!isClassBox(&classBox))
         return;
-    for (const TDgmShape *parent : DiagramSuperclasses(document, classBox))
+    const std::vector<const TDgmShape *> parents = lines ? DiagramSuperclasses(document, classBox, *lines)
+                                                         : DiagramSuperclasses(document, classBox);
+    for (const TDgmShape *parent : parents)
         AddInheritanceMark(dictionary, entry, parent->EntryName(), drawnAsInterface(*parent));
     if (document.Method == kUMLMethod)
         if (const auto *entity = dynamic_cast<const TEntity *>(&classBox))

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TDataDoc;
 class TDgmShape;
+class TLine;
 class TMultiDoc;
 struct TDDEntry;
 
@@ -19,9 +21,25 @@ struct TDDEntry;
 // the composition walk allows is taken back and the walk's message (340, 341) is shown.
 void AddInheritanceMark(TDataDoc &dictionary, TDDEntry &entry, const std::string &className, bool interface);
 
+// A document's lines by the shapes they join, gathered in one walk: asking for many class boxes'
+// superclasses then costs each box its own lines rather than a walk over every shape. It holds
+// while the document's lines stay as they were.
+class DiagramLineIndex {
+public:
+    explicit DiagramLineIndex(TMultiDoc &document);
+    // The lines with an end at the shape (identifier 0: a free end), in identifier order; a line
+    // joining the shape to itself once.
+    const std::vector<TLine *> &At(std::int16_t shape) const;
+
+private:
+    std::unordered_map<std::int16_t, std::vector<TLine *>> fByShape;
+};
+
 // Adds the marks for every superclass and interface that the diagram shows for the class box, by
-// the document's notation (Method). Nothing for a shape that is no class box.
-void MergeObjectNames(TDataDoc &dictionary, TMultiDoc &document, TDgmShape &classBox, TDDEntry &entry);
+// the document's notation (Method). Nothing for a shape that is no class box. A caller merging
+// many boxes passes the document's line index.
+void MergeObjectNames(TDataDoc &dictionary, TMultiDoc &document, TDgmShape &classBox, TDDEntry &entry,
+                      const DiagramLineIndex *lines = nullptr);
 
 // Copies the class box's access default, symbol style, property kind, package and generic
 // parameters into the entry's details.
@@ -30,6 +48,8 @@ void MergeClassShapeDetails(TDataDoc &dictionary, TMultiDoc &document, TDgmShape
 // The class boxes the diagram shows as superclasses (and UML interfaces) of the class box, by the
 // document's notation; empty for a shape that is no class box.
 std::vector<const TDgmShape *> DiagramSuperclasses(TMultiDoc &document, const TDgmShape &classBox);
+std::vector<const TDgmShape *> DiagramSuperclasses(TMultiDoc &document, const TDgmShape &classBox,
+                                                   const DiagramLineIndex &lines);
 
 // Whether the Composition names the class as an item marked "^" or "!".
 bool CompositionMarksClass(const std::string &composition, const std::string &className, bool caseSensitive);

@@ -24,20 +24,6 @@ std::string upperAZ(std::string text)
     return text;
 }
 
-// upperAZ(a) == upperAZ(b) without making either: a run that writes thousands of code files
-// looks each one up among thousands of references. Paths share their beginnings, so the ends are
-// compared first.
-bool sameReferenceName(const std::string &a, const std::string &b)
-{
-    if (a.size() != b.size())
-        return false;
-    const auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    for (std::size_t i = a.size(); i > 0; --i)
-        if (up(a[i - 1]) != up(b[i - 1]))
-            return false;
-    return true;
-}
-
 bool carriesDataValue(std::int16_t kind)
 {
     try {
@@ -116,9 +102,7 @@ void TDictDoc::AddDocRef(std::int32_t &number, std::string &name, const std::str
 {
     const std::string type = fileType == "TRQT" ? "MRQT" : fileType == "TDIC" ? "MDIC" : fileType;
     LastError = 0;
-    for (const DocumentReference &ref : fDocumentReferences) {
-        if (!sameReferenceName(ref.FileName, name))
-            continue;
+    if (fDocumentReferences.Find(name) != DocumentReferenceTable::npos) {
         std::string text;
         GetMessageText(kDuplicateDocumentName, text);
         CustomMessage = text + upperAZ(name);
@@ -153,15 +137,14 @@ void TDictDoc::AddDocRef(std::int32_t &number, std::string &name, const std::str
 
 void TDictDoc::FindDocumentReference(std::int32_t &number, std::string &name, std::string &fileType) const
 {
-    for (std::size_t i = 0; i < fDocumentReferences.size(); ++i) {
-        if (sameReferenceName(fDocumentReferences[i].FileName, name)) {
-            number = static_cast<std::int32_t>(i + 1);
-            name = fDocumentReferences[i].FileName;
-            fileType = fDocumentReferences[i].FileType;
-            return;
-        }
+    const std::size_t i = fDocumentReferences.Find(name);
+    if (i == DocumentReferenceTable::npos) {
+        number = 0;
+        return;
     }
-    number = 0;
+    number = static_cast<std::int32_t>(i + 1);
+    name = fDocumentReferences[i].FileName;
+    fileType = fDocumentReferences[i].FileType;
 }
 
 void TDictDoc::GetDocumentReference(std::int32_t number, std::string &name, std::string &fileType) const
@@ -179,9 +162,8 @@ void TDictDoc::SetDocumentReference(std::int32_t number, const std::string &name
 {
     if (number < 1 || static_cast<std::size_t>(number) > fDocumentReferences.size())
         return;
-    DocumentReference &ref = fDocumentReferences[static_cast<std::size_t>(number - 1)];
-    ref.FileName = name.substr(0, std::min<std::size_t>(name.size(), 225));
-    ref.FileType = fileType;
+    fDocumentReferences.Set(static_cast<std::size_t>(number - 1),
+                            {name.substr(0, std::min<std::size_t>(name.size(), 225)), fileType});
     DocumentReferencesChanged();
 }
 

@@ -4,6 +4,7 @@
 #include "dictionary/current/NamespaceTable.h"
 #include "dictionary/details/DetailBuffers.h"
 #include "dictionary/model/DictDocState.h"
+#include "dictionary/model/DocumentReferenceTable.h"
 #include "dictionary/model/EntryWalk.h"
 #include "dictionary/model/KeyGroupTable.h"
 #include "dictionary/model/TBinaryDoc.h"
@@ -40,13 +41,6 @@ struct DictMenuItemState {
     bool checkable = false;
     bool checked = false;
 };
-
-// One referenced document of a dictionary or requirement document.
-struct DocumentReference {
-    std::string FileName; // at most 225 characters
-    std::string FileType; // FileTypeCode, four characters
-};
-constexpr std::size_t kMaxDocumentReferences = 10000;
 
 // A dictionary document: the data dictionary and the requirement document, own and team. Its
 // entries live twice: in a table by ID (slot ID-1) and in a weight-balanced name tree whose links
@@ -371,7 +365,7 @@ public:
 
     DictDocState fState;
     std::array<std::string, kTextTemplateCount> fTextTemplateTexts;
-    std::vector<DocumentReference> fDocumentReferences;
+    DocumentReferenceTable fDocumentReferences;
     std::int32_t ReservedEntryID = 0;
     std::int32_t CurrentEntryID = 0;
     std::string CurrentEntryKey;

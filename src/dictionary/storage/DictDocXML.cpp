@@ -353,7 +353,7 @@ void TDictDoc::ReadDocRefsXML(const TXMLNode &node)
     const std::int32_t count = RequiredIntAttribute(node, "Count");
     if (count < 0 || static_cast<std::size_t>(count) > kMaxDocumentReferences)
         throw XmlConversionError("\"Count\" of \"DocumentReferences\" is out of range: " + std::to_string(count));
-    fDocumentReferences.assign(static_cast<std::size_t>(count), DocumentReference{});
+    std::vector<DocumentReference> references(static_cast<std::size_t>(count));
     std::int32_t position = 0;
     std::size_t i = 0;
     while (const TXMLNode *doc = nextElement(node, position)) {
@@ -361,14 +361,15 @@ void TDictDoc::ReadDocRefsXML(const TXMLNode &node)
             LastError = kUnexpectedXMLData;
             continue;
         }
-        if (i >= fDocumentReferences.size()) {
+        if (i >= references.size()) {
             LastError = kUnexpectedXMLData;
             break;
         }
-        fDocumentReferences[i].FileName = cut(doc->Attribute("FileName"), 225);
-        fDocumentReferences[i].FileType = ModelNameToDocType(doc->Attribute("FileType"));
+        references[i].FileName = cut(doc->Attribute("FileName"), 225);
+        references[i].FileType = ModelNameToDocType(doc->Attribute("FileType"));
         ++i;
     }
+    fDocumentReferences = std::move(references);
     DocumentReferencesChanged();
 }
 

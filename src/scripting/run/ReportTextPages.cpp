@@ -95,7 +95,7 @@ bool ReportRun::WriteTextPages()
     if (!fDataDoc)
         return true;
     // The references as they are now: a page is never made of a reference added meanwhile.
-    const std::vector<DocumentReference> references = fDataDoc->fDocumentReferences;
+    const std::vector<DocumentReference> references = fDataDoc->fDocumentReferences.Items();
     for (const DocumentReference &reference : references) {
         if (fCancelRequested && fCancelRequested()) {
             CustomMessage = "REPORT CANCELLED" + MessageSeparator + "The report run was cancelled.";
@@ -180,7 +180,7 @@ bool ReportRun::OpenDocumentReferences()
     if (!fDataDoc || !App || !FrameForm)
         return true;
     const AppOptionsRecType &o = Options();
-    const std::vector<DocumentReference> references = fDataDoc->fDocumentReferences;
+    const std::vector<DocumentReference> references = fDataDoc->fDocumentReferences.Items();
     for (const DocumentReference &reference : references) {
         const std::string &kind = reference.FileType;
         if (kind == "HTML" || kind == "CODE" || kind == "BROW" || kind == "SPEC")
