@@ -29,6 +29,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
@@ -594,6 +595,97 @@ TEST(HelpAuthoringWindow, TheGeneralPagesListButtonsOpenTheirDialogs)
     });
     w.form.findChild<QPushButton *>(QStringLiteral("ImagesBtn"))->click();
     EXPECT_TRUE(opened);
+}
+
+// What the authoring pages show, control by control.
+QStringList authoringPagesState(THelpForm &form)
+{
+    HelpAuthoring &a = form.authoring();
+    QStringList state;
+    for (QTreeWidgetItemIterator it(a.TopicTreeView); *it; ++it)
+        state << treeShape(a.TopicTreeView).value(int(state.size())) + ((*it)->isExpanded() ? " +" : " -");
+    for (int r = 0; r < a.GlobalStringGrid->rowCount(); ++r)
+        for (int c = 0; c < a.GlobalStringGrid->columnCount(); ++c)
+            if (const QTableWidgetItem *item = a.GlobalStringGrid->item(r, c))
+                state << QStringLiteral("global %1,%2 %3").arg(r).arg(c).arg(item->text());
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{a.NameEdit, a.BodyMemo, a.KeywordMemo, a.StringGrid, a.GlobalStringGrid,
+                                          a.TopicTreeView, a.SaveFileBtn, a.SaveAsBtn, a.ReopenBtn, a.MoveBtn,
+                                          a.FindBtn, a.GroupBtn, a.UpBtn, a.TagsBtn})
+        state << w->objectName() + QStringLiteral(" ") + w->font().toString() + QStringLiteral(" ")
+                     + QString::number(w->isEnabled()) + QStringLiteral(" ") + w->toolTip();
+    state << QString::number(a.NameEdit->isReadOnly()) << QString::number(a.BodyMemo->isReadOnly())
+          << QString::number(a.GlobalStringGrid->verticalHeader()->defaultSectionSize())
+          << a.GlobalStringGrid->horizontalHeader()->font().toString() << a.FileLabel->text()
+          << a.TopicCountLabel->text() << form.statusText();
+    const HelpDocument &doc = form.document();
+    for (int n = 1; n <= doc.TopicCount; ++n)
+        state << QStringLiteral("topic %1 included %2").arg(n).arg(doc.TopicArray[n].Included);
+    return state;
+}
+
+TEST(HelpAuthoringWindow, TheAuthoringPagesBuiltWhenFirstShownAreThoseBuiltWithTheWindow)
+{
+    QTemporaryDir dir;
+    const QString other = writeDocument(dir.filePath(QStringLiteral("Other.tbnl")), [](HelpDocument &doc) {
+        addTopic(doc, QStringLiteral("Elsewhere"), QStringLiteral("other body"));
+        doc.GlobalLinkCount = 1;
+        doc.GlobalLinksArray[1] = TopicLink{QStringLiteral("there"), QStringLiteral("Elsewhere")};
+    });
+    struct Case {
+        const char *name;
+        bool readOnly;
+        bool otherFirst; // another document was open before this one
+    };
+    const Case cases[] = {
+        {"writable", false, false},
+        {"read-only", true, false},
+        {"after another document", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = writeDocument(dir.filePath(QStringLiteral("Manual.tbnl")), [&](HelpDocument &doc) {
+            doc.ReadOnly = c.readOnly;
+            doc.WindowsFont = "Liberation Mono";
+            doc.WindowsSize = 15;
+            doc.ConditionalCount = 1;
+            doc.ConditionalNameArray[1] = "Beta";
+            doc.ConditionalStates[1] = false;
+            addTopic(doc, QStringLiteral("Alpha"), QStringLiteral("a"));
+            addTopic(doc, QStringLiteral("Hidden"), QStringLiteral("h"), 1);
+            doc.TopicArray[2].Condition = "Beta";
+            addTopic(doc, QStringLiteral("Under hidden"), QStringLiteral("u"), 2);
+            addTopic(doc, QStringLiteral("Gamma"), QStringLiteral("g"));
+            addTopic(doc, QStringLiteral("Closed child"), QStringLiteral("c"), 1);
+            doc.TopicArray[4].Expanded = false;
+            doc.GlobalLinkCount = 2;
+            doc.GlobalLinksArray[1] = TopicLink{QStringLiteral("alpha"), QStringLiteral("Alpha")};
+            doc.GlobalLinksArray[2] = TopicLink{QStringLiteral("gamma"), QStringLiteral("Gamma")};
+        });
+        ScriptedMessageBoxes boxes;
+        // Built with the window: the mode entered and left before anything is opened.
+        THelpForm upFront;
+        upFront.show();
+        upFront.authoring().setAuthoringMode(true);
+        upFront.authoring().setAuthoringMode(false);
+        if (c.otherFirst)
+            upFront.openDocument(other);
+        upFront.setWindowTitle(QString());
+        upFront.openDocument(file);
+        upFront.authoring().setAuthoringMode(true);
+        // Built when first shown.
+        THelpForm later;
+        later.show();
+        if (c.otherFirst)
+            later.openDocument(other);
+        later.setWindowTitle(QString());
+        later.openDocument(file);
+        EXPECT_FALSE(later.authoring().pagesBuilt()) << "reading builds no authoring page";
+        later.authoring().setAuthoringMode(true);
+        EXPECT_EQ(authoringPagesState(later), authoringPagesState(upFront));
+        EXPECT_EQ(treeShape(later.editorTree()).size(), 5) << "the editor shows every topic";
+        EXPECT_EQ(boxes.count(), 0u);
+    }
 }
 
 } // namespace helpauthoringwindowtest

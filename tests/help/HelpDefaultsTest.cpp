@@ -602,6 +602,8 @@ TEST(HelpDefaults, FontsTakeEffectAtOnceAndAreSavedOnlyWhenChosenOnAWritableDocu
         EXPECT_EQ(doc.Revision, revision + c.writes) << "writes";
         EXPECT_EQ(reread(w.file)->WindowsFont, c.writes > 0 ? "Liberation Mono" : "Liberation Serif");
         EXPECT_EQ(w.form->readingTree(true)->font().family() == QStringLiteral("Liberation Mono"), c.applied);
+        // The authoring pages show the font too, whether they were built before the change or after.
+        w.form->authoring().setAuthoringMode(true);
         EXPECT_EQ(w.form->authoring().BodyMemo->font().family() == QStringLiteral("Liberation Mono"), c.applied);
         auto *title = w.form->findChild<QLabel *>(QStringLiteral("ContentsTitleLabel"));
         EXPECT_EQ(title->font().family() == QStringLiteral("Liberation Mono"), c.applied);

@@ -1,3 +1,4 @@
+#include "help/authoring/HelpAuthoring.h"
 #include "help/model/HelpDocument.h"
 #include "help/model/HelpViewState.h"
 #include "help/navigation/HelpNavigation.h"
@@ -471,10 +472,6 @@ TEST(HelpWindowNavigation, ConditionsDecideTheContentsTreeAndTitlesPickTheirMatc
     EXPECT_EQ(w.contents->topLevelItem(1)->text(0), QStringLiteral("Same"));
     ASSERT_EQ(w.contents->topLevelItem(1)->childCount(), 1);
     EXPECT_FALSE(w.contents->topLevelItem(1)->isExpanded()) << "the topic's own expanded state";
-    auto *editor = w.form.findChild<QTreeWidget *>(QStringLiteral("TopicTreeView"));
-    ASSERT_NE(editor, nullptr);
-    ASSERT_EQ(editor->topLevelItemCount(), 4) << "the editor's tree holds every topic";
-    EXPECT_EQ(editor->topLevelItem(1)->child(0)->text(0), QStringLiteral("Child of hidden"));
 
     // The ID of a left-out topic still names a title: its last node is selected, and the first topic
     // of that title whose condition holds is shown.
@@ -485,6 +482,15 @@ TEST(HelpWindowNavigation, ConditionsDecideTheContentsTreeAndTitlesPickTheirMatc
     EXPECT_EQ(w.form.CurrentTopicID(), "first") << "the first topic of the selected title";
     w.form.SelectTopicByID("nothing");
     EXPECT_EQ(w.contents->currentItem(), w.contents->topLevelItem(1)->child(0)) << "an unknown ID changes nothing";
+
+    // The authoring mode's editor shows every topic; filling its tree leaves out of the reading
+    // pages what their conditions leave out.
+    w.form.authoring().setAuthoringMode(true);
+    auto *editor = w.form.findChild<QTreeWidget *>(QStringLiteral("TopicTreeView"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->topLevelItemCount(), 4) << "the editor's tree holds every topic";
+    EXPECT_EQ(editor->topLevelItem(1)->child(0)->text(0), QStringLiteral("Child of hidden"));
+    EXPECT_FALSE(w.form.document().TopicArray[2].Included);
     EXPECT_EQ(boxes.count(), 0u);
 }
 

@@ -84,6 +84,7 @@ void listIDsToDisk(const HelpDocument &doc, GroupRange range)
 
 void HelpAuthoring::GroupBtnClick()
 {
+    ensurePages();
     CommitTopicEdits();
     ReadGlobalLinkGrid();
     HelpDocument &doc = document();
@@ -173,6 +174,7 @@ void HelpAuthoring::GroupBtnClick()
 
 void HelpAuthoring::DefaultIDBtnClick()
 {
+    ensurePages();
     if (!AskHelpYesNo(27))
         return;
     // An ID typed into the field counts as the topic's: only topics still without one get theirs.

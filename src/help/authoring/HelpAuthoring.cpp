@@ -113,8 +113,7 @@ QString toStoredBreaks(QString text)
 HelpAuthoring::HelpAuthoring(THelpForm &form) : m_form(form)
 {
     setObjectName(QStringLiteral("HelpAuthoring"));
-    buildEditPage();
-    buildGeneralPage();
+    TopicTreeView = form.editorTree();
     installKeyHandling();
 
     // The window's Author menu, made here when the window has none yet.
@@ -161,10 +160,24 @@ HelpDocument &HelpAuthoring::document() const
 
 // --- Building the pages -------------------------------------------------------------------------
 
+void HelpAuthoring::ensurePages()
+{
+    if (m_pagesBuilt)
+        return;
+    m_pagesBuilt = true;
+    buildEditPage();
+    buildGeneralPage();
+    m_form.ApplyEditorFont();
+    // What opening the document set in them.
+    SetTopicEditing(false);
+    FillGlobalLinkGrid();
+    UpdateSaveButtons();
+    updateGeneralLabels();
+}
+
 void HelpAuthoring::buildEditPage()
 {
     QWidget *page = m_form.editPage();
-    TopicTreeView = m_form.editorTree();
     auto *pageLayout = qobject_cast<QVBoxLayout *>(page->layout());
     pageLayout->removeWidget(TopicTreeView);
     pageLayout->setContentsMargins(2, 2, 2, 2);
@@ -401,6 +414,10 @@ void HelpAuthoring::buildGeneralPage()
 
 void HelpAuthoring::setAuthoringMode(bool on)
 {
+    if (on) {
+        ensurePages();
+        m_form.ensureEditorTree();
+    }
     m_mode = on;
     if (AuthoringModeItem->isChecked() != on)
         AuthoringModeItem->setChecked(on);
@@ -426,12 +443,15 @@ void HelpAuthoring::layOutBody()
 
 int HelpAuthoring::selectedTopic() const
 {
+    m_form.ensureEditorTree();
     const int n = topicOfNode(TopicTreeView->currentItem());
     return n <= document().TopicCount ? n : 0;
 }
 
 void HelpAuthoring::selectTopic(int n)
 {
+    ensurePages();
+    m_form.ensureEditorTree();
     QTreeWidgetItem *found = nullptr;
     if (n >= 1)
         for (QTreeWidgetItemIterator it(TopicTreeView); *it && !found; ++it)
@@ -458,6 +478,9 @@ void HelpAuthoring::treeChanged(QTreeWidgetItem *, QTreeWidgetItem *)
 
 void HelpAuthoring::SetTopicEditing(bool on)
 {
+    // Pages not built yet are built in this state.
+    if (!m_pagesBuilt)
+        return;
     const bool loading = m_loading;
     m_loading = true;
     if (!on) {
@@ -490,6 +513,7 @@ void HelpAuthoring::LoadTopicFields()
     const int n = selectedTopic();
     if (n == 0 || !m_form.viewState().TreesReady)
         return;
+    ensurePages();
     const TopicRec &topic = document().TopicArray[n];
     m_loading = true;
     SetTopicEditing(true);
@@ -558,6 +582,7 @@ void HelpAuthoring::rebuildTree(int select)
     // The fields were committed by the command; what the tree selects next is loaded afresh.
     m_loadedTopic = 0;
     m_loadedTitle.clear();
+    ensurePages();
     m_form.rebuildEditorTree();
     SetTopicEditing(false);
     if (select >= 1) {
@@ -586,6 +611,10 @@ QString ReadOnlyDocumentHint()
 
 void HelpAuthoring::UpdateSaveButtons()
 {
+    if (!m_pagesBuilt) {
+        m_form.refreshStatus();
+        return;
+    }
     const bool writable = !document().ReadOnly;
     // A grey button says why where the author looks: its hint (shown on a disabled button too).
     const QString why = writable ? QString() : ReadOnlyDocumentHint();
@@ -598,6 +627,10 @@ void HelpAuthoring::UpdateSaveButtons()
 
 void HelpAuthoring::updateGeneralLabels()
 {
+    if (!m_pagesBuilt) {
+        m_form.refreshStatus();
+        return;
+    }
     FileLabel->setText(QStringLiteral("File: ") + document().FileName);
     TopicCountLabel->setText(QStringLiteral("Topic Count: ") + QString::number(document().TopicCount));
     m_form.refreshStatus();
@@ -605,6 +638,8 @@ void HelpAuthoring::updateGeneralLabels()
 
 void HelpAuthoring::FillGlobalLinkGrid()
 {
+    if (!m_pagesBuilt)
+        return;
     const HelpDocument &doc = document();
     const bool filling = m_fillingGlobalGrid;
     m_fillingGlobalGrid = true;
@@ -620,6 +655,8 @@ void HelpAuthoring::FillGlobalLinkGrid()
 
 void HelpAuthoring::ReadGlobalLinkGrid()
 {
+    if (!m_pagesBuilt)
+        return;
     // The grid shows the document's links until the author edits it; only then is it read back.
     if (!m_globalGridEdited)
         return;
@@ -859,6 +896,7 @@ bool HelpAuthoring::eventFilter(QObject *watched, QEvent *event)
 
 void HelpAuthoring::FindBtnClick()
 {
+    ensurePages();
     CommitTopicEdits();
     if (!findReplaceDialog) {
         TFindReplaceDlg *dlg = nullptr;

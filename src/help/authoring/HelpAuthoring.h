@@ -39,6 +39,10 @@ public:
     ~HelpAuthoring() override;
 
     HelpDocument &document() const;
+    // Builds the Edit and General pages, as they would stand had they been built with the window:
+    // they wait until the authoring mode first shows them, since most runs only read.
+    void ensurePages();
+    bool pagesBuilt() const { return m_pagesBuilt; }
     void setAuthoringMode(bool on);
     bool authoringMode() const { return m_mode; }
 
@@ -136,6 +140,7 @@ private:
 
     THelpForm &m_form;
     bool m_mode = false;
+    bool m_pagesBuilt = false;
     int m_loadedTopic = 0; // the topic whose fields the editor holds; 0 none
     QString m_loadedTitle; // its title when loaded
     QString m_loadedBody;  // the body editor's text when loaded or last stored

@@ -418,8 +418,10 @@ bool THelpForm::OpenHelpFile(const QString &name, const std::string &topicID)
     platform::setToolTipDelay(m_document->ShowHints ? 500 : 1000000);
     placeWindow();
     FormResize();
-    BuildTopicTree(m_topicTree);
+    m_editorTreeStale = true;
     BuildTopicTree(pageOf(true).tree);
+    if (m_authoring->authoringMode())
+        ensureEditorTree();
     if (m_pageControl->currentIndex() == 1) {
         m_view->IndexTreeStale = true;
         ensureIndexTree();
@@ -508,6 +510,24 @@ void THelpForm::BuildTopicTree(QTreeWidget *tree)
     }
     m_view->TreesReady = true;
     tree->show();
+}
+
+void THelpForm::ensureEditorTree()
+{
+    if (!m_editorTreeStale)
+        return;
+    m_editorTreeStale = false;
+    // The editor shows every topic, and filling its tree marks them all included; what the reading
+    // pages show was decided when the Contents tree was filled, and stays so.
+    HelpDocument &doc = *m_document;
+    std::vector<char> included(std::size_t(doc.TopicCount) + 1);
+    for (int n = 1; n <= doc.TopicCount; ++n)
+        included[std::size_t(n)] = doc.TopicArray[n].Included ? 1 : 0;
+    const bool ready = m_view->TreesReady;
+    BuildTopicTree(m_topicTree);
+    for (int n = 1; n <= doc.TopicCount; ++n)
+        doc.TopicArray[n].Included = included[std::size_t(n)] != 0;
+    m_view->TreesReady = ready;
 }
 
 void THelpForm::buildIndexTree()

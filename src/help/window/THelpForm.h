@@ -125,7 +125,18 @@ public:
     {
         return m_pages[contentsPage ? 0 : 1].buttons[std::size_t(button)];
     }
-    void rebuildEditorTree() { BuildTopicTree(m_topicTree); }
+    void rebuildEditorTree()
+    {
+        m_editorTreeStale = false;
+        BuildTopicTree(m_topicTree);
+    }
+    // Fills the editor's tree when a document was opened since it was last filled. Opening leaves it
+    // empty unless the authoring mode is on: most runs never show it, and filling it cost as much as
+    // the Contents tree. The reading pages' view of the topics is left as it is.
+    void ensureEditorTree();
+    // The document font to the authoring pages' controls, when a document has set it; the authoring
+    // mode calls it as it builds them.
+    void ApplyEditorFont();
     // The document was saved under another name.
     void documentRenamed(const QString &file);
     // The status line again, after the topic count changed.
@@ -203,6 +214,8 @@ private:
     QWidget *m_editPage = nullptr;
     QWidget *m_generalPage = nullptr;
     QTreeWidget *m_topicTree = nullptr; // the editor's, on the Edit page
+    bool m_editorTreeStale = false;     // a document was opened since the editor's tree was filled
+    bool m_documentFontApplied = false; // ApplyDocumentFont ran: the controls carry the document's font
     QLineEdit *m_indexSearch = nullptr;
     int m_searchOpenedWord = -1; // the index word the search text opened, closed when it moves on
     QLabel *m_searchLabel = nullptr;

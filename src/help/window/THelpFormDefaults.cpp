@@ -53,6 +53,15 @@ void THelpForm::ApplyDocumentFont()
         p.titleLabel->adjustSize();
     }
     m_indexSearch->setFont(font);
+    m_documentFontApplied = true;
+    ApplyEditorFont();
+}
+
+void THelpForm::ApplyEditorFont()
+{
+    if (!m_documentFontApplied)
+        return;
+    const QFont font = DocumentFonts(*m_document).base;
     HelpAuthoring &a = *m_authoring;
     for (QWidget *control : std::initializer_list<QWidget *>{a.NameEdit, a.KeywordMemo, a.BodyMemo, a.IDEdit,
                                                              a.ConditionEdit, a.TopicTreeView})
