@@ -1,9 +1,9 @@
 #include "DictionaryTestSupport.h"
 
 #include "dictionary/model/DocumentReferenceTable.h"
-#include "runtime/MsgB.h"
-#include "runtime/ScriptedMessageBoxes.h"
-#include "runtime/XMLNode.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
+#include "runtime/xml/XMLNode.h"
 
 #include <gtest/gtest.h>
 
