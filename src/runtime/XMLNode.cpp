@@ -546,8 +546,9 @@ struct TXMLNode::Store {
     Region structures; // nodes and lists
     Region copied;     // texts copied in
     Name *names = nullptr;
-    // The texts read into the tree; tags, attributes and values point into them.
-    std::vector<std::unique_ptr<char[]>> texts;
+    // The texts read into the tree; tags, attributes and values point into them. A large file's
+    // lies in memory of its own, which goes back to the system with the tree.
+    std::vector<platform::LargeBlock> texts;
     std::string declaration;
     // Nodes of the tree whose values are std::strings of their own, and nodes made apart and
     // given to the tree: freed with it.
@@ -1046,7 +1047,7 @@ private:
 
 public:
     // Reads `text` into the document node, which keeps it.
-    static void readKept(TXMLNode &document, std::unique_ptr<char[]> text, size_t size, bool crlf,
+    static void readKept(TXMLNode &document, platform::LargeBlock text, size_t size, bool crlf,
                          std::span<const std::string_view> deferredPath = {});
 };
 
@@ -1548,13 +1549,13 @@ SRect TXMLNode::GetRectValue() const
 
 // Files -------------------------------------------------------------------------------------------
 
-void XmlTreeBuilder::readKept(TXMLNode &document, std::unique_ptr<char[]> text, size_t size, bool crlf,
+void XmlTreeBuilder::readKept(TXMLNode &document, platform::LargeBlock text, size_t size, bool crlf,
                               std::span<const std::string_view> deferredPath)
 {
     // Kept before reading: the new nodes point into it.
-    std::vector<std::unique_ptr<char[]>> &texts = document.store().texts;
+    std::vector<platform::LargeBlock> &texts = document.store().texts;
     texts.push_back(std::move(text));
-    XmlTreeBuilder builder(std::string_view(texts.back().get(), size), crlf);
+    XmlTreeBuilder builder(std::string_view(texts.back().data(), size), crlf);
     builder.deferredPath = deferredPath;
     if (!builder.readInto(document))
         texts.pop_back();
@@ -1562,11 +1563,13 @@ void XmlTreeBuilder::readKept(TXMLNode &document, std::unique_ptr<char[]> text, 
 
 namespace {
 
-std::unique_ptr<char[]> copyOf(const char *bytes, size_t size)
+platform::LargeBlock copyOf(const char *bytes, size_t size)
 {
-    auto copy = std::make_unique_for_overwrite<char[]>(std::max<size_t>(size, 1));
+    platform::LargeBlock copy(std::max<size_t>(size, 1));
+    if (!copy.data())
+        throw std::bad_alloc();
     if (size > 0)
-        std::memcpy(copy.get(), bytes, size);
+        std::memcpy(copy.data(), bytes, size);
     return copy;
 }
 
@@ -1595,9 +1598,9 @@ void TXMLNode::ReadXMLDeferring(const std::string &fileName, std::span<const std
 void TXMLNode::readFileInto(const QString &localPath, std::span<const std::string_view> deferredPath)
 {
     // The file's bytes become the tree's text as they are read, with no copy and no clearing.
-    std::unique_ptr<char[]> bytes;
+    platform::LargeBlock bytes;
     size_t size = 0;
-    if (!ReadFileBuffer(localPath, bytes, size))
+    if (!ReadFileBlock(localPath, bytes, size))
         return;
     XmlTreeBuilder::readKept(*this, std::move(bytes), size, true, deferredPath);
 }
