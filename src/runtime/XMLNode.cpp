@@ -546,9 +546,8 @@ struct TXMLNode::Store {
     Region structures; // nodes and lists
     Region copied;     // texts copied in
     Name *names = nullptr;
-    // The texts read into the tree; tags, attributes and values point into them. A large file's
-    // lies in memory of its own, which goes back to the system with the tree.
-    std::vector<platform::LargeBlock> texts;
+    // The texts read into the tree; tags, attributes and values point into them.
+    std::vector<std::unique_ptr<char[]>> texts;
     std::string declaration;
     // Nodes of the tree whose values are std::strings of their own, and nodes made apart and
     // given to the tree: freed with it.
@@ -1047,7 +1046,7 @@ private:
 
 public:
     // Reads `text` into the document node, which keeps it.
-    static void readKept(TXMLNode &document, platform::LargeBlock text, size_t size, bool crlf,
+    static void readKept(TXMLNode &document, std::unique_ptr<char[]> text, size_t size, bool crlf,
                          std::span<const std::string_view> deferredPath = {});
 };
 
@@ -1549,13 +1548,13 @@ SRect TXMLNode::GetRectValue() const
 
 // Files -------------------------------------------------------------------------------------------
 
-void XmlTreeBuilder::readKept(TXMLNode &document, platform::LargeBlock text, size_t size, bool crlf,
+void XmlTreeBuilder::readKept(TXMLNode &document, std::unique_ptr<char[]> text, size_t size, bool crlf,
                               std::span<const std::string_view> deferredPath)
 {
     // Kept before reading: the new nodes point into it.
-    std::vector<platform::LargeBlock> &texts = document.store().texts;
+    std::vector<std::unique_ptr<char[]>> &texts = document.store().texts;
     texts.push_back(std::move(text));
-    XmlTreeBuilder builder(std::string_view(texts.back().data(), size), crlf);
+    XmlTreeBuilder builder(std::string_view(texts.back().get(), size), crlf);
     builder.deferredPath = deferredPath;
     if (!builder.readInto(document))
         texts.pop_back();
@@ -1563,13 +1562,11 @@ void XmlTreeBuilder::readKept(TXMLNode &document, platform::LargeBlock text, siz
 
 namespace {
 
-platform::LargeBlock copyOf(const char *bytes, size_t size)
+std::unique_ptr<char[]> copyOf(const char *bytes, size_t size)
 {
-    platform::LargeBlock copy(std::max<size_t>(size, 1));
-    if (!copy.data())
-        throw std::bad_alloc();
+    auto copy = std::make_unique_for_overwrite<char[]>(std::max<size_t>(size, 1));
     if (size > 0)
-        std::memcpy(copy.data(), bytes, size);
+        std::memcpy(copy.get(), bytes, size);
     return copy;
 }
 
@@ -1598,9 +1595,9 @@ void TXMLNode::ReadXMLDeferring(const std::string &fileName, std::span<const std
 void TXMLNode::readFileInto(const QString &localPath, std::span<const std::string_view> deferredPath)
 {
     // The file's bytes become the tree's text as they are read, with no copy and no clearing.
-    platform::LargeBlock bytes;
+    std::unique_ptr<char[]> bytes;
     size_t size = 0;
-    if (!ReadFileBlock(localPath, bytes, size))
+    if (!ReadFileBuffer(localPath, bytes, size))
         return;
     XmlTreeBuilder::readKept(*this, std::move(bytes), size, true, deferredPath);
 }
