@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 #include "support/TestSupport.h"
 
+#include <functional>
 #include <memory>
+#include <numeric>
+#include <set>
 
 namespace {
 
@@ -104,6 +107,87 @@ TEST(XMLWriter, DeeperLevelsAreIndentedAndCDataStandsOnItsOwnLine)
     b->CreateChildNodeNameValue("D", "v");
     EXPECT_EQ(doc.WriteXMLToText(), "\r<R>\r\r<A>\r\t<B Count=\"1\">\r\t\t<C>\r<![CDATA[x\ry]]>\r\t\t</C>\r"
                                     "<!--note-->\t\t<D>v</D>\r\t</B>\r</A>\r</R>\r");
+}
+
+// Elements made on write stand in the file exactly as the same elements in the tree would: at any
+// depth, inside mixed content, as CDATA, as the root, and within another element made on write.
+TEST(XMLWriter, ElementsMadeOnWriteAreWrittenAsTheWholeTreeWouldBe)
+{
+    using Names = std::set<std::string, std::less<>>;
+    TXMLNode whole(kXmlDocument);
+    TXMLNode *root = whole.CreateChildNode(0, kXmlElement);
+    root->SetAttribute("Name", "R");
+    TXMLNode *a = root->CreateChildNodeNameValue("A", {});
+    a->SetAttribute("x", "1 & <2> \"3\"");
+    a->CreateChildNodeNameValue("B", "v&w");
+    a->CreateChildNodeNameValue("Empty", {});
+    TXMLNode *mixed = root->CreateChildNodeNameValue("M", {});
+    mixed->CreateChildNode(0, kXmlText)->SetValue("before ");
+    mixed->CreateChildNodeNameValue("I", "in");
+    mixed->CreateChildNode(0, kXmlText)->SetValue(" after");
+    root->CreateChildCDATANodeNameValue("C", "a]]>b\rline");
+    TXMLNode *d = root->CreateChildNodeNameValue("D", {});
+    TXMLNode *e = d->CreateChildNodeNameValue("E", {});
+    e->CreateChildNodeNameValue("F", "deep")->SetAttribute("Count", "2");
+    e->CreateChildCDATANodeNameValue("K", "x<y");
+    d->CreateChildNodeNameValue("G", {})->SetAttribute("Count", "0");
+    d->CreateChildNode(0, kXmlComment)->SetValue("note");
+    root->CreateChildNodeNameValue("Last", "z");
+
+    // The tree with the marked elements left as placeholders (their value names the original),
+    // and a maker that builds them from the originals, marking again what lies inside.
+    std::vector<const TXMLNode *> originals;
+    Names marked;
+    std::function<void(const TXMLNode &, TXMLNode &)> copy = [&](const TXMLNode &from, TXMLNode &to) {
+        for (std::int32_t i = 0; i < from.AttributeCount(); ++i)
+            to.SetAttribute(from.AttributeName(i), from.AttributeValue(i));
+        to.SetValue(from.ValueView());
+        std::int32_t position = 0;
+        TXMLNode *child = nullptr;
+        while (from.IterateChildren(position, child)) {
+            if ((child->fNodeType == kXmlElement || child->fNodeType == kXmlCDATA)
+                && marked.contains(child->TagView())) {
+                originals.push_back(child);
+                to.CreateChildNodeNameIntValue(child->Tag(), std::int32_t(originals.size() - 1))->SetMadeOnWrite();
+                continue;
+            }
+            copy(*child, *to.CreateChildNode(0, child->fNodeType));
+        }
+    };
+    QTemporaryDir tmp;
+    const QString wholeFile = tmp.path() + "/whole.xml";
+    ASSERT_TRUE(whole.WriteXMLFile(wholeFile));
+    std::string expected;
+    ASSERT_TRUE(ReadFileBytes(wholeFile, expected));
+
+    const Names cases[] = {
+        {"A"}, {"I"}, {"C"}, {"E", "F"}, {"D", "G", "K"}, {"R"}, {"R", "A", "I", "C", "E", "F", "G", "Last"},
+    };
+    for (const auto &c : cases) {
+        marked = c;
+        originals.clear();
+        TXMLNode parts(kXmlDocument);
+        copy(whole, parts);
+        std::vector<std::string> made;
+        XmlWriteOptions options;
+        options.makeElement = [&](const TXMLNode &placeholder, TXMLNode &element) {
+            // Each is given empty, so nothing of the one before is written twice.
+            EXPECT_EQ(element.ChildCount(), 0);
+            EXPECT_TRUE(element.ValueView().empty());
+            const TXMLNode &original = *originals[std::size_t(placeholder.GetLongIntValue())];
+            element.InitNode(original.fNodeType);
+            copy(original, element);
+            made.push_back(original.Tag());
+        };
+        const QString partsFile = tmp.path() + "/parts.xml";
+        ASSERT_TRUE(parts.WriteXMLFile(partsFile, options));
+        std::string written;
+        ASSERT_TRUE(ReadFileBytes(partsFile, written));
+        const std::string names = std::accumulate(c.begin(), c.end(), std::string(),
+                                                  [](std::string t, const std::string &n) { return t + n + " "; });
+        EXPECT_EQ(written, expected) << names;
+        EXPECT_EQ(Names(made.begin(), made.end()), c) << names;
+    }
 }
 
 TEST(XMLWriter, RootWithoutChildrenIsOneLine)

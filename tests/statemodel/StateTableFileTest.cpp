@@ -7,6 +7,7 @@
 #include <QBuffer>
 
 #include <functional>
+#include <random>
 
 #include "app/documents/DocumentFromXML.h"
 #include "runtime/files/BinaryStream.h"
@@ -329,6 +330,78 @@ TEST_F(StateTableFileTest, TablesReadOneAtATimeEndAsTheWholeTreeLeavesThem)
                 EXPECT_EQ(fromParts->Table(t)->RowHeights, fromWhole->Table(t)->RowHeights) << c.what;
             }
         }
+    }
+}
+
+// A file gets its tables made one at a time while it is written; its bytes are those of the whole
+// tree (the one kept for callers) written at once.
+TEST_F(StateTableFileTest, TablesWrittenOneAtATimeGiveTheBytesOfTheWholeTree)
+{
+    const auto expectSameBytes = [this](const std::string &what) {
+        doc->DoWriteToXML("NODETREE");
+        std::unique_ptr<TXMLNode> whole = TakeDiagramXMLTree();
+        ASSERT_TRUE(whole) << what;
+        ASSERT_TRUE(whole->WriteXML(path("whole.xml"))) << what;
+        doc->DoWriteToXML(path("parts.xml"));
+        const QByteArray expected = bytes(path("whole.xml"));
+        ASSERT_TRUE(expected.contains("<Tables Count=")) << what;
+        EXPECT_EQ(bytes(path("parts.xml")), expected) << what;
+    };
+    struct Case {
+        const char *what;
+        std::function<void()> fill;
+    };
+    const Case cases[] = {
+        {"a new document", [] {}},
+        {"one table without cells",
+         [this] {
+             for (const auto &[key, cell] : doc->CurrentTable().Cells)
+                 cell->fDeleted = true;
+         }},
+        {"names and texts needing escapes",
+         [this] {
+             doc->CurrentTable().Title = "A & <b> \"q\" 'a'";
+             doc->CurrentTable().Number = "<1>";
+             put(5, 4, "A & <b>", "line\r\nnext");
+             put(6, 1, "]]> ends", "x]]>y\r\n<z/>");
+         }},
+        {"tables with a deleted one between", [this] { makeTables(); }},
+        {"an empty table after one with cells",
+         [this] {
+             makeTables();
+             doc->NewStateTable(true);
+         }},
+    };
+    for (const Case &c : cases) {
+        make();
+        c.fill();
+        expectSameBytes(c.what);
+    }
+    // Random documents: tables added and deleted, cells with texts of awkward characters.
+    std::mt19937 random(143);
+    const std::string alphabet = "ab Z09<>&\"'\r\n]]>\t\xc3\xa9";
+    const auto text = [&](int most) {
+        std::string t;
+        const int length = std::uniform_int_distribution<int>(0, most)(random);
+        for (int i = 0; i < length; ++i)
+            t.push_back(alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)]);
+        return t;
+    };
+    for (int round = 0; round < 12; ++round) {
+        make();
+        const int tables = std::uniform_int_distribution<int>(0, 5)(random);
+        for (int t = 0; t <= tables; ++t) {
+            if (t > 0)
+                doc->NewStateTable(std::uniform_int_distribution<int>(0, 1)(random) == 1);
+            doc->CurrentTable().Title = text(12);
+            const int cells = std::uniform_int_distribution<int>(0, 30)(random);
+            for (int k = 0; k < cells; ++k)
+                put(std::uniform_int_distribution<int>(1, 20)(random), std::uniform_int_distribution<int>(1, 8)(random),
+                    text(20), text(20));
+        }
+        if (tables > 1)
+            doc->DeleteStateTable(std::int16_t(std::uniform_int_distribution<int>(1, tables)(random)));
+        expectSameBytes("random document " + std::to_string(round));
     }
 }
 

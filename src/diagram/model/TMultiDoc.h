@@ -364,7 +364,15 @@ public:
     virtual void WriteKindDiagramXML(TXMLNode &, std::int16_t, DiagramXmlPlace) {}
     virtual bool ReadKindDiagramXML(const TXMLNode &, std::int16_t) { return false; }
     // The kind's groups after "UserSymbolIcons" ("Tables", "PresentationRules"), and reading them.
-    virtual void WriteKindGroupsToXML(TXMLNode &) {}
+    // With `madeOnWrite` (a file being written, not a tree kept) the kind may leave an element
+    // of its groups as a placeholder marked made on write, which MakeKindElementXML makes while
+    // the file is written, so that a large document is never held as one tree.
+    virtual void WriteKindGroupsToXML(TXMLNode &, bool madeOnWrite) { (void)madeOnWrite; }
+    virtual void MakeKindElementXML(const TXMLNode &placeholder, TXMLNode &element)
+    {
+        (void)placeholder;
+        (void)element;
+    }
     virtual bool ReadKindGroupFromXML(const TXMLNode &) { return false; }
     // The group element ("SCDocument" ...), its defaults group ("SCDefaults" ...) and the
     // ending of the default file name ("_sc.xml"), by type code.

@@ -353,15 +353,21 @@ void TMultiDoc::DoWriteToXML(const std::string &fileName)
     diagrams->SetAttribute("Count", std::to_string(count));
     TXMLNode *icons = group->CreateChildNodeNameValue("UserSymbolIcons", {});
     WriteUserIconsToXML(*icons);
-    WriteKindGroupsToXML(*group);
+    // A tree kept for the caller is whole; a file gets the kind's large elements one at a time.
+    const bool keepTree = target == kNodeTree;
+    WriteKindGroupsToXML(*group, !keepTree);
 
-    if (target == kNodeTree) {
+    if (keepTree) {
         nodeTree() = std::move(tree);
         return;
     }
     const int keptCursor = CurrentScreenCursor();
     SetScreenCursor(kCursorHourglass);
-    const bool written = tree->WriteXML(target);
+    XmlWriteOptions options;
+    options.makeElement = [this](const TXMLNode &placeholder, TXMLNode &element) {
+        MakeKindElementXML(placeholder, element);
+    };
+    const bool written = tree->WriteXML(target, options);
     SetScreenCursor(keptCursor);
     tree.reset();
     if (!written) {

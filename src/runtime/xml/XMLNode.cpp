@@ -176,8 +176,11 @@ void appendOpenTag(std::string &out, const TXMLNode *n)
 
 namespace {
 
+// `maker`, when given, makes the elements marked as made on write; `compact` is set for a node
+// written inside an element with mixed content.
 template <typename Drain>
-void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Drain drain)
+void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Drain drain,
+                    const XmlElementMaker *maker = nullptr, bool compact = false)
 {
     struct Frame {
         const TXMLNode *node;
@@ -207,7 +210,9 @@ void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Dra
                 return true;
         return false;
     };
-    std::vector<Frame> stack{{node, indentLevel, -1, false, false}};
+    // The element made in place of a marked one; emptied after each, so that its blocks go.
+    TXMLNode made;
+    std::vector<Frame> stack{{node, indentLevel, -1, compact, false}};
     while (!stack.empty()) {
         Frame &f = stack.back();
         const TXMLNode *n = f.node;
@@ -224,6 +229,15 @@ void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Dra
                     out.append(LineSeparator);
                 stack.pop_back();
             }
+            continue;
+        }
+        if (maker && n->IsMadeOnWrite()) {
+            const int level = f.level;
+            const bool inMixed = f.compact;
+            stack.pop_back();
+            (*maker)(*n, made);
+            appendXmlNodes(out, &made, level, drain, maker, inMixed);
+            made.InitNode(kXmlElement);
             continue;
         }
         switch (n->fNodeType) {
@@ -1643,7 +1657,8 @@ namespace {
 // file is never held twice in memory.
 class XmlStreamWriter {
 public:
-    XmlStreamWriter(QIODevice &device, LineEnds style) : device(device), style(style)
+    XmlStreamWriter(QIODevice &device, LineEnds style, const XmlElementMaker *maker = nullptr)
+        : device(device), style(style), maker(maker)
     {
         text.reserve(kWriteChunk + kWriteChunk / 8);
         converted.reserve(kWriteChunk + kWriteChunk / 4);
@@ -1653,7 +1668,8 @@ public:
     {
         if (const TXMLNode *root = holder.ChildAt(1)) {
             appendDeclaration(text, holder);
-            appendXmlNodes(text, root, -1, [this](std::string &t) { drain(t, false); });
+            appendXmlNodes(
+                text, root, -1, [this](std::string &t) { drain(t, false); }, maker);
         }
         drain(text, true);
         return ok;
@@ -1674,6 +1690,7 @@ private:
 
     QIODevice &device;
     LineEnds style;
+    const XmlElementMaker *maker;
     std::string text;
     std::string converted;
     bool ok = true;
@@ -1695,7 +1712,8 @@ bool TXMLNode::WriteXMLFile(const QString &localPath, const XmlWriteOptions &opt
     if (written && options.permissions != QFileDevice::Permissions())
         written = file.setPermissions(options.permissions);
     if (written)
-        written = XmlStreamWriter(file, options.lineEnds).write(*this);
+        written =
+            XmlStreamWriter(file, options.lineEnds, options.makeElement ? &options.makeElement : nullptr).write(*this);
     if (written) {
         written = platform::commitSaveFile(file);
     } else if (file.isOpen()) {

@@ -6,6 +6,7 @@
 
 #include <QFileDevice>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,10 +43,18 @@ public:
 // Line ends of a written XML file. Inside the system lines end in CR alone.
 using XmlLineEnds = LineEnds;
 
+// Makes, while a file is written, the element that stands where `placeholder` (marked with
+// TXMLNode::SetMadeOnWrite) is: `element`, a node made on its own and empty, is given the tag,
+// attributes, value and descendants to be written there, as though they had been in the tree.
+using XmlElementMaker = std::function<void(const TXMLNode &placeholder, TXMLNode &element)>;
+
 struct XmlWriteOptions {
     XmlLineEnds lineEnds = XmlLineEnds::CRLF;
     // Set for files that must stay private to their owner (the option file).
     QFileDevice::Permissions permissions = {};
+    // Set for a tree with elements made on write. A large document so holds the tree of one
+    // such element at a time (each is emptied once written) instead of all of them.
+    XmlElementMaker makeElement;
 };
 
 // One node of the system's XML tree. The tag of an element is its first attribute, "Name".
@@ -144,6 +153,11 @@ public:
     // Whether the element's content was left unread by ReadXMLDeferring; its value is then that
     // content as it stands in the file, not a value of its own.
     bool IsDeferred() const { return (fFlags & kDeferred) != 0; }
+    // Marks an element to be made by XmlWriteOptions::makeElement as the file is written, in its
+    // place; its own tag, attributes and value are only for the maker to tell which one it is.
+    // Writers given no maker (and the text writers) write it as it stands.
+    void SetMadeOnWrite() { fFlags |= kMadeOnWrite; }
+    bool IsMadeOnWrite() const { return (fFlags & kMadeOnWrite) != 0; }
     // Makes `into` (a node made on its own) exactly the element a whole read would have made of
     // this deferred one: its tag, attributes, value and descendants. `into` may point into this
     // tree's text, so it must not outlive the tree; what it held before goes.
@@ -180,6 +194,7 @@ private:
         kExactAttributes = 8, // likewise the attribute list
         kListedHolder = 16,   // listed in its store as a node that may hold a value of its own
         kDeferred = 32,       // an element whose content is still unread (its value)
+        kMadeOnWrite = 64,    // an element the writer's maker makes in its place
     };
 
     static TXMLNode *makeIn(Store &store, std::uint8_t nodeType);

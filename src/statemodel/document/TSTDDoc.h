@@ -44,7 +44,10 @@ public:
     void WriteKindTrailer(BinaryStream &file) override;
     void WriteKindSettingsToXML(TXMLNode &defaults) override;
     bool ReadKindSettingFromXML(const TXMLNode &key) override;
-    void WriteKindGroupsToXML(TXMLNode &group) override;
+    // Written to a file, each table is a placeholder (its value the table's slot) made by
+    // MakeKindElementXML as it is written: a model of a thousand tables holds one table's tree.
+    void WriteKindGroupsToXML(TXMLNode &group, bool madeOnWrite) override;
+    void MakeKindElementXML(const TXMLNode &placeholder, TXMLNode &element) override;
     bool ReadKindGroupFromXML(const TXMLNode &group) override;
     void AllocateTables() override;
     // A copy of every table, for an import to take back.
@@ -179,7 +182,8 @@ private:
     void writeTableRecord(BinaryStream &file);
     void repairCurrentCell(StateTableRec &slot);
     void readTableFromXML(const TXMLNode &table);
-    void writeTableToXML(TXMLNode &tables, std::int16_t slot);
+    // Fills `table` (named "Table" here) with the table in `slot`.
+    void writeTableToXML(TXMLNode &table, std::int16_t slot);
     void freeCell(StateTableRec &slot, std::uint32_t key);
 
     std::vector<StateTableRec> fTables;

@@ -404,23 +404,35 @@ bool TSTDDoc::ReadKindSettingFromXML(const TXMLNode &key)
     return false;
 }
 
-void TSTDDoc::WriteKindGroupsToXML(TXMLNode &group)
+void TSTDDoc::WriteKindGroupsToXML(TXMLNode &group, bool madeOnWrite)
 {
     TXMLNode *tables = group.CreateChildNodeNameValue("Tables", {});
     std::int32_t written = 0;
     for (std::int16_t t = 1; t <= Rec.NumberOfTables; ++t) {
         if (!Table(t)->Used)
             continue;
-        writeTableToXML(*tables, t);
+        if (madeOnWrite) {
+            tables->CreateChildNodeNameIntValue("Table", t)->SetMadeOnWrite();
+        } else {
+            writeTableToXML(*tables->CreateChildNodeNameValue("Table", {}), t);
+        }
         ++written;
     }
     tables->SetAttribute("Count", std::to_string(written));
 }
 
-void TSTDDoc::writeTableToXML(TXMLNode &tables, std::int16_t t)
+void TSTDDoc::MakeKindElementXML(const TXMLNode &placeholder, TXMLNode &element)
+{
+    if (placeholder.TagView() != "Table")
+        return;
+    element.SetAttribute("Name", "Table");
+    writeTableToXML(element, std::int16_t(placeholder.GetLongIntValue()));
+}
+
+void TSTDDoc::writeTableToXML(TXMLNode &tableNode, std::int16_t t)
 {
     const StateTableRec &slot = *Table(t);
-    TXMLNode *table = tables.CreateChildNodeNameValue("Table", {});
+    TXMLNode *table = &tableNode;
     table->CreateChildNodeNameIntValue("TableID", t);
     table->CreateChildNodeNameBoolValue("ScaleTable", slot.ScaleTable);
     table->CreateChildNodeNamePointValue("ScrollPosition", slot.ScrollPosition);
