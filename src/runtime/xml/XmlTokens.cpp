@@ -34,13 +34,19 @@ bool AllLineEndsAreCRLF(std::string_view text)
 
 bool HasLoneLineEnd(std::string_view text)
 {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            if (i + 1 >= text.size() || text[i + 1] != '\n')
+    // Asked of every piece of a file whose line ends are converted: almost every character lies
+    // above CR, and one comparison passes it.
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c > '\r')
+            continue;
+        if (c == '\n')
+            return true;
+        if (c == '\r') {
+            if (i + 1 >= n || text[i + 1] != '\n')
                 return true;
             ++i;
-        } else if (text[i] == '\n') {
-            return true;
         }
     }
     return false;
