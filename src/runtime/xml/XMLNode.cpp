@@ -5,6 +5,7 @@
 #include "runtime/files/FileBytes.h"
 #include "runtime/text/NumberConversions.h"
 #include "runtime/text/ReportBuffer.h"
+#include "runtime/xml/XmlTokens.h"
 
 #include <QIODevice>
 #include <QSaveFile>
@@ -104,30 +105,6 @@ void appendAttributeValue(std::string &out, std::string_view value)
         }
     }
     out.push_back('\'');
-}
-
-std::string decodeEntities(std::string_view value)
-{
-    static constexpr std::pair<std::string_view, char> kEntities[] = {
-        {"&amp;", '&'}, {"&apos;", '\''}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}};
-    std::string out;
-    out.reserve(value.size());
-    for (size_t i = 0; i < value.size();) {
-        bool matched = false;
-        if (value[i] == '&') {
-            for (const auto &[entity, ch] : kEntities) {
-                if (value.substr(i, entity.size()) == entity) {
-                    out.push_back(ch);
-                    i += entity.size();
-                    matched = true;
-                    break;
-                }
-            }
-        }
-        if (!matched)
-            out.push_back(value[i++]);
-    }
-    return out;
 }
 
 // 0 for an empty or malformed number; leading blanks are allowed as in the system's conversions.
@@ -301,74 +278,9 @@ void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Dra
     }
 }
 
-// True when every line end of the text is CR LF already (no lone CR, no lone LF), as in every
-// file the system writes. Counted without branches, so the compiler can run it wide; the counts
-// are kept a byte wide within blocks of 255 characters (a byte cannot overflow there), since counts
-// of the full width made the compiler widen every character eightfold, which made this one pass
-// over the file the largest part of reading a large one.
-bool allLineEndsCRLF(std::string_view text)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
-    const size_t n = text.size();
-    size_t cr = 0, lf = 0, pairs = 0;
-    for (size_t i = 0; i + 1 < n;) {
-        const size_t end = std::min(n - 1, i + 255);
-        std::uint8_t blockCR = 0, blockLF = 0, blockPairs = 0;
-        for (; i < end; ++i) {
-            blockCR = static_cast<std::uint8_t>(blockCR + (p[i] == '\r'));
-            blockLF = static_cast<std::uint8_t>(blockLF + (p[i] == '\n'));
-            blockPairs = static_cast<std::uint8_t>(blockPairs + ((p[i] == '\r') & (p[i + 1] == '\n')));
-        }
-        cr += blockCR;
-        lf += blockLF;
-        pairs += blockPairs;
-    }
-    if (n > 0) {
-        cr += p[n - 1] == '\r';
-        lf += p[n - 1] == '\n';
-    }
-    return cr == pairs && lf == pairs;
-}
-
 std::uint32_t textSize(std::string_view text)
 {
-    // A piece of one text can be no longer than the text, and tree texts stay far below 4 GB.
-    return static_cast<std::uint32_t>(std::min<size_t>(text.size(), std::numeric_limits<std::uint32_t>::max()));
-}
-
-bool hasLoneLineEnd(std::string_view text)
-{
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            if (i + 1 >= text.size() || text[i + 1] != '\n')
-                return true;
-            ++i;
-        } else if (text[i] == '\n') {
-            return true;
-        }
-    }
-    return false;
-}
-
-// A piece of a file's text with every line end made CR LF: CR LF stays, a lone CR or LF becomes
-// CR LF. (The whole file's leading LF, which is dropped, never lies inside a piece that is kept.)
-std::string withCRLF(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size() + 8);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r') {
-            out.append("\r\n");
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else if (c == '\n') {
-            out.append("\r\n");
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
+    return XmlTextSize(text);
 }
 
 } // namespace
@@ -564,21 +476,22 @@ struct TXMLNode::Store {
 // list and are given a list of their exact number when the element closes.
 class XmlTreeBuilder {
 public:
-    XmlTreeBuilder(std::string_view text, bool crlf) : t(text), fixLines(crlf && !allLineEndsCRLF(text)) {}
+    XmlTreeBuilder(std::string_view text, bool crlf)
+        : t(text), fixLines(crlf && !AllLineEndsAreCRLF(text)), tokens(text, fixLines)
+    {}
 
     // Returns whether anything of the text was taken into the tree.
     bool readInto(TXMLNode &document)
     {
         // The prolog: a byte-order mark, the XML declaration (kept), then any comments,
         // processing instructions and document type declarations, none of which is the root.
-        if (t.starts_with("\xEF\xBB\xBF"))
-            pos = 3;
+        tokens.SkipByteOrderMark();
         Token first = next();
-        if (first.kind == Token::Instruction && isDeclaration(first.text)) {
+        if (first.kind == Token::Instruction && XmlTokenizer::IsDeclaration(first.text)) {
             std::string_view inner = first.text.substr(1);
             if (!inner.empty() && inner.back() == '?')
                 inner.remove_suffix(1);
-            document.SetDeclaration(fixLines ? withCRLF(inner) : std::string(inner));
+            document.SetDeclaration(fixLines ? WithCRLF(inner) : std::string(inner));
             first = next();
         }
         while (first.kind == Token::Comment || first.kind == Token::Ignored || first.kind == Token::Instruction)
@@ -648,7 +561,7 @@ private:
                 TXMLNode *comment = TXMLNode::makeIn(*store, kXmlComment);
                 pending.push_back(comment);
                 // Converted already (its ends cut off may leave a lone CR, which stays), perhaps
-                // into `scratch`: then it is stored.
+                // held by the tokenizer: then it is stored.
                 setValue(comment, inText(tok.text) ? tok.text : stored(tok.text));
                 break;
             }
@@ -675,7 +588,7 @@ private:
     // what it would have. False when the text ended first (which ends the whole read).
     bool skipContent(TXMLNode &element)
     {
-        const size_t start = pos;
+        const size_t start = tokens.Position();
         size_t depth = 1;
         for (;;) {
             const Token tok = next();
@@ -696,10 +609,10 @@ private:
         }
     }
 
-    struct Token {
-        enum Kind { End, Text, Open, Empty, Close, CData, Comment, Instruction, Ignored } kind = End;
-        std::string_view text;
-    };
+    using Token = XmlTokenizer::Token;
+
+    Token next() { return tokens.Next(); }
+
     struct Open {
         TXMLNode *node;
         size_t firstChild; // in `pending`
@@ -727,8 +640,8 @@ private:
     // tree's use of it), else converted into the tree's blocks.
     std::string_view kept(std::string_view text) const
     {
-        if (fixLines && hasLoneLineEnd(text))
-            return stored(withCRLF(text));
+        if (fixLines && HasLoneLineEnd(text))
+            return stored(WithCRLF(text));
         return inText(text) ? text : stored(text);
     }
 
@@ -807,174 +720,14 @@ private:
         }
     }
 
-    static bool isDeclaration(std::string_view tag)
-    {
-        return tag.starts_with("?xml") && (tag.size() == 4 || tag[4] == ' ' || tag[4] == '?' || isXmlSpace(tag[4]));
-    }
-    size_t upTo(char c, size_t from) const
-    {
-        const size_t hit = t.find(c, from);
-        return hit == std::string_view::npos ? t.size() : hit;
-    }
-
-    Token next()
-    {
-        const size_t n = t.size();
-        size_t p = pos;
-        while (p < n && isXmlSpace(t[p]))
-            ++p;
-        if (p >= n) {
-            pos = n;
-            return {};
-        }
-        if (t[p] != '<') {
-            const size_t end = upTo('<', p);
-            Token tok{Token::Text, t.substr(pos, end - pos)};
-            pos = end;
-            return tok;
-        }
-        if (p + 1 < n && t[p + 1] == '!')
-            return markupDeclaration(p);
-        if (p + 1 < n && t[p + 1] == '?') {
-            // A processing instruction (the declaration among them) ends at "?>".
-            const size_t close = t.find("?>", p + 2);
-            const size_t gt = close == std::string_view::npos ? upTo('>', p + 2) : close + 1;
-            pos = gt < n ? gt + 1 : n;
-            return {Token::Instruction, t.substr(p + 1, gt - (p + 1))};
-        }
-        if (p + 1 < n && t[p + 1] == '/') {
-            const size_t gt = upTo('>', p + 2);
-            pos = gt < n ? gt + 1 : n;
-            return {Token::Close, t.substr(p + 2, gt - (p + 2))};
-        }
-        const size_t gt = openingTagEnd(p + 1);
-        pos = gt < n ? gt + 1 : n;
-        std::string_view tag = t.substr(p + 1, gt - (p + 1));
-        if (!tag.empty() && tag.back() == '/') {
-            tag.remove_suffix(1);
-            return {Token::Empty, tag};
-        }
-        return {Token::Open, tag};
-    }
-
-    // The ">" that ends an opening tag: one inside an attribute's quotes belongs to the value. A
-    // quote left open (a hand-edited file) falls back to the first ">".
-    size_t openingTagEnd(size_t from) const
-    {
-        const size_t n = t.size();
-        // The name runs to the first blank (as makeElement takes it): a quote in a damaged name
-        // opens no value, which would run on through the elements after it.
-        size_t start = from;
-        while (start < n && t[start] != ' ') {
-            if (t[start] == '>')
-                return start;
-            ++start;
-        }
-        for (size_t i = start; i < n; ++i) {
-            if (t[i] == '>')
-                return i;
-            if (t[i] != '=')
-                continue;
-            size_t q = i + 1;
-            while (q < n && t[q] == ' ')
-                ++q;
-            if (q < n && (t[q] == '"' || t[q] == '\'')) {
-                const size_t close = t.find(t[q], q + 1);
-                if (close == std::string_view::npos)
-                    return upTo('>', from);
-                i = close;
-            }
-        }
-        return n;
-    }
-
-    Token markupDeclaration(size_t p)
-    {
-        const size_t n = t.size();
-        if (p + 2 < n && t[p + 2] == '-') {
-            const size_t gt = upTo('>', p + 2);
-            pos = gt < n ? gt + 1 : n;
-            std::string_view inner = t.substr(p + 2, gt - (p + 2));
-            // The lengths below are those of the converted text.
-            if (fixLines && hasLoneLineEnd(inner)) {
-                scratch = withCRLF(inner);
-                inner = scratch;
-            }
-            if (inner.size() < 3)
-                return {Token::Ignored, {}};
-            return {Token::Comment, inner.size() >= 4 ? inner.substr(2, inner.size() - 4) : std::string_view()};
-        }
-        if (p + 2 < n && t[p + 2] == '[') {
-            const bool isCData = t.substr(p + 3, 6) == "CDATA[";
-            const size_t from = isCData ? p + 3 + 6 : p + 3;
-            const size_t close = t.find(kCDataClose, from);
-            if (close == std::string_view::npos) {
-                // An unclosed section: its content is the rest of the text, and reading ends.
-                pos = n;
-                return isCData ? Token{Token::CData, t.substr(from)} : Token{Token::Ignored, {}};
-            }
-            pos = close + kCDataClose.size();
-            return isCData ? Token{Token::CData, t.substr(from, close - from)} : Token{Token::Ignored, {}};
-        }
-        pos = declarationEnd(p + 2);
-        return {Token::Ignored, {}};
-    }
-
-    // Just past the ">" that ends a markup declaration such as a document type: a ">" inside
-    // quotes, inside the internal subset's brackets, or inside a comment or instruction of that
-    // subset belongs to it. Its entities are not expanded. Unclosed, it takes the rest of the text
-    // (a quote left open outside the subset ends at the first ">").
-    size_t declarationEnd(size_t from) const
-    {
-        const size_t n = t.size();
-        int depth = 0;
-        for (size_t i = from; i < n; ++i) {
-            const char c = t[i];
-            size_t skipTo = std::string_view::npos;
-            if (c == '"' || c == '\'') {
-                skipTo = t.find(c, i + 1);
-            } else if (c == '[') {
-                ++depth;
-                continue;
-            } else if (c == ']') {
-                depth = std::max(depth - 1, 0);
-                continue;
-            } else if (c == '>') {
-                if (depth == 0)
-                    return i + 1;
-                continue;
-            } else if (c == '<' && t.substr(i, 4) == "<!--") {
-                skipTo = t.find("-->", i + 4);
-                if (skipTo != std::string_view::npos)
-                    skipTo += 2;
-            } else if (c == '<' && t.substr(i, 2) == "<?") {
-                skipTo = t.find("?>", i + 2);
-                if (skipTo != std::string_view::npos)
-                    skipTo += 1;
-            } else {
-                continue;
-            }
-            if (skipTo == std::string_view::npos) {
-                // An apostrophe in a stray declaration outside any subset is no literal.
-                if ((c == '"' || c == '\'') && depth == 0) {
-                    const size_t gt = upTo('>', from);
-                    return gt < n ? gt + 1 : n;
-                }
-                return n;
-            }
-            i = skipTo;
-        }
-        return n;
-    }
-
     void addAttribute(std::string_view name, std::string_view value, bool decode)
     {
         const std::string_view finalName = kept(name);
         std::string_view finalValue;
         if (decode) {
-            std::string held = decodeEntities(value);
-            if (fixLines && hasLoneLineEnd(held))
-                held = withCRLF(held);
+            std::string held = DecodeXmlEntities(value);
+            if (fixLines && HasLoneLineEnd(held))
+                held = WithCRLF(held);
             finalValue = stored(held);
         } else {
             finalValue = kept(value);
@@ -985,45 +738,13 @@ private:
     TXMLNode *makeElement(std::string_view tagText)
     {
         TXMLNode *node = TXMLNode::makeIn(*store, kXmlElement);
-        const size_t blank = tagText.find(' ');
-        const std::string_view tag = kept(tagText.substr(0, blank));
+        attributes.clear();
+        const std::string_view tag = kept(
+            XmlTokenizer::SplitTag(tagText, [this](std::string_view name, std::string_view value, bool decode) {
+                addAttribute(name, value, decode);
+            }));
         node->fTagData = tag.data();
         node->fTagSize = textSize(tag);
-        if (blank == std::string_view::npos)
-            return node;
-        attributes.clear();
-        std::string_view rest = tagText.substr(blank + 1);
-        for (;;) {
-            size_t i = 0;
-            while (i < rest.size() && isXmlSpace(rest[i]))
-                ++i;
-            rest.remove_prefix(i);
-            if (rest.size() < 2)
-                break;
-            const size_t eq = rest.find('=', 1);
-            if (eq == std::string_view::npos)
-                break;
-            const std::string_view name = rest.substr(0, eq);
-            size_t q = eq + 1;
-            while (q < rest.size() && rest[q] == ' ')
-                ++q;
-            if (q < rest.size() && rest[q] == '\'') {
-                const size_t close = rest.find('\'', q + 1);
-                if (close == std::string_view::npos)
-                    break;
-                addAttribute(name, rest.substr(q + 1, close - q - 1), true);
-                rest.remove_prefix(close + 1);
-                continue;
-            }
-            const size_t open = rest.find('"', eq + 1);
-            if (open == std::string_view::npos)
-                break;
-            const size_t close = rest.find('"', open + 1);
-            if (close == std::string_view::npos)
-                break;
-            addAttribute(name, rest.substr(open + 1, close - open - 1), false);
-            rest.remove_prefix(close + 1);
-        }
         if (!attributes.empty()) {
             auto *list = static_cast<TXMLNode::NamedText *>(
                 store->allocate(attributes.size() * sizeof(TXMLNode::NamedText), alignof(TXMLNode::NamedText)));
@@ -1036,9 +757,8 @@ private:
     }
 
     std::string_view t;
-    size_t pos = 0;
-    bool fixLines;
-    std::string scratch;
+    const bool fixLines;
+    XmlTokenizer tokens;
     TXMLNode::Store *store = nullptr;
     std::vector<Open> open;
     std::vector<TXMLNode *> pending;

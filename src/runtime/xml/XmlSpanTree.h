@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/xml/XmlTokens.h" // AllLineEndsAreCRLF, which tells whether a file is read as it stands
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -85,7 +87,3 @@ private:
     // Texts the tree holds itself (joined or converted values, decoded attributes).
     std::deque<std::string> m_held;
 };
-
-// Whether every line end of a text is CR LF already (no lone CR, no lone LF), as in every file the
-// system writes: TXMLNode reads such a file without converting anything.
-bool AllLineEndsAreCRLF(std::string_view text);
