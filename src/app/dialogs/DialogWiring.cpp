@@ -142,9 +142,8 @@ QString undoCaption()
 void RegisterDialogToolHandler()
 {
     // The same handler whichever part asks first, so the order of the two does not matter.
-    ServiceSlot<void(DialogToolKind, int, QWidget *)> &slot = RuntimeDialogServices().runDialogTool;
-    if (!slot.Available())
-        slot.Register(runDialogTool);
+    if (!RuntimeDialogServices().runDialogTool.Available())
+        RuntimeDialogServices().runDialogTool.Register(runDialogTool);
 }
 
 void RegisterPictureServices()

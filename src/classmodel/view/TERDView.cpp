@@ -263,12 +263,7 @@ void TERDView::PressTool(SPoint p)
         std::unique_ptr<TDgmShape> shape = ChooseShape(static_cast<std::int16_t>(Tool));
         TDgmShape *added = shape.get();
         if (fERDDoc->AddShapeToDiagram(shape, true) && LastError == 0) {
-            if (Tool == ERDTool::Caption)
-                SetRectLTRB(added->fExtentRect, p.X, p.Y, clampCoordinate(p.X + 300), clampCoordinate(p.Y + 300));
-            else
-                SetRectLTRB(added->fExtentRect, clampCoordinate(p.X - 50), clampCoordinate(p.Y - 50),
-                            clampCoordinate(p.X + 50), clampCoordinate(p.Y + 50));
-            added->CalcCenter();
+            PlaceNewShapeAt(*added, p, Tool == ERDTool::Caption);
             SelectShape(*added, true);
             fERDDoc->SetDefaultColors(*added);
             fERDDoc->BumpChangeCount();

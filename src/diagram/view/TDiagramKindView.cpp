@@ -164,6 +164,16 @@ bool TDiagramKindView::PressCommonTool(SPoint p)
         [this] { return MakePlacedShapeProperties(); });
 }
 
+void TDiagramKindView::PlaceNewShapeAt(TDgmShape &shape, SPoint p, bool caption)
+{
+    if (caption)
+        SetRectLTRB(shape.fExtentRect, p.X, p.Y, clampCoordinate(p.X + 300), clampCoordinate(p.Y + 300));
+    else
+        SetRectLTRB(shape.fExtentRect, clampCoordinate(p.X - 50), clampCoordinate(p.Y - 50), clampCoordinate(p.X + 50),
+                    clampCoordinate(p.Y + 50));
+    shape.CalcCenter();
+}
+
 bool TDiagramKindView::PressCommonTool(SPoint p, const SketchMaker &sketch,
                                        const std::function<std::unique_ptr<TCommand>()> &properties)
 {
@@ -173,12 +183,7 @@ bool TDiagramKindView::PressCommonTool(SPoint p, const SketchMaker &sketch,
         std::unique_ptr<TDgmShape> shape = ChooseShape(static_cast<std::int16_t>(tool));
         TDgmShape *added = shape.get();
         if (document.AddShapeToDiagram(shape, true) && LastError == 0) {
-            if (tool == fTools.caption)
-                SetRectLTRB(added->fExtentRect, p.X, p.Y, clampCoordinate(p.X + 300), clampCoordinate(p.Y + 300));
-            else
-                SetRectLTRB(added->fExtentRect, clampCoordinate(p.X - 50), clampCoordinate(p.Y - 50),
-                            clampCoordinate(p.X + 50), clampCoordinate(p.Y + 50));
-            added->CalcCenter();
+            PlaceNewShapeAt(*added, p, tool == fTools.caption);
             SelectShape(*added, true);
             document.UpdateSelectionState();
             document.SetDefaultColors(*added);

@@ -64,6 +64,9 @@ protected:
                              const std::function<bool()> &kindDoubleClick);
     // The press of a drawing tool every kind has; false for the kind's own tools. properties
     // gives the command asked for a placed caption or shape (null for none).
+    // Gives a caption or shape placed by a click at `p` its first extent: a caption opens to the
+    // lower right of the click, a shape is centred on it.
+    static void PlaceNewShapeAt(TDgmShape &shape, SPoint p, bool caption);
     bool PressCommonTool(SPoint p, const SketchMaker &sketch,
                          const std::function<std::unique_ptr<TCommand>()> &properties);
     // The same with the kind's sketch and placed-shape properties.
