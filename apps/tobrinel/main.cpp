@@ -1,12 +1,10 @@
+#include "help/HelpParts.h"
 #include "help/control/HelpControl.h"
 #include "help/dialogs/TMsgBoxDlg.h"
-#include "help/dialogs/TSelectFolderForm.h"
 #include "help/utilities/HelpOptions.h"
 #include "help/storage/HelpFile.h"
 #include "help/window/THelpForm.h"
 #include "runtime/messages/MsgB.h"
-#include "runtime/dialogs/ExportPictureDlg.h"
-#include "runtime/dialogs/FilePickers.h"
 
 #include <QApplication>
 #include <QFile>
@@ -57,11 +55,7 @@ int main(int argc, char **argv)
     const bool unattended = startUnattended();
     if (!unattended)
         InstallHelpMessageBoxes();
-    // Export Picture: its Folder button's chooser sets the path to the folder's "ImageFile" with
-    // the format's extension.
-    RegisterExportPictureDialog();
-    // Folder choices (Export Picture's Folder button) show the program's own "Select Folder".
-    SetFolderChooser(ChooseFolder);
+    RegisterHelpParts();
     // The options come first: without arguments the last-opened document is opened.
     LoadHelpOptions();
     THelpForm form;

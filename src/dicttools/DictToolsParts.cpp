@@ -13,6 +13,7 @@
 #include "dicttools/types/TTypesDlg.h"
 #include "dicttools/verify/TVerifyRqtDlg.h"
 #include "dicttools/verify/VerifyChoices.h"
+#include "dicttools/window/DictWindowHistory.h"
 #include "dicttools/window/TDictForm.h"
 
 void RegisterDictToolsParts()
@@ -27,6 +28,7 @@ void RegisterDictToolsParts()
     DictionaryCommandHooks.CustomizeVerifyReports.Register(CustomizeVerifyReports);
     RegisterDocumentReferenceParts();
     RegisterCompareDictionaries();
+    RegisterWindowHistoryTargets();
 }
 
 void RegisterDictToolsCommands(TApp &app)

@@ -38,7 +38,7 @@ protected:
     {
         ResetRuntimeDialogOptions();
         RuntimeDialogServices() = DialogServices{};
-        OptionFileHooksInUse().askToConfigureBrowser = nullptr;
+        OptionFileHooksInUse().askToConfigureBrowser.Unregister();
         AppOptions.reset();
         apptest::FrameFixture::TearDown();
     }
@@ -61,7 +61,7 @@ TEST_F(DialogWiring, RuntimeReadsTheOptionsAsTheyStandNow)
     o.Tools[4].Path.clear();
     EXPECT_EQ(RuntimeDialogOptions().DialogPosition, 4);
     EXPECT_TRUE(RuntimeDialogOptions().Tools[4].Path.empty());
-    EXPECT_TRUE(static_cast<bool>(RuntimeDialogOptions().storeBack));
+    EXPECT_TRUE(RuntimeDialogServices().storeDialogOptions.Available());
 }
 
 TEST_F(DialogWiring, FilterRepairsOfTheRuntimeGoBackIntoTheOptions)

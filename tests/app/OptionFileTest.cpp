@@ -43,8 +43,8 @@ protected:
             return BoxAnswer::Ok;
         });
         OptionFileHooksInUse() = OptionFileHooks();
-        OptionFileHooksInUse().askToConfigureBrowser = [this] { ++browserAsked; };
-        OptionFileHooksInUse().desktopBrowser = [this] { return desktopBrowser; };
+        OptionFileHooksInUse().askToConfigureBrowser.Replace([this] { ++browserAsked; });
+        OptionFileHooksInUse().desktopBrowser.Replace([this] { return desktopBrowser; });
         OptionFileEndRequested = false;
         ChosenUserName.clear();
     }
@@ -178,7 +178,7 @@ TEST_F(OptionFileTest, AReturningStartWritesNothingAndTheEndWritesWhatChanged)
 {
     QWidget frame;
     frame.setGeometry(10, 20, 640, 480);
-    OptionFileHooksInUse().mainWindow = [&frame] { return &frame; };
+    OptionFileHooksInUse().mainWindow.Replace([&frame] { return &frame; });
     desktopBrowser = "/usr/bin/xdg-open";
     CheckOptionFile();
     ASSERT_TRUE(QFile::exists(optionFile())) << "a first start keeps its answers at once";
@@ -635,7 +635,7 @@ TEST_F(OptionFileTest, CodeFileFilterFollowsTheOptionFileInUse)
 {
     RegisterOptionFileHooks();
     RegisterDialogServices();
-    OptionFileHooksInUse().askToConfigureBrowser = [this] { ++browserAsked; };
+    OptionFileHooksInUse().askToConfigureBrowser.Replace([this] { ++browserAsked; });
     const std::string noFilters = "<LanguageSpecific>"
                                   "<Preference><FilterName/><Filter/></Preference>"
                                   "<Preference><FilterName/><Filter/></Preference>"

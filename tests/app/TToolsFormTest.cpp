@@ -1,6 +1,7 @@
 #include "ToolTestHost.h"
 
 #include "app/dialogs/TToolsForm.h"
+#include "app/services/AppHooks.h"
 #include "app/tools/ToolCommands.h"
 #include "runtime/messages/MsgB.h"
 
@@ -100,7 +101,7 @@ TEST_F(ToolsFormFixture, DoneStoresRebuildsTheMenuAndWritesCancelKeepsEverything
 {
     QMenu report;
     report.addAction(QStringLiteral("Tools..."));
-    SetReportMenuSource([&report] { return &report; });
+    Hooks.ReportMenu.Replace([&report] { return &report; });
     {
         TToolsForm form;
         form.NameEdit->setText(QStringLiteral("First"));
@@ -118,7 +119,7 @@ TEST_F(ToolsFormFixture, DoneStoresRebuildsTheMenuAndWritesCancelKeepsEverything
         form.DoneButton->click();
         EXPECT_EQ(form.result(), QDialog::Accepted);
     }
-    SetReportMenuSource({});
+    Hooks.ReportMenu.Unregister();
     EXPECT_EQ(host.toolList[0].Name, "First");
     EXPECT_EQ(host.writes, 1);
     ASSERT_EQ(report.actions().size(), 4);

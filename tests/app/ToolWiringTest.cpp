@@ -57,7 +57,7 @@ protected:
     {
         frame.reset();
         SetToolHost(nullptr);
-        SetReportMenuSource({});
+        Hooks.ReportMenu.Unregister();
         ExternalToolHooks.EditorOptions.Unregister();
         RuntimeDialogServices().runDialogTool.Unregister();
         ToolScriptHooks.RunTimerDrivenMethod.Unregister();

@@ -161,7 +161,7 @@ public:
         SetFileDialogHandler(nullptr);
         ExternalToolHooks.OpenInsideEditor.Unregister();
         SetToolHost(nullptr);
-        SetReportMenuSource({});
+        Hooks.ReportMenu.Unregister();
         ExternalToolHooks.EditorOptions.Unregister();
         ResetRuntimeDialogOptions();
         RuntimeDialogServices() = DialogServices{};

@@ -12,6 +12,7 @@
 #include "app/core/WindowHistory.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
+#include "app/options/OptionFile.h"
 #include "app/services/AppHooks.h"
 #include "app/services/DictionaryServices.h"
 #include "app/services/DocumentServices.h"
@@ -143,6 +144,7 @@ std::vector<HookObject> programHooks()
             hookObject("ExternalToolServices", "ExternalToolHooks", ExternalToolHooks),
             hookObject("HeaderTemplateUi", "HeaderTemplateHooks()", HeaderTemplateHooks()),
             hookObject("ToolScriptServices", "ToolScriptHooks", ToolScriptHooks),
+            hookObject("OptionFileHooks", "OptionFileHooksInUse()", OptionFileHooksInUse()),
             hookObject("Hooks", "RuntimeDictionaryServices::Registered()", RuntimeDictionaryServices::Registered()),
             runtimeOptionQueries(),
             hookObject("DictionaryServices", "DictionaryHooks", DictionaryHooks),
@@ -187,6 +189,8 @@ const std::map<std::string, std::string> &builtInDefaultSlots()
 {
     static const std::map<std::string, std::string> standing{
         {"RuntimeDialogServices().paletteColor", "the drawing layer's palette"},
+        {"RuntimeDialogServices().chooseFolder", "the file dialog's folder mode (the help program registers its own)"},
+        {"OptionFileHooksInUse().desktopBrowser", "xdg-open found on the search path"},
         {"HeaderTemplateHooks().askFileName", "the runtime's own File Name dialog"},
         {"RuntimeOptionQueries.projectFolderPath", "the global ProjectFolderPath"},
         {"RuntimeOptionQueries.expandFolderMacros", "the runtime's ExpandFolderMacros"}};

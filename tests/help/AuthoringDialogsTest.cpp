@@ -9,9 +9,11 @@
 #include "help/utilities/HelpOptions.h"
 #include "help/window/THelpForm.h"
 #include "platform/ShellOpen.h"
+#include "help/HelpParts.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/QtMessageBoxes.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
+#include "runtime/dialogs/DialogServices.h"
 #include "runtime/dialogs/ExportPictureDlg.h"
 #include "runtime/dialogs/FilePickers.h"
 
@@ -504,7 +506,11 @@ TEST(SelectFolderForm, ExportPicturesFolderButtonUsesItWhenTheProgramInstallsIt)
 {
     QTemporaryDir dir;
     const QString here = QDir(dir.path()).canonicalPath();
-    const FolderChooser previous = SetFolderChooser(ChooseFolder);
+    // The help program's parts put its own window in place of the file dialog's folder mode.
+    auto &chooser = RuntimeDialogServices().chooseFolder;
+    const auto previous = chooser.Replace(nullptr);
+    RegisterHelpParts();
+    ASSERT_TRUE(chooser.Available());
     ScriptedMessageBoxes boxes;
     TExportPictureDlg export_;
     export_.SetChoice({"/nowhere/chart.bmp", 2});
@@ -528,15 +534,15 @@ TEST(SelectFolderForm, ExportPicturesFolderButtonUsesItWhenTheProgramInstallsIt)
     });
     export_.FolderBtn->click();
     EXPECT_EQ(export_.PathEdit->text(), QStringLiteral("\\\\server\\pictures\\ImageFile.gif"));
-    SetFolderChooser(previous);
+    chooser.Replace(previous);
 
     // Without a cancel-clears request, the stored start comes back unchanged.
-    SetFolderChooser([](const QString &start, bool clear) {
+    chooser.Replace([](const QString &start, bool clear) {
         EXPECT_FALSE(clear);
         return start;
     });
     EXPECT_EQ(SelectFolder("C:\\Stored\\Form", false), "C:\\Stored\\Form");
-    SetFolderChooser(previous);
+    chooser.Replace(previous);
 }
 
 } // namespace authoringdialogstest

@@ -324,7 +324,7 @@ TEST_F(PickerTest, CodeFilterReplacesForeignCharactersInTheOption)
 {
     DialogOptions &o = RuntimeDialogOptions();
     int stored = 0;
-    o.storeBack = [&](const DialogOptions &) { ++stored; };
+    RuntimeDialogServices().storeDialogOptions.Replace([&](const DialogOptions &) { ++stored; });
     o.LangPrefs[0] = {"C/C++", "*.c, *.h", false};
     o.LangPrefs[1] = {"", "*.java", false};
     o.LangPrefs[2] = {"Pascal", "*.pas", false};

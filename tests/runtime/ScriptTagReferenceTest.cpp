@@ -1,4 +1,5 @@
 #include "runtime/dialogs/DialogOptions.h"
+#include "runtime/dialogs/DialogServices.h"
 #include "runtime/dialogs/ScriptTagReference.h"
 
 #include "ModalHelper.h"
@@ -88,7 +89,7 @@ TEST(ScriptTagReferenceTest, DialogInsertsAtTheCaretAndRemembersItsPlace)
     ResetRuntimeDialogOptions();
     RuntimeDialogOptions().present = true;
     int stored = 0;
-    RuntimeDialogOptions().storeBack = [&](const DialogOptions &) { ++stored; };
+    RuntimeDialogServices().storeDialogOptions.Replace([&](const DialogOptions &) { ++stored; });
     QTextEdit editor;
     editor.setPlainText("ab");
     QTextCursor c = editor.textCursor();

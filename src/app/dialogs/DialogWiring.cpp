@@ -171,13 +171,12 @@ void RegisterPictureServices()
 void RegisterDialogServices()
 {
     RegisterPictureServices();
-    SetDialogOptionsSource([](DialogOptions &record) { CopyDialogOptions(AppOptions.get(), record); });
-    RuntimeDialogOptions().storeBack = [](const DialogOptions &changed) {
+    DialogServices &s = RuntimeDialogServices();
+    s.fillDialogOptions.Register([](DialogOptions &record) { CopyDialogOptions(AppOptions.get(), record); });
+    s.storeDialogOptions.Register([](const DialogOptions &changed) {
         if (AppOptions)
             StoreBackDialogOptions(changed, *AppOptions);
-    };
-
-    DialogServices &s = RuntimeDialogServices();
+    });
     RegisterDialogToolHandler();
     // Until the first idle tick: the frame is still being made, or the application has not idled.
     s.applicationStarting.Register([] { return !App || !FrameForm || FrameForm->fFirstTime || App->fFirstTime; });
@@ -190,7 +189,7 @@ void RegisterDialogServices()
     s.setUndoCaption.Register([](const QString &caption) { SetCommandCaption(cmdUndo, platform::toCp1252(caption)); });
     s.openCodeDocuments.Register(openCodeDocuments);
 
-    OptionFileHooksInUse().askToConfigureBrowser = AskToConfigureBrowserDialog;
+    OptionFileHooksInUse().askToConfigureBrowser.Register(AskToConfigureBrowserDialog);
 }
 
 void RegisterDialogCommands(TApp &app)

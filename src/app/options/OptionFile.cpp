@@ -972,8 +972,7 @@ bool WriteOptions()
     if (!AppOptions)
         return false;
     O &o = *AppOptions;
-    const auto &mainWindow = OptionFileHooksInUse().mainWindow;
-    if (QWidget *window = mainWindow ? mainWindow() : nullptr) {
+    if (QWidget *window = OptionFileHooksInUse().mainWindow()) {
         const QRect place = window->geometry();
         o.WindowTop = static_cast<std::int16_t>(place.top());
         o.WindowLeft = static_cast<std::int16_t>(place.left());
@@ -1014,8 +1013,7 @@ QRect PlaceStoredWindow(AppOptionsRecType &o, const QRect &desktop, int monitorC
 
 void PositionWindow()
 {
-    const auto &mainWindow = OptionFileHooksInUse().mainWindow;
-    QWidget *window = mainWindow ? mainWindow() : nullptr;
+    QWidget *window = OptionFileHooksInUse().mainWindow();
     if (!AppOptions || AppOptions->WindowWidth == 0 || !window)
         return;
     const QList<QScreen *> screens = QGuiApplication::screens();
@@ -1027,8 +1025,7 @@ void PositionWindow()
 
 void AskToConfigureBrowser()
 {
-    if (const auto &ask = OptionFileHooksInUse().askToConfigureBrowser)
-        ask();
+    OptionFileHooksInUse().askToConfigureBrowser();
 }
 
 void CheckOptionFile()
@@ -1069,7 +1066,7 @@ void CheckOptionFile()
         // The desktop's opener shows a page in the browser the user chose for the desktop: no
         // question before the main window shows unless there is none.
         const auto &hook = OptionFileHooksInUse().desktopBrowser;
-        const std::string opener = hook
+        const std::string opener = hook.Available()
                                        ? hook()
                                        : platform::toCp1252(QStandardPaths::findExecutable(QStringLiteral("xdg-open")));
         if (!opener.empty()) {

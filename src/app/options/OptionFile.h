@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/options/AppOptions.h"
+#include "runtime/services/ServiceSlot.h"
 
 #include <QRect>
 #include <QString>
-#include <functional>
 #include <string>
 
 class QWidget;
@@ -24,11 +24,11 @@ extern bool OptionFileEndRequested;
 
 // What the start-up needs of the main window and of dialogs built elsewhere.
 struct OptionFileHooks {
-    std::function<QWidget *()> mainWindow;       // placed by PositionWindow, measured by WriteOptions
-    std::function<void()> askToConfigureBrowser; // the Select HTML Browser window, shown modally
+    ServiceSlot<QWidget *()> mainWindow;       // placed by PositionWindow, measured by WriteOptions
+    ServiceSlot<void()> askToConfigureBrowser; // the Select HTML Browser window, shown modally
     // The desktop's own opener of web addresses (a program path; empty when there is none). Unset:
     // "xdg-open" looked up on the search path.
-    std::function<std::string()> desktopBrowser;
+    ServiceSlot<std::string()> desktopBrowser;
 };
 OptionFileHooks &OptionFileHooksInUse();
 

@@ -47,7 +47,7 @@ void endWhenAsked()
 
 void RegisterOptionFileHooks()
 {
-    OptionFileHooksInUse().mainWindow = [] { return static_cast<QWidget *>(FrameForm); };
+    OptionFileHooksInUse().mainWindow.Register([] { return static_cast<QWidget *>(FrameForm); });
     Hooks.CheckOptionFile.Register([] {
         CheckOptionFile();
         toLowerLayers();

@@ -30,6 +30,8 @@ struct AppHooks {
     ServiceSlot<bool()> ShowPreferences;
     ServiceSlot<void()> RefreshClipboardWindow;
     ServiceSlot<void()> BuildToolsMenu;
+    // The main window's Report menu, where the Tools items go; nullptr before the frame exists.
+    ServiceSlot<QMenu *()> ReportMenu;
     // The program regains the focus: the clipboard window takes what the system clipboard holds
     // and the private clipboard document is dropped.
     ServiceSlot<void()> ApplicationActivated;

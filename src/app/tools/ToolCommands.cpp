@@ -2,6 +2,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TFrameForm.h"
+#include "app/services/AppHooks.h"
 #include "app/services/ToolScriptServices.h"
 #include "app/tools/ToolHost.h"
 #include "app/tools/ToolReportFolder.h"
@@ -23,8 +24,6 @@
 std::string DialogResultText;
 
 namespace {
-
-std::function<QMenu *()> reportMenuSource;
 
 constexpr size_t kLongestDefaultScriptName = 225;
 
@@ -228,14 +227,9 @@ void RunDialogCloseTool(int modalResult, int closeTool)
     RunUserTool(closeTool);
 }
 
-void SetReportMenuSource(std::function<QMenu *()> source)
-{
-    reportMenuSource = std::move(source);
-}
-
 void BuildToolsMenu()
 {
-    QMenu *menu = reportMenuSource ? reportMenuSource() : nullptr;
+    QMenu *menu = Hooks.ReportMenu();
     ToolHost *host = CurrentToolHost();
     if (!menu || !host)
         return;

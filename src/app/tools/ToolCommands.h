@@ -29,8 +29,5 @@ void SetDialogResultText(int modalResult);
 // DoDialogToolCloseCmd: the word for the modal result, then the close tool.
 void RunDialogCloseTool(int modalResult, int closeTool);
 
-// The Report menu of the main window, found through the frame once it exists.
-void SetReportMenuSource(std::function<QMenu *()> source);
-
-// Rebuilds the Tools menu items of the Report menu from the current tool list.
+// Rebuilds the Tools menu items of the Report menu (Hooks.ReportMenu) from the current tool list.
 void BuildToolsMenu();

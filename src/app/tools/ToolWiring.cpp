@@ -91,7 +91,7 @@ void RegisterToolServices()
     static AppToolHost host;
     SetToolHost(&host);
     ExternalToolHooks.EditorOptions.Register(editorOptions);
-    SetReportMenuSource(
+    Hooks.ReportMenu.Register(
         []() -> QMenu * { return FrameForm ? FrameForm->TopMenu(QStringLiteral("ReportMenu")) : nullptr; });
     RegisterDialogToolHandler();
     Hooks.BuildToolsMenu.Register(BuildToolsMenu);

@@ -1,6 +1,8 @@
 #include "dicttools/window/DictWindowHistory.h"
 
 #include "app/core/TView.h"
+#include "app/core/WindowHistory.h"
+#include "app/services/AppHooks.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/TDictDoc.h"
@@ -22,4 +24,15 @@ bool ShowDictionaryWindowHistoryTarget(TDocument &document, const std::string &t
         return false;
     GotoOrCreateEntry(*dictionary, target);
     return true;
+}
+
+void RegisterWindowHistoryTargets()
+{
+    Hooks.WindowHistoryTarget.Register([](TView &view) {
+        std::string target = DiagramWindowHistoryTarget(view);
+        return target.empty() ? DictionaryWindowHistoryTarget(view) : target;
+    });
+    Hooks.ShowWindowHistoryTarget.Register([](TDocument &document, const std::string &target) {
+        return ShowDiagramWindowHistoryTarget(document, target) || ShowDictionaryWindowHistoryTarget(document, target);
+    });
 }

@@ -10,3 +10,7 @@ class TView;
 // back into its window. An entry deleted since is not made again: the answer is then false.
 std::string DictionaryWindowHistoryTarget(TView &view);
 bool ShowDictionaryWindowHistoryTarget(TDocument &document, const std::string &target);
+
+// Registers the window history's targets for every window: a diagram window's through the
+// framework's diagram answer, a dictionary window's through the two above.
+void RegisterWindowHistoryTargets();

@@ -1,32 +1,24 @@
 #include "runtime/dialogs/DialogOptions.h"
 
-#include <utility>
-
-namespace {
-
-std::function<void(DialogOptions &)> &optionsSource()
-{
-    static std::function<void(DialogOptions &)> source;
-    return source;
-}
-
-} // namespace
+#include "runtime/dialogs/DialogServices.h"
 
 DialogOptions &RuntimeDialogOptions()
 {
     static DialogOptions options;
-    if (const auto &fill = optionsSource())
+    if (const auto &fill = RuntimeDialogServices().fillDialogOptions; fill.Available())
         fill(options);
     return options;
 }
 
-void SetDialogOptionsSource(std::function<void(DialogOptions &)> fill)
+void StoreDialogOptions(const DialogOptions &changed)
 {
-    optionsSource() = std::move(fill);
+    RuntimeDialogServices().storeDialogOptions(changed);
 }
 
 void ResetRuntimeDialogOptions()
 {
-    optionsSource() = nullptr;
+    DialogServices &services = RuntimeDialogServices();
+    services.fillDialogOptions.Unregister();
+    services.storeDialogOptions.Unregister();
     RuntimeDialogOptions() = DialogOptions{};
 }

@@ -4,13 +4,13 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 // The program options that the runtime's dialogs, pickers and text controls read. The options record
 // itself belongs to the application framework, which the runtime may not include; the framework
-// sets a source that copies the fields below in, and copies back the few that the runtime changes
-// (the code filters, the Insert Tag dialog's place) through storeBack.
+// registers RuntimeDialogServices().fillDialogOptions, which copies the fields below in, and
+// storeDialogOptions, which copies back the few that the runtime changes (the code filters, the
+// Insert Tag dialog's place); StoreDialogOptions() calls it.
 //
 // Until the framework has filled it, `present` is false and every routine that needs the options
 // behaves as it does before the option file has been read.
@@ -59,19 +59,16 @@ struct DialogOptions {
     std::string ScrapbookFolder;
     std::string SimulationFolder;
     std::array<LanguageSpecificPrefs, 4> LangPrefs{};
-
-    // Called with this record after the runtime changed a field above that belongs in the option
-    // file. It must not read RuntimeDialogOptions(): that would refill the record first.
-    std::function<void(const DialogOptions &changed)> storeBack;
 };
 
-// The one record the runtime reads. With a source set, the record is refilled from it on every
-// call, so the runtime never works from options older than the framework's.
+// The one record the runtime reads. With fillDialogOptions registered, the record is refilled on
+// every call, so the runtime never works from options older than the framework's.
 DialogOptions &RuntimeDialogOptions();
 
-// The framework's options, copied into the record (all fields but storeBack). Empty: the record
-// is used as it stands.
-void SetDialogOptionsSource(std::function<void(DialogOptions &)> fill);
+// Hands `changed` (after the runtime changed a field above that belongs in the option file) to the
+// framework's storeDialogOptions; nothing when none is registered.
+void StoreDialogOptions(const DialogOptions &changed);
 
-// Puts the factory values back, drops the source and marks the record absent (start-up and tests).
+// Puts the factory values back, unregisters the fill and the store and marks the record absent
+// (start-up and tests).
 void ResetRuntimeDialogOptions();

@@ -12,16 +12,24 @@
 
 class QTextEdit;
 class QWidget;
+struct DialogOptions;
 
-// What the runtime's dialogs need of the layers above it: the main frame window, the frame's
-// dialog-tool handlers, the application's command and clipboard state, the drawing palette, the
-// open code documents and the calendar dialog. The program's parts register each at start-up; an
-// unregistered slot answers as "not available" (nothing to run, no window, no documents), and the
+// What the runtime's dialogs need of the layers above it: the program's options, the main frame
+// window, the frame's dialog-tool handlers, the application's command and clipboard state, the
+// drawing palette, the open code documents, the calendar dialog and the folder chooser. The program's parts register
+// each at start-up; an unregistered slot answers as "not available" (nothing to run, no window, no documents), and the
 // callers cope with that.
 
 enum class DialogToolKind { Gear, GearLeft, Load, Click, Close };
 
 struct DialogServices {
+    // Copies the program's options into the runtime's record (every field). Unregistered, the
+    // record is used as it stands (see RuntimeDialogOptions()).
+    ServiceSlot<void(DialogOptions &record)> fillDialogOptions;
+    // Takes back the fields the runtime changed (the code filters, the Insert Tag dialog's place)
+    // into the program's options. It must not read RuntimeDialogOptions(): that would refill the
+    // record from the options first.
+    ServiceSlot<void(const DialogOptions &changed)> storeDialogOptions;
     // The frame's handlers that run dialog tool `toolNumber` (1 to 99) for `dialog`.
     ServiceSlot<void(DialogToolKind kind, int toolNumber, QWidget *dialog)> runDialogTool;
     // True until the application's first idle tick.
@@ -44,6 +52,10 @@ struct DialogServices {
     // The calendar dialog: shows it starting at `firstYear` for `years` years on `date`; true and the
     // chosen date, or false on Cancel. Unregistered, the runtime's own simple picker stands in.
     ServiceSlot<bool(int firstYear, int years, QDateTime &date)> showCalendar;
+    // Chooses a folder starting at `start` (a local path); with `emptyOnCancel`, Cancel gives an
+    // empty text, otherwise the start. Unregistered, a Select Folder file dialog stands in; the
+    // help program registers its own Select Folder window.
+    ServiceSlot<QString(const QString &start, bool emptyOnCancel)> chooseFolder;
 };
 
 DialogServices &RuntimeDialogServices();

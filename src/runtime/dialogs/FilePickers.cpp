@@ -92,12 +92,6 @@ std::string expanded(const std::string &path)
     return ExpandFolderMacros(path);
 }
 
-FolderChooser &folderChooser()
-{
-    static FolderChooser chooser;
-    return chooser;
-}
-
 ShiftQuery &shiftQuery()
 {
     static ShiftQuery query;
@@ -187,11 +181,6 @@ QStringList askOpen(FileDialogMode mode, const std::string &folder, const std::s
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)
 {
     return std::exchange(fileDialogHandler(), std::move(handler));
-}
-
-FolderChooser SetFolderChooser(FolderChooser chooser)
-{
-    return std::exchange(folderChooser(), std::move(chooser));
 }
 
 ShiftQuery SetShiftQuery(ShiftQuery query)
@@ -430,8 +419,8 @@ void BuildCustomAppFilter()
     }
     if (CodeFileFilter.size() > 255)
         CodeFileFilter.resize(255);
-    if (changed && o.storeBack)
-        o.storeBack(o);
+    if (changed)
+        StoreDialogOptions(o);
 }
 
 bool HasListedExtension(const std::string &path, const std::string &patterns)
@@ -485,7 +474,7 @@ std::string FindScriptFile(const std::string &name)
 
 std::string SelectFolder(const std::string &start, bool emptyOnCancel)
 {
-    if (const FolderChooser &chooser = folderChooser()) {
+    if (const auto &chooser = RuntimeDialogServices().chooseFolder; chooser.Available()) {
         const QString local = platform::localPath(qPath(start));
         const QString chosen = chooser(local, emptyOnCancel);
         // The start handed back unchanged keeps its stored form.

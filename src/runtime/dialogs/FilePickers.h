@@ -86,11 +86,9 @@ bool IsFilterChar(unsigned char c);
 bool HasListedExtension(const std::string &path, const std::string &patterns);
 std::string FindPictureFile(const std::string &name);
 std::string FindScriptFile(const std::string &name);
-// A program may answer folder choices with a dialog of its own instead of the file dialog's folder
-// mode: the chooser gets the start folder as a path of this machine and whether Cancel empties the
-// result, and returns the folder chosen (the help program installs its "Select Folder").
-using FolderChooser = std::function<QString(const QString &start, bool emptyOnCancel)>;
-FolderChooser SetFolderChooser(FolderChooser chooser);
+// A folder choice: the chooser registered as RuntimeDialogServices().chooseFolder (the help
+// program's "Select Folder") gets the start folder as a path of this machine; without one, the file
+// dialog's folder mode asks.
 std::string SelectFolder(const std::string &start, bool emptyOnCancel);
 std::string ChooseOpenFile(const std::string &folder, const std::string &filter);
 std::string ChooseOpenFiles(const std::string &folder, const std::string &filter);

@@ -145,8 +145,7 @@ void ShowInsertTagDialog(QWidget *editor)
             options.ScriptInsertWidth = static_cast<std::int16_t>(dlg->width());
             options.ScriptInsertTop = static_cast<std::int16_t>(corner.y());
             options.ScriptInsertLeft = static_cast<std::int16_t>(corner.x());
-            if (options.storeBack)
-                options.storeBack(options);
+            StoreDialogOptions(options);
         }
     }
     delete dlg;

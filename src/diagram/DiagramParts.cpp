@@ -1,0 +1,8 @@
+#include "diagram/DiagramParts.h"
+
+#include "diagram/dialogs/TDiagramParameters.h"
+
+void RegisterDiagramParts()
+{
+    RegisterDiagramParametersDialog();
+}
