@@ -1,10 +1,7 @@
 #include "objecttask/object/ObjectWindowDialogs.h"
 
-#include "app/core/AppGlobals.h"
-#include "diagram/dialogs/DocumentCountsDialogs.h"
+#include "diagram/dialogs/WindowDialogSeam.h"
 #include "objecttask/object/TOBJDoc.h"
-#include "runtime/messages/MsgB.h"
-#include "runtime/dialogs/DialogForm.h"
 #include "structured/common/VerifySwitchBoxes.h"
 
 #include <QCheckBox>
@@ -39,17 +36,11 @@ constexpr std::array<SwitchBox, 18> kBoxes{{
     {"Dictionary References", "Undefined Namespace", nullptr},
 }};
 
-ObjectDialogRunner &runner()
+WindowDialogSeam &seam()
 {
-    static ObjectDialogRunner installed;
+    // The Bar Properties buttons end the dialog with numbers of their own.
+    static WindowDialogSeam installed(WindowDialogSeam::Modal::DialogCode);
     return installed;
-}
-
-int runDialog(QDialog &dialog)
-{
-    if (runner())
-        return runner()(dialog);
-    return dialog.exec();
 }
 
 const std::vector<DocumentCountRow> &countRows()
@@ -98,59 +89,32 @@ void TCstmObjDlg::Store(TOBJDoc &document) const
 
 int RunObjectDialog(QDialog &dialog)
 {
-    return runDialog(dialog);
+    return seam().Run(dialog);
 }
 
 ObjectDialogRunner SetObjectDialogRunner(ObjectDialogRunner replacement)
 {
-    ObjectDialogRunner previous = std::move(runner());
-    runner() = std::move(replacement);
-    return previous;
+    return seam().Install(std::move(replacement));
 }
 
 void RunObjectCustomizeVerifyReports(TOBJDoc &document)
 {
-    TCstmObjDlg *dialog = nullptr;
-    CreateDialogForm(dialog, document.fMainForm);
-    LastError = 0;
-    dialog->Fill(document);
-    if (runDialog(*dialog) == 1) {
-        document.BumpChangeCount();
-        dialog->Store(document);
-    }
-    delete dialog;
-    if (LastError != 0) {
-        ShowLastError();
-        LastError = 0;
-    }
-    if (document.fViewLink)
-        document.fViewLink->Redraw();
+    RunCustomizeVerifyDialog<TCstmObjDlg>(document, seam());
 }
 
 void ShowOBJDocSize(TOBJDoc &document)
 {
-    TDocumentSizeDlg *dialog = nullptr;
-    CreateDialogForm(dialog, "ObjDocSize", countRows(), document.fMainForm);
-    dialog->setWindowTitle(QStringLiteral("Size & Location"));
-    dialog->Init(document);
-    runDialog(*dialog);
-    delete dialog;
+    ShowDocumentSizeDialog(document, "ObjDocSize", countRows(), seam());
 }
 
 int OBJDocSizeCount(TOBJDoc &document, const char *label)
 {
-    TDocumentSizeDlg dialog("ObjDocSize", countRows());
-    dialog.Init(document);
-    return dialog.CountShown(QString::fromLatin1(label));
+    return DocumentSizeDialogCount(document, "ObjDocSize", countRows(), label);
 }
 
 void ShowOBJDefaultBackground(TOBJDoc &document)
 {
-    TDefaultBackgroundDlg *dialog = nullptr;
-    CreateDialogForm(dialog, document, "BackgroundColorObj", swatchRows(), document.fMainForm);
-    dialog->setWindowTitle(QStringLiteral("Default Background Color"));
-    runDialog(*dialog);
-    delete dialog;
+    ShowDefaultBackgroundDialog(document, "BackgroundColorObj", swatchRows(), seam());
 }
 
 int RunTimeBarDialog(bool barUnderPoint, QWidget *parent)
@@ -177,6 +141,6 @@ int RunTimeBarDialog(bool barUnderPoint, QWidget *parent)
         QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
         layout->addWidget(button);
     }
-    const int result = runDialog(dialog);
+    const int result = seam().Run(dialog);
     return result == 0 ? 2 : result;
 }

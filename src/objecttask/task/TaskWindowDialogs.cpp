@@ -1,9 +1,7 @@
 #include "objecttask/task/TaskWindowDialogs.h"
 
-#include "diagram/dialogs/DocumentCountsDialogs.h"
+#include "diagram/dialogs/WindowDialogSeam.h"
 #include "objecttask/task/TTaskDoc.h"
-#include "runtime/messages/MsgB.h"
-#include "runtime/dialogs/DialogForm.h"
 #include "structured/common/VerifySwitchBoxes.h"
 
 #include <QCheckBox>
@@ -32,9 +30,9 @@ constexpr std::array<SwitchBox, 14> kBoxes{{
     {"Dictionary References", "Undefined Namespace", nullptr},
 }};
 
-TaskDialogRunner &runner()
+WindowDialogSeam &seam()
 {
-    static TaskDialogRunner installed;
+    static WindowDialogSeam installed(WindowDialogSeam::Modal::AcceptedOrNot);
     return installed;
 }
 
@@ -86,57 +84,30 @@ void TCstmTaskDlg::Store(TTaskDoc &document) const
 
 TaskDialogRunner SetTaskDialogRunner(TaskDialogRunner replacement)
 {
-    TaskDialogRunner previous = std::move(runner());
-    runner() = std::move(replacement);
-    return previous;
+    return seam().Install(std::move(replacement));
 }
 
 int RunTaskDialog(QDialog &dialog)
 {
-    if (runner())
-        return runner()(dialog);
-    return dialog.exec() == QDialog::Accepted ? 1 : 0;
+    return seam().Run(dialog);
 }
 
 void RunTaskCustomizeVerifyReports(TTaskDoc &document)
 {
-    TCstmTaskDlg *dialog = nullptr;
-    CreateDialogForm(dialog, document.fMainForm);
-    LastError = 0;
-    dialog->Fill(document);
-    if (RunTaskDialog(*dialog) == 1) {
-        document.BumpChangeCount();
-        dialog->Store(document);
-    }
-    delete dialog;
-    if (LastError != 0) {
-        ShowLastError();
-        LastError = 0;
-    }
-    if (document.fViewLink)
-        document.fViewLink->Redraw();
+    RunCustomizeVerifyDialog<TCstmTaskDlg>(document, seam());
 }
 
 void ShowTaskDocSize(TTaskDoc &document)
 {
-    TDocumentSizeDlg *dialog = nullptr;
-    CreateDialogForm(dialog, "TaskDocSize", countRows(), document.fMainForm);
-    dialog->Init(document);
-    RunTaskDialog(*dialog);
-    delete dialog;
+    ShowDocumentSizeDialog(document, "TaskDocSize", countRows(), seam());
 }
 
 int TaskDocSizeCount(TTaskDoc &document, const char *label)
 {
-    TDocumentSizeDlg dialog("TaskDocSize", countRows());
-    dialog.Init(document);
-    return dialog.CountShown(QString::fromLatin1(label));
+    return DocumentSizeDialogCount(document, "TaskDocSize", countRows(), label);
 }
 
 void ShowTaskDefaultBackground(TTaskDoc &document)
 {
-    TDefaultBackgroundDlg *dialog = nullptr;
-    CreateDialogForm(dialog, document, "BackgroundColorTsk", swatchRows(), document.fMainForm);
-    RunTaskDialog(*dialog);
-    delete dialog;
+    ShowDefaultBackgroundDialog(document, "BackgroundColorTsk", swatchRows(), seam());
 }
