@@ -2,7 +2,6 @@
 
 #include "diagram/dialogs/WindowDialogSeam.h"
 #include "objecttask/object/TOBJDoc.h"
-#include "structured/common/VerifySwitchBoxes.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -65,17 +64,7 @@ const std::vector<BackgroundSwatchRow> &swatchRows()
 
 } // namespace
 
-TCstmObjDlg::TCstmObjDlg(QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("CstmObjDlg"));
-    setWindowTitle(QStringLiteral("Customize Verify Reports"));
-    LayOutVerifySwitchBoxes(*this, kBoxes);
-}
-
-QCheckBox *TCstmObjDlg::Box(const char *caption) const
-{
-    return findChild<QCheckBox *>(QString::fromLatin1(caption));
-}
+TCstmObjDlg::TCstmObjDlg(QWidget *parent) : TVerifySwitchDlg(parent, "CstmObjDlg", kBoxes) {}
 
 void TCstmObjDlg::Fill(const TOBJDoc &document)
 {

@@ -2,7 +2,6 @@
 
 #include "diagram/dialogs/WindowDialogSeam.h"
 #include "objecttask/task/TTaskDoc.h"
-#include "structured/common/VerifySwitchBoxes.h"
 
 #include <QCheckBox>
 
@@ -60,17 +59,7 @@ const std::vector<BackgroundSwatchRow> &swatchRows()
 
 } // namespace
 
-TCstmTaskDlg::TCstmTaskDlg(QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("CstmTaskDlg"));
-    setWindowTitle(QStringLiteral("Customize Verify Reports"));
-    LayOutVerifySwitchBoxes(*this, kBoxes);
-}
-
-QCheckBox *TCstmTaskDlg::Box(const char *caption) const
-{
-    return findChild<QCheckBox *>(QString::fromLatin1(caption));
-}
+TCstmTaskDlg::TCstmTaskDlg(QWidget *parent) : TVerifySwitchDlg(parent, "CstmTaskDlg", kBoxes) {}
 
 void TCstmTaskDlg::Fill(const TTaskDoc &document)
 {

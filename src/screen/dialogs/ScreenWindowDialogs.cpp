@@ -2,7 +2,6 @@
 
 #include "diagram/dialogs/WindowDialogSeam.h"
 #include "screen/model/TScreenDoc.h"
-#include "structured/common/VerifySwitchBoxes.h"
 
 #include <QCheckBox>
 
@@ -59,17 +58,7 @@ const std::vector<BackgroundSwatchRow> &swatchRows()
 
 } // namespace
 
-TCstmScreenDlg::TCstmScreenDlg(QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("CstmScreenDlg"));
-    setWindowTitle(QStringLiteral("Customize Verify Reports"));
-    LayOutVerifySwitchBoxes(*this, kBoxes);
-}
-
-QCheckBox *TCstmScreenDlg::Box(const char *caption) const
-{
-    return findChild<QCheckBox *>(QString::fromLatin1(caption));
-}
+TCstmScreenDlg::TCstmScreenDlg(QWidget *parent) : TVerifySwitchDlg(parent, "CstmScreenDlg", kBoxes) {}
 
 void TCstmScreenDlg::Fill(const TScreenDoc &document)
 {

@@ -67,3 +67,21 @@ void StoreVerifySwitchBoxes(const QDialog &dialog, const Boxes &boxes, Document 
             document.ErrUndefinedNamespace = check->isChecked();
     }
 }
+
+// The "Customize Verify Reports" dialog of a kind, named by the kind and laid out from its boxes;
+// the kind fills and stores them.
+class TVerifySwitchDlg : public QDialog {
+    Q_OBJECT
+public:
+    // The box of a caption ("Unnamed Object" ...); null for another caption.
+    QCheckBox *Box(const char *caption) const { return findChild<QCheckBox *>(QString::fromLatin1(caption)); }
+
+protected:
+    template <class Boxes>
+    TVerifySwitchDlg(QWidget *parent, const char *objectName, const Boxes &boxes) : QDialog(parent)
+    {
+        setObjectName(QString::fromLatin1(objectName));
+        setWindowTitle(QStringLiteral("Customize Verify Reports"));
+        LayOutVerifySwitchBoxes(*this, boxes);
+    }
+};

@@ -2,7 +2,6 @@
 
 #include "app/core/TFrameForm.h"
 #include "diagram/dialogs/WindowDialogSeam.h"
-#include "structured/common/VerifySwitchBoxes.h"
 #include "structured/dfd/TDFDDoc.h"
 
 #include <QAction>
@@ -79,17 +78,7 @@ const std::vector<BackgroundSwatchRow> &swatchRows()
 
 } // namespace
 
-TCstmDFDDlg::TCstmDFDDlg(QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("CstmDFDDlg"));
-    setWindowTitle(QStringLiteral("Customize Verify Reports"));
-    LayOutVerifySwitchBoxes(*this, kBoxes);
-}
-
-QCheckBox *TCstmDFDDlg::Box(const char *caption) const
-{
-    return findChild<QCheckBox *>(QString::fromLatin1(caption));
-}
+TCstmDFDDlg::TCstmDFDDlg(QWidget *parent) : TVerifySwitchDlg(parent, "CstmDFDDlg", kBoxes) {}
 
 void TCstmDFDDlg::Fill(const TDFDDoc &document)
 {

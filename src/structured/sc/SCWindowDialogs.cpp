@@ -1,7 +1,6 @@
 #include "structured/sc/SCWindowDialogs.h"
 
 #include "diagram/dialogs/WindowDialogSeam.h"
-#include "structured/common/VerifySwitchBoxes.h"
 #include "structured/sc/TSCDoc.h"
 
 #include <QCheckBox>
@@ -79,17 +78,7 @@ const std::vector<BackgroundSwatchRow> &swatchRows()
 
 } // namespace
 
-TCstmSCDlg::TCstmSCDlg(QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("CstmSCDlg"));
-    setWindowTitle(QStringLiteral("Customize Verify Reports"));
-    LayOutVerifySwitchBoxes(*this, kBoxes);
-}
-
-QCheckBox *TCstmSCDlg::Box(const char *caption) const
-{
-    return findChild<QCheckBox *>(QString::fromLatin1(caption));
-}
+TCstmSCDlg::TCstmSCDlg(QWidget *parent) : TVerifySwitchDlg(parent, "CstmSCDlg", kBoxes) {}
 
 void TCstmSCDlg::Fill(const TSCDoc &document)
 {
