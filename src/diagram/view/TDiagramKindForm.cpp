@@ -20,15 +20,16 @@
 
 namespace {
 
-constexpr auto kStandardPopupRows =
-    JoinPopupRows(kPopupEditRows, kPopupSeparator, kPopupArrangeRows, kPopupPropertyRows, kPopupShapeDocumentRows,
-                  kPopupSeparator, kPopupNamespaceRows, kPopupLineStyleRows, kPopupColorRows, kPopupBackgroundRows,
-                  kPopupSeparator, kPopupDiagramRows);
+constexpr auto kStandardPopupRows = JoinPopupRows(kPopupEditRows, kPopupSeparator, kPopupArrangeRows,
+                                                  kPopupPropertyRows, kPopupShapeDocumentRows, kPopupSeparator,
+                                                  kPopupNamespaceRows, kPopupLineStyleRows, kPopupColorRows,
+                                                  kPopupBackgroundRows, kPopupSeparator, kPopupDiagramRows);
 
-constexpr auto kSeparatedPopupRows =
-    JoinPopupRows(kPopupEditRows, kPopupSeparator, kPopupArrangeRows, kPopupSeparator, kPopupPropertyRows,
-                  kPopupShapeDocumentRows, kPopupNamespaceRows, kPopupSeparator, kPopupLineStyleRows, kPopupSeparator,
-                  kPopupColorRows, kPopupBackgroundRows, kPopupSeparator, kPopupDiagramRows);
+constexpr auto kSeparatedPopupRows = JoinPopupRows(kPopupEditRows, kPopupSeparator, kPopupArrangeRows, kPopupSeparator,
+                                                   kPopupPropertyRows, kPopupShapeDocumentRows, kPopupNamespaceRows,
+                                                   kPopupSeparator, kPopupLineStyleRows, kPopupSeparator,
+                                                   kPopupColorRows, kPopupBackgroundRows, kPopupSeparator,
+                                                   kPopupDiagramRows);
 
 } // namespace
 

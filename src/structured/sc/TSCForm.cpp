@@ -23,15 +23,12 @@ constexpr std::array<DiagramToolRow, 11> kToolRows{{
 }};
 
 // A structure chart's shapes have no Properties, Code or line styles of their own.
-constexpr auto kPopupRows = JoinPopupRows(std::array<DiagramPopupRow, 1>{{{kSelectAllCmd, "&Select All"}}},
-                                          kPopupSeparator,
-                                          std::array<DiagramPopupRow, 2>{{{850, "Bring To &Front"}, {851, "Send To &Back"}}},
-                                          kPopupSeparator,
-                                          std::array<DiagramPopupRow, 4>{{{886, "&Details..."},
-                                                                          {888, "Show &Requirements..."},
-                                                                          {903, "&Notes..."},
-                                                                          {864, "Show Dictionary Entry"}}},
-                                          kPopupSeparator, kPopupColorRows, kPopupSeparator, kPopupDiagramRows);
+constexpr auto kPopupRows = JoinPopupRows(
+    std::array<DiagramPopupRow, 1>{{{kSelectAllCmd, "&Select All"}}}, kPopupSeparator,
+    std::array<DiagramPopupRow, 2>{{{850, "Bring To &Front"}, {851, "Send To &Back"}}}, kPopupSeparator,
+    std::array<DiagramPopupRow, 4>{
+        {{886, "&Details..."}, {888, "Show &Requirements..."}, {903, "&Notes..."}, {864, "Show Dictionary Entry"}}},
+    kPopupSeparator, kPopupColorRows, kPopupSeparator, kPopupDiagramRows);
 
 // The pictures of the kind's own tools: a small drawing of what each makes.
 void drawSCTool(QPainter &painter, std::uint16_t tool)
