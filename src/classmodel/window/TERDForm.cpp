@@ -59,20 +59,14 @@ constexpr std::array<ToolRow, 12> kToolRows{{
     {"ShapeToolBtn", "Shape tool", "\xe2\x96\xa1", ERDTool::Shape, 8, false, false},
 }};
 
-constexpr std::array<DiagramPopupRow, 5> kDiagramRows{{
-    {350, "Create Diagram..."},
-    {264, "Duplicate Diagram"},
-    {361, "Delete Diagram..."},
-    {860, "Diagram Parameters..."},
-    {2609, "Parent Diagram"},
-}};
-
 // The pop-up menu of the kind: the shared groups with the class's Presentation and unit code.
-constexpr auto kPopupRows = JoinPopupRows(
-    kPopupEditRows, kPopupSeparator, kPopupArrangeRows, kPopupSeparator, kPopupPropertyRows,
-    std::array<DiagramPopupRow, 1>{{{893, "P&resentation..."}}}, kPopupShapeDocumentRows, kPopupNamespaceRows,
-    std::array<DiagramPopupRow, 1>{{{546, "Generate Class &Unit Code"}}}, kPopupSeparator, kPopupLineStyleRows,
-    kPopupSeparator, kPopupColorRows, kPopupBackgroundRows, kPopupSeparator, kDiagramRows);
+constexpr auto kPopupRows = JoinPopupRows(kPopupEditRows, kPopupSeparator, kPopupArrangeRows, kPopupSeparator,
+                                          kPopupPropertyRows,
+                                          std::array<DiagramPopupRow, 1>{{{893, "P&resentation..."}}},
+                                          kPopupShapeDocumentRows, kPopupNamespaceRows,
+                                          std::array<DiagramPopupRow, 1>{{{546, "Generate Class &Unit Code"}}},
+                                          kPopupSeparator, kPopupLineStyleRows, kPopupSeparator, kPopupColorRows,
+                                          kPopupBackgroundRows, kPopupSeparator, kPopupDiagramRows);
 
 // The palette's pictures: a small drawing of what each tool makes. Tools whose shape a single
 // sign shows well (arrow, diamond, line, triangle, square) keep that sign.
