@@ -14,7 +14,7 @@ namespace {
 using SwitchBox = VerifySwitchBox<OBJSettingsRec>;
 using R = OBJSettingsRec;
 
-constexpr std::array<SwitchBox, 18> kBoxes{{
+constexpr auto kBoxes = WithReferenceSwitchBoxes(std::array<SwitchBox, 11>{{
     {"Verify Diagram", "Unnamed Termination", &R::ErrUnnamedTermination},
     {"Verify Diagram", "Operation With No Messages", &R::ErrOperationWithNoMessages},
     {"Verify Diagram", "Message Into Private Operation", &R::ErrMessageIntoPrivateOperation},
@@ -26,14 +26,7 @@ constexpr std::array<SwitchBox, 18> kBoxes{{
     {"", "Node Without Connection", &R::ErrNodeWithoutConnection},
     {"", "Path Without Explosion", &R::ErrPathWithoutExplosion},
     {"", "Duplicate Name", &R::ErrDuplicateNameOnObject},
-    {"Requirement References", "Invalid Reference", &R::ErrInvalidRequirementReference},
-    {"Requirement References", "Unallocated Target", &R::ErrUnallocatedTarget},
-    {"Dictionary References", "Mismatching Object Type", &R::ErrMismatchingObjectType},
-    {"Dictionary References", "Missing Reference", &R::ErrMissingReference},
-    {"Dictionary References", "Missing Entry", &R::ErrMissingEntry},
-    {"Dictionary References", "Invalid Object Reference", &R::ErrInvalidObjectReference},
-    {"Dictionary References", "Undefined Namespace", nullptr},
-}};
+}});
 
 WindowDialogSeam &seam()
 {

@@ -12,7 +12,7 @@ namespace {
 using SwitchBox = VerifySwitchBox<TaskSettingsRec>;
 using R = TaskSettingsRec;
 
-constexpr std::array<SwitchBox, 14> kBoxes{{
+constexpr auto kBoxes = WithReferenceSwitchBoxes(std::array<SwitchBox, 7>{{
     {"Verify Diagram", "Unnamed Termination", &R::ErrUnnamedTermination},
     {"Verify Diagram", "Unnamed Object", &R::ErrUnnamedObject},
     {"Verify Diagram", "Unattached Connection", &R::ErrUnattachedConnection},
@@ -20,14 +20,7 @@ constexpr std::array<SwitchBox, 14> kBoxes{{
     {"Verify Diagram", "Inconsistent Connection", &R::ErrInconsistentConnection},
     {"Verify Diagram", "Path Without Explosion", &R::ErrPathWithoutExplosion},
     {"Verify Diagram", "Duplicate Name", &R::ErrDuplicateNameOnTask},
-    {"Requirement References", "Invalid Reference", &R::ErrInvalidRequirementReference},
-    {"Requirement References", "Unallocated Target", &R::ErrUnallocatedTarget},
-    {"Dictionary References", "Mismatching Object Type", &R::ErrMismatchingObjectType},
-    {"Dictionary References", "Missing Reference", &R::ErrMissingReference},
-    {"Dictionary References", "Missing Entry", &R::ErrMissingEntry},
-    {"Dictionary References", "Invalid Object Reference", &R::ErrInvalidObjectReference},
-    {"Dictionary References", "Undefined Namespace", nullptr},
-}};
+}});
 
 WindowDialogSeam &seam()
 {

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
 
 // The "Customize Verify Reports" dialogs of the structured diagram kinds show one check box per
@@ -18,6 +21,29 @@ struct VerifySwitchBox {
     const char *caption;
     bool Rec::*flag; // null: the shared Undefined Namespace setting
 };
+
+// The boxes every kind's dialog ends with: its requirement and dictionary references.
+template <class Rec>
+inline constexpr std::array<VerifySwitchBox<Rec>, 7> kReferenceSwitchBoxes{{
+    {"Requirement References", "Invalid Reference", &Rec::ErrInvalidRequirementReference},
+    {"Requirement References", "Unallocated Target", &Rec::ErrUnallocatedTarget},
+    {"Dictionary References", "Mismatching Object Type", &Rec::ErrMismatchingObjectType},
+    {"Dictionary References", "Missing Reference", &Rec::ErrMissingReference},
+    {"Dictionary References", "Missing Entry", &Rec::ErrMissingEntry},
+    {"Dictionary References", "Invalid Object Reference", &Rec::ErrInvalidObjectReference},
+    {"Dictionary References", "Undefined Namespace", nullptr},
+}};
+
+// A kind's own boxes followed by the reference boxes.
+template <class Rec, std::size_t N>
+constexpr std::array<VerifySwitchBox<Rec>, N + kReferenceSwitchBoxes<Rec>.size()>
+WithReferenceSwitchBoxes(const std::array<VerifySwitchBox<Rec>, N> &own)
+{
+    std::array<VerifySwitchBox<Rec>, N + kReferenceSwitchBoxes<Rec>.size()> boxes{};
+    std::copy(kReferenceSwitchBoxes<Rec>.begin(), kReferenceSwitchBoxes<Rec>.end(),
+              std::copy(own.begin(), own.end(), boxes.begin()));
+    return boxes;
+}
 
 // Lays the boxes out in their groups, each named by its caption, followed by OK and Cancel.
 template <class Boxes>

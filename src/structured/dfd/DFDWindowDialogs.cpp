@@ -20,7 +20,7 @@ using SwitchBox = VerifySwitchBox<DFDSettingsRec>;
 
 using R = DFDSettingsRec;
 
-constexpr std::array<SwitchBox, 24> kBoxes{{
+constexpr auto kBoxes = WithReferenceSwitchBoxes(std::array<SwitchBox, 17>{{
     {"Verify Diagram", "Unnamed Object", &R::ErrUnnamedObject},
     {"Verify Diagram", "No Flows Into Process", &R::ErrNoFlowsIntoProcessShape},
     {"Verify Diagram", "No Flows Out Of Process", &R::ErrNoFlowsOutOfProcessShape},
@@ -38,14 +38,7 @@ constexpr std::array<SwitchBox, 24> kBoxes{{
     {"Verify Diagram", "Control Bar Without Explosion", &R::ErrCBarWithoutExplosion},
     {"Verify Diagram", "Mismatching Control Explosions", &R::ErrMismatchingControlExplosion},
     {"Verify Diagram", "Duplicate Name", &R::ErrDuplicateNameOnAnalysis},
-    {"Requirement References", "Invalid Reference", &R::ErrInvalidRequirementReference},
-    {"Requirement References", "Unallocated Target", &R::ErrUnallocatedTarget},
-    {"Dictionary References", "Mismatching Object Type", &R::ErrMismatchingObjectType},
-    {"Dictionary References", "Missing Reference", &R::ErrMissingReference},
-    {"Dictionary References", "Missing Entry", &R::ErrMissingEntry},
-    {"Dictionary References", "Invalid Object Reference", &R::ErrInvalidObjectReference},
-    {"Dictionary References", "Undefined Namespace", nullptr},
-}};
+}});
 
 WindowDialogSeam &seam()
 {

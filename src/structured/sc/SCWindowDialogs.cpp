@@ -19,7 +19,7 @@ using R = SCSettingsRec;
 
 // ErrBlankModuleName, ErrModuleWithoutExplosion, ErrNoDescriptionKey, ErrBlankCoupleName and
 // ErrUnnamedPath have no box: they keep what the file or the defaults gave them.
-constexpr std::array<SwitchBox, 16> kBoxes{{
+constexpr auto kBoxes = WithReferenceSwitchBoxes(std::array<SwitchBox, 9>{{
     {"Verify Diagram", "Unnamed Object", &R::ErrUnnamedObject},
     {"Verify Diagram", "Module Not Used", &R::ErrModuleNotUsed},
     {"Verify Diagram", "Inconsistent Module Type", &R::ErrInconsistentModuleType},
@@ -29,14 +29,7 @@ constexpr std::array<SwitchBox, 16> kBoxes{{
     {"Verify Diagram", "No Root Module Found", &R::ErrNoRootModuleFound},
     {"Verify Diagram", "No Modules Found", &R::ErrNoModulesFound},
     {"Verify Diagram", "Unattached Link", &R::ErrUnattachedLink},
-    {"Requirement References", "Invalid Reference", &R::ErrInvalidRequirementReference},
-    {"Requirement References", "Unallocated Target", &R::ErrUnallocatedTarget},
-    {"Dictionary References", "Mismatching Object Type", &R::ErrMismatchingObjectType},
-    {"Dictionary References", "Missing Reference", &R::ErrMissingReference},
-    {"Dictionary References", "Missing Entry", &R::ErrMissingEntry},
-    {"Dictionary References", "Invalid Object Reference", &R::ErrInvalidObjectReference},
-    {"Dictionary References", "Undefined Namespace", nullptr},
-}};
+}});
 
 WindowDialogSeam &seam()
 {
