@@ -32,6 +32,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -276,6 +277,26 @@ TEST_F(ERDWindowTest, DocumentCommandsOfOtherPartsAreOffUntilRegistered)
     ASSERT_EQ(boxes->seen.size(), 1u);
     EXPECT_NE(boxes->seen[0].text.find("not available"), std::string::npos);
     EXPECT_NE(boxes->seen[0].text.find("Report > Verify > Diagram..."), std::string::npos) << boxes->seen[0].text;
+}
+
+// The pop-up's Duplicate Diagram is the main menu's Duplicate: on when it is on, and chosen there
+// it duplicates the diagram.
+TEST_F(ERDWindowTest, PopupDuplicateDiagramDuplicatesTheDiagram)
+{
+    TERDForm *form = newWindow("CLAS");
+    ASSERT_NE(form, nullptr);
+    TERDDoc &doc = *form->ERDDocument();
+    const std::int16_t before = doc.CountDiagrams();
+    std::unique_ptr<QMenu> menu(form->MakePopupMenu(SPoint{0, 0}));
+    QAction *duplicate = nullptr;
+    for (QAction *item : menu->actions())
+        if (item->text() == QStringLiteral("Duplicate Diagram"))
+            duplicate = item;
+    ASSERT_NE(duplicate, nullptr);
+    ASSERT_TRUE(enabled(364));
+    EXPECT_TRUE(duplicate->isEnabled());
+    duplicate->trigger();
+    EXPECT_EQ(doc.CountDiagrams(), before + 1);
 }
 
 TEST_F(ERDWindowTest, SizeDialogCountsShapesByKind)

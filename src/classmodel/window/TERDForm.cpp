@@ -59,54 +59,14 @@ constexpr std::array<ToolRow, 12> kToolRows{{
     {"ShapeToolBtn", "Shape tool", "\xe2\x96\xa1", ERDTool::Shape, 8, false, false},
 }};
 
-// The pop-up menu of the kind, by command; line styles and colours follow in groups of their own.
-constexpr DiagramPopupRow kPopupRows[] = {
-    {kCutCmd, "Cu&t"},
-    {kCopyCmd, "&Copy"},
-    {kPasteCmd, "&Paste"},
-    {kSelectAllCmd, "&Select All"},
-    {0, nullptr},
-    {850, "Bring To &Front"},
-    {851, "Send To &Back"},
-    {896, "&Alignment..."},
-    {907, "Size..."},
-    {0, nullptr},
-    {855, "&Properties..."},
-    {886, "&Details..."},
-    {893, "P&resentation..."},
-    {887, "&Code..."},
-    {889, "&Specification..."},
-    {888, "Show &Requirements..."},
-    {894, "&HTML..."},
-    {903, "&Notes..."},
-    {904, "&Test..."},
-    {911, "Document Links..."},
-    {864, "Show Dictionary Entry"},
-    {408, "Appl&y Namespace..."},
-    {546, "Generate Class &Unit Code"},
-    {0, nullptr},
-    {1511, "Line Style: &Plain"},
-    {1512, "Line Style: &Dash"},
-    {1513, "Line Style: &Parallel"},
-    {1514, "Line Style: &Wide"},
-    {1516, "Line Style: Wide &Gray"},
-    {0, nullptr},
-    {123, "Color: &Green"},
-    {124, "Color: &Yellow"},
-    {125, "Color: Gr&ay"},
-    {126, "Color: &Red"},
-    {127, "Color: &Purple"},
-    {128, "Color: &Blue"},
-    {129, "Color: B&lack"},
-    {131, "Color: Pick a Color..."},
-    {1864, "Background Color..."},
-    {0, nullptr},
-    {350, "Create Diagram..."},
-    {264, "Duplicate Diagram"},
-    {361, "Delete Diagram..."},
-    {860, "Diagram Parameters..."},
-    {2609, "Parent Diagram"},
-};
+// The pop-up menu of the kind: the shared groups with the class's Presentation and unit code.
+constexpr auto kPopupRows = JoinPopupRows(kPopupEditRows, kPopupSeparator, kPopupArrangeRows, kPopupSeparator,
+                                          kPopupPropertyRows,
+                                          std::array<DiagramPopupRow, 1>{{{893, "P&resentation..."}}},
+                                          kPopupShapeDocumentRows, kPopupNamespaceRows,
+                                          std::array<DiagramPopupRow, 1>{{{546, "Generate Class &Unit Code"}}},
+                                          kPopupSeparator, kPopupLineStyleRows, kPopupSeparator, kPopupColorRows,
+                                          kPopupBackgroundRows, kPopupSeparator, kPopupDiagramRows);
 
 // The palette's pictures: a small drawing of what each tool makes. Tools whose shape a single
 // sign shows well (arrow, diamond, line, triangle, square) keep that sign.
@@ -172,21 +132,8 @@ TERDForm::TERDForm(QWidget *parent) : TDiagramKindForm(parent, "ERDForm", "ERD",
         AddTool(row.tool, toolIcon(row), QString::fromLatin1(row.hint), QString::fromLatin1(row.name));
     SetPopupRows(kPopupRows);
 
-    std::unique_ptr<TERDDoc> document = MakeKindDocument<TERDDoc>(DocumentKind::DataModel);
-    if (!document)
-        return;
-    document->itsFileType = "MERD";
-    document->itsExplosionType = 5;
-    document->fWindow = this;
-    std::unique_ptr<TERDView> view = document->MakeView();
-    SetDiagramDocument(std::move(document), std::move(view));
-    UpdateToolStates();
-}
-
-TERDForm::~TERDForm()
-{
-    if (TERDDoc *document = ERDDocument())
-        document->fWindow = nullptr;
+    if (OpenKindDocument<TERDDoc>(DocumentKind::DataModel, this, "MERD", 5))
+        UpdateToolStates();
 }
 
 TERDDoc *TERDForm::ERDDocument() const

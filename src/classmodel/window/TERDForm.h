@@ -14,7 +14,6 @@ class TERDForm : public TDiagramKindForm, public ERDWindowLink {
     Q_OBJECT
 public:
     explicit TERDForm(QWidget *parent = nullptr);
-    ~TERDForm() override;
 
     TERDDoc *ERDDocument() const;
     TERDView *ERDView() const;

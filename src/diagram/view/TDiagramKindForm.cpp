@@ -20,55 +20,27 @@
 
 namespace {
 
-constexpr DiagramPopupRow kStandardPopupRows[] = {
-    {kCutCmd, "Cu&t"},
-    {kCopyCmd, "&Copy"},
-    {kPasteCmd, "&Paste"},
-    {kSelectAllCmd, "&Select All"},
-    {0, nullptr},
-    {850, "Bring To &Front"},
-    {851, "Send To &Back"},
-    {896, "&Alignment..."},
-    {907, "Size..."},
-    {855, "&Properties..."},
-    {886, "&Details..."},
-    {887, "&Code..."},
-    {889, "&Specification..."},
-    {888, "Show &Requirements..."},
-    {894, "&HTML..."},
-    {903, "&Notes..."},
-    {904, "&Test..."},
-    {911, "Document Links..."},
-    {864, "Show Dictionary Entry"},
-    {0, nullptr},
-    {408, "Appl&y Namespace..."},
-    {1511, "Line Style: &Plain"},
-    {1512, "Line Style: &Dash"},
-    {1513, "Line Style: &Parallel"},
-    {1514, "Line Style: &Wide"},
-    {1516, "Line Style: Wide &Gray"},
-    {123, "Color: &Green"},
-    {124, "Color: &Yellow"},
-    {125, "Color: Gr&ay"},
-    {126, "Color: &Red"},
-    {127, "Color: &Purple"},
-    {128, "Color: &Blue"},
-    {129, "Color: B&lack"},
-    {131, "Color: Pick a Color..."},
-    {1864, "Background Color..."},
-    {0, nullptr},
-    {350, "Create Diagram..."},
-    {364, "Duplicate Diagram"},
-    {361, "Delete Diagram..."},
-    {860, "Diagram Parameters..."},
-    {2609, "Parent Diagram"},
-};
+constexpr auto kStandardPopupRows = JoinPopupRows(kPopupEditRows, kPopupSeparator, kPopupArrangeRows,
+                                                  kPopupPropertyRows, kPopupShapeDocumentRows, kPopupSeparator,
+                                                  kPopupNamespaceRows, kPopupLineStyleRows, kPopupColorRows,
+                                                  kPopupBackgroundRows, kPopupSeparator, kPopupDiagramRows);
+
+constexpr auto kSeparatedPopupRows = JoinPopupRows(kPopupEditRows, kPopupSeparator, kPopupArrangeRows, kPopupSeparator,
+                                                   kPopupPropertyRows, kPopupShapeDocumentRows, kPopupNamespaceRows,
+                                                   kPopupSeparator, kPopupLineStyleRows, kPopupSeparator,
+                                                   kPopupColorRows, kPopupBackgroundRows, kPopupSeparator,
+                                                   kPopupDiagramRows);
 
 } // namespace
 
 std::span<const DiagramPopupRow> StandardDiagramPopupRows()
 {
     return kStandardPopupRows;
+}
+
+std::span<const DiagramPopupRow> SeparatedDiagramPopupRows()
+{
+    return kSeparatedPopupRows;
 }
 
 void DrawDiagramToolPicture(QPainter &painter, DiagramToolPicture picture)
@@ -153,6 +125,12 @@ TDiagramKindForm::TDiagramKindForm(QWidget *parent, const char *objectName, cons
     // The frame gives a new window its size; the minimum is no size of the window's own.
     setAttribute(Qt::WA_Resized, false);
     setAcceptDrops(true);
+}
+
+TDiagramKindForm::~TDiagramKindForm()
+{
+    if (fForgetWindow)
+        fForgetWindow();
 }
 
 void TDiagramKindForm::AddKindTools(std::span<const DiagramToolRow> rows,

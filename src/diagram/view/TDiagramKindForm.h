@@ -3,9 +3,13 @@
 #include "app/documents/DocumentFactory.h"
 #include "app/documents/FrameDocuments.h"
 #include "diagram/view/TDiagramForm.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 
 #include <QSize>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,13 +47,81 @@ struct DiagramToolRow {
 
 // One item of a kind's pop-up menu; a null caption is a separator.
 struct DiagramPopupRow {
-    CommandNumber command;
-    const char *caption;
+    CommandNumber command = 0;
+    const char *caption = nullptr;
 };
+
+// The groups the kinds' pop-up menus are made of; each kind joins them in its own order and
+// places its separators.
+inline constexpr std::array<DiagramPopupRow, 1> kPopupSeparator{{{0, nullptr}}};
+inline constexpr std::array<DiagramPopupRow, 4> kPopupEditRows{{
+    {kCutCmd, "Cu&t"},
+    {kCopyCmd, "&Copy"},
+    {kPasteCmd, "&Paste"},
+    {kSelectAllCmd, "&Select All"},
+}};
+inline constexpr std::array<DiagramPopupRow, 4> kPopupArrangeRows{{
+    {850, "Bring To &Front"},
+    {851, "Send To &Back"},
+    {896, "&Alignment..."},
+    {907, "Size..."},
+}};
+inline constexpr std::array<DiagramPopupRow, 2> kPopupPropertyRows{{
+    {855, "&Properties..."},
+    {886, "&Details..."},
+}};
+inline constexpr std::array<DiagramPopupRow, 8> kPopupShapeDocumentRows{{
+    {887, "&Code..."},
+    {889, "&Specification..."},
+    {888, "Show &Requirements..."},
+    {894, "&HTML..."},
+    {903, "&Notes..."},
+    {904, "&Test..."},
+    {911, "Document Links..."},
+    {864, "Show Dictionary Entry"},
+}};
+inline constexpr std::array<DiagramPopupRow, 1> kPopupNamespaceRows{{{408, "Appl&y Namespace..."}}};
+inline constexpr std::array<DiagramPopupRow, 5> kPopupLineStyleRows{{
+    {1511, "Line Style: &Plain"},
+    {1512, "Line Style: &Dash"},
+    {1513, "Line Style: &Parallel"},
+    {1514, "Line Style: &Wide"},
+    {1516, "Line Style: Wide &Gray"},
+}};
+inline constexpr std::array<DiagramPopupRow, 8> kPopupColorRows{{
+    {123, "Color: &Green"},
+    {124, "Color: &Yellow"},
+    {125, "Color: Gr&ay"},
+    {126, "Color: &Red"},
+    {127, "Color: &Purple"},
+    {128, "Color: &Blue"},
+    {129, "Color: B&lack"},
+    {131, "Color: Pick a Color..."},
+}};
+inline constexpr std::array<DiagramPopupRow, 1> kPopupBackgroundRows{{{1864, "Background Color..."}}};
+inline constexpr std::array<DiagramPopupRow, 5> kPopupDiagramRows{{
+    {350, "Create Diagram..."},
+    {364, "Duplicate Diagram"},
+    {361, "Delete Diagram..."},
+    {860, "Diagram Parameters..."},
+    {2609, "Parent Diagram"},
+}};
+
+// A pop-up menu made of the groups in the order given.
+template <std::size_t... N>
+constexpr std::array<DiagramPopupRow, (N + ...)> JoinPopupRows(const std::array<DiagramPopupRow, N> &...groups)
+{
+    std::array<DiagramPopupRow, (N + ...)> rows{};
+    auto at = rows.begin();
+    ((at = std::copy(groups.begin(), groups.end(), at)), ...);
+    return rows;
+}
 
 // The pop-up menu most kinds offer over the diagram: edit, order, the shape's dialogs, line style
 // and colour, and the diagram commands.
 std::span<const DiagramPopupRow> StandardDiagramPopupRows();
+// The same menu with every group set apart, the shape's dialogs ending with Apply Namespace.
+std::span<const DiagramPopupRow> SeparatedDiagramPopupRows();
 
 // The window every levelled diagram kind shows (task, object, data flow, structure chart, class,
 // state, screen): the diagram window with the kind's palette and pop-up menu. It finishes the
@@ -65,6 +137,8 @@ std::span<const DiagramPopupRow> StandardDiagramPopupRows();
 class TDiagramKindForm : public TDiagramForm {
     Q_OBJECT
 public:
+    ~TDiagramKindForm() override;
+
     QAbstractButton *ToolButton(std::uint16_t tool) const;
 
     // The Table of Contents pane's width (0 to 400) and its setting (kept within 50 to 400).
@@ -95,6 +169,30 @@ protected:
         return std::unique_ptr<Doc>(static_cast<Doc *>(made.release()));
     }
 
+    // Makes the kind's document through the factory, gives it the kind's file type and explosion
+    // type where the kind names them here, lets it reach this window through link, and hands it over
+    // with the view it makes. The document forgets the window again as the window goes. False,
+    // and the window stays empty, when the factory makes no document of the kind.
+    template <class Doc, class Link>
+    bool OpenKindDocument(std::int16_t kind, Link *link, const char *fileType = nullptr, std::int16_t explosionType = 0)
+    {
+        std::unique_ptr<Doc> document = MakeKindDocument<Doc>(kind);
+        if (!document)
+            return false;
+        if (fileType) {
+            document->itsFileType = fileType;
+            document->itsExplosionType = explosionType;
+        }
+        document->fWindow = link;
+        fForgetWindow = [this] {
+            if (auto *made = dynamic_cast<Doc *>(Document()))
+                made->fWindow = nullptr;
+        };
+        auto view = document->MakeView();
+        SetDiagramDocument(std::move(document), std::move(view));
+        return true;
+    }
+
     // The steps of ReadyView. BeginReadyView is false without a document and a view.
     bool BeginReadyView();
     void RestorePaletteWidthFromFile();
@@ -108,6 +206,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    std::function<void()> fForgetWindow;
     std::span<const DiagramPopupRow> fPopupRows;
     bool fReady = false;
 };

@@ -1,11 +1,7 @@
 #include "objecttask/object/ObjectWindowDialogs.h"
 
-#include "app/core/AppGlobals.h"
-#include "diagram/dialogs/DocumentCountsDialogs.h"
+#include "diagram/dialogs/WindowDialogSeam.h"
 #include "objecttask/object/TOBJDoc.h"
-#include "runtime/messages/MsgB.h"
-#include "runtime/dialogs/DialogForm.h"
-#include "structured/common/VerifySwitchBoxes.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -18,7 +14,7 @@ namespace {
 using SwitchBox = VerifySwitchBox<OBJSettingsRec>;
 using R = OBJSettingsRec;
 
-constexpr std::array<SwitchBox, 18> kBoxes{{
+constexpr auto kBoxes = WithReferenceSwitchBoxes(std::array<SwitchBox, 11>{{
     {"Verify Diagram", "Unnamed Termination", &R::ErrUnnamedTermination},
     {"Verify Diagram", "Operation With No Messages", &R::ErrOperationWithNoMessages},
     {"Verify Diagram", "Message Into Private Operation", &R::ErrMessageIntoPrivateOperation},
@@ -30,26 +26,13 @@ constexpr std::array<SwitchBox, 18> kBoxes{{
     {"", "Node Without Connection", &R::ErrNodeWithoutConnection},
     {"", "Path Without Explosion", &R::ErrPathWithoutExplosion},
     {"", "Duplicate Name", &R::ErrDuplicateNameOnObject},
-    {"Requirement References", "Invalid Reference", &R::ErrInvalidRequirementReference},
-    {"Requirement References", "Unallocated Target", &R::ErrUnallocatedTarget},
-    {"Dictionary References", "Mismatching Object Type", &R::ErrMismatchingObjectType},
-    {"Dictionary References", "Missing Reference", &R::ErrMissingReference},
-    {"Dictionary References", "Missing Entry", &R::ErrMissingEntry},
-    {"Dictionary References", "Invalid Object Reference", &R::ErrInvalidObjectReference},
-    {"Dictionary References", "Undefined Namespace", nullptr},
-}};
+}});
 
-ObjectDialogRunner &runner()
+WindowDialogSeam &seam()
 {
-    static ObjectDialogRunner installed;
+    // The Bar Properties buttons end the dialog with numbers of their own.
+    static WindowDialogSeam installed(WindowDialogSeam::Modal::DialogCode);
     return installed;
-}
-
-int runDialog(QDialog &dialog)
-{
-    if (runner())
-        return runner()(dialog);
-    return dialog.exec();
 }
 
 const std::vector<DocumentCountRow> &countRows()
@@ -74,17 +57,7 @@ const std::vector<BackgroundSwatchRow> &swatchRows()
 
 } // namespace
 
-TCstmObjDlg::TCstmObjDlg(QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("CstmObjDlg"));
-    setWindowTitle(QStringLiteral("Customize Verify Reports"));
-    LayOutVerifySwitchBoxes(*this, kBoxes);
-}
-
-QCheckBox *TCstmObjDlg::Box(const char *caption) const
-{
-    return findChild<QCheckBox *>(QString::fromLatin1(caption));
-}
+TCstmObjDlg::TCstmObjDlg(QWidget *parent) : TVerifySwitchDlg(parent, "CstmObjDlg", kBoxes) {}
 
 void TCstmObjDlg::Fill(const TOBJDoc &document)
 {
@@ -98,59 +71,32 @@ void TCstmObjDlg::Store(TOBJDoc &document) const
 
 int RunObjectDialog(QDialog &dialog)
 {
-    return runDialog(dialog);
+    return seam().Run(dialog);
 }
 
 ObjectDialogRunner SetObjectDialogRunner(ObjectDialogRunner replacement)
 {
-    ObjectDialogRunner previous = std::move(runner());
-    runner() = std::move(replacement);
-    return previous;
+    return seam().Install(std::move(replacement));
 }
 
 void RunObjectCustomizeVerifyReports(TOBJDoc &document)
 {
-    TCstmObjDlg *dialog = nullptr;
-    CreateDialogForm(dialog, document.fMainForm);
-    LastError = 0;
-    dialog->Fill(document);
-    if (runDialog(*dialog) == 1) {
-        document.BumpChangeCount();
-        dialog->Store(document);
-    }
-    delete dialog;
-    if (LastError != 0) {
-        ShowLastError();
-        LastError = 0;
-    }
-    if (document.fViewLink)
-        document.fViewLink->Redraw();
+    RunCustomizeVerifyDialog<TCstmObjDlg>(document, seam());
 }
 
 void ShowOBJDocSize(TOBJDoc &document)
 {
-    TDocumentSizeDlg *dialog = nullptr;
-    CreateDialogForm(dialog, "ObjDocSize", countRows(), document.fMainForm);
-    dialog->setWindowTitle(QStringLiteral("Size & Location"));
-    dialog->Init(document);
-    runDialog(*dialog);
-    delete dialog;
+    ShowDocumentSizeDialog(document, "ObjDocSize", countRows(), seam());
 }
 
 int OBJDocSizeCount(TOBJDoc &document, const char *label)
 {
-    TDocumentSizeDlg dialog("ObjDocSize", countRows());
-    dialog.Init(document);
-    return dialog.CountShown(QString::fromLatin1(label));
+    return DocumentSizeDialogCount(document, "ObjDocSize", countRows(), label);
 }
 
 void ShowOBJDefaultBackground(TOBJDoc &document)
 {
-    TDefaultBackgroundDlg *dialog = nullptr;
-    CreateDialogForm(dialog, document, "BackgroundColorObj", swatchRows(), document.fMainForm);
-    dialog->setWindowTitle(QStringLiteral("Default Background Color"));
-    runDialog(*dialog);
-    delete dialog;
+    ShowDefaultBackgroundDialog(document, "BackgroundColorObj", swatchRows(), seam());
 }
 
 int RunTimeBarDialog(bool barUnderPoint, QWidget *parent)
@@ -177,6 +123,6 @@ int RunTimeBarDialog(bool barUnderPoint, QWidget *parent)
         QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
         layout->addWidget(button);
     }
-    const int result = runDialog(dialog);
+    const int result = seam().Run(dialog);
     return result == 0 ? 2 : result;
 }

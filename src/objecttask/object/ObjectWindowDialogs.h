@@ -1,26 +1,24 @@
 #pragma once
 
 #include "runtime/records/QvTypes.h"
+#include "structured/common/VerifySwitchBoxes.h"
 
 #include <QDialog>
 
 #include <functional>
 
-class QCheckBox;
 class QWidget;
 class TOBJDoc;
 
 // "Customize Verify Reports" of an object document (form TCstmObjDlg): one check box per switch
 // the dialog offers, in the groups "Verify Diagram", "Requirement References" and "Dictionary
 // References" and beside them; the switches without a box keep their value.
-class TCstmObjDlg : public QDialog {
+class TCstmObjDlg : public TVerifySwitchDlg {
     Q_OBJECT
 public:
     explicit TCstmObjDlg(QWidget *parent = nullptr);
     void Fill(const TOBJDoc &document);
     void Store(TOBJDoc &document) const;
-    // The box of a caption ("Unnamed Object" ...); null for another caption.
-    QCheckBox *Box(const char *caption) const;
 };
 
 // How the window's dialogs are shown: modally by default; tests answer them. The runner returns

@@ -1,7 +1,6 @@
 #include "objecttask/object/TObjectForm.h"
 
 #include "objecttask/object/TOBJView.h"
-#include "runtime/dialogs/EditCommandNumbers.h"
 
 #include <QAbstractButton>
 
@@ -25,52 +24,6 @@ constexpr std::array<DiagramToolRow, 12> kToolRows{{
     {"ShapeToolBtn", "Shape tool", ObjectTool::Shape, DiagramToolPicture::Shape},
     {"SymbolToolBtn", "Symbol tool", ObjectTool::Symbol, DiagramToolPicture::Symbol},
 }};
-
-constexpr DiagramPopupRow kPopupRows[] = {
-    {kCutCmd, "Cu&t"},
-    {kCopyCmd, "&Copy"},
-    {kPasteCmd, "&Paste"},
-    {kSelectAllCmd, "&Select All"},
-    {0, nullptr},
-    {850, "Bring To &Front"},
-    {851, "Send To &Back"},
-    {896, "&Alignment..."},
-    {907, "Size..."},
-    {0, nullptr},
-    {855, "&Properties..."},
-    {886, "&Details..."},
-    {887, "&Code..."},
-    {889, "&Specification..."},
-    {888, "Show &Requirements..."},
-    {894, "&HTML..."},
-    {903, "&Notes..."},
-    {904, "&Test..."},
-    {911, "Document Links..."},
-    {864, "Show Dictionary Entry"},
-    {408, "Appl&y Namespace..."},
-    {0, nullptr},
-    {1511, "Line Style: &Plain"},
-    {1512, "Line Style: &Dash"},
-    {1513, "Line Style: &Parallel"},
-    {1514, "Line Style: &Wide"},
-    {1516, "Line Style: Wide &Gray"},
-    {0, nullptr},
-    {123, "Color: &Green"},
-    {124, "Color: &Yellow"},
-    {125, "Color: Gr&ay"},
-    {126, "Color: &Red"},
-    {127, "Color: &Purple"},
-    {128, "Color: &Blue"},
-    {129, "Color: B&lack"},
-    {131, "Color: Pick a Color..."},
-    {1864, "Background Color..."},
-    {0, nullptr},
-    {350, "Create Diagram..."},
-    {364, "Duplicate Diagram"},
-    {361, "Delete Diagram..."},
-    {860, "Diagram Parameters..."},
-    {2609, "Parent Diagram"},
-};
 
 // The pictures of the kind's own tools: a small drawing of what each makes.
 void drawObjectTool(QPainter &painter, std::uint16_t tool)
@@ -110,21 +63,8 @@ void drawObjectTool(QPainter &painter, std::uint16_t tool)
 TObjectForm::TObjectForm(QWidget *parent) : TDiagramKindForm(parent, "ObjectForm", "Object", QSize(584, 402))
 {
     AddKindTools(kToolRows, drawObjectTool);
-    SetPopupRows(kPopupRows);
-    std::unique_ptr<TOBJDoc> document = MakeKindDocument<TOBJDoc>(kOBJDocumentKind);
-    if (!document)
-        return;
-    document->itsFileType = "MOBJ";
-    document->itsExplosionType = 8;
-    document->fWindow = this;
-    std::unique_ptr<TOBJView> view = document->MakeView();
-    SetDiagramDocument(std::move(document), std::move(view));
-}
-
-TObjectForm::~TObjectForm()
-{
-    if (TOBJDoc *document = OBJDocument())
-        document->fWindow = nullptr;
+    SetPopupRows(SeparatedDiagramPopupRows());
+    OpenKindDocument<TOBJDoc>(kOBJDocumentKind, this, "MOBJ", 8);
 }
 
 TOBJDoc *TObjectForm::OBJDocument() const

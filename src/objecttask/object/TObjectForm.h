@@ -16,7 +16,6 @@ class TObjectForm : public TDiagramKindForm, public OBJWindowLink {
     Q_OBJECT
 public:
     explicit TObjectForm(QWidget *parent = nullptr);
-    ~TObjectForm() override;
 
     TOBJDoc *OBJDocument() const;
     TOBJView *OBJView() const;

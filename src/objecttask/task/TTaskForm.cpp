@@ -72,20 +72,7 @@ TTaskForm::TTaskForm(QWidget *parent) : TDiagramKindForm(parent, "TaskForm", "Ta
 {
     AddKindTools(kToolRows, drawTaskTool);
     SetPopupRows(StandardDiagramPopupRows());
-    std::unique_ptr<TTaskDoc> document = MakeKindDocument<TTaskDoc>(DocumentKind::Task);
-    if (!document)
-        return;
-    document->itsFileType = "MTSK";
-    document->itsExplosionType = kTaskExplosion;
-    document->fWindow = this;
-    std::unique_ptr<TTaskView> view = document->MakeView();
-    SetDiagramDocument(std::move(document), std::move(view));
-}
-
-TTaskForm::~TTaskForm()
-{
-    if (TTaskDoc *document = TaskDocument())
-        document->fWindow = nullptr;
+    OpenKindDocument<TTaskDoc>(DocumentKind::Task, this, "MTSK", kTaskExplosion);
 }
 
 TTaskDoc *TTaskForm::TaskDocument() const

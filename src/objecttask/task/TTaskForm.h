@@ -15,7 +15,6 @@ class TTaskForm : public TDiagramKindForm, public TaskWindowLink {
     Q_OBJECT
 public:
     explicit TTaskForm(QWidget *parent = nullptr);
-    ~TTaskForm() override;
 
     TTaskDoc *TaskDocument() const;
     TTaskView *TaskView() const;

@@ -1,10 +1,7 @@
 #include "objecttask/task/TaskWindowDialogs.h"
 
-#include "diagram/dialogs/DocumentCountsDialogs.h"
+#include "diagram/dialogs/WindowDialogSeam.h"
 #include "objecttask/task/TTaskDoc.h"
-#include "runtime/messages/MsgB.h"
-#include "runtime/dialogs/DialogForm.h"
-#include "structured/common/VerifySwitchBoxes.h"
 
 #include <QCheckBox>
 
@@ -15,7 +12,7 @@ namespace {
 using SwitchBox = VerifySwitchBox<TaskSettingsRec>;
 using R = TaskSettingsRec;
 
-constexpr std::array<SwitchBox, 14> kBoxes{{
+constexpr auto kBoxes = WithReferenceSwitchBoxes(std::array<SwitchBox, 7>{{
     {"Verify Diagram", "Unnamed Termination", &R::ErrUnnamedTermination},
     {"Verify Diagram", "Unnamed Object", &R::ErrUnnamedObject},
     {"Verify Diagram", "Unattached Connection", &R::ErrUnattachedConnection},
@@ -23,18 +20,11 @@ constexpr std::array<SwitchBox, 14> kBoxes{{
     {"Verify Diagram", "Inconsistent Connection", &R::ErrInconsistentConnection},
     {"Verify Diagram", "Path Without Explosion", &R::ErrPathWithoutExplosion},
     {"Verify Diagram", "Duplicate Name", &R::ErrDuplicateNameOnTask},
-    {"Requirement References", "Invalid Reference", &R::ErrInvalidRequirementReference},
-    {"Requirement References", "Unallocated Target", &R::ErrUnallocatedTarget},
-    {"Dictionary References", "Mismatching Object Type", &R::ErrMismatchingObjectType},
-    {"Dictionary References", "Missing Reference", &R::ErrMissingReference},
-    {"Dictionary References", "Missing Entry", &R::ErrMissingEntry},
-    {"Dictionary References", "Invalid Object Reference", &R::ErrInvalidObjectReference},
-    {"Dictionary References", "Undefined Namespace", nullptr},
-}};
+}});
 
-TaskDialogRunner &runner()
+WindowDialogSeam &seam()
 {
-    static TaskDialogRunner installed;
+    static WindowDialogSeam installed(WindowDialogSeam::Modal::AcceptedOrNot);
     return installed;
 }
 
@@ -62,17 +52,7 @@ const std::vector<BackgroundSwatchRow> &swatchRows()
 
 } // namespace
 
-TCstmTaskDlg::TCstmTaskDlg(QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("CstmTaskDlg"));
-    setWindowTitle(QStringLiteral("Customize Verify Reports"));
-    LayOutVerifySwitchBoxes(*this, kBoxes);
-}
-
-QCheckBox *TCstmTaskDlg::Box(const char *caption) const
-{
-    return findChild<QCheckBox *>(QString::fromLatin1(caption));
-}
+TCstmTaskDlg::TCstmTaskDlg(QWidget *parent) : TVerifySwitchDlg(parent, "CstmTaskDlg", kBoxes) {}
 
 void TCstmTaskDlg::Fill(const TTaskDoc &document)
 {
@@ -86,57 +66,30 @@ void TCstmTaskDlg::Store(TTaskDoc &document) const
 
 TaskDialogRunner SetTaskDialogRunner(TaskDialogRunner replacement)
 {
-    TaskDialogRunner previous = std::move(runner());
-    runner() = std::move(replacement);
-    return previous;
+    return seam().Install(std::move(replacement));
 }
 
 int RunTaskDialog(QDialog &dialog)
 {
-    if (runner())
-        return runner()(dialog);
-    return dialog.exec() == QDialog::Accepted ? 1 : 0;
+    return seam().Run(dialog);
 }
 
 void RunTaskCustomizeVerifyReports(TTaskDoc &document)
 {
-    TCstmTaskDlg *dialog = nullptr;
-    CreateDialogForm(dialog, document.fMainForm);
-    LastError = 0;
-    dialog->Fill(document);
-    if (RunTaskDialog(*dialog) == 1) {
-        document.BumpChangeCount();
-        dialog->Store(document);
-    }
-    delete dialog;
-    if (LastError != 0) {
-        ShowLastError();
-        LastError = 0;
-    }
-    if (document.fViewLink)
-        document.fViewLink->Redraw();
+    RunCustomizeVerifyDialog<TCstmTaskDlg>(document, seam());
 }
 
 void ShowTaskDocSize(TTaskDoc &document)
 {
-    TDocumentSizeDlg *dialog = nullptr;
-    CreateDialogForm(dialog, "TaskDocSize", countRows(), document.fMainForm);
-    dialog->Init(document);
-    RunTaskDialog(*dialog);
-    delete dialog;
+    ShowDocumentSizeDialog(document, "TaskDocSize", countRows(), seam());
 }
 
 int TaskDocSizeCount(TTaskDoc &document, const char *label)
 {
-    TDocumentSizeDlg dialog("TaskDocSize", countRows());
-    dialog.Init(document);
-    return dialog.CountShown(QString::fromLatin1(label));
+    return DocumentSizeDialogCount(document, "TaskDocSize", countRows(), label);
 }
 
 void ShowTaskDefaultBackground(TTaskDoc &document)
 {
-    TDefaultBackgroundDlg *dialog = nullptr;
-    CreateDialogForm(dialog, document, "BackgroundColorTsk", swatchRows(), document.fMainForm);
-    RunTaskDialog(*dialog);
-    delete dialog;
+    ShowDefaultBackgroundDialog(document, "BackgroundColorTsk", swatchRows(), seam());
 }

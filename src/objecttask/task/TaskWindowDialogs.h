@@ -1,23 +1,22 @@
 #pragma once
 
+#include "structured/common/VerifySwitchBoxes.h"
+
 #include <QDialog>
 
 #include <functional>
 
-class QCheckBox;
 class TTaskDoc;
 
 // "Customize Verify Reports" of a task document (form TCstmTaskDlg): one check box per
 // verification switch the dialog offers, in the groups "Verify Diagram", "Requirement References"
 // and "Dictionary References"; the switches without a box keep their value.
-class TCstmTaskDlg : public QDialog {
+class TCstmTaskDlg : public TVerifySwitchDlg {
     Q_OBJECT
 public:
     explicit TCstmTaskDlg(QWidget *parent = nullptr);
     void Fill(const TTaskDoc &document);
     void Store(TTaskDoc &document) const;
-    // The box of a caption ("Unnamed Object" ...); null for another caption.
-    QCheckBox *Box(const char *caption) const;
 };
 
 // How the task window's dialogs are shown: modally by default; tests answer them. The runner

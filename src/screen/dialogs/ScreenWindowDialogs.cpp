@@ -1,17 +1,11 @@
 #include "screen/dialogs/ScreenWindowDialogs.h"
 
-#include "diagram/dialogs/DocumentCountsDialogs.h"
-#include "runtime/messages/MsgB.h"
-#include "runtime/dialogs/DialogForm.h"
+#include "diagram/dialogs/WindowDialogSeam.h"
 #include "screen/model/TScreenDoc.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
-#include <QGroupBox>
-#include <QVBoxLayout>
 
 #include <array>
-#include <cstring>
 
 namespace {
 
@@ -37,9 +31,9 @@ constexpr std::array<VerifyBox, 10> kBoxes{{
     {"Dictionary References", "Undefined Namespace", -1},
 }};
 
-ScreenDialogRunner &runner()
+WindowDialogSeam &seam()
 {
-    static ScreenDialogRunner installed;
+    static WindowDialogSeam installed(WindowDialogSeam::Modal::AcceptedOrNot);
     return installed;
 }
 
@@ -64,34 +58,7 @@ const std::vector<BackgroundSwatchRow> &swatchRows()
 
 } // namespace
 
-TCstmScreenDlg::TCstmScreenDlg(QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("CstmScreenDlg"));
-    setWindowTitle(QStringLiteral("Customize Verify Reports"));
-    auto *layout = new QVBoxLayout(this);
-    QVBoxLayout *groupLayout = nullptr;
-    const char *groupName = nullptr;
-    for (const VerifyBox &box : kBoxes) {
-        if (!groupName || std::strcmp(groupName, box.group) != 0) {
-            groupName = box.group;
-            auto *group = new QGroupBox(QString::fromLatin1(box.group), this);
-            groupLayout = new QVBoxLayout(group);
-            layout->addWidget(group);
-        }
-        auto *check = new QCheckBox(QString::fromLatin1(box.caption));
-        check->setObjectName(QString::fromLatin1(box.caption));
-        groupLayout->addWidget(check);
-    }
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
-}
-
-QCheckBox *TCstmScreenDlg::Box(const char *caption) const
-{
-    return findChild<QCheckBox *>(QString::fromLatin1(caption));
-}
+TCstmScreenDlg::TCstmScreenDlg(QWidget *parent) : TVerifySwitchDlg(parent, "CstmScreenDlg", kBoxes) {}
 
 void TCstmScreenDlg::Fill(const TScreenDoc &document)
 {
@@ -116,57 +83,30 @@ void TCstmScreenDlg::Store(TScreenDoc &document) const
 
 ScreenDialogRunner SetScreenDialogRunner(ScreenDialogRunner replacement)
 {
-    ScreenDialogRunner previous = std::move(runner());
-    runner() = std::move(replacement);
-    return previous;
+    return seam().Install(std::move(replacement));
 }
 
 int RunScreenDialog(QDialog &dialog)
 {
-    if (runner())
-        return runner()(dialog);
-    return dialog.exec() == QDialog::Accepted ? 1 : 0;
+    return seam().Run(dialog);
 }
 
 void RunScreenCustomizeVerifyReports(TScreenDoc &document)
 {
-    TCstmScreenDlg *dialog = nullptr;
-    CreateDialogForm(dialog, document.fMainForm);
-    LastError = 0;
-    dialog->Fill(document);
-    if (RunScreenDialog(*dialog) == 1) {
-        document.BumpChangeCount();
-        dialog->Store(document);
-    }
-    delete dialog;
-    if (LastError != 0) {
-        ShowLastError();
-        LastError = 0;
-    }
-    if (document.fViewLink)
-        document.fViewLink->Redraw();
+    RunCustomizeVerifyDialog<TCstmScreenDlg>(document, seam());
 }
 
 void ShowScreenDocSize(TScreenDoc &document)
 {
-    TDocumentSizeDlg *dialog = nullptr;
-    CreateDialogForm(dialog, "ScreenDocSize", countRows(), document.fMainForm);
-    dialog->Init(document);
-    RunScreenDialog(*dialog);
-    delete dialog;
+    ShowDocumentSizeDialog(document, "ScreenDocSize", countRows(), seam());
 }
 
 int ScreenDocSizeCount(TScreenDoc &document, const char *label)
 {
-    TDocumentSizeDlg dialog("ScreenDocSize", countRows());
-    dialog.Init(document);
-    return dialog.CountShown(QString::fromLatin1(label));
+    return DocumentSizeDialogCount(document, "ScreenDocSize", countRows(), label);
 }
 
 void ShowScreenDefaultBackground(TScreenDoc &document)
 {
-    TDefaultBackgroundDlg *dialog = nullptr;
-    CreateDialogForm(dialog, document, "BackgroundColorScreen", swatchRows(), document.fMainForm);
-    RunScreenDialog(*dialog);
-    delete dialog;
+    ShowDefaultBackgroundDialog(document, "BackgroundColorScreen", swatchRows(), seam());
 }

@@ -1,23 +1,22 @@
 #pragma once
 
+#include "structured/common/VerifySwitchBoxes.h"
+
 #include <QDialog>
 
 #include <functional>
 
-class QCheckBox;
 class TScreenDoc;
 
 // "Customize Verify Reports" of a screen document (form TCstmScreenDlg): one check box per
 // verification option, in the groups "Verify Diagram", "Requirement References" and
 // "Dictionary References".
-class TCstmScreenDlg : public QDialog {
+class TCstmScreenDlg : public TVerifySwitchDlg {
     Q_OBJECT
 public:
     explicit TCstmScreenDlg(QWidget *parent = nullptr);
     void Fill(const TScreenDoc &document);
     void Store(TScreenDoc &document) const;
-    // The box of a caption ("Unnamed Object" ...); null for another caption.
-    QCheckBox *Box(const char *caption) const;
 };
 
 // How the screen window's dialogs are shown: modally by default; tests answer them. The runner

@@ -152,16 +152,9 @@ TScreenForm::TScreenForm(QWidget *parent) : TDiagramKindForm(parent, "ScreenForm
     connect(Splitter(), &QSplitter::splitterMoved, this, [this](int position) { ScreenSplitterMoved(position); });
 
     SetPopupRows(StandardDiagramPopupRows());
-    std::unique_ptr<TScreenDoc> document = MakeKindDocument<TScreenDoc>(DocumentKind::Screen);
-    if (!document)
-        return;
-    document->itsFileType = "MFRM";
-    document->itsExplosionType = 12;
-    document->fWindow = this;
-    std::unique_ptr<TScreenView> view = document->MakeView();
-    SetDiagramDocument(std::move(document), std::move(view));
     // A new screen window's palette; a file read into it brings its own width (ReadyView).
-    SetPaletteWidth(kNewPaletteWidth);
+    if (OpenKindDocument<TScreenDoc>(DocumentKind::Screen, this, "MFRM", 12))
+        SetPaletteWidth(kNewPaletteWidth);
 }
 
 TScreenForm::~TScreenForm()
@@ -172,8 +165,6 @@ TScreenForm::~TScreenForm()
         fBrowser->Leave();
     }
     fBrowser.reset();
-    if (TScreenDoc *document = ScreenDocument())
-        document->fWindow = nullptr;
 }
 
 TScreenDoc *TScreenForm::ScreenDocument() const

@@ -1,7 +1,6 @@
 #include "statemodel/window/STDWindowDialogs.h"
 
-#include "diagram/dialogs/DocumentCountsDialogs.h"
-#include "runtime/dialogs/DialogForm.h"
+#include "diagram/dialogs/WindowDialogSeam.h"
 #include "statemodel/document/TSTDDoc.h"
 
 #include <utility>
@@ -13,9 +12,9 @@ constexpr const char *kTablesLabel = "Number of Tables:";
 // No shape has this type: the row's count is the document's used tables.
 constexpr std::int16_t kTablesRow = -3;
 
-STDDialogRunner &runner()
+WindowDialogSeam &seam()
 {
-    static STDDialogRunner installed;
+    static WindowDialogSeam installed(WindowDialogSeam::Modal::AcceptedOrNot);
     return installed;
 }
 
@@ -40,48 +39,34 @@ const std::vector<BackgroundSwatchRow> &swatchRows()
     return rows;
 }
 
-void initCounts(TDocumentSizeDlg &dialog, TSTDDoc &document)
+DocumentCountsExtra tableCount(TSTDDoc &document)
 {
-    dialog.Init(document);
-    dialog.SetCountShown(kTablesLabel, document.CountStateTables());
+    return [&document](TDocumentSizeDlg &dialog) { dialog.SetCountShown(kTablesLabel, document.CountStateTables()); };
 }
 
 } // namespace
 
 STDDialogRunner SetSTDDialogRunner(STDDialogRunner replacement)
 {
-    STDDialogRunner previous = std::move(runner());
-    runner() = std::move(replacement);
-    return previous;
+    return seam().Install(std::move(replacement));
 }
 
 int RunSTDDialog(QDialog &dialog)
 {
-    if (runner())
-        return runner()(dialog);
-    return dialog.exec() == QDialog::Accepted ? 1 : 0;
+    return seam().Run(dialog);
 }
 
 void ShowSTDDocSize(TSTDDoc &document)
 {
-    TDocumentSizeDlg *dialog = nullptr;
-    CreateDialogForm(dialog, "STDDocSize", countRows(), document.fMainForm);
-    initCounts(*dialog, document);
-    RunSTDDialog(*dialog);
-    delete dialog;
+    ShowDocumentSizeDialog(document, "STDDocSize", countRows(), seam(), tableCount(document));
 }
 
 int STDDocSizeCount(TSTDDoc &document, const char *label)
 {
-    TDocumentSizeDlg dialog("STDDocSize", countRows());
-    initCounts(dialog, document);
-    return dialog.CountShown(QString::fromLatin1(label));
+    return DocumentSizeDialogCount(document, "STDDocSize", countRows(), label, tableCount(document));
 }
 
 void ShowSTDDefaultBackground(TSTDDoc &document)
 {
-    TDefaultBackgroundDlg *dialog = nullptr;
-    CreateDialogForm(dialog, document, "BackgroundColorSTD", swatchRows(), document.fMainForm);
-    RunSTDDialog(*dialog);
-    delete dialog;
+    ShowDefaultBackgroundDialog(document, "BackgroundColorSTD", swatchRows(), seam());
 }

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
 
 // The "Customize Verify Reports" dialogs of the structured diagram kinds show one check box per
@@ -18,6 +21,29 @@ struct VerifySwitchBox {
     const char *caption;
     bool Rec::*flag; // null: the shared Undefined Namespace setting
 };
+
+// The boxes every kind's dialog ends with: its requirement and dictionary references.
+template <class Rec>
+inline constexpr std::array<VerifySwitchBox<Rec>, 7> kReferenceSwitchBoxes{{
+    {"Requirement References", "Invalid Reference", &Rec::ErrInvalidRequirementReference},
+    {"Requirement References", "Unallocated Target", &Rec::ErrUnallocatedTarget},
+    {"Dictionary References", "Mismatching Object Type", &Rec::ErrMismatchingObjectType},
+    {"Dictionary References", "Missing Reference", &Rec::ErrMissingReference},
+    {"Dictionary References", "Missing Entry", &Rec::ErrMissingEntry},
+    {"Dictionary References", "Invalid Object Reference", &Rec::ErrInvalidObjectReference},
+    {"Dictionary References", "Undefined Namespace", nullptr},
+}};
+
+// A kind's own boxes followed by the reference boxes.
+template <class Rec, std::size_t N>
+constexpr std::array<VerifySwitchBox<Rec>, N + kReferenceSwitchBoxes<Rec>.size()>
+WithReferenceSwitchBoxes(const std::array<VerifySwitchBox<Rec>, N> &own)
+{
+    std::array<VerifySwitchBox<Rec>, N + kReferenceSwitchBoxes<Rec>.size()> boxes{};
+    std::copy(kReferenceSwitchBoxes<Rec>.begin(), kReferenceSwitchBoxes<Rec>.end(),
+              std::copy(own.begin(), own.end(), boxes.begin()));
+    return boxes;
+}
 
 // Lays the boxes out in their groups, each named by its caption, followed by OK and Cancel.
 template <class Boxes>
@@ -67,3 +93,21 @@ void StoreVerifySwitchBoxes(const QDialog &dialog, const Boxes &boxes, Document 
             document.ErrUndefinedNamespace = check->isChecked();
     }
 }
+
+// The "Customize Verify Reports" dialog of a kind, named by the kind and laid out from its boxes;
+// the kind fills and stores them.
+class TVerifySwitchDlg : public QDialog {
+    Q_OBJECT
+public:
+    // The box of a caption ("Unnamed Object" ...); null for another caption.
+    QCheckBox *Box(const char *caption) const { return findChild<QCheckBox *>(QString::fromLatin1(caption)); }
+
+protected:
+    template <class Boxes>
+    TVerifySwitchDlg(QWidget *parent, const char *objectName, const Boxes &boxes) : QDialog(parent)
+    {
+        setObjectName(QString::fromLatin1(objectName));
+        setWindowTitle(QStringLiteral("Customize Verify Reports"));
+        LayOutVerifySwitchBoxes(*this, boxes);
+    }
+};

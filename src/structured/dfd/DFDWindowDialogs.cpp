@@ -1,11 +1,7 @@
 #include "structured/dfd/DFDWindowDialogs.h"
 
-#include "app/core/AppGlobals.h"
 #include "app/core/TFrameForm.h"
-#include "diagram/dialogs/DocumentCountsDialogs.h"
-#include "runtime/messages/MsgB.h"
-#include "runtime/dialogs/DialogForm.h"
-#include "structured/common/VerifySwitchBoxes.h"
+#include "diagram/dialogs/WindowDialogSeam.h"
 #include "structured/dfd/TDFDDoc.h"
 
 #include <QAction>
@@ -24,7 +20,7 @@ using SwitchBox = VerifySwitchBox<DFDSettingsRec>;
 
 using R = DFDSettingsRec;
 
-constexpr std::array<SwitchBox, 24> kBoxes{{
+constexpr auto kBoxes = WithReferenceSwitchBoxes(std::array<SwitchBox, 17>{{
     {"Verify Diagram", "Unnamed Object", &R::ErrUnnamedObject},
     {"Verify Diagram", "No Flows Into Process", &R::ErrNoFlowsIntoProcessShape},
     {"Verify Diagram", "No Flows Out Of Process", &R::ErrNoFlowsOutOfProcessShape},
@@ -42,26 +38,12 @@ constexpr std::array<SwitchBox, 24> kBoxes{{
     {"Verify Diagram", "Control Bar Without Explosion", &R::ErrCBarWithoutExplosion},
     {"Verify Diagram", "Mismatching Control Explosions", &R::ErrMismatchingControlExplosion},
     {"Verify Diagram", "Duplicate Name", &R::ErrDuplicateNameOnAnalysis},
-    {"Requirement References", "Invalid Reference", &R::ErrInvalidRequirementReference},
-    {"Requirement References", "Unallocated Target", &R::ErrUnallocatedTarget},
-    {"Dictionary References", "Mismatching Object Type", &R::ErrMismatchingObjectType},
-    {"Dictionary References", "Missing Reference", &R::ErrMissingReference},
-    {"Dictionary References", "Missing Entry", &R::ErrMissingEntry},
-    {"Dictionary References", "Invalid Object Reference", &R::ErrInvalidObjectReference},
-    {"Dictionary References", "Undefined Namespace", nullptr},
-}};
+}});
 
-DFDDialogRunner &runner()
+WindowDialogSeam &seam()
 {
-    static DFDDialogRunner installed;
+    static WindowDialogSeam installed(WindowDialogSeam::Modal::AcceptedOrNot);
     return installed;
-}
-
-int runDialog(QDialog &dialog)
-{
-    if (runner())
-        return runner()(dialog);
-    return dialog.exec() == QDialog::Accepted ? 1 : 0;
 }
 
 const std::vector<DocumentCountRow> &countRows()
@@ -89,17 +71,7 @@ const std::vector<BackgroundSwatchRow> &swatchRows()
 
 } // namespace
 
-TCstmDFDDlg::TCstmDFDDlg(QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("CstmDFDDlg"));
-    setWindowTitle(QStringLiteral("Customize Verify Reports"));
-    LayOutVerifySwitchBoxes(*this, kBoxes);
-}
-
-QCheckBox *TCstmDFDDlg::Box(const char *caption) const
-{
-    return findChild<QCheckBox *>(QString::fromLatin1(caption));
-}
+TCstmDFDDlg::TCstmDFDDlg(QWidget *parent) : TVerifySwitchDlg(parent, "CstmDFDDlg", kBoxes) {}
 
 void TCstmDFDDlg::Fill(const TDFDDoc &document)
 {
@@ -113,55 +85,30 @@ void TCstmDFDDlg::Store(TDFDDoc &document) const
 
 DFDDialogRunner SetDFDDialogRunner(DFDDialogRunner replacement)
 {
-    DFDDialogRunner previous = std::move(runner());
-    runner() = std::move(replacement);
-    return previous;
+    return seam().Install(std::move(replacement));
 }
 
 int RunDFDDialog(QDialog &dialog)
 {
-    return runDialog(dialog);
+    return seam().Run(dialog);
 }
 
 void RunCustomizeVerifyReports(TDFDDoc &document)
 {
-    TCstmDFDDlg *dialog = nullptr;
-    CreateDialogForm(dialog, document.fMainForm);
-    LastError = 0;
-    dialog->Fill(document);
-    if (runDialog(*dialog) == 1) {
-        document.BumpChangeCount();
-        dialog->Store(document);
-    }
-    delete dialog;
-    if (LastError != 0) {
-        ShowLastError();
-        LastError = 0;
-    }
-    if (document.fViewLink)
-        document.fViewLink->Redraw();
+    RunCustomizeVerifyDialog<TCstmDFDDlg>(document, seam());
 }
 
 void ShowDFDDocSize(TDFDDoc &document)
 {
-    TDocumentSizeDlg *dialog = nullptr;
-    CreateDialogForm(dialog, "DFDDocSize", countRows(), document.fMainForm);
-    dialog->Init(document);
-    runDialog(*dialog);
-    delete dialog;
+    ShowDocumentSizeDialog(document, "DFDDocSize", countRows(), seam());
 }
 
 int DFDDocSizeCount(TDFDDoc &document, const char *label)
 {
-    TDocumentSizeDlg dialog("DFDDocSize", countRows());
-    dialog.Init(document);
-    return dialog.CountShown(QString::fromLatin1(label));
+    return DocumentSizeDialogCount(document, "DFDDocSize", countRows(), label);
 }
 
 void ShowDFDDefaultBackground(TDFDDoc &document)
 {
-    TDefaultBackgroundDlg *dialog = nullptr;
-    CreateDialogForm(dialog, document, "BackgroundColorDFDDlg", swatchRows(), document.fMainForm);
-    runDialog(*dialog);
-    delete dialog;
+    ShowDefaultBackgroundDialog(document, "BackgroundColorDFDDlg", swatchRows(), seam());
 }

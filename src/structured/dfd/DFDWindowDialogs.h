@@ -1,25 +1,23 @@
 #pragma once
 
 #include "runtime/records/QvTypes.h"
+#include "structured/common/VerifySwitchBoxes.h"
 
 #include <QDialog>
 
 #include <functional>
 
-class QCheckBox;
 class TDFDDoc;
 
 // "Customize Verify Reports" of a data flow document (form TCstmDFDDlg): one check box per
 // verification switch the dialog offers, in the groups "Verify Diagram", "Requirement References"
 // and "Dictionary References"; the switches without a box keep their value.
-class TCstmDFDDlg : public QDialog {
+class TCstmDFDDlg : public TVerifySwitchDlg {
     Q_OBJECT
 public:
     explicit TCstmDFDDlg(QWidget *parent = nullptr);
     void Fill(const TDFDDoc &document);
     void Store(TDFDDoc &document) const;
-    // The box of a caption ("Unnamed Object" ...); null for another caption.
-    QCheckBox *Box(const char *caption) const;
 };
 
 // How the window's dialogs are shown: modally by default; tests answer them. The runner returns

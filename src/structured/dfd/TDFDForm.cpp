@@ -1,6 +1,5 @@
 #include "structured/dfd/TDFDForm.h"
 
-#include "runtime/dialogs/EditCommandNumbers.h"
 #include "structured/dfd/TDFDView.h"
 
 #include <QPainter>
@@ -23,52 +22,6 @@ constexpr std::array<DiagramToolRow, 12> kToolRows{{
     {"ShapeToolBtn", "Shape tool", DFDTool::Shape, DiagramToolPicture::Shape},
     {"SymbolToolBtn", "Symbol tool", DFDTool::Symbol, DiagramToolPicture::Symbol},
 }};
-
-constexpr DiagramPopupRow kPopupRows[] = {
-    {kCutCmd, "Cu&t"},
-    {kCopyCmd, "&Copy"},
-    {kPasteCmd, "&Paste"},
-    {kSelectAllCmd, "&Select All"},
-    {0, nullptr},
-    {850, "Bring To &Front"},
-    {851, "Send To &Back"},
-    {896, "&Alignment..."},
-    {907, "Size..."},
-    {0, nullptr},
-    {855, "&Properties..."},
-    {886, "&Details..."},
-    {887, "&Code..."},
-    {889, "&Specification..."},
-    {888, "Show &Requirements..."},
-    {894, "&HTML..."},
-    {903, "&Notes..."},
-    {904, "&Test..."},
-    {911, "Document Links..."},
-    {864, "Show Dictionary Entry"},
-    {408, "Appl&y Namespace..."},
-    {0, nullptr},
-    {1511, "Line Style: &Plain"},
-    {1512, "Line Style: &Dash"},
-    {1513, "Line Style: &Parallel"},
-    {1514, "Line Style: &Wide"},
-    {1516, "Line Style: Wide &Gray"},
-    {0, nullptr},
-    {123, "Color: &Green"},
-    {124, "Color: &Yellow"},
-    {125, "Color: Gr&ay"},
-    {126, "Color: &Red"},
-    {127, "Color: &Purple"},
-    {128, "Color: &Blue"},
-    {129, "Color: B&lack"},
-    {131, "Color: Pick a Color..."},
-    {1864, "Background Color..."},
-    {0, nullptr},
-    {350, "Create Diagram..."},
-    {364, "Duplicate Diagram"},
-    {361, "Delete Diagram..."},
-    {860, "Diagram Parameters..."},
-    {2609, "Parent Diagram"},
-};
 
 // The pictures of the kind's own tools: a small drawing of what each makes.
 void drawDFDTool(QPainter &painter, std::uint16_t tool)
@@ -98,21 +51,8 @@ void drawDFDTool(QPainter &painter, std::uint16_t tool)
 TDFDForm::TDFDForm(QWidget *parent) : TDiagramKindForm(parent, "DFDForm", "DFD", QSize(600, 393))
 {
     AddKindTools(kToolRows, drawDFDTool);
-    SetPopupRows(kPopupRows);
-    std::unique_ptr<TDFDDoc> document = MakeKindDocument<TDFDDoc>(DocumentKind::ProcessModel);
-    if (!document)
-        return;
-    document->itsFileType = "MDFD";
-    document->itsExplosionType = 1;
-    document->fWindow = this;
-    std::unique_ptr<TDFDView> view = document->MakeView();
-    SetDiagramDocument(std::move(document), std::move(view));
-}
-
-TDFDForm::~TDFDForm()
-{
-    if (TDFDDoc *document = DFDDocument())
-        document->fWindow = nullptr;
+    SetPopupRows(SeparatedDiagramPopupRows());
+    OpenKindDocument<TDFDDoc>(DocumentKind::ProcessModel, this, "MDFD", 1);
 }
 
 TDFDDoc *TDFDForm::DFDDocument() const

@@ -15,7 +15,6 @@ class TDFDForm : public TDiagramKindForm, public DFDWindowLink {
     Q_OBJECT
 public:
     explicit TDFDForm(QWidget *parent = nullptr);
-    ~TDFDForm() override;
 
     TDFDDoc *DFDDocument() const;
     TDFDView *DFDView() const;

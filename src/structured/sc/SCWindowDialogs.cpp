@@ -1,10 +1,6 @@
 #include "structured/sc/SCWindowDialogs.h"
 
-#include "app/core/AppGlobals.h"
-#include "diagram/dialogs/DocumentCountsDialogs.h"
-#include "runtime/messages/MsgB.h"
-#include "runtime/dialogs/DialogForm.h"
-#include "structured/common/VerifySwitchBoxes.h"
+#include "diagram/dialogs/WindowDialogSeam.h"
 #include "structured/sc/TSCDoc.h"
 
 #include <QCheckBox>
@@ -23,7 +19,7 @@ using R = SCSettingsRec;
 
 // ErrBlankModuleName, ErrModuleWithoutExplosion, ErrNoDescriptionKey, ErrBlankCoupleName and
 // ErrUnnamedPath have no box: they keep what the file or the defaults gave them.
-constexpr std::array<SwitchBox, 16> kBoxes{{
+constexpr auto kBoxes = WithReferenceSwitchBoxes(std::array<SwitchBox, 9>{{
     {"Verify Diagram", "Unnamed Object", &R::ErrUnnamedObject},
     {"Verify Diagram", "Module Not Used", &R::ErrModuleNotUsed},
     {"Verify Diagram", "Inconsistent Module Type", &R::ErrInconsistentModuleType},
@@ -33,28 +29,14 @@ constexpr std::array<SwitchBox, 16> kBoxes{{
     {"Verify Diagram", "No Root Module Found", &R::ErrNoRootModuleFound},
     {"Verify Diagram", "No Modules Found", &R::ErrNoModulesFound},
     {"Verify Diagram", "Unattached Link", &R::ErrUnattachedLink},
-    {"Requirement References", "Invalid Reference", &R::ErrInvalidRequirementReference},
-    {"Requirement References", "Unallocated Target", &R::ErrUnallocatedTarget},
-    {"Dictionary References", "Mismatching Object Type", &R::ErrMismatchingObjectType},
-    {"Dictionary References", "Missing Reference", &R::ErrMissingReference},
-    {"Dictionary References", "Missing Entry", &R::ErrMissingEntry},
-    {"Dictionary References", "Invalid Object Reference", &R::ErrInvalidObjectReference},
-    {"Dictionary References", "Undefined Namespace", nullptr},
-}};
+}});
 
-SCDialogRunner &runner()
+WindowDialogSeam &seam()
 {
-    static SCDialogRunner installed;
-    return installed;
-}
-
-int runDialog(QDialog &dialog)
-{
-    if (runner())
-        return runner()(dialog);
     // The result as the dialog ends: 1 OK, 0 Cancel, or a dialog's own code (the generation
     // dialogs end with 6 and 7 for their Generate buttons).
-    return dialog.exec();
+    static WindowDialogSeam installed(WindowDialogSeam::Modal::DialogCode);
+    return installed;
 }
 
 const std::vector<DocumentCountRow> &countRows()
@@ -89,17 +71,7 @@ const std::vector<BackgroundSwatchRow> &swatchRows()
 
 } // namespace
 
-TCstmSCDlg::TCstmSCDlg(QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("CstmSCDlg"));
-    setWindowTitle(QStringLiteral("Customize Verify Reports"));
-    LayOutVerifySwitchBoxes(*this, kBoxes);
-}
-
-QCheckBox *TCstmSCDlg::Box(const char *caption) const
-{
-    return findChild<QCheckBox *>(QString::fromLatin1(caption));
-}
+TCstmSCDlg::TCstmSCDlg(QWidget *parent) : TVerifySwitchDlg(parent, "CstmSCDlg", kBoxes) {}
 
 void TCstmSCDlg::Fill(const TSCDoc &document)
 {
@@ -113,55 +85,30 @@ void TCstmSCDlg::Store(TSCDoc &document) const
 
 int RunSCDialog(QDialog &dialog)
 {
-    return runDialog(dialog);
+    return seam().Run(dialog);
 }
 
 SCDialogRunner SetSCDialogRunner(SCDialogRunner replacement)
 {
-    SCDialogRunner previous = std::move(runner());
-    runner() = std::move(replacement);
-    return previous;
+    return seam().Install(std::move(replacement));
 }
 
 void RunSCCustomizeVerifyReports(TSCDoc &document)
 {
-    TCstmSCDlg *dialog = nullptr;
-    CreateDialogForm(dialog, document.fMainForm);
-    LastError = 0;
-    dialog->Fill(document);
-    if (runDialog(*dialog) == 1) {
-        document.BumpChangeCount();
-        dialog->Store(document);
-    }
-    delete dialog;
-    if (LastError != 0) {
-        ShowLastError();
-        LastError = 0;
-    }
-    if (document.fViewLink)
-        document.fViewLink->Redraw();
+    RunCustomizeVerifyDialog<TCstmSCDlg>(document, seam());
 }
 
 void ShowSCDocSize(TSCDoc &document)
 {
-    TDocumentSizeDlg *dialog = nullptr;
-    CreateDialogForm(dialog, "SCDocSize", countRows(), document.fMainForm);
-    dialog->Init(document);
-    runDialog(*dialog);
-    delete dialog;
+    ShowDocumentSizeDialog(document, "SCDocSize", countRows(), seam());
 }
 
 int SCDocSizeCount(TSCDoc &document, const char *label)
 {
-    TDocumentSizeDlg dialog("SCDocSize", countRows());
-    dialog.Init(document);
-    return dialog.CountShown(QString::fromLatin1(label));
+    return DocumentSizeDialogCount(document, "SCDocSize", countRows(), label);
 }
 
 void ShowSCDefaultBackground(TSCDoc &document)
 {
-    TDefaultBackgroundDlg *dialog = nullptr;
-    CreateDialogForm(dialog, document, "BackgroundColorSC", swatchRows(), document.fMainForm);
-    runDialog(*dialog);
-    delete dialog;
+    ShowDefaultBackgroundDialog(document, "BackgroundColorSC", swatchRows(), seam());
 }

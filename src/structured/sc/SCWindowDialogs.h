@@ -1,23 +1,22 @@
 #pragma once
 
+#include "structured/common/VerifySwitchBoxes.h"
+
 #include <QDialog>
 
 #include <functional>
 
-class QCheckBox;
 class TSCDoc;
 
 // "Customize Verify Reports" of a structure chart (form TCstmSCDlg): one check box per
 // verification switch the dialog offers, in the groups "Verify Diagram", "Requirement References"
 // and "Dictionary References"; the switches without a box keep their value.
-class TCstmSCDlg : public QDialog {
+class TCstmSCDlg : public TVerifySwitchDlg {
     Q_OBJECT
 public:
     explicit TCstmSCDlg(QWidget *parent = nullptr);
     void Fill(const TSCDoc &document);
     void Store(TSCDoc &document) const;
-    // The box of a caption ("Unnamed Object" ...); null for another caption.
-    QCheckBox *Box(const char *caption) const;
 };
 
 // How the window's dialogs are shown: modally by default; tests answer them. The runner returns

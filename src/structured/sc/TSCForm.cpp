@@ -22,32 +22,13 @@ constexpr std::array<DiagramToolRow, 11> kToolRows{{
     {"SymbolToolBtn", "Symbol tool", SCTool::Symbol, DiagramToolPicture::Symbol},
 }};
 
-constexpr DiagramPopupRow kPopupRows[] = {
-    {110, "&Select All"},
-    {0, nullptr},
-    {850, "Bring To &Front"},
-    {851, "Send To &Back"},
-    {0, nullptr},
-    {886, "&Details..."},
-    {888, "Show &Requirements..."},
-    {903, "&Notes..."},
-    {864, "Show Dictionary Entry"},
-    {0, nullptr},
-    {123, "Color: &Green"},
-    {124, "Color: &Yellow"},
-    {125, "Color: Gr&ay"},
-    {126, "Color: &Red"},
-    {127, "Color: &Purple"},
-    {128, "Color: &Blue"},
-    {129, "Color: B&lack"},
-    {131, "Color: Pick a Color..."},
-    {0, nullptr},
-    {350, "Create Diagram..."},
-    {364, "Duplicate Diagram"},
-    {361, "Delete Diagram..."},
-    {860, "Diagram Parameters..."},
-    {2609, "Parent Diagram"},
-};
+// A structure chart's shapes have no Properties, Code or line styles of their own.
+constexpr auto kPopupRows = JoinPopupRows(
+    std::array<DiagramPopupRow, 1>{{{kSelectAllCmd, "&Select All"}}}, kPopupSeparator,
+    std::array<DiagramPopupRow, 2>{{{850, "Bring To &Front"}, {851, "Send To &Back"}}}, kPopupSeparator,
+    std::array<DiagramPopupRow, 4>{
+        {{886, "&Details..."}, {888, "Show &Requirements..."}, {903, "&Notes..."}, {864, "Show Dictionary Entry"}}},
+    kPopupSeparator, kPopupColorRows, kPopupSeparator, kPopupDiagramRows);
 
 // The pictures of the kind's own tools: a small drawing of what each makes.
 void drawSCTool(QPainter &painter, std::uint16_t tool)
@@ -98,18 +79,7 @@ TSCForm::TSCForm(QWidget *parent) : TDiagramKindForm(parent, "DesignForm", "Desi
 {
     AddKindTools(kToolRows, drawSCTool);
     SetPopupRows(kPopupRows);
-    std::unique_ptr<TSCDoc> document = MakeKindDocument<TSCDoc>(DocumentKind::StructureChart);
-    if (!document)
-        return;
-    document->fWindow = this;
-    std::unique_ptr<TSCView> view = document->MakeView();
-    SetDiagramDocument(std::move(document), std::move(view));
-}
-
-TSCForm::~TSCForm()
-{
-    if (TSCDoc *document = SCDocument())
-        document->fWindow = nullptr;
+    OpenKindDocument<TSCDoc>(DocumentKind::StructureChart, this);
 }
 
 TSCDoc *TSCForm::SCDocument() const

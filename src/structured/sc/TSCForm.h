@@ -15,7 +15,6 @@ class TSCForm : public TDiagramKindForm, public SCWindowLink {
     Q_OBJECT
 public:
     explicit TSCForm(QWidget *parent = nullptr);
-    ~TSCForm() override;
 
     TSCDoc *SCDocument() const;
     TSCView *SCView() const;
