@@ -65,7 +65,6 @@
 
 namespace {
 
-constexpr MessageNumber kReadOnlyDocument = 16;
 constexpr MessageNumber kNoManualBars = 2634;
 constexpr CommandNumber kProperties = 855;
 constexpr CommandNumber kParentDiagram = 2609;
@@ -88,7 +87,10 @@ TOBJView::TOBJView(TOBJDoc *document)
     : TDiagramKindView(document, {ObjectTool::Selection, ObjectTool::Caption, ObjectTool::Shape, ObjectTool::Polygon,
                                   ObjectTool::Text, ObjectTool::Connection, kObjConnectType}),
       fOBJDoc(document)
-{}
+{
+    // A size-to-fit caption keeps the size of its text.
+    fPressRules.fittedCaptionSizes = false;
+}
 
 TOBJView::~TOBJView() = default;
 
@@ -568,121 +570,66 @@ std::unique_ptr<TCommand> TOBJView::TimeBarPress(SPoint p, TObj &object)
     return std::make_unique<TTimeBarDragger>(*this, object, bar);
 }
 
-std::unique_ptr<TCommand> TOBJView::ClickOnShape(TDgmShape &shape, SPoint p, bool &handled)
+bool TOBJView::DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command)
 {
-    handled = false;
-    if (!shape.fIsSelected && !EventShiftDown)
-        DeselectAll();
-    if (EventShiftDown)
-        SelectShape(shape, !shape.fIsSelected);
-    else if (!shape.fIsSelected)
-        SelectShape(shape, true);
-    fOBJDoc->UpdateSelectionState();
-    RefreshHandles();
-    if (!shape.fIsSelected)
-        return nullptr;
-
-    const bool isProtected = fOBJDoc->Protected;
-    std::unique_ptr<TCommand> command;
-    if (fOBJDoc->SingleSelected) {
-        if (EventDoubleClick) {
-            handled = true;
-            switch (shape.Typ) {
-            case kTextType:
-                if (!isProtected) {
-                    DeselectAll();
-                    BeginTextEdit(&shape, false);
-                }
-                break;
-            case kPageShapeType:
-                if (auto *page = dynamic_cast<TExplodeNode *>(&shape);
-                    page && !EventShiftDown && page->fExplosionType == kObjectDiagramExplosion)
-                    fOBJDoc->DoMenuCommand(kDescend);
-                break;
-            case kPathType:
-                if (auto *path = dynamic_cast<TPath *>(&shape); path && path->fPathStyle == 1)
-                    if (auto *node = dynamic_cast<TExplodeNode *>(&shape); node && node->HasExplosionTarget())
-                        OpenExplosionTarget(*node);
-                break;
-            default:
-                handled = false;
-                break;
-            }
-        } else if (isProtected) {
-            if (!(IsValidEntryShape(shape) || shape.Typ == kPathType || shape.Typ == kPageShapeType)) {
-                LastError = kReadOnlyDocument;
-                handled = true;
-            }
-        } else {
-            switch (shape.Typ) {
-            case kCaptionType: {
-                auto *caption = dynamic_cast<TCaption *>(&shape);
-                if (caption && caption->fSizeToFitText) {
-                    if (WantsNameSizer(p, shape, shape.fExtentRect))
-                        command = std::make_unique<TNameSizer>(this, &shape, 0);
-                } else if (WantsSizer(p, shape)) {
-                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
-                }
-                break;
-            }
-            case kLineSegmentType:
-                if (shape.GetPolygonType() != 0 && WantsSizer(p, shape))
-                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
-                break;
-            case kCoupleType:
-                command = std::make_unique<TCouplePos>(this, &shape);
-                break;
-            case kPageShapeType:
-            case kPictType:
-            case kSimpleModuleType:
-                if (WantsSizer(p, shape))
-                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
-                break;
-            case kPathType: {
-                auto *path = dynamic_cast<TPath *>(&shape);
-                if (path && path->fPathStyle == 2) {
-                    if (WantsSizer(p, shape))
-                        command = std::make_unique<TDgmShapeSizer>(this, &shape);
-                } else if (path) {
-                    if (WantsNameSizer(p, shape, path->fTextRect))
-                        command = std::make_unique<TNameSizer>(this, &shape, 0);
-                    else if (WantsNameMover(p, shape, path->fTextRect))
-                        command = std::make_unique<TNamePos>(this, &shape, 0);
-                }
-                break;
-            }
-            case kObjType: {
-                auto &object = static_cast<TObj &>(shape);
-                if (WantsSizer(p, shape))
-                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
-                if (!command)
-                    command = OperationPress(p, object);
-                if (!command)
-                    command = TimeBarPress(p, object);
-                break;
-            }
-            case kObjConnectType: {
-                auto &line = static_cast<TObjConnect &>(shape);
-                const bool named = !line.EntryName().empty() || line.fMessageSequence != 0;
-                const bool terminated = !line.fTerminationName.isNull() && (line.fNode1ID == 0 || line.fNode2ID == 0);
-                if (named && WantsNameSizer(p, shape, line.fDisplayNameRect))
-                    command = std::make_unique<TNameSizer>(this, &shape, 0);
-                else if (terminated && WantsNameSizer(p, shape, line.fTerminationNameRect))
-                    command = std::make_unique<TNameSizer>(this, &shape, 2);
-                else if (named && WantsNameMover(p, shape, line.fDisplayNameRect))
-                    command = std::make_unique<TNamePos>(this, &shape, 0);
-                else if (terminated && WantsNameMover(p, shape, line.fTerminationNameRect))
-                    command = std::make_unique<TNamePos>(this, &shape, 2);
-                break;
-            }
-            default:
-                break;
-            }
-        }
+    (void)p;
+    (void)command;
+    switch (shape.Typ) {
+    case kPageShapeType:
+        if (auto *page = dynamic_cast<TExplodeNode *>(&shape);
+            page && !EventShiftDown && page->fExplosionType == kObjectDiagramExplosion)
+            fOBJDoc->DoMenuCommand(kDescend);
+        return true;
+    case kPathType:
+        if (auto *path = dynamic_cast<TPath *>(&shape); path && path->fPathStyle == 1)
+            if (auto *node = dynamic_cast<TExplodeNode *>(&shape); node && node->HasExplosionTarget())
+                OpenExplosionTarget(*node);
+        return true;
+    default:
+        return false;
     }
-    if (!command && !handled && !isProtected && !EventControlDown)
-        command = std::make_unique<TObjDragger>(*this);
-    return command;
+}
+
+std::unique_ptr<TCommand> TOBJView::PressSelectedShape(TDgmShape &shape, SPoint p, bool &handled)
+{
+    switch (shape.Typ) {
+    case kCoupleType:
+        return std::make_unique<TCouplePos>(this, &shape);
+    case kPageShapeType:
+    case kPictType:
+    case kSimpleModuleType:
+        return SizerAt(shape, p);
+    case kObjType: {
+        auto &object = static_cast<TObj &>(shape);
+        std::unique_ptr<TCommand> command = SizerAt(shape, p);
+        if (!command)
+            command = OperationPress(p, object);
+        if (!command)
+            command = TimeBarPress(p, object);
+        return command;
+    }
+    case kObjConnectType: {
+        auto &line = static_cast<TObjConnect &>(shape);
+        const bool named = !line.EntryName().empty() || line.fMessageSequence != 0;
+        const bool terminated = !line.fTerminationName.isNull() && (line.fNode1ID == 0 || line.fNode2ID == 0);
+        if (named && WantsNameSizer(p, shape, line.fDisplayNameRect))
+            return std::make_unique<TNameSizer>(this, &shape, 0);
+        if (terminated && WantsNameSizer(p, shape, line.fTerminationNameRect))
+            return std::make_unique<TNameSizer>(this, &shape, 2);
+        if (named && WantsNameMover(p, shape, line.fDisplayNameRect))
+            return std::make_unique<TNamePos>(this, &shape, 0);
+        if (terminated && WantsNameMover(p, shape, line.fTerminationNameRect))
+            return std::make_unique<TNamePos>(this, &shape, 2);
+        return nullptr;
+    }
+    default:
+        return TDiagramKindView::PressSelectedShape(shape, p, handled);
+    }
+}
+
+std::unique_ptr<TCommand> TOBJView::MakeDragger()
+{
+    return std::make_unique<TObjDragger>(*this);
 }
 
 // Menus ----------------------------------------------------------------------------------------------------
@@ -691,43 +638,22 @@ void TOBJView::DoSetupMenus()
 {
     TMultiView::DoSetupMenus();
     TOBJDoc &doc = *fOBJDoc;
-    const DgmRec *current = CurrentDiagram();
-    const bool editable = !doc.fReadOnly && current && !current->Locked;
-    const bool any = doc.AnySelected;
-    if (editable) {
-        EnableCommand(kCutCmd, any && !doc.Protected);
-        EnableCommand(kClearCmd, any && !doc.Protected);
-        EnableCommand(kCollapse, true);
-        EnableCommand(kParentAttachments, current->ParentDiagramID != 0);
-        EnableCommand(1852, true);
-    }
-    EnableCommand(kCopyCmd, any);
-    EnableCommand(kPasteCmd, editable);
-    EnableCommand(853, true);
-    EnableCommand(kDefaultBackground, true);
+    SetupEditMenus(true);
     EnableCommand(kProperties, doc.SingleSelected && doc.SelectedShape && !doc.Protected);
+}
+
+std::unique_ptr<TCommand> TOBJView::MakeCutCommand()
+{
+    return std::make_unique<TObjCutCopyCmd>(kCutCmd, *this, false);
 }
 
 void TOBJView::DoMenuCommand(CommandNumber number)
 {
     if (LineInProgress)
         fOBJDoc->FinishLineDrawing();
+    if (DoEditCommand(number))
+        return;
     switch (number) {
-    case kCutCmd:
-    case kClearCmd:
-        if (!ConfirmDeleteExplosions()) {
-            if (number == kCutCmd)
-                post(std::make_unique<TObjCutCopyCmd>(number, *this, false));
-            else
-                post(std::make_unique<TObjClearCmd>(*this));
-        }
-        return;
-    case kCopyCmd:
-        post(std::make_unique<TObjCutCopyCmd>(number, *this, false));
-        return;
-    case kPasteCmd:
-        post(std::make_unique<TObjPasteCmd>(*this, false));
-        return;
     case kProperties:
         if (fOBJDoc->SingleSelected && fOBJDoc->SelectedShape) {
             fOBJDoc->SelectedShape->fFirstTime = false;
