@@ -585,8 +585,6 @@ void TERDView::DoSetupMenus()
 
 void TERDView::DoMenuCommand(CommandNumber number)
 {
-    if (LineInProgress)
-        fERDDoc->FinishLineDrawing();
     if (DoEditCommand(number))
         return;
     switch (number) {

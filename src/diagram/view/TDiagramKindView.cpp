@@ -10,6 +10,7 @@
 #include "diagram/commands/TNamePos.h"
 #include "diagram/commands/TNameSizer.h"
 #include "diagram/commands/TVertexPos.h"
+#include "diagram/links/DiagramNavigation.h"
 #include "diagram/model/DgmRec.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
@@ -375,10 +376,14 @@ std::unique_ptr<TCommand> TDiagramKindView::ClickOnShape(TDgmShape &shape, SPoin
 
 bool TDiagramKindView::DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command)
 {
-    (void)shape;
     (void)p;
     (void)command;
-    return false;
+    if (shape.Typ != kPathType)
+        return false;
+    if (auto *path = dynamic_cast<TPath *>(&shape);
+        path && path->fPathStyle == kDiagramPath && path->HasExplosionTarget())
+        OpenExplosionTarget(*path);
+    return true;
 }
 
 bool TDiagramKindView::PressableWhenProtected(const TDgmShape &shape) const
@@ -463,9 +468,18 @@ bool TDiagramKindView::SetupEditMenus(bool levelledEdits)
     return editable;
 }
 
+void TDiagramKindView::RunPropertiesCommand()
+{
+    if (TDgmShape *selected = Doc().SelectedShape)
+        selected->fFirstTime = false;
+    post(MakePlacedShapeProperties());
+}
+
 bool TDiagramKindView::DoEditCommand(CommandNumber number)
 {
     TMultiDoc &document = Doc();
+    if (LineInProgress)
+        document.FinishLineDrawing();
     switch (number) {
     case kCutCmd:
         if (!ConfirmDeleteExplosions())

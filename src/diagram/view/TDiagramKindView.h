@@ -74,9 +74,13 @@ public:
     // below a parent, Parent Attachments, and Paste there only. Answers whether the current
     // diagram takes edits.
     bool SetupEditMenus(bool levelledEdits);
-    // Cut, Copy, Paste and Clear: the kind's command for the selection (Cut and Clear only once
-    // the user agreed to lose the child diagrams of what goes). False for other numbers.
+    // The start of every menu command of a kind's view: a line being drawn is finished first.
+    // Then Cut, Copy, Paste and Clear make the kind's command for the selection (Cut and Clear
+    // only once the user agreed to lose the child diagrams of what goes); false for other
+    // numbers.
     bool DoEditCommand(CommandNumber number);
+    // The Properties command on the selected shape, which is no longer new.
+    void RunPropertiesCommand();
 
 protected:
     // The start of every press: ends in-place editing and gives the diagram point; false where no
@@ -98,7 +102,8 @@ protected:
                          const std::function<std::unique_ptr<TCommand>()> &properties);
     // The same with the kind's sketch and placed-shape properties.
     bool PressCommonTool(SPoint p);
-    // The command that asks for a placed caption's or shape's properties; null for none.
+    // The command that asks for a placed caption's or shape's properties (and, where the kind has
+    // one dialog for all, the Properties command); null for none.
     virtual std::unique_ptr<TCommand> MakePlacedShapeProperties();
     // The selection arrow's press: the shared one, with the kind's double-click on the one
     // selected shape.
@@ -123,7 +128,7 @@ protected:
     // Selects the pressed shape (Shift toggles it) and shows the handles.
     void SelectOnPress(TDgmShape &shape);
     // A double-click on the one selected shape, other than a text; true when the kind took it
-    // (`command` is then what follows, if anything).
+    // (`command` is then what follows, if anything). A diagram path opens its target here.
     virtual bool DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command);
     // Whether a press on the shape goes on in a protected document (it may show or follow what
     // the shape names); otherwise the press says the document is read-only.

@@ -30,7 +30,6 @@
 #include "runtime/records/IDList.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
-#include "runtime/messages/MyException.h"
 #include "runtime/records/NameList.h"
 #include "runtime/records/ObjOperationList.h"
 #include "runtime/text/DelimitedFields.h"
@@ -75,6 +74,36 @@ constexpr CommandNumber kParentAttachments = 866;
 constexpr CommandNumber kCollapse = 867;
 constexpr std::int16_t kObjectDiagramExplosion = 8;
 
+// The shape type a tool makes; 0 for the selection arrow and for numbers that are no tool.
+std::int16_t objectToolShapeType(std::int16_t tool)
+{
+    switch (tool) {
+    case ObjectTool::Caption:
+        return kCaptionType;
+    case ObjectTool::Module:
+        return kSimpleModuleType;
+    case ObjectTool::Couple:
+        return kCoupleType;
+    case ObjectTool::Symbol:
+        return kUserSymbolType;
+    case ObjectTool::Polygon:
+    case ObjectTool::Shape:
+        return kLineSegmentType;
+    case ObjectTool::Subdiagram:
+        return kPageShapeType;
+    case ObjectTool::Path:
+        return kPathType;
+    case ObjectTool::Text:
+        return kTextType;
+    case ObjectTool::Object:
+        return kObjType;
+    case ObjectTool::Connection:
+        return kObjConnectType;
+    default:
+        return 0;
+    }
+}
+
 // Left and top inclusive, right and bottom exclusive.
 bool insideHalfOpen(const SRect &r, SPoint p)
 {
@@ -96,51 +125,7 @@ TOBJView::~TOBJView() = default;
 
 std::unique_ptr<TDgmShape> TOBJView::ChooseShape(std::int16_t tool)
 {
-    std::unique_ptr<TDgmShape> shape;
-    switch (tool) {
-    case ObjectTool::Caption:
-        shape = CreateShape(kCaptionType);
-        fOBJDoc->ApplyCaptionDefaults(*shape);
-        break;
-    case ObjectTool::Module:
-        shape = CreateShape(kSimpleModuleType);
-        break;
-    case ObjectTool::Couple:
-        shape = CreateShape(kCoupleType);
-        break;
-    case ObjectTool::Symbol:
-        shape = CreateShape(kUserSymbolType);
-        break;
-    case ObjectTool::Polygon:
-        shape = CreateShape(kLineSegmentType);
-        break;
-    case ObjectTool::Subdiagram:
-        shape = CreateShape(kPageShapeType);
-        break;
-    case ObjectTool::Path:
-        shape = CreateShape(kPathType);
-        break;
-    case ObjectTool::Text:
-        shape = CreateShape(kTextType);
-        break;
-    case ObjectTool::Object:
-        shape = CreateShape(kObjType);
-        break;
-    case ObjectTool::Connection:
-        shape = CreateShape(kObjConnectType);
-        break;
-    case ObjectTool::Shape:
-        shape = CreateShape(kLineSegmentType);
-        if (auto *line = dynamic_cast<TLine *>(shape.get()))
-            line->fPolygonType = 1;
-        break;
-    default:
-        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
-    }
-    if (!shape)
-        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
-    fOBJDoc->SetDefaultColors(*shape);
-    return shape;
+    return MakeToolShape(tool, objectToolShapeType(tool));
 }
 
 // Drawing ------------------------------------------------------------------------------------------------
@@ -572,21 +557,14 @@ std::unique_ptr<TCommand> TOBJView::TimeBarPress(SPoint p, TObj &object)
 
 bool TOBJView::DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command)
 {
-    (void)p;
-    (void)command;
     switch (shape.Typ) {
     case kPageShapeType:
         if (auto *page = dynamic_cast<TExplodeNode *>(&shape);
             page && !EventShiftDown && page->fExplosionType == kObjectDiagramExplosion)
             fOBJDoc->DoMenuCommand(kDescend);
         return true;
-    case kPathType:
-        if (auto *path = dynamic_cast<TPath *>(&shape); path && path->fPathStyle == 1)
-            if (auto *node = dynamic_cast<TExplodeNode *>(&shape); node && node->HasExplosionTarget())
-                OpenExplosionTarget(*node);
-        return true;
     default:
-        return false;
+        return TDiagramKindView::DoubleClickShape(shape, p, command);
     }
 }
 
@@ -649,8 +627,6 @@ std::unique_ptr<TCommand> TOBJView::MakeCutCommand()
 
 void TOBJView::DoMenuCommand(CommandNumber number)
 {
-    if (LineInProgress)
-        fOBJDoc->FinishLineDrawing();
     if (DoEditCommand(number))
         return;
     switch (number) {

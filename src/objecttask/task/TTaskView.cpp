@@ -288,8 +288,6 @@ std::unique_ptr<TCommand> TTaskView::MakeCutCommand()
 
 void TTaskView::DoMenuCommand(CommandNumber number)
 {
-    if (LineInProgress)
-        fTaskDoc->FinishLineDrawing();
     if (DoEditCommand(number))
         return;
     switch (number) {
@@ -298,9 +296,7 @@ void TTaskView::DoMenuCommand(CommandNumber number)
         post(std::make_unique<TGotoCommand>(number, this));
         return;
     case kPropertiesCommand:
-        if (fTaskDoc->SelectedShape)
-            fTaskDoc->SelectedShape->fFirstTime = false;
-        post(std::make_unique<TTaskAttrCmd>(kPropertiesCommand, *this));
+        RunPropertiesCommand();
         return;
     case kShowEntry:
         ShowShapeEntry();

@@ -258,7 +258,7 @@ void TScreenView::placeNewShape(std::int16_t tool, SPoint p)
     fScreenDoc->SetDefaultColors(*added);
     AssignParentOrganizer(*added);
     fScreenDoc->BumpChangeCount();
-    post(std::make_unique<TScreenAttrCmd>(*this));
+    post(MakePlacedShapeProperties());
     ForceRedraw();
 }
 
@@ -304,7 +304,6 @@ void TScreenView::PressTool(SPoint p)
 
 bool TScreenView::DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command)
 {
-    (void)p;
     switch (shape.Typ) {
     case kFieldType:
     case kButtonType:
@@ -316,13 +315,8 @@ bool TScreenView::DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<T
         if (!fScreenDoc->Protected)
             command = std::make_unique<TScreenAttrCmd>(*this);
         return true;
-    case kPathType:
-        if (auto *path = dynamic_cast<TPath *>(&shape);
-            path && path->fPathStyle == kDiagramPath && path->HasExplosionTarget())
-            OpenExplosionTarget(*path);
-        return true;
     default:
-        return false;
+        return TDiagramKindView::DoubleClickShape(shape, p, command);
     }
 }
 
@@ -373,6 +367,11 @@ void TScreenView::DoSetupMenus()
     EnableCommand(kPropertiesCommand, properties);
 }
 
+std::unique_ptr<TCommand> TScreenView::MakePlacedShapeProperties()
+{
+    return std::make_unique<TScreenAttrCmd>(*this);
+}
+
 std::unique_ptr<TCommand> TScreenView::MakeCutCommand()
 {
     return std::make_unique<TScreenCutCopyCmd>(kCutCmd, *this);
@@ -380,8 +379,6 @@ std::unique_ptr<TCommand> TScreenView::MakeCutCommand()
 
 void TScreenView::DoMenuCommand(CommandNumber number)
 {
-    if (LineInProgress)
-        fScreenDoc->FinishLineDrawing();
     if (DoEditCommand(number))
         return;
     switch (number) {
@@ -390,9 +387,7 @@ void TScreenView::DoMenuCommand(CommandNumber number)
         post(std::make_unique<TGotoCommand>(number, this));
         return;
     case kPropertiesCommand:
-        if (fScreenDoc->SelectedShape)
-            fScreenDoc->SelectedShape->fFirstTime = false;
-        post(std::make_unique<TScreenAttrCmd>(*this));
+        RunPropertiesCommand();
         return;
     case kShowEntry:
         ShowShapeEntry();

@@ -84,6 +84,8 @@ protected:
     std::unique_ptr<TCommand> PressSelectedShape(TDgmShape &shape, SPoint p, bool &handled) override;
     // A placed caption or closed shape joins the organizer under it and asks for its properties.
     void PressTool(SPoint p) override;
+    // One dialog serves every shape that has properties.
+    std::unique_ptr<TCommand> MakePlacedShapeProperties() override;
     std::unique_ptr<TCommand> MakeCutCommand() override;
 
 private:

@@ -346,8 +346,6 @@ std::unique_ptr<TCommand> TSTDView::MakeCutCommand()
 
 void TSTDView::DoMenuCommand(CommandNumber number)
 {
-    if (LineInProgress)
-        fStateDoc->FinishLineDrawing();
     if (DoEditCommand(number))
         return;
     switch (number) {

@@ -21,7 +21,6 @@
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
-#include "runtime/messages/MyException.h"
 #include "runtime/text/ShortStrings.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/Geometry.h"
@@ -144,28 +143,13 @@ void TDFDView::runProperties()
 
 std::unique_ptr<TDgmShape> TDFDView::ChooseShape(std::int16_t tool)
 {
-    std::unique_ptr<TDgmShape> shape;
+    std::int16_t type = 0;
     switch (tool) {
-    case DFDTool::Caption:
-        shape = CreateShape(tool);
-        fDFDDoc->ApplyCaptionDefaults(*shape);
-        break;
-    case DFDTool::Flow: {
-        shape = CreateShape(tool);
-        if (auto *flow = dynamic_cast<TFlow *>(shape.get())) {
-            const AppOptionsRecType &options = Options();
-            flow->fDataFromDictionary = options.LastDataFromDictionary;
-            flow->fFormatNamePerLine = options.LastFormatNamePerLine;
-            flow->fFullDecomposition = options.LastFullDecomposition;
-            flow->fLeftJustifyPerLine = options.LastLeftJustifyPerLine;
-        }
-        break;
-    }
     case DFDTool::Shape:
-        shape = CreateShape(kLineSegmentType);
-        if (auto *line = dynamic_cast<TLine *>(shape.get()))
-            line->fPolygonType = 1;
+        type = kLineSegmentType;
         break;
+    case DFDTool::Caption:
+    case DFDTool::Flow:
     case DFDTool::Symbol:
     case DFDTool::Polygon:
     case DFDTool::Process:
@@ -174,14 +158,20 @@ std::unique_ptr<TDgmShape> TDFDView::ChooseShape(std::int16_t tool)
     case DFDTool::CBar:
     case DFDTool::Path:
     case DFDTool::Text:
-        shape = CreateShape(tool);
+        type = static_cast<std::int16_t>(tool);
         break;
     default:
-        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
+        break;
     }
-    if (!shape)
-        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
-    fDFDDoc->SetDefaultColors(*shape);
+    std::unique_ptr<TDgmShape> shape = MakeToolShape(tool, type);
+    // A new flow takes its dictionary settings from the last flow the user set up.
+    if (auto *flow = dynamic_cast<TFlow *>(shape.get())) {
+        const AppOptionsRecType &options = Options();
+        flow->fDataFromDictionary = options.LastDataFromDictionary;
+        flow->fFormatNamePerLine = options.LastFormatNamePerLine;
+        flow->fFullDecomposition = options.LastFullDecomposition;
+        flow->fLeftJustifyPerLine = options.LastLeftJustifyPerLine;
+    }
     return shape;
 }
 
@@ -319,7 +309,6 @@ void TDFDView::doubleClickProcess(TDgmShape &process)
 
 bool TDFDView::DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command)
 {
-    (void)p;
     switch (shape.Typ) {
     case kLineSegmentType:
     case kCaptionType:
@@ -334,13 +323,8 @@ bool TDFDView::DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCom
         if (auto *node = dynamic_cast<TExplodeNode *>(&shape); node && node->HasExplosionTarget())
             OpenExplosionTarget(*node);
         return true;
-    case kPathType:
-        if (auto *path = dynamic_cast<TPath *>(&shape); path && path->fPathStyle == 1)
-            if (auto *node = dynamic_cast<TExplodeNode *>(&shape); node && node->HasExplosionTarget())
-                OpenExplosionTarget(*node);
-        return true;
     default:
-        return false;
+        return TDiagramKindView::DoubleClickShape(shape, p, command);
     }
 }
 
@@ -417,15 +401,11 @@ std::unique_ptr<TCommand> TDFDView::MakeCutCommand()
 
 void TDFDView::DoMenuCommand(CommandNumber number)
 {
-    if (LineInProgress)
-        fDFDDoc->FinishLineDrawing();
     if (DoEditCommand(number))
         return;
     switch (number) {
     case kProperties:
-        if (fDFDDoc->SelectedShape)
-            fDFDDoc->SelectedShape->fFirstTime = false;
-        post(MakeDFDViewCommand(*this, kProperties));
+        RunPropertiesCommand();
         return;
     case 864:
         ShowShapeEntry();

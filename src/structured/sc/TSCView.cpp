@@ -246,6 +246,11 @@ void TSCView::DoSetupMenus()
     EnableCommand(kProperties, fSCDoc->SingleSelected && hasProperties(fSCDoc->SelectedShape));
 }
 
+std::unique_ptr<TCommand> TSCView::MakePlacedShapeProperties()
+{
+    return std::make_unique<TSCAttrCmd>(kProperties, *this);
+}
+
 std::unique_ptr<TCommand> TSCView::MakeCutCommand()
 {
     return std::make_unique<TSCCutCopyCmd>(kCutCmd, *this);
@@ -253,8 +258,8 @@ std::unique_ptr<TCommand> TSCView::MakeCutCommand()
 
 void TSCView::DoMenuCommand(CommandNumber number)
 {
-    if (LineInProgress)
-        fSCDoc->FinishLineDrawing();
+    if (DoEditCommand(number))
+        return;
     if (number == kStructuredSelect) {
         if (auto *module = dynamic_cast<TModule *>(fSCDoc->SingleSelected ? fSCDoc->SelectedShape : nullptr)) {
             for (TDgmShape *shape : StructuredSelection(*fSCDoc, *module))
@@ -265,9 +270,7 @@ void TSCView::DoMenuCommand(CommandNumber number)
         return;
     }
     if (number == kProperties) {
-        if (fSCDoc->SelectedShape)
-            fSCDoc->SelectedShape->fFirstTime = false;
-        post(std::make_unique<TSCAttrCmd>(kProperties, *this));
+        RunPropertiesCommand();
         return;
     }
     if (number == kDefaultBackground) {
@@ -275,8 +278,6 @@ void TSCView::DoMenuCommand(CommandNumber number)
         ForceRedraw();
         return;
     }
-    if (DoEditCommand(number))
-        return;
     switch (number) {
     case 867:
         post(std::make_unique<TSCCollapseCommand>(*this, true));

@@ -51,6 +51,8 @@ protected:
     // Captions and closed shapes are sketched like every other shape; a link is drawn without
     // bends put into lines under the press; the Couple tool adds a couple to the link under it.
     void PressTool(SPoint p) override;
+    // One dialog serves every shape that has properties.
+    std::unique_ptr<TCommand> MakePlacedShapeProperties() override;
     std::unique_ptr<TCommand> MakeCutCommand() override;
 
     // Before the shapes: the child links of the selected modules are highlighted, and the couples
