@@ -46,9 +46,7 @@ namespace {
 constexpr MessageNumber kCannotResize = 2511;
 constexpr CommandNumber kProperties = 855;
 constexpr CommandNumber kPresentation = 893;
-constexpr CommandNumber kParentDiagram = 2609;
 constexpr CommandNumber kDescend = 2608;
-constexpr CommandNumber kTitleBlock = 719;
 constexpr CommandNumber kDefaultBackground = 1851;
 constexpr CommandNumber kPhysicalModel = 1853;
 
@@ -210,54 +208,40 @@ std::unique_ptr<TCommand> TERDView::MakeSketch(std::unique_ptr<TDgmShape> shape)
     return MakeERDSketch(*this, std::move(shape));
 }
 
-void TERDView::PressSelection(SPoint p, SPoint imagePoint)
+bool TERDView::DoubleClickSelected(TDgmShape &single, SPoint p)
 {
-    TLine *selectedLine = nullptr;
-    const std::int16_t vertex = SelectedLineVertex(p, selectedLine);
-    bool handled = false;
-    TDgmShape *single = fERDDoc->SingleSelected ? fERDDoc->SelectedShape : nullptr;
-    if (vertex > 0) {
-        if (!protectedPress())
-            post(std::make_unique<TVertexPos>(this, selectedLine, vertex));
-        handled = true;
-    } else if (EventShiftDown && EventDoubleClick) {
-        if (const DgmRec *current = CurrentDiagram(); current && current->ParentDiagramID != 0)
-            fERDDoc->DoMenuCommand(kParentDiagram);
-        handled = true;
-    } else if (EventDoubleClick && single && single->Typ == kRelationType) {
-        if (!modifiedDoubleClick(*this, *fERDDoc, single->EntryName(), single->GetDictionaryType()))
+    if (single.Typ == kRelationType) {
+        if (!modifiedDoubleClick(*this, *fERDDoc, single.EntryName(), single.GetDictionaryType()))
             ShowShapeEntry();
-        handled = true;
-    } else if (EventDoubleClick && single && single->Typ == kConnectionType) {
-        auto *connection = static_cast<TConnection *>(single);
-        if (connection->IsAttributeConnection() && inRect(connection->fDisplayNameRect, p)) {
-            const std::string name = connection->EntryName();
-            if (!modifiedDoubleClick(*this, *fERDDoc, name, single->GetDictionaryType()))
-                openAttributeEntry(*fERDDoc, name);
-            handled = true;
-        }
-    } else if (EventDoubleClick && single && single->Typ == kEntityType) {
-        auto *entity = dynamic_cast<TEntity *>(single);
-        std::int16_t itemKind = kEntityType;
-        const std::string item = entity ? memberUnderPoint(*fERDDoc, *entity, p, itemKind) : single->EntryName();
-        if (EventControlDown) {
-            DoControlDoubleClickAction(item);
-            handled = true;
-        } else if (EventAltDown && SelectedHasEntry(*fERDDoc)) {
-            EditShapeEntry(*fERDDoc, item, itemKind);
-            handled = true;
-        } else if (options().NoDoubleclickToDictionary) {
-            DoDoubleClickAction(single->EntryName(), 0);
-            handled = true;
-        }
+        return true;
     }
-    if (!handled && EventDoubleClick && TitleBlockRect.Top != 0 && inRect(TitleBlockRect, imagePoint)) {
-        if (App)
-            App->DoMenuCommand(kTitleBlock);
-        handled = true;
+    if (single.Typ == kConnectionType) {
+        auto &connection = static_cast<TConnection &>(single);
+        if (!connection.IsAttributeConnection() || !inRect(connection.fDisplayNameRect, p))
+            return false;
+        const std::string name = connection.EntryName();
+        if (!modifiedDoubleClick(*this, *fERDDoc, name, single.GetDictionaryType()))
+            openAttributeEntry(*fERDDoc, name);
+        return true;
     }
-    if (!handled)
-        ClickAt(p);
+    if (single.Typ != kEntityType)
+        return false;
+    auto *entity = dynamic_cast<TEntity *>(&single);
+    std::int16_t itemKind = kEntityType;
+    const std::string item = entity ? memberUnderPoint(*fERDDoc, *entity, p, itemKind) : single.EntryName();
+    if (EventControlDown) {
+        DoControlDoubleClickAction(item);
+        return true;
+    }
+    if (EventAltDown && SelectedHasEntry(*fERDDoc)) {
+        EditShapeEntry(*fERDDoc, item, itemKind);
+        return true;
+    }
+    if (options().NoDoubleclickToDictionary) {
+        DoDoubleClickAction(single.EntryName(), 0);
+        return true;
+    }
+    return false;
 }
 
 void TERDView::PressTool(SPoint p)

@@ -63,7 +63,7 @@ protected:
     bool HitsKindShape(TDgmShape &shape, SPoint p, bool &hit) override;
     // The arrow's double-click on a relation, an attribute connection's name or a class member
     // opens its entry.
-    void PressSelection(SPoint p, SPoint imagePoint) override;
+    bool DoubleClickSelected(TDgmShape &single, SPoint p) override;
     // The tools every kind has, in the class editor's own way: a placed caption or shape asks for
     // its properties where the editor has them, and a double-click without a line being drawn
     // starts a connection.

@@ -151,12 +151,13 @@ void TDiagramKindView::PressSelection(SPoint p, SPoint imagePoint)
     TMultiDoc &document = Doc();
     TDgmShape *single = document.SingleSelected ? document.SelectedShape : nullptr;
     PressSelectionArrow(p, imagePoint, selectedLine, vertex,
-                        [&] { return EventDoubleClick && single && DoubleClickSelected(*single); });
+                        [&] { return EventDoubleClick && single && DoubleClickSelected(*single, p); });
 }
 
-bool TDiagramKindView::DoubleClickSelected(TDgmShape &single)
+bool TDiagramKindView::DoubleClickSelected(TDgmShape &single, SPoint p)
 {
     (void)single;
+    (void)p;
     return false;
 }
 

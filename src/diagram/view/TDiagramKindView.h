@@ -108,9 +108,9 @@ protected:
     // The selection arrow's press: the shared one, with the kind's double-click on the one
     // selected shape.
     virtual void PressSelection(SPoint p, SPoint imagePoint);
-    // The double-click of the arrow on the one selected shape before the hit test; true when it
-    // ended the press.
-    virtual bool DoubleClickSelected(TDgmShape &single);
+    // The double-click of the arrow at `p` on the one selected shape before the hit test; true
+    // when it ended the press.
+    virtual bool DoubleClickSelected(TDgmShape &single, SPoint p);
     // A drawing tool's press once the selection was cleared: the tools every kind has, else a new
     // shape of the tool, sketched.
     virtual void PressTool(SPoint p);

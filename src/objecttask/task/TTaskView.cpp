@@ -121,8 +121,9 @@ void TTaskView::Draw()
 
 // Pressing -------------------------------------------------------------------------------------------------
 
-bool TTaskView::DoubleClickSelected(TDgmShape &single)
+bool TTaskView::DoubleClickSelected(TDgmShape &single, SPoint p)
 {
+    (void)p;
     const AppOptionsRecType &options = Options();
     const std::int16_t type = single.Typ;
     const bool named = type == kTaskConnectType || type == kTaskType || type == kDeviceType || type == kProcessorType

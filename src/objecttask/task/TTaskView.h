@@ -50,7 +50,7 @@ public:
 protected:
     bool HitsKindShape(TDgmShape &shape, SPoint p, bool &hit) override;
     std::unique_ptr<TCommand> MakePlacedShapeProperties() override;
-    bool DoubleClickSelected(TDgmShape &single) override;
+    bool DoubleClickSelected(TDgmShape &single, SPoint p) override;
     bool DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command) override;
     // Tasks, modules, devices, processors, interrupt routines, resources, subdiagram boxes and
     // pictures size by their knobs; a connection moves and sizes its texts.

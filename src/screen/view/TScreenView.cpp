@@ -279,8 +279,9 @@ void TScreenView::DoMouseCommand(SPoint imagePoint)
     ReportPressError();
 }
 
-bool TScreenView::DoubleClickSelected(TDgmShape &single)
+bool TScreenView::DoubleClickSelected(TDgmShape &single, SPoint p)
 {
+    (void)p;
     if (!isWidget(single.Typ))
         return false;
     if (EventControlDown) {

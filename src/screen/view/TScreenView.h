@@ -74,7 +74,7 @@ protected:
     TDgmShape *PressedShapeAt(SPoint p) override;
     // Ctrl or Alt with a double-click on the one selected field, button, menu or organizer: the
     // entry's own action or the entry editor.
-    bool DoubleClickSelected(TDgmShape &single) override;
+    bool DoubleClickSelected(TDgmShape &single, SPoint p) override;
     // Fields, buttons, menus, organizers, drawn lines, captions and symbols open their properties;
     // a path its screen.
     bool DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command) override;

@@ -155,8 +155,9 @@ void TSTDView::Draw()
 
 // Pressing -------------------------------------------------------------------------------------------------
 
-bool TSTDView::DoubleClickSelected(TDgmShape &single)
+bool TSTDView::DoubleClickSelected(TDgmShape &single, SPoint p)
 {
+    (void)p;
     const AppOptionsRecType &options = Options();
     auto entryChoices = [&] {
         if (EventControlDown)

@@ -55,7 +55,7 @@ protected:
     // A new caption or closed shape asks for its text and look at once; a caption left without
     // text goes away again.
     std::unique_ptr<TCommand> MakePlacedShapeProperties() override;
-    bool DoubleClickSelected(TDgmShape &single) override;
+    bool DoubleClickSelected(TDgmShape &single, SPoint p) override;
     bool DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command) override;
     // Subdiagram boxes and pictures size by their knobs; states and transitions by the method's
     // rules.

@@ -223,8 +223,9 @@ std::unique_ptr<TCommand> TDFDView::MakePlacedShapeProperties()
     return MakeDFDViewCommand(*this, kProperties);
 }
 
-bool TDFDView::DoubleClickSelected(TDgmShape &single)
+bool TDFDView::DoubleClickSelected(TDgmShape &single, SPoint p)
 {
+    (void)p;
     if (single.Typ == kStoreType || single.Typ == kExtEntityType || single.Typ == kFlowType) {
         if (EventControlDown)
             DoControlDoubleClickAction(single.EntryName());

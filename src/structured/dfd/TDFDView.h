@@ -51,7 +51,7 @@ protected:
     std::unique_ptr<TCommand> MakePlacedShapeProperties() override;
     // A store, external entity or flow opens its entry (Control: its entry's own action, Alt: the
     // entry editor); a process only with Control or Alt.
-    bool DoubleClickSelected(TDgmShape &single) override;
+    bool DoubleClickSelected(TDgmShape &single, SPoint p) override;
     // A context diagram holds its one process already.
     void PressTool(SPoint p) override;
     bool DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command) override;
