@@ -5,6 +5,7 @@
 
 #include "diagram/DiagramFileSupport.h"
 
+#include "app/core/AppGlobals.h"
 #include "classmodel/model/TERDDoc.h"
 #include "classmodel/view/TERDView.h"
 #include "diagram/commands/TDgmShapeSizer.h"
@@ -244,6 +245,32 @@ TEST_F(DiagramKindPressTest, AProtectedPressSaysReadOnlyForTheShapesTheKindKeeps
             EXPECT_EQ(LastError == kReadOnlyDocument, says) << c.kind << " " << type;
             LastError = 0;
         }
+    }
+}
+
+// A double-click of the connecting line's tool with no line under way: only the class view starts
+// a line there; the others wait for a single press.
+TEST_F(DiagramKindPressTest, ADoubleClickOfTheConnectorToolStartsALineOnlyInClassViews)
+{
+    ASSERT_EQ(App, nullptr); // the started line goes nowhere
+    const struct {
+        std::string kind;
+        std::uint16_t connectorTool;
+        bool starts;
+    } cases[] = {{"task", TaskTool::Connection, false},     {"state", STDTool::Transition, false},
+                 {"object", ObjectTool::Connection, false}, {"data flow", DFDTool::Flow, false},
+                 {"structure chart", SCTool::Link, false},  {"class", ERDTool::Connection, true}};
+    const std::vector<KindUnderTest> all = kinds();
+    for (const auto &c : cases) {
+        make(kindNamed(all, c.kind));
+        view->Tool = c.connectorTool;
+        view->LineShape = nullptr;
+        EventDoubleClick = true;
+        view->DoMouseCommand({300, 300});
+        EventDoubleClick = false;
+        EXPECT_EQ(view->LineShape != nullptr, c.starts) << c.kind;
+        EXPECT_EQ(LastError, 0) << c.kind;
+        view->LineShape = nullptr;
     }
 }
 

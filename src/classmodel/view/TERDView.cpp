@@ -20,7 +20,6 @@
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/commands/TNamePos.h"
 #include "diagram/commands/TNameSizer.h"
-#include "diagram/commands/TVertexPos.h"
 #include "diagram/model/ShapeIterators.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
@@ -150,9 +149,10 @@ void openAttributeEntry(TERDDoc &document, const std::string &name)
 
 } // namespace
 
+// A double-click of the Connection tool with no line under way starts a connection.
 TERDView::TERDView(TERDDoc *document)
     : TDiagramKindView(document, {ERDTool::Selection, ERDTool::Caption, ERDTool::Shape, ERDTool::Polygon, ERDTool::Text,
-                                  ERDTool::Connection, kConnectionType}),
+                                  ERDTool::Connection, kConnectionType, false, true}),
       fERDDoc(document)
 {
     // A size-to-fit caption keeps the size of its text; a Shift-click that deselects still drags
@@ -244,55 +244,11 @@ bool TERDView::DoubleClickSelected(TDgmShape &single, SPoint p)
     return false;
 }
 
-void TERDView::PressTool(SPoint p)
+std::unique_ptr<TCommand> TERDView::MakePlacedShapeProperties()
 {
-    switch (Tool) {
-    case ERDTool::Caption:
-    case ERDTool::Shape: {
-        std::unique_ptr<TDgmShape> shape = ChooseShape(static_cast<std::int16_t>(Tool));
-        TDgmShape *added = shape.get();
-        if (fERDDoc->AddShapeToDiagram(shape, true) && LastError == 0) {
-            PlaceNewShapeAt(*added, p, Tool == ERDTool::Caption);
-            SelectShape(*added, true);
-            fERDDoc->SetDefaultColors(*added);
-            fERDDoc->BumpChangeCount();
-            if (ERDViewCommandAvailable(kProperties))
-                post(MakeERDViewCommand(*this, kProperties, false));
-            ForceRedraw();
-        }
-        break;
-    }
-    case ERDTool::Polygon:
-        if (ClickOnPolygon(p, EventDoubleClick)) {
-            std::unique_ptr<TDgmShape> line = TakeSketchShape();
-            if (line || LineInProgress)
-                post(MakeERDSketch(*this, std::move(line)));
-        }
-        break;
-    case ERDTool::Connection:
-        if (LineInProgress && EventDoubleClick) {
-            fERDDoc->FinishLineDrawing();
-        } else if (LineInProgress) {
-            post(MakeERDSketch(*this, nullptr));
-        } else {
-            TDgmShape *hit = HitShapeAt(p);
-            if (hit && InsertLineBend(p, *hit)) {
-                if (TLine *bent = BendLine(); bent && BendVertex() > 0)
-                    post(std::make_unique<TVertexPos>(this, bent, BendVertex()));
-            } else {
-                std::unique_ptr<TDgmShape> connection = ChooseShape(ERDTool::Connection);
-                LineShape = dynamic_cast<TLine *>(connection.get());
-                post(MakeERDSketch(*this, std::move(connection)));
-            }
-        }
-        break;
-    case ERDTool::Text:
-        EditTextShapeAt(p);
-        break;
-    default:
-        post(MakeERDSketch(*this, ChooseShape(static_cast<std::int16_t>(Tool))));
-        break;
-    }
+    if (!ERDViewCommandAvailable(kProperties))
+        return nullptr;
+    return MakeERDViewCommand(*this, kProperties, false);
 }
 
 namespace {

@@ -64,10 +64,8 @@ protected:
     // The arrow's double-click on a relation, an attribute connection's name or a class member
     // opens its entry.
     bool DoubleClickSelected(TDgmShape &single, SPoint p) override;
-    // The tools every kind has, in the class editor's own way: a placed caption or shape asks for
-    // its properties where the editor has them, and a double-click without a line being drawn
-    // starts a connection.
-    void PressTool(SPoint p) override;
+    // A placed caption or shape asks for its properties where the class editor has them.
+    std::unique_ptr<TCommand> MakePlacedShapeProperties() override;
     // Connections, generalisations, drawn lines, captions and symbols show their properties or
     // the entry's action; classes their member's action, their diagram or their properties.
     bool DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command) override;

@@ -217,7 +217,7 @@ bool TDiagramKindView::PressCommonTool(SPoint p, const SketchMaker &sketch,
                 post(sketch(std::move(line)));
         }
     } else if (tool == fTools.connector) {
-        if (EventDoubleClick) {
+        if (EventDoubleClick && (LineInProgress || !fTools.doubleClickStartsConnector)) {
             if (LineInProgress)
                 document.FinishLineDrawing();
         } else if (LineInProgress) {

@@ -22,6 +22,8 @@ struct DiagramKindTools {
     std::int16_t connectorType;
     // A placed caption or shape is shown before its properties are asked for.
     bool redrawBeforeProperties = false;
+    // A double-click of the connector tool with no line under way starts one too.
+    bool doubleClickStartsConnector = false;
 };
 
 // Where the kinds' presses on a shape under the selection arrow differ.
