@@ -46,65 +46,62 @@ struct KindUnderTest {
     std::function<std::unique_ptr<TDiagramKindView>(TMultiDoc &)> makeView;
 };
 
+// A kind whose document `start` makes; its view is the kind's own.
 template <class Doc, class View>
-std::unique_ptr<TDiagramKindView> viewOf(TMultiDoc &document)
+KindUnderTest kindOf(std::string name, std::function<std::unique_ptr<Doc>()> start)
 {
-    return std::make_unique<View>(static_cast<Doc *>(&document));
+    return {std::move(name), [start] { return std::unique_ptr<TMultiDoc>(start()); },
+            [](TMultiDoc &document) -> std::unique_ptr<TDiagramKindView> {
+                return std::make_unique<View>(static_cast<Doc *>(&document));
+            }};
 }
 
 std::vector<KindUnderTest> kinds()
 {
     return {
-        {"task",
-         [] {
-             auto doc = std::make_unique<TTaskDoc>();
-             doc->ITaskDoc(0);
-             return std::unique_ptr<TMultiDoc>(std::move(doc));
-         },
-         viewOf<TTaskDoc, TTaskView>},
-        {"state",
-         [] {
-             auto doc = std::make_unique<TSTDDoc>();
-             doc->ISTDDoc(kStateModelKind);
-             return std::unique_ptr<TMultiDoc>(std::move(doc));
-         },
-         viewOf<TSTDDoc, TSTDView>},
-        {"object",
-         [] {
-             auto doc = std::make_unique<TOBJDoc>();
-             doc->IOBJDoc(0);
-             return std::unique_ptr<TMultiDoc>(std::move(doc));
-         },
-         viewOf<TOBJDoc, TOBJView>},
-        {"data flow",
-         [] {
-             auto doc = std::make_unique<TDFDDoc>();
-             doc->IDFDDoc(0);
-             return std::unique_ptr<TMultiDoc>(std::move(doc));
-         },
-         viewOf<TDFDDoc, TDFDView>},
-        {"structure chart",
-         [] {
-             auto doc = std::make_unique<TSCDoc>();
-             doc->ISCDoc(0);
-             return std::unique_ptr<TMultiDoc>(std::move(doc));
-         },
-         viewOf<TSCDoc, TSCView>},
-        {"class",
-         [] {
-             auto doc = std::make_unique<TERDDoc>("CLAS");
-             doc->IERDDoc(0);
-             doc->itsFileType = "CLAS";
-             return std::unique_ptr<TMultiDoc>(std::move(doc));
-         },
-         viewOf<TERDDoc, TERDView>},
-        {"screen",
-         [] {
-             auto doc = std::make_unique<TScreenDoc>();
-             doc->IScreenDoc(kScreenDocumentKind);
-             return std::unique_ptr<TMultiDoc>(std::move(doc));
-         },
-         viewOf<TScreenDoc, TScreenView>},
+        kindOf<TTaskDoc, TTaskView>("task",
+                                    [] {
+                                        auto d = std::make_unique<TTaskDoc>();
+                                        d->ITaskDoc(0);
+                                        return d;
+                                    }),
+        kindOf<TSTDDoc, TSTDView>("state",
+                                  [] {
+                                      auto d = std::make_unique<TSTDDoc>();
+                                      d->ISTDDoc(kStateModelKind);
+                                      return d;
+                                  }),
+        kindOf<TOBJDoc, TOBJView>("object",
+                                  [] {
+                                      auto d = std::make_unique<TOBJDoc>();
+                                      d->IOBJDoc(0);
+                                      return d;
+                                  }),
+        kindOf<TDFDDoc, TDFDView>("data flow",
+                                  [] {
+                                      auto d = std::make_unique<TDFDDoc>();
+                                      d->IDFDDoc(0);
+                                      return d;
+                                  }),
+        kindOf<TSCDoc, TSCView>("structure chart",
+                                [] {
+                                    auto d = std::make_unique<TSCDoc>();
+                                    d->ISCDoc(0);
+                                    return d;
+                                }),
+        kindOf<TERDDoc, TERDView>("class",
+                                  [] {
+                                      auto d = std::make_unique<TERDDoc>("CLAS");
+                                      d->IERDDoc(0);
+                                      d->itsFileType = "CLAS";
+                                      return d;
+                                  }),
+        kindOf<TScreenDoc, TScreenView>("screen",
+                                        [] {
+                                            auto d = std::make_unique<TScreenDoc>();
+                                            d->IScreenDoc(kScreenDocumentKind);
+                                            return d;
+                                        }),
     };
 }
 
