@@ -234,10 +234,8 @@ std::unique_ptr<TCommand> TSCView::ClickOnShape(TDgmShape &shape, SPoint p, bool
 void TSCView::DoSetupMenus()
 {
     TMultiView::DoSetupMenus();
-    const DgmRec *current = CurrentDiagram();
     EnableCommand(kStructuredSelect, fSCDoc->SingleSelectionOfType(kModuleType));
-    const bool editable = !fSCDoc->fReadOnly && current && !current->Locked;
-    SetupEditMenus(false);
+    const bool editable = SetupEditMenus(false);
     EnableCommand(kPasteCmd, !fSCDoc->Protected && editable);
     const bool singleModule = fSCDoc->SingleSelectionOfType(kModuleType);
     EnableCommand(867, singleModule && !fSCDoc->Protected && editable);
