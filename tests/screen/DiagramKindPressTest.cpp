@@ -1,33 +1,23 @@
 // The press on a shape under the selection arrow, as each diagram kind's view answers it: the
 // shared press keeps every kind's own rules for a Shift-click that deselects, a size-to-fit
-// caption's knobs and a protected document. Screens sit above every other kind, so all of them
-// can be made here.
+// caption's knobs, a protected document and the connecting line's tool.
 
+#include "DiagramKindsSupport.h"
 #include "diagram/DiagramFileSupport.h"
 
 #include "app/core/AppGlobals.h"
-#include "classmodel/model/TERDDoc.h"
-#include "classmodel/view/TERDView.h"
 #include "diagram/commands/TDgmShapeSizer.h"
 #include "diagram/view/TDiagramKindView.h"
-#include "objecttask/object/TOBJDoc.h"
 #include "objecttask/object/TOBJView.h"
-#include "objecttask/task/TTaskDoc.h"
 #include "objecttask/task/TTaskView.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/messages/MsgB.h"
-#include "screen/model/TScreenDoc.h"
-#include "screen/view/TScreenView.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/common/TCaption.h"
-#include "statemodel/document/TSTDDoc.h"
 #include "statemodel/window/TSTDView.h"
-#include "structured/dfd/TDFDDoc.h"
 #include "structured/dfd/TDFDView.h"
-#include "structured/sc/TSCDoc.h"
-#include "structured/sc/TSCView.h"
 
 #include <gtest/gtest.h>
 
@@ -40,79 +30,9 @@ namespace diagramkindpresstest {
 
 constexpr MessageNumber kReadOnlyDocument = 16;
 
-struct KindUnderTest {
-    std::string name;
-    std::function<std::unique_ptr<TMultiDoc>()> makeDocument;
-    std::function<std::unique_ptr<TDiagramKindView>(TMultiDoc &)> makeView;
-};
-
-// A kind whose document `start` makes; its view is the kind's own.
-template <class Doc, class View>
-KindUnderTest kindOf(std::string name, std::function<std::unique_ptr<Doc>()> start)
-{
-    return {std::move(name), [start] { return std::unique_ptr<TMultiDoc>(start()); },
-            [](TMultiDoc &document) -> std::unique_ptr<TDiagramKindView> {
-                return std::make_unique<View>(static_cast<Doc *>(&document));
-            }};
-}
-
-std::vector<KindUnderTest> kinds()
-{
-    return {
-        kindOf<TTaskDoc, TTaskView>("task",
-                                    [] {
-                                        auto d = std::make_unique<TTaskDoc>();
-                                        d->ITaskDoc(0);
-                                        return d;
-                                    }),
-        kindOf<TSTDDoc, TSTDView>("state",
-                                  [] {
-                                      auto d = std::make_unique<TSTDDoc>();
-                                      d->ISTDDoc(kStateModelKind);
-                                      return d;
-                                  }),
-        kindOf<TOBJDoc, TOBJView>("object",
-                                  [] {
-                                      auto d = std::make_unique<TOBJDoc>();
-                                      d->IOBJDoc(0);
-                                      return d;
-                                  }),
-        kindOf<TDFDDoc, TDFDView>("data flow",
-                                  [] {
-                                      auto d = std::make_unique<TDFDDoc>();
-                                      d->IDFDDoc(0);
-                                      return d;
-                                  }),
-        kindOf<TSCDoc, TSCView>("structure chart",
-                                [] {
-                                    auto d = std::make_unique<TSCDoc>();
-                                    d->ISCDoc(0);
-                                    return d;
-                                }),
-        kindOf<TERDDoc, TERDView>("class",
-                                  [] {
-                                      auto d = std::make_unique<TERDDoc>("CLAS");
-                                      d->IERDDoc(0);
-                                      d->itsFileType = "CLAS";
-                                      return d;
-                                  }),
-        kindOf<TScreenDoc, TScreenView>("screen",
-                                        [] {
-                                            auto d = std::make_unique<TScreenDoc>();
-                                            d->IScreenDoc(kScreenDocumentKind);
-                                            return d;
-                                        }),
-    };
-}
-
-const KindUnderTest &kindNamed(const std::vector<KindUnderTest> &all, const std::string &name)
-{
-    for (const KindUnderTest &kind : all)
-        if (kind.name == name)
-            return kind;
-    ADD_FAILURE() << "no kind " << name;
-    return all.front();
-}
+using diagramkinds::kindNamed;
+using diagramkinds::kinds;
+using diagramkinds::KindUnderTest;
 
 class DiagramKindPressTest : public diagramtest::DiagramFileFixture {
 protected:
