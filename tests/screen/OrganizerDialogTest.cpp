@@ -7,6 +7,7 @@
 
 #include "diagram/import/ImportDefaults.h"
 #include "diagram/import/TDgmImportCmd.h"
+#include "runtime/xml/XMLNode.h"
 #include "screen/commands/TScreenAttrCmd.h"
 #include "screen/dialogs/TOrganizerProperty.h"
 #include "screen/view/ScreenOrganizers.h"

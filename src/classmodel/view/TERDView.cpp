@@ -20,7 +20,6 @@
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/commands/TNamePos.h"
 #include "diagram/commands/TNameSizer.h"
-#include "diagram/commands/TVertexPos.h"
 #include "diagram/model/ShapeIterators.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
@@ -43,13 +42,10 @@
 
 namespace {
 
-constexpr MessageNumber kReadOnlyDocument = 16;
 constexpr MessageNumber kCannotResize = 2511;
 constexpr CommandNumber kProperties = 855;
 constexpr CommandNumber kPresentation = 893;
-constexpr CommandNumber kParentDiagram = 2609;
 constexpr CommandNumber kDescend = 2608;
-constexpr CommandNumber kTitleBlock = 719;
 constexpr CommandNumber kDefaultBackground = 1851;
 constexpr CommandNumber kPhysicalModel = 1853;
 
@@ -153,11 +149,18 @@ void openAttributeEntry(TERDDoc &document, const std::string &name)
 
 } // namespace
 
+// A double-click of the Connection tool with no line under way starts a connection.
 TERDView::TERDView(TERDDoc *document)
     : TDiagramKindView(document, {ERDTool::Selection, ERDTool::Caption, ERDTool::Shape, ERDTool::Polygon, ERDTool::Text,
-                                  ERDTool::Connection, kConnectionType}),
+                                  ERDTool::Connection, kConnectionType, false, true}),
       fERDDoc(document)
-{}
+{
+    // A size-to-fit caption keeps the size of its text; a Shift-click that deselects still drags
+    // the rest of the selection, whose counts the selecting itself keeps.
+    fPressRules.fittedCaptionSizes = false;
+    fPressRules.dragAfterDeselect = true;
+    fPressRules.recountSelection = false;
+}
 
 TERDView::~TERDView() = default;
 
@@ -205,105 +208,47 @@ std::unique_ptr<TCommand> TERDView::MakeSketch(std::unique_ptr<TDgmShape> shape)
     return MakeERDSketch(*this, std::move(shape));
 }
 
-void TERDView::PressSelection(SPoint p, SPoint imagePoint)
+bool TERDView::DoubleClickSelected(TDgmShape &single, SPoint p)
 {
-    TLine *selectedLine = nullptr;
-    const std::int16_t vertex = SelectedLineVertex(p, selectedLine);
-    bool handled = false;
-    TDgmShape *single = fERDDoc->SingleSelected ? fERDDoc->SelectedShape : nullptr;
-    if (vertex > 0) {
-        if (!protectedPress())
-            post(std::make_unique<TVertexPos>(this, selectedLine, vertex));
-        handled = true;
-    } else if (EventShiftDown && EventDoubleClick) {
-        if (const DgmRec *current = CurrentDiagram(); current && current->ParentDiagramID != 0)
-            fERDDoc->DoMenuCommand(kParentDiagram);
-        handled = true;
-    } else if (EventDoubleClick && single && single->Typ == kRelationType) {
-        if (!modifiedDoubleClick(*this, *fERDDoc, single->EntryName(), single->GetDictionaryType()))
+    if (single.Typ == kRelationType) {
+        if (!modifiedDoubleClick(*this, *fERDDoc, single.EntryName(), single.GetDictionaryType()))
             ShowShapeEntry();
-        handled = true;
-    } else if (EventDoubleClick && single && single->Typ == kConnectionType) {
-        auto *connection = static_cast<TConnection *>(single);
-        if (connection->IsAttributeConnection() && inRect(connection->fDisplayNameRect, p)) {
-            const std::string name = connection->EntryName();
-            if (!modifiedDoubleClick(*this, *fERDDoc, name, single->GetDictionaryType()))
-                openAttributeEntry(*fERDDoc, name);
-            handled = true;
-        }
-    } else if (EventDoubleClick && single && single->Typ == kEntityType) {
-        auto *entity = dynamic_cast<TEntity *>(single);
-        std::int16_t itemKind = kEntityType;
-        const std::string item = entity ? memberUnderPoint(*fERDDoc, *entity, p, itemKind) : single->EntryName();
-        if (EventControlDown) {
-            DoControlDoubleClickAction(item);
-            handled = true;
-        } else if (EventAltDown && SelectedHasEntry(*fERDDoc)) {
-            EditShapeEntry(*fERDDoc, item, itemKind);
-            handled = true;
-        } else if (options().NoDoubleclickToDictionary) {
-            DoDoubleClickAction(single->EntryName(), 0);
-            handled = true;
-        }
+        return true;
     }
-    if (!handled && EventDoubleClick && TitleBlockRect.Top != 0 && inRect(TitleBlockRect, imagePoint)) {
-        if (App)
-            App->DoMenuCommand(kTitleBlock);
-        handled = true;
+    if (single.Typ == kConnectionType) {
+        auto &connection = static_cast<TConnection &>(single);
+        if (!connection.IsAttributeConnection() || !inRect(connection.fDisplayNameRect, p))
+            return false;
+        const std::string name = connection.EntryName();
+        if (!modifiedDoubleClick(*this, *fERDDoc, name, single.GetDictionaryType()))
+            openAttributeEntry(*fERDDoc, name);
+        return true;
     }
-    if (!handled)
-        ClickAt(p);
+    if (single.Typ != kEntityType)
+        return false;
+    auto *entity = dynamic_cast<TEntity *>(&single);
+    std::int16_t itemKind = kEntityType;
+    const std::string item = entity ? memberUnderPoint(*fERDDoc, *entity, p, itemKind) : single.EntryName();
+    if (EventControlDown) {
+        DoControlDoubleClickAction(item);
+        return true;
+    }
+    if (EventAltDown && SelectedHasEntry(*fERDDoc)) {
+        EditShapeEntry(*fERDDoc, item, itemKind);
+        return true;
+    }
+    if (options().NoDoubleclickToDictionary) {
+        DoDoubleClickAction(single.EntryName(), 0);
+        return true;
+    }
+    return false;
 }
 
-void TERDView::PressTool(SPoint p)
+std::unique_ptr<TCommand> TERDView::MakePlacedShapeProperties()
 {
-    switch (Tool) {
-    case ERDTool::Caption:
-    case ERDTool::Shape: {
-        std::unique_ptr<TDgmShape> shape = ChooseShape(static_cast<std::int16_t>(Tool));
-        TDgmShape *added = shape.get();
-        if (fERDDoc->AddShapeToDiagram(shape, true) && LastError == 0) {
-            PlaceNewShapeAt(*added, p, Tool == ERDTool::Caption);
-            SelectShape(*added, true);
-            fERDDoc->SetDefaultColors(*added);
-            fERDDoc->BumpChangeCount();
-            if (ERDViewCommandAvailable(kProperties))
-                post(MakeERDViewCommand(*this, kProperties, false));
-            ForceRedraw();
-        }
-        break;
-    }
-    case ERDTool::Polygon:
-        if (ClickOnPolygon(p, EventDoubleClick)) {
-            std::unique_ptr<TDgmShape> line = TakeSketchShape();
-            if (line || LineInProgress)
-                post(MakeERDSketch(*this, std::move(line)));
-        }
-        break;
-    case ERDTool::Connection:
-        if (LineInProgress && EventDoubleClick) {
-            fERDDoc->FinishLineDrawing();
-        } else if (LineInProgress) {
-            post(MakeERDSketch(*this, nullptr));
-        } else {
-            TDgmShape *hit = HitShapeAt(p);
-            if (hit && InsertLineBend(p, *hit)) {
-                if (TLine *bent = BendLine(); bent && BendVertex() > 0)
-                    post(std::make_unique<TVertexPos>(this, bent, BendVertex()));
-            } else {
-                std::unique_ptr<TDgmShape> connection = ChooseShape(ERDTool::Connection);
-                LineShape = dynamic_cast<TLine *>(connection.get());
-                post(MakeERDSketch(*this, std::move(connection)));
-            }
-        }
-        break;
-    case ERDTool::Text:
-        EditTextShapeAt(p);
-        break;
-    default:
-        post(MakeERDSketch(*this, ChooseShape(static_cast<std::int16_t>(Tool))));
-        break;
-    }
+    if (!ERDViewCommandAvailable(kProperties))
+        return nullptr;
+    return MakeERDViewCommand(*this, kProperties, false);
 }
 
 namespace {
@@ -409,127 +354,83 @@ bool TERDView::classDoubleClick(TDgmShape &shape, SPoint p)
     return false;
 }
 
-std::unique_ptr<TCommand> TERDView::ClickOnShape(TDgmShape &shape, SPoint p, bool &handled)
+bool TERDView::DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command)
 {
-    handled = false;
-    if (!shape.fIsSelected && !EventShiftDown)
-        DeselectAll();
-    if (EventShiftDown)
-        SelectShape(shape, !shape.fIsSelected);
-    else if (!shape.fIsSelected)
-        SelectShape(shape, true);
-    RefreshHandles();
-
-    const bool isProtected = fERDDoc->Protected;
-    std::unique_ptr<TCommand> command;
-    if (shape.fIsSelected && fERDDoc->SingleSelected) {
-        if (EventDoubleClick) {
-            handled = true;
-            switch (shape.Typ) {
-            case kTextType:
-                if (!isProtected) {
-                    DeselectAll();
-                    BeginTextEdit(&shape, false);
-                }
-                break;
-            case kIsAType:
-            case kConnectionType:
-            case kLineSegmentType:
-            case kCaptionType:
-            case kUserSymbolType:
-                if (shape.Typ == kUserSymbolType && isProtected)
-                    break;
-                if (options().NoDoubleclickToDictionary && options().DoubleclickAction != 5)
-                    DoDoubleClickAction(shape.EntryName(), 0);
-                else
-                    command = MakeERDViewCommand(*this, kProperties, false);
-                break;
-            case kPageShapeType:
-                if (auto *node = dynamic_cast<TExplodeNode *>(&shape);
-                    !EventShiftDown && node && node->fExplosionType == 5)
-                    fERDDoc->DoMenuCommand(kDescend);
-                break;
-            case kEntityType:
-                if (!classDoubleClick(shape, p))
-                    command = MakeERDViewCommand(*this, kProperties, false);
-                break;
-            case kPathType:
-                if (auto *path = dynamic_cast<TExplodeNode *>(&shape); path && path->HasExplosionTarget())
-                    OpenExplosionTarget(*path);
-                else
-                    ShowShapeEntry();
-                break;
-            default:
-                handled = false;
-                break;
-            }
-        } else if (isProtected
-                   && !(shape.Typ == kEntityType || shape.Typ == kRelationType || shape.Typ == kConnectionType
-                        || shape.Typ == kPathType || shape.Typ == kPageShapeType || shape.Typ == kIsAType)) {
-            LastError = kReadOnlyDocument;
-            handled = true;
-        } else {
-            switch (shape.Typ) {
-            case kCaptionType: {
-                auto *caption = dynamic_cast<TCaption *>(&shape);
-                if (caption && caption->fSizeToFitText) {
-                    if (WantsNameSizer(p, shape, shape.fExtentRect))
-                        command = std::make_unique<TNameSizer>(this, &shape, 0);
-                } else if (WantsSizer(p, shape)) {
-                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
-                }
-                break;
-            }
-            case kLineSegmentType:
-                if (shape.GetPolygonType() != 0 && WantsSizer(p, shape))
-                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
-                break;
-            case kEntityType: {
-                auto *entity = static_cast<TEntity *>(&shape);
-                if (const std::int16_t n = entity->PtOnLollipop(p); n > 0) {
-                    command = std::make_unique<TDragLollipop>(this, entity, n);
-                } else if (const std::int16_t m = entity->PtOnLollipopStr(p); m > 0) {
-                    command = std::make_unique<TLollipopSide>(this, entity, m);
-                } else if (WantsSizer(p, shape)) {
-                    if (fERDDoc->Rec.AutoSizeEntities && entity->SupportsAutosize()) {
-                        explainCannotResize(*fERDDoc, *entity);
-                        handled = true;
-                    } else {
-                        command = std::make_unique<TDgmShapeSizer>(this, &shape);
-                    }
-                }
-                break;
-            }
-            case kRelationType:
-            case kConnectionType:
-                command = nameHandleCommand(shape, p, handled);
-                break;
-            case kPageShapeType:
-            case kPictType:
-                if (WantsSizer(p, shape))
-                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
-                break;
-            case kPathType: {
-                auto *path = dynamic_cast<TPath *>(&shape);
-                if (path && path->fPathStyle == 2) {
-                    if (WantsSizer(p, shape))
-                        command = std::make_unique<TDgmShapeSizer>(this, &shape);
-                } else if (path) {
-                    if (WantsNameSizer(p, shape, path->fTextRect))
-                        command = std::make_unique<TNameSizer>(this, &shape, 0);
-                    else if (WantsNameMover(p, shape, path->fTextRect))
-                        command = std::make_unique<TNamePos>(this, &shape, 0);
-                }
-                break;
-            }
-            default:
-                break;
-            }
-        }
+    switch (shape.Typ) {
+    case kIsAType:
+    case kConnectionType:
+    case kLineSegmentType:
+    case kCaptionType:
+    case kUserSymbolType:
+        if (shape.Typ == kUserSymbolType && fERDDoc->Protected)
+            return true;
+        if (options().NoDoubleclickToDictionary && options().DoubleclickAction != 5)
+            DoDoubleClickAction(shape.EntryName(), 0);
+        else
+            command = MakeERDViewCommand(*this, kProperties, false);
+        return true;
+    case kPageShapeType:
+        if (auto *node = dynamic_cast<TExplodeNode *>(&shape); !EventShiftDown && node && node->fExplosionType == 5)
+            fERDDoc->DoMenuCommand(kDescend);
+        return true;
+    case kEntityType:
+        if (!classDoubleClick(shape, p))
+            command = MakeERDViewCommand(*this, kProperties, false);
+        return true;
+    case kPathType:
+        if (auto *path = dynamic_cast<TExplodeNode *>(&shape); path && path->HasExplosionTarget())
+            OpenExplosionTarget(*path);
+        else
+            ShowShapeEntry();
+        return true;
+    default:
+        return false;
     }
-    if (!command && !handled && !isProtected && !EventControlDown)
-        command = std::make_unique<TDgmShapeDragger>(this);
-    return command;
+}
+
+bool TERDView::PressableWhenProtected(const TDgmShape &shape) const
+{
+    return shape.Typ == kEntityType || shape.Typ == kRelationType || shape.Typ == kConnectionType
+           || shape.Typ == kPathType || shape.Typ == kPageShapeType || shape.Typ == kIsAType;
+}
+
+std::unique_ptr<TCommand> TERDView::PressSelectedShape(TDgmShape &shape, SPoint p, bool &handled)
+{
+    switch (shape.Typ) {
+    case kEntityType: {
+        auto *entity = static_cast<TEntity *>(&shape);
+        if (const std::int16_t n = entity->PtOnLollipop(p); n > 0)
+            return std::make_unique<TDragLollipop>(this, entity, n);
+        if (const std::int16_t m = entity->PtOnLollipopStr(p); m > 0)
+            return std::make_unique<TLollipopSide>(this, entity, m);
+        if (!WantsSizer(p, shape))
+            return nullptr;
+        if (fERDDoc->Rec.AutoSizeEntities && entity->SupportsAutosize()) {
+            explainCannotResize(*fERDDoc, *entity);
+            handled = true;
+            return nullptr;
+        }
+        return std::make_unique<TDgmShapeSizer>(this, &shape);
+    }
+    case kRelationType:
+    case kConnectionType:
+        return nameHandleCommand(shape, p, handled);
+    case kPageShapeType:
+    case kPictType:
+        return SizerAt(shape, p);
+    default:
+        return TDiagramKindView::PressSelectedShape(shape, p, handled);
+    }
+}
+
+std::unique_ptr<TCommand> TERDView::MakeCutCommand()
+{
+    return MakeERDViewCommand(*this, kCutCmd, false);
+}
+
+bool TERDView::EditCommandAvailable(CommandNumber number) const
+{
+    return ERDViewCommandAvailable(number);
 }
 
 // Menus --------------------------------------------------------------------------------------------------
@@ -566,13 +467,8 @@ void TERDView::DoSetupMenus()
     TMultiView::DoSetupMenus();
     TERDDoc &doc = *fERDDoc;
     const DgmRec *current = CurrentDiagram();
-    const bool editable = !doc.fReadOnly && current && !current->Locked;
-    const bool any = doc.AnySelected;
-    if (editable) {
-        EnableCommand(kCutCmd, any && !doc.Protected && ERDViewCommandAvailable(kCutCmd));
-        EnableCommand(kClearCmd, any && !doc.Protected && ERDViewCommandAvailable(kClearCmd));
+    if (SetupEditMenus(false))
         EnableCommand(866, current->ParentDiagramID != 0 && ERDViewCommandAvailable(866));
-    }
     const bool enhanced = doc.EnhancedDataModelCase();
     const bool presentation = enhanced || (doc.itsFileType == "CLAS" && doc.Method == Notation::UML);
     const std::int16_t shown = current ? current->DiagramPresentation : 0;
@@ -597,10 +493,7 @@ void TERDView::DoSetupMenus()
             item->setVisible(!name.empty());
         EnableCheckCommand(n, presentation, shown == 101 + i);
     }
-    EnableCommand(kCopyCmd, any && ERDViewCommandAvailable(kCopyCmd));
     EnableCommand(kPasteCmd, ERDViewCommandAvailable(kPasteCmd));
-    EnableCommand(853, true);
-    EnableCommand(kDefaultBackground, true);
     bool properties = false;
     bool presentationCommand = false;
     if (doc.SingleSelected && doc.SelectedShape) {
@@ -632,16 +525,9 @@ void TERDView::DoSetupMenus()
 
 void TERDView::DoMenuCommand(CommandNumber number)
 {
-    if (LineInProgress)
-        fERDDoc->FinishLineDrawing();
-    switch (number) {
-    case kCutCmd:
-    case kClearCmd:
-        if (!ConfirmDeleteExplosions())
-            post(MakeERDViewCommand(*this, number, false));
+    if (DoEditCommand(number))
         return;
-    case kCopyCmd:
-    case kPasteCmd:
+    switch (number) {
     case 866:
         post(MakeERDViewCommand(*this, number, false));
         return;

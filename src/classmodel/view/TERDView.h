@@ -43,9 +43,6 @@ public:
     void PrintDiagram(bool showDialog, bool mergedJob) override;
 
     std::unique_ptr<TCommand> MakeSketch(std::unique_ptr<TDgmShape> shape) override;
-    // The command a press on a shape asks for (null when none); `handled` when the press did its
-    // work without one.
-    std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled) override;
     void SetClassPresentation(CommandNumber number);
 
     // Member lists (ERDViewMembers.cpp).
@@ -66,11 +63,21 @@ protected:
     bool HitsKindShape(TDgmShape &shape, SPoint p, bool &hit) override;
     // The arrow's double-click on a relation, an attribute connection's name or a class member
     // opens its entry.
-    void PressSelection(SPoint p, SPoint imagePoint) override;
-    // The tools every kind has, in the class editor's own way: a placed caption or shape asks for
-    // its properties where the editor has them, and a double-click without a line being drawn
-    // starts a connection.
-    void PressTool(SPoint p) override;
+    bool DoubleClickSelected(TDgmShape &single, SPoint p) override;
+    // A placed caption or shape asks for its properties where the class editor has them.
+    std::unique_ptr<TCommand> MakePlacedShapeProperties() override;
+    // Connections, generalisations, drawn lines, captions and symbols show their properties or
+    // the entry's action; classes their member's action, their diagram or their properties.
+    bool DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command) override;
+    // A protected model still presses on its classes, relations, connections, generalisations,
+    // paths and subdiagram boxes.
+    bool PressableWhenProtected(const TDgmShape &shape) const override;
+    // Classes press on their lollipops and knobs (an autosized class says why it keeps its size);
+    // relations and connections move and size their texts.
+    std::unique_ptr<TCommand> PressSelectedShape(TDgmShape &shape, SPoint p, bool &handled) override;
+    std::unique_ptr<TCommand> MakeCutCommand() override;
+    // The class editor's commands are there only once it is wired.
+    bool EditCommandAvailable(CommandNumber number) const override;
 
 private:
     std::unique_ptr<TCommand> nameHandleCommand(TDgmShape &shape, SPoint p, bool &handled);

@@ -1,18 +1,27 @@
 #include "diagram/view/TDiagramKindView.h"
 
 #include "app/core/AppGlobals.h"
+#include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
+#include "diagram/commands/TDgmShapeDragger.h"
 #include "diagram/commands/TDgmShapeSelector.h"
+#include "diagram/commands/TDgmShapeSizer.h"
 #include "diagram/commands/TMultiCmd.h"
+#include "diagram/commands/TNamePos.h"
+#include "diagram/commands/TNameSizer.h"
 #include "diagram/commands/TVertexPos.h"
+#include "diagram/links/DiagramNavigation.h"
 #include "diagram/model/DgmRec.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/MyException.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
+#include "shapes/common/ShapeHandles.h"
+#include "shapes/common/TCaption.h"
 #include "shapes/common/TPath.h"
 #include "shapes/lines/TLine.h"
 
@@ -26,6 +35,11 @@ namespace {
 constexpr MessageNumber kReadOnlyDocument = 16;
 constexpr CommandNumber kParentDiagram = 2609;
 constexpr CommandNumber kTitleBlock = 719;
+constexpr CommandNumber kSizeAndLocation = 853;
+constexpr CommandNumber kParentAttachments = 866;
+constexpr CommandNumber kCollapse = 867;
+constexpr CommandNumber kDefaultBackground = 1851;
+constexpr CommandNumber kOrganize = 1852;
 
 } // namespace
 
@@ -137,12 +151,13 @@ void TDiagramKindView::PressSelection(SPoint p, SPoint imagePoint)
     TMultiDoc &document = Doc();
     TDgmShape *single = document.SingleSelected ? document.SelectedShape : nullptr;
     PressSelectionArrow(p, imagePoint, selectedLine, vertex,
-                        [&] { return EventDoubleClick && single && DoubleClickSelected(*single); });
+                        [&] { return EventDoubleClick && single && DoubleClickSelected(*single, p); });
 }
 
-bool TDiagramKindView::DoubleClickSelected(TDgmShape &single)
+bool TDiagramKindView::DoubleClickSelected(TDgmShape &single, SPoint p)
 {
     (void)single;
+    (void)p;
     return false;
 }
 
@@ -202,7 +217,7 @@ bool TDiagramKindView::PressCommonTool(SPoint p, const SketchMaker &sketch,
                 post(sketch(std::move(line)));
         }
     } else if (tool == fTools.connector) {
-        if (EventDoubleClick) {
+        if (EventDoubleClick && (LineInProgress || !fTools.doubleClickStartsConnector)) {
             if (LineInProgress)
                 document.FinishLineDrawing();
         } else if (LineInProgress) {
@@ -290,9 +305,14 @@ TDgmShape *TDiagramKindView::HitShapeAt(SPoint p)
     return found;
 }
 
+TDgmShape *TDiagramKindView::PressedShapeAt(SPoint p)
+{
+    return HitShapeAt(p);
+}
+
 void TDiagramKindView::ClickAt(SPoint p)
 {
-    if (TDgmShape *shape = HitShapeAt(p)) {
+    if (TDgmShape *shape = PressedShapeAt(p)) {
         bool handled = false;
         post(ClickOnShape(*shape, p, handled));
         return;
@@ -303,4 +323,180 @@ void TDiagramKindView::ClickAt(SPoint p)
     auto selector = std::make_unique<TDgmShapeSelector>(kRubberBandCommand, this);
     selector->fCanUndo = false;
     post(std::move(selector));
+}
+
+// Pressing a shape ---------------------------------------------------------------------------------
+
+void TDiagramKindView::SelectOnPress(TDgmShape &shape)
+{
+    if (!shape.fIsSelected && !EventShiftDown)
+        DeselectAll();
+    if (EventShiftDown)
+        SelectShape(shape, !shape.fIsSelected);
+    else if (!shape.fIsSelected)
+        SelectShape(shape, true);
+    if (fPressRules.recountSelection)
+        Doc().UpdateSelectionState();
+    RefreshHandles();
+}
+
+std::unique_ptr<TCommand> TDiagramKindView::ClickOnShape(TDgmShape &shape, SPoint p, bool &handled)
+{
+    handled = false;
+    SelectOnPress(shape);
+    if (!shape.fIsSelected && !fPressRules.dragAfterDeselect)
+        return nullptr;
+
+    TMultiDoc &document = Doc();
+    const bool isProtected = document.Protected;
+    std::unique_ptr<TCommand> command;
+    if (shape.fIsSelected && document.SingleSelected) {
+        if (EventDoubleClick) {
+            handled = true;
+            if (shape.Typ == kTextType) {
+                if (!isProtected) {
+                    DeselectAll();
+                    BeginTextEdit(&shape, false);
+                }
+            } else {
+                handled = DoubleClickShape(shape, p, command);
+            }
+        } else if (isProtected) {
+            if (!PressableWhenProtected(shape)) {
+                LastError = kReadOnlyDocument;
+                handled = true;
+            }
+        } else {
+            command = PressSelectedShape(shape, p, handled);
+        }
+    }
+    if (!command && !handled && !isProtected && !EventControlDown)
+        command = MakeDragger();
+    return command;
+}
+
+bool TDiagramKindView::DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command)
+{
+    (void)p;
+    (void)command;
+    if (shape.Typ != kPathType)
+        return false;
+    if (auto *path = dynamic_cast<TPath *>(&shape);
+        path && path->fPathStyle == kDiagramPath && path->HasExplosionTarget())
+        OpenExplosionTarget(*path);
+    return true;
+}
+
+bool TDiagramKindView::PressableWhenProtected(const TDgmShape &shape) const
+{
+    return IsValidEntryShape(shape) || shape.Typ == kPathType || shape.Typ == kPageShapeType;
+}
+
+std::unique_ptr<TCommand> TDiagramKindView::SizerAt(TDgmShape &shape, SPoint p)
+{
+    if (WantsSizer(p, shape))
+        return std::make_unique<TDgmShapeSizer>(this, &shape);
+    return nullptr;
+}
+
+std::unique_ptr<TCommand> TDiagramKindView::PressSelectedShape(TDgmShape &shape, SPoint p, bool &handled)
+{
+    (void)handled;
+    if (shape.Typ == kCaptionType) {
+        auto *caption = dynamic_cast<TCaption *>(&shape);
+        if (caption && caption->fSizeToFitText) {
+            if (WantsNameSizer(p, shape, shape.fExtentRect))
+                return std::make_unique<TNameSizer>(this, &shape, 0);
+            if (!fPressRules.fittedCaptionSizes)
+                return nullptr;
+        }
+        return SizerAt(shape, p);
+    }
+    if (shape.Typ == kLineSegmentType)
+        return shape.GetPolygonType() != 0 ? SizerAt(shape, p) : nullptr;
+    if (shape.Typ == kPathType) {
+        auto *path = dynamic_cast<TPath *>(&shape);
+        if (!path)
+            return nullptr;
+        if (path->fPathStyle == 2)
+            return SizerAt(shape, p);
+        if (WantsNameSizer(p, shape, path->fTextRect))
+            return std::make_unique<TNameSizer>(this, &shape, 0);
+        if (WantsNameMover(p, shape, path->fTextRect))
+            return std::make_unique<TNamePos>(this, &shape, 0);
+    }
+    return nullptr;
+}
+
+std::unique_ptr<TCommand> TDiagramKindView::MakeDragger()
+{
+    return std::make_unique<TDgmShapeDragger>(this);
+}
+
+// The Edit menu ------------------------------------------------------------------------------------
+
+bool TDiagramKindView::EditCommandAvailable(CommandNumber number) const
+{
+    (void)number;
+    return true;
+}
+
+std::unique_ptr<TCommand> TDiagramKindView::MakeCutCommand()
+{
+    return nullptr;
+}
+
+bool TDiagramKindView::SetupEditMenus(bool levelledEdits)
+{
+    TMultiDoc &document = Doc();
+    const DgmRec *current = CurrentDiagram();
+    const bool editable = !document.fReadOnly && current && !current->Locked;
+    const bool any = document.AnySelected;
+    if (editable) {
+        EnableCommand(kCutCmd, any && !document.Protected && EditCommandAvailable(kCutCmd));
+        EnableCommand(kClearCmd, any && !document.Protected && EditCommandAvailable(kClearCmd));
+        if (levelledEdits) {
+            EnableCommand(kCollapse, true);
+            EnableCommand(kOrganize, true);
+            EnableCommand(kParentAttachments, current->ParentDiagramID != 0);
+        }
+    }
+    EnableCommand(kCopyCmd, any && EditCommandAvailable(kCopyCmd));
+    if (levelledEdits)
+        EnableCommand(kPasteCmd, editable);
+    EnableCommand(kSizeAndLocation, true);
+    EnableCommand(kDefaultBackground, true);
+    return editable;
+}
+
+void TDiagramKindView::RunPropertiesCommand()
+{
+    if (TDgmShape *selected = Doc().SelectedShape)
+        selected->fFirstTime = false;
+    post(MakePlacedShapeProperties());
+}
+
+bool TDiagramKindView::DoEditCommand(CommandNumber number)
+{
+    TMultiDoc &document = Doc();
+    if (LineInProgress)
+        document.FinishLineDrawing();
+    switch (number) {
+    case kCutCmd:
+        if (!ConfirmDeleteExplosions())
+            post(MakeCutCommand());
+        return true;
+    case kClearCmd:
+        if (!ConfirmDeleteExplosions())
+            post(document.MakeClipboardCommand(*this, TMultiDoc::ClipboardCommand::Clear, false));
+        return true;
+    case kCopyCmd:
+        post(document.MakeClipboardCommand(*this, TMultiDoc::ClipboardCommand::Copy, false));
+        return true;
+    case kPasteCmd:
+        post(document.MakeClipboardCommand(*this, TMultiDoc::ClipboardCommand::Paste, false));
+        return true;
+    default:
+        return false;
+    }
 }

@@ -22,6 +22,18 @@ struct DiagramKindTools {
     std::int16_t connectorType;
     // A placed caption or shape is shown before its properties are asked for.
     bool redrawBeforeProperties = false;
+    // A double-click of the connector tool with no line under way starts one too.
+    bool doubleClickStartsConnector = false;
+};
+
+// Where the kinds' presses on a shape under the selection arrow differ.
+struct ShapePressRules {
+    // A size-to-fit caption pressed away from its text handle is sized by its knobs.
+    bool fittedCaptionSizes = true;
+    // A Shift-click that took the shape out of the selection still drags what stays selected.
+    bool dragAfterDeselect = false;
+    // The document counts its selection again once the press has selected.
+    bool recountSelection = true;
 };
 
 // What presses in every levelled diagram kind's view have in common: the press that starts a
@@ -30,7 +42,8 @@ struct DiagramKindTools {
 // press (a vertex of the selected line moves it, Shift double-click goes to the parent diagram, a
 // double-click on the title block edits it, elsewhere the shape under the mouse or a rubber band),
 // and the hit test of the shapes every kind has. A kind supplies its tools, its sketch command,
-// its hit rules and what a press on one of its shapes does.
+// its hit rules and what a press on one of its shapes does. The Edit menu's selection commands
+// are enabled and run here too, each kind's document making the commands.
 class TDiagramKindView : public TMultiView {
 public:
     // Makes the kind's sketch command for a new shape (null: the line the view is drawing).
@@ -48,8 +61,28 @@ public:
     TDgmShape *HitShapeAt(SPoint p);
     // The press of the selection arrow at a diagram point, once the kind's own presses passed:
     // the shape under it (ClickOnShape) or a rubber band.
-    void ClickAt(SPoint p);
-    virtual std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled) = 0;
+    virtual void ClickAt(SPoint p);
+    // The press on a shape under the selection arrow: selects it (Shift toggles it), then on the
+    // one selected shape a double-click edits a text in place or does the kind's double-click, in
+    // a protected document only the shapes the kind allows there are pressed, and otherwise the
+    // captions, drawn lines, paths and the kind's own shapes offer their sizers and name handles;
+    // anything else drags the selection. Null when no command follows; `handled` when the press
+    // did its work without one.
+    virtual std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled);
+
+    // The Edit menu's enabling every kind shares: Cut and Clear for a selection in an editable
+    // diagram of an unprotected document, Copy for any selection, Size and Location and Default
+    // Background always. With `levelledEdits`, in an editable diagram also Collapse, Organize and,
+    // below a parent, Parent Attachments, and Paste there only. Answers whether the current
+    // diagram takes edits.
+    bool SetupEditMenus(bool levelledEdits);
+    // The start of every menu command of a kind's view: a line being drawn is finished first.
+    // Then Cut, Copy, Paste and Clear make the kind's command for the selection (Cut and Clear
+    // only once the user agreed to lose the child diagrams of what goes); false for other
+    // numbers.
+    bool DoEditCommand(CommandNumber number);
+    // The Properties command on the selected shape, which is no longer new.
+    void RunPropertiesCommand();
 
 protected:
     // The start of every press: ends in-place editing and gives the diagram point; false where no
@@ -71,14 +104,15 @@ protected:
                          const std::function<std::unique_ptr<TCommand>()> &properties);
     // The same with the kind's sketch and placed-shape properties.
     bool PressCommonTool(SPoint p);
-    // The command that asks for a placed caption's or shape's properties; null for none.
+    // The command that asks for a placed caption's or shape's properties (and, where the kind has
+    // one dialog for all, the Properties command); null for none.
     virtual std::unique_ptr<TCommand> MakePlacedShapeProperties();
     // The selection arrow's press: the shared one, with the kind's double-click on the one
     // selected shape.
     virtual void PressSelection(SPoint p, SPoint imagePoint);
-    // The double-click of the arrow on the one selected shape before the hit test; true when it
-    // ended the press.
-    virtual bool DoubleClickSelected(TDgmShape &single);
+    // The double-click of the arrow at `p` on the one selected shape before the hit test; true
+    // when it ended the press.
+    virtual bool DoubleClickSelected(TDgmShape &single, SPoint p);
     // A drawing tool's press once the selection was cleared: the tools every kind has, else a new
     // shape of the tool, sketched.
     virtual void PressTool(SPoint p);
@@ -90,6 +124,28 @@ protected:
     void ReportPressError();
     // The kind's hit rule for one shape; false leaves the shape to the shared rules.
     virtual bool HitsKindShape(TDgmShape &shape, SPoint p, bool &hit);
+    // The shape a press of the selection arrow lands on (HitShapeAt unless the kind knows better).
+    virtual TDgmShape *PressedShapeAt(SPoint p);
+
+    // Selects the pressed shape (Shift toggles it) and shows the handles.
+    void SelectOnPress(TDgmShape &shape);
+    // A double-click on the one selected shape, other than a text; true when the kind took it
+    // (`command` is then what follows, if anything). A diagram path opens its target here.
+    virtual bool DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command);
+    // Whether a press on the shape goes on in a protected document (it may show or follow what
+    // the shape names); otherwise the press says the document is read-only.
+    virtual bool PressableWhenProtected(const TDgmShape &shape) const;
+    // The press on the one selected shape of an unprotected document: captions, drawn lines and
+    // paths here; a kind handles its own shapes first. Null leaves the press to the drag.
+    virtual std::unique_ptr<TCommand> PressSelectedShape(TDgmShape &shape, SPoint p, bool &handled);
+    // The drag of the selection a press starts.
+    virtual std::unique_ptr<TCommand> MakeDragger();
+    // The sizer of a shape pressed on a size knob; null elsewhere.
+    std::unique_ptr<TCommand> SizerAt(TDgmShape &shape, SPoint p);
+    // The kind's Cut command for the selection (its Copy, Paste and Clear come from its document).
+    virtual std::unique_ptr<TCommand> MakeCutCommand();
+    // Whether the kind's Edit command of that number is there to run (Cut, Copy, Clear).
+    virtual bool EditCommandAvailable(CommandNumber number) const;
 
     void post(std::unique_ptr<TCommand> command);
     // True (and the read-only message noted) when the document is protected.
@@ -101,4 +157,5 @@ protected:
     static bool hasUnattachedEnd(const TLine &line);
 
     const DiagramKindTools fTools;
+    ShapePressRules fPressRules;
 };

@@ -30,7 +30,6 @@
 #include "runtime/records/IDList.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
-#include "runtime/messages/MyException.h"
 #include "runtime/records/NameList.h"
 #include "runtime/records/ObjOperationList.h"
 #include "runtime/text/DelimitedFields.h"
@@ -65,7 +64,6 @@
 
 namespace {
 
-constexpr MessageNumber kReadOnlyDocument = 16;
 constexpr MessageNumber kNoManualBars = 2634;
 constexpr CommandNumber kProperties = 855;
 constexpr CommandNumber kParentDiagram = 2609;
@@ -75,6 +73,36 @@ constexpr CommandNumber kDefaultBackground = 1851;
 constexpr CommandNumber kParentAttachments = 866;
 constexpr CommandNumber kCollapse = 867;
 constexpr std::int16_t kObjectDiagramExplosion = 8;
+
+// The shape type a tool makes; 0 for the selection arrow and for numbers that are no tool.
+std::int16_t objectToolShapeType(std::int16_t tool)
+{
+    switch (tool) {
+    case ObjectTool::Caption:
+        return kCaptionType;
+    case ObjectTool::Module:
+        return kSimpleModuleType;
+    case ObjectTool::Couple:
+        return kCoupleType;
+    case ObjectTool::Symbol:
+        return kUserSymbolType;
+    case ObjectTool::Polygon:
+    case ObjectTool::Shape:
+        return kLineSegmentType;
+    case ObjectTool::Subdiagram:
+        return kPageShapeType;
+    case ObjectTool::Path:
+        return kPathType;
+    case ObjectTool::Text:
+        return kTextType;
+    case ObjectTool::Object:
+        return kObjType;
+    case ObjectTool::Connection:
+        return kObjConnectType;
+    default:
+        return 0;
+    }
+}
 
 // Left and top inclusive, right and bottom exclusive.
 bool insideHalfOpen(const SRect &r, SPoint p)
@@ -88,57 +116,16 @@ TOBJView::TOBJView(TOBJDoc *document)
     : TDiagramKindView(document, {ObjectTool::Selection, ObjectTool::Caption, ObjectTool::Shape, ObjectTool::Polygon,
                                   ObjectTool::Text, ObjectTool::Connection, kObjConnectType}),
       fOBJDoc(document)
-{}
+{
+    // A size-to-fit caption keeps the size of its text.
+    fPressRules.fittedCaptionSizes = false;
+}
 
 TOBJView::~TOBJView() = default;
 
 std::unique_ptr<TDgmShape> TOBJView::ChooseShape(std::int16_t tool)
 {
-    std::unique_ptr<TDgmShape> shape;
-    switch (tool) {
-    case ObjectTool::Caption:
-        shape = CreateShape(kCaptionType);
-        fOBJDoc->ApplyCaptionDefaults(*shape);
-        break;
-    case ObjectTool::Module:
-        shape = CreateShape(kSimpleModuleType);
-        break;
-    case ObjectTool::Couple:
-        shape = CreateShape(kCoupleType);
-        break;
-    case ObjectTool::Symbol:
-        shape = CreateShape(kUserSymbolType);
-        break;
-    case ObjectTool::Polygon:
-        shape = CreateShape(kLineSegmentType);
-        break;
-    case ObjectTool::Subdiagram:
-        shape = CreateShape(kPageShapeType);
-        break;
-    case ObjectTool::Path:
-        shape = CreateShape(kPathType);
-        break;
-    case ObjectTool::Text:
-        shape = CreateShape(kTextType);
-        break;
-    case ObjectTool::Object:
-        shape = CreateShape(kObjType);
-        break;
-    case ObjectTool::Connection:
-        shape = CreateShape(kObjConnectType);
-        break;
-    case ObjectTool::Shape:
-        shape = CreateShape(kLineSegmentType);
-        if (auto *line = dynamic_cast<TLine *>(shape.get()))
-            line->fPolygonType = 1;
-        break;
-    default:
-        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
-    }
-    if (!shape)
-        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
-    fOBJDoc->SetDefaultColors(*shape);
-    return shape;
+    return MakeToolShape(tool, objectToolShapeType(tool));
 }
 
 // Drawing ------------------------------------------------------------------------------------------------
@@ -568,121 +555,59 @@ std::unique_ptr<TCommand> TOBJView::TimeBarPress(SPoint p, TObj &object)
     return std::make_unique<TTimeBarDragger>(*this, object, bar);
 }
 
-std::unique_ptr<TCommand> TOBJView::ClickOnShape(TDgmShape &shape, SPoint p, bool &handled)
+bool TOBJView::DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command)
 {
-    handled = false;
-    if (!shape.fIsSelected && !EventShiftDown)
-        DeselectAll();
-    if (EventShiftDown)
-        SelectShape(shape, !shape.fIsSelected);
-    else if (!shape.fIsSelected)
-        SelectShape(shape, true);
-    fOBJDoc->UpdateSelectionState();
-    RefreshHandles();
-    if (!shape.fIsSelected)
-        return nullptr;
-
-    const bool isProtected = fOBJDoc->Protected;
-    std::unique_ptr<TCommand> command;
-    if (fOBJDoc->SingleSelected) {
-        if (EventDoubleClick) {
-            handled = true;
-            switch (shape.Typ) {
-            case kTextType:
-                if (!isProtected) {
-                    DeselectAll();
-                    BeginTextEdit(&shape, false);
-                }
-                break;
-            case kPageShapeType:
-                if (auto *page = dynamic_cast<TExplodeNode *>(&shape);
-                    page && !EventShiftDown && page->fExplosionType == kObjectDiagramExplosion)
-                    fOBJDoc->DoMenuCommand(kDescend);
-                break;
-            case kPathType:
-                if (auto *path = dynamic_cast<TPath *>(&shape); path && path->fPathStyle == 1)
-                    if (auto *node = dynamic_cast<TExplodeNode *>(&shape); node && node->HasExplosionTarget())
-                        OpenExplosionTarget(*node);
-                break;
-            default:
-                handled = false;
-                break;
-            }
-        } else if (isProtected) {
-            if (!(IsValidEntryShape(shape) || shape.Typ == kPathType || shape.Typ == kPageShapeType)) {
-                LastError = kReadOnlyDocument;
-                handled = true;
-            }
-        } else {
-            switch (shape.Typ) {
-            case kCaptionType: {
-                auto *caption = dynamic_cast<TCaption *>(&shape);
-                if (caption && caption->fSizeToFitText) {
-                    if (WantsNameSizer(p, shape, shape.fExtentRect))
-                        command = std::make_unique<TNameSizer>(this, &shape, 0);
-                } else if (WantsSizer(p, shape)) {
-                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
-                }
-                break;
-            }
-            case kLineSegmentType:
-                if (shape.GetPolygonType() != 0 && WantsSizer(p, shape))
-                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
-                break;
-            case kCoupleType:
-                command = std::make_unique<TCouplePos>(this, &shape);
-                break;
-            case kPageShapeType:
-            case kPictType:
-            case kSimpleModuleType:
-                if (WantsSizer(p, shape))
-                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
-                break;
-            case kPathType: {
-                auto *path = dynamic_cast<TPath *>(&shape);
-                if (path && path->fPathStyle == 2) {
-                    if (WantsSizer(p, shape))
-                        command = std::make_unique<TDgmShapeSizer>(this, &shape);
-                } else if (path) {
-                    if (WantsNameSizer(p, shape, path->fTextRect))
-                        command = std::make_unique<TNameSizer>(this, &shape, 0);
-                    else if (WantsNameMover(p, shape, path->fTextRect))
-                        command = std::make_unique<TNamePos>(this, &shape, 0);
-                }
-                break;
-            }
-            case kObjType: {
-                auto &object = static_cast<TObj &>(shape);
-                if (WantsSizer(p, shape))
-                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
-                if (!command)
-                    command = OperationPress(p, object);
-                if (!command)
-                    command = TimeBarPress(p, object);
-                break;
-            }
-            case kObjConnectType: {
-                auto &line = static_cast<TObjConnect &>(shape);
-                const bool named = !line.EntryName().empty() || line.fMessageSequence != 0;
-                const bool terminated = !line.fTerminationName.isNull() && (line.fNode1ID == 0 || line.fNode2ID == 0);
-                if (named && WantsNameSizer(p, shape, line.fDisplayNameRect))
-                    command = std::make_unique<TNameSizer>(this, &shape, 0);
-                else if (terminated && WantsNameSizer(p, shape, line.fTerminationNameRect))
-                    command = std::make_unique<TNameSizer>(this, &shape, 2);
-                else if (named && WantsNameMover(p, shape, line.fDisplayNameRect))
-                    command = std::make_unique<TNamePos>(this, &shape, 0);
-                else if (terminated && WantsNameMover(p, shape, line.fTerminationNameRect))
-                    command = std::make_unique<TNamePos>(this, &shape, 2);
-                break;
-            }
-            default:
-                break;
-            }
-        }
+    switch (shape.Typ) {
+    case kPageShapeType:
+        if (auto *page = dynamic_cast<TExplodeNode *>(&shape);
+            page && !EventShiftDown && page->fExplosionType == kObjectDiagramExplosion)
+            fOBJDoc->DoMenuCommand(kDescend);
+        return true;
+    default:
+        return TDiagramKindView::DoubleClickShape(shape, p, command);
     }
-    if (!command && !handled && !isProtected && !EventControlDown)
-        command = std::make_unique<TObjDragger>(*this);
-    return command;
+}
+
+std::unique_ptr<TCommand> TOBJView::PressSelectedShape(TDgmShape &shape, SPoint p, bool &handled)
+{
+    switch (shape.Typ) {
+    case kCoupleType:
+        return std::make_unique<TCouplePos>(this, &shape);
+    case kPageShapeType:
+    case kPictType:
+    case kSimpleModuleType:
+        return SizerAt(shape, p);
+    case kObjType: {
+        auto &object = static_cast<TObj &>(shape);
+        std::unique_ptr<TCommand> command = SizerAt(shape, p);
+        if (!command)
+            command = OperationPress(p, object);
+        if (!command)
+            command = TimeBarPress(p, object);
+        return command;
+    }
+    case kObjConnectType: {
+        auto &line = static_cast<TObjConnect &>(shape);
+        const bool named = !line.EntryName().empty() || line.fMessageSequence != 0;
+        const bool terminated = !line.fTerminationName.isNull() && (line.fNode1ID == 0 || line.fNode2ID == 0);
+        if (named && WantsNameSizer(p, shape, line.fDisplayNameRect))
+            return std::make_unique<TNameSizer>(this, &shape, 0);
+        if (terminated && WantsNameSizer(p, shape, line.fTerminationNameRect))
+            return std::make_unique<TNameSizer>(this, &shape, 2);
+        if (named && WantsNameMover(p, shape, line.fDisplayNameRect))
+            return std::make_unique<TNamePos>(this, &shape, 0);
+        if (terminated && WantsNameMover(p, shape, line.fTerminationNameRect))
+            return std::make_unique<TNamePos>(this, &shape, 2);
+        return nullptr;
+    }
+    default:
+        return TDiagramKindView::PressSelectedShape(shape, p, handled);
+    }
+}
+
+std::unique_ptr<TCommand> TOBJView::MakeDragger()
+{
+    return std::make_unique<TObjDragger>(*this);
 }
 
 // Menus ----------------------------------------------------------------------------------------------------
@@ -691,43 +616,20 @@ void TOBJView::DoSetupMenus()
 {
     TMultiView::DoSetupMenus();
     TOBJDoc &doc = *fOBJDoc;
-    const DgmRec *current = CurrentDiagram();
-    const bool editable = !doc.fReadOnly && current && !current->Locked;
-    const bool any = doc.AnySelected;
-    if (editable) {
-        EnableCommand(kCutCmd, any && !doc.Protected);
-        EnableCommand(kClearCmd, any && !doc.Protected);
-        EnableCommand(kCollapse, true);
-        EnableCommand(kParentAttachments, current->ParentDiagramID != 0);
-        EnableCommand(1852, true);
-    }
-    EnableCommand(kCopyCmd, any);
-    EnableCommand(kPasteCmd, editable);
-    EnableCommand(853, true);
-    EnableCommand(kDefaultBackground, true);
+    SetupEditMenus(true);
     EnableCommand(kProperties, doc.SingleSelected && doc.SelectedShape && !doc.Protected);
+}
+
+std::unique_ptr<TCommand> TOBJView::MakeCutCommand()
+{
+    return std::make_unique<TObjCutCopyCmd>(kCutCmd, *this, false);
 }
 
 void TOBJView::DoMenuCommand(CommandNumber number)
 {
-    if (LineInProgress)
-        fOBJDoc->FinishLineDrawing();
+    if (DoEditCommand(number))
+        return;
     switch (number) {
-    case kCutCmd:
-    case kClearCmd:
-        if (!ConfirmDeleteExplosions()) {
-            if (number == kCutCmd)
-                post(std::make_unique<TObjCutCopyCmd>(number, *this, false));
-            else
-                post(std::make_unique<TObjClearCmd>(*this));
-        }
-        return;
-    case kCopyCmd:
-        post(std::make_unique<TObjCutCopyCmd>(number, *this, false));
-        return;
-    case kPasteCmd:
-        post(std::make_unique<TObjPasteCmd>(*this, false));
-        return;
     case kProperties:
         if (fOBJDoc->SingleSelected && fOBJDoc->SelectedShape) {
             fOBJDoc->SelectedShape->fFirstTime = false;

@@ -45,7 +45,6 @@ public:
     // Remembers the selection; with alsoCouples the couples of selected connections go with them.
     void SaveObjSelectionState(bool alsoCouples);
     std::unique_ptr<TCommand> MakeSketch(std::unique_ptr<TDgmShape> shape) override;
-    std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled) override;
     // The command for a press on a selected object's operation row (its edge sizes it, its inside
     // drags it); null elsewhere.
     std::unique_ptr<TCommand> OperationPress(SPoint p, TObj &object);
@@ -69,6 +68,14 @@ protected:
     void PressSelection(SPoint p, SPoint imagePoint) override;
     // The Couple tool adds a couple to the message under the press.
     void PressTool(SPoint p) override;
+    // A double-click opens a subdiagram box's object diagram or a path's target.
+    bool DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command) override;
+    // A couple moves along its message; objects also press on operation rows and activation bars;
+    // messages move and size their texts.
+    std::unique_ptr<TCommand> PressSelectedShape(TDgmShape &shape, SPoint p, bool &handled) override;
+    // The drag takes the couples of dragged messages along.
+    std::unique_ptr<TCommand> MakeDragger() override;
+    std::unique_ptr<TCommand> MakeCutCommand() override;
 
 private:
     TOBJDoc *fOBJDoc;

@@ -20,7 +20,6 @@
 #include "objecttask/task/TTaskDoc.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
-#include "runtime/messages/MyException.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
@@ -39,11 +38,8 @@
 
 namespace {
 
-constexpr MessageNumber kReadOnlyDocument = 16;
 constexpr MessageNumber kNoDictionaryEntry = 456;
-constexpr CommandNumber kParentDiagram = 2609;
 constexpr CommandNumber kDescend = 2608;
-constexpr CommandNumber kTitleBlock = 719;
 constexpr CommandNumber kDefaultBackground = 1851;
 constexpr CommandNumber kParentAttachments = 866;
 constexpr CommandNumber kCollapse = 867;
@@ -125,8 +121,9 @@ void TTaskView::Draw()
 
 // Pressing -------------------------------------------------------------------------------------------------
 
-bool TTaskView::DoubleClickSelected(TDgmShape &single)
+bool TTaskView::DoubleClickSelected(TDgmShape &single, SPoint p)
 {
+    (void)p;
     const AppOptionsRecType &options = Options();
     const std::int16_t type = single.Typ;
     const bool named = type == kTaskConnectType || type == kTaskType || type == kDeviceType || type == kProcessorType
@@ -214,93 +211,44 @@ std::unique_ptr<TCommand> TTaskView::connectionPress(TDgmShape &shape, SPoint p)
     return nullptr;
 }
 
-std::unique_ptr<TCommand> TTaskView::ClickOnShape(TDgmShape &shape, SPoint p, bool &handled)
+bool TTaskView::DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command)
 {
-    handled = false;
-    if (!shape.fIsSelected && !EventShiftDown)
-        DeselectAll();
-    if (EventShiftDown)
-        SelectShape(shape, !shape.fIsSelected);
-    else if (!shape.fIsSelected)
-        SelectShape(shape, true);
-    fTaskDoc->UpdateSelectionState();
-    RefreshHandles();
-    if (!shape.fIsSelected)
-        return nullptr;
-
-    const bool isProtected = fTaskDoc->Protected;
-    std::unique_ptr<TCommand> command;
-    if (fTaskDoc->SingleSelected) {
-        if (EventDoubleClick) {
-            handled = true;
-            switch (shape.Typ) {
-            case kTextType:
-                if (!isProtected) {
-                    DeselectAll();
-                    BeginTextEdit(&shape, false);
-                }
-                break;
-            case kLineSegmentType:
-            case kCaptionType:
-            case kUserSymbolType:
-                if (!isProtected)
-                    command = std::make_unique<TTaskAttrCmd>(kPropertiesCommand, *this);
-                break;
-            case kPageShapeType:
-                if (auto *node = dynamic_cast<TExplodeNode *>(&shape);
-                    node && node->fExplosionType == kTaskExplosion && !EventShiftDown)
-                    fTaskDoc->DoMenuCommand(kDescend);
-                break;
-            case kTaskType:
-            case kSimpleModuleType:
-            case kISRType:
-                if (fTaskDoc->DoubleClickDescriptions)
-                    DoDoubleClickAction(shape.EntryName(), 0);
-                break;
-            case kPathType:
-                if (auto *node = dynamic_cast<TExplodeNode *>(&shape);
-                    node && node->fExplosionType == kDFDExplosion && node->HasExplosionTarget())
-                    OpenExplosionTarget(*node);
-                break;
-            default:
-                handled = false;
-                break;
-            }
-        } else if (isProtected) {
-            if (!(IsValidEntryShape(shape) || shape.Typ == kPathType || shape.Typ == kPageShapeType)) {
-                LastError = kReadOnlyDocument;
-                handled = true;
-            }
-        } else if (shape.Typ == kCaptionType) {
-            auto *caption = dynamic_cast<TCaption *>(&shape);
-            if (caption && caption->fSizeToFitText && WantsNameSizer(p, shape, shape.fExtentRect))
-                command = std::make_unique<TNameSizer>(this, &shape, 0);
-            else if (WantsSizer(p, shape))
-                command = std::make_unique<TDgmShapeSizer>(this, &shape);
-        } else if (isNodeWithKnobs(shape.Typ)) {
-            if (WantsSizer(p, shape))
-                command = std::make_unique<TDgmShapeSizer>(this, &shape);
-        } else if (shape.Typ == kLineSegmentType) {
-            if (shape.GetPolygonType() != 0 && WantsSizer(p, shape))
-                command = std::make_unique<TDgmShapeSizer>(this, &shape);
-        } else if (shape.Typ == kPathType) {
-            auto *path = dynamic_cast<TPath *>(&shape);
-            if (path && path->fPathStyle == 2) {
-                if (WantsSizer(p, shape))
-                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
-            } else if (path) {
-                if (WantsNameSizer(p, shape, path->fTextRect))
-                    command = std::make_unique<TNameSizer>(this, &shape, 0);
-                else if (WantsNameMover(p, shape, path->fTextRect))
-                    command = std::make_unique<TNamePos>(this, &shape, 0);
-            }
-        } else if (shape.Typ == kTaskConnectType) {
-            command = connectionPress(shape, p);
-        }
+    (void)p;
+    switch (shape.Typ) {
+    case kLineSegmentType:
+    case kCaptionType:
+    case kUserSymbolType:
+        if (!fTaskDoc->Protected)
+            command = std::make_unique<TTaskAttrCmd>(kPropertiesCommand, *this);
+        return true;
+    case kPageShapeType:
+        if (auto *node = dynamic_cast<TExplodeNode *>(&shape);
+            node && node->fExplosionType == kTaskExplosion && !EventShiftDown)
+            fTaskDoc->DoMenuCommand(kDescend);
+        return true;
+    case kTaskType:
+    case kSimpleModuleType:
+    case kISRType:
+        if (fTaskDoc->DoubleClickDescriptions)
+            DoDoubleClickAction(shape.EntryName(), 0);
+        return true;
+    case kPathType:
+        if (auto *node = dynamic_cast<TExplodeNode *>(&shape);
+            node && node->fExplosionType == kDFDExplosion && node->HasExplosionTarget())
+            OpenExplosionTarget(*node);
+        return true;
+    default:
+        return false;
     }
-    if (!command && !handled && !isProtected && !EventControlDown)
-        command = std::make_unique<TDgmShapeDragger>(this);
-    return command;
+}
+
+std::unique_ptr<TCommand> TTaskView::PressSelectedShape(TDgmShape &shape, SPoint p, bool &handled)
+{
+    if (isNodeWithKnobs(shape.Typ))
+        return SizerAt(shape, p);
+    if (shape.Typ == kTaskConnectType)
+        return connectionPress(shape, p);
+    return TDiagramKindView::PressSelectedShape(shape, p, handled);
 }
 
 // Menus ----------------------------------------------------------------------------------------------------
@@ -309,20 +257,7 @@ void TTaskView::DoSetupMenus()
 {
     TMultiView::DoSetupMenus();
     TTaskDoc &doc = *fTaskDoc;
-    const DgmRec *current = CurrentDiagram();
-    const bool editable = !doc.fReadOnly && current && !current->Locked;
-    const bool any = doc.AnySelected;
-    if (editable) {
-        EnableCommand(kCutCmd, any && !doc.Protected);
-        EnableCommand(kClearCmd, any && !doc.Protected);
-        EnableCommand(kCollapse, true);
-        EnableCommand(1852, true);
-        EnableCommand(kParentAttachments, current->ParentDiagramID != 0);
-    }
-    EnableCommand(kCopyCmd, any);
-    EnableCommand(kPasteCmd, editable);
-    EnableCommand(853, true);
-    EnableCommand(kDefaultBackground, true);
+    SetupEditMenus(true);
     bool properties = false;
     if (doc.SingleSelected && doc.SelectedShape) {
         switch (doc.SelectedShape->Typ) {
@@ -347,34 +282,22 @@ void TTaskView::DoSetupMenus()
     EnableCommand(kPropertiesCommand, properties);
 }
 
+std::unique_ptr<TCommand> TTaskView::MakeCutCommand()
+{
+    return std::make_unique<TTaskCutCopyCmd>(kCutCmd, *this);
+}
+
 void TTaskView::DoMenuCommand(CommandNumber number)
 {
-    if (LineInProgress)
-        fTaskDoc->FinishLineDrawing();
+    if (DoEditCommand(number))
+        return;
     switch (number) {
-    case kCutCmd:
-    case kClearCmd:
-        if (!ConfirmDeleteExplosions()) {
-            if (number == kCutCmd)
-                post(std::make_unique<TTaskCutCopyCmd>(number, *this));
-            else
-                post(std::make_unique<TTaskClearCmd>(*this));
-        }
-        return;
-    case kCopyCmd:
-        post(std::make_unique<TTaskCutCopyCmd>(number, *this));
-        return;
-    case kPasteCmd:
-        post(std::make_unique<TTaskPasteCmd>(*this, false));
-        return;
     case 401:
     case 406:
         post(std::make_unique<TGotoCommand>(number, this));
         return;
     case kPropertiesCommand:
-        if (fTaskDoc->SelectedShape)
-            fTaskDoc->SelectedShape->fFirstTime = false;
-        post(std::make_unique<TTaskAttrCmd>(kPropertiesCommand, *this));
+        RunPropertiesCommand();
         return;
     case kShowEntry:
         ShowShapeEntry();

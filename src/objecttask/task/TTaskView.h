@@ -46,12 +46,16 @@ public:
     std::unique_ptr<TDgmShape> ChooseShape(std::int16_t tool) override;
 
     std::unique_ptr<TCommand> MakeSketch(std::unique_ptr<TDgmShape> shape) override;
-    std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled) override;
 
 protected:
     bool HitsKindShape(TDgmShape &shape, SPoint p, bool &hit) override;
     std::unique_ptr<TCommand> MakePlacedShapeProperties() override;
-    bool DoubleClickSelected(TDgmShape &single) override;
+    bool DoubleClickSelected(TDgmShape &single, SPoint p) override;
+    bool DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command) override;
+    // Tasks, modules, devices, processors, interrupt routines, resources, subdiagram boxes and
+    // pictures size by their knobs; a connection moves and sizes its texts.
+    std::unique_ptr<TCommand> PressSelectedShape(TDgmShape &shape, SPoint p, bool &handled) override;
+    std::unique_ptr<TCommand> MakeCutCommand() override;
 
 private:
     std::unique_ptr<TCommand> connectionPress(TDgmShape &shape, SPoint p);

@@ -21,7 +21,6 @@
 #include "diagram/view/ShapeViewRules.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
-#include "runtime/messages/MyException.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/DrawingState.h"
@@ -54,9 +53,6 @@ namespace {
 
 constexpr int kCoordinateCursor = 99;
 constexpr QSize kCoordinateCursorSize{60, 20};
-constexpr MessageNumber kReadOnlyDocument = 16;
-constexpr CommandNumber kParentDiagram = 2609;
-constexpr CommandNumber kTitleBlock = 719;
 constexpr CommandNumber kDefaultBackground = 1851;
 constexpr CommandNumber kCollapse = 867;
 constexpr CommandNumber kShowEntry = 864;
@@ -67,16 +63,6 @@ constexpr CommandNumber kShowFieldName = 914;
 std::int16_t c16(int v)
 {
     return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
-}
-
-std::int16_t vertexAt(const TLine &line, SPoint p)
-{
-    const std::int16_t count = line.CountPoints();
-    for (std::int16_t n = 1; n <= count; ++n) {
-        if (std::abs(line.GetPointX(n) - p.X) <= 4 && std::abs(line.GetPointY(n) - p.Y) <= 4)
-            return n;
-    }
-    return 0;
 }
 
 bool isWidget(std::int16_t type)
@@ -114,39 +100,19 @@ int panelNameWidth(const std::string &name)
 
 } // namespace
 
-TScreenView::TScreenView(TScreenDoc *document) : TMultiView(document), fScreenDoc(document) {}
+// A screen has no connecting line: its drawn line stands in for one, so that the vertices of a
+// selected drawn line are what a press moves.
+TScreenView::TScreenView(TScreenDoc *document)
+    : TDiagramKindView(document, {ScreenTool::Selection, ScreenTool::Caption, ScreenTool::Shape, ScreenTool::Polygon,
+                                  ScreenTool::Text, ScreenTool::Polygon, kLineSegmentType}),
+      fScreenDoc(document)
+{}
 
 TScreenView::~TScreenView() = default;
 
-void TScreenView::post(std::unique_ptr<TCommand> command)
-{
-    if (command && App)
-        App->PostCommand(std::move(command));
-}
-
-bool TScreenView::protectedPress()
-{
-    if (!fScreenDoc->Protected)
-        return false;
-    LastError = kReadOnlyDocument;
-    return true;
-}
-
 std::unique_ptr<TDgmShape> TScreenView::ChooseShape(std::int16_t tool)
 {
-    const std::int16_t type = toolShapeType(tool);
-    if (type == 0)
-        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
-    std::unique_ptr<TDgmShape> shape = CreateShape(type);
-    if (!shape)
-        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
-    if (tool == ScreenTool::Caption)
-        fScreenDoc->ApplyCaptionDefaults(*shape);
-    if (tool == ScreenTool::Shape)
-        if (auto *line = dynamic_cast<TLine *>(shape.get()))
-            line->fPolygonType = 1;
-    fScreenDoc->SetDefaultColors(*shape);
-    return shape;
+    return MakeToolShape(tool, toolShapeType(tool));
 }
 
 // Drawing ------------------------------------------------------------------------------------------------
@@ -264,18 +230,20 @@ TDgmShape *TScreenView::ShapeAt(SPoint p) const
     return found;
 }
 
-void TScreenView::SelectAtPoint(SPoint p)
+TDgmShape *TScreenView::PressedShapeAt(SPoint p)
 {
-    if (TDgmShape *shape = ShapeAt(p)) {
-        post(PressOnShape(p, *shape));
-        return;
-    }
-    if (!EventShiftDown)
-        DeselectAll();
-    RefreshHandles();
-    auto selector = std::make_unique<TDgmShapeSelector>(kRubberBandCommand, this);
-    selector->fCanUndo = false;
-    post(std::move(selector));
+    return ShapeAt(p);
+}
+
+void TScreenView::ClickAt(SPoint p)
+{
+    if (!ClickPanelTab(p))
+        TDiagramKindView::ClickAt(p);
+}
+
+std::unique_ptr<TCommand> TScreenView::MakeSketch(std::unique_ptr<TDgmShape> shape)
+{
+    return std::make_unique<TScreenSketch>(*this, std::move(shape));
 }
 
 void TScreenView::placeNewShape(std::int16_t tool, SPoint p)
@@ -284,164 +252,85 @@ void TScreenView::placeNewShape(std::int16_t tool, SPoint p)
     TDgmShape *added = shape.get();
     if (!fScreenDoc->AddShapeToDiagram(shape, true) || LastError != 0)
         return;
-    if (tool == ScreenTool::Caption)
-        SetRectLTRB(added->fExtentRect, p.X, p.Y, c16(p.X + 300), c16(p.Y + 300));
-    else
-        SetRectLTRB(added->fExtentRect, c16(p.X - 50), c16(p.Y - 50), c16(p.X + 50), c16(p.Y + 50));
-    added->CalcCenter();
+    PlaceNewShapeAt(*added, p, tool == ScreenTool::Caption);
     SelectShape(*added, true);
     fScreenDoc->UpdateSelectionState();
     fScreenDoc->SetDefaultColors(*added);
     AssignParentOrganizer(*added);
     fScreenDoc->BumpChangeCount();
-    post(std::make_unique<TScreenAttrCmd>(*this));
+    post(MakePlacedShapeProperties());
     ForceRedraw();
 }
 
 void TScreenView::DoMouseCommand(SPoint imagePoint)
 {
-    fScreenDoc->EndTextEdit(false);
-    const SPoint p = ImageToDiagram(QPoint(imagePoint.X, imagePoint.Y));
-    LastError = 0;
-    if (fScreenDoc->fForClipboard || !CurrentDiagram() || (CurrentDiagramLocked() && Tool != ScreenTool::Browse))
+    if (Tool != ScreenTool::Browse) {
+        TDiagramKindView::DoMouseCommand(imagePoint);
         return;
-
-    TDgmShape *single = fScreenDoc->SingleSelected ? fScreenDoc->SelectedShape : nullptr;
-    auto *selectedLine = single && single->Typ == kLineSegmentType ? dynamic_cast<TLine *>(single) : nullptr;
-    const std::int16_t vertex = selectedLine ? vertexAt(*selectedLine, p) : 0;
-
-    if (Tool == ScreenTool::Browse) {
-        if (ScreenBrowser *browser = ScreenBrowser::Active())
-            browser->Click(p);
-        else
-            ClickPanelTab(p);
-    } else if (Tool == ScreenTool::Selection) {
-        bool handled = true;
-        if (vertex > 0) {
-            if (!protectedPress())
-                post(std::make_unique<TVertexPos>(this, selectedLine, vertex));
-        } else if (EventShiftDown && EventDoubleClick) {
-            if (const DgmRec *current = CurrentDiagram(); current && current->ParentDiagramID != 0)
-                fScreenDoc->DoMenuCommand(kParentDiagram);
-        } else if (EventDoubleClick && single && isWidget(single->Typ) && EventControlDown) {
-            DoControlDoubleClickAction(single->EntryName());
-        } else if (EventDoubleClick && single && isWidget(single->Typ) && EventAltDown
-                   && ShapeKeepsEntry(*fScreenDoc, *single)) {
-            EditShapeEntry(*fScreenDoc, single->EntryName(), single->GetDictionaryType());
-        } else if (EventDoubleClick && TitleBlockRect.Top != 0 && PointInRect(TitleBlockRect, imagePoint)) {
-            if (App)
-                App->DoMenuCommand(kTitleBlock);
-        } else {
-            handled = false;
-        }
-        if (!handled && !ClickPanelTab(p))
-            SelectAtPoint(p);
-    } else if (!protectedPress()) {
-        DeselectAll();
-        switch (Tool) {
-        case ScreenTool::Caption:
-        case ScreenTool::Shape:
-            placeNewShape(static_cast<std::int16_t>(Tool), p);
-            break;
-        case ScreenTool::Polygon:
-            if (ClickOnPolygon(p, EventDoubleClick)) {
-                std::unique_ptr<TDgmShape> line = TakeSketchShape();
-                if (line || LineInProgress)
-                    post(std::make_unique<TScreenSketch>(*this, std::move(line)));
-            }
-            break;
-        case ScreenTool::Text:
-            EditTextShapeAt(p);
-            break;
-        default:
-            post(std::make_unique<TScreenSketch>(*this, ChooseShape(static_cast<std::int16_t>(Tool))));
-            break;
-        }
     }
-    if (LastError != 0) {
-        ShowLastError();
-        LastError = 0;
+    SPoint p;
+    BeginPress(imagePoint, p);
+    if (fScreenDoc->fForClipboard || !CurrentDiagram())
+        return;
+    if (ScreenBrowser *browser = ScreenBrowser::Active())
+        browser->Click(p);
+    else
+        ClickPanelTab(p);
+    ReportPressError();
+}
+
+bool TScreenView::DoubleClickSelected(TDgmShape &single, SPoint p)
+{
+    (void)p;
+    if (!isWidget(single.Typ))
+        return false;
+    if (EventControlDown) {
+        DoControlDoubleClickAction(single.EntryName());
+        return true;
+    }
+    if (EventAltDown && ShapeKeepsEntry(*fScreenDoc, single)) {
+        EditShapeEntry(*fScreenDoc, single.EntryName(), single.GetDictionaryType());
+        return true;
+    }
+    return false;
+}
+
+void TScreenView::PressTool(SPoint p)
+{
+    if (Tool == ScreenTool::Caption || Tool == ScreenTool::Shape)
+        placeNewShape(static_cast<std::int16_t>(Tool), p);
+    else
+        TDiagramKindView::PressTool(p);
+}
+
+bool TScreenView::DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command)
+{
+    switch (shape.Typ) {
+    case kFieldType:
+    case kButtonType:
+    case kMenuType:
+    case kTableType:
+    case kLineSegmentType:
+    case kCaptionType:
+    case kUserSymbolType:
+        if (!fScreenDoc->Protected)
+            command = std::make_unique<TScreenAttrCmd>(*this);
+        return true;
+    default:
+        return TDiagramKindView::DoubleClickShape(shape, p, command);
     }
 }
 
-std::unique_ptr<TCommand> TScreenView::PressOnShape(SPoint p, TDgmShape &shape)
+bool TScreenView::PressableWhenProtected(const TDgmShape &shape) const
 {
-    if (!shape.fIsSelected && !EventShiftDown)
-        DeselectAll();
-    if (EventShiftDown)
-        SelectShape(shape, !shape.fIsSelected);
-    else if (!shape.fIsSelected)
-        SelectShape(shape, true);
-    fScreenDoc->UpdateSelectionState();
-    RefreshHandles();
-    if (!shape.fIsSelected)
-        return nullptr;
+    return shape.Typ == kPathType || ShapeKeepsEntry(*fScreenDoc, shape);
+}
 
-    const bool isProtected = fScreenDoc->Protected;
-    bool handled = false;
-    std::unique_ptr<TCommand> command;
-    if (fScreenDoc->SingleSelected) {
-        if (EventDoubleClick) {
-            handled = true;
-            switch (shape.Typ) {
-            case kTextType:
-                if (!isProtected) {
-                    DeselectAll();
-                    BeginTextEdit(&shape, false);
-                }
-                break;
-            case kFieldType:
-            case kButtonType:
-            case kMenuType:
-            case kTableType:
-            case kLineSegmentType:
-            case kCaptionType:
-            case kUserSymbolType:
-                if (!isProtected)
-                    command = std::make_unique<TScreenAttrCmd>(*this);
-                break;
-            case kPathType:
-                if (auto *path = dynamic_cast<TPath *>(&shape);
-                    path && path->fPathStyle == kDiagramPath && path->HasExplosionTarget())
-                    OpenExplosionTarget(*path);
-                break;
-            default:
-                handled = false;
-                break;
-            }
-        } else if (isProtected) {
-            if (shape.Typ != kPathType && !ShapeKeepsEntry(*fScreenDoc, shape)) {
-                LastError = kReadOnlyDocument;
-                handled = true;
-            }
-        } else if (shape.Typ == kCaptionType) {
-            auto *caption = dynamic_cast<TCaption *>(&shape);
-            if (caption && caption->fSizeToFitText && WantsNameSizer(p, shape, shape.fExtentRect))
-                command = std::make_unique<TNameSizer>(this, &shape, 0);
-            else if (WantsSizer(p, shape))
-                command = std::make_unique<TDgmShapeSizer>(this, &shape);
-        } else if (shape.Typ == kLineSegmentType) {
-            if (shape.GetPolygonType() != 0 && WantsSizer(p, shape))
-                command = std::make_unique<TDgmShapeSizer>(this, &shape);
-        } else if (shape.Typ == kPathType) {
-            auto *path = dynamic_cast<TPath *>(&shape);
-            if (path && path->fPathStyle == 2) {
-                if (WantsSizer(p, shape))
-                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
-            } else if (path) {
-                if (WantsNameSizer(p, shape, path->fTextRect))
-                    command = std::make_unique<TNameSizer>(this, &shape, 0);
-                else if (WantsNameMover(p, shape, path->fTextRect))
-                    command = std::make_unique<TNamePos>(this, &shape, 0);
-            }
-        } else if (isWidget(shape.Typ)) {
-            if (WantsSizer(p, shape))
-                command = std::make_unique<TDgmShapeSizer>(this, &shape);
-        }
-    }
-    if (!command && !handled && !isProtected && !EventControlDown)
-        command = std::make_unique<TDgmShapeDragger>(this);
-    return command;
+std::unique_ptr<TCommand> TScreenView::PressSelectedShape(TDgmShape &shape, SPoint p, bool &handled)
+{
+    if (isWidget(shape.Typ))
+        return SizerAt(shape, p);
+    return TDiagramKindView::PressSelectedShape(shape, p, handled);
 }
 
 // Menus ----------------------------------------------------------------------------------------------------
@@ -450,18 +339,10 @@ void TScreenView::DoSetupMenus()
 {
     TMultiView::DoSetupMenus();
     TScreenDoc &doc = *fScreenDoc;
-    const DgmRec *current = CurrentDiagram();
-    const bool editable = !doc.fReadOnly && current && !current->Locked;
-    const bool any = doc.AnySelected;
-    if (editable) {
-        EnableCommand(kCutCmd, any && !doc.Protected);
-        EnableCommand(kClearCmd, any && !doc.Protected);
+    if (SetupEditMenus(false)) {
         EnableCommand(kPasteCmd, ScreenPasteAvailable());
         EnableCommand(kCollapse, true);
     }
-    EnableCommand(kCopyCmd, any);
-    EnableCommand(853, true);
-    EnableCommand(kDefaultBackground, true);
     const bool browsing = doc.BrowseMode();
     for (const auto &[number, mode] :
          {std::pair{kShowTabNumber, 1}, std::pair{kShowSampleValue, 2}, std::pair{kShowFieldName, 3}}) {
@@ -487,33 +368,27 @@ void TScreenView::DoSetupMenus()
     EnableCommand(kPropertiesCommand, properties);
 }
 
+std::unique_ptr<TCommand> TScreenView::MakePlacedShapeProperties()
+{
+    return std::make_unique<TScreenAttrCmd>(*this);
+}
+
+std::unique_ptr<TCommand> TScreenView::MakeCutCommand()
+{
+    return std::make_unique<TScreenCutCopyCmd>(kCutCmd, *this);
+}
+
 void TScreenView::DoMenuCommand(CommandNumber number)
 {
-    if (LineInProgress)
-        fScreenDoc->FinishLineDrawing();
+    if (DoEditCommand(number))
+        return;
     switch (number) {
-    case kCutCmd:
-        if (!ConfirmDeleteExplosions())
-            post(std::make_unique<TScreenCutCopyCmd>(number, *this));
-        return;
-    case kClearCmd:
-        if (!ConfirmDeleteExplosions())
-            post(std::make_unique<TScreenClearCmd>(*this));
-        return;
-    case kCopyCmd:
-        post(std::make_unique<TScreenCutCopyCmd>(number, *this));
-        return;
-    case kPasteCmd:
-        post(std::make_unique<TScreenPasteCmd>(*this, true));
-        return;
     case 401:
     case 406:
         post(std::make_unique<TGotoCommand>(number, this));
         return;
     case kPropertiesCommand:
-        if (fScreenDoc->SelectedShape)
-            fScreenDoc->SelectedShape->fFirstTime = false;
-        post(std::make_unique<TScreenAttrCmd>(*this));
+        RunPropertiesCommand();
         return;
     case kShowEntry:
         ShowShapeEntry();

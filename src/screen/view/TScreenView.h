@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagram/view/TMultiView.h"
+#include "diagram/view/TDiagramKindView.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,7 +32,7 @@ QPixmap MakeCoordinateCursor(SPoint p);
 
 // The view of a screen document: turns presses into the kind's commands, keeps objects on the
 // panels of panel organizers and handles the view's menu.
-class TScreenView : public TMultiView {
+class TScreenView : public TDiagramKindView {
 public:
     explicit TScreenView(TScreenDoc *document);
     ~TScreenView() override;
@@ -40,6 +40,8 @@ public:
     TScreenDoc &ScreenDoc() const { return *fScreenDoc; }
 
     void Draw() override;
+    // The Browse tool runs the prototype, also on a locked screen; the other tools press as in
+    // every kind.
     void DoMouseCommand(SPoint imagePoint) override;
     void DoSetupMenus() override;
     void DoMenuCommand(CommandNumber number) override;
@@ -54,11 +56,12 @@ public:
     bool HitTestShape(const TDgmShape &shape, SPoint p) const;
     // A press on a panel organizer's tab; true when it took the press.
     bool ClickPanelTab(SPoint p);
-    // The selection arrow's press at a diagram point (already unzoomed).
-    void SelectAtPoint(SPoint p);
-    std::unique_ptr<TCommand> PressOnShape(SPoint p, TDgmShape &shape);
+    // The selection arrow's press at a diagram point (already unzoomed): a panel organizer's tab
+    // first, then the shape under it or a rubber band.
+    void ClickAt(SPoint p) override;
     // The topmost shape of the current diagram under the point that is not on a hidden panel.
     TDgmShape *ShapeAt(SPoint p) const;
+    std::unique_ptr<TCommand> MakeSketch(std::unique_ptr<TDgmShape> shape) override;
 
     // Browse mode's hover cycle.
     TDgmShape *HoverShape = nullptr;
@@ -67,9 +70,25 @@ public:
     // background organizer that hides its outside.
     SPoint BrowseCentre{0, 0};
 
+protected:
+    TDgmShape *PressedShapeAt(SPoint p) override;
+    // Ctrl or Alt with a double-click on the one selected field, button, menu or organizer: the
+    // entry's own action or the entry editor.
+    bool DoubleClickSelected(TDgmShape &single, SPoint p) override;
+    // Fields, buttons, menus, organizers, drawn lines, captions and symbols open their properties;
+    // a path its screen.
+    bool DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command) override;
+    // A protected screen still presses on paths and on the shapes that keep entries.
+    bool PressableWhenProtected(const TDgmShape &shape) const override;
+    // Fields, buttons, menus and organizers size by their knobs.
+    std::unique_ptr<TCommand> PressSelectedShape(TDgmShape &shape, SPoint p, bool &handled) override;
+    // A placed caption or closed shape joins the organizer under it and asks for its properties.
+    void PressTool(SPoint p) override;
+    // One dialog serves every shape that has properties.
+    std::unique_ptr<TCommand> MakePlacedShapeProperties() override;
+    std::unique_ptr<TCommand> MakeCutCommand() override;
+
 private:
-    bool protectedPress();
-    void post(std::unique_ptr<TCommand> command);
     void placeNewShape(std::int16_t tool, SPoint p);
 
     TScreenDoc *fScreenDoc;

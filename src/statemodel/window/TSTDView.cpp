@@ -23,7 +23,6 @@
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
-#include "runtime/messages/MyException.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
@@ -49,7 +48,6 @@
 
 namespace {
 
-constexpr MessageNumber kReadOnlyDocument = 16;
 constexpr CommandNumber kParentAttachments = 866;
 constexpr CommandNumber kCollapse = 867;
 constexpr CommandNumber kShowEntry = 864;
@@ -157,8 +155,9 @@ void TSTDView::Draw()
 
 // Pressing -------------------------------------------------------------------------------------------------
 
-bool TSTDView::DoubleClickSelected(TDgmShape &single)
+bool TSTDView::DoubleClickSelected(TDgmShape &single, SPoint p)
 {
+    (void)p;
     const AppOptionsRecType &options = Options();
     auto entryChoices = [&] {
         if (EventControlDown)
@@ -254,92 +253,47 @@ std::unique_ptr<TCommand> TSTDView::statePress(TDgmShape &shape, SPoint p)
     return nullptr;
 }
 
-std::unique_ptr<TCommand> TSTDView::ClickOnShape(TDgmShape &shape, SPoint p, bool &handled)
+bool TSTDView::DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command)
 {
-    handled = false;
-    if (!shape.fIsSelected && !EventShiftDown)
-        DeselectAll();
-    if (EventShiftDown)
-        SelectShape(shape, !shape.fIsSelected);
-    else if (!shape.fIsSelected)
-        SelectShape(shape, true);
-    fStateDoc->UpdateSelectionState();
-    RefreshHandles();
-    if (!shape.fIsSelected)
-        return nullptr;
-
-    const bool isProtected = fStateDoc->Protected;
-    std::unique_ptr<TCommand> command;
-    if (fStateDoc->SingleSelected) {
-        if (EventDoubleClick) {
-            handled = true;
-            auto *node = dynamic_cast<TExplodeNode *>(&shape);
-            switch (shape.Typ) {
-            case kStateType:
-                if (node && node->fExplosionType != 0 && node->HasExplosionTarget())
-                    OpenExplosionTarget(*node);
-                break;
-            case kTextType:
-                if (!isProtected) {
-                    DeselectAll();
-                    BeginTextEdit(&shape, false);
-                }
-                break;
-            case kLineSegmentType:
-            case kCaptionType:
-            case kUserSymbolType:
-                if (!isProtected)
-                    command = std::make_unique<TAttrCmd>(kPropertiesCommand, this);
-                break;
-            case kPageShapeType:
-                if (node && node->fExplosionType == kSTDExplosion && !EventShiftDown)
-                    fStateDoc->DoMenuCommand(2608);
-                break;
-            case kPathType:
-                if (node && node->HasExplosionTarget())
-                    OpenExplosionTarget(*node);
-                break;
-            default:
-                handled = false;
-                break;
-            }
-        } else if (isProtected) {
-            if (!(IsValidEntryShape(shape) || shape.Typ == kPathType || shape.Typ == kPageShapeType)) {
-                LastError = kReadOnlyDocument;
-                handled = true;
-            }
-        } else if (shape.Typ == kCaptionType) {
-            auto *caption = dynamic_cast<TCaption *>(&shape);
-            if (caption && caption->fSizeToFitText && WantsNameSizer(p, shape, shape.fExtentRect))
-                command = std::make_unique<TNameSizer>(this, &shape, 0);
-            else if (WantsSizer(p, shape))
-                command = std::make_unique<TDgmShapeSizer>(this, &shape);
-        } else if (shape.Typ == kPageShapeType || shape.Typ == kPictType) {
-            if (WantsSizer(p, shape))
-                command = std::make_unique<TDgmShapeSizer>(this, &shape);
-        } else if (shape.Typ == kLineSegmentType) {
-            if (shape.GetPolygonType() != 0 && WantsSizer(p, shape))
-                command = std::make_unique<TDgmShapeSizer>(this, &shape);
-        } else if (shape.Typ == kStateType) {
-            command = statePress(shape, p);
-        } else if (shape.Typ == kTransitionType) {
-            command = transitionPress(shape, p);
-        } else if (shape.Typ == kPathType) {
-            auto *path = dynamic_cast<TPath *>(&shape);
-            if (path && path->fPathStyle == 2) {
-                if (WantsSizer(p, shape))
-                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
-            } else if (path) {
-                if (WantsNameSizer(p, shape, path->fTextRect))
-                    command = std::make_unique<TNameSizer>(this, &shape, 0);
-                else if (WantsNameMover(p, shape, path->fTextRect))
-                    command = std::make_unique<TNamePos>(this, &shape, 0);
-            }
-        }
+    (void)p;
+    auto *node = dynamic_cast<TExplodeNode *>(&shape);
+    switch (shape.Typ) {
+    case kStateType:
+        if (node && node->fExplosionType != 0 && node->HasExplosionTarget())
+            OpenExplosionTarget(*node);
+        return true;
+    case kLineSegmentType:
+    case kCaptionType:
+    case kUserSymbolType:
+        if (!fStateDoc->Protected)
+            command = std::make_unique<TAttrCmd>(kPropertiesCommand, this);
+        return true;
+    case kPageShapeType:
+        if (node && node->fExplosionType == kSTDExplosion && !EventShiftDown)
+            fStateDoc->DoMenuCommand(2608);
+        return true;
+    case kPathType:
+        if (node && node->HasExplosionTarget())
+            OpenExplosionTarget(*node);
+        return true;
+    default:
+        return false;
     }
-    if (!command && !handled && !isProtected && !EventControlDown)
-        command = std::make_unique<TDgmShapeDragger>(this);
-    return command;
+}
+
+std::unique_ptr<TCommand> TSTDView::PressSelectedShape(TDgmShape &shape, SPoint p, bool &handled)
+{
+    switch (shape.Typ) {
+    case kPageShapeType:
+    case kPictType:
+        return SizerAt(shape, p);
+    case kStateType:
+        return statePress(shape, p);
+    case kTransitionType:
+        return transitionPress(shape, p);
+    default:
+        return TDiagramKindView::PressSelectedShape(shape, p, handled);
+    }
 }
 
 // Menus ----------------------------------------------------------------------------------------------------
@@ -349,19 +303,7 @@ void TSTDView::DoSetupMenus()
     TMultiView::DoSetupMenus();
     TSTDDoc &doc = *fStateDoc;
     const DgmRec *current = CurrentDiagram();
-    const bool editable = !doc.fReadOnly && current && !current->Locked;
-    const bool any = doc.AnySelected;
-    if (editable) {
-        EnableCommand(kCutCmd, any && !doc.Protected);
-        EnableCommand(kClearCmd, any && !doc.Protected);
-        EnableCommand(kCollapse, true);
-        EnableCommand(1852, true);
-        EnableCommand(kParentAttachments, current->ParentDiagramID != 0);
-    }
-    EnableCommand(kCopyCmd, any);
-    EnableCommand(kPasteCmd, editable);
-    EnableCommand(kSizeAndLocation, true);
-    EnableCommand(kDefaultBackground, true);
+    SetupEditMenus(true);
     // States and transitions of the methods whose dialogs are not in this version say so.
     const bool properties = sharedPropertiesShape() != nullptr;
     EnableCommand(kPropertiesCommand, properties);
@@ -398,26 +340,16 @@ TDgmShape *TSTDView::sharedPropertiesShape() const
     }
 }
 
+std::unique_ptr<TCommand> TSTDView::MakeCutCommand()
+{
+    return std::make_unique<TSTDCutCopyCmd>(kCutCmd, *this);
+}
+
 void TSTDView::DoMenuCommand(CommandNumber number)
 {
-    if (LineInProgress)
-        fStateDoc->FinishLineDrawing();
+    if (DoEditCommand(number))
+        return;
     switch (number) {
-    case kCutCmd:
-    case kClearCmd:
-        if (!ConfirmDeleteExplosions()) {
-            if (number == kCutCmd)
-                post(std::make_unique<TSTDCutCopyCmd>(number, *this));
-            else
-                post(std::make_unique<TSTDClearCmd>(*this));
-        }
-        return;
-    case kCopyCmd:
-        post(std::make_unique<TSTDCutCopyCmd>(number, *this));
-        return;
-    case kPasteCmd:
-        post(std::make_unique<TSTDPasteCmd>(*this, false));
-        return;
     case kPropertiesCommand:
         if (TDgmShape *shape = sharedPropertiesShape()) {
             shape->fFirstTime = false;

@@ -49,14 +49,18 @@ public:
     bool UpdateDictionaryDetails();
 
     std::unique_ptr<TCommand> MakeSketch(std::unique_ptr<TDgmShape> shape) override;
-    std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled) override;
 
 protected:
     bool HitsKindShape(TDgmShape &shape, SPoint p, bool &hit) override;
     // A new caption or closed shape asks for its text and look at once; a caption left without
     // text goes away again.
     std::unique_ptr<TCommand> MakePlacedShapeProperties() override;
-    bool DoubleClickSelected(TDgmShape &single) override;
+    bool DoubleClickSelected(TDgmShape &single, SPoint p) override;
+    bool DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command) override;
+    // Subdiagram boxes and pictures size by their knobs; states and transitions by the method's
+    // rules.
+    std::unique_ptr<TCommand> PressSelectedShape(TDgmShape &shape, SPoint p, bool &handled) override;
+    std::unique_ptr<TCommand> MakeCutCommand() override;
 
 private:
     // The single selected shape whose dialog Properties opens (a state or transition of a method

@@ -21,7 +21,6 @@
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
-#include "runtime/messages/MyException.h"
 #include "runtime/text/ShortStrings.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/Geometry.h"
@@ -46,7 +45,6 @@
 
 namespace {
 
-constexpr MessageNumber kReadOnlyDocument = 16;
 constexpr MessageNumber kInvalidProcess = 51;
 constexpr CommandNumber kProperties = 855;
 constexpr CommandNumber kDescend = 2608;
@@ -125,7 +123,12 @@ TDFDView::TDFDView(TDFDDoc *document)
     : TDiagramKindView(document, {DFDTool::Selection, DFDTool::Caption, DFDTool::Shape, DFDTool::Polygon, DFDTool::Text,
                                   DFDTool::Flow, kFlowType}),
       fDFDDoc(document)
-{}
+{
+    // A size-to-fit caption keeps the size of its text; a Shift-click that deselects still drags
+    // the rest of the selection.
+    fPressRules.fittedCaptionSizes = false;
+    fPressRules.dragAfterDeselect = true;
+}
 
 TDFDView::~TDFDView() = default;
 
@@ -140,28 +143,13 @@ void TDFDView::runProperties()
 
 std::unique_ptr<TDgmShape> TDFDView::ChooseShape(std::int16_t tool)
 {
-    std::unique_ptr<TDgmShape> shape;
+    std::int16_t type = 0;
     switch (tool) {
-    case DFDTool::Caption:
-        shape = CreateShape(tool);
-        fDFDDoc->ApplyCaptionDefaults(*shape);
-        break;
-    case DFDTool::Flow: {
-        shape = CreateShape(tool);
-        if (auto *flow = dynamic_cast<TFlow *>(shape.get())) {
-            const AppOptionsRecType &options = Options();
-            flow->fDataFromDictionary = options.LastDataFromDictionary;
-            flow->fFormatNamePerLine = options.LastFormatNamePerLine;
-            flow->fFullDecomposition = options.LastFullDecomposition;
-            flow->fLeftJustifyPerLine = options.LastLeftJustifyPerLine;
-        }
-        break;
-    }
     case DFDTool::Shape:
-        shape = CreateShape(kLineSegmentType);
-        if (auto *line = dynamic_cast<TLine *>(shape.get()))
-            line->fPolygonType = 1;
+        type = kLineSegmentType;
         break;
+    case DFDTool::Caption:
+    case DFDTool::Flow:
     case DFDTool::Symbol:
     case DFDTool::Polygon:
     case DFDTool::Process:
@@ -170,14 +158,20 @@ std::unique_ptr<TDgmShape> TDFDView::ChooseShape(std::int16_t tool)
     case DFDTool::CBar:
     case DFDTool::Path:
     case DFDTool::Text:
-        shape = CreateShape(tool);
+        type = static_cast<std::int16_t>(tool);
         break;
     default:
-        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
+        break;
     }
-    if (!shape)
-        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
-    fDFDDoc->SetDefaultColors(*shape);
+    std::unique_ptr<TDgmShape> shape = MakeToolShape(tool, type);
+    // A new flow takes its dictionary settings from the last flow the user set up.
+    if (auto *flow = dynamic_cast<TFlow *>(shape.get())) {
+        const AppOptionsRecType &options = Options();
+        flow->fDataFromDictionary = options.LastDataFromDictionary;
+        flow->fFormatNamePerLine = options.LastFormatNamePerLine;
+        flow->fFullDecomposition = options.LastFullDecomposition;
+        flow->fLeftJustifyPerLine = options.LastLeftJustifyPerLine;
+    }
     return shape;
 }
 
@@ -229,8 +223,9 @@ std::unique_ptr<TCommand> TDFDView::MakePlacedShapeProperties()
     return MakeDFDViewCommand(*this, kProperties);
 }
 
-bool TDFDView::DoubleClickSelected(TDgmShape &single)
+bool TDFDView::DoubleClickSelected(TDgmShape &single, SPoint p)
 {
+    (void)p;
     if (single.Typ == kStoreType || single.Typ == kExtEntityType || single.Typ == kFlowType) {
         if (EventControlDown)
             DoControlDoubleClickAction(single.EntryName());
@@ -313,120 +308,60 @@ void TDFDView::doubleClickProcess(TDgmShape &process)
     }
 }
 
-std::unique_ptr<TCommand> TDFDView::ClickOnShape(TDgmShape &shape, SPoint p, bool &handled)
+bool TDFDView::DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command)
 {
-    handled = false;
-    if (!shape.fIsSelected && !EventShiftDown)
-        DeselectAll();
-    if (EventShiftDown)
-        SelectShape(shape, !shape.fIsSelected);
-    else if (!shape.fIsSelected)
-        SelectShape(shape, true);
-    fDFDDoc->UpdateSelectionState();
-    RefreshHandles();
-
-    const bool isProtected = fDFDDoc->Protected;
-    std::unique_ptr<TCommand> command;
-    if (shape.fIsSelected && fDFDDoc->SingleSelected) {
-        if (EventDoubleClick) {
-            handled = true;
-            switch (shape.Typ) {
-            case kTextType:
-                if (!isProtected) {
-                    DeselectAll();
-                    BeginTextEdit(&shape, false);
-                }
-                break;
-            case kLineSegmentType:
-            case kCaptionType:
-            case kUserSymbolType:
-                if (!isProtected)
-                    command = MakeDFDViewCommand(*this, kProperties);
-                break;
-            case kProcessType:
-                doubleClickProcess(shape);
-                break;
-            case kCBarType:
-                if (auto *node = dynamic_cast<TExplodeNode *>(&shape); node && node->HasExplosionTarget())
-                    OpenExplosionTarget(*node);
-                break;
-            case kPathType:
-                if (auto *path = dynamic_cast<TPath *>(&shape); path && path->fPathStyle == 1)
-                    if (auto *node = dynamic_cast<TExplodeNode *>(&shape); node && node->HasExplosionTarget())
-                        OpenExplosionTarget(*node);
-                break;
-            default:
-                handled = false;
-                break;
-            }
-        } else if (isProtected) {
-            if (!(IsValidEntryShape(shape) || shape.Typ == kPathType)) {
-                LastError = kReadOnlyDocument;
-                handled = true;
-            }
-        } else {
-            switch (shape.Typ) {
-            case kCaptionType: {
-                auto *caption = dynamic_cast<TCaption *>(&shape);
-                if (caption && caption->fSizeToFitText) {
-                    if (WantsNameSizer(p, shape, shape.fExtentRect))
-                        command = std::make_unique<TNameSizer>(this, &shape, 0);
-                } else if (WantsSizer(p, shape)) {
-                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
-                }
-                break;
-            }
-            case kLineSegmentType:
-                if (shape.GetPolygonType() != 0 && WantsSizer(p, shape))
-                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
-                break;
-            case kProcessType:
-            case kStoreType:
-            case kExtEntityType:
-            case kPageShapeType:
-            case kPictType:
-                if (WantsSizer(p, shape))
-                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
-                break;
-            case kFlowType: {
-                auto *flow = static_cast<TFlow *>(&shape);
-                if (WantsNameSizer(p, shape, flow->fTextRect))
-                    command = std::make_unique<TNameSizer>(this, &shape, 0);
-                else if (WantsNameMover(p, shape, flow->fTextRect))
-                    command = std::make_unique<TNamePos>(this, &shape, 0);
-                break;
-            }
-            case kCBarType: {
-                auto *bar = dynamic_cast<TCBar *>(&shape);
-                if (bar && WantsNameSizer(p, shape, bar->fTextRect))
-                    command = std::make_unique<TNameSizer>(this, &shape, 0);
-                else if (bar && WantsNameMover(p, shape, bar->fTextRect))
-                    command = std::make_unique<TNamePos>(this, &shape, 0);
-                else if (WantsSizer(p, shape))
-                    command = std::make_unique<TDgmShapeSizer>(this, &shape);
-                break;
-            }
-            case kPathType: {
-                auto *path = dynamic_cast<TPath *>(&shape);
-                if (path && path->fPathStyle == 2) {
-                    if (WantsSizer(p, shape))
-                        command = std::make_unique<TDgmShapeSizer>(this, &shape);
-                } else if (path) {
-                    if (WantsNameSizer(p, shape, path->fTextRect))
-                        command = std::make_unique<TNameSizer>(this, &shape, 0);
-                    else if (WantsNameMover(p, shape, path->fTextRect))
-                        command = std::make_unique<TNamePos>(this, &shape, 0);
-                }
-                break;
-            }
-            default:
-                break;
-            }
-        }
+    switch (shape.Typ) {
+    case kLineSegmentType:
+    case kCaptionType:
+    case kUserSymbolType:
+        if (!fDFDDoc->Protected)
+            command = MakeDFDViewCommand(*this, kProperties);
+        return true;
+    case kProcessType:
+        doubleClickProcess(shape);
+        return true;
+    case kCBarType:
+        if (auto *node = dynamic_cast<TExplodeNode *>(&shape); node && node->HasExplosionTarget())
+            OpenExplosionTarget(*node);
+        return true;
+    default:
+        return TDiagramKindView::DoubleClickShape(shape, p, command);
     }
-    if (!command && !handled && !isProtected && !EventControlDown)
-        command = std::make_unique<TDgmShapeDragger>(this);
-    return command;
+}
+
+bool TDFDView::PressableWhenProtected(const TDgmShape &shape) const
+{
+    return IsValidEntryShape(shape) || shape.Typ == kPathType;
+}
+
+std::unique_ptr<TCommand> TDFDView::PressSelectedShape(TDgmShape &shape, SPoint p, bool &handled)
+{
+    switch (shape.Typ) {
+    case kProcessType:
+    case kStoreType:
+    case kExtEntityType:
+    case kPageShapeType:
+    case kPictType:
+        return SizerAt(shape, p);
+    case kFlowType: {
+        auto *flow = static_cast<TFlow *>(&shape);
+        if (WantsNameSizer(p, shape, flow->fTextRect))
+            return std::make_unique<TNameSizer>(this, &shape, 0);
+        if (WantsNameMover(p, shape, flow->fTextRect))
+            return std::make_unique<TNamePos>(this, &shape, 0);
+        return nullptr;
+    }
+    case kCBarType: {
+        auto *bar = dynamic_cast<TCBar *>(&shape);
+        if (bar && WantsNameSizer(p, shape, bar->fTextRect))
+            return std::make_unique<TNameSizer>(this, &shape, 0);
+        if (bar && WantsNameMover(p, shape, bar->fTextRect))
+            return std::make_unique<TNamePos>(this, &shape, 0);
+        return SizerAt(shape, p);
+    }
+    default:
+        return TDiagramKindView::PressSelectedShape(shape, p, handled);
+    }
 }
 
 // Menus ----------------------------------------------------------------------------------------------------
@@ -435,20 +370,7 @@ void TDFDView::DoSetupMenus()
 {
     TMultiView::DoSetupMenus();
     TDFDDoc &doc = *fDFDDoc;
-    const DgmRec *current = CurrentDiagram();
-    const bool editable = !doc.fReadOnly && current && !current->Locked;
-    const bool any = doc.AnySelected;
-    if (editable) {
-        EnableCommand(kCutCmd, any && !doc.Protected);
-        EnableCommand(kClearCmd, any && !doc.Protected);
-        EnableCommand(kCollapse, true);
-        EnableCommand(kParentAttachments, current->ParentDiagramID != 0);
-        EnableCommand(1852, true);
-    }
-    EnableCommand(kCopyCmd, any);
-    EnableCommand(kPasteCmd, editable);
-    EnableCommand(853, true);
-    EnableCommand(kDefaultBackground, true);
+    SetupEditMenus(true);
     bool properties = false;
     if (doc.SingleSelected && doc.SelectedShape) {
         switch (doc.SelectedShape->Typ) {
@@ -473,30 +395,18 @@ void TDFDView::DoSetupMenus()
                               "Properties of data flow shapes are not available in this version of Quorvane.");
 }
 
+std::unique_ptr<TCommand> TDFDView::MakeCutCommand()
+{
+    return std::make_unique<TDFDCutCopyCmd>(kCutCmd, *this);
+}
+
 void TDFDView::DoMenuCommand(CommandNumber number)
 {
-    if (LineInProgress)
-        fDFDDoc->FinishLineDrawing();
+    if (DoEditCommand(number))
+        return;
     switch (number) {
-    case kCutCmd:
-    case kClearCmd:
-        if (!ConfirmDeleteExplosions()) {
-            if (number == kCutCmd)
-                post(std::make_unique<TDFDCutCopyCmd>(number, *this));
-            else
-                post(std::make_unique<TDFDClearCmd>(*this));
-        }
-        return;
-    case kCopyCmd:
-        post(std::make_unique<TDFDCutCopyCmd>(number, *this));
-        return;
-    case kPasteCmd:
-        post(std::make_unique<TDFDPasteCmd>(*this, false));
-        return;
     case kProperties:
-        if (fDFDDoc->SelectedShape)
-            fDFDDoc->SelectedShape->fFirstTime = false;
-        post(MakeDFDViewCommand(*this, kProperties));
+        RunPropertiesCommand();
         return;
     case 864:
         ShowShapeEntry();

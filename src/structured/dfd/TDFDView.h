@@ -45,16 +45,22 @@ public:
     // Rebuilds the displayed text of every dictionary-driven flow; true when one changed.
     bool RefreshDictionaryFlows();
     std::unique_ptr<TCommand> MakeSketch(std::unique_ptr<TDgmShape> shape) override;
-    std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled) override;
 
 protected:
     bool HitsKindShape(TDgmShape &shape, SPoint p, bool &hit) override;
     std::unique_ptr<TCommand> MakePlacedShapeProperties() override;
     // A store, external entity or flow opens its entry (Control: its entry's own action, Alt: the
     // entry editor); a process only with Control or Alt.
-    bool DoubleClickSelected(TDgmShape &single) override;
+    bool DoubleClickSelected(TDgmShape &single, SPoint p) override;
     // A context diagram holds its one process already.
     void PressTool(SPoint p) override;
+    bool DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command) override;
+    // A protected diagram still shows the entries of its shapes and follows its paths.
+    bool PressableWhenProtected(const TDgmShape &shape) const override;
+    // Processes, stores, external entities, subdiagram boxes and pictures size by their knobs;
+    // flows move and size their texts, control bars their texts or themselves.
+    std::unique_ptr<TCommand> PressSelectedShape(TDgmShape &shape, SPoint p, bool &handled) override;
+    std::unique_ptr<TCommand> MakeCutCommand() override;
 
 private:
     void doubleClickProcess(TDgmShape &process);

@@ -12,7 +12,6 @@
 #include "diagram/model/ShapeIterators.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
-#include "runtime/messages/MyException.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
@@ -40,10 +39,7 @@
 namespace {
 
 constexpr MessageNumber kReadOnlyDocument = 16;
-constexpr CommandNumber kTitleBlock = 719;
-constexpr CommandNumber kParentDiagram = 2609;
 constexpr CommandNumber kStructuredSelect = 370;
-constexpr CommandNumber kSizeAndLocation = 853;
 constexpr CommandNumber kDefaultBackground = 1851;
 constexpr CommandNumber kProperties = 855;
 
@@ -66,29 +62,13 @@ bool hasProperties(const TDgmShape *shape)
     }
 }
 
-std::int16_t clampCoordinate(int v)
-{
-    return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
-}
-
-SRect grown(SRect r, std::int16_t by)
-{
-    return {clampCoordinate(r.Left - by), clampCoordinate(r.Top - by), clampCoordinate(r.Right + by),
-            clampCoordinate(r.Bottom + by)};
-}
-
-std::int16_t vertexAt(const TLine &line, SPoint p)
-{
-    const std::int16_t count = line.CountPoints();
-    for (std::int16_t n = 1; n <= count; ++n)
-        if (std::abs(line.GetPointX(n) - p.X) <= 4 && std::abs(line.GetPointY(n) - p.Y) <= 4)
-            return n;
-    return 0;
-}
-
 } // namespace
 
-TSCView::TSCView(TSCDoc *document) : TMultiView(document), fSCDoc(document) {}
+TSCView::TSCView(TSCDoc *document)
+    : TDiagramKindView(document, {SCTool::Selection, SCTool::Caption, SCTool::Shape, SCTool::Polygon, SCTool::Text,
+                                  SCTool::Link, kLinkType}),
+      fSCDoc(document)
+{}
 
 void UpdateChildLinkHighlight(TSCView &view)
 {
@@ -147,33 +127,12 @@ void TSCView::DrawAfterShapes()
 
 TSCView::~TSCView() = default;
 
-void TSCView::post(std::unique_ptr<TCommand> command)
-{
-    if (command && App)
-        App->PostCommand(std::move(command));
-}
-
-bool TSCView::protectedPress()
-{
-    if (!fSCDoc->Protected)
-        return false;
-    LastError = kReadOnlyDocument;
-    return true;
-}
-
 std::unique_ptr<TDgmShape> TSCView::ChooseShape(std::int16_t tool)
 {
-    std::unique_ptr<TDgmShape> shape;
     switch (tool) {
-    case SCTool::Caption:
-        shape = CreateShape(tool);
-        fSCDoc->ApplyCaptionDefaults(*shape);
-        break;
     case SCTool::Shape:
-        shape = CreateShape(kLineSegmentType);
-        if (auto *line = dynamic_cast<TLine *>(shape.get()))
-            line->fPolygonType = 1;
-        break;
+        return MakeToolShape(tool, kLineSegmentType);
+    case SCTool::Caption:
     case SCTool::Module:
     case SCTool::Link:
     case SCTool::Couple:
@@ -182,182 +141,123 @@ std::unique_ptr<TDgmShape> TSCView::ChooseShape(std::int16_t tool)
     case SCTool::Polygon:
     case SCTool::Path:
     case SCTool::Text:
-        shape = CreateShape(tool);
+        return MakeToolShape(tool, tool);
+    default:
+        return MakeToolShape(tool, 0);
+    }
+}
+
+std::unique_ptr<TCommand> TSCView::MakeSketch(std::unique_ptr<TDgmShape> shape)
+{
+    return std::make_unique<TSCSketch>(*this, std::move(shape));
+}
+
+void TSCView::PressTool(SPoint p)
+{
+    switch (Tool) {
+    case SCTool::Caption:
+    case SCTool::Shape:
+        post(MakeSketch(ChooseShape(static_cast<std::int16_t>(Tool))));
+        break;
+    case SCTool::Link:
+        if (EventDoubleClick) {
+            if (LineInProgress)
+                fSCDoc->FinishLineDrawing();
+        } else if (LineInProgress) {
+            post(MakeSketch(nullptr));
+        } else {
+            std::unique_ptr<TDgmShape> link = ChooseShape(SCTool::Link);
+            LineShape = dynamic_cast<TLine *>(link.get());
+            post(MakeSketch(std::move(link)));
+        }
+        break;
+    case SCTool::Couple:
+        // A press away from the links makes nothing; a new couple whose dialog is cancelled
+        // goes again.
+        if (TDgmShape *couple = AddCoupleAt(*this, p)) {
+            if (!RunNewShapeProperties(*this, *couple))
+                fSCDoc->ClearSelectedShapes();
+            ForceRedraw();
+        }
         break;
     default:
-        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
+        TDiagramKindView::PressTool(p);
+        break;
     }
-    if (!shape)
-        RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
-    fSCDoc->SetDefaultColors(*shape);
-    return shape;
 }
 
-void TSCView::DoMouseCommand(SPoint imagePoint)
+bool TSCView::HitsKindShape(TDgmShape &shape, SPoint p, bool &hit)
 {
-    fSCDoc->EndTextEdit(false);
-    const SPoint p = ImageToDiagram(QPoint(imagePoint.X, imagePoint.Y));
-    LastError = 0;
-    if (fSCDoc->fForClipboard || CurrentDiagramLocked() || !CurrentDiagram())
-        return;
+    if (shape.Typ == kLinkType) {
+        auto *line = dynamic_cast<TLine *>(&shape);
+        hit = line && line->PtOnLine(p);
+        return true;
+    }
+    if (shape.Typ == kPathType) {
+        hit = PointInRect(grown(shape.GetExtent(), 4), p);
+        return true;
+    }
+    return false;
+}
 
-    TDgmShape *single = fSCDoc->SingleSelected ? fSCDoc->SelectedShape : nullptr;
-    auto *selectedLine = dynamic_cast<TLine *>(single);
-    const std::int16_t vertex = selectedLine ? vertexAt(*selectedLine, p) : 0;
-
-    if (Tool == SCTool::Selection) {
-        if (vertex > 0) {
-            if (!protectedPress())
-                post(std::make_unique<TVertexPos>(this, selectedLine, vertex));
-        } else if (EventShiftDown && EventDoubleClick) {
-            if (const DgmRec *current = CurrentDiagram(); current && current->ParentDiagramID != 0)
-                fSCDoc->DoMenuCommand(kParentDiagram);
-        } else if (EventDoubleClick && TitleBlockRect.Top != 0 && PointInRect(TitleBlockRect, imagePoint)) {
-            if (App)
-                App->DoMenuCommand(kTitleBlock);
-        } else {
-            ClickAt(p);
-        }
-    } else if (!protectedPress()) {
+std::unique_ptr<TCommand> TSCView::ClickOnShape(TDgmShape &shape, SPoint p, bool &handled)
+{
+    handled = false;
+    SelectOnPress(shape);
+    const bool single = fSCDoc->SingleSelected;
+    if (EventDoubleClick && shape.Typ == kTextType && single && !fSCDoc->Protected) {
         DeselectAll();
-        switch (Tool) {
-        case SCTool::Polygon:
-            if (ClickOnPolygon(p, EventDoubleClick)) {
-                std::unique_ptr<TDgmShape> line = TakeSketchShape();
-                if (line || LineInProgress)
-                    post(std::make_unique<TSCSketch>(*this, std::move(line)));
-            }
-            break;
-        case SCTool::Link:
-            if (EventDoubleClick) {
-                if (LineInProgress)
-                    fSCDoc->FinishLineDrawing();
-            } else if (LineInProgress) {
-                post(std::make_unique<TSCSketch>(*this, nullptr));
-            } else {
-                std::unique_ptr<TDgmShape> link = ChooseShape(SCTool::Link);
-                LineShape = dynamic_cast<TLine *>(link.get());
-                post(std::make_unique<TSCSketch>(*this, std::move(link)));
-            }
-            break;
-        case SCTool::Text:
-            EditTextShapeAt(p);
-            break;
-        case SCTool::Couple:
-            // A press away from the links makes nothing; a new couple whose dialog is cancelled
-            // goes again.
-            if (TDgmShape *couple = AddCoupleAt(*this, p)) {
-                if (!RunNewShapeProperties(*this, *couple))
-                    fSCDoc->ClearSelectedShapes();
-                ForceRedraw();
-            }
-            break;
-        default:
-            post(std::make_unique<TSCSketch>(*this, ChooseShape(static_cast<std::int16_t>(Tool))));
-            break;
-        }
-    }
-    if (LastError != 0) {
-        ShowLastError();
-        LastError = 0;
-    }
-}
-
-TDgmShape *TSCView::HitShapeAt(SPoint p)
-{
-    TDgmShape *found = nullptr;
-    if (!CurrentDiagram())
+        BeginTextEdit(&shape, false);
         return nullptr;
-    ShapeWalk walk;
-    TDgmShape *shape = nullptr;
-    while (EachDiagramShapeDo(*fSCDoc, walk, shape)) {
-        if (shape->fInvisible)
-            continue;
-        bool hit = false;
-        if (shape->Typ == kLinkType || (shape->Typ == kLineSegmentType && shape->GetPolygonType() == 0)) {
-            auto *line = dynamic_cast<TLine *>(shape);
-            hit = line && line->PtOnLine(p);
-        } else {
-            hit = PointInRect(grown(shape->GetExtent(), 4), p);
-        }
-        if (hit)
-            found = shape;
     }
-    return found;
-}
-
-void TSCView::ClickAt(SPoint p)
-{
-    if (TDgmShape *shape = HitShapeAt(p)) {
-        if (!shape->fIsSelected && !EventShiftDown)
-            DeselectAll();
-        if (EventShiftDown)
-            SelectShape(*shape, !shape->fIsSelected);
-        else if (!shape->fIsSelected)
-            SelectShape(*shape, true);
-        fSCDoc->UpdateSelectionState();
-        RefreshHandles();
-        if (EventDoubleClick && shape->Typ == kTextType && fSCDoc->SingleSelected && !fSCDoc->Protected) {
-            DeselectAll();
-            BeginTextEdit(shape, false);
-            return;
-        }
-        if (EventDoubleClick && fSCDoc->SingleSelected && shape->fIsSelected
-            && (shape->Typ == kUserSymbolType || shape->Typ == kLineSegmentType || shape->Typ == kCaptionType)) {
-            if (fSCDoc->Protected)
-                LastError = kReadOnlyDocument;
-            else
-                DoMenuCommand(kProperties);
-            return;
-        }
-        if (fSCDoc->Protected || EventControlDown)
-            return;
-        if (fSCDoc->SingleSelected && shape->fIsSelected
-            && (shape->Typ == kCaptionType || shape->Typ == kPictType
-                || (shape->Typ == kLineSegmentType && shape->GetPolygonType() != 0))
-            && WantsSizer(p, *shape)) {
-            post(std::make_unique<TDgmShapeSizer>(this, shape));
-            return;
-        }
-        if (fSCDoc->SingleSelected && shape->fIsSelected && shape->Typ == kCoupleType) {
-            // A couple moves along its link only.
-            post(std::make_unique<TCouplePos>(this, shape));
-            return;
-        }
-        post(std::make_unique<TSCDragger>(*this));
-        return;
+    if (EventDoubleClick && single && shape.fIsSelected
+        && (shape.Typ == kUserSymbolType || shape.Typ == kLineSegmentType || shape.Typ == kCaptionType)) {
+        if (fSCDoc->Protected)
+            LastError = kReadOnlyDocument;
+        else
+            DoMenuCommand(kProperties);
+        return nullptr;
     }
-    if (!EventShiftDown)
-        DeselectAll();
-    RefreshHandles();
-    auto selector = std::make_unique<TDgmShapeSelector>(kRubberBandCommand, this);
-    selector->fCanUndo = false;
-    post(std::move(selector));
+    if (fSCDoc->Protected || EventControlDown)
+        return nullptr;
+    if (single && shape.fIsSelected
+        && (shape.Typ == kCaptionType || shape.Typ == kPictType
+            || (shape.Typ == kLineSegmentType && shape.GetPolygonType() != 0))
+        && WantsSizer(p, shape))
+        return std::make_unique<TDgmShapeSizer>(this, &shape);
+    // A couple moves along its link only.
+    if (single && shape.fIsSelected && shape.Typ == kCoupleType)
+        return std::make_unique<TCouplePos>(this, &shape);
+    return std::make_unique<TSCDragger>(*this);
 }
 
 void TSCView::DoSetupMenus()
 {
     TMultiView::DoSetupMenus();
-    const DgmRec *current = CurrentDiagram();
     EnableCommand(kStructuredSelect, fSCDoc->SingleSelectionOfType(kModuleType));
-    const bool editable = !fSCDoc->fReadOnly && current && !current->Locked;
-    EnableCommand(kClearCmd, fSCDoc->AnySelected && !fSCDoc->Protected && editable);
-    EnableCommand(kCutCmd, fSCDoc->AnySelected && !fSCDoc->Protected && editable);
-    EnableCommand(kCopyCmd, fSCDoc->AnySelected);
+    const bool editable = SetupEditMenus(false);
     EnableCommand(kPasteCmd, !fSCDoc->Protected && editable);
     const bool singleModule = fSCDoc->SingleSelectionOfType(kModuleType);
     EnableCommand(867, singleModule && !fSCDoc->Protected && editable);
     EnableCommand(861, singleModule);
     EnableCommand(862, singleModule);
-    EnableCommand(kSizeAndLocation, true);
-    EnableCommand(kDefaultBackground, true);
     EnableCommand(kProperties, fSCDoc->SingleSelected && hasProperties(fSCDoc->SelectedShape));
+}
+
+std::unique_ptr<TCommand> TSCView::MakePlacedShapeProperties()
+{
+    return std::make_unique<TSCAttrCmd>(kProperties, *this);
+}
+
+std::unique_ptr<TCommand> TSCView::MakeCutCommand()
+{
+    return std::make_unique<TSCCutCopyCmd>(kCutCmd, *this);
 }
 
 void TSCView::DoMenuCommand(CommandNumber number)
 {
-    if (LineInProgress)
-        fSCDoc->FinishLineDrawing();
+    if (DoEditCommand(number))
+        return;
     if (number == kStructuredSelect) {
         if (auto *module = dynamic_cast<TModule *>(fSCDoc->SingleSelected ? fSCDoc->SelectedShape : nullptr)) {
             for (TDgmShape *shape : StructuredSelection(*fSCDoc, *module))
@@ -368,9 +268,7 @@ void TSCView::DoMenuCommand(CommandNumber number)
         return;
     }
     if (number == kProperties) {
-        if (fSCDoc->SelectedShape)
-            fSCDoc->SelectedShape->fFirstTime = false;
-        post(std::make_unique<TSCAttrCmd>(kProperties, *this));
+        RunPropertiesCommand();
         return;
     }
     if (number == kDefaultBackground) {
@@ -379,20 +277,6 @@ void TSCView::DoMenuCommand(CommandNumber number)
         return;
     }
     switch (number) {
-    case kCutCmd:
-        if (!ConfirmDeleteExplosions())
-            post(std::make_unique<TSCCutCopyCmd>(kCutCmd, *this));
-        return;
-    case kCopyCmd:
-        post(std::make_unique<TSCCutCopyCmd>(kCopyCmd, *this));
-        return;
-    case kPasteCmd:
-        post(std::make_unique<TSCPasteCmd>(*this, true));
-        return;
-    case kClearCmd:
-        if (!ConfirmDeleteExplosions())
-            post(std::make_unique<TSCClearCmd>(*this));
-        return;
     case 867:
         post(std::make_unique<TSCCollapseCommand>(*this, true));
         return;

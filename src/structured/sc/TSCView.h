@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagram/view/TMultiView.h"
+#include "diagram/view/TDiagramKindView.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,33 +28,39 @@ constexpr std::uint16_t Shape = 38;
 
 // The view of a structure chart: turns presses into the kind's commands and handles the view's
 // menu.
-class TSCView : public TMultiView {
+class TSCView : public TDiagramKindView {
 public:
     explicit TSCView(TSCDoc *document);
     ~TSCView() override;
 
     TSCDoc &SCDoc() const { return *fSCDoc; }
 
-    void DoMouseCommand(SPoint imagePoint) override;
     void DoSetupMenus() override;
     void DoMenuCommand(CommandNumber number) override;
     std::unique_ptr<TDgmShape> ChooseShape(std::int16_t tool) override;
 
-    // The press of the selection arrow at a diagram point (already unzoomed).
-    void ClickAt(SPoint p);
-    // The topmost shape of the current diagram under the point; null for none.
-    TDgmShape *HitShapeAt(SPoint p);
+    std::unique_ptr<TCommand> MakeSketch(std::unique_ptr<TDgmShape> shape) override;
+    // A double-click edits a text, or opens the properties of a symbol, drawn line or caption; in
+    // a protected chart nothing else happens. Captions, pictures and closed drawn lines size by
+    // their knobs, a couple moves along its link, anything else drags the selection.
+    std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled) override;
 
 protected:
+    // Links are hit on the line, paths anywhere in their extent.
+    bool HitsKindShape(TDgmShape &shape, SPoint p, bool &hit) override;
+    // Captions and closed shapes are sketched like every other shape; a link is drawn without
+    // bends put into lines under the press; the Couple tool adds a couple to the link under it.
+    void PressTool(SPoint p) override;
+    // One dialog serves every shape that has properties.
+    std::unique_ptr<TCommand> MakePlacedShapeProperties() override;
+    std::unique_ptr<TCommand> MakeCutCommand() override;
+
     // Before the shapes: the child links of the selected modules are highlighted, and the couples
     // of hidden library links are hidden for this drawing only; after them their flags come back.
     void DrawBeforeShapes() override;
     void DrawAfterShapes() override;
 
 private:
-    bool protectedPress();
-    void post(std::unique_ptr<TCommand> command);
-
     TSCDoc *fSCDoc;
     // The couples hidden for the drawing under way, each with the invisible flag it had.
     std::vector<std::pair<TDgmShape *, bool>> fHiddenCouples;

@@ -1,0 +1,158 @@
+// The Edit menu as each diagram kind's view sets it up: Cut, Copy and Clear follow the selection
+// and the protection in every kind (the class editor's only once they are wired), while
+// Organize and Collapse stay on in a protected document only where the kind keeps them there.
+
+#include "AppTestSupport.h"
+#include "DiagramKindsSupport.h"
+#include "diagram/DiagramFileSupport.h"
+
+#include "app/core/TFrameForm.h"
+#include "classmodel/services/ERDCommandHooks.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
+#include "runtime/dialogs/InputState.h"
+#include "runtime/draw/DrawingState.h"
+#include "shapes/base/ShapeClasses.h"
+#include "shapes/base/ShapeTypes.h"
+
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace diagramkindeditmenutest {
+
+using diagramkinds::kindNamed;
+using diagramkinds::kinds;
+using diagramkinds::KindUnderTest;
+
+constexpr CommandNumber kCollapse = 867;
+constexpr CommandNumber kOrganize = 1852;
+
+class DiagramKindEditMenuTest : public diagramtest::DiagramFileFixture {
+protected:
+    void SetUp() override
+    {
+        apptest::ResetFramework();
+        DiagramFileFixture::SetUp();
+        InitDrawingState();
+        EventShiftDown = EventControlDown = EventDoubleClick = EventAltDown = false;
+        ResetERDCommandHooks();
+        frame = std::make_unique<TFrameForm>();
+        frame->Timer1()->stop();
+    }
+    void TearDown() override
+    {
+        view.reset();
+        doc.reset();
+        frame.reset();
+        ResetERDCommandHooks();
+        DiagramFileFixture::TearDown();
+        apptest::ResetFramework();
+    }
+
+    // The kind's document and view with a caption on the current diagram, selected when asked.
+    void make(const KindUnderTest &kind, bool selected)
+    {
+        view.reset();
+        doc = kind.makeDocument();
+        doc->fDocInfo.WindowsStdTextFont = "Arial";
+        doc->fDocInfo.WindowsStdTextSize = 10;
+        view = kind.makeView(*doc);
+        doc->SetPageCount(1, 1);
+        std::unique_ptr<TDgmShape> shape = CloneShapeOfType(kCaptionType);
+        shape->fExtentRect = {100, 100, 200, 160};
+        shape->CalcCenter();
+        TDgmShape *caption = shape.get();
+        ASSERT_TRUE(doc->AddShapeToDiagram(shape, true));
+        if (selected)
+            view->SelectShape(*caption, true);
+        doc->UpdateSelectionState();
+    }
+
+    // The view's menu set up as a menu opening does it.
+    void setUpMenus()
+    {
+        frame->DisableCommands();
+        view->DoSetupMenus();
+    }
+
+    bool enabled(CommandNumber number) const
+    {
+        QAction *item = frame->MenuItemForCommand(number);
+        EXPECT_NE(item, nullptr) << number;
+        return item && item->isEnabled();
+    }
+
+    static void wireClassEditCommands()
+    {
+        for (const CommandNumber number : {kCutCmd, kCopyCmd, kPasteCmd, kClearCmd})
+            RegisterERDViewCommand(number, [](TERDView &, CommandNumber, bool) { return nullptr; });
+    }
+
+    std::unique_ptr<TFrameForm> frame;
+    std::unique_ptr<TMultiDoc> doc;
+    std::unique_ptr<TDiagramKindView> view;
+};
+
+TEST_F(DiagramKindEditMenuTest, CutCopyAndClearFollowTheSelectionAndTheProtectionInEveryKind)
+{
+    wireClassEditCommands();
+    const struct {
+        bool selected;
+        bool isProtected;
+        bool cutAndClear;
+        bool copy;
+    } cases[] = {{true, false, true, true}, {false, false, false, false}, {true, true, false, true}};
+    for (const KindUnderTest &kind : kinds()) {
+        for (const auto &c : cases) {
+            make(kind, c.selected);
+            doc->Protected = c.isProtected;
+            setUpMenus();
+            const std::string what = kind.name + (c.selected ? " selected" : " nothing selected")
+                                     + (c.isProtected ? " protected" : "");
+            EXPECT_EQ(enabled(kCutCmd), c.cutAndClear) << what;
+            EXPECT_EQ(enabled(kClearCmd), c.cutAndClear) << what;
+            EXPECT_EQ(enabled(kCopyCmd), c.copy) << what;
+        }
+    }
+}
+
+TEST_F(DiagramKindEditMenuTest, TheClassEditorsCutCopyAndClearWaitUntilTheyAreWired)
+{
+    make(kindNamed(kinds(), "class"), true);
+    setUpMenus();
+    for (const CommandNumber number : {kCutCmd, kCopyCmd, kClearCmd})
+        EXPECT_FALSE(enabled(number)) << number;
+    wireClassEditCommands();
+    setUpMenus();
+    for (const CommandNumber number : {kCutCmd, kCopyCmd, kClearCmd})
+        EXPECT_TRUE(enabled(number)) << number;
+}
+
+TEST_F(DiagramKindEditMenuTest, OrganizeAndCollapseStayOnInAProtectedDocumentOnlyWhereTheKindKeepsThem)
+{
+    const struct {
+        std::string kind;
+        bool organize;
+        bool collapse;
+    } cases[] = {{"task", true, true},
+                 {"state", true, true},
+                 {"object", true, true},
+                 {"data flow", true, true},
+                 {"structure chart", false, false},
+                 {"class", false, false},
+                 {"screen", false, true}};
+    const std::vector<KindUnderTest> all = kinds();
+    for (const auto &c : cases) {
+        make(kindNamed(all, c.kind), true);
+        doc->Protected = true;
+        setUpMenus();
+        EXPECT_EQ(enabled(kOrganize), c.organize) << c.kind;
+        EXPECT_EQ(enabled(kCollapse), c.collapse) << c.kind;
+    }
+}
+
+} // namespace diagramkindeditmenutest
