@@ -1,12 +1,9 @@
 #include "objecttask/task/TaskShapeDialogs.h"
 
-#include "app/documents/DocumentHelpers.h"
-#include "diagram/dialogs/DialogNameLists.h"
 #include "diagram/dialogs/PropertyDialogParts.h"
 #include "objecttask/task/TTaskAttrCmd.h"
 #include "objecttask/task/TTaskDoc.h"
 #include "runtime/records/NameList.h"
-#include "runtime/text/ShortStrings.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/nodes/TNode.h"
@@ -90,30 +87,10 @@ TTaskNameAttributes::TTaskNameAttributes(TTaskAttrCmd &command, const char *obje
     setMinimumWidth(380);
     fLayout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
-    auto *nameRow = new QHBoxLayout;
-    nameRow->addWidget(EntryName = new QComboBox, 1);
-    EntryName->setObjectName(QStringLiteral("EntryName"));
-    EntryName->setEditable(true);
-    nameRow->addWidget(DDSpeedButton = named<QPushButton>("DDSpeedButton", QStringLiteral("...")));
-    form->addRow(QStringLiteral("Name:"), nameRow);
-    form->addRow(QString(), MakeCleanedNameNote(EntryName->lineEdit()));
-    form->addRow(QStringLiteral("Displayed As:"), DisplayName = new QLineEdit);
-    DisplayName->setObjectName(QStringLiteral("DisplayName"));
-    DisplayName->setMaxLength(kDisplayNameChars);
+    addNameRows(form, 0, kDisplayNameChars);
     fLayout->addLayout(form);
-
-    EnableDictionaryButton(DDSpeedButton, &command.TaskDoc());
-    FillEntryNameBox(EntryName, kindMask);
-    const TaskShapeValues &old = command.Old;
-    fFollowName = old.DisplayName.empty();
-    fSetting = true;
-    EntryName->setEditText(ToDisplay(old.EntryName));
-    DisplayName->setText(ToDisplay(old.DisplayName));
-    fSetting = false;
-    connect(EntryName, &QComboBox::editTextChanged, this, &TTaskNameAttributes::EntryNameChange);
-    connect(DisplayName, &QLineEdit::textEdited, this, [this] { fFollowName = false; });
-    connect(DDSpeedButton, &QPushButton::clicked, this, &TTaskNameAttributes::DDSpeedButtonClick);
-    connect(EntryName->lineEdit(), &QLineEdit::returnPressed, this, &TTaskNameAttributes::OKBtnClick);
+    offerEntryNames(&command.TaskDoc(), kindMask);
+    showNames(command.Old.EntryName, command.Old.DisplayName);
 }
 
 void TTaskNameAttributes::addIconControls()
@@ -130,29 +107,7 @@ void TTaskNameAttributes::addIconControls()
 
 void TTaskNameAttributes::finish()
 {
-    QDialogButtonBox *buttons = AddPropertyButtons(this, fLayout, fCommand);
-    disconnect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TTaskNameAttributes::OKBtnClick);
-}
-
-void TTaskNameAttributes::EntryNameChange()
-{
-    if (fSetting || !fFollowName)
-        return;
-    fSetting = true;
-    DisplayName->setText(ToDisplay(DisplayNameOf(FromDisplay(EntryName->currentText()))));
-    fSetting = false;
-}
-
-void TTaskNameAttributes::DDSpeedButtonClick()
-{
-    std::string name;
-    if (!PickDictionaryEntry(name))
-        return;
-    fSetting = true;
-    EntryName->setEditText(ToDisplay(name));
-    DisplayName->setText(ToDisplay(name));
-    fSetting = false;
+    addOkCancel(fLayout, fCommand);
 }
 
 void TTaskNameAttributes::OKBtnClick()
@@ -161,16 +116,12 @@ void TTaskNameAttributes::OKBtnClick()
         return;
     TaskShapeValues &v = fCommand.New;
     v = fCommand.Old;
-    v.EntryName = FromDisplay(EntryName->currentText());
-    CleanName(v.EntryName);
-    v.DisplayName = FromDisplay(DisplayName->text());
+    v.EntryName = typedEntryName();
+    v.DisplayName = typedDisplayName();
     if (fBorder)
         v.Border = fBorder->isChecked();
     collect();
-    if (fCommand.Accept())
-        accept();
-    else
-        reject();
+    closeAfterOk(fCommand.Accept());
 }
 
 TTaskAttributes::TTaskAttributes(TTaskAttrCmd &command)

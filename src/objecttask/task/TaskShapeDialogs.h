@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diagram/dialogs/TEntryNameDialog.h"
+
 #include <QDialog>
 
 #include <array>
@@ -21,20 +23,14 @@ class TTaskAttrCmd;
 // the dictionary's names of the kind, the displayed name that follows a new shape's name while it
 // was empty at opening and has not been typed into, and OK (disabled on a protected document)
 // that hands the values to the command.
-class TTaskNameAttributes : public QDialog {
+class TTaskNameAttributes : public TEntryNameDialog {
     Q_OBJECT
 public:
     TTaskNameAttributes(TTaskAttrCmd &command, const char *objectName, const QString &title, std::uint32_t kindMask);
 
     // Puts the controls into the command's New values and lets it apply them; the dialog closes
     // with OK only when it did.
-    void OKBtnClick();
-    void EntryNameChange();
-    void DDSpeedButtonClick();
-
-    QComboBox *EntryName = nullptr;
-    QLineEdit *DisplayName = nullptr;
-    QPushButton *DDSpeedButton = nullptr;
+    void OKBtnClick() override;
 
 protected:
     // The kind's own controls into New.
@@ -46,8 +42,6 @@ protected:
     TTaskAttrCmd &fCommand;
     QVBoxLayout *fLayout = nullptr;
     QCheckBox *fBorder = nullptr;
-    bool fFollowName = false;
-    bool fSetting = false;
 };
 
 class TTaskAttributes : public TTaskNameAttributes {
