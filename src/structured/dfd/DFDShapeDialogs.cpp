@@ -4,13 +4,11 @@
 #include "app/core/TApp.h"
 #include "app/documents/DocumentHelpers.h"
 #include "diagram/commands/TAttrCmd.h"
-#include "diagram/dialogs/DialogNameLists.h"
 #include "diagram/dialogs/PropertyDialogParts.h"
 #include "diagram/dialogs/TExtChildDgmDlg.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramModelServices.h"
 #include "runtime/dialogs/DialogForm.h"
-#include "runtime/records/NameList.h"
 #include "runtime/text/NumberConversions.h"
 #include "runtime/text/ShortStrings.h"
 #include "shapes/base/ShapeTypes.h"
@@ -122,30 +120,10 @@ TDFDShapeAttributes::TDFDShapeAttributes(TDFDAttrCmd &command, const char *objec
     setWindowTitle(title);
     fLayout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
-    auto *nameRow = new QHBoxLayout;
-    nameRow->addWidget(EntryName = new QComboBox, 1);
-    EntryName->setObjectName(QStringLiteral("EntryName"));
-    EntryName->setEditable(true);
-    EntryName->setMinimumWidth(kNameBoxWidth);
-    nameRow->addWidget(DDSpeedButton = named<QPushButton>("DDSpeedButton", QStringLiteral("...")));
-    form->addRow(QStringLiteral("Name:"), nameRow);
-    form->addRow(QString(), MakeCleanedNameNote(EntryName->lineEdit()));
-    form->addRow(QStringLiteral("Displayed As:"), DisplayName = new QLineEdit);
-    DisplayName->setObjectName(QStringLiteral("DisplayName"));
+    addNameRows(form, kNameBoxWidth, 0);
     fLayout->addLayout(form);
-
-    EnableDictionaryButton(DDSpeedButton, &command.DFDDoc());
-    FillEntryNameBox(EntryName, kindMask);
-    const DFDShapeValues &old = command.Old;
-    fFollowName = old.DisplayName.empty();
-    fSetting = true;
-    EntryName->setEditText(ToDisplay(old.EntryName));
-    DisplayName->setText(ToDisplay(old.DisplayName));
-    fSetting = false;
-    connect(EntryName, &QComboBox::editTextChanged, this, &TDFDShapeAttributes::EntryNameChange);
-    connect(DisplayName, &QLineEdit::textEdited, this, [this] { fFollowName = false; });
-    connect(DDSpeedButton, &QPushButton::clicked, this, &TDFDShapeAttributes::DDSpeedButtonClick);
-    connect(EntryName->lineEdit(), &QLineEdit::returnPressed, this, &TDFDShapeAttributes::OKBtnClick);
+    offerEntryNames(&command.DFDDoc(), kindMask);
+    showNames(command.Old.EntryName, command.Old.DisplayName);
 }
 
 void TDFDShapeAttributes::addKindChoice(const QString &title)
@@ -160,29 +138,7 @@ void TDFDShapeAttributes::addKindChoice(const QString &title)
 
 void TDFDShapeAttributes::finish()
 {
-    QDialogButtonBox *buttons = AddPropertyButtons(this, fLayout, fCommand);
-    disconnect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TDFDShapeAttributes::OKBtnClick);
-}
-
-void TDFDShapeAttributes::EntryNameChange()
-{
-    if (fSetting || !fFollowName)
-        return;
-    fSetting = true;
-    DisplayName->setText(ToDisplay(DisplayNameOf(FromDisplay(EntryName->currentText()))));
-    fSetting = false;
-}
-
-void TDFDShapeAttributes::DDSpeedButtonClick()
-{
-    std::string name;
-    if (!PickDictionaryEntry(name))
-        return;
-    fSetting = true;
-    EntryName->setEditText(ToDisplay(name));
-    DisplayName->setText(ToDisplay(name));
-    fSetting = false;
+    addOkCancel(fLayout, fCommand);
 }
 
 void TDFDShapeAttributes::OKBtnClick()
@@ -191,16 +147,12 @@ void TDFDShapeAttributes::OKBtnClick()
         return;
     DFDShapeValues &v = fCommand.New;
     v = fCommand.Old;
-    v.EntryName = FromDisplay(EntryName->currentText());
-    CleanName(v.EntryName);
-    v.DisplayName = FromDisplay(DisplayName->text());
+    v.EntryName = typedEntryName();
+    v.DisplayName = typedDisplayName();
     if (ControlRadio)
         v.DataControl = ControlRadio->isChecked();
     collect();
-    if (fCommand.Accept())
-        accept();
-    else
-        reject();
+    closeAfterOk(fCommand.Accept());
 }
 
 TProcessAttributes::TProcessAttributes(TDFDAttrCmd &command)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diagram/dialogs/TEntryNameDialog.h"
+
 #include <QDialog>
 
 #include <array>
@@ -20,20 +22,15 @@ class TMultiDoc;
 // What the dialogs of processes, stores, external entities and flows share: the entry name with
 // the dictionary's names of the kind, the displayed name that follows a new name while it was
 // empty, and OK (disabled on a protected document) that hands the values to the command.
-class TDFDShapeAttributes : public QDialog {
+class TDFDShapeAttributes : public TEntryNameDialog {
     Q_OBJECT
 public:
     TDFDShapeAttributes(TDFDAttrCmd &command, const char *objectName, const QString &title, std::uint32_t kindMask);
 
     // Puts the controls into the command's New values and lets it apply them; the dialog closes
     // with OK only when it did.
-    void OKBtnClick();
-    void EntryNameChange();
-    void DDSpeedButtonClick();
+    void OKBtnClick() override;
 
-    QComboBox *EntryName = nullptr;
-    QLineEdit *DisplayName = nullptr;
-    QPushButton *DDSpeedButton = nullptr;
     QRadioButton *DataRadio = nullptr;
     QRadioButton *ControlRadio = nullptr;
 
@@ -46,8 +43,6 @@ protected:
 
     TDFDAttrCmd &fCommand;
     class QVBoxLayout *fLayout = nullptr;
-    bool fFollowName = false;
-    bool fSetting = false;
 };
 
 // "Process Properties": also the number and the explosion, to a child diagram of this document
