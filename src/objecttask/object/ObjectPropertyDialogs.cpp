@@ -311,17 +311,8 @@ TObjNameAttributes::TObjNameAttributes(TObjAttrCmd &command, const char *objectN
     setMinimumWidth(380);
     fLayout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
-    auto *nameRow = new QHBoxLayout;
-    nameRow->addWidget(EntryName = new QComboBox, 1);
-    EntryName->setObjectName(QStringLiteral("EntryName"));
-    EntryName->setEditable(true);
+    addNameRows(form, 0, kObjectDisplayChars);
     EntryName->lineEdit()->setMaxLength(kObjectNameChars);
-    nameRow->addWidget(DDSpeedButton = named<QPushButton>("DDSpeedButton", QStringLiteral("...")));
-    form->addRow(QStringLiteral("Name:"), nameRow);
-    form->addRow(QString(), MakeCleanedNameNote(EntryName->lineEdit()));
-    form->addRow(QStringLiteral("Displayed As:"), DisplayName = new QLineEdit);
-    DisplayName->setObjectName(QStringLiteral("DisplayName"));
-    DisplayName->setMaxLength(kObjectDisplayChars);
     fLayout->addLayout(form);
 
     EnableDictionaryButton(DDSpeedButton, &command.OBJDoc());
@@ -336,15 +327,7 @@ TObjNameAttributes::TObjNameAttributes(TObjAttrCmd &command, const char *objectN
     } else {
         FillEntryNameBox(EntryName, kindMask);
     }
-    fFollowName = command.Old.DisplayName.empty();
-    fSetting = true;
-    EntryName->setEditText(ToDisplay(command.OpeningName));
-    DisplayName->setText(ToDisplay(command.Old.DisplayName));
-    fSetting = false;
-    connect(EntryName, &QComboBox::editTextChanged, this, &TObjNameAttributes::EntryNameChange);
-    connect(DisplayName, &QLineEdit::textEdited, this, [this] { fFollowName = false; });
-    connect(DDSpeedButton, &QPushButton::clicked, this, &TObjNameAttributes::DDSpeedButtonClick);
-    connect(EntryName->lineEdit(), &QLineEdit::returnPressed, this, &TObjNameAttributes::OKBtnClick);
+    showNames(command.OpeningName, command.Old.DisplayName);
 }
 
 void TObjNameAttributes::addStereotypeRow()
@@ -370,28 +353,7 @@ void TObjNameAttributes::addStereotypeRow()
 
 void TObjNameAttributes::finish()
 {
-    QDialogButtonBox *buttons = addButtons(this, fLayout, fCommand);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TObjNameAttributes::OKBtnClick);
-}
-
-void TObjNameAttributes::EntryNameChange()
-{
-    if (fSetting || !fFollowName)
-        return;
-    fSetting = true;
-    DisplayName->setText(ToDisplay(DisplayNameOf(FromDisplay(EntryName->currentText()))));
-    fSetting = false;
-}
-
-void TObjNameAttributes::DDSpeedButtonClick()
-{
-    std::string name;
-    if (!PickDictionaryEntry(name))
-        return;
-    fSetting = true;
-    EntryName->setEditText(ToDisplay(name));
-    DisplayName->setText(ToDisplay(name));
-    fSetting = false;
+    addOkCancel(fLayout, fCommand);
 }
 
 void TObjNameAttributes::OKBtnClick()
@@ -410,10 +372,7 @@ void TObjNameAttributes::OKBtnClick()
     v.Stereotype = fCommand.After.Stereotype;
     if (!collect())
         return;
-    if (fCommand.Accept(nameCheck()))
-        accept();
-    else
-        reject();
+    closeAfterOk(fCommand.Accept(nameCheck()));
 }
 
 // Standard form ------------------------------------------------------------------------------------------
