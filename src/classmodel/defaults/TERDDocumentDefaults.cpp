@@ -30,25 +30,17 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 namespace {
 
 // The pages, in the order they are made.
 enum Page { kOperation, kPresentation, kUMLDefaults, kSQLDefaults, kClassDefaults };
 
-// One eighth of an inch in pixels.
-constexpr std::int16_t kEighth = 9;
 // The grid's size shares its word with the vertical spacing: the horizontal part is one byte.
 constexpr int kLargestGridEighths = 28;
 
-struct SizeRange {
-    const char *name;
-    std::int16_t ERDDocRec::*setting;
-    std::int16_t minimum;
-    std::int16_t maximum;
-    MessageNumber message;
-};
-constexpr std::array<SizeRange, 6> kSizes{{
+constexpr std::array<DefaultSize<ERDDocRec>, 6> kSizes{{
     {"ClassWidth", &ERDDocRec::EntityWidth, 18, 576, 197},
     {"ClassHeight", &ERDDocRec::EntityHeight, 18, 576, 198},
     {"RelationWidth", &ERDDocRec::RelationWidth, 18, 144, 199},
@@ -56,6 +48,43 @@ constexpr std::array<SizeRange, 6> kSizes{{
     {"ChildDgmWidth", &ERDDocRec::SubdiagramWidth, 36, 144, 201},
     {"ChildDgmHeight", &ERDDocRec::SubdiagramHeight, 36, 144, 202},
 }};
+
+constexpr std::pair<const char *, const char *> kUMLBoxes[] = {
+    {"ShowNamespaceOnLollipopsCheckBox", "Show Namespace On Lollipops"},
+    {"ShowClassStereotypeCheckBox", "Show Class Stereotype"},
+    {"ShowConnectionRoleCardinalityCheckBox", "Show Connection Role Multiplicity"},
+    {"ShowConnectionRoleExportControlCheckBox", "Show Connection Role Export Control"},
+    {"ShowConnectionRoleNameCheckBox", "Show Connection Role Name"},
+    {"ShowConnectionRoleConstraintCheckBox", "Show Connection Role Constraint"},
+    {"ShowConnectionRoleQualifierCheckBox", "Show Connection Role Qualifier"},
+    {"ShowConnectionPropertyCheckBox", "Show Connection Role Property"},
+    {"ShowConnectionStereotypeCheckBox", "Show Connection Stereotype"},
+};
+
+// "Class Members on Diagram": each kind's box with its colour panel beside it.
+struct MemberShow {
+    const char *box;
+    const char *caption;
+    const char *panel;
+};
+constexpr MemberShow kMemberShows[] = {
+    {"ShowAttributesCheckBox", "Show Attributes", "AttributeColor"},
+    {"ShowOperationsCheckBox", "Show Operations", "OperationColor"},
+    {"ShowPropertyCheckBox", "Show Properties", "PropertyColor"},
+    {"ShowEventsCheckBox", "Show Events", "EventColor"},
+};
+
+// "Details On UML Diagrams".
+constexpr std::pair<const char *, const char *> kMemberDetailBoxes[] = {
+    {"ShowAttrDetailsCheckBox", "Show Attribute Access"},
+    {"ShowOperDetailsCheckBox", "Show Operation Access"},
+    {"ShowPropertyDetailsCheckBox", "Show Property Access"},
+    {"ShowEventDetailsCheckBox", "Show Event Access"},
+    {"AttributeDataTypeCheckBox", "Attribute Data Type"},
+    {"OperationDataTypeCheckBox", "Operation Signature"},
+    {"PropertyDataTypeCheckBox", "Property Data Type"},
+    {"EventDataTypeCheckBox", "Event Data Type"},
+};
 
 // The class member boxes by kind (attributes, operations, properties, events): "Show", access,
 // data type.
@@ -110,16 +139,12 @@ TERDDocumentDefaults::TERDDocumentDefaults(QWidget *parent) : TDocumentDefaultsD
     addBox(presentation, "AutosizeCheckBox", QStringLiteral("Autosize Entities/Classes"));
     addBox(presentation, "ConfineRelationCheckBox", QStringLiteral("Confine Relation to Diamond"));
     presentation->addWidget(makeSizeGroup(QStringLiteral("Size in 1/8\""),
-                                          {{"Entity/Class:", "ClassWidth", "ClassHeight"},
-                                           {"Relation:", "RelationWidth", "RelationHeight"},
-                                           {"Subdiagram:", "ChildDgmWidth", "ChildDgmHeight"}},
+                                          {{"Entity/Class:", "ClassWidth", "ClassHeight", &ClassWidth, &ClassHeight},
+                                           {"Relation:", "RelationWidth", "RelationHeight", &RelationWidth,
+                                            &RelationHeight},
+                                           {"Subdiagram:", "ChildDgmWidth", "ChildDgmHeight", &ChildDgmWidth,
+                                            &ChildDgmHeight}},
                                           0, 0));
-    ClassWidth = SizeField("ClassWidth");
-    ClassHeight = SizeField("ClassHeight");
-    RelationWidth = SizeField("RelationWidth");
-    RelationHeight = SizeField("RelationHeight");
-    ChildDgmWidth = SizeField("ChildDgmWidth");
-    ChildDgmHeight = SizeField("ChildDgmHeight");
     auto *gridRow = new QHBoxLayout;
     gridRow->addWidget(new QLabel(QStringLiteral("Grid (size in 1/8\"):")));
     gridRow->addWidget(makeGridSizeEdit(kLargestGridEighths));
@@ -137,15 +162,8 @@ TERDDocumentDefaults::TERDDocumentDefaults(QWidget *parent) : TDocumentDefaultsD
     presentation->addWidget(makeCaptionDefaultsButton());
 
     QVBoxLayout *uml = page("UML Defaults");
-    addBox(uml, "ShowNamespaceOnLollipopsCheckBox", QStringLiteral("Show Namespace On Lollipops"));
-    addBox(uml, "ShowClassStereotypeCheckBox", QStringLiteral("Show Class Stereotype"));
-    addBox(uml, "ShowConnectionRoleCardinalityCheckBox", QStringLiteral("Show Connection Role Multiplicity"));
-    addBox(uml, "ShowConnectionRoleExportControlCheckBox", QStringLiteral("Show Connection Role Export Control"));
-    addBox(uml, "ShowConnectionRoleNameCheckBox", QStringLiteral("Show Connection Role Name"));
-    addBox(uml, "ShowConnectionRoleConstraintCheckBox", QStringLiteral("Show Connection Role Constraint"));
-    addBox(uml, "ShowConnectionRoleQualifierCheckBox", QStringLiteral("Show Connection Role Qualifier"));
-    addBox(uml, "ShowConnectionPropertyCheckBox", QStringLiteral("Show Connection Role Property"));
-    addBox(uml, "ShowConnectionStereotypeCheckBox", QStringLiteral("Show Connection Stereotype"));
+    for (const auto &[name, caption] : kUMLBoxes)
+        addBox(uml, name, QString::fromLatin1(caption));
 
     QVBoxLayout *sql = page("SQL Defaults");
     auto *keys = new QGroupBox(QStringLiteral("Primary and Foreign Key Notation"));
@@ -167,23 +185,13 @@ TERDDocumentDefaults::TERDDocumentDefaults(QWidget *parent) : TDocumentDefaultsD
 
     QVBoxLayout *classes = page("Class Defaults");
     classes->addWidget(new QLabel(QStringLiteral("Class Members on Diagram")));
-    addBox(classes, "ShowAttributesCheckBox", QStringLiteral("Show Attributes"));
-    addPanel(classes, "AttributeColor");
-    addBox(classes, "ShowOperationsCheckBox", QStringLiteral("Show Operations"));
-    addPanel(classes, "OperationColor");
-    addBox(classes, "ShowPropertyCheckBox", QStringLiteral("Show Properties"));
-    addPanel(classes, "PropertyColor");
-    addBox(classes, "ShowEventsCheckBox", QStringLiteral("Show Events"));
-    addPanel(classes, "EventColor");
+    for (const MemberShow &show : kMemberShows) {
+        addBox(classes, show.box, QString::fromLatin1(show.caption));
+        addPanel(classes, show.panel);
+    }
     classes->addWidget(new QLabel(QStringLiteral("Details On UML Diagrams")));
-    addBox(classes, "ShowAttrDetailsCheckBox", QStringLiteral("Show Attribute Access"));
-    addBox(classes, "ShowOperDetailsCheckBox", QStringLiteral("Show Operation Access"));
-    addBox(classes, "ShowPropertyDetailsCheckBox", QStringLiteral("Show Property Access"));
-    addBox(classes, "ShowEventDetailsCheckBox", QStringLiteral("Show Event Access"));
-    addBox(classes, "AttributeDataTypeCheckBox", QStringLiteral("Attribute Data Type"));
-    addBox(classes, "OperationDataTypeCheckBox", QStringLiteral("Operation Signature"));
-    addBox(classes, "PropertyDataTypeCheckBox", QStringLiteral("Property Data Type"));
-    addBox(classes, "EventDataTypeCheckBox", QStringLiteral("Event Data Type"));
+    for (const auto &[name, caption] : kMemberDetailBoxes)
+        addBox(classes, name, QString::fromLatin1(caption));
     auto *explain = new QLabel(
         QStringLiteral("These options determine what class members are displayed and how much detail is presented.  "
                        "To further constrain the presentation of a selected class instance, use the Class Presentation "
@@ -257,8 +265,7 @@ void TERDDocumentDefaults::Init(TERDDoc &document, TERDCommand &command)
     set("DisplayInverseRelationCheckBox", rec.DisplayInverseRelations);
     set("AutosizeCheckBox", rec.AutoSizeEntities);
     set("ConfineRelationCheckBox", rec.ConfineRelations);
-    for (const SizeRange &size : kSizes)
-        SizeField(size.name)->setText(QString::number(rec.*size.setting / kEighth));
+    showSizes(rec, kSizes, false);
     showGridSize(document.GridSize & 0xFF);
     set("ShowLeftJustifiedCheckBox", rec.ShowClassLeftJustified);
     set("ShortLineHeightCheckBox", rec.ShortLineHeight);
@@ -352,13 +359,8 @@ void TERDDocumentDefaults::OKBtnClick()
         doc.ToggleSmoothing();
     doc.GridSize = gridSizePixels();
 
-    MessageNumber refused = 0;
     bool sizesChanged = false;
-    for (const SizeRange &size : kSizes)
-        if (const MessageNumber message = storeTypedSize(size.name, rec.*size.setting, size.minimum, size.maximum,
-                                                         size.message, sizesChanged))
-            refused = message;
-    LastError = refused;
+    LastError = storeTypedSizes(rec, kSizes, sizesChanged);
 
     if (storeStandardFont(doc, std::string::npos))
         RefitAllShapeText(*fCommand);

@@ -247,19 +247,25 @@ QGroupBox *TDocumentDefaultsDlg::makeSizeGroup(const QString &title, std::initia
                 edit->setMaximumWidth(maxWidth);
             grid->addWidget(edit, line, name == row.width ? 1 : 2);
             fSizes[name] = edit;
+            if (QLineEdit **field = name == row.width ? row.widthField : row.heightField)
+                *field = edit;
         }
         ++line;
     }
     return sizes;
 }
 
+void TDocumentDefaultsDlg::showSizeOnly(const char *name, std::int16_t pixels)
+{
+    if (QLineEdit *edit = SizeField(name))
+        edit->setText(QString::number(pixels / kEighth));
+}
+
 void TDocumentDefaultsDlg::showSize(const char *name, std::int16_t pixels)
 {
-    QLineEdit *edit = SizeField(name);
-    if (!edit)
-        return;
-    edit->setText(QString::number(pixels / kEighth));
-    fShownSizes[name] = edit->text();
+    showSizeOnly(name, pixels);
+    if (const QLineEdit *edit = SizeField(name))
+        fShownSizes[name] = edit->text();
 }
 
 MessageNumber TDocumentDefaultsDlg::storeTypedSize(const char *name, std::int16_t &stored, std::int16_t minimum,

@@ -25,6 +25,18 @@ class QVBoxLayout;
 class QWidget;
 class TMultiDoc;
 
+// A default size of new shapes as a Document Defaults dialog edits it: the name of its field,
+// where the kind's settings record keeps it, its range in pixels and the message of a size
+// outside the range.
+template <typename Record>
+struct DefaultSize {
+    const char *name;
+    std::int16_t Record::*field;
+    std::int16_t minimum;
+    std::int16_t maximum;
+    MessageNumber message;
+};
+
 // What the "Document Defaults" dialogs of the diagram kinds are built from: the pages, the
 // document's switches (each check box named for scripts and standing for the same switch of the
 // document record in every kind that shows it), the grid size, the default sizes of new shapes
@@ -99,16 +111,39 @@ protected:
         const char *caption;
         const char *width;
         const char *height;
+        // Where the kind keeps the fields besides, if it does.
+        QLineEdit **widthField = nullptr;
+        QLineEdit **heightField = nullptr;
     };
     QGroupBox *makeSizeGroup(const QString &title, std::initializer_list<SizeRow> rows, int maxLength, int maxWidth);
     // Shows a size in whole eighths and remembers the text, so that storeTypedSize leaves a size
     // nobody typed into as it was (it may hold pixels that are no whole eighth).
     void showSize(const char *name, std::int16_t pixels);
+    // Shows a size in whole eighths; what OK does with it is the kind's.
+    void showSizeOnly(const char *name, std::int16_t pixels);
     // A number typed into the field, in eighths, into `stored` (pixels) when it lies within
     // minimum..maximum pixels; answers the message of a refusal, 0 when stored or when the field
     // holds no number or the text shown at opening. `changed` is set when the size changed.
     MessageNumber storeTypedSize(const char *name, std::int16_t &stored, std::int16_t minimum, std::int16_t maximum,
                                  MessageNumber message, bool &changed);
+    // Every size of a table: shown (remembered or not) and stored; a refusal answers the message of
+    // the last size refused.
+    template <typename Record, typename Sizes>
+    void showSizes(const Record &record, const Sizes &sizes, bool remember = true)
+    {
+        for (const auto &size : sizes)
+            remember ? showSize(size.name, record.*size.field) : showSizeOnly(size.name, record.*size.field);
+    }
+    template <typename Record, typename Sizes>
+    MessageNumber storeTypedSizes(Record &record, const Sizes &sizes, bool &changed)
+    {
+        MessageNumber refused = 0;
+        for (const auto &size : sizes)
+            if (const MessageNumber message = storeTypedSize(size.name, record.*size.field, size.minimum, size.maximum,
+                                                             size.message, changed))
+                refused = message;
+        return refused;
+    }
     // The refused size's message, shown once the rest was stored.
     static void showRefusal(MessageNumber refused);
 

@@ -88,14 +88,7 @@ constexpr RecBox kRecBoxes[] = {
 
 // The sizes in the order OK reads them: ranges in pixels and their messages. The messages' texts
 // name other ranges than these; the ranges are what the dialog keeps to.
-struct SizeRange {
-    const char *setting;
-    std::int16_t OBJSettingsRec::*field;
-    std::int16_t minimum;
-    std::int16_t maximum;
-    MessageNumber message;
-};
-constexpr SizeRange kSizeFields[] = {
+constexpr DefaultSize<OBJSettingsRec> kSizeFields[] = {
     {"ObjectWidth", &OBJSettingsRec::ObjectWidth, 18, 144, 434},
     {"ObjectHeight", &OBJSettingsRec::ObjectHeight, 18, 144, 435},
     {"SubdiagramWidth", &OBJSettingsRec::SubdiagramWidth, 18, 144, 201},
@@ -242,8 +235,7 @@ void TObjectDocumentDefaults::Init(TOBJDoc &document, TMultiCmd &command)
 
     DefaultLanguageComboBox->setCurrentIndex(ObjectRowOfLanguage(document.DefaultLanguage));
     showGridSize(document.GridSize);
-    for (const SizeRange &size : kSizeFields)
-        showSize(size.setting, document.Rec.*size.field);
+    showSizes(document.Rec, kSizeFields);
     ObjectInteractionTopEdit->setValue(std::clamp<int>(document.Rec.ObjectInteractionTop, 1, 200));
 }
 
@@ -291,12 +283,8 @@ void TObjectDocumentDefaults::OKBtnClick()
         doc.ToggleConnectionSmoothing();
     // 6. to 8. Grid, sizes and top.
     doc.GridSize = gridSizePixels();
-    MessageNumber refused = 0;
     bool sizesChanged = false;
-    for (const SizeRange &size : kSizeFields)
-        if (const MessageNumber message = storeTypedSize(size.setting, doc.Rec.*size.field, size.minimum, size.maximum,
-                                                         size.message, sizesChanged))
-            refused = message;
+    const MessageNumber refused = storeTypedSizes(doc.Rec, kSizeFields, sizesChanged);
     LastError = 0;
     doc.Rec.ObjectInteractionTop = static_cast<std::int16_t>(ObjectInteractionTopEdit->value());
     // 9. The font.

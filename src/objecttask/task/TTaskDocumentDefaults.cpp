@@ -13,15 +13,12 @@
 #include <QVBoxLayout>
 
 #include <array>
-#include <iterator>
 #include <string_view>
 
 namespace {
 
 constexpr int kLargestGridEighths = 12;
 constexpr std::size_t kFontNameChars = 31;
-
-using R = TaskSettingsRec;
 
 // The boxes page by page (Operation, then Presentation); every box but smoothing, which toggles
 // through the document, is one of the document's switches.
@@ -48,29 +45,25 @@ constexpr std::array<BoxRow, 15> kBoxRows{{
     {"FormatContentsCheckBox", false},
 }};
 
-constexpr TaskSizeField kSizeFields[] = {
-    {"TaskWidth", 18, 144, 432},        {"TaskHeight", 18, 144, 433},    {"SubdiagramWidth", 18, 144, 201},
-    {"SubdiagramHeight", 18, 144, 202}, {"ModuleWidth", 36, 144, 454},   {"ModuleHeight", 36, 144, 455},
-    {"DeviceWidth", 36, 144, 2017},     {"DeviceHeight", 36, 144, 2017}, {"ProcessorWidth", 36, 144, 2018},
-    {"ProcessorHeight", 36, 144, 2018}, {"ISRSize", 36, 144, 2019},      {"ResourceWidth", 36, 144, 2020},
-    {"ResourceHeight", 36, 144, 2020},
+// The sizes in the order OK reads them, with their ranges (pixels) and messages.
+using R = TaskSettingsRec;
+constexpr DefaultSize<R> kSizeFields[] = {
+    {"TaskWidth", &R::TaskWidth, 18, 144, 432},
+    {"TaskHeight", &R::TaskHeight, 18, 144, 433},
+    {"SubdiagramWidth", &R::SubdiagramWidth, 18, 144, 201},
+    {"SubdiagramHeight", &R::SubdiagramHeight, 18, 144, 202},
+    {"ModuleWidth", &R::ModuleWidth, 36, 144, 454},
+    {"ModuleHeight", &R::ModuleHeight, 36, 144, 455},
+    {"DeviceWidth", &R::DeviceWidth, 36, 144, 2017},
+    {"DeviceHeight", &R::DeviceHeight, 36, 144, 2017},
+    {"ProcessorWidth", &R::ProcessorWidth, 36, 144, 2018},
+    {"ProcessorHeight", &R::ProcessorHeight, 36, 144, 2018},
+    {"ISRSize", &R::ISRSize, 36, 144, 2019},
+    {"ResourceWidth", &R::ResourceWidth, 36, 144, 2020},
+    {"ResourceHeight", &R::ResourceHeight, 36, 144, 2020},
 };
 
-std::int16_t R::*settingOf(const char *name)
-{
-    for (const TaskSettingsKey &key : TaskSettingsKeys())
-        if (key.size && key.name == name)
-            return key.size;
-    return nullptr;
-}
-
 } // namespace
-
-const TaskSizeField *TaskSizeFields(std::size_t &count)
-{
-    count = std::size(kSizeFields);
-    return kSizeFields;
-}
 
 TTaskDocumentDefaults::TTaskDocumentDefaults(QWidget *parent)
     : TDocumentDefaultsDlg("TaskDocumentDefaults", parent)
@@ -113,8 +106,7 @@ void TTaskDocumentDefaults::Init(TTaskDoc &document, TTaskCommand &command)
     Box("SmoothingCheckBox")->setChecked(document.Smoothing);
     enableDependentBoxes();
     showGridSize(document.GridSize);
-    for (const TaskSizeField &size : kSizeFields)
-        showSize(size.setting, document.Rec.*settingOf(size.setting));
+    showSizes(document.Rec, kSizeFields);
     showShared(document);
 }
 
@@ -129,12 +121,8 @@ void TTaskDocumentDefaults::OKBtnClick()
         doc.ToggleTaskConnectionSmoothing();
     doc.GridSize = gridSizePixels();
 
-    MessageNumber refused = 0;
     bool sizesChanged = false;
-    for (const TaskSizeField &size : kSizeFields)
-        if (const MessageNumber message = storeTypedSize(size.setting, doc.Rec.*settingOf(size.setting), size.minimum,
-                                                         size.maximum, size.message, sizesChanged))
-            refused = message;
+    const MessageNumber refused = storeTypedSizes(doc.Rec, kSizeFields, sizesChanged);
     LastError = 0;
 
     if (storeStandardFont(doc, kFontNameChars))

@@ -1,10 +1,6 @@
 #pragma once
 
 #include "diagram/dialogs/TDocumentDefaultsDlg.h"
-#include "runtime/records/QvTypes.h"
-
-#include <cstddef>
-#include <cstdint>
 
 class TTaskCommand;
 class TTaskDoc;
@@ -25,12 +21,3 @@ public:
     TTaskDoc *fDocument = nullptr;
     TTaskCommand *fCommand = nullptr;
 };
-
-// The size fields in the order OK reads them, with their ranges (pixels) and messages.
-struct TaskSizeField {
-    const char *setting; // the TaskSettingsRec field, also the field's name
-    std::int16_t minimum;
-    std::int16_t maximum;
-    MessageNumber message;
-};
-const TaskSizeField *TaskSizeFields(std::size_t &count);

@@ -84,15 +84,7 @@ constexpr std::array<BoxRow, 15> kBoxRows{{
     {"OpaqueTransitionNamesCheckBox", false},
 }};
 
-struct SizeSetting {
-    const char *setting;
-    std::int16_t StateModelRec::*field;
-    std::int16_t minimum;
-    std::int16_t maximum;
-    MessageNumber message;
-};
-
-constexpr std::array<SizeSetting, 4> kSizeFields{{
+constexpr std::array<DefaultSize<StateModelRec>, 4> kSizeFields{{
     {"StateWidth", &StateModelRec::StateWidth, 18, 576, 247},
     {"StateHeight", &StateModelRec::StateHeight, 18, 576, 248},
     {"SubdiagramWidth", &StateModelRec::SubdiagramWidth, 36, 144, 201},
@@ -219,8 +211,7 @@ void TSTDDocumentDefaults::Init(TSTDDoc &document, TMultiCmd &command)
     const std::int16_t shown = document.Rec.ShowDiagramTable;
     (shown == 1 ? DiagramRadio : shown == 2 ? TableRadio : BothWindowsRadio)->setChecked(true);
     showGridSize(document.GridSize);
-    for (const SizeSetting &size : kSizeFields)
-        showSize(size.setting, document.Rec.*size.field);
+    showSizes(document.Rec, kSizeFields);
 }
 
 bool TSTDDocumentDefaults::HasStateShapes(TSTDDoc &document)
@@ -298,12 +289,8 @@ void TSTDDocumentDefaults::moveStateNames(bool centred)
 
 MessageNumber TSTDDocumentDefaults::applySizes()
 {
-    MessageNumber refused = 0;
     bool changed = false;
-    for (const SizeSetting &size : kSizeFields)
-        if (const MessageNumber message = storeTypedSize(size.setting, fDocument->Rec.*size.field, size.minimum,
-                                                         size.maximum, size.message, changed))
-            refused = message;
+    const MessageNumber refused = storeTypedSizes(fDocument->Rec, kSizeFields, changed);
     LastError = 0;
     return refused;
 }

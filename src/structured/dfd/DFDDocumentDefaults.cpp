@@ -52,15 +52,7 @@ constexpr std::array<const char *, 4> kPresentationBoxes{
     "FormatContentsCheckBox",
 };
 
-struct SizeRange {
-    const char *name;
-    std::int16_t DFDSettingsRec::*setting;
-    int minimum; // pixels
-    int maximum;
-    MessageNumber message;
-};
-
-constexpr std::array<SizeRange, 5> kSizes{{
+constexpr std::array<DefaultSize<DFDSettingsRec>, 5> kSizes{{
     {"ProcessWidth", &DFDSettingsRec::ProcessShapeDiameter, 36, 144, 42},
     {"ExternalWidth", &DFDSettingsRec::ExtEntityWidth, 27, 144, 43},
     {"ExternalHeight", &DFDSettingsRec::ExtEntityHeight, 27, 144, 43},
@@ -99,15 +91,11 @@ TDFDDocumentDefaults::TDFDDocumentDefaults(QWidget *parent) : TDocumentDefaultsD
     for (const char *box : kPresentationBoxes)
         addSwitch(presentationLayout, box);
     presentationLayout->addWidget(makeSizeGroup(QStringLiteral("Object Size (1/8 inch)"),
-                                                {{"Process:", "ProcessWidth", nullptr},
-                                                 {"Ext Entity:", "ExternalWidth", "ExternalHeight"},
-                                                 {"Store:", "StoreWidth", "StoreHeight"}},
+                                                {{"Process:", "ProcessWidth", nullptr, &ProcessWidth},
+                                                 {"Ext Entity:", "ExternalWidth", "ExternalHeight", &ExternalWidth,
+                                                  &ExternalHeight},
+                                                 {"Store:", "StoreWidth", "StoreHeight", &StoreWidth, &StoreHeight}},
                                                 0, 60));
-    ProcessWidth = SizeField("ProcessWidth");
-    ExternalWidth = SizeField("ExternalWidth");
-    ExternalHeight = SizeField("ExternalHeight");
-    StoreWidth = SizeField("StoreWidth");
-    StoreHeight = SizeField("StoreHeight");
     presentationLayout->addLayout(makeFontAndCaptionRow());
     presentationLayout->addStretch(1);
 
@@ -129,8 +117,7 @@ void TDFDDocumentDefaults::Init(TDFDDoc &document, TMultiCmd &command)
                                  : document.Method == DFDMethod::GaneSarson   ? 1
                                                                               : 2);
     showGridSize(document.GridSize);
-    for (const SizeRange &size : kSizes)
-        SizeField(size.name)->setText(QString::number(document.Rec.*size.setting / kEighth));
+    showSizes(document.Rec, kSizes, false);
 }
 
 void TDFDDocumentDefaults::ApplyMethod(TDFDDoc &document, TMultiCmd &command)
@@ -193,7 +180,7 @@ void TDFDDocumentDefaults::OKBtnClick()
     doc.GridSize = gridSizePixels();
 
     MessageNumber refused = 0;
-    for (const SizeRange &size : kSizes) {
+    for (const auto &size : kSizes) {
         std::int16_t eighths = 0;
         if (!ParseSmallInt(FromDisplay(SizeField(size.name)->text()), eighths))
             continue;
@@ -202,8 +189,8 @@ void TDFDDocumentDefaults::OKBtnClick()
             refused = size.message;
             continue;
         }
-        doc.Rec.*size.setting = static_cast<std::int16_t>(pixels);
-        if (size.setting == &DFDSettingsRec::ProcessShapeDiameter)
+        doc.Rec.*size.field = static_cast<std::int16_t>(pixels);
+        if (size.field == &DFDSettingsRec::ProcessShapeDiameter)
             doc.Rec.ProcTextRad = static_cast<std::int16_t>(std::trunc((pixels / 2) * 0.707));
     }
 

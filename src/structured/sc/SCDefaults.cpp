@@ -209,13 +209,11 @@ TSCDocumentDefaults::TSCDocumentDefaults(QWidget *parent) : TDocumentDefaultsDlg
         ModuleTypeListBox->addItem(QString::fromLatin1(type));
     right->addWidget(ModuleTypeListBox);
     right->addWidget(makeSizeGroup(QStringLiteral("Size (1/8 inch)"),
-                                   {{"Module:", "ModuleWidthEdit", "ModuleHeightEdit"},
-                                    {"Module Grid:", "GridWidthEdit", "GridHeightEdit"}},
+                                   {{"Module:", "ModuleWidthEdit", "ModuleHeightEdit", &ModuleWidthEdit,
+                                     &ModuleHeightEdit},
+                                    {"Module Grid:", "GridWidthEdit", "GridHeightEdit", &GridWidthEdit,
+                                     &GridHeightEdit}},
                                    0, 60));
-    ModuleWidthEdit = SizeField("ModuleWidthEdit");
-    ModuleHeightEdit = SizeField("ModuleHeightEdit");
-    GridWidthEdit = SizeField("GridWidthEdit");
-    GridHeightEdit = SizeField("GridHeightEdit");
     presentationLayout->addLayout(right);
 
     addOkCancelRow(OkButton::StoresAndCloses);
