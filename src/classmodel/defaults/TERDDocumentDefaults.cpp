@@ -76,14 +76,10 @@ constexpr MemberShow kMemberShows[] = {
 
 // "Details On UML Diagrams".
 constexpr std::pair<const char *, const char *> kMemberDetailBoxes[] = {
-    {"ShowAttrDetailsCheckBox", "Show Attribute Access"},
-    {"ShowOperDetailsCheckBox", "Show Operation Access"},
-    {"ShowPropertyDetailsCheckBox", "Show Property Access"},
-    {"ShowEventDetailsCheckBox", "Show Event Access"},
-    {"AttributeDataTypeCheckBox", "Attribute Data Type"},
-    {"OperationDataTypeCheckBox", "Operation Signature"},
-    {"PropertyDataTypeCheckBox", "Property Data Type"},
-    {"EventDataTypeCheckBox", "Event Data Type"},
+    {"ShowAttrDetailsCheckBox", "Show Attribute Access"},    {"ShowOperDetailsCheckBox", "Show Operation Access"},
+    {"ShowPropertyDetailsCheckBox", "Show Property Access"}, {"ShowEventDetailsCheckBox", "Show Event Access"},
+    {"AttributeDataTypeCheckBox", "Attribute Data Type"},    {"OperationDataTypeCheckBox", "Operation Signature"},
+    {"PropertyDataTypeCheckBox", "Property Data Type"},      {"EventDataTypeCheckBox", "Event Data Type"},
 };
 
 // The class member boxes by kind (attributes, operations, properties, events): "Show", access,
@@ -115,10 +111,9 @@ TERDDocumentDefaults::TERDDocumentDefaults(QWidget *parent) : TDocumentDefaultsD
     auto page = [this](const char *title) { return new QVBoxLayout(addPage(QString::fromLatin1(title))); };
 
     QVBoxLayout *operation = page("Operation");
-    for (const char *name :
-         {"AutoEntryCheckBox", "PromptForAttributesCheckBox", "ConfineObjectSizeCheckBox", "CaseSensitiveCheckBox",
-          "CenterAttachmentsCheckBox", "NamesClingToLinesCheckBox", "PerpendicularLinesCheckBox",
-          "HorizontalLinesCheckBox", "GlobalRenameCheckBox"})
+    for (const char *name : {"AutoEntryCheckBox", "PromptForAttributesCheckBox", "ConfineObjectSizeCheckBox",
+                             "CaseSensitiveCheckBox", "CenterAttachmentsCheckBox", "NamesClingToLinesCheckBox",
+                             "PerpendicularLinesCheckBox", "HorizontalLinesCheckBox", "GlobalRenameCheckBox"})
         addSwitch(operation, name);
     operation->addWidget(new QLabel(QStringLiteral("Default Language:")));
     operation->addWidget(DefaultLanguageComboBox = makeLanguageBox());
@@ -138,13 +133,12 @@ TERDDocumentDefaults::TERDDocumentDefaults(QWidget *parent) : TDocumentDefaultsD
     addSwitch(presentation, "FullNumberingCheckBox");
     addBox(presentation, "AutosizeCheckBox", QStringLiteral("Autosize Entities/Classes"));
     addBox(presentation, "ConfineRelationCheckBox", QStringLiteral("Confine Relation to Diamond"));
-    presentation->addWidget(makeSizeGroup(QStringLiteral("Size in 1/8\""),
-                                          {{"Entity/Class:", "ClassWidth", "ClassHeight", &ClassWidth, &ClassHeight},
-                                           {"Relation:", "RelationWidth", "RelationHeight", &RelationWidth,
-                                            &RelationHeight},
-                                           {"Subdiagram:", "ChildDgmWidth", "ChildDgmHeight", &ChildDgmWidth,
-                                            &ChildDgmHeight}},
-                                          0, 0));
+    presentation->addWidget(
+        makeSizeGroup(QStringLiteral("Size in 1/8\""),
+                      {{"Entity/Class:", "ClassWidth", "ClassHeight", &ClassWidth, &ClassHeight},
+                       {"Relation:", "RelationWidth", "RelationHeight", &RelationWidth, &RelationHeight},
+                       {"Subdiagram:", "ChildDgmWidth", "ChildDgmHeight", &ChildDgmWidth, &ChildDgmHeight}},
+                      0, 0));
     auto *gridRow = new QHBoxLayout;
     gridRow->addWidget(new QLabel(QStringLiteral("Grid (size in 1/8\"):")));
     gridRow->addWidget(makeGridSizeEdit(kLargestGridEighths));

@@ -222,12 +222,12 @@ void TDocumentDefaultsDlg::showGridSize(int pixels)
 
 std::int16_t TDocumentDefaultsDlg::gridSizePixels() const
 {
-    return static_cast<std::int16_t>(
-        std::clamp(GridSizeEdit->value(), GridSizeEdit->minimum(), GridSizeEdit->maximum()) * kEighth);
+    return static_cast<std::int16_t>(std::clamp(GridSizeEdit->value(), GridSizeEdit->minimum(), GridSizeEdit->maximum())
+                                     * kEighth);
 }
 
-QGroupBox *TDocumentDefaultsDlg::makeSizeGroup(const QString &title, std::initializer_list<SizeRow> rows,
-                                               int maxLength, int maxWidth)
+QGroupBox *TDocumentDefaultsDlg::makeSizeGroup(const QString &title, std::initializer_list<SizeRow> rows, int maxLength,
+                                               int maxWidth)
 {
     auto *sizes = new QGroupBox(title);
     auto *grid = new QGridLayout(sizes);
@@ -284,8 +284,8 @@ MessageNumber TDocumentDefaultsDlg::storeTypedSize(const char *name, std::int16_
         return message;
     LastError = 0;
     bool sizeChanged = false;
-    const std::int16_t taken = CheckRangeValue(stored, static_cast<std::int16_t>(value * kEighth), minimum,
-                                               sizeChanged, message, maximum);
+    const std::int16_t taken = CheckRangeValue(stored, static_cast<std::int16_t>(value * kEighth), minimum, sizeChanged,
+                                               message, maximum);
     if (LastError != 0) {
         const MessageNumber refused = LastError;
         LastError = 0;

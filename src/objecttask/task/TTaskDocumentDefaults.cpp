@@ -65,8 +65,7 @@ constexpr DefaultSize<R> kSizeFields[] = {
 
 } // namespace
 
-TTaskDocumentDefaults::TTaskDocumentDefaults(QWidget *parent)
-    : TDocumentDefaultsDlg("TaskDocumentDefaults", parent)
+TTaskDocumentDefaults::TTaskDocumentDefaults(QWidget *parent) : TDocumentDefaultsDlg("TaskDocumentDefaults", parent)
 {
     auto *operationLayout = new QVBoxLayout(addPage(QStringLiteral("Operation")));
     auto *presentationLayout = new QVBoxLayout(addPage(QStringLiteral("Presentation")));

@@ -173,10 +173,10 @@ TSTDDocumentDefaults::TSTDDocumentDefaults(QWidget *parent) : TDocumentDefaultsD
     addBox(presentationLayout, "CenterJustifyNamesCheckBox", QStringLiteral("Center Justify Movable Names"));
     switches->addStretch(1);
 
-    presentationLayout->addWidget(makeSizeGroup(QStringLiteral("Sizes (1/8 inch)"),
-                                                {{"State:", "StateWidth", "StateHeight"},
-                                                 {"Subdiagram:", "SubdiagramWidth", "SubdiagramHeight"}},
-                                                6, 0));
+    presentationLayout->addWidget(
+        makeSizeGroup(QStringLiteral("Sizes (1/8 inch)"),
+                      {{"State:", "StateWidth", "StateHeight"}, {"Subdiagram:", "SubdiagramWidth", "SubdiagramHeight"}},
+                      6, 0));
     presentationLayout->addLayout(makeFontAndCaptionRow());
     presentationLayout->addStretch(1);
     linkDependentBoxes(BoxLinks::EveryChange);

@@ -38,9 +38,9 @@ constexpr std::int16_t kPlainLineStyle = 1511;
 constexpr std::array<std::int16_t, 3> kMethods{DFDMethod::YourdonDeMarco, DFDMethod::GaneSarson, DFDMethod::ActionDFD};
 
 constexpr std::array<const char *, 10> kOperationBoxes{
-    "AutoEntryCheckBox",        "PromptForAttributesCheckBox",  "ConfineObjectSizeCheckBox",
-    "CenterAttachmentsCheckBox", "NamesClingToLinesCheckBox",   "ClingAboveHorizontalCheckBox",
-    "PerpendicularLinesCheckBox", "HorizontalLinesCheckBox",    "GlobalRenameCheckBox",
+    "AutoEntryCheckBox",          "PromptForAttributesCheckBox", "ConfineObjectSizeCheckBox",
+    "CenterAttachmentsCheckBox",  "NamesClingToLinesCheckBox",   "ClingAboveHorizontalCheckBox",
+    "PerpendicularLinesCheckBox", "HorizontalLinesCheckBox",     "GlobalRenameCheckBox",
     "CaseSensitiveCheckBox",
 };
 
@@ -90,12 +90,12 @@ TDFDDocumentDefaults::TDFDDocumentDefaults(QWidget *parent) : TDocumentDefaultsD
     addBox(presentationLayout, "SmoothingCheckBox", QStringLiteral("Flow Smoothing"));
     for (const char *box : kPresentationBoxes)
         addSwitch(presentationLayout, box);
-    presentationLayout->addWidget(makeSizeGroup(QStringLiteral("Object Size (1/8 inch)"),
-                                                {{"Process:", "ProcessWidth", nullptr, &ProcessWidth},
-                                                 {"Ext Entity:", "ExternalWidth", "ExternalHeight", &ExternalWidth,
-                                                  &ExternalHeight},
-                                                 {"Store:", "StoreWidth", "StoreHeight", &StoreWidth, &StoreHeight}},
-                                                0, 60));
+    presentationLayout->addWidget(
+        makeSizeGroup(QStringLiteral("Object Size (1/8 inch)"),
+                      {{"Process:", "ProcessWidth", nullptr, &ProcessWidth},
+                       {"Ext Entity:", "ExternalWidth", "ExternalHeight", &ExternalWidth, &ExternalHeight},
+                       {"Store:", "StoreWidth", "StoreHeight", &StoreWidth, &StoreHeight}},
+                      0, 60));
     presentationLayout->addLayout(makeFontAndCaptionRow());
     presentationLayout->addStretch(1);
 

@@ -208,12 +208,11 @@ TSCDocumentDefaults::TSCDocumentDefaults(QWidget *parent) : TDocumentDefaultsDlg
     for (const char *type : kModuleTypes)
         ModuleTypeListBox->addItem(QString::fromLatin1(type));
     right->addWidget(ModuleTypeListBox);
-    right->addWidget(makeSizeGroup(QStringLiteral("Size (1/8 inch)"),
-                                   {{"Module:", "ModuleWidthEdit", "ModuleHeightEdit", &ModuleWidthEdit,
-                                     &ModuleHeightEdit},
-                                    {"Module Grid:", "GridWidthEdit", "GridHeightEdit", &GridWidthEdit,
-                                     &GridHeightEdit}},
-                                   0, 60));
+    right->addWidget(
+        makeSizeGroup(QStringLiteral("Size (1/8 inch)"),
+                      {{"Module:", "ModuleWidthEdit", "ModuleHeightEdit", &ModuleWidthEdit, &ModuleHeightEdit},
+                       {"Module Grid:", "GridWidthEdit", "GridHeightEdit", &GridWidthEdit, &GridHeightEdit}},
+                      0, 60));
     presentationLayout->addLayout(right);
 
     addOkCancelRow(OkButton::StoresAndCloses);
