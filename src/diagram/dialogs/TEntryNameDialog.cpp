@@ -3,6 +3,7 @@
 #include "app/documents/DocumentHelpers.h"
 #include "diagram/dialogs/DialogNameLists.h"
 #include "diagram/dialogs/PropertyDialogParts.h"
+#include "diagram/model/TMultiDoc.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/records/NameList.h"
 #include "runtime/text/ShortStrings.h"
@@ -14,8 +15,24 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
-TEntryNameDialog::TEntryNameDialog(QWidget *parent) : QDialog(parent) {}
+TEntryNameDialog::TEntryNameDialog(const char *objectName, const QString &title)
+{
+    setObjectName(QString::fromLatin1(objectName));
+    setWindowTitle(title);
+    fLayout = new QVBoxLayout(this);
+}
+
+void TEntryNameDialog::addNameForm(TMultiDoc *document, std::uint32_t kindMask, int nameBoxWidth, int displayChars,
+                                   const std::string &entryName, const std::string &displayName)
+{
+    auto *form = new QFormLayout;
+    addNameRows(form, nameBoxWidth, displayChars);
+    fLayout->addLayout(form);
+    offerEntryNames(document, kindMask);
+    showNames(entryName, displayName);
+}
 
 void TEntryNameDialog::addNameRows(QFormLayout *form, int nameBoxWidth, int displayChars)
 {
@@ -36,8 +53,15 @@ void TEntryNameDialog::addNameRows(QFormLayout *form, int nameBoxWidth, int disp
 
 void TEntryNameDialog::offerEntryNames(TMultiDoc *document, std::uint32_t kindMask)
 {
+    fNameDocument = document;
     EnableDictionaryButton(DDSpeedButton, document);
-    FillEntryNameBox(EntryName, kindMask);
+    if (kindMask != 0)
+        FillEntryNameBox(EntryName, kindMask);
+}
+
+bool TEntryNameDialog::documentProtected() const
+{
+    return fNameDocument && fNameDocument->Protected;
 }
 
 void TEntryNameDialog::showNames(const std::string &entryName, const std::string &displayName)

@@ -11,6 +11,7 @@ class QDialogButtonBox;
 class QFormLayout;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class TAttrCmd;
 class TMultiDoc;
 
@@ -32,14 +33,20 @@ public:
     QPushButton *DDSpeedButton = nullptr;
 
 protected:
-    explicit TEntryNameDialog(QWidget *parent = nullptr);
+    TEntryNameDialog(const char *objectName, const QString &title);
 
+    // The name rows in a form of their own at the top of the dialog, offering the entries of the
+    // kinds in `kindMask` and showing the names at opening (see the steps below).
+    void addNameForm(TMultiDoc *document, std::uint32_t kindMask, int nameBoxWidth, int displayChars,
+                     const std::string &entryName, const std::string &displayName);
     // The name rows at the top of `form`. A name box narrower than `nameBoxWidth` pixels or a
     // displayed name longer than `displayChars` is left as Qt has it where that is 0.
     void addNameRows(QFormLayout *form, int nameBoxWidth, int displayChars);
     // "..." only while the dictionary lists the document; the box offers the dictionary's entries
-    // of the kinds in `kindMask`.
+    // of the kinds in `kindMask` (none where it is 0: the kind fills the box). OK does nothing
+    // while the document is protected.
     void offerEntryNames(TMultiDoc *document, std::uint32_t kindMask);
+    bool documentProtected() const;
     // The names at opening; from here on the boxes answer typing, "..." and Return (OK).
     void showNames(const std::string &entryName, const std::string &displayName);
     // The names as they stand: the entry name cleaned as the dictionary keeps names.
@@ -50,6 +57,38 @@ protected:
     // After OK: closes as accepted when the command took the values, else as cancelled.
     void closeAfterOk(bool taken);
 
+    QVBoxLayout *fLayout = nullptr;
     bool fFollowName = false;
     bool fSetting = false;
+
+private:
+    TMultiDoc *fNameDocument = nullptr;
+};
+
+// The name part over a kind's property command: OK starts the command's New values from its Old
+// ones, puts the names in and what the dialog's shape adds (collect), and lets the command apply
+// them.
+template <typename Command>
+class TEntryNameDialogOver : public TEntryNameDialog {
+public:
+    void OKBtnClick() override
+    {
+        if (documentProtected())
+            return;
+        auto &values = fCommand.New;
+        values = fCommand.Old;
+        values.EntryName = typedEntryName();
+        values.DisplayName = typedDisplayName();
+        collect();
+        closeAfterOk(fCommand.Accept());
+    }
+
+protected:
+    TEntryNameDialogOver(Command &command, const char *objectName, const QString &title)
+        : TEntryNameDialog(objectName, title), fCommand(command)
+    {}
+    // The dialog's own controls into the command's New values.
+    virtual void collect() {}
+
+    Command &fCommand;
 };

@@ -73,20 +73,14 @@ constexpr std::int16_t kEventStyle = 1512;
 constexpr std::int16_t kOperationStyle = 1511;
 constexpr int kStateChars = 50;
 
-struct HeadItem {
-    const char *left;
-    const char *right;
-    std::int16_t kind;
-};
-
 // Row 0 is the plain end; a kind not listed shows as row 0 (the other-view list: as row 1).
-constexpr HeadItem kStandardHeads[] = {{"-------", "-------", 1}, {"<-----", "------>", 2}, {"<<---", "---->>", 3}};
-constexpr HeadItem kCommunicationHeads[] = {{"--------------", "--------------", 1},
-                                            {"Global", "Global", 17},
-                                            {"Parameter", "Parameter", 18},
-                                            {"Field", "Field", 19},
-                                            {"Local", "Local", 20}};
-constexpr HeadItem kOtherHeads[] = {{"-------", "-------", 1}, {"<-----", "------>", 2}};
+constexpr LineEndItem kStandardHeads[] = {{"-------", "-------", 1}, {"<-----", "------>", 2}, {"<<---", "---->>", 3}};
+constexpr LineEndItem kCommunicationHeads[] = {{"--------------", "--------------", 1},
+                                               {"Global", "Global", 17},
+                                               {"Parameter", "Parameter", 18},
+                                               {"Field", "Field", 19},
+                                               {"Local", "Local", 20}};
+constexpr LineEndItem kOtherHeads[] = {{"-------", "-------", 1}, {"<-----", "------>", 2}};
 
 struct CoupleItem {
     const char *caption;
@@ -105,19 +99,16 @@ Control *named(const char *name, const QString &caption)
     return control;
 }
 
-const HeadItem *headTable(HeadList list, std::size_t &count)
+std::span<const LineEndItem> headTable(HeadList list)
 {
     switch (list) {
     case HeadList::Standard:
-        count = std::size(kStandardHeads);
         return kStandardHeads;
     case HeadList::Communication:
-        count = std::size(kCommunicationHeads);
         return kCommunicationHeads;
     case HeadList::Other:
         break;
     }
-    count = std::size(kOtherHeads);
     return kOtherHeads;
 }
 
@@ -134,11 +125,6 @@ void captionOKDone(QDialog *dialog)
     if (auto *box = dialog->findChild<QDialogButtonBox *>())
         if (QPushButton *ok = box->button(QDialogButtonBox::Ok))
             ok->setText(QStringLiteral("Done"));
-}
-
-int selectedRow(const QListWidget *list)
-{
-    return list->currentItem() && list->currentItem()->isSelected() ? list->currentRow() : -1;
 }
 
 TObjConnect *connectionOf(TObjAttrCmd &command)
@@ -171,23 +157,14 @@ bool arrowIntoObject(TOBJDoc &document, const TObj &object, bool everySameNamed,
 
 int ObjectHeadRow(HeadList list, std::int16_t kind)
 {
-    std::size_t count = 0;
-    const HeadItem *items = headTable(list, count);
     if (list == HeadList::Other)
         return kind == 1 ? 0 : 1;
-    for (std::size_t row = 0; row < count; ++row)
-        if (items[row].kind == kind)
-            return static_cast<int>(row);
-    return 0;
+    return LineEndRow(headTable(list), kind, 0);
 }
 
 std::int16_t ObjectHeadOfRow(HeadList list, int row)
 {
-    std::size_t count = 0;
-    const HeadItem *items = headTable(list, count);
-    if (row < 0 || static_cast<std::size_t>(row) >= count)
-        return 1;
-    return items[row].kind;
+    return LineEndOfRow(headTable(list), row);
 }
 
 int CoupleTypeRow(std::int16_t dataType, std::int16_t coupleType)
@@ -304,28 +281,25 @@ void NameObjectOperation(TObj &object, std::int16_t n, const std::string &name, 
 // The shared name dialog -------------------------------------------------------------------------------
 
 TObjNameAttributes::TObjNameAttributes(TObjAttrCmd &command, const char *objectName, std::uint32_t kindMask)
-    : fCommand(command), fObject(dynamic_cast<TObj *>(command.fShape))
+    : TEntryNameDialog(objectName, QStringLiteral("Object Properties")), fCommand(command),
+      fObject(dynamic_cast<TObj *>(command.fShape))
 {
-    setObjectName(QString::fromLatin1(objectName));
-    setWindowTitle(QStringLiteral("Object Properties"));
     setMinimumWidth(380);
-    fLayout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     addNameRows(form, 0, kObjectDisplayChars);
     EntryName->lineEdit()->setMaxLength(kObjectNameChars);
     fLayout->addLayout(form);
 
-    EnableDictionaryButton(DDSpeedButton, &command.OBJDoc());
     // For Ada the list offers the classes' package names; a chosen one becomes its class's name.
-    if (CurrentLanguage == kAdaLanguage) {
+    const bool packages = CurrentLanguage == kAdaLanguage;
+    offerEntryNames(&command.OBJDoc(), packages ? 0 : kindMask);
+    if (packages) {
         FillPackageNameCombo(EntryName);
         auto *timer = new QTimer(this);
         timer->setObjectName(QStringLiteral("Timer1"));
         timer->setInterval(1000);
         connect(timer, &QTimer::timeout, this, [this] { PackageComboToClassName(EntryName); });
         timer->start();
-    } else {
-        FillEntryNameBox(EntryName, kindMask);
     }
     showNames(command.OpeningName, command.Old.DisplayName);
 }
@@ -721,7 +695,7 @@ void TTimingObjPropDlg::AddStateBtnClick()
     if (!fObject)
         return;
     const std::string name = FromDisplay(StateNameEdit->text()).substr(0, kStateChars);
-    const int row = selectedRow(StateListBox);
+    const int row = SelectedListRow(StateListBox);
     if (name.empty()) {
         // A notice, not a question: nothing is added.
         CustomMessage = "Empty State Name";
@@ -758,7 +732,7 @@ void TTimingObjPropDlg::StateListBoxClick()
 
 void TTimingObjPropDlg::RemoveStateBtnClick()
 {
-    const int row = selectedRow(StateListBox);
+    const int row = SelectedListRow(StateListBox);
     if (!fObject || row < 0)
         return;
     DeleteListName(fObject->fTimingStateNames, static_cast<std::int16_t>(row + 1));
@@ -876,18 +850,7 @@ TObjConnectionAttributes::TObjConnectionAttributes(TObjAttrCmd &command) : fComm
         const HeadList list = form == ObjectDialog::ConnectionCommunication ? HeadList::Communication
                               : form == ObjectDialog::ConnectionStandard    ? HeadList::Standard
                                                                             : HeadList::Other;
-        auto *style = new QGroupBox(QStringLiteral("Line Style"));
-        auto *ends = new QFormLayout(style);
-        ends->addRow(QStringLiteral("Left:"), LeftListBox = new QListWidget);
-        ends->addRow(QStringLiteral("Right:"), RightListBox = new QListWidget);
-        LeftListBox->setObjectName(QStringLiteral("LeftListBox"));
-        RightListBox->setObjectName(QStringLiteral("RightListBox"));
-        std::size_t count = 0;
-        const HeadItem *items = headTable(list, count);
-        for (std::size_t row = 0; row < count; ++row) {
-            LeftListBox->addItem(QString::fromLatin1(items[row].left));
-            RightListBox->addItem(QString::fromLatin1(items[row].right));
-        }
+        QGroupBox *style = MakeLineEndLists(headTable(list), LeftListBox, RightListBox);
         LeftListBox->setCurrentRow(ObjectHeadRow(list, old.Head1));
         RightListBox->setCurrentRow(ObjectHeadRow(list, old.Head2));
         layout->addWidget(style);
@@ -949,8 +912,8 @@ void TObjConnectionAttributes::OKBtnClick()
         v.DisplayName = FromDisplay(Description->text());
     if (SequenceEdit)
         v.MessageSequence = static_cast<std::int16_t>(SequenceEdit->value());
-    v.Head1 = ObjectHeadOfRow(list, selectedRow(LeftListBox));
-    v.Head2 = ObjectHeadOfRow(list, selectedRow(RightListBox));
+    v.Head1 = ObjectHeadOfRow(list, SelectedListRow(LeftListBox));
+    v.Head2 = ObjectHeadOfRow(list, SelectedListRow(RightListBox));
     if (fCommand.Accept(TObjAttrCmd::NameCheck::None))
         accept();
     else
@@ -1071,7 +1034,7 @@ TBoochCoupleAttributes::TBoochCoupleAttributes(TObjAttrCmd &command) : fCommand(
 void TBoochCoupleAttributes::TypeListBoxClick()
 {
     const QString text = EntryName->currentText();
-    const int row = selectedRow(TypeListBox);
+    const int row = SelectedListRow(TypeListBox);
     if (row == static_cast<int>(std::size(kCoupleTypes)) - 1) {
         EntryName->clear();
         FillEntryNameBox(EntryName, kDataKinds);
@@ -1110,7 +1073,7 @@ void TBoochCoupleAttributes::OKBtnClick()
     const bool inverted = couple->fInverted;
     v.LeftRight = RightRadio->isChecked() != inverted;
     v.UpDown = DownRadio->isChecked() != inverted;
-    CoupleTypeOfRow(selectedRow(TypeListBox), v.DataType, v.CoupleType);
+    CoupleTypeOfRow(SelectedListRow(TypeListBox), v.DataType, v.CoupleType);
     // The sequence is the couple's at once, whatever the name protocol answers.
     v.MessageSequence = static_cast<std::int16_t>(SequenceEdit->value());
     couple->fMessageSequence = v.MessageSequence;

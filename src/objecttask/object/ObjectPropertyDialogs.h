@@ -45,7 +45,6 @@ protected:
 
     TObjAttrCmd &fCommand;
     TObj *fObject = nullptr;
-    QVBoxLayout *fLayout = nullptr;
     QLabel *fStereotypeLabel = nullptr;
 };
 

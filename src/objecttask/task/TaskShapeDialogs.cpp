@@ -34,13 +34,7 @@ constexpr std::uint32_t kResourceEntries = 262144;
 
 constexpr int kDisplayNameChars = 225;
 
-struct HeadRow {
-    const char *left;
-    const char *right;
-    std::int16_t kind;
-};
-
-constexpr HeadRow kHeadRows[] = {
+constexpr LineEndItem kHeadRows[] = {
     {"---------", "---------", 1}, {"<-------", "-------->", 2}, {"P-------", "-------P", 14},
     {"T-------", "-------T", 15},  {"A-------", "-------A", 16},
 };
@@ -63,34 +57,22 @@ Control *named(const char *name, const QString &caption)
 
 int TaskHeadRow(std::int16_t kind)
 {
-    for (int row = 0; row < static_cast<int>(std::size(kHeadRows)); ++row)
-        if (kHeadRows[row].kind == kind)
-            return row;
-    return 1;
+    return LineEndRow(kHeadRows, kind, 1);
 }
 
 std::int16_t TaskHeadOfRow(int row)
 {
-    if (row < 0 || row >= static_cast<int>(std::size(kHeadRows)))
-        return 1;
-    return kHeadRows[row].kind;
+    return LineEndOfRow(kHeadRows, row);
 }
 
 // The shared name dialog -----------------------------------------------------------------------------
 
 TTaskNameAttributes::TTaskNameAttributes(TTaskAttrCmd &command, const char *objectName, const QString &title,
                                          std::uint32_t kindMask)
-    : fCommand(command)
+    : TEntryNameDialogOver(command, objectName, title)
 {
-    setObjectName(QString::fromLatin1(objectName));
-    setWindowTitle(title);
     setMinimumWidth(380);
-    fLayout = new QVBoxLayout(this);
-    auto *form = new QFormLayout;
-    addNameRows(form, 0, kDisplayNameChars);
-    fLayout->addLayout(form);
-    offerEntryNames(&command.TaskDoc(), kindMask);
-    showNames(command.Old.EntryName, command.Old.DisplayName);
+    addNameForm(&command.TaskDoc(), kindMask, 0, kDisplayNameChars, command.Old.EntryName, command.Old.DisplayName);
 }
 
 void TTaskNameAttributes::addIconControls()
@@ -110,18 +92,11 @@ void TTaskNameAttributes::finish()
     addOkCancel(fLayout, fCommand);
 }
 
-void TTaskNameAttributes::OKBtnClick()
+void TTaskNameAttributes::collect()
 {
-    if (fCommand.TaskDoc().Protected)
-        return;
-    TaskShapeValues &v = fCommand.New;
-    v = fCommand.Old;
-    v.EntryName = typedEntryName();
-    v.DisplayName = typedDisplayName();
     if (fBorder)
-        v.Border = fBorder->isChecked();
-    collect();
-    closeAfterOk(fCommand.Accept());
+        fCommand.New.Border = fBorder->isChecked();
+    collectShape();
 }
 
 TTaskAttributes::TTaskAttributes(TTaskAttrCmd &command)
@@ -143,7 +118,7 @@ TDeviceAttributes::TDeviceAttributes(TTaskAttrCmd &command)
     finish();
 }
 
-void TDeviceAttributes::collect() {}
+void TDeviceAttributes::collectShape() {}
 
 TProcessorAttributes::TProcessorAttributes(TTaskAttrCmd &command)
     : TTaskNameAttributes(command, "ProcessorAttributes", QStringLiteral("Processor Properties"), kProcessorEntries)
@@ -188,7 +163,7 @@ void TProcessorAttributes::DgmListBoxClick()
         fChild = 0;
 }
 
-void TProcessorAttributes::collect()
+void TProcessorAttributes::collectShape()
 {
     TaskShapeValues &v = fCommand.New;
     v.UMLNode = UMLNodeCheckBox->isChecked();
@@ -212,7 +187,7 @@ TResourceAttributes::TResourceAttributes(TTaskAttrCmd &command)
     finish();
 }
 
-void TResourceAttributes::collect()
+void TResourceAttributes::collectShape()
 {
     for (std::size_t i = 0; i < Styles.size(); ++i)
         if (Styles[i]->isChecked())
@@ -235,16 +210,7 @@ TTaskConnectAttributes::TTaskConnectAttributes(TTaskAttrCmd &command) : fCommand
     TerminationName->setMaxLength(100);
     layout->addLayout(form);
 
-    auto *style = new QGroupBox(QStringLiteral("Line Style"));
-    auto *ends = new QFormLayout(style);
-    ends->addRow(QStringLiteral("Left:"), LeftListBox = new QListWidget);
-    ends->addRow(QStringLiteral("Right:"), RightListBox = new QListWidget);
-    LeftListBox->setObjectName(QStringLiteral("LeftListBox"));
-    RightListBox->setObjectName(QStringLiteral("RightListBox"));
-    for (const HeadRow &row : kHeadRows) {
-        LeftListBox->addItem(QString::fromLatin1(row.left));
-        RightListBox->addItem(QString::fromLatin1(row.right));
-    }
+    QGroupBox *style = MakeLineEndLists(kHeadRows, LeftListBox, RightListBox);
     // Five rows each, no more.
     for (QListWidget *list : {LeftListBox, RightListBox})
         list->setFixedHeight(list->sizeHintForRow(0) * static_cast<int>(std::size(kHeadRows)) + 2 * list->frameWidth()
@@ -283,11 +249,8 @@ void TTaskConnectAttributes::OKBtnClick()
     v.EntryName = FromDisplay(NameEdit->text());
     v.TerminationName = FromDisplay(TerminationName->text());
     CleanName(v.TerminationName);
-    const auto chosen = [](const QListWidget *list) {
-        return list->currentItem() && list->currentItem()->isSelected() ? list->currentRow() : -1;
-    };
-    v.Head1 = TaskHeadOfRow(chosen(LeftListBox));
-    v.Head2 = TaskHeadOfRow(chosen(RightListBox));
+    v.Head1 = TaskHeadOfRow(SelectedListRow(LeftListBox));
+    v.Head2 = TaskHeadOfRow(SelectedListRow(RightListBox));
     v.TimePeriod = static_cast<std::int16_t>(PeriodSpinEdit->value());
     v.TimeUnits = FromDisplay(UnitsEdit->text()).substr(0, 10);
     if (fCommand.Accept())

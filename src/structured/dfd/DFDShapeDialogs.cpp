@@ -114,16 +114,9 @@ std::int16_t ProcessNumberFromText(const std::string &text, std::int16_t oldNumb
 
 TDFDShapeAttributes::TDFDShapeAttributes(TDFDAttrCmd &command, const char *objectName, const QString &title,
                                          std::uint32_t kindMask)
-    : fCommand(command)
+    : TEntryNameDialogOver(command, objectName, title)
 {
-    setObjectName(QString::fromLatin1(objectName));
-    setWindowTitle(title);
-    fLayout = new QVBoxLayout(this);
-    auto *form = new QFormLayout;
-    addNameRows(form, kNameBoxWidth, 0);
-    fLayout->addLayout(form);
-    offerEntryNames(&command.DFDDoc(), kindMask);
-    showNames(command.Old.EntryName, command.Old.DisplayName);
+    addNameForm(&command.DFDDoc(), kindMask, kNameBoxWidth, 0, command.Old.EntryName, command.Old.DisplayName);
 }
 
 void TDFDShapeAttributes::addKindChoice(const QString &title)
@@ -141,18 +134,11 @@ void TDFDShapeAttributes::finish()
     addOkCancel(fLayout, fCommand);
 }
 
-void TDFDShapeAttributes::OKBtnClick()
+void TDFDShapeAttributes::collect()
 {
-    if (fCommand.DFDDoc().Protected)
-        return;
-    DFDShapeValues &v = fCommand.New;
-    v = fCommand.Old;
-    v.EntryName = typedEntryName();
-    v.DisplayName = typedDisplayName();
     if (ControlRadio)
-        v.DataControl = ControlRadio->isChecked();
-    collect();
-    closeAfterOk(fCommand.Accept());
+        fCommand.New.DataControl = ControlRadio->isChecked();
+    collectShape();
 }
 
 TProcessAttributes::TProcessAttributes(TDFDAttrCmd &command)
@@ -233,7 +219,7 @@ void TProcessAttributes::ExternalChildSelectBtnClick()
     delete dialog;
 }
 
-void TProcessAttributes::collect()
+void TProcessAttributes::collectShape()
 {
     DFDShapeValues &v = fCommand.New;
     v.Number = ProcessNumberFromText(FromDisplay(Number->text()), fCommand.Old.Number);
@@ -294,7 +280,7 @@ bool TStoreAttributes::eventFilter(QObject *watched, QEvent *event)
     return TDFDShapeAttributes::eventFilter(watched, event);
 }
 
-void TStoreAttributes::collect()
+void TStoreAttributes::collectShape()
 {
     for (std::size_t i = 0; i < Borders.size(); ++i)
         if (Borders[i]->isChecked())
@@ -316,7 +302,7 @@ TExtEntityAttributes::TExtEntityAttributes(TDFDAttrCmd &command)
     finish();
 }
 
-void TExtEntityAttributes::collect()
+void TExtEntityAttributes::collectShape()
 {
     fCommand.New.Border = BorderCheckbox->isChecked();
     if (fCommand.fShape) {
@@ -379,7 +365,7 @@ void TFlowAttributes::DictionaryBoxesClick()
     LeftJustifyPerLineCheckBox->setEnabled(both);
 }
 
-void TFlowAttributes::collect()
+void TFlowAttributes::collectShape()
 {
     DFDShapeValues &v = fCommand.New;
     v.VisibleName = VisibleName->isChecked();

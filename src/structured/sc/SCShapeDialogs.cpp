@@ -55,16 +55,14 @@ QDialogButtonBox *okCancel(QDialog *dialog, QVBoxLayout *layout, const TSCAttrCm
 
 // Module Properties ---------------------------------------------------------------------------------
 
-TModuleAttributes::TModuleAttributes(TSCAttrCmd &command) : fCommand(command)
+TModuleAttributes::TModuleAttributes(TSCAttrCmd &command)
+    : TEntryNameDialog("ModuleAttributes", QStringLiteral("Module Properties")), fCommand(command)
 {
-    setObjectName(QStringLiteral("ModuleAttributes"));
-    setWindowTitle(QStringLiteral("Module Properties"));
-    auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     addNameRows(form, kNameBoxWidth, 0);
     form->addRow(QStringLiteral("Header:"), ModuleHeaderName = named<QLineEdit>("ModuleHeaderName"));
     form->addRow(QStringLiteral("Number:"), Number = named<QLineEdit>("Number"));
-    layout->addLayout(form);
+    fLayout->addLayout(form);
     auto *lists = new QHBoxLayout;
     auto *typeColumn = new QVBoxLayout;
     typeColumn->addWidget(new QLabel(QStringLiteral("Type:")));
@@ -74,8 +72,8 @@ TModuleAttributes::TModuleAttributes(TSCAttrCmd &command) : fCommand(command)
     childColumn->addWidget(DgmListBox = named<QListWidget>("DgmListBox"));
     lists->addLayout(typeColumn);
     lists->addLayout(childColumn);
-    layout->addLayout(lists);
-    addOkCancel(layout, command);
+    fLayout->addLayout(lists);
+    addOkCancel(fLayout, command);
 
     const SCShapeValues &old = command.Old;
     TSCDoc &doc = command.SCDoc();
