@@ -49,16 +49,26 @@ constexpr std::array<DefaultSize<ERDDocRec>, 6> kSizes{{
     {"ChildDgmHeight", &ERDDocRec::SubdiagramHeight, 36, 144, 202},
 }};
 
-constexpr std::pair<const char *, const char *> kUMLBoxes[] = {
-    {"ShowNamespaceOnLollipopsCheckBox", "Show Namespace On Lollipops"},
-    {"ShowClassStereotypeCheckBox", "Show Class Stereotype"},
-    {"ShowConnectionRoleCardinalityCheckBox", "Show Connection Role Multiplicity"},
-    {"ShowConnectionRoleExportControlCheckBox", "Show Connection Role Export Control"},
-    {"ShowConnectionRoleNameCheckBox", "Show Connection Role Name"},
-    {"ShowConnectionRoleConstraintCheckBox", "Show Connection Role Constraint"},
-    {"ShowConnectionRoleQualifierCheckBox", "Show Connection Role Qualifier"},
-    {"ShowConnectionPropertyCheckBox", "Show Connection Role Property"},
-    {"ShowConnectionStereotypeCheckBox", "Show Connection Stereotype"},
+// A box of the UML or class pages and the switch of the document record it stands for.
+struct RecordBox {
+    const char *name;
+    const char *caption;
+    bool ERDDocRec::*setting;
+};
+
+constexpr RecordBox kUMLBoxes[] = {
+    {"ShowNamespaceOnLollipopsCheckBox", "Show Namespace On Lollipops", &ERDDocRec::ShowNamespaceOnLollipops},
+    {"ShowClassStereotypeCheckBox", "Show Class Stereotype", &ERDDocRec::ShowClassStereotype},
+    {"ShowConnectionRoleCardinalityCheckBox", "Show Connection Role Multiplicity",
+     &ERDDocRec::ShowConnectionRoleCardinality},
+    {"ShowConnectionRoleExportControlCheckBox", "Show Connection Role Export Control",
+     &ERDDocRec::ShowConnectionRoleExportControl},
+    {"ShowConnectionRoleNameCheckBox", "Show Connection Role Name", &ERDDocRec::ShowConnectionRoleName},
+    {"ShowConnectionRoleConstraintCheckBox", "Show Connection Role Constraint",
+     &ERDDocRec::ShowConnectionRoleConstraint},
+    {"ShowConnectionRoleQualifierCheckBox", "Show Connection Role Qualifier", &ERDDocRec::ShowConnectionRoleQualifier},
+    {"ShowConnectionPropertyCheckBox", "Show Connection Role Property", &ERDDocRec::ShowConnectionRoleProperty},
+    {"ShowConnectionStereotypeCheckBox", "Show Connection Stereotype", &ERDDocRec::ShowConnectionStereotype},
 };
 
 // "Class Members on Diagram": each kind's box with its colour panel beside it.
@@ -66,20 +76,28 @@ struct MemberShow {
     const char *box;
     const char *caption;
     const char *panel;
+    bool ERDDocRec::*setting;
+    std::int16_t ERDDocRec::*colour;
 };
 constexpr MemberShow kMemberShows[] = {
-    {"ShowAttributesCheckBox", "Show Attributes", "AttributeColor"},
-    {"ShowOperationsCheckBox", "Show Operations", "OperationColor"},
-    {"ShowPropertyCheckBox", "Show Properties", "PropertyColor"},
-    {"ShowEventsCheckBox", "Show Events", "EventColor"},
+    {"ShowAttributesCheckBox", "Show Attributes", "AttributeColor", &ERDDocRec::ShowAttributes,
+     &ERDDocRec::AttributeColor},
+    {"ShowOperationsCheckBox", "Show Operations", "OperationColor", &ERDDocRec::ShowOperations,
+     &ERDDocRec::OperationColor},
+    {"ShowPropertyCheckBox", "Show Properties", "PropertyColor", &ERDDocRec::ShowProperties, &ERDDocRec::PropertyColor},
+    {"ShowEventsCheckBox", "Show Events", "EventColor", &ERDDocRec::ShowEvents, &ERDDocRec::EventColor},
 };
 
 // "Details On UML Diagrams".
-constexpr std::pair<const char *, const char *> kMemberDetailBoxes[] = {
-    {"ShowAttrDetailsCheckBox", "Show Attribute Access"},    {"ShowOperDetailsCheckBox", "Show Operation Access"},
-    {"ShowPropertyDetailsCheckBox", "Show Property Access"}, {"ShowEventDetailsCheckBox", "Show Event Access"},
-    {"AttributeDataTypeCheckBox", "Attribute Data Type"},    {"OperationDataTypeCheckBox", "Operation Signature"},
-    {"PropertyDataTypeCheckBox", "Property Data Type"},      {"EventDataTypeCheckBox", "Event Data Type"},
+constexpr RecordBox kMemberDetailBoxes[] = {
+    {"ShowAttrDetailsCheckBox", "Show Attribute Access", &ERDDocRec::ShowClassAttrDetails},
+    {"ShowOperDetailsCheckBox", "Show Operation Access", &ERDDocRec::ShowClassOperDetails},
+    {"ShowPropertyDetailsCheckBox", "Show Property Access", &ERDDocRec::ShowClassPropertyDetails},
+    {"ShowEventDetailsCheckBox", "Show Event Access", &ERDDocRec::ShowClassEventDetails},
+    {"AttributeDataTypeCheckBox", "Attribute Data Type", &ERDDocRec::ShowAttributeDataType},
+    {"OperationDataTypeCheckBox", "Operation Signature", &ERDDocRec::ShowOperationSignature},
+    {"PropertyDataTypeCheckBox", "Property Data Type", &ERDDocRec::ShowPropertyDataType},
+    {"EventDataTypeCheckBox", "Event Data Type", &ERDDocRec::ShowEventDataType},
 };
 
 // The class member boxes by kind (attributes, operations, properties, events): "Show", access,
@@ -156,8 +174,8 @@ TERDDocumentDefaults::TERDDocumentDefaults(QWidget *parent) : TDocumentDefaultsD
     presentation->addWidget(makeCaptionDefaultsButton());
 
     QVBoxLayout *uml = page("UML Defaults");
-    for (const auto &[name, caption] : kUMLBoxes)
-        addBox(uml, name, QString::fromLatin1(caption));
+    for (const RecordBox &box : kUMLBoxes)
+        addBox(uml, box.name, QString::fromLatin1(box.caption));
 
     QVBoxLayout *sql = page("SQL Defaults");
     auto *keys = new QGroupBox(QStringLiteral("Primary and Foreign Key Notation"));
@@ -184,8 +202,8 @@ TERDDocumentDefaults::TERDDocumentDefaults(QWidget *parent) : TDocumentDefaultsD
         addPanel(classes, show.panel);
     }
     classes->addWidget(new QLabel(QStringLiteral("Details On UML Diagrams")));
-    for (const auto &[name, caption] : kMemberDetailBoxes)
-        addBox(classes, name, QString::fromLatin1(caption));
+    for (const RecordBox &box : kMemberDetailBoxes)
+        addBox(classes, box.name, QString::fromLatin1(box.caption));
     auto *explain = new QLabel(
         QStringLiteral("These options determine what class members are displayed and how much detail is presented.  "
                        "To further constrain the presentation of a selected class instance, use the Class Presentation "
@@ -265,15 +283,8 @@ void TERDDocumentDefaults::Init(TERDDoc &document, TERDCommand &command)
     set("ShortLineHeightCheckBox", rec.ShortLineHeight);
     enableDependentBoxes();
 
-    set("ShowNamespaceOnLollipopsCheckBox", rec.ShowNamespaceOnLollipops);
-    set("ShowClassStereotypeCheckBox", rec.ShowClassStereotype);
-    set("ShowConnectionRoleCardinalityCheckBox", rec.ShowConnectionRoleCardinality);
-    set("ShowConnectionRoleExportControlCheckBox", rec.ShowConnectionRoleExportControl);
-    set("ShowConnectionRoleNameCheckBox", rec.ShowConnectionRoleName);
-    set("ShowConnectionRoleConstraintCheckBox", rec.ShowConnectionRoleConstraint);
-    set("ShowConnectionRoleQualifierCheckBox", rec.ShowConnectionRoleQualifier);
-    set("ShowConnectionPropertyCheckBox", rec.ShowConnectionRoleProperty);
-    set("ShowConnectionStereotypeCheckBox", rec.ShowConnectionStereotype);
+    for (const RecordBox &box : kUMLBoxes)
+        set(box.name, rec.*box.setting);
 
     AsterikRadioButton->setChecked(rec.SQLKeyNotation == 1);
     PKFKRadioButton->setChecked(rec.SQLKeyNotation == 2);
@@ -283,22 +294,12 @@ void TERDDocumentDefaults::Init(TERDDoc &document, TERDCommand &command)
     set("SQLShowAttributesCheckBox", rec.ShowAttributes);
     SetPanelColor(QStringLiteral("SQLAttributeColor"), rec.AttributeColor);
 
-    set("ShowAttributesCheckBox", rec.ShowAttributes);
-    set("ShowOperationsCheckBox", rec.ShowOperations);
-    set("ShowPropertyCheckBox", rec.ShowProperties);
-    set("ShowEventsCheckBox", rec.ShowEvents);
-    SetPanelColor(QStringLiteral("AttributeColor"), rec.AttributeColor);
-    SetPanelColor(QStringLiteral("OperationColor"), rec.OperationColor);
-    SetPanelColor(QStringLiteral("PropertyColor"), rec.PropertyColor);
-    SetPanelColor(QStringLiteral("EventColor"), rec.EventColor);
-    set("ShowAttrDetailsCheckBox", rec.ShowClassAttrDetails);
-    set("ShowOperDetailsCheckBox", rec.ShowClassOperDetails);
-    set("ShowPropertyDetailsCheckBox", rec.ShowClassPropertyDetails);
-    set("ShowEventDetailsCheckBox", rec.ShowClassEventDetails);
-    set("AttributeDataTypeCheckBox", rec.ShowAttributeDataType);
-    set("OperationDataTypeCheckBox", rec.ShowOperationSignature);
-    set("PropertyDataTypeCheckBox", rec.ShowPropertyDataType);
-    set("EventDataTypeCheckBox", rec.ShowEventDataType);
+    for (const MemberShow &show : kMemberShows)
+        set(show.box, rec.*show.setting);
+    for (const MemberShow &show : kMemberShows)
+        SetPanelColor(QString::fromLatin1(show.panel), rec.*show.colour);
+    for (const RecordBox &box : kMemberDetailBoxes)
+        set(box.name, rec.*box.setting);
 
     showShared(document);
     fOldDisplayInverseRelations = rec.DisplayInverseRelations;
@@ -363,15 +364,8 @@ void TERDDocumentDefaults::OKBtnClick()
         ResizeShapesToDefaults(*fCommand);
     rec.ShowClassLeftJustified = on("ShowLeftJustifiedCheckBox");
     if (doc.Method == Notation::UML) {
-        rec.ShowNamespaceOnLollipops = on("ShowNamespaceOnLollipopsCheckBox");
-        rec.ShowClassStereotype = on("ShowClassStereotypeCheckBox");
-        rec.ShowConnectionRoleCardinality = on("ShowConnectionRoleCardinalityCheckBox");
-        rec.ShowConnectionRoleExportControl = on("ShowConnectionRoleExportControlCheckBox");
-        rec.ShowConnectionRoleName = on("ShowConnectionRoleNameCheckBox");
-        rec.ShowConnectionRoleConstraint = on("ShowConnectionRoleConstraintCheckBox");
-        rec.ShowConnectionRoleQualifier = on("ShowConnectionRoleQualifierCheckBox");
-        rec.ShowConnectionRoleProperty = on("ShowConnectionPropertyCheckBox");
-        rec.ShowConnectionStereotype = on("ShowConnectionStereotypeCheckBox");
+        for (const RecordBox &box : kUMLBoxes)
+            rec.*box.setting = on(box.name);
     }
     if (doc.Method == Notation::InformationEngineering) {
         rec.SQLKeyNotation = PKFKRadioButton->isChecked() ? 2 : KeyIconsRadioButton->isChecked() ? 3 : 1;
@@ -383,22 +377,12 @@ void TERDDocumentDefaults::OKBtnClick()
     }
     rec.ShortLineHeight = on("ShortLineHeightCheckBox");
     if (doc.Method == Notation::UML) {
-        rec.ShowAttributes = on("ShowAttributesCheckBox");
-        rec.ShowOperations = on("ShowOperationsCheckBox");
-        rec.ShowProperties = on("ShowPropertyCheckBox");
-        rec.ShowEvents = on("ShowEventsCheckBox");
-        rec.AttributeColor = static_cast<std::int16_t>(PanelColor(QStringLiteral("AttributeColor")));
-        rec.OperationColor = static_cast<std::int16_t>(PanelColor(QStringLiteral("OperationColor")));
-        rec.PropertyColor = static_cast<std::int16_t>(PanelColor(QStringLiteral("PropertyColor")));
-        rec.EventColor = static_cast<std::int16_t>(PanelColor(QStringLiteral("EventColor")));
-        rec.ShowClassAttrDetails = on("ShowAttrDetailsCheckBox");
-        rec.ShowClassOperDetails = on("ShowOperDetailsCheckBox");
-        rec.ShowClassPropertyDetails = on("ShowPropertyDetailsCheckBox");
-        rec.ShowClassEventDetails = on("ShowEventDetailsCheckBox");
-        rec.ShowAttributeDataType = on("AttributeDataTypeCheckBox");
-        rec.ShowOperationSignature = on("OperationDataTypeCheckBox");
-        rec.ShowPropertyDataType = on("PropertyDataTypeCheckBox");
-        rec.ShowEventDataType = on("EventDataTypeCheckBox");
+        for (const MemberShow &show : kMemberShows)
+            rec.*show.setting = on(show.box);
+        for (const MemberShow &show : kMemberShows)
+            rec.*show.colour = static_cast<std::int16_t>(PanelColor(QString::fromLatin1(show.panel)));
+        for (const RecordBox &box : kMemberDetailBoxes)
+            rec.*box.setting = on(box.name);
         doc.ApplyDisplaySettings();
     }
     if (LastError != 0)
