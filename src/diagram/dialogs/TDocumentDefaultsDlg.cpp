@@ -268,6 +268,15 @@ void TDocumentDefaultsDlg::showSize(const char *name, std::int16_t pixels)
         fShownSizes[name] = edit->text();
 }
 
+bool TDocumentDefaultsDlg::sizeTyped(const char *name) const
+{
+    // A size is shown rounded down to whole eighths; written back untouched it would lose the rest
+    // (an XML group may hold any number of pixels), so only a typed size counts.
+    const QLineEdit *edit = SizeField(name);
+    const auto shown = fShownSizes.find(name);
+    return !edit || shown == fShownSizes.end() || shown->second != edit->text();
+}
+
 MessageNumber TDocumentDefaultsDlg::storeTypedSize(const char *name, std::int16_t &stored, std::int16_t minimum,
                                                    std::int16_t maximum, MessageNumber message, bool &changed)
 {
@@ -275,9 +284,7 @@ MessageNumber TDocumentDefaultsDlg::storeTypedSize(const char *name, std::int16_
     std::int16_t value = 0;
     if (!edit || !ParseSmallInt(platform::toCp1252(edit->text()), value))
         return 0;
-    // A size is shown rounded down to whole eighths; written back untouched it would lose the rest
-    // (an XML group may hold any number of pixels), so only a typed size is stored.
-    if (const auto shown = fShownSizes.find(name); shown != fShownSizes.end() && shown->second == edit->text())
+    if (!sizeTyped(name))
         return 0;
     // Nine times a number of eighths past 3640 does not fit a size: out of range like any other.
     if (value > 32766 / kEighth || value < -32766 / kEighth)

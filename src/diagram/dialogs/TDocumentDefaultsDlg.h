@@ -121,6 +121,8 @@ protected:
     void showSize(const char *name, std::int16_t pixels);
     // Shows a size in whole eighths; what OK does with it is the kind's.
     void showSizeOnly(const char *name, std::int16_t pixels);
+    // Whether the field holds other text than showSize put there.
+    bool sizeTyped(const char *name) const;
     // A number typed into the field, in eighths, into `stored` (pixels) when it lies within
     // minimum..maximum pixels; answers the message of a refusal, 0 when stored or when the field
     // holds no number or the text shown at opening. `changed` is set when the size changed.
