@@ -89,6 +89,8 @@ protected:
     {}
     // The dialog's own controls into the command's New values.
     virtual void collect() {}
+    // The OK and Cancel row, last in the dialog.
+    void finish() { addOkCancel(fLayout, fCommand); }
 
     Command &fCommand;
 };

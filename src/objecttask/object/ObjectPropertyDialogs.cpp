@@ -2,6 +2,7 @@
 
 #include "diagram/dialogs/DialogNameLists.h"
 #include "diagram/dialogs/PropertyDialogParts.h"
+#include "runtime/dialogs/DialogButtons.h"
 #include "diagram/model/TMultiDoc.h"
 #include "dictionary/composition/ClassHelpers.h"
 #include "dictionary/details/DetailDispatch.h"
@@ -90,14 +91,6 @@ struct CoupleItem {
 constexpr CoupleItem kCoupleTypes[] = {{"Simple Operation", 4, 4},       {"Synchronous Operation", 4, 5},
                                        {"Balking Operation", 4, 6},      {"Timeout Operation", 4, 7},
                                        {"Asynchronous Operation", 4, 8}, {"Data", 0, 0}};
-
-template <typename Control>
-Control *named(const char *name, const QString &caption)
-{
-    auto *control = new Control(caption);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
 
 std::span<const LineEndItem> headTable(HeadList list)
 {
@@ -307,7 +300,7 @@ TObjNameAttributes::TObjNameAttributes(TObjAttrCmd &command, const char *objectN
 void TObjNameAttributes::addStereotypeRow()
 {
     auto *row = new QHBoxLayout;
-    auto *button = named<QPushButton>("StereotypesButton", QStringLiteral("Stereotypes"));
+    auto *button = MakeNamedControl<QPushButton>("StereotypesButton", QStringLiteral("Stereotypes"));
     button->setAutoDefault(false);
     button->setEnabled(DocumentInDictionary(&fCommand.OBJDoc()));
     row->addWidget(button);
@@ -354,7 +347,8 @@ void TObjNameAttributes::OKBtnClick()
 TObjectAttributes::TObjectAttributes(TObjAttrCmd &command)
     : TObjNameAttributes(command, "ObjectAttributes", kAllClassKinds)
 {
-    fLayout->addWidget(CollectionCheckBox = named<QCheckBox>("CollectionCheckBox", QStringLiteral("Collection")));
+    fLayout->addWidget(
+        CollectionCheckBox = MakeNamedControl<QCheckBox>("CollectionCheckBox", QStringLiteral("Collection")));
     CollectionCheckBox->setChecked(command.Old.Collection);
     auto *group = new QGroupBox(QStringLiteral("Operation"));
     auto *groupLayout = new QVBoxLayout(group);
@@ -362,22 +356,23 @@ TObjectAttributes::TObjectAttributes(TObjAttrCmd &command)
     operationRow->addWidget(OperationEdit = new QLineEdit, 1);
     OperationEdit->setObjectName(QStringLiteral("OperationEdit"));
     OperationEdit->setMaxLength(kObjectNameChars);
-    operationRow->addWidget(OperDDSpeedButton = named<QPushButton>("OperDDSpeedButton", QStringLiteral("...")));
+    operationRow->addWidget(
+        OperDDSpeedButton = MakeNamedControl<QPushButton>("OperDDSpeedButton", QStringLiteral("...")));
     OperDDSpeedButton->setAutoDefault(false);
     groupLayout->addLayout(operationRow);
     auto *flags = new QHBoxLayout;
-    flags->addWidget(PublicCheckBox = named<QCheckBox>("PublicCheckBox", QStringLiteral("Public")));
-    flags->addWidget(ExceptionCheckBox = named<QCheckBox>("ExceptionCheckBox", QStringLiteral("Exception")));
+    flags->addWidget(PublicCheckBox = MakeNamedControl<QCheckBox>("PublicCheckBox", QStringLiteral("Public")));
+    flags->addWidget(ExceptionCheckBox = MakeNamedControl<QCheckBox>("ExceptionCheckBox", QStringLiteral("Exception")));
     auto *placement = new QGroupBox(QStringLiteral("Placement"));
     auto *placementLayout = new QHBoxLayout(placement);
-    placementLayout->addWidget(LeftRadio = named<QRadioButton>("LeftRadio", QStringLiteral("Left")));
-    placementLayout->addWidget(RightRadio = named<QRadioButton>("RightRadio", QStringLiteral("Right")));
+    placementLayout->addWidget(LeftRadio = MakeNamedControl<QRadioButton>("LeftRadio", QStringLiteral("Left")));
+    placementLayout->addWidget(RightRadio = MakeNamedControl<QRadioButton>("RightRadio", QStringLiteral("Right")));
     flags->addWidget(placement);
     groupLayout->addLayout(flags);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(NewBtn = named<QPushButton>("NewBtn", QStringLiteral("New")));
-    buttons->addWidget(RemoveBtn = named<QPushButton>("RemoveBtn", QStringLiteral("Remove")));
-    buttons->addWidget(DetailsBtn = named<QPushButton>("DetailsBtn", QStringLiteral("Details")));
+    buttons->addWidget(NewBtn = MakeNamedControl<QPushButton>("NewBtn", QStringLiteral("New")));
+    buttons->addWidget(RemoveBtn = MakeNamedControl<QPushButton>("RemoveBtn", QStringLiteral("Remove")));
+    buttons->addWidget(DetailsBtn = MakeNamedControl<QPushButton>("DetailsBtn", QStringLiteral("Details")));
     NewBtn->setAutoDefault(false);
     RemoveBtn->setAutoDefault(false);
     DetailsBtn->setAutoDefault(false);
@@ -569,12 +564,13 @@ TIntObjAttributes::TIntObjAttributes(TObjAttrCmd &command, bool collectionVisibl
     if (CurrentLanguage == kAdaLanguage)
         EntryName->lineEdit()->setMaxLength(communication ? kAdaCommunicationNameChars : kAdaSequenceNameChars);
     if (collectionVisible || communication) {
-        fLayout->addWidget(CollectionCheckBox = named<QCheckBox>("CollectionCheckBox", QStringLiteral("Collection")));
+        fLayout->addWidget(
+            CollectionCheckBox = MakeNamedControl<QCheckBox>("CollectionCheckBox", QStringLiteral("Collection")));
         CollectionCheckBox->setChecked(command.Old.Collection);
     }
     if (communication) {
-        fLayout->addWidget(
-            ClassUtilityCheckBox = named<QCheckBox>("ClassUtilityCheckBox", QStringLiteral("Class Utility")));
+        fLayout->addWidget(ClassUtilityCheckBox = MakeNamedControl<QCheckBox>("ClassUtilityCheckBox",
+                                                                              QStringLiteral("Class Utility")));
         ClassUtilityCheckBox->setChecked(command.Old.ClassUtility);
         auto *form = new QFormLayout;
         form->addRow(QStringLiteral("Concurrency:"), ConcurrencyBox = new QComboBox);
@@ -586,7 +582,7 @@ TIntObjAttributes::TIntObjAttributes(TObjAttrCmd &command, bool collectionVisibl
     }
     addStereotypeRow();
     if (!communication) {
-        auto *icon = named<QPushButton>("IconBtn", QStringLiteral("Icon"));
+        auto *icon = MakeNamedControl<QPushButton>("IconBtn", QStringLiteral("Icon"));
         icon->setAutoDefault(false);
         fLayout->addWidget(icon);
         connect(icon, &QPushButton::clicked, this, [this] { fCommand.EditIcon(true); });
@@ -622,17 +618,18 @@ TTimingObjPropDlg::TTimingObjPropDlg(TObjAttrCmd &command)
     command.fCanUndo = false;
     auto *states = new QGroupBox(QStringLiteral("States"));
     auto *statesLayout = new QVBoxLayout(states);
-    statesLayout->addWidget(TwoStateRadio = named<QRadioButton>("TwoStateRadio", QStringLiteral("2-State On/Off")));
     statesLayout->addWidget(
-        MultipleStatesRadio = named<QRadioButton>("MultipleStatesRadio", QStringLiteral("Multiple States")));
+        TwoStateRadio = MakeNamedControl<QRadioButton>("TwoStateRadio", QStringLiteral("2-State On/Off")));
+    statesLayout->addWidget(
+        MultipleStatesRadio = MakeNamedControl<QRadioButton>("MultipleStatesRadio", QStringLiteral("Multiple States")));
     statesLayout->addWidget(StateListBox = new QListWidget);
     StateListBox->setObjectName(QStringLiteral("StateListBox"));
     auto *row = new QHBoxLayout;
     row->addWidget(StateNameEdit = new QLineEdit);
     StateNameEdit->setObjectName(QStringLiteral("StateNameEdit"));
     StateNameEdit->setMaxLength(kStateChars);
-    row->addWidget(AddStateBtn = named<QPushButton>("AddStateBtn", QStringLiteral("Add")));
-    row->addWidget(RemoveStateBtn = named<QPushButton>("RemoveStateBtn", QStringLiteral("Remove")));
+    row->addWidget(AddStateBtn = MakeNamedControl<QPushButton>("AddStateBtn", QStringLiteral("Add")));
+    row->addWidget(RemoveStateBtn = MakeNamedControl<QPushButton>("RemoveStateBtn", QStringLiteral("Remove")));
     AddStateBtn->setAutoDefault(false);
     RemoveStateBtn->setAutoDefault(false);
     statesLayout->addLayout(row);
@@ -653,8 +650,8 @@ TTimingObjPropDlg::TTimingObjPropDlg(TObjAttrCmd &command)
     connect(AddStateBtn, &QPushButton::clicked, this, &TTimingObjPropDlg::AddStateBtnClick);
     connect(RemoveStateBtn, &QPushButton::clicked, this, &TTimingObjPropDlg::RemoveStateBtnClick);
     connect(StateListBox, &QListWidget::itemClicked, this, &TTimingObjPropDlg::StateListBoxClick);
-    fLayout->addWidget(
-        ObjectEventStateBtn = named<QPushButton>("ObjectEventStateBtn", QStringLiteral("Object Event States")));
+    fLayout->addWidget(ObjectEventStateBtn = MakeNamedControl<QPushButton>("ObjectEventStateBtn",
+                                                                           QStringLiteral("Object Event States")));
     ObjectEventStateBtn->setAutoDefault(false);
     connect(ObjectEventStateBtn, &QPushButton::clicked, this, &TTimingObjPropDlg::ObjectEventStateBtnClick);
     finish();
@@ -769,7 +766,7 @@ TObjConnectionAttributes::TObjConnectionAttributes(TObjAttrCmd &command) : fComm
     EntryName->lineEdit()->setMaxLength(form == ObjectDialog::ConnectionStandard ? kObjectDisplayChars
                                                                                  : kObjectNameChars);
     if (sequence) {
-        auto *pick = named<QPushButton>("DDSpeedButton", QStringLiteral("..."));
+        auto *pick = MakeNamedControl<QPushButton>("DDSpeedButton", QStringLiteral("..."));
         pick->setAutoDefault(false);
         EnableDictionaryButton(pick, &command.OBJDoc());
         nameRow->addWidget(pick);
@@ -812,18 +809,20 @@ TObjConnectionAttributes::TObjConnectionAttributes(TObjAttrCmd &command) : fComm
     if (sequence) {
         auto *type = new QGroupBox(QStringLiteral("Message Type"));
         auto *typeLayout = new QHBoxLayout(type);
-        typeLayout->addWidget(MessageRadio = named<QRadioButton>("MessageRadio", QStringLiteral("Message")));
+        typeLayout->addWidget(MessageRadio = MakeNamedControl<QRadioButton>("MessageRadio", QStringLiteral("Message")));
         typeLayout->addWidget(
-            AsynchronousRadio = named<QRadioButton>("AsynchronousRadio", QStringLiteral("Asynchronous")));
-        typeLayout->addWidget(ReturnRadio = named<QRadioButton>("ReturnRadio", QStringLiteral("Return")));
+            AsynchronousRadio = MakeNamedControl<QRadioButton>("AsynchronousRadio", QStringLiteral("Asynchronous")));
+        typeLayout->addWidget(ReturnRadio = MakeNamedControl<QRadioButton>("ReturnRadio", QStringLiteral("Return")));
         layout->addWidget(type);
         auto *entry = new QGroupBox(QStringLiteral("Dictionary Entry Type"));
         auto *entryLayout = new QHBoxLayout(entry);
-        entryLayout->addWidget(EventRadio = named<QRadioButton>("EventRadio", QStringLiteral("Event")));
-        entryLayout->addWidget(OperationRadio = named<QRadioButton>("OperationRadio", QStringLiteral("Operation")));
+        entryLayout->addWidget(EventRadio = MakeNamedControl<QRadioButton>("EventRadio", QStringLiteral("Event")));
+        entryLayout->addWidget(
+            OperationRadio = MakeNamedControl<QRadioButton>("OperationRadio", QStringLiteral("Operation")));
         layout->addWidget(entry);
-        layout->addWidget(ShowSignatureCheckBox = named<QCheckBox>("ShowSignatureCheckBox",
-                                                                   QStringLiteral("Show Signature from Dictionary")));
+        layout->addWidget(
+            ShowSignatureCheckBox = MakeNamedControl<QCheckBox>("ShowSignatureCheckBox",
+                                                                QStringLiteral("Show Signature from Dictionary")));
         ShowSignatureCheckBox->setChecked(old.ShowSignature);
         if (old.EntryType == kEventEntry)
             EventRadio->setChecked(true);
@@ -855,7 +854,7 @@ TObjConnectionAttributes::TObjConnectionAttributes(TObjAttrCmd &command) : fComm
         RightListBox->setCurrentRow(ObjectHeadRow(list, old.Head2));
         layout->addWidget(style);
         if (form == ObjectDialog::ConnectionOther) {
-            layout->addWidget(TypeBtn = named<QPushButton>("TypeBtn", QStringLiteral("Type")));
+            layout->addWidget(TypeBtn = MakeNamedControl<QPushButton>("TypeBtn", QStringLiteral("Type")));
             TypeBtn->setAutoDefault(false);
             connect(TypeBtn, &QPushButton::clicked, this, &TObjConnectionAttributes::TypeBtnClick);
         }
@@ -979,7 +978,7 @@ TBoochCoupleAttributes::TBoochCoupleAttributes(TObjAttrCmd &command) : fCommand(
     EntryName->setEditable(true);
     EntryName->setMaxVisibleItems(30);
     EntryName->lineEdit()->setMaxLength(kObjectNameChars);
-    auto *pick = named<QPushButton>("DDSpeedButton", QStringLiteral("..."));
+    auto *pick = MakeNamedControl<QPushButton>("DDSpeedButton", QStringLiteral("..."));
     pick->setAutoDefault(false);
     EnableDictionaryButton(pick, &command.OBJDoc());
     nameRow->addWidget(pick);
@@ -991,13 +990,13 @@ TBoochCoupleAttributes::TBoochCoupleAttributes(TObjAttrCmd &command) : fCommand(
     layout->addLayout(form);
     auto *side = new QGroupBox(QStringLiteral("Side Of Connection"));
     auto *sideLayout = new QHBoxLayout(side);
-    sideLayout->addWidget(LeftRadio = named<QRadioButton>("LeftRadio", QStringLiteral("Left")));
-    sideLayout->addWidget(RightRadio = named<QRadioButton>("RightRadio", QStringLiteral("Right")));
+    sideLayout->addWidget(LeftRadio = MakeNamedControl<QRadioButton>("LeftRadio", QStringLiteral("Left")));
+    sideLayout->addWidget(RightRadio = MakeNamedControl<QRadioButton>("RightRadio", QStringLiteral("Right")));
     layout->addWidget(side);
     auto *flow = new QGroupBox(QStringLiteral("Flow Direction"));
     auto *flowLayout = new QHBoxLayout(flow);
-    flowLayout->addWidget(UpRadio = named<QRadioButton>("UpRadio", QStringLiteral("Up")));
-    flowLayout->addWidget(DownRadio = named<QRadioButton>("DownRadio", QStringLiteral("Down")));
+    flowLayout->addWidget(UpRadio = MakeNamedControl<QRadioButton>("UpRadio", QStringLiteral("Up")));
+    flowLayout->addWidget(DownRadio = MakeNamedControl<QRadioButton>("DownRadio", QStringLiteral("Down")));
     layout->addWidget(flow);
     auto *more = new QFormLayout;
     more->addRow(QStringLiteral("Type:"), TypeListBox = new QListWidget);

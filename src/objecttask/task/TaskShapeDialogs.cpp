@@ -1,6 +1,7 @@
 #include "objecttask/task/TaskShapeDialogs.h"
 
 #include "diagram/dialogs/PropertyDialogParts.h"
+#include "runtime/dialogs/DialogButtons.h"
 #include "objecttask/task/TTaskAttrCmd.h"
 #include "objecttask/task/TTaskDoc.h"
 #include "runtime/records/NameList.h"
@@ -45,14 +46,6 @@ constexpr const char *kStyleNames[] = {"EventFlagRadioButton",       "SemaphoreR
                                        "MailboxRadioButton",         "InputPortRadioButton", "OutputPortRadioButton",
                                        "InputOutputPortRadioButton", "LockRadioButton",      "InterfaceRadioButton"};
 
-template <typename Control>
-Control *named(const char *name, const QString &caption)
-{
-    auto *control = new Control(caption);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
 } // namespace
 
 int TaskHeadRow(std::int16_t kind)
@@ -78,18 +71,13 @@ TTaskNameAttributes::TTaskNameAttributes(TTaskAttrCmd &command, const char *obje
 void TTaskNameAttributes::addIconControls()
 {
     auto *row = new QHBoxLayout;
-    row->addWidget(fBorder = named<QCheckBox>("BorderCheckbox", QStringLiteral("Border Icon")));
+    row->addWidget(fBorder = MakeNamedControl<QCheckBox>("BorderCheckbox", QStringLiteral("Border Icon")));
     fBorder->setChecked(fCommand.Old.Border);
-    auto *icon = named<QPushButton>("IconBtn", QStringLiteral("Icon"));
+    auto *icon = MakeNamedControl<QPushButton>("IconBtn", QStringLiteral("Icon"));
     row->addWidget(icon);
     fLayout->addLayout(row);
     // The Icon Manager stores its choice in the shape and the command at once.
     connect(icon, &QPushButton::clicked, this, [this] { fCommand.EditIcon(true); });
-}
-
-void TTaskNameAttributes::finish()
-{
-    addOkCancel(fLayout, fCommand);
 }
 
 void TTaskNameAttributes::collect()
@@ -124,7 +112,7 @@ TProcessorAttributes::TProcessorAttributes(TTaskAttrCmd &command)
     : TTaskNameAttributes(command, "ProcessorAttributes", QStringLiteral("Processor Properties"), kProcessorEntries)
 {
     addIconControls();
-    fLayout->addWidget(UMLNodeCheckBox = named<QCheckBox>("UMLNodeCheckBox", QStringLiteral("UML Node")));
+    fLayout->addWidget(UMLNodeCheckBox = MakeNamedControl<QCheckBox>("UMLNodeCheckBox", QStringLiteral("UML Node")));
     UMLNodeCheckBox->setChecked(command.Old.UMLNode);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Child Diagram:"), DgmListBox = new QListWidget);
@@ -177,7 +165,7 @@ TResourceAttributes::TResourceAttributes(TTaskAttrCmd &command)
     auto *box = new QGroupBox(QStringLiteral("Resource Type"));
     auto *grid = new QGridLayout(box);
     for (std::size_t i = 0; i < Styles.size(); ++i) {
-        Styles[i] = named<QRadioButton>(kStyleNames[i], QString::fromLatin1(kStyleCaptions[i]));
+        Styles[i] = MakeNamedControl<QRadioButton>(kStyleNames[i], QString::fromLatin1(kStyleCaptions[i]));
         grid->addWidget(Styles[i], static_cast<int>(i % 5), static_cast<int>(i / 5));
     }
     const std::int16_t style = command.Old.ResourceStyle;

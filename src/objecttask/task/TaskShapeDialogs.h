@@ -32,7 +32,6 @@ protected:
     void collect() override;
     // The shape's own controls into New.
     virtual void collectShape() {}
-    void finish();
     // The "Border Icon" box and the "Icon" button of devices and processors.
     void addIconControls();
 

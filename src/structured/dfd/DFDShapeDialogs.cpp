@@ -5,6 +5,7 @@
 #include "app/documents/DocumentHelpers.h"
 #include "diagram/commands/TAttrCmd.h"
 #include "diagram/dialogs/PropertyDialogParts.h"
+#include "runtime/dialogs/DialogButtons.h"
 #include "diagram/dialogs/TExtChildDgmDlg.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramModelServices.h"
@@ -95,14 +96,6 @@ QPixmap storeBorderPicture(int border)
     return picture;
 }
 
-template <typename Control>
-Control *named(const char *name, const QString &caption)
-{
-    auto *control = new Control(caption);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
 } // namespace
 
 std::int16_t ProcessNumberFromText(const std::string &text, std::int16_t oldNumber)
@@ -123,15 +116,10 @@ void TDFDShapeAttributes::addKindChoice(const QString &title)
 {
     auto *box = new QGroupBox(title);
     auto *row = new QHBoxLayout(box);
-    row->addWidget(DataRadio = named<QRadioButton>("DataRadio", QStringLiteral("Data")));
-    row->addWidget(ControlRadio = named<QRadioButton>("ControlRadio", QStringLiteral("Control")));
+    row->addWidget(DataRadio = MakeNamedControl<QRadioButton>("DataRadio", QStringLiteral("Data")));
+    row->addWidget(ControlRadio = MakeNamedControl<QRadioButton>("ControlRadio", QStringLiteral("Control")));
     (fCommand.Old.DataControl ? ControlRadio : DataRadio)->setChecked(true);
     fLayout->addWidget(box);
-}
-
-void TDFDShapeAttributes::finish()
-{
-    addOkCancel(fLayout, fCommand);
 }
 
 void TDFDShapeAttributes::collect()
@@ -154,14 +142,15 @@ TProcessAttributes::TProcessAttributes(TDFDAttrCmd &command)
     explosion->setObjectName(QStringLiteral("ExplosionGroup"));
     auto *explosionLayout = new QVBoxLayout(explosion);
     explosionLayout->addWidget(
-        LocalChildRadio = named<QRadioButton>("LocalChildRadio", QStringLiteral("Local Child Diagram")));
+        LocalChildRadio = MakeNamedControl<QRadioButton>("LocalChildRadio", QStringLiteral("Local Child Diagram")));
     explosionLayout->addWidget(DgmListBox = plain<QListWidget>("DgmListBox"));
     DgmListBox->setMaximumHeight(110);
     auto *externalRow = new QHBoxLayout;
     externalRow->addWidget(
-        ExternalChildRadio = named<QRadioButton>("ExternalChildRadio", QStringLiteral("External Child Diagram")));
+        ExternalChildRadio = MakeNamedControl<QRadioButton>("ExternalChildRadio",
+                                                            QStringLiteral("External Child Diagram")));
     externalRow->addWidget(
-        ExternalChildSelectBtn = named<QPushButton>("ExternalChildSelectBtn", QStringLiteral("Select")));
+        ExternalChildSelectBtn = MakeNamedControl<QPushButton>("ExternalChildSelectBtn", QStringLiteral("Select")));
     ExternalChildSelectBtn->setAutoDefault(false);
     explosionLayout->addLayout(externalRow);
     fLayout->addWidget(explosion);
@@ -292,8 +281,8 @@ TExtEntityAttributes::TExtEntityAttributes(TDFDAttrCmd &command)
                           kExternalEntries)
 {
     auto *row = new QHBoxLayout;
-    row->addWidget(BorderCheckbox = named<QCheckBox>("BorderCheckbox", QStringLiteral("Border Icon")));
-    row->addWidget(IconBtn = named<QPushButton>("IconBtn", QStringLiteral("Icon")));
+    row->addWidget(BorderCheckbox = MakeNamedControl<QCheckBox>("BorderCheckbox", QStringLiteral("Border Icon")));
+    row->addWidget(IconBtn = MakeNamedControl<QPushButton>("IconBtn", QStringLiteral("Icon")));
     IconBtn->setAutoDefault(false);
     fLayout->addLayout(row);
     BorderCheckbox->setChecked(command.Old.Border);
@@ -315,7 +304,7 @@ TFlowAttributes::TFlowAttributes(TDFDAttrCmd &command)
     : TDFDShapeAttributes(command, "FlowAttributes", QStringLiteral("Flow Properties"), kFlowEntries)
 {
     addKindChoice(QStringLiteral("Flow Type"));
-    fLayout->addWidget(VisibleName = named<QCheckBox>("VisibleName", QStringLiteral("Visible Name")));
+    fLayout->addWidget(VisibleName = MakeNamedControl<QCheckBox>("VisibleName", QStringLiteral("Visible Name")));
     const DFDShapeValues &old = command.Old;
     VisibleName->setChecked(old.VisibleName);
 
@@ -331,21 +320,25 @@ TFlowAttributes::TFlowAttributes(TDFDAttrCmd &command)
 
     auto *direction = new QGroupBox(QStringLiteral("Flow Direction"));
     auto *directionRow = new QHBoxLayout(direction);
-    directionRow->addWidget(HorizontalRadio = named<QRadioButton>("HorizontalRadio", QStringLiteral("Horizontal")));
-    directionRow->addWidget(VerticalUpRadio = named<QRadioButton>("VerticalUpRadio", QStringLiteral("Vertical Up")));
     directionRow->addWidget(
-        VerticalDownRadio = named<QRadioButton>("VerticalDownRadio", QStringLiteral("Vertical Down")));
+        HorizontalRadio = MakeNamedControl<QRadioButton>("HorizontalRadio", QStringLiteral("Horizontal")));
+    directionRow->addWidget(
+        VerticalUpRadio = MakeNamedControl<QRadioButton>("VerticalUpRadio", QStringLiteral("Vertical Up")));
+    directionRow->addWidget(
+        VerticalDownRadio = MakeNamedControl<QRadioButton>("VerticalDownRadio", QStringLiteral("Vertical Down")));
     (old.Rotate == 0 ? HorizontalRadio : old.Rotate > 0 ? VerticalUpRadio : VerticalDownRadio)->setChecked(true);
     fLayout->addWidget(direction);
 
-    fLayout->addWidget(DataFromDictionaryCheckBox = named<QCheckBox>("DataFromDictionaryCheckBox",
-                                                                     QStringLiteral("Data From Dictionary")));
-    fLayout->addWidget(FormatNamePerLineCheckBox = named<QCheckBox>("FormatNamePerLineCheckBox",
-                                                                    QStringLiteral("Format Name Per Line")));
-    fLayout->addWidget(FullDecompositionCheckBox = named<QCheckBox>("FullDecompositionCheckBox",
-                                                                    QStringLiteral("Full Decomposition")));
-    fLayout->addWidget(LeftJustifyPerLineCheckBox = named<QCheckBox>("LeftJustifyPerLineCheckBox",
-                                                                     QStringLiteral("Left Justify Per Line")));
+    fLayout->addWidget(
+        DataFromDictionaryCheckBox = MakeNamedControl<QCheckBox>("DataFromDictionaryCheckBox",
+                                                                 QStringLiteral("Data From Dictionary")));
+    fLayout->addWidget(FormatNamePerLineCheckBox = MakeNamedControl<QCheckBox>("FormatNamePerLineCheckBox",
+                                                                               QStringLiteral("Format Name Per Line")));
+    fLayout->addWidget(FullDecompositionCheckBox = MakeNamedControl<QCheckBox>("FullDecompositionCheckBox",
+                                                                               QStringLiteral("Full Decomposition")));
+    fLayout->addWidget(
+        LeftJustifyPerLineCheckBox = MakeNamedControl<QCheckBox>("LeftJustifyPerLineCheckBox",
+                                                                 QStringLiteral("Left Justify Per Line")));
     DataFromDictionaryCheckBox->setChecked(old.DataFromDictionary);
     FormatNamePerLineCheckBox->setChecked(old.FormatNamePerLine);
     FullDecompositionCheckBox->setChecked(old.FullDecomposition);

@@ -36,7 +36,6 @@ protected:
     void collect() override;
     // The shape's own controls into New.
     virtual void collectShape() {}
-    void finish();
 };
 
 // "Process Properties": also the number and the explosion, to a child diagram of this document
