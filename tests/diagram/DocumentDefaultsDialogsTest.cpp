@@ -1,5 +1,6 @@
 // The document defaults the diagram editors share: default colours, caption defaults, text
-// re-fitting and the title block dialog with its files.
+// re-fitting, the document's switches every kind's Document Defaults shows, and the title block
+// dialog with its files.
 #include "DiagramFileSupport.h"
 #include "EditTestSupport.h"
 #include "runtime/ModalHelper.h"
@@ -11,6 +12,7 @@
 #include "diagram/dialogs/TAlignForm.h"
 #include "diagram/dialogs/TCaptionDefaultsDlg.h"
 #include "diagram/dialogs/TDefaultColorDlg.h"
+#include "diagram/dialogs/TDocumentDefaultsDlg.h"
 #include "diagram/dialogs/TTitleBlockDlg.h"
 #include "diagram/storage/TitleBlockBinary.h"
 #include "diagram/titleblock/TitleBlockFile.h"
@@ -32,6 +34,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <set>
 
@@ -156,6 +159,68 @@ TEST_F(DefaultsTest, ApplyGloballyUndoAndRedo)
 }
 
 // Palettes -----------------------------------------------------------------------------------------------------
+
+// A Document Defaults page that shows one of the document's switches, as a kind puts it.
+class OneSwitchDefaults : public TDocumentDefaultsDlg {
+public:
+    explicit OneSwitchDefaults(const char *box) : TDocumentDefaultsDlg("OneSwitchDefaults", nullptr)
+    {
+        addSwitch(new QVBoxLayout(addPage(QStringLiteral("Operation"))), box);
+    }
+    void OKBtnClick() override {}
+    using TDocumentDefaultsDlg::showSwitches;
+    using TDocumentDefaultsDlg::storeSwitches;
+};
+
+// Each kind names the switches it shows; the caption and the switch a name stands for are the same
+// in every kind.
+TEST_F(DefaultsTest, EverySwitchBoxShowsAndStoresItsOwnSwitch)
+{
+    const struct {
+        const char *box;
+        const char *caption;
+        bool DiagramDocHeader::*setting;
+    } switches[] = {
+        {"AutoEntryCheckBox", "Automatic Dictionary Entry", &DiagramDocHeader::AutoEntry},
+        {"PromptForAttributesCheckBox", "Prompt For Properties", &DiagramDocHeader::AttrPrompts},
+        {"ConfineObjectSizeCheckBox", "Confine Object's Size", &DiagramDocHeader::ConfineObjects},
+        {"CaseSensitiveCheckBox", "Case Sensitive", &DiagramDocHeader::CaseSensitive},
+        {"CenterAttachmentsCheckBox", "Center Attachments", &DiagramDocHeader::CenterAttachments},
+        {"NamesClingToLinesCheckBox", "Names Cling To Lines", &DiagramDocHeader::NamesCling},
+        {"ClingAboveHorizontalCheckBox", "Cling Above Horizontal Segment", &DiagramDocHeader::ClingAboveHorizontal},
+        {"PerpendicularLinesCheckBox", "Perpendicular Lines", &DiagramDocHeader::PerpendicularLines},
+        {"HorizontalLinesCheckBox", "Horizontal Lines", &DiagramDocHeader::HorizontalLines},
+        {"GlobalRenameCheckBox", "Prompt For Global Rename", &DiagramDocHeader::PromptGlobalRename},
+        {"FullNumberingCheckBox", "Full Numbering", &DiagramDocHeader::FullNumbering},
+        {"OpaqueConnectionNamesCheckBox", "Opaque Connection Names", &DiagramDocHeader::OpaqueLineNames},
+        {"OpaqueFlowNamesCheckBox", "Opaque Flow Names", &DiagramDocHeader::OpaqueLineNames},
+        {"OpaqueTransitionNamesCheckBox", "Opaque Transition Names", &DiagramDocHeader::OpaqueLineNames},
+        {"SortContentsByDiagramNumberCheckBox", "Sort Contents By Diagram Number",
+         &DiagramDocHeader::SortContentsByDiagramNumber},
+        {"FormatContentsCheckBox", "Format Contents 1.1...Name", &DiagramDocHeader::FormatContents},
+    };
+    for (const auto &s : switches) {
+        for (const bool on : {false, true}) {
+            for (const auto &other : switches)
+                (*doc).*other.setting = !on;
+            (*doc).*s.setting = on;
+            OneSwitchDefaults dialog(s.box);
+            QCheckBox *box = dialog.Box(s.box);
+            ASSERT_NE(box, nullptr) << s.box;
+            EXPECT_EQ(box->text(), QString::fromLatin1(s.caption)) << s.box;
+            dialog.showSwitches(*doc);
+            EXPECT_EQ(box->isChecked(), on) << s.box;
+            box->setChecked(!on);
+            dialog.storeSwitches(*doc);
+            EXPECT_EQ((*doc).*s.setting, !on) << s.box;
+            for (const auto &other : switches) {
+                if (other.setting != s.setting) {
+                    EXPECT_EQ((*doc).*other.setting, !on) << s.box << " changed " << other.box;
+                }
+            }
+        }
+    }
+}
 
 TEST(AlignmentPalettes, ButtonsAnswerTheirNumbersAndCancelAnswersZero)
 {

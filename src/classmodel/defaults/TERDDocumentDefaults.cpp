@@ -1,17 +1,14 @@
 #include "classmodel/defaults/TERDDocumentDefaults.h"
 
 #include "app/core/AppGlobals.h"
-#include "app/dialogs/TFontDlg.h"
 #include "classmodel/commands/TERDCommand.h"
 #include "classmodel/model/TERDDoc.h"
 #include "classmodel/presentation/TPresentationRulesDlg.h"
 #include "diagram/commands/TMultiCmd.h"
-#include "diagram/dialogs/TCaptionDefaultsDlg.h"
 #include "diagram/model/ShapeIterators.h"
 #include "platform/CodePage.h"
 #include "runtime/files/BlockIO.h"
 #include "runtime/messages/MsgB.h"
-#include "runtime/text/NumberConversions.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "shapes/base/ShapeTypes.h"
@@ -19,12 +16,9 @@
 #include "shapes/classes/TEntity.h"
 #include "shapes/classes/TPageShape.h"
 #include "shapes/states/TIsA.h"
-#include "runtime/dialogs/DialogButtons.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,56 +26,79 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <array>
 #include <memory>
+#include <utility>
 
 namespace {
-
-struct LanguageItem {
-    const char *item;
-    std::int16_t code;
-};
-constexpr std::array<LanguageItem, 12> kLanguages{{
-    {"Default", 0},
-    {"C/C++", 1},
-    {"Pascal/Delphi", 2},
-    {"Java", 3},
-    {"Fortran", 9},
-    {"Basic", 10},
-    {"SQL", 8},
-    {"Visual Basic", 5},
-    {"C#", 11},
-    {"Ada", 6},
-    {"PHP", 4},
-    {"REALbasic", 13},
-}};
 
 // The pages, in the order they are made.
 enum Page { kOperation, kPresentation, kUMLDefaults, kSQLDefaults, kClassDefaults };
 
-// One eighth of an inch in pixels.
-constexpr std::int16_t kEighth = 9;
 // The grid's size shares its word with the vertical spacing: the horizontal part is one byte.
 constexpr int kLargestGridEighths = 28;
 
-struct SizeField {
-    QLineEdit *TERDDocumentDefaults::*edit;
-    std::int16_t ERDDocRec::*setting;
-    std::int16_t minimum;
-    std::int16_t maximum;
-    MessageNumber message;
-};
-constexpr std::array<SizeField, 6> kSizes{{
-    {&TERDDocumentDefaults::ClassWidth, &ERDDocRec::EntityWidth, 18, 576, 197},
-    {&TERDDocumentDefaults::ClassHeight, &ERDDocRec::EntityHeight, 18, 576, 198},
-    {&TERDDocumentDefaults::RelationWidth, &ERDDocRec::RelationWidth, 18, 144, 199},
-    {&TERDDocumentDefaults::RelationHeight, &ERDDocRec::RelationHeight, 18, 144, 200},
-    {&TERDDocumentDefaults::ChildDgmWidth, &ERDDocRec::SubdiagramWidth, 36, 144, 201},
-    {&TERDDocumentDefaults::ChildDgmHeight, &ERDDocRec::SubdiagramHeight, 36, 144, 202},
+constexpr std::array<DefaultSize<ERDDocRec>, 6> kSizes{{
+    {"ClassWidth", &ERDDocRec::EntityWidth, 18, 576, 197},
+    {"ClassHeight", &ERDDocRec::EntityHeight, 18, 576, 198},
+    {"RelationWidth", &ERDDocRec::RelationWidth, 18, 144, 199},
+    {"RelationHeight", &ERDDocRec::RelationHeight, 18, 144, 200},
+    {"ChildDgmWidth", &ERDDocRec::SubdiagramWidth, 36, 144, 201},
+    {"ChildDgmHeight", &ERDDocRec::SubdiagramHeight, 36, 144, 202},
 }};
+
+// A box of the UML or class pages and the switch of the document record it stands for.
+struct RecordBox {
+    const char *name;
+    const char *caption;
+    bool ERDDocRec::*setting;
+};
+
+constexpr RecordBox kUMLBoxes[] = {
+    {"ShowNamespaceOnLollipopsCheckBox", "Show Namespace On Lollipops", &ERDDocRec::ShowNamespaceOnLollipops},
+    {"ShowClassStereotypeCheckBox", "Show Class Stereotype", &ERDDocRec::ShowClassStereotype},
+    {"ShowConnectionRoleCardinalityCheckBox", "Show Connection Role Multiplicity",
+     &ERDDocRec::ShowConnectionRoleCardinality},
+    {"ShowConnectionRoleExportControlCheckBox", "Show Connection Role Export Control",
+     &ERDDocRec::ShowConnectionRoleExportControl},
+    {"ShowConnectionRoleNameCheckBox", "Show Connection Role Name", &ERDDocRec::ShowConnectionRoleName},
+    {"ShowConnectionRoleConstraintCheckBox", "Show Connection Role Constraint",
+     &ERDDocRec::ShowConnectionRoleConstraint},
+    {"ShowConnectionRoleQualifierCheckBox", "Show Connection Role Qualifier", &ERDDocRec::ShowConnectionRoleQualifier},
+    {"ShowConnectionPropertyCheckBox", "Show Connection Role Property", &ERDDocRec::ShowConnectionRoleProperty},
+    {"ShowConnectionStereotypeCheckBox", "Show Connection Stereotype", &ERDDocRec::ShowConnectionStereotype},
+};
+
+// "Class Members on Diagram": each kind's box with its colour panel beside it.
+struct MemberShow {
+    const char *box;
+    const char *caption;
+    const char *panel;
+    bool ERDDocRec::*setting;
+    std::int16_t ERDDocRec::*colour;
+};
+constexpr MemberShow kMemberShows[] = {
+    {"ShowAttributesCheckBox", "Show Attributes", "AttributeColor", &ERDDocRec::ShowAttributes,
+     &ERDDocRec::AttributeColor},
+    {"ShowOperationsCheckBox", "Show Operations", "OperationColor", &ERDDocRec::ShowOperations,
+     &ERDDocRec::OperationColor},
+    {"ShowPropertyCheckBox", "Show Properties", "PropertyColor", &ERDDocRec::ShowProperties, &ERDDocRec::PropertyColor},
+    {"ShowEventsCheckBox", "Show Events", "EventColor", &ERDDocRec::ShowEvents, &ERDDocRec::EventColor},
+};
+
+// "Details On UML Diagrams".
+constexpr RecordBox kMemberDetailBoxes[] = {
+    {"ShowAttrDetailsCheckBox", "Show Attribute Access", &ERDDocRec::ShowClassAttrDetails},
+    {"ShowOperDetailsCheckBox", "Show Operation Access", &ERDDocRec::ShowClassOperDetails},
+    {"ShowPropertyDetailsCheckBox", "Show Property Access", &ERDDocRec::ShowClassPropertyDetails},
+    {"ShowEventDetailsCheckBox", "Show Event Access", &ERDDocRec::ShowClassEventDetails},
+    {"AttributeDataTypeCheckBox", "Attribute Data Type", &ERDDocRec::ShowAttributeDataType},
+    {"OperationDataTypeCheckBox", "Operation Signature", &ERDDocRec::ShowOperationSignature},
+    {"PropertyDataTypeCheckBox", "Property Data Type", &ERDDocRec::ShowPropertyDataType},
+    {"EventDataTypeCheckBox", "Event Data Type", &ERDDocRec::ShowEventDataType},
+};
 
 // The class member boxes by kind (attributes, operations, properties, events): "Show", access,
 // data type.
@@ -94,83 +111,31 @@ constexpr std::array<std::array<const char *, 3>, 4> kMemberBoxes{{
 
 } // namespace
 
-std::int16_t TERDDocumentDefaults::LanguageCodeOfItem(const std::string &item)
+QPushButton *TERDDocumentDefaults::addPanel(QBoxLayout *page, const char *name)
 {
-    for (const LanguageItem &l : kLanguages) {
-        if (item == l.item)
-            return l.code;
-    }
-    return 0;
-}
-
-std::string TERDDocumentDefaults::LanguageItemOfCode(std::int16_t code)
-{
-    for (const LanguageItem &l : kLanguages) {
-        if (l.code == code)
-            return l.item;
-    }
-    return "Default";
-}
-
-QCheckBox *TERDDocumentDefaults::addBox(QWidget *page, const char *name, const char *caption)
-{
-    auto *box = new QCheckBox(QString::fromLatin1(caption), page);
-    box->setObjectName(QString::fromLatin1(name));
-    page->layout()->addWidget(box);
-    fBoxes[name] = box;
-    return box;
-}
-
-QPushButton *TERDDocumentDefaults::addPanel(QWidget *page, const char *name)
-{
-    auto *panel = new QPushButton(QStringLiteral("X"), page);
+    auto *panel = new QPushButton(QStringLiteral("X"));
     panel->setObjectName(QString::fromLatin1(name));
     panel->setAutoDefault(false);
     panel->setFixedWidth(40);
-    page->layout()->addWidget(panel);
+    page->addWidget(panel);
     fPanels[name] = panel;
     connect(panel, &QPushButton::clicked, this, [this, panel] { pickColor(panel); });
     return panel;
 }
 
-QCheckBox *TERDDocumentDefaults::Box(const char *name) const
+TERDDocumentDefaults::TERDDocumentDefaults(QWidget *parent) : TDocumentDefaultsDlg("ERDDocumentDefaults", parent)
 {
-    const auto it = fBoxes.find(name);
-    return it == fBoxes.end() ? nullptr : it->second;
-}
-
-TERDDocumentDefaults::TERDDocumentDefaults(QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("ERDDocumentDefaults"));
-    setWindowTitle(QStringLiteral("Document Defaults"));
-    auto *layout = new QVBoxLayout(this);
-    Pages = new QTabWidget(this);
     Pages->setObjectName(QStringLiteral("Pages"));
-    layout->addWidget(Pages);
-    auto page = [this](const char *title) {
-        auto *w = new QWidget(Pages);
-        new QVBoxLayout(w);
-        Pages->addTab(w, QString::fromLatin1(title));
-        return w;
-    };
+    auto page = [this](const char *title) { return new QVBoxLayout(addPage(QString::fromLatin1(title))); };
 
-    QWidget *operation = page("Operation");
-    addBox(operation, "AutoEntryCheckBox", "Automatic Dictionary Entry");
-    addBox(operation, "PromptForAttributesCheckBox", "Prompt For Properties");
-    addBox(operation, "ConfineObjectSizeCheckBox", "Confine Object's Size");
-    addBox(operation, "CaseSensitiveCheckBox", "Case Sensitive");
-    addBox(operation, "CenterAttachmentsCheckBox", "Center Attachments");
-    addBox(operation, "NamesClingToLinesCheckBox", "Names Cling To Lines");
-    addBox(operation, "PerpendicularLinesCheckBox", "Perpendicular Lines");
-    addBox(operation, "HorizontalLinesCheckBox", "Horizontal Lines");
-    addBox(operation, "GlobalRenameCheckBox", "Prompt For Global Rename");
-    operation->layout()->addWidget(new QLabel(QStringLiteral("Default Language:"), operation));
-    DefaultLanguageComboBox = new QComboBox(operation);
-    DefaultLanguageComboBox->setObjectName(QStringLiteral("DefaultLanguageComboBox"));
-    for (const LanguageItem &l : kLanguages)
-        DefaultLanguageComboBox->addItem(QString::fromLatin1(l.item));
-    operation->layout()->addWidget(DefaultLanguageComboBox);
-    auto *click = new QGroupBox(QStringLiteral("Doubleclick Entity/Class To:"), operation);
+    QVBoxLayout *operation = page("Operation");
+    for (const char *name : {"AutoEntryCheckBox", "PromptForAttributesCheckBox", "ConfineObjectSizeCheckBox",
+                             "CaseSensitiveCheckBox", "CenterAttachmentsCheckBox", "NamesClingToLinesCheckBox",
+                             "PerpendicularLinesCheckBox", "HorizontalLinesCheckBox", "GlobalRenameCheckBox"})
+        addSwitch(operation, name);
+    operation->addWidget(new QLabel(QStringLiteral("Default Language:")));
+    operation->addWidget(DefaultLanguageComboBox = makeLanguageBox());
+    auto *click = new QGroupBox(QStringLiteral("Doubleclick Entity/Class To:"));
     auto *clickLayout = new QHBoxLayout(click);
     DoubleclickSpecBtn = new QRadioButton(QStringLiteral("Specification"), click);
     DoubleclickSpecBtn->setObjectName(QStringLiteral("DoubleclickSpecBtn"));
@@ -178,70 +143,42 @@ TERDDocumentDefaults::TERDDocumentDefaults(QWidget *parent) : QDialog(parent)
     DoubleclickPropertyBtn->setObjectName(QStringLiteral("DoubleclickPropertyBtn"));
     clickLayout->addWidget(DoubleclickSpecBtn);
     clickLayout->addWidget(DoubleclickPropertyBtn);
-    operation->layout()->addWidget(click);
+    operation->addWidget(click);
 
-    QWidget *presentation = page("Presentation");
-    addBox(presentation, "SmoothingCheckBox", "Connection Smoothing");
-    addBox(presentation, "DisplayInverseRelationCheckBox", "Display Inverse Relation");
-    addBox(presentation, "FullNumberingCheckBox", "Full Numbering");
-    addBox(presentation, "AutosizeCheckBox", "Autosize Entities/Classes");
-    addBox(presentation, "ConfineRelationCheckBox", "Confine Relation to Diamond");
-    auto *sizes = new QGroupBox(QStringLiteral("Size in 1/8\""), presentation);
-    auto *sizeGrid = new QGridLayout(sizes);
-    sizeGrid->addWidget(new QLabel(QStringLiteral("Width"), sizes), 0, 1);
-    sizeGrid->addWidget(new QLabel(QStringLiteral("Height"), sizes), 0, 2);
-    auto sizeRow = [&](int row, const char *caption, QLineEdit *&width, const char *widthName, QLineEdit *&height,
-                       const char *heightName) {
-        sizeGrid->addWidget(new QLabel(QString::fromLatin1(caption), sizes), row, 0);
-        width = new QLineEdit(sizes);
-        width->setObjectName(QString::fromLatin1(widthName));
-        height = new QLineEdit(sizes);
-        height->setObjectName(QString::fromLatin1(heightName));
-        sizeGrid->addWidget(width, row, 1);
-        sizeGrid->addWidget(height, row, 2);
-    };
-    sizeRow(1, "Entity/Class:", ClassWidth, "ClassWidth", ClassHeight, "ClassHeight");
-    sizeRow(2, "Relation:", RelationWidth, "RelationWidth", RelationHeight, "RelationHeight");
-    sizeRow(3, "Subdiagram:", ChildDgmWidth, "ChildDgmWidth", ChildDgmHeight, "ChildDgmHeight");
-    presentation->layout()->addWidget(sizes);
+    QVBoxLayout *presentation = page("Presentation");
+    addBox(presentation, "SmoothingCheckBox", QStringLiteral("Connection Smoothing"));
+    addBox(presentation, "DisplayInverseRelationCheckBox", QStringLiteral("Display Inverse Relation"));
+    addSwitch(presentation, "FullNumberingCheckBox");
+    addBox(presentation, "AutosizeCheckBox", QStringLiteral("Autosize Entities/Classes"));
+    addBox(presentation, "ConfineRelationCheckBox", QStringLiteral("Confine Relation to Diamond"));
+    presentation->addWidget(
+        makeSizeGroup(QStringLiteral("Size in 1/8\""),
+                      {{"Entity/Class:", "ClassWidth", "ClassHeight", &ClassWidth, &ClassHeight},
+                       {"Relation:", "RelationWidth", "RelationHeight", &RelationWidth, &RelationHeight},
+                       {"Subdiagram:", "ChildDgmWidth", "ChildDgmHeight", &ChildDgmWidth, &ChildDgmHeight}},
+                      0, 0));
     auto *gridRow = new QHBoxLayout;
-    gridRow->addWidget(new QLabel(QStringLiteral("Grid (size in 1/8\"):"), presentation));
-    GridSizeEdit = new QSpinBox(presentation);
-    GridSizeEdit->setObjectName(QStringLiteral("GridSizeEdit"));
-    GridSizeEdit->setRange(1, kLargestGridEighths);
-    gridRow->addWidget(GridSizeEdit);
-    static_cast<QVBoxLayout *>(presentation->layout())->addLayout(gridRow);
-    FontButton = new QPushButton(QStringLiteral("Standard Font"), presentation);
-    FontButton->setObjectName(QStringLiteral("FontButton"));
-    FontButton->setAutoDefault(false);
-    presentation->layout()->addWidget(FontButton);
-    addBox(presentation, "OpaqueConnectionNamesCheckBox", "Opaque Connection Names");
-    addBox(presentation, "ShowLeftJustifiedCheckBox", "Show Members Left Justified");
-    addBox(presentation, "ShortLineHeightCheckBox", "Short Member Name Line Height");
-    addBox(presentation, "SortContentsByDiagramNumberCheckBox", "Sort Contents By Diagram Number");
-    addBox(presentation, "FormatContentsCheckBox", "Format Contents 1.1...Name");
-    PresentationRulesBtn = new QPushButton(QStringLiteral("Presentation Rules"), presentation);
+    gridRow->addWidget(new QLabel(QStringLiteral("Grid (size in 1/8\"):")));
+    gridRow->addWidget(makeGridSizeEdit(kLargestGridEighths));
+    presentation->addLayout(gridRow);
+    presentation->addWidget(makeFontButton());
+    addSwitch(presentation, "OpaqueConnectionNamesCheckBox");
+    addBox(presentation, "ShowLeftJustifiedCheckBox", QStringLiteral("Show Members Left Justified"));
+    addBox(presentation, "ShortLineHeightCheckBox", QStringLiteral("Short Member Name Line Height"));
+    addSwitch(presentation, "SortContentsByDiagramNumberCheckBox");
+    addSwitch(presentation, "FormatContentsCheckBox");
+    PresentationRulesBtn = new QPushButton(QStringLiteral("Presentation Rules"));
     PresentationRulesBtn->setObjectName(QStringLiteral("PresentationRulesBtn"));
     PresentationRulesBtn->setAutoDefault(false);
-    CaptionDefaultsBtn = new QPushButton(QStringLiteral("Caption Defaults"), presentation);
-    CaptionDefaultsBtn->setObjectName(QStringLiteral("CaptionDefaultsBtn"));
-    CaptionDefaultsBtn->setAutoDefault(false);
-    presentation->layout()->addWidget(PresentationRulesBtn);
-    presentation->layout()->addWidget(CaptionDefaultsBtn);
+    presentation->addWidget(PresentationRulesBtn);
+    presentation->addWidget(makeCaptionDefaultsButton());
 
-    QWidget *uml = page("UML Defaults");
-    addBox(uml, "ShowNamespaceOnLollipopsCheckBox", "Show Namespace On Lollipops");
-    addBox(uml, "ShowClassStereotypeCheckBox", "Show Class Stereotype");
-    addBox(uml, "ShowConnectionRoleCardinalityCheckBox", "Show Connection Role Multiplicity");
-    addBox(uml, "ShowConnectionRoleExportControlCheckBox", "Show Connection Role Export Control");
-    addBox(uml, "ShowConnectionRoleNameCheckBox", "Show Connection Role Name");
-    addBox(uml, "ShowConnectionRoleConstraintCheckBox", "Show Connection Role Constraint");
-    addBox(uml, "ShowConnectionRoleQualifierCheckBox", "Show Connection Role Qualifier");
-    addBox(uml, "ShowConnectionPropertyCheckBox", "Show Connection Role Property");
-    addBox(uml, "ShowConnectionStereotypeCheckBox", "Show Connection Stereotype");
+    QVBoxLayout *uml = page("UML Defaults");
+    for (const RecordBox &box : kUMLBoxes)
+        addBox(uml, box.name, QString::fromLatin1(box.caption));
 
-    QWidget *sql = page("SQL Defaults");
-    auto *keys = new QGroupBox(QStringLiteral("Primary and Foreign Key Notation"), sql);
+    QVBoxLayout *sql = page("SQL Defaults");
+    auto *keys = new QGroupBox(QStringLiteral("Primary and Foreign Key Notation"));
     auto *keyLayout = new QVBoxLayout(keys);
     AsterikRadioButton = new QRadioButton(QStringLiteral("* and @"), keys);
     AsterikRadioButton->setObjectName(QStringLiteral("AsterikRadioButton"));
@@ -252,39 +189,28 @@ TERDDocumentDefaults::TERDDocumentDefaults(QWidget *parent) : QDialog(parent)
     keyLayout->addWidget(AsterikRadioButton);
     keyLayout->addWidget(PKFKRadioButton);
     keyLayout->addWidget(KeyIconsRadioButton);
-    sql->layout()->addWidget(keys);
-    addBox(sql, "TruncateMultiWordDataTypesCheckBox", "Truncate Display of Multiple Word Data Types");
-    addBox(sql, "ShowNNCheckBox", "Show NOT NULL as NN in Physical Model");
-    addBox(sql, "SQLShowAttributesCheckBox", "Show Attributes");
+    sql->addWidget(keys);
+    addBox(sql, "TruncateMultiWordDataTypesCheckBox", QStringLiteral("Truncate Display of Multiple Word Data Types"));
+    addBox(sql, "ShowNNCheckBox", QStringLiteral("Show NOT NULL as NN in Physical Model"));
+    addBox(sql, "SQLShowAttributesCheckBox", QStringLiteral("Show Attributes"));
     addPanel(sql, "SQLAttributeColor");
 
-    QWidget *classes = page("Class Defaults");
-    classes->layout()->addWidget(new QLabel(QStringLiteral("Class Members on Diagram"), classes));
-    addBox(classes, "ShowAttributesCheckBox", "Show Attributes");
-    addPanel(classes, "AttributeColor");
-    addBox(classes, "ShowOperationsCheckBox", "Show Operations");
-    addPanel(classes, "OperationColor");
-    addBox(classes, "ShowPropertyCheckBox", "Show Properties");
-    addPanel(classes, "PropertyColor");
-    addBox(classes, "ShowEventsCheckBox", "Show Events");
-    addPanel(classes, "EventColor");
-    classes->layout()->addWidget(new QLabel(QStringLiteral("Details On UML Diagrams"), classes));
-    addBox(classes, "ShowAttrDetailsCheckBox", "Show Attribute Access");
-    addBox(classes, "ShowOperDetailsCheckBox", "Show Operation Access");
-    addBox(classes, "ShowPropertyDetailsCheckBox", "Show Property Access");
-    addBox(classes, "ShowEventDetailsCheckBox", "Show Event Access");
-    addBox(classes, "AttributeDataTypeCheckBox", "Attribute Data Type");
-    addBox(classes, "OperationDataTypeCheckBox", "Operation Signature");
-    addBox(classes, "PropertyDataTypeCheckBox", "Property Data Type");
-    addBox(classes, "EventDataTypeCheckBox", "Event Data Type");
+    QVBoxLayout *classes = page("Class Defaults");
+    classes->addWidget(new QLabel(QStringLiteral("Class Members on Diagram")));
+    for (const MemberShow &show : kMemberShows) {
+        addBox(classes, show.box, QString::fromLatin1(show.caption));
+        addPanel(classes, show.panel);
+    }
+    classes->addWidget(new QLabel(QStringLiteral("Details On UML Diagrams")));
+    for (const RecordBox &box : kMemberDetailBoxes)
+        addBox(classes, box.name, QString::fromLatin1(box.caption));
     auto *explain = new QLabel(
         QStringLiteral("These options determine what class members are displayed and how much detail is presented.  "
                        "To further constrain the presentation of a selected class instance, use the Class Presentation "
                        "dialog.  Presentation rules give you additional control over individual classes or entire "
-                       "diagrams of classes with one command. "),
-        classes);
+                       "diagrams of classes with one command. "));
     explain->setWordWrap(true);
-    classes->layout()->addWidget(explain);
+    classes->addWidget(explain);
 
     for (int kind = 0; kind < 4; ++kind) {
         for (int box = 0; box < 3; ++box) {
@@ -292,23 +218,10 @@ TERDDocumentDefaults::TERDDocumentDefaults(QWidget *parent) : QDialog(parent)
                     &QCheckBox::clicked, this, [this, kind, box] { MemberBoxClicked(kind, box); });
         }
     }
-    connect(Box("SortContentsByDiagramNumberCheckBox"), &QCheckBox::clicked, this,
-            &TERDDocumentDefaults::SortContentsByDiagramNumberCheckBoxClick);
-    connect(FontButton, &QPushButton::clicked, this, [this] {
-        std::int16_t size = fTextSize;
-        std::string name = fTextFont;
-        if (AskDefaultFont(size, name)) {
-            fTextSize = size;
-            fTextFont = name;
-        }
-    });
+    linkDependentBoxes(BoxLinks::Clicks);
     connect(PresentationRulesBtn, &QPushButton::clicked, this, [this] {
         if (fDocument)
             ShowPresentationRulesDialog(*fDocument, 1, this);
-    });
-    connect(CaptionDefaultsBtn, &QPushButton::clicked, this, [this] {
-        if (fDocument)
-            ShowCaptionDefaults(*fDocument);
     });
 
     // The pages are as tall as the tallest: the shorter ones keep their controls together at the
@@ -317,13 +230,7 @@ TERDDocumentDefaults::TERDDocumentDefaults(QWidget *parent) : QDialog(parent)
         if (auto *pageLayout = qobject_cast<QBoxLayout *>(Pages->widget(i)->layout()))
             pageLayout->addStretch(1);
 
-    AddOkCancelButtonRow(*this, *layout, OKBtn, CancelBtn);
-    CancelBtn->setAutoDefault(false);
-    connect(OKBtn, &QPushButton::clicked, this, [this] {
-        OKBtnClick();
-        done(1);
-    });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { done(2); });
+    addOkCancelRow(OkButton::StoresAndCloses, 2);
 }
 
 int TERDDocumentDefaults::PanelColor(const QString &name) const
@@ -361,43 +268,23 @@ void TERDDocumentDefaults::Init(TERDDoc &document, TERDCommand &command)
         if (QCheckBox *box = Box(name))
             box->setChecked(value);
     };
-    set("AutoEntryCheckBox", document.AutoEntry);
-    set("PromptForAttributesCheckBox", document.AttrPrompts);
-    set("ConfineObjectSizeCheckBox", document.ConfineObjects);
-    set("CaseSensitiveCheckBox", document.CaseSensitive);
-    set("CenterAttachmentsCheckBox", document.CenterAttachments);
-    set("NamesClingToLinesCheckBox", document.NamesCling);
-    set("PerpendicularLinesCheckBox", document.PerpendicularLines);
-    set("HorizontalLinesCheckBox", document.HorizontalLines);
-    set("GlobalRenameCheckBox", document.PromptGlobalRename);
+    showSwitches(document);
     DefaultLanguageComboBox->setCurrentText(QString::fromLatin1(LanguageItemOfCode(document.DefaultLanguage).c_str()));
     DoubleclickSpecBtn->setChecked(document.DoubleClickDescriptions);
     DoubleclickPropertyBtn->setChecked(!document.DoubleClickDescriptions);
 
     set("SmoothingCheckBox", document.Smoothing);
     set("DisplayInverseRelationCheckBox", rec.DisplayInverseRelations);
-    set("FullNumberingCheckBox", document.FullNumbering);
     set("AutosizeCheckBox", rec.AutoSizeEntities);
     set("ConfineRelationCheckBox", rec.ConfineRelations);
-    for (const SizeField &size : kSizes)
-        (this->*size.edit)->setText(QString::number(rec.*size.setting / kEighth));
-    GridSizeEdit->setValue(std::clamp((document.GridSize & 0xFF) / kEighth, 1, kLargestGridEighths));
-    set("OpaqueConnectionNamesCheckBox", document.OpaqueLineNames);
+    showSizes(rec, kSizes, false);
+    showGridSize(document.GridSize & 0xFF);
     set("ShowLeftJustifiedCheckBox", rec.ShowClassLeftJustified);
     set("ShortLineHeightCheckBox", rec.ShortLineHeight);
-    set("SortContentsByDiagramNumberCheckBox", document.SortContentsByDiagramNumber);
-    set("FormatContentsCheckBox", document.FormatContents);
-    SortContentsByDiagramNumberCheckBoxClick();
+    enableDependentBoxes();
 
-    set("ShowNamespaceOnLollipopsCheckBox", rec.ShowNamespaceOnLollipops);
-    set("ShowClassStereotypeCheckBox", rec.ShowClassStereotype);
-    set("ShowConnectionRoleCardinalityCheckBox", rec.ShowConnectionRoleCardinality);
-    set("ShowConnectionRoleExportControlCheckBox", rec.ShowConnectionRoleExportControl);
-    set("ShowConnectionRoleNameCheckBox", rec.ShowConnectionRoleName);
-    set("ShowConnectionRoleConstraintCheckBox", rec.ShowConnectionRoleConstraint);
-    set("ShowConnectionRoleQualifierCheckBox", rec.ShowConnectionRoleQualifier);
-    set("ShowConnectionPropertyCheckBox", rec.ShowConnectionRoleProperty);
-    set("ShowConnectionStereotypeCheckBox", rec.ShowConnectionStereotype);
+    for (const RecordBox &box : kUMLBoxes)
+        set(box.name, rec.*box.setting);
 
     AsterikRadioButton->setChecked(rec.SQLKeyNotation == 1);
     PKFKRadioButton->setChecked(rec.SQLKeyNotation == 2);
@@ -407,28 +294,16 @@ void TERDDocumentDefaults::Init(TERDDoc &document, TERDCommand &command)
     set("SQLShowAttributesCheckBox", rec.ShowAttributes);
     SetPanelColor(QStringLiteral("SQLAttributeColor"), rec.AttributeColor);
 
-    set("ShowAttributesCheckBox", rec.ShowAttributes);
-    set("ShowOperationsCheckBox", rec.ShowOperations);
-    set("ShowPropertyCheckBox", rec.ShowProperties);
-    set("ShowEventsCheckBox", rec.ShowEvents);
-    SetPanelColor(QStringLiteral("AttributeColor"), rec.AttributeColor);
-    SetPanelColor(QStringLiteral("OperationColor"), rec.OperationColor);
-    SetPanelColor(QStringLiteral("PropertyColor"), rec.PropertyColor);
-    SetPanelColor(QStringLiteral("EventColor"), rec.EventColor);
-    set("ShowAttrDetailsCheckBox", rec.ShowClassAttrDetails);
-    set("ShowOperDetailsCheckBox", rec.ShowClassOperDetails);
-    set("ShowPropertyDetailsCheckBox", rec.ShowClassPropertyDetails);
-    set("ShowEventDetailsCheckBox", rec.ShowClassEventDetails);
-    set("AttributeDataTypeCheckBox", rec.ShowAttributeDataType);
-    set("OperationDataTypeCheckBox", rec.ShowOperationSignature);
-    set("PropertyDataTypeCheckBox", rec.ShowPropertyDataType);
-    set("EventDataTypeCheckBox", rec.ShowEventDataType);
+    for (const MemberShow &show : kMemberShows)
+        set(show.box, rec.*show.setting);
+    for (const MemberShow &show : kMemberShows)
+        SetPanelColor(QString::fromLatin1(show.panel), rec.*show.colour);
+    for (const RecordBox &box : kMemberDetailBoxes)
+        set(box.name, rec.*box.setting);
 
-    fTextFont = document.fDocInfo.WindowsStdTextFont;
-    fTextSize = document.fDocInfo.WindowsStdTextSize;
+    showShared(document);
     fOldDisplayInverseRelations = rec.DisplayInverseRelations;
     fOldConfineRelations = rec.ConfineRelations;
-    fOldConfineObjects = document.ConfineObjects;
 
     const bool uml = document.Method == Notation::UML;
     Pages->setTabVisible(kSQLDefaults, !uml);
@@ -458,11 +333,6 @@ void TERDDocumentDefaults::MemberBoxClicked(int kind, int box)
     }
 }
 
-void TERDDocumentDefaults::SortContentsByDiagramNumberCheckBoxClick()
-{
-    Box("FormatContentsCheckBox")->setEnabled(Box("SortContentsByDiagramNumberCheckBox")->isChecked());
-}
-
 void TERDDocumentDefaults::OKBtnClick()
 {
     if (!fDocument || !fCommand)
@@ -472,72 +342,30 @@ void TERDDocumentDefaults::OKBtnClick()
     auto on = [this](const char *name) { return Box(name)->isChecked(); };
     doc.BumpChangeCount();
     doc.DoubleClickDescriptions = DoubleclickSpecBtn->isChecked();
-    doc.AutoEntry = on("AutoEntryCheckBox");
-    doc.AttrPrompts = on("PromptForAttributesCheckBox");
-    doc.FullNumbering = on("FullNumberingCheckBox");
-    doc.ConfineObjects = on("ConfineObjectSizeCheckBox");
-    doc.PromptGlobalRename = on("GlobalRenameCheckBox");
-    doc.CenterAttachments = on("CenterAttachmentsCheckBox");
-    doc.NamesCling = on("NamesClingToLinesCheckBox");
-    doc.PerpendicularLines = on("PerpendicularLinesCheckBox");
-    doc.HorizontalLines = on("HorizontalLinesCheckBox");
-    doc.CaseSensitive = on("CaseSensitiveCheckBox");
+    storeSwitches(doc);
     doc.DefaultLanguage = LanguageCodeOfItem(platform::toCp1252(DefaultLanguageComboBox->currentText()));
     if (doc.DefaultLanguage != 0)
         CurrentLanguage = doc.DefaultLanguage;
-    doc.OpaqueLineNames = on("OpaqueConnectionNamesCheckBox");
     if (on("DisplayInverseRelationCheckBox") != fOldDisplayInverseRelations)
         doc.ToggleInverseRelations();
     rec.ConfineRelations = on("ConfineRelationCheckBox");
     rec.AutoSizeEntities = on("AutosizeCheckBox");
     if (on("SmoothingCheckBox") != doc.Smoothing)
         doc.ToggleSmoothing();
-    doc.GridSize = static_cast<std::int16_t>(std::clamp(GridSizeEdit->value(), 1, kLargestGridEighths) * kEighth);
+    doc.GridSize = gridSizePixels();
 
-    MessageNumber refused = 0;
     bool sizesChanged = false;
-    for (const SizeField &size : kSizes) {
-        std::int16_t value = 0;
-        if (!ParseSmallInt(platform::toCp1252((this->*size.edit)->text()), value))
-            continue;
-        if (value > 32766 / kEighth || value < -32766 / kEighth) {
-            refused = size.message;
-            continue;
-        }
-        LastError = 0;
-        bool changed = false;
-        const std::int16_t stored = CheckRangeValue(rec.*size.setting, static_cast<std::int16_t>(value * kEighth),
-                                                    size.minimum, changed, size.message, size.maximum);
-        if (LastError != 0) {
-            refused = LastError;
-            continue;
-        }
-        rec.*size.setting = stored;
-        sizesChanged = sizesChanged || changed;
-    }
-    LastError = refused;
+    LastError = storeTypedSizes(rec, kSizes, sizesChanged);
 
-    if (fTextFont != doc.fDocInfo.WindowsStdTextFont || fTextSize != doc.fDocInfo.WindowsStdTextSize) {
-        doc.fDocInfo.WindowsStdTextFont = fTextFont;
-        doc.fDocInfo.WindowsStdTextSize = fTextSize;
+    if (storeStandardFont(doc, std::string::npos))
         RefitAllShapeText(*fCommand);
-    }
     if (doc.ConfineObjects != fOldConfineObjects || (doc.ConfineObjects && sizesChanged)
         || rec.ConfineRelations != fOldConfineRelations || rec.DisplayInverseRelations != fOldDisplayInverseRelations)
         ResizeShapesToDefaults(*fCommand);
     rec.ShowClassLeftJustified = on("ShowLeftJustifiedCheckBox");
-    doc.SortContentsByDiagramNumber = on("SortContentsByDiagramNumberCheckBox");
-    doc.FormatContents = on("FormatContentsCheckBox");
     if (doc.Method == Notation::UML) {
-        rec.ShowNamespaceOnLollipops = on("ShowNamespaceOnLollipopsCheckBox");
-        rec.ShowClassStereotype = on("ShowClassStereotypeCheckBox");
-        rec.ShowConnectionRoleCardinality = on("ShowConnectionRoleCardinalityCheckBox");
-        rec.ShowConnectionRoleExportControl = on("ShowConnectionRoleExportControlCheckBox");
-        rec.ShowConnectionRoleName = on("ShowConnectionRoleNameCheckBox");
-        rec.ShowConnectionRoleConstraint = on("ShowConnectionRoleConstraintCheckBox");
-        rec.ShowConnectionRoleQualifier = on("ShowConnectionRoleQualifierCheckBox");
-        rec.ShowConnectionRoleProperty = on("ShowConnectionPropertyCheckBox");
-        rec.ShowConnectionStereotype = on("ShowConnectionStereotypeCheckBox");
+        for (const RecordBox &box : kUMLBoxes)
+            rec.*box.setting = on(box.name);
     }
     if (doc.Method == Notation::InformationEngineering) {
         rec.SQLKeyNotation = PKFKRadioButton->isChecked() ? 2 : KeyIconsRadioButton->isChecked() ? 3 : 1;
@@ -549,22 +377,12 @@ void TERDDocumentDefaults::OKBtnClick()
     }
     rec.ShortLineHeight = on("ShortLineHeightCheckBox");
     if (doc.Method == Notation::UML) {
-        rec.ShowAttributes = on("ShowAttributesCheckBox");
-        rec.ShowOperations = on("ShowOperationsCheckBox");
-        rec.ShowProperties = on("ShowPropertyCheckBox");
-        rec.ShowEvents = on("ShowEventsCheckBox");
-        rec.AttributeColor = static_cast<std::int16_t>(PanelColor(QStringLiteral("AttributeColor")));
-        rec.OperationColor = static_cast<std::int16_t>(PanelColor(QStringLiteral("OperationColor")));
-        rec.PropertyColor = static_cast<std::int16_t>(PanelColor(QStringLiteral("PropertyColor")));
-        rec.EventColor = static_cast<std::int16_t>(PanelColor(QStringLiteral("EventColor")));
-        rec.ShowClassAttrDetails = on("ShowAttrDetailsCheckBox");
-        rec.ShowClassOperDetails = on("ShowOperDetailsCheckBox");
-        rec.ShowClassPropertyDetails = on("ShowPropertyDetailsCheckBox");
-        rec.ShowClassEventDetails = on("ShowEventDetailsCheckBox");
-        rec.ShowAttributeDataType = on("AttributeDataTypeCheckBox");
-        rec.ShowOperationSignature = on("OperationDataTypeCheckBox");
-        rec.ShowPropertyDataType = on("PropertyDataTypeCheckBox");
-        rec.ShowEventDataType = on("EventDataTypeCheckBox");
+        for (const MemberShow &show : kMemberShows)
+            rec.*show.setting = on(show.box);
+        for (const MemberShow &show : kMemberShows)
+            rec.*show.colour = static_cast<std::int16_t>(PanelColor(QString::fromLatin1(show.panel)));
+        for (const RecordBox &box : kMemberDetailBoxes)
+            rec.*box.setting = on(box.name);
         doc.ApplyDisplaySettings();
     }
     if (LastError != 0)
@@ -605,21 +423,17 @@ void ConvertHead(std::int16_t method, TConnection &line, bool first)
         }
         break;
     case 9:
+    case 10: {
+        // The two aggregation heads: in OMT the diamond moves to the other end, in Booch it stays.
+        const std::int16_t diamond = head == 9 ? 11 : 24;
         if (method == Notation::OMT) {
             head = 1;
-            other = 11;
+            other = diamond;
         } else {
-            head = method == Notation::Booch ? 11 : 1;
+            head = method == Notation::Booch ? diamond : 1;
         }
         break;
-    case 10:
-        if (method == Notation::OMT) {
-            head = 1;
-            other = 24;
-        } else {
-            head = method == Notation::Booch ? 24 : 1;
-        }
-        break;
+    }
     case 11:
         break;
     case 24:

@@ -1,18 +1,15 @@
 #pragma once
 
-#include <QDialog>
+#include "diagram/dialogs/TDocumentDefaultsDlg.h"
 
-#include <cstdint>
 #include <map>
 #include <string>
 
-class QCheckBox;
+class QBoxLayout;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
-class QTabWidget;
 class TDgmShape;
 class TERDCommand;
 class TERDDoc;
@@ -22,30 +19,24 @@ class TMultiDoc;
 // default sizes (shown in eighths of an inch, kept in pixels: value div 9 and value x 9), UML
 // display switches, SQL key notation and class member display. OK stores every control; sizes
 // out of their range keep the old value and one message (the last refused size) is shown.
-class TERDDocumentDefaults : public QDialog {
+class TERDDocumentDefaults : public TDocumentDefaultsDlg {
     Q_OBJECT
 public:
     explicit TERDDocumentDefaults(QWidget *parent = nullptr);
 
     void Init(TERDDoc &document, TERDCommand &command);
     // Stores the controls into the document; the dialog then closes with OK.
-    void OKBtnClick();
+    void OKBtnClick() override;
     // Converts the document's shapes to UML; the caller has set the document's Method to 26.
     void SwitchMethods(TERDDoc &document, TERDCommand &command);
 
     // The dependencies among the class member boxes, run when one of them is clicked:
     // kind 0 attributes, 1 operations, 2 properties, 3 events; box 0 "Show", 1 access, 2 type.
     void MemberBoxClicked(int kind, int box);
-    void SortContentsByDiagramNumberCheckBoxClick();
     // The palette index a colour panel shows (0 for an unknown name) and sets.
     int PanelColor(const QString &name) const;
     void SetPanelColor(const QString &name, int index);
 
-    // The default language items and their codes.
-    static std::int16_t LanguageCodeOfItem(const std::string &item);
-    static std::string LanguageItemOfCode(std::int16_t code);
-
-    QTabWidget *Pages = nullptr;
     QComboBox *DefaultLanguageComboBox = nullptr;
     QRadioButton *DoubleclickSpecBtn = nullptr;
     QRadioButton *DoubleclickPropertyBtn = nullptr;
@@ -55,32 +46,19 @@ public:
     QLineEdit *RelationHeight = nullptr;
     QLineEdit *ChildDgmWidth = nullptr;
     QLineEdit *ChildDgmHeight = nullptr;
-    QSpinBox *GridSizeEdit = nullptr;
-    QPushButton *FontButton = nullptr;
     QPushButton *PresentationRulesBtn = nullptr;
-    QPushButton *CaptionDefaultsBtn = nullptr;
     QRadioButton *AsterikRadioButton = nullptr;
     QRadioButton *PKFKRadioButton = nullptr;
     QRadioButton *KeyIconsRadioButton = nullptr;
-    QPushButton *OKBtn = nullptr;
-    QPushButton *CancelBtn = nullptr;
-
-    // A check box by its control name ("AutoEntryCheckBox" ...); null for an unknown name.
-    QCheckBox *Box(const char *name) const;
 
     TERDDoc *fDocument = nullptr;
     TERDCommand *fCommand = nullptr;
     bool fOldDisplayInverseRelations = false;
     bool fOldConfineRelations = false;
-    bool fOldConfineObjects = false;
-    std::string fTextFont;
-    std::int16_t fTextSize = 0;
 
 private:
-    QCheckBox *addBox(QWidget *page, const char *name, const char *caption);
-    QPushButton *addPanel(QWidget *page, const char *name);
+    QPushButton *addPanel(QBoxLayout *page, const char *name);
     void pickColor(QPushButton *panel);
-    std::map<std::string, QCheckBox *> fBoxes;
     std::map<std::string, QPushButton *> fPanels;
 };
 

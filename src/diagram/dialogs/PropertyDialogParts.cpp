@@ -9,8 +9,11 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 QDialogButtonBox *AddPropertyButtons(QDialog *dialog, QBoxLayout *layout, const TAttrCmd &command)
@@ -85,4 +88,39 @@ QLabel *MakeCleanedNameNote(QLineEdit *nameBox)
     show(nameBox->text());
     QObject::connect(nameBox, &QLineEdit::textChanged, note, show);
     return note;
+}
+
+QGroupBox *MakeLineEndLists(std::span<const LineEndItem> items, QListWidget *&left, QListWidget *&right)
+{
+    auto *style = new QGroupBox(QStringLiteral("Line Style"));
+    auto *ends = new QFormLayout(style);
+    ends->addRow(QStringLiteral("Left:"), left = new QListWidget);
+    ends->addRow(QStringLiteral("Right:"), right = new QListWidget);
+    left->setObjectName(QStringLiteral("LeftListBox"));
+    right->setObjectName(QStringLiteral("RightListBox"));
+    for (const LineEndItem &item : items) {
+        left->addItem(QString::fromLatin1(item.left));
+        right->addItem(QString::fromLatin1(item.right));
+    }
+    return style;
+}
+
+int LineEndRow(std::span<const LineEndItem> items, std::int16_t kind, int unknownRow)
+{
+    for (std::size_t row = 0; row < items.size(); ++row)
+        if (items[row].kind == kind)
+            return static_cast<int>(row);
+    return unknownRow;
+}
+
+std::int16_t LineEndOfRow(std::span<const LineEndItem> items, int row)
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= items.size())
+        return 1;
+    return items[static_cast<std::size_t>(row)].kind;
+}
+
+int SelectedListRow(const QListWidget *list)
+{
+    return list->currentItem() && list->currentItem()->isSelected() ? list->currentRow() : -1;
 }

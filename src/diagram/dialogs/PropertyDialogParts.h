@@ -4,13 +4,17 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 class QBoxLayout;
 class QDialog;
 class QDialogButtonBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class TAttrCmd;
 class TColorGrid;
 
@@ -34,3 +38,19 @@ std::string FromDisplay(const QString &text);
 QLabel *MakeCleanedNameNote(QLineEdit *nameBox);
 // The text the note shows for a typed name; empty when the name is kept as typed.
 QString CleanedNameNoteText(const QString &typed);
+
+// A line end as the "Left:" and "Right:" lists of a connection dialog show it, and the end kind it
+// stores.
+struct LineEndItem {
+    const char *left;
+    const char *right;
+    std::int16_t kind;
+};
+// "Line Style" with its "Left:" and "Right:" lists (LeftListBox, RightListBox) filled from the items.
+QGroupBox *MakeLineEndLists(std::span<const LineEndItem> items, QListWidget *&left, QListWidget *&right);
+// The row of an end kind (`unknownRow` for a kind not in the list) and the kind of a row (1, the
+// plain end, for no row).
+int LineEndRow(std::span<const LineEndItem> items, std::int16_t kind, int unknownRow);
+std::int16_t LineEndOfRow(std::span<const LineEndItem> items, int row);
+// The row chosen in a list: its current row while that is selected, else -1.
+int SelectedListRow(const QListWidget *list);

@@ -2,6 +2,7 @@
 
 #include "diagram/dialogs/DialogNameLists.h"
 #include "diagram/dialogs/PropertyDialogParts.h"
+#include "runtime/dialogs/DialogButtons.h"
 #include "diagram/model/TMultiDoc.h"
 #include "dictionary/composition/ClassHelpers.h"
 #include "dictionary/details/DetailDispatch.h"
@@ -73,20 +74,14 @@ constexpr std::int16_t kEventStyle = 1512;
 constexpr std::int16_t kOperationStyle = 1511;
 constexpr int kStateChars = 50;
 
-struct HeadItem {
-    const char *left;
-    const char *right;
-    std::int16_t kind;
-};
-
 // Row 0 is the plain end; a kind not listed shows as row 0 (the other-view list: as row 1).
-constexpr HeadItem kStandardHeads[] = {{"-------", "-------", 1}, {"<-----", "------>", 2}, {"<<---", "---->>", 3}};
-constexpr HeadItem kCommunicationHeads[] = {{"--------------", "--------------", 1},
-                                            {"Global", "Global", 17},
-                                            {"Parameter", "Parameter", 18},
-                                            {"Field", "Field", 19},
-                                            {"Local", "Local", 20}};
-constexpr HeadItem kOtherHeads[] = {{"-------", "-------", 1}, {"<-----", "------>", 2}};
+constexpr LineEndItem kStandardHeads[] = {{"-------", "-------", 1}, {"<-----", "------>", 2}, {"<<---", "---->>", 3}};
+constexpr LineEndItem kCommunicationHeads[] = {{"--------------", "--------------", 1},
+                                               {"Global", "Global", 17},
+                                               {"Parameter", "Parameter", 18},
+                                               {"Field", "Field", 19},
+                                               {"Local", "Local", 20}};
+constexpr LineEndItem kOtherHeads[] = {{"-------", "-------", 1}, {"<-----", "------>", 2}};
 
 struct CoupleItem {
     const char *caption;
@@ -97,27 +92,16 @@ constexpr CoupleItem kCoupleTypes[] = {{"Simple Operation", 4, 4},       {"Synch
                                        {"Balking Operation", 4, 6},      {"Timeout Operation", 4, 7},
                                        {"Asynchronous Operation", 4, 8}, {"Data", 0, 0}};
 
-template <typename Control>
-Control *named(const char *name, const QString &caption)
-{
-    auto *control = new Control(caption);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
-const HeadItem *headTable(HeadList list, std::size_t &count)
+std::span<const LineEndItem> headTable(HeadList list)
 {
     switch (list) {
     case HeadList::Standard:
-        count = std::size(kStandardHeads);
         return kStandardHeads;
     case HeadList::Communication:
-        count = std::size(kCommunicationHeads);
         return kCommunicationHeads;
     case HeadList::Other:
         break;
     }
-    count = std::size(kOtherHeads);
     return kOtherHeads;
 }
 
@@ -134,11 +118,6 @@ void captionOKDone(QDialog *dialog)
     if (auto *box = dialog->findChild<QDialogButtonBox *>())
         if (QPushButton *ok = box->button(QDialogButtonBox::Ok))
             ok->setText(QStringLiteral("Done"));
-}
-
-int selectedRow(const QListWidget *list)
-{
-    return list->currentItem() && list->currentItem()->isSelected() ? list->currentRow() : -1;
 }
 
 TObjConnect *connectionOf(TObjAttrCmd &command)
@@ -171,23 +150,14 @@ bool arrowIntoObject(TOBJDoc &document, const TObj &object, bool everySameNamed,
 
 int ObjectHeadRow(HeadList list, std::int16_t kind)
 {
-    std::size_t count = 0;
-    const HeadItem *items = headTable(list, count);
     if (list == HeadList::Other)
         return kind == 1 ? 0 : 1;
-    for (std::size_t row = 0; row < count; ++row)
-        if (items[row].kind == kind)
-            return static_cast<int>(row);
-    return 0;
+    return LineEndRow(headTable(list), kind, 0);
 }
 
 std::int16_t ObjectHeadOfRow(HeadList list, int row)
 {
-    std::size_t count = 0;
-    const HeadItem *items = headTable(list, count);
-    if (row < 0 || static_cast<std::size_t>(row) >= count)
-        return 1;
-    return items[row].kind;
+    return LineEndOfRow(headTable(list), row);
 }
 
 int CoupleTypeRow(std::int16_t dataType, std::int16_t coupleType)
@@ -304,53 +274,33 @@ void NameObjectOperation(TObj &object, std::int16_t n, const std::string &name, 
 // The shared name dialog -------------------------------------------------------------------------------
 
 TObjNameAttributes::TObjNameAttributes(TObjAttrCmd &command, const char *objectName, std::uint32_t kindMask)
-    : fCommand(command), fObject(dynamic_cast<TObj *>(command.fShape))
+    : TEntryNameDialog(objectName, QStringLiteral("Object Properties")), fCommand(command),
+      fObject(dynamic_cast<TObj *>(command.fShape))
 {
-    setObjectName(QString::fromLatin1(objectName));
-    setWindowTitle(QStringLiteral("Object Properties"));
     setMinimumWidth(380);
-    fLayout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
-    auto *nameRow = new QHBoxLayout;
-    nameRow->addWidget(EntryName = new QComboBox, 1);
-    EntryName->setObjectName(QStringLiteral("EntryName"));
-    EntryName->setEditable(true);
+    addNameRows(form, 0, kObjectDisplayChars);
     EntryName->lineEdit()->setMaxLength(kObjectNameChars);
-    nameRow->addWidget(DDSpeedButton = named<QPushButton>("DDSpeedButton", QStringLiteral("...")));
-    form->addRow(QStringLiteral("Name:"), nameRow);
-    form->addRow(QString(), MakeCleanedNameNote(EntryName->lineEdit()));
-    form->addRow(QStringLiteral("Displayed As:"), DisplayName = new QLineEdit);
-    DisplayName->setObjectName(QStringLiteral("DisplayName"));
-    DisplayName->setMaxLength(kObjectDisplayChars);
     fLayout->addLayout(form);
 
-    EnableDictionaryButton(DDSpeedButton, &command.OBJDoc());
     // For Ada the list offers the classes' package names; a chosen one becomes its class's name.
-    if (CurrentLanguage == kAdaLanguage) {
+    const bool packages = CurrentLanguage == kAdaLanguage;
+    offerEntryNames(&command.OBJDoc(), packages ? 0 : kindMask);
+    if (packages) {
         FillPackageNameCombo(EntryName);
         auto *timer = new QTimer(this);
         timer->setObjectName(QStringLiteral("Timer1"));
         timer->setInterval(1000);
         connect(timer, &QTimer::timeout, this, [this] { PackageComboToClassName(EntryName); });
         timer->start();
-    } else {
-        FillEntryNameBox(EntryName, kindMask);
     }
-    fFollowName = command.Old.DisplayName.empty();
-    fSetting = true;
-    EntryName->setEditText(ToDisplay(command.OpeningName));
-    DisplayName->setText(ToDisplay(command.Old.DisplayName));
-    fSetting = false;
-    connect(EntryName, &QComboBox::editTextChanged, this, &TObjNameAttributes::EntryNameChange);
-    connect(DisplayName, &QLineEdit::textEdited, this, [this] { fFollowName = false; });
-    connect(DDSpeedButton, &QPushButton::clicked, this, &TObjNameAttributes::DDSpeedButtonClick);
-    connect(EntryName->lineEdit(), &QLineEdit::returnPressed, this, &TObjNameAttributes::OKBtnClick);
+    showNames(command.OpeningName, command.Old.DisplayName);
 }
 
 void TObjNameAttributes::addStereotypeRow()
 {
     auto *row = new QHBoxLayout;
-    auto *button = named<QPushButton>("StereotypesButton", QStringLiteral("Stereotypes"));
+    auto *button = MakeNamedControl<QPushButton>("StereotypesButton", QStringLiteral("Stereotypes"));
     button->setAutoDefault(false);
     button->setEnabled(DocumentInDictionary(&fCommand.OBJDoc()));
     row->addWidget(button);
@@ -370,28 +320,7 @@ void TObjNameAttributes::addStereotypeRow()
 
 void TObjNameAttributes::finish()
 {
-    QDialogButtonBox *buttons = addButtons(this, fLayout, fCommand);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TObjNameAttributes::OKBtnClick);
-}
-
-void TObjNameAttributes::EntryNameChange()
-{
-    if (fSetting || !fFollowName)
-        return;
-    fSetting = true;
-    DisplayName->setText(ToDisplay(DisplayNameOf(FromDisplay(EntryName->currentText()))));
-    fSetting = false;
-}
-
-void TObjNameAttributes::DDSpeedButtonClick()
-{
-    std::string name;
-    if (!PickDictionaryEntry(name))
-        return;
-    fSetting = true;
-    EntryName->setEditText(ToDisplay(name));
-    DisplayName->setText(ToDisplay(name));
-    fSetting = false;
+    addOkCancel(fLayout, fCommand);
 }
 
 void TObjNameAttributes::OKBtnClick()
@@ -410,10 +339,7 @@ void TObjNameAttributes::OKBtnClick()
     v.Stereotype = fCommand.After.Stereotype;
     if (!collect())
         return;
-    if (fCommand.Accept(nameCheck()))
-        accept();
-    else
-        reject();
+    closeAfterOk(fCommand.Accept(nameCheck()));
 }
 
 // Standard form ------------------------------------------------------------------------------------------
@@ -421,7 +347,8 @@ void TObjNameAttributes::OKBtnClick()
 TObjectAttributes::TObjectAttributes(TObjAttrCmd &command)
     : TObjNameAttributes(command, "ObjectAttributes", kAllClassKinds)
 {
-    fLayout->addWidget(CollectionCheckBox = named<QCheckBox>("CollectionCheckBox", QStringLiteral("Collection")));
+    fLayout->addWidget(
+        CollectionCheckBox = MakeNamedControl<QCheckBox>("CollectionCheckBox", QStringLiteral("Collection")));
     CollectionCheckBox->setChecked(command.Old.Collection);
     auto *group = new QGroupBox(QStringLiteral("Operation"));
     auto *groupLayout = new QVBoxLayout(group);
@@ -429,22 +356,23 @@ TObjectAttributes::TObjectAttributes(TObjAttrCmd &command)
     operationRow->addWidget(OperationEdit = new QLineEdit, 1);
     OperationEdit->setObjectName(QStringLiteral("OperationEdit"));
     OperationEdit->setMaxLength(kObjectNameChars);
-    operationRow->addWidget(OperDDSpeedButton = named<QPushButton>("OperDDSpeedButton", QStringLiteral("...")));
+    operationRow->addWidget(
+        OperDDSpeedButton = MakeNamedControl<QPushButton>("OperDDSpeedButton", QStringLiteral("...")));
     OperDDSpeedButton->setAutoDefault(false);
     groupLayout->addLayout(operationRow);
     auto *flags = new QHBoxLayout;
-    flags->addWidget(PublicCheckBox = named<QCheckBox>("PublicCheckBox", QStringLiteral("Public")));
-    flags->addWidget(ExceptionCheckBox = named<QCheckBox>("ExceptionCheckBox", QStringLiteral("Exception")));
+    flags->addWidget(PublicCheckBox = MakeNamedControl<QCheckBox>("PublicCheckBox", QStringLiteral("Public")));
+    flags->addWidget(ExceptionCheckBox = MakeNamedControl<QCheckBox>("ExceptionCheckBox", QStringLiteral("Exception")));
     auto *placement = new QGroupBox(QStringLiteral("Placement"));
     auto *placementLayout = new QHBoxLayout(placement);
-    placementLayout->addWidget(LeftRadio = named<QRadioButton>("LeftRadio", QStringLiteral("Left")));
-    placementLayout->addWidget(RightRadio = named<QRadioButton>("RightRadio", QStringLiteral("Right")));
+    placementLayout->addWidget(LeftRadio = MakeNamedControl<QRadioButton>("LeftRadio", QStringLiteral("Left")));
+    placementLayout->addWidget(RightRadio = MakeNamedControl<QRadioButton>("RightRadio", QStringLiteral("Right")));
     flags->addWidget(placement);
     groupLayout->addLayout(flags);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(NewBtn = named<QPushButton>("NewBtn", QStringLiteral("New")));
-    buttons->addWidget(RemoveBtn = named<QPushButton>("RemoveBtn", QStringLiteral("Remove")));
-    buttons->addWidget(DetailsBtn = named<QPushButton>("DetailsBtn", QStringLiteral("Details")));
+    buttons->addWidget(NewBtn = MakeNamedControl<QPushButton>("NewBtn", QStringLiteral("New")));
+    buttons->addWidget(RemoveBtn = MakeNamedControl<QPushButton>("RemoveBtn", QStringLiteral("Remove")));
+    buttons->addWidget(DetailsBtn = MakeNamedControl<QPushButton>("DetailsBtn", QStringLiteral("Details")));
     NewBtn->setAutoDefault(false);
     RemoveBtn->setAutoDefault(false);
     DetailsBtn->setAutoDefault(false);
@@ -636,12 +564,13 @@ TIntObjAttributes::TIntObjAttributes(TObjAttrCmd &command, bool collectionVisibl
     if (CurrentLanguage == kAdaLanguage)
         EntryName->lineEdit()->setMaxLength(communication ? kAdaCommunicationNameChars : kAdaSequenceNameChars);
     if (collectionVisible || communication) {
-        fLayout->addWidget(CollectionCheckBox = named<QCheckBox>("CollectionCheckBox", QStringLiteral("Collection")));
+        fLayout->addWidget(
+            CollectionCheckBox = MakeNamedControl<QCheckBox>("CollectionCheckBox", QStringLiteral("Collection")));
         CollectionCheckBox->setChecked(command.Old.Collection);
     }
     if (communication) {
-        fLayout->addWidget(
-            ClassUtilityCheckBox = named<QCheckBox>("ClassUtilityCheckBox", QStringLiteral("Class Utility")));
+        fLayout->addWidget(ClassUtilityCheckBox = MakeNamedControl<QCheckBox>("ClassUtilityCheckBox",
+                                                                              QStringLiteral("Class Utility")));
         ClassUtilityCheckBox->setChecked(command.Old.ClassUtility);
         auto *form = new QFormLayout;
         form->addRow(QStringLiteral("Concurrency:"), ConcurrencyBox = new QComboBox);
@@ -653,7 +582,7 @@ TIntObjAttributes::TIntObjAttributes(TObjAttrCmd &command, bool collectionVisibl
     }
     addStereotypeRow();
     if (!communication) {
-        auto *icon = named<QPushButton>("IconBtn", QStringLiteral("Icon"));
+        auto *icon = MakeNamedControl<QPushButton>("IconBtn", QStringLiteral("Icon"));
         icon->setAutoDefault(false);
         fLayout->addWidget(icon);
         connect(icon, &QPushButton::clicked, this, [this] { fCommand.EditIcon(true); });
@@ -689,17 +618,18 @@ TTimingObjPropDlg::TTimingObjPropDlg(TObjAttrCmd &command)
     command.fCanUndo = false;
     auto *states = new QGroupBox(QStringLiteral("States"));
     auto *statesLayout = new QVBoxLayout(states);
-    statesLayout->addWidget(TwoStateRadio = named<QRadioButton>("TwoStateRadio", QStringLiteral("2-State On/Off")));
     statesLayout->addWidget(
-        MultipleStatesRadio = named<QRadioButton>("MultipleStatesRadio", QStringLiteral("Multiple States")));
+        TwoStateRadio = MakeNamedControl<QRadioButton>("TwoStateRadio", QStringLiteral("2-State On/Off")));
+    statesLayout->addWidget(
+        MultipleStatesRadio = MakeNamedControl<QRadioButton>("MultipleStatesRadio", QStringLiteral("Multiple States")));
     statesLayout->addWidget(StateListBox = new QListWidget);
     StateListBox->setObjectName(QStringLiteral("StateListBox"));
     auto *row = new QHBoxLayout;
     row->addWidget(StateNameEdit = new QLineEdit);
     StateNameEdit->setObjectName(QStringLiteral("StateNameEdit"));
     StateNameEdit->setMaxLength(kStateChars);
-    row->addWidget(AddStateBtn = named<QPushButton>("AddStateBtn", QStringLiteral("Add")));
-    row->addWidget(RemoveStateBtn = named<QPushButton>("RemoveStateBtn", QStringLiteral("Remove")));
+    row->addWidget(AddStateBtn = MakeNamedControl<QPushButton>("AddStateBtn", QStringLiteral("Add")));
+    row->addWidget(RemoveStateBtn = MakeNamedControl<QPushButton>("RemoveStateBtn", QStringLiteral("Remove")));
     AddStateBtn->setAutoDefault(false);
     RemoveStateBtn->setAutoDefault(false);
     statesLayout->addLayout(row);
@@ -720,8 +650,8 @@ TTimingObjPropDlg::TTimingObjPropDlg(TObjAttrCmd &command)
     connect(AddStateBtn, &QPushButton::clicked, this, &TTimingObjPropDlg::AddStateBtnClick);
     connect(RemoveStateBtn, &QPushButton::clicked, this, &TTimingObjPropDlg::RemoveStateBtnClick);
     connect(StateListBox, &QListWidget::itemClicked, this, &TTimingObjPropDlg::StateListBoxClick);
-    fLayout->addWidget(
-        ObjectEventStateBtn = named<QPushButton>("ObjectEventStateBtn", QStringLiteral("Object Event States")));
+    fLayout->addWidget(ObjectEventStateBtn = MakeNamedControl<QPushButton>("ObjectEventStateBtn",
+                                                                           QStringLiteral("Object Event States")));
     ObjectEventStateBtn->setAutoDefault(false);
     connect(ObjectEventStateBtn, &QPushButton::clicked, this, &TTimingObjPropDlg::ObjectEventStateBtnClick);
     finish();
@@ -762,7 +692,7 @@ void TTimingObjPropDlg::AddStateBtnClick()
     if (!fObject)
         return;
     const std::string name = FromDisplay(StateNameEdit->text()).substr(0, kStateChars);
-    const int row = selectedRow(StateListBox);
+    const int row = SelectedListRow(StateListBox);
     if (name.empty()) {
         // A notice, not a question: nothing is added.
         CustomMessage = "Empty State Name";
@@ -799,7 +729,7 @@ void TTimingObjPropDlg::StateListBoxClick()
 
 void TTimingObjPropDlg::RemoveStateBtnClick()
 {
-    const int row = selectedRow(StateListBox);
+    const int row = SelectedListRow(StateListBox);
     if (!fObject || row < 0)
         return;
     DeleteListName(fObject->fTimingStateNames, static_cast<std::int16_t>(row + 1));
@@ -836,7 +766,7 @@ TObjConnectionAttributes::TObjConnectionAttributes(TObjAttrCmd &command) : fComm
     EntryName->lineEdit()->setMaxLength(form == ObjectDialog::ConnectionStandard ? kObjectDisplayChars
                                                                                  : kObjectNameChars);
     if (sequence) {
-        auto *pick = named<QPushButton>("DDSpeedButton", QStringLiteral("..."));
+        auto *pick = MakeNamedControl<QPushButton>("DDSpeedButton", QStringLiteral("..."));
         pick->setAutoDefault(false);
         EnableDictionaryButton(pick, &command.OBJDoc());
         nameRow->addWidget(pick);
@@ -879,18 +809,20 @@ TObjConnectionAttributes::TObjConnectionAttributes(TObjAttrCmd &command) : fComm
     if (sequence) {
         auto *type = new QGroupBox(QStringLiteral("Message Type"));
         auto *typeLayout = new QHBoxLayout(type);
-        typeLayout->addWidget(MessageRadio = named<QRadioButton>("MessageRadio", QStringLiteral("Message")));
+        typeLayout->addWidget(MessageRadio = MakeNamedControl<QRadioButton>("MessageRadio", QStringLiteral("Message")));
         typeLayout->addWidget(
-            AsynchronousRadio = named<QRadioButton>("AsynchronousRadio", QStringLiteral("Asynchronous")));
-        typeLayout->addWidget(ReturnRadio = named<QRadioButton>("ReturnRadio", QStringLiteral("Return")));
+            AsynchronousRadio = MakeNamedControl<QRadioButton>("AsynchronousRadio", QStringLiteral("Asynchronous")));
+        typeLayout->addWidget(ReturnRadio = MakeNamedControl<QRadioButton>("ReturnRadio", QStringLiteral("Return")));
         layout->addWidget(type);
         auto *entry = new QGroupBox(QStringLiteral("Dictionary Entry Type"));
         auto *entryLayout = new QHBoxLayout(entry);
-        entryLayout->addWidget(EventRadio = named<QRadioButton>("EventRadio", QStringLiteral("Event")));
-        entryLayout->addWidget(OperationRadio = named<QRadioButton>("OperationRadio", QStringLiteral("Operation")));
+        entryLayout->addWidget(EventRadio = MakeNamedControl<QRadioButton>("EventRadio", QStringLiteral("Event")));
+        entryLayout->addWidget(
+            OperationRadio = MakeNamedControl<QRadioButton>("OperationRadio", QStringLiteral("Operation")));
         layout->addWidget(entry);
-        layout->addWidget(ShowSignatureCheckBox = named<QCheckBox>("ShowSignatureCheckBox",
-                                                                   QStringLiteral("Show Signature from Dictionary")));
+        layout->addWidget(
+            ShowSignatureCheckBox = MakeNamedControl<QCheckBox>("ShowSignatureCheckBox",
+                                                                QStringLiteral("Show Signature from Dictionary")));
         ShowSignatureCheckBox->setChecked(old.ShowSignature);
         if (old.EntryType == kEventEntry)
             EventRadio->setChecked(true);
@@ -917,23 +849,12 @@ TObjConnectionAttributes::TObjConnectionAttributes(TObjAttrCmd &command) : fComm
         const HeadList list = form == ObjectDialog::ConnectionCommunication ? HeadList::Communication
                               : form == ObjectDialog::ConnectionStandard    ? HeadList::Standard
                                                                             : HeadList::Other;
-        auto *style = new QGroupBox(QStringLiteral("Line Style"));
-        auto *ends = new QFormLayout(style);
-        ends->addRow(QStringLiteral("Left:"), LeftListBox = new QListWidget);
-        ends->addRow(QStringLiteral("Right:"), RightListBox = new QListWidget);
-        LeftListBox->setObjectName(QStringLiteral("LeftListBox"));
-        RightListBox->setObjectName(QStringLiteral("RightListBox"));
-        std::size_t count = 0;
-        const HeadItem *items = headTable(list, count);
-        for (std::size_t row = 0; row < count; ++row) {
-            LeftListBox->addItem(QString::fromLatin1(items[row].left));
-            RightListBox->addItem(QString::fromLatin1(items[row].right));
-        }
+        QGroupBox *style = MakeLineEndLists(headTable(list), LeftListBox, RightListBox);
         LeftListBox->setCurrentRow(ObjectHeadRow(list, old.Head1));
         RightListBox->setCurrentRow(ObjectHeadRow(list, old.Head2));
         layout->addWidget(style);
         if (form == ObjectDialog::ConnectionOther) {
-            layout->addWidget(TypeBtn = named<QPushButton>("TypeBtn", QStringLiteral("Type")));
+            layout->addWidget(TypeBtn = MakeNamedControl<QPushButton>("TypeBtn", QStringLiteral("Type")));
             TypeBtn->setAutoDefault(false);
             connect(TypeBtn, &QPushButton::clicked, this, &TObjConnectionAttributes::TypeBtnClick);
         }
@@ -990,8 +911,8 @@ void TObjConnectionAttributes::OKBtnClick()
         v.DisplayName = FromDisplay(Description->text());
     if (SequenceEdit)
         v.MessageSequence = static_cast<std::int16_t>(SequenceEdit->value());
-    v.Head1 = ObjectHeadOfRow(list, selectedRow(LeftListBox));
-    v.Head2 = ObjectHeadOfRow(list, selectedRow(RightListBox));
+    v.Head1 = ObjectHeadOfRow(list, SelectedListRow(LeftListBox));
+    v.Head2 = ObjectHeadOfRow(list, SelectedListRow(RightListBox));
     if (fCommand.Accept(TObjAttrCmd::NameCheck::None))
         accept();
     else
@@ -1057,7 +978,7 @@ TBoochCoupleAttributes::TBoochCoupleAttributes(TObjAttrCmd &command) : fCommand(
     EntryName->setEditable(true);
     EntryName->setMaxVisibleItems(30);
     EntryName->lineEdit()->setMaxLength(kObjectNameChars);
-    auto *pick = named<QPushButton>("DDSpeedButton", QStringLiteral("..."));
+    auto *pick = MakeNamedControl<QPushButton>("DDSpeedButton", QStringLiteral("..."));
     pick->setAutoDefault(false);
     EnableDictionaryButton(pick, &command.OBJDoc());
     nameRow->addWidget(pick);
@@ -1069,13 +990,13 @@ TBoochCoupleAttributes::TBoochCoupleAttributes(TObjAttrCmd &command) : fCommand(
     layout->addLayout(form);
     auto *side = new QGroupBox(QStringLiteral("Side Of Connection"));
     auto *sideLayout = new QHBoxLayout(side);
-    sideLayout->addWidget(LeftRadio = named<QRadioButton>("LeftRadio", QStringLiteral("Left")));
-    sideLayout->addWidget(RightRadio = named<QRadioButton>("RightRadio", QStringLiteral("Right")));
+    sideLayout->addWidget(LeftRadio = MakeNamedControl<QRadioButton>("LeftRadio", QStringLiteral("Left")));
+    sideLayout->addWidget(RightRadio = MakeNamedControl<QRadioButton>("RightRadio", QStringLiteral("Right")));
     layout->addWidget(side);
     auto *flow = new QGroupBox(QStringLiteral("Flow Direction"));
     auto *flowLayout = new QHBoxLayout(flow);
-    flowLayout->addWidget(UpRadio = named<QRadioButton>("UpRadio", QStringLiteral("Up")));
-    flowLayout->addWidget(DownRadio = named<QRadioButton>("DownRadio", QStringLiteral("Down")));
+    flowLayout->addWidget(UpRadio = MakeNamedControl<QRadioButton>("UpRadio", QStringLiteral("Up")));
+    flowLayout->addWidget(DownRadio = MakeNamedControl<QRadioButton>("DownRadio", QStringLiteral("Down")));
     layout->addWidget(flow);
     auto *more = new QFormLayout;
     more->addRow(QStringLiteral("Type:"), TypeListBox = new QListWidget);
@@ -1112,7 +1033,7 @@ TBoochCoupleAttributes::TBoochCoupleAttributes(TObjAttrCmd &command) : fCommand(
 void TBoochCoupleAttributes::TypeListBoxClick()
 {
     const QString text = EntryName->currentText();
-    const int row = selectedRow(TypeListBox);
+    const int row = SelectedListRow(TypeListBox);
     if (row == static_cast<int>(std::size(kCoupleTypes)) - 1) {
         EntryName->clear();
         FillEntryNameBox(EntryName, kDataKinds);
@@ -1151,7 +1072,7 @@ void TBoochCoupleAttributes::OKBtnClick()
     const bool inverted = couple->fInverted;
     v.LeftRight = RightRadio->isChecked() != inverted;
     v.UpDown = DownRadio->isChecked() != inverted;
-    CoupleTypeOfRow(selectedRow(TypeListBox), v.DataType, v.CoupleType);
+    CoupleTypeOfRow(SelectedListRow(TypeListBox), v.DataType, v.CoupleType);
     // The sequence is the couple's at once, whatever the name protocol answers.
     v.MessageSequence = static_cast<std::int16_t>(SequenceEdit->value());
     couple->fMessageSequence = v.MessageSequence;

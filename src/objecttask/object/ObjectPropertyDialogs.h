@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/dialogs/TEntryNameDialog.h"
 #include "objecttask/object/TObjAttrCmd.h"
 
 #include <QDialog>
@@ -26,18 +27,12 @@ constexpr int kObjectDisplayChars = 225;
 // What the object dialogs share: "Name:" with the dictionary's class names and "...", "Displayed
 // As:" following a name that was empty at opening until typed into, and OK (disabled on a
 // protected document) that hands the values to the command.
-class TObjNameAttributes : public QDialog {
+class TObjNameAttributes : public TEntryNameDialog {
     Q_OBJECT
 public:
     TObjNameAttributes(TObjAttrCmd &command, const char *objectName, std::uint32_t kindMask);
 
-    void OKBtnClick();
-    void EntryNameChange();
-    void DDSpeedButtonClick();
-
-    QComboBox *EntryName = nullptr;
-    QLineEdit *DisplayName = nullptr;
-    QPushButton *DDSpeedButton = nullptr;
+    void OKBtnClick() override;
 
 protected:
     // The form's own controls into New; false keeps the dialog open.
@@ -50,10 +45,7 @@ protected:
 
     TObjAttrCmd &fCommand;
     TObj *fObject = nullptr;
-    QVBoxLayout *fLayout = nullptr;
     QLabel *fStereotypeLabel = nullptr;
-    bool fFollowName = false;
-    bool fSetting = false;
 };
 
 // "Object Properties" of the Standard view: the names, "Collection" and the operation rows, which

@@ -1,22 +1,14 @@
 #pragma once
 
-#include "runtime/records/QvTypes.h"
-
-#include <QDialog>
+#include "diagram/dialogs/TDocumentDefaultsDlg.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <string>
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QListWidget;
-class QPushButton;
 class QSpinBox;
-class QTabWidget;
 class TMultiCmd;
 class TOBJDoc;
 class TOBJView;
@@ -26,45 +18,24 @@ class TOBJView;
 // bars, the grid, the sizes of new shapes in eighths of an inch, the interaction top and the
 // standard font. OK stores everything at once and is not undoable; a size outside its range keeps
 // its old value and the last refused size's message is shown once the rest was stored.
-class TObjectDocumentDefaults : public QDialog {
+class TObjectDocumentDefaults : public TDocumentDefaultsDlg {
     Q_OBJECT
 public:
     explicit TObjectDocumentDefaults(QWidget *parent = nullptr);
     void Init(TOBJDoc &document, TMultiCmd &command);
-    void OKBtnClick();
+    void OKBtnClick() override;
     void MethodListBoxClick();
     // After a click on "Automatic Activation Bars": the question of the new state; No puts the
     // box back.
     void AutoTimingBarsCheckBoxMouseUp();
-    void NamesClingToLinesCheckBoxClick();
-    void SortContentsByDiagramNumberCheckBoxClick();
 
-    // A check box by its control name; null for an unknown name.
-    QCheckBox *Box(const char *name) const;
-    // A size field by its setting ("ObjectWidth" ...); null for an unknown name.
-    QLineEdit *SizeField(const char *setting) const;
-
-    QTabWidget *Pages = nullptr;
     QListWidget *MethodListBox = nullptr;
     QComboBox *DefaultLanguageComboBox = nullptr;
-    QSpinBox *GridSizeEdit = nullptr;
     QSpinBox *ObjectInteractionTopEdit = nullptr;
     QLabel *SequenceObjectTopLabel = nullptr;
-    QPushButton *FontButton = nullptr;
-    QPushButton *CaptionDefaultsBtn = nullptr;
-    QPushButton *OKBtn = nullptr;
-    QPushButton *CancelBtn = nullptr;
 
     TOBJDoc *fDocument = nullptr;
     TMultiCmd *fCommand = nullptr;
-    bool fOldConfineObjects = false;
-    std::string fTextFont;
-    std::int16_t fTextSize = 0;
-
-private:
-    std::map<std::string, QCheckBox *> fBoxes;
-    std::map<std::string, QLineEdit *> fSizes;
-    std::map<std::string, QString> fShownSizes;
 };
 
 // The view list: the Method a row writes and the row a Method selects on opening (codes not in

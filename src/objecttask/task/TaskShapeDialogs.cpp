@@ -1,12 +1,10 @@
 #include "objecttask/task/TaskShapeDialogs.h"
 
-#include "app/documents/DocumentHelpers.h"
-#include "diagram/dialogs/DialogNameLists.h"
 #include "diagram/dialogs/PropertyDialogParts.h"
+#include "runtime/dialogs/DialogButtons.h"
 #include "objecttask/task/TTaskAttrCmd.h"
 #include "objecttask/task/TTaskDoc.h"
 #include "runtime/records/NameList.h"
-#include "runtime/text/ShortStrings.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/nodes/TNode.h"
@@ -37,13 +35,7 @@ constexpr std::uint32_t kResourceEntries = 262144;
 
 constexpr int kDisplayNameChars = 225;
 
-struct HeadRow {
-    const char *left;
-    const char *right;
-    std::int16_t kind;
-};
-
-constexpr HeadRow kHeadRows[] = {
+constexpr LineEndItem kHeadRows[] = {
     {"---------", "---------", 1}, {"<-------", "-------->", 2}, {"P-------", "-------P", 14},
     {"T-------", "-------T", 15},  {"A-------", "-------A", 16},
 };
@@ -54,123 +46,45 @@ constexpr const char *kStyleNames[] = {"EventFlagRadioButton",       "SemaphoreR
                                        "MailboxRadioButton",         "InputPortRadioButton", "OutputPortRadioButton",
                                        "InputOutputPortRadioButton", "LockRadioButton",      "InterfaceRadioButton"};
 
-template <typename Control>
-Control *named(const char *name, const QString &caption)
-{
-    auto *control = new Control(caption);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
 } // namespace
 
 int TaskHeadRow(std::int16_t kind)
 {
-    for (int row = 0; row < static_cast<int>(std::size(kHeadRows)); ++row)
-        if (kHeadRows[row].kind == kind)
-            return row;
-    return 1;
+    return LineEndRow(kHeadRows, kind, 1);
 }
 
 std::int16_t TaskHeadOfRow(int row)
 {
-    if (row < 0 || row >= static_cast<int>(std::size(kHeadRows)))
-        return 1;
-    return kHeadRows[row].kind;
+    return LineEndOfRow(kHeadRows, row);
 }
 
 // The shared name dialog -----------------------------------------------------------------------------
 
 TTaskNameAttributes::TTaskNameAttributes(TTaskAttrCmd &command, const char *objectName, const QString &title,
                                          std::uint32_t kindMask)
-    : fCommand(command)
+    : TEntryNameDialogOver(command, objectName, title)
 {
-    setObjectName(QString::fromLatin1(objectName));
-    setWindowTitle(title);
     setMinimumWidth(380);
-    fLayout = new QVBoxLayout(this);
-    auto *form = new QFormLayout;
-    auto *nameRow = new QHBoxLayout;
-    nameRow->addWidget(EntryName = new QComboBox, 1);
-    EntryName->setObjectName(QStringLiteral("EntryName"));
-    EntryName->setEditable(true);
-    nameRow->addWidget(DDSpeedButton = named<QPushButton>("DDSpeedButton", QStringLiteral("...")));
-    form->addRow(QStringLiteral("Name:"), nameRow);
-    form->addRow(QString(), MakeCleanedNameNote(EntryName->lineEdit()));
-    form->addRow(QStringLiteral("Displayed As:"), DisplayName = new QLineEdit);
-    DisplayName->setObjectName(QStringLiteral("DisplayName"));
-    DisplayName->setMaxLength(kDisplayNameChars);
-    fLayout->addLayout(form);
-
-    EnableDictionaryButton(DDSpeedButton, &command.TaskDoc());
-    FillEntryNameBox(EntryName, kindMask);
-    const TaskShapeValues &old = command.Old;
-    fFollowName = old.DisplayName.empty();
-    fSetting = true;
-    EntryName->setEditText(ToDisplay(old.EntryName));
-    DisplayName->setText(ToDisplay(old.DisplayName));
-    fSetting = false;
-    connect(EntryName, &QComboBox::editTextChanged, this, &TTaskNameAttributes::EntryNameChange);
-    connect(DisplayName, &QLineEdit::textEdited, this, [this] { fFollowName = false; });
-    connect(DDSpeedButton, &QPushButton::clicked, this, &TTaskNameAttributes::DDSpeedButtonClick);
-    connect(EntryName->lineEdit(), &QLineEdit::returnPressed, this, &TTaskNameAttributes::OKBtnClick);
+    addNameForm(&command.TaskDoc(), kindMask, 0, kDisplayNameChars, command.Old.EntryName, command.Old.DisplayName);
 }
 
 void TTaskNameAttributes::addIconControls()
 {
     auto *row = new QHBoxLayout;
-    row->addWidget(fBorder = named<QCheckBox>("BorderCheckbox", QStringLiteral("Border Icon")));
+    row->addWidget(fBorder = MakeNamedControl<QCheckBox>("BorderCheckbox", QStringLiteral("Border Icon")));
     fBorder->setChecked(fCommand.Old.Border);
-    auto *icon = named<QPushButton>("IconBtn", QStringLiteral("Icon"));
+    auto *icon = MakeNamedControl<QPushButton>("IconBtn", QStringLiteral("Icon"));
     row->addWidget(icon);
     fLayout->addLayout(row);
     // The Icon Manager stores its choice in the shape and the command at once.
     connect(icon, &QPushButton::clicked, this, [this] { fCommand.EditIcon(true); });
 }
 
-void TTaskNameAttributes::finish()
+void TTaskNameAttributes::collect()
 {
-    QDialogButtonBox *buttons = AddPropertyButtons(this, fLayout, fCommand);
-    disconnect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TTaskNameAttributes::OKBtnClick);
-}
-
-void TTaskNameAttributes::EntryNameChange()
-{
-    if (fSetting || !fFollowName)
-        return;
-    fSetting = true;
-    DisplayName->setText(ToDisplay(DisplayNameOf(FromDisplay(EntryName->currentText()))));
-    fSetting = false;
-}
-
-void TTaskNameAttributes::DDSpeedButtonClick()
-{
-    std::string name;
-    if (!PickDictionaryEntry(name))
-        return;
-    fSetting = true;
-    EntryName->setEditText(ToDisplay(name));
-    DisplayName->setText(ToDisplay(name));
-    fSetting = false;
-}
-
-void TTaskNameAttributes::OKBtnClick()
-{
-    if (fCommand.TaskDoc().Protected)
-        return;
-    TaskShapeValues &v = fCommand.New;
-    v = fCommand.Old;
-    v.EntryName = FromDisplay(EntryName->currentText());
-    CleanName(v.EntryName);
-    v.DisplayName = FromDisplay(DisplayName->text());
     if (fBorder)
-        v.Border = fBorder->isChecked();
-    collect();
-    if (fCommand.Accept())
-        accept();
-    else
-        reject();
+        fCommand.New.Border = fBorder->isChecked();
+    collectShape();
 }
 
 TTaskAttributes::TTaskAttributes(TTaskAttrCmd &command)
@@ -192,13 +106,13 @@ TDeviceAttributes::TDeviceAttributes(TTaskAttrCmd &command)
     finish();
 }
 
-void TDeviceAttributes::collect() {}
+void TDeviceAttributes::collectShape() {}
 
 TProcessorAttributes::TProcessorAttributes(TTaskAttrCmd &command)
     : TTaskNameAttributes(command, "ProcessorAttributes", QStringLiteral("Processor Properties"), kProcessorEntries)
 {
     addIconControls();
-    fLayout->addWidget(UMLNodeCheckBox = named<QCheckBox>("UMLNodeCheckBox", QStringLiteral("UML Node")));
+    fLayout->addWidget(UMLNodeCheckBox = MakeNamedControl<QCheckBox>("UMLNodeCheckBox", QStringLiteral("UML Node")));
     UMLNodeCheckBox->setChecked(command.Old.UMLNode);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Child Diagram:"), DgmListBox = new QListWidget);
@@ -237,7 +151,7 @@ void TProcessorAttributes::DgmListBoxClick()
         fChild = 0;
 }
 
-void TProcessorAttributes::collect()
+void TProcessorAttributes::collectShape()
 {
     TaskShapeValues &v = fCommand.New;
     v.UMLNode = UMLNodeCheckBox->isChecked();
@@ -251,7 +165,7 @@ TResourceAttributes::TResourceAttributes(TTaskAttrCmd &command)
     auto *box = new QGroupBox(QStringLiteral("Resource Type"));
     auto *grid = new QGridLayout(box);
     for (std::size_t i = 0; i < Styles.size(); ++i) {
-        Styles[i] = named<QRadioButton>(kStyleNames[i], QString::fromLatin1(kStyleCaptions[i]));
+        Styles[i] = MakeNamedControl<QRadioButton>(kStyleNames[i], QString::fromLatin1(kStyleCaptions[i]));
         grid->addWidget(Styles[i], static_cast<int>(i % 5), static_cast<int>(i / 5));
     }
     const std::int16_t style = command.Old.ResourceStyle;
@@ -261,7 +175,7 @@ TResourceAttributes::TResourceAttributes(TTaskAttrCmd &command)
     finish();
 }
 
-void TResourceAttributes::collect()
+void TResourceAttributes::collectShape()
 {
     for (std::size_t i = 0; i < Styles.size(); ++i)
         if (Styles[i]->isChecked())
@@ -284,16 +198,7 @@ TTaskConnectAttributes::TTaskConnectAttributes(TTaskAttrCmd &command) : fCommand
     TerminationName->setMaxLength(100);
     layout->addLayout(form);
 
-    auto *style = new QGroupBox(QStringLiteral("Line Style"));
-    auto *ends = new QFormLayout(style);
-    ends->addRow(QStringLiteral("Left:"), LeftListBox = new QListWidget);
-    ends->addRow(QStringLiteral("Right:"), RightListBox = new QListWidget);
-    LeftListBox->setObjectName(QStringLiteral("LeftListBox"));
-    RightListBox->setObjectName(QStringLiteral("RightListBox"));
-    for (const HeadRow &row : kHeadRows) {
-        LeftListBox->addItem(QString::fromLatin1(row.left));
-        RightListBox->addItem(QString::fromLatin1(row.right));
-    }
+    QGroupBox *style = MakeLineEndLists(kHeadRows, LeftListBox, RightListBox);
     // Five rows each, no more.
     for (QListWidget *list : {LeftListBox, RightListBox})
         list->setFixedHeight(list->sizeHintForRow(0) * static_cast<int>(std::size(kHeadRows)) + 2 * list->frameWidth()
@@ -332,11 +237,8 @@ void TTaskConnectAttributes::OKBtnClick()
     v.EntryName = FromDisplay(NameEdit->text());
     v.TerminationName = FromDisplay(TerminationName->text());
     CleanName(v.TerminationName);
-    const auto chosen = [](const QListWidget *list) {
-        return list->currentItem() && list->currentItem()->isSelected() ? list->currentRow() : -1;
-    };
-    v.Head1 = TaskHeadOfRow(chosen(LeftListBox));
-    v.Head2 = TaskHeadOfRow(chosen(RightListBox));
+    v.Head1 = TaskHeadOfRow(SelectedListRow(LeftListBox));
+    v.Head2 = TaskHeadOfRow(SelectedListRow(RightListBox));
     v.TimePeriod = static_cast<std::int16_t>(PeriodSpinEdit->value());
     v.TimeUnits = FromDisplay(UnitsEdit->text()).substr(0, 10);
     if (fCommand.Accept())

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "diagram/dialogs/TEntryNameDialog.h"
+#include "objecttask/task/TTaskAttrCmd.h"
+
 #include <QDialog>
 
 #include <array>
@@ -15,39 +18,24 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QVBoxLayout;
-class TTaskAttrCmd;
 
 // What the dialogs of tasks, ISRs, devices, processors and resources share: the entry name with
 // the dictionary's names of the kind, the displayed name that follows a new shape's name while it
 // was empty at opening and has not been typed into, and OK (disabled on a protected document)
 // that hands the values to the command.
-class TTaskNameAttributes : public QDialog {
+class TTaskNameAttributes : public TEntryNameDialogOver<TTaskAttrCmd> {
     Q_OBJECT
 public:
     TTaskNameAttributes(TTaskAttrCmd &command, const char *objectName, const QString &title, std::uint32_t kindMask);
 
-    // Puts the controls into the command's New values and lets it apply them; the dialog closes
-    // with OK only when it did.
-    void OKBtnClick();
-    void EntryNameChange();
-    void DDSpeedButtonClick();
-
-    QComboBox *EntryName = nullptr;
-    QLineEdit *DisplayName = nullptr;
-    QPushButton *DDSpeedButton = nullptr;
-
 protected:
-    // The kind's own controls into New.
-    virtual void collect() {}
-    void finish();
+    void collect() override;
+    // The shape's own controls into New.
+    virtual void collectShape() {}
     // The "Border Icon" box and the "Icon" button of devices and processors.
     void addIconControls();
 
-    TTaskAttrCmd &fCommand;
-    QVBoxLayout *fLayout = nullptr;
     QCheckBox *fBorder = nullptr;
-    bool fFollowName = false;
-    bool fSetting = false;
 };
 
 class TTaskAttributes : public TTaskNameAttributes {
@@ -69,7 +57,7 @@ public:
     QCheckBox *BorderCheckbox() const { return fBorder; }
 
 protected:
-    void collect() override;
+    void collectShape() override;
 };
 
 class TProcessorAttributes : public TTaskNameAttributes {
@@ -84,7 +72,7 @@ public:
     void DgmListBoxClick();
 
 protected:
-    void collect() override;
+    void collectShape() override;
 
 private:
     std::int16_t fChild = 0;
@@ -97,7 +85,7 @@ public:
     std::array<QRadioButton *, 9> Styles{}; // styles 1 to 9
 
 protected:
-    void collect() override;
+    void collectShape() override;
 };
 
 // "Connection Properties": the connection's name as typed, its termination name, its two line

@@ -1,14 +1,10 @@
 #include "statemodel/dialogs/TSTDDocumentDefaults.h"
 
 #include "diagram/commands/TMultiCmd.h"
-#include "diagram/dialogs/TCaptionDefaultsDlg.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/ShapeIterators.h"
-#include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"
-#include "runtime/text/NumberConversions.h"
 #include "runtime/dialogs/DialogButtons.h"
-#include "runtime/dialogs/TFontDlg.h"
 #include "runtime/draw/TextDrawing.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/states/TState.h"
@@ -18,24 +14,20 @@
 #include "statemodel/window/TSTDForm.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace {
 
-constexpr int kEighth = 9;
 constexpr int kLargestGridEighths = 12;
 constexpr std::size_t kFontNameChars = 31;
 constexpr std::int16_t kPertStateHeight = 81;
@@ -67,48 +59,32 @@ constexpr std::array<MethodRow, 14> kMethods{{
     {"Pert Chart", kPertChartMethod},
 }};
 
-// The switches each check box edits, page by page.
+// The boxes page by page (Operation, then Presentation); every box but smoothing, which re-draws
+// the transitions, is one of the document's switches.
 struct BoxRow {
     const char *name;
-    const char *caption;
-    bool operation; // on the Operation page, else Presentation
-    bool DiagramDocHeader::*setting;
+    bool operation;
 };
 
-const std::array<BoxRow, 15> &boxRows()
-{
-    static const std::array<BoxRow, 15> rows{{
-        {"AutoEntryCheckBox", "Automatic Dictionary Entry", true, &DiagramDocHeader::AutoEntry},
-        {"PromptForAttributesCheckBox", "Prompt For Properties", true, &DiagramDocHeader::AttrPrompts},
-        {"ConfineObjectSizeCheckBox", "Confine Object's Size", true, &DiagramDocHeader::ConfineObjects},
-        {"CaseSensitiveCheckBox", "Case Sensitive", true, &DiagramDocHeader::CaseSensitive},
-        {"CenterAttachmentsCheckBox", "Center Attachments", true, &DiagramDocHeader::CenterAttachments},
-        {"NamesClingToLinesCheckBox", "Names Cling To Lines", true, &DiagramDocHeader::NamesCling},
-        {"PerpendicularLinesCheckBox", "Perpendicular Lines", true, &DiagramDocHeader::PerpendicularLines},
-        {"GlobalRenameCheckBox", "Prompt For Global Rename", true, &DiagramDocHeader::PromptGlobalRename},
-        {"HorizontalLinesCheckBox", "Horizontal Lines", true, &DiagramDocHeader::HorizontalLines},
-        {"ClingAboveHorizontalCheckBox", "Cling Above Horizontal Segment", true,
-         &DiagramDocHeader::ClingAboveHorizontal},
-        {"FullNumberingCheckBox", "Full Numbering", false, &DiagramDocHeader::FullNumbering},
-        {"SortContentsByDiagramNumberCheckBox", "Sort Contents By Diagram Number", false,
-         &DiagramDocHeader::SortContentsByDiagramNumber},
-        {"FormatContentsCheckBox", "Format Contents 1.1...Name", false, &DiagramDocHeader::FormatContents},
-        // These two are applied by steps of their own.
-        {"SmoothingCheckBox", "Transition Smoothing", false, nullptr},
-        {"OpaqueTransitionNamesCheckBox", "Opaque Transition Names", false, &DiagramDocHeader::OpaqueLineNames},
-    }};
-    return rows;
-}
+constexpr std::array<BoxRow, 15> kBoxRows{{
+    {"AutoEntryCheckBox", true},
+    {"PromptForAttributesCheckBox", true},
+    {"ConfineObjectSizeCheckBox", true},
+    {"CaseSensitiveCheckBox", true},
+    {"CenterAttachmentsCheckBox", true},
+    {"NamesClingToLinesCheckBox", true},
+    {"PerpendicularLinesCheckBox", true},
+    {"GlobalRenameCheckBox", true},
+    {"HorizontalLinesCheckBox", true},
+    {"ClingAboveHorizontalCheckBox", true},
+    {"FullNumberingCheckBox", false},
+    {"SortContentsByDiagramNumberCheckBox", false},
+    {"FormatContentsCheckBox", false},
+    {"SmoothingCheckBox", false},
+    {"OpaqueTransitionNamesCheckBox", false},
+}};
 
-struct SizeSetting {
-    const char *setting;
-    std::int16_t StateModelRec::*field;
-    std::int16_t minimum;
-    std::int16_t maximum;
-    MessageNumber message;
-};
-
-constexpr std::array<SizeSetting, 4> kSizeFields{{
+constexpr std::array<DefaultSize<StateModelRec>, 4> kSizeFields{{
     {"StateWidth", &StateModelRec::StateWidth, 18, 576, 247},
     {"StateHeight", &StateModelRec::StateHeight, 18, 576, 248},
     {"SubdiagramWidth", &StateModelRec::SubdiagramWidth, 36, 144, 201},
@@ -160,19 +136,10 @@ void ToggleTransitionSmoothing(TSTDDoc &document)
     }
 }
 
-TSTDDocumentDefaults::TSTDDocumentDefaults(QWidget *parent) : QDialog(parent)
+TSTDDocumentDefaults::TSTDDocumentDefaults(QWidget *parent) : TDocumentDefaultsDlg("STDDocumentDefaults", parent)
 {
-    setObjectName(QStringLiteral("STDDocumentDefaults"));
-    setWindowTitle(QStringLiteral("Document Defaults"));
-    auto *layout = new QVBoxLayout(this);
-    Pages = new QTabWidget(this);
-    auto *operation = new QWidget;
-    auto *presentation = new QWidget;
-    auto *operationLayout = new QHBoxLayout(operation);
-    auto *presentationLayout = new QVBoxLayout(presentation);
-    Pages->addTab(operation, QStringLiteral("Operation"));
-    Pages->addTab(presentation, QStringLiteral("Presentation"));
-    layout->addWidget(Pages);
+    auto *operationLayout = new QHBoxLayout(addPage(QStringLiteral("Operation")));
+    auto *presentationLayout = new QVBoxLayout(addPage(QStringLiteral("Presentation")));
 
     auto *methodColumn = new QVBoxLayout;
     methodColumn->addWidget(new QLabel(QStringLiteral("Method:")));
@@ -193,75 +160,27 @@ TSTDDocumentDefaults::TSTDDocumentDefaults(QWidget *parent) : QDialog(parent)
 
     auto *gridRow = new QHBoxLayout;
     gridRow->addWidget(new QLabel(QStringLiteral("Grid Size (1/8 inch):")));
-    gridRow->addWidget(GridSizeEdit = new QSpinBox);
-    GridSizeEdit->setObjectName(QStringLiteral("GridSizeEdit"));
-    GridSizeEdit->setRange(1, kLargestGridEighths);
+    gridRow->addWidget(makeGridSizeEdit(kLargestGridEighths));
     gridRow->addStretch(1);
     presentationLayout->addLayout(gridRow);
-    for (const BoxRow &row : boxRows()) {
-        auto *box = MakeNamedControl<QCheckBox>(row.name, QString::fromLatin1(row.caption));
-        (row.operation ? switches : presentationLayout)->addWidget(box);
-        fBoxes[row.name] = box;
+    for (const BoxRow &row : kBoxRows) {
+        QBoxLayout *page = row.operation ? switches : presentationLayout;
+        if (std::string_view(row.name) == "SmoothingCheckBox")
+            addBox(page, row.name, QStringLiteral("Transition Smoothing"));
+        else
+            addSwitch(page, row.name);
     }
-    auto *centred = MakeNamedControl<QCheckBox>("CenterJustifyNamesCheckBox", "Center Justify Movable Names");
-    presentationLayout->addWidget(centred);
-    fBoxes["CenterJustifyNamesCheckBox"] = centred;
+    addBox(presentationLayout, "CenterJustifyNamesCheckBox", QStringLiteral("Center Justify Movable Names"));
     switches->addStretch(1);
 
-    auto *sizes = new QGroupBox(QStringLiteral("Sizes (1/8 inch)"));
-    auto *grid = new QGridLayout(sizes);
-    grid->addWidget(new QLabel(QStringLiteral("Width")), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Height")), 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("State:")), 1, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Subdiagram:")), 2, 0);
-    for (std::size_t i = 0; i < kSizeFields.size(); ++i) {
-        auto *edit = new QLineEdit;
-        edit->setObjectName(QString::fromLatin1(kSizeFields[i].setting));
-        edit->setMaxLength(6);
-        grid->addWidget(edit, int(i / 2) + 1, int(i % 2) + 1);
-        fSizes[kSizeFields[i].setting] = edit;
-    }
-    presentationLayout->addWidget(sizes);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(FontButton = MakeNamedControl<QPushButton>("FontButton", "Standard Font"));
-    FontButton->setAutoDefault(false);
-    buttons->addWidget(CaptionDefaultsBtn = MakeNamedControl<QPushButton>("CaptionDefaultsBtn", "Caption Defaults"));
-    CaptionDefaultsBtn->setAutoDefault(false);
-    presentationLayout->addLayout(buttons);
+    presentationLayout->addWidget(
+        makeSizeGroup(QStringLiteral("Sizes (1/8 inch)"),
+                      {{"State:", "StateWidth", "StateHeight"}, {"Subdiagram:", "SubdiagramWidth", "SubdiagramHeight"}},
+                      6, 0));
+    presentationLayout->addLayout(makeFontAndCaptionRow());
     presentationLayout->addStretch(1);
-
-    connect(Box("NamesClingToLinesCheckBox"), &QCheckBox::toggled, this,
-            &TSTDDocumentDefaults::NamesClingToLinesCheckBoxClick);
-    connect(Box("SortContentsByDiagramNumberCheckBox"), &QCheckBox::toggled, this,
-            &TSTDDocumentDefaults::SortContentsByDiagramNumberCheckBoxClick);
-    connect(FontButton, &QPushButton::clicked, this, [this] {
-        std::int16_t size = fTextSize;
-        std::string name = fTextFont;
-        if (AskDefaultFont(size, name)) {
-            fTextSize = size;
-            fTextFont = name;
-        }
-    });
-    connect(CaptionDefaultsBtn, &QPushButton::clicked, this, [this] {
-        if (fDocument)
-            ShowCaptionDefaults(*fDocument);
-    });
-    AddOkCancelButtonRow(*this, *layout, OKBtn, CancelBtn);
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-QCheckBox *TSTDDocumentDefaults::Box(const char *name) const
-{
-    const auto found = fBoxes.find(name);
-    return found == fBoxes.end() ? nullptr : found->second;
-}
-
-QLineEdit *TSTDDocumentDefaults::SizeField(const char *setting) const
-{
-    const auto found = fSizes.find(setting);
-    return found == fSizes.end() ? nullptr : found->second;
+    linkDependentBoxes(BoxLinks::EveryChange);
+    addOkCancelRow(OkButton::Closes);
 }
 
 std::int16_t TSTDDocumentDefaults::MethodOfRow(int row)
@@ -282,36 +201,17 @@ void TSTDDocumentDefaults::Init(TSTDDoc &document, TMultiCmd &command)
     fDocument = &document;
     fCommand = &command;
     LastError = 0;
-    for (const BoxRow &row : boxRows())
-        if (row.setting)
-            Box(row.name)->setChecked(document.*row.setting);
+    showSwitches(document);
     Box("SmoothingCheckBox")->setChecked(document.Smoothing);
     Box("CenterJustifyNamesCheckBox")->setChecked(document.DiagramDocHeader::CenterJustifyNames);
-    fOldConfineObjects = document.ConfineObjects;
-    NamesClingToLinesCheckBoxClick();
-    SortContentsByDiagramNumberCheckBoxClick();
+    showShared(document);
+    enableDependentBoxes();
     fWasMethod = document.Method;
     MethodListBox->setCurrentRow(RowOfMethod(document.Method));
     const std::int16_t shown = document.Rec.ShowDiagramTable;
     (shown == 1 ? DiagramRadio : shown == 2 ? TableRadio : BothWindowsRadio)->setChecked(true);
-    GridSizeEdit->setValue(std::clamp(document.GridSize / kEighth, 1, kLargestGridEighths));
-    for (const SizeSetting &size : kSizeFields) {
-        QLineEdit *edit = SizeField(size.setting);
-        edit->setText(QString::number(document.Rec.*size.field / kEighth));
-        fShownSizes[size.setting] = edit->text();
-    }
-    fTextFont = document.fDocInfo.WindowsStdTextFont;
-    fTextSize = document.fDocInfo.WindowsStdTextSize;
-}
-
-void TSTDDocumentDefaults::NamesClingToLinesCheckBoxClick()
-{
-    Box("ClingAboveHorizontalCheckBox")->setEnabled(Box("NamesClingToLinesCheckBox")->isChecked());
-}
-
-void TSTDDocumentDefaults::SortContentsByDiagramNumberCheckBoxClick()
-{
-    Box("FormatContentsCheckBox")->setEnabled(Box("SortContentsByDiagramNumberCheckBox")->isChecked());
+    showGridSize(document.GridSize);
+    showSizes(document.Rec, kSizeFields);
 }
 
 bool TSTDDocumentDefaults::HasStateShapes(TSTDDoc &document)
@@ -340,9 +240,7 @@ void TSTDDocumentDefaults::OKBtnClick()
         doc.Method = method;
         applySettings();
         const MessageNumber refused = applySizes();
-        if (fTextFont != doc.fDocInfo.WindowsStdTextFont || fTextSize != doc.fDocInfo.WindowsStdTextSize) {
-            doc.fDocInfo.WindowsStdTextFont = fTextFont.substr(0, kFontNameChars);
-            doc.fDocInfo.WindowsStdTextSize = fTextSize;
+        if (storeStandardFont(doc, kFontNameChars)) {
             RefitAllShapeText(*fCommand);
             if (doc.fTableWindow)
                 doc.fTableWindow->Repaint();
@@ -355,17 +253,13 @@ void TSTDDocumentDefaults::OKBtnClick()
     }
     ShowLastError();
     LastError = 0;
-    doc.BumpChangeCount();
-    if (doc.fViewLink)
-        doc.fViewLink->Redraw();
+    redrawChanged(doc);
 }
 
 void TSTDDocumentDefaults::applySettings()
 {
     TSTDDoc &doc = *fDocument;
-    for (const BoxRow &row : boxRows())
-        if (row.setting && row.setting != &DiagramDocHeader::OpaqueLineNames)
-            doc.*row.setting = Box(row.name)->isChecked();
+    storeSwitches(doc);
     doc.Rec.ShowDiagramTable = std::int16_t(DiagramRadio->isChecked() ? 1 : TableRadio->isChecked() ? 2 : 0);
     if (TSTDForm *form = formOf(doc))
         form->ArrangeStateModelWindows();
@@ -374,10 +268,9 @@ void TSTDDocumentDefaults::applySettings()
         doc.DiagramDocHeader::CenterJustifyNames = centred;
         moveStateNames(centred);
     }
-    doc.OpaqueLineNames = Box("OpaqueTransitionNamesCheckBox")->isChecked();
     if (Box("SmoothingCheckBox")->isChecked() != doc.Smoothing)
         ToggleTransitionSmoothing(doc);
-    doc.GridSize = std::int16_t(std::clamp(GridSizeEdit->value(), 1, kLargestGridEighths) * kEighth);
+    doc.GridSize = gridSizePixels();
 }
 
 void TSTDDocumentDefaults::moveStateNames(bool centred)
@@ -396,33 +289,8 @@ void TSTDDocumentDefaults::moveStateNames(bool centred)
 
 MessageNumber TSTDDocumentDefaults::applySizes()
 {
-    TSTDDoc &doc = *fDocument;
-    MessageNumber refused = 0;
-    for (const SizeSetting &size : kSizeFields) {
-        const QLineEdit *edit = SizeField(size.setting);
-        std::int16_t value = 0;
-        if (!ParseSmallInt(platform::toCp1252(edit->text()), value))
-            continue;
-        // A size is shown rounded down to whole eighths; written back untouched it would lose the
-        // rest (an XML group may hold any number of pixels), so only a typed size is stored.
-        if (const auto shown = fShownSizes.find(size.setting);
-            shown != fShownSizes.end() && shown->second == edit->text())
-            continue;
-        // Nine times a number of eighths past 3640 does not fit a size: out of range like any other.
-        if (value > 32766 / kEighth || value < -32766 / kEighth) {
-            refused = size.message;
-            continue;
-        }
-        LastError = 0;
-        bool changed = false;
-        const std::int16_t stored = CheckRangeValue(doc.Rec.*size.field, std::int16_t(value * kEighth), size.minimum,
-                                                    changed, size.message, size.maximum);
-        if (LastError != 0) {
-            refused = LastError;
-            continue;
-        }
-        doc.Rec.*size.field = stored;
-    }
+    bool changed = false;
+    const MessageNumber refused = storeTypedSizes(fDocument->Rec, kSizeFields, changed);
     LastError = 0;
     return refused;
 }

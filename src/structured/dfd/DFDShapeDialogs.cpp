@@ -4,13 +4,12 @@
 #include "app/core/TApp.h"
 #include "app/documents/DocumentHelpers.h"
 #include "diagram/commands/TAttrCmd.h"
-#include "diagram/dialogs/DialogNameLists.h"
 #include "diagram/dialogs/PropertyDialogParts.h"
+#include "runtime/dialogs/DialogButtons.h"
 #include "diagram/dialogs/TExtChildDgmDlg.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramModelServices.h"
 #include "runtime/dialogs/DialogForm.h"
-#include "runtime/records/NameList.h"
 #include "runtime/text/NumberConversions.h"
 #include "runtime/text/ShortStrings.h"
 #include "shapes/base/ShapeTypes.h"
@@ -97,14 +96,6 @@ QPixmap storeBorderPicture(int border)
     return picture;
 }
 
-template <typename Control>
-Control *named(const char *name, const QString &caption)
-{
-    auto *control = new Control(caption);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
 } // namespace
 
 std::int16_t ProcessNumberFromText(const std::string &text, std::int16_t oldNumber)
@@ -116,91 +107,26 @@ std::int16_t ProcessNumberFromText(const std::string &text, std::int16_t oldNumb
 
 TDFDShapeAttributes::TDFDShapeAttributes(TDFDAttrCmd &command, const char *objectName, const QString &title,
                                          std::uint32_t kindMask)
-    : fCommand(command)
+    : TEntryNameDialogOver(command, objectName, title)
 {
-    setObjectName(QString::fromLatin1(objectName));
-    setWindowTitle(title);
-    fLayout = new QVBoxLayout(this);
-    auto *form = new QFormLayout;
-    auto *nameRow = new QHBoxLayout;
-    nameRow->addWidget(EntryName = new QComboBox, 1);
-    EntryName->setObjectName(QStringLiteral("EntryName"));
-    EntryName->setEditable(true);
-    EntryName->setMinimumWidth(kNameBoxWidth);
-    nameRow->addWidget(DDSpeedButton = named<QPushButton>("DDSpeedButton", QStringLiteral("...")));
-    form->addRow(QStringLiteral("Name:"), nameRow);
-    form->addRow(QString(), MakeCleanedNameNote(EntryName->lineEdit()));
-    form->addRow(QStringLiteral("Displayed As:"), DisplayName = new QLineEdit);
-    DisplayName->setObjectName(QStringLiteral("DisplayName"));
-    fLayout->addLayout(form);
-
-    EnableDictionaryButton(DDSpeedButton, &command.DFDDoc());
-    FillEntryNameBox(EntryName, kindMask);
-    const DFDShapeValues &old = command.Old;
-    fFollowName = old.DisplayName.empty();
-    fSetting = true;
-    EntryName->setEditText(ToDisplay(old.EntryName));
-    DisplayName->setText(ToDisplay(old.DisplayName));
-    fSetting = false;
-    connect(EntryName, &QComboBox::editTextChanged, this, &TDFDShapeAttributes::EntryNameChange);
-    connect(DisplayName, &QLineEdit::textEdited, this, [this] { fFollowName = false; });
-    connect(DDSpeedButton, &QPushButton::clicked, this, &TDFDShapeAttributes::DDSpeedButtonClick);
-    connect(EntryName->lineEdit(), &QLineEdit::returnPressed, this, &TDFDShapeAttributes::OKBtnClick);
+    addNameForm(&command.DFDDoc(), kindMask, kNameBoxWidth, 0, command.Old.EntryName, command.Old.DisplayName);
 }
 
 void TDFDShapeAttributes::addKindChoice(const QString &title)
 {
     auto *box = new QGroupBox(title);
     auto *row = new QHBoxLayout(box);
-    row->addWidget(DataRadio = named<QRadioButton>("DataRadio", QStringLiteral("Data")));
-    row->addWidget(ControlRadio = named<QRadioButton>("ControlRadio", QStringLiteral("Control")));
+    row->addWidget(DataRadio = MakeNamedControl<QRadioButton>("DataRadio", QStringLiteral("Data")));
+    row->addWidget(ControlRadio = MakeNamedControl<QRadioButton>("ControlRadio", QStringLiteral("Control")));
     (fCommand.Old.DataControl ? ControlRadio : DataRadio)->setChecked(true);
     fLayout->addWidget(box);
 }
 
-void TDFDShapeAttributes::finish()
+void TDFDShapeAttributes::collect()
 {
-    QDialogButtonBox *buttons = AddPropertyButtons(this, fLayout, fCommand);
-    disconnect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TDFDShapeAttributes::OKBtnClick);
-}
-
-void TDFDShapeAttributes::EntryNameChange()
-{
-    if (fSetting || !fFollowName)
-        return;
-    fSetting = true;
-    DisplayName->setText(ToDisplay(DisplayNameOf(FromDisplay(EntryName->currentText()))));
-    fSetting = false;
-}
-
-void TDFDShapeAttributes::DDSpeedButtonClick()
-{
-    std::string name;
-    if (!PickDictionaryEntry(name))
-        return;
-    fSetting = true;
-    EntryName->setEditText(ToDisplay(name));
-    DisplayName->setText(ToDisplay(name));
-    fSetting = false;
-}
-
-void TDFDShapeAttributes::OKBtnClick()
-{
-    if (fCommand.DFDDoc().Protected)
-        return;
-    DFDShapeValues &v = fCommand.New;
-    v = fCommand.Old;
-    v.EntryName = FromDisplay(EntryName->currentText());
-    CleanName(v.EntryName);
-    v.DisplayName = FromDisplay(DisplayName->text());
     if (ControlRadio)
-        v.DataControl = ControlRadio->isChecked();
-    collect();
-    if (fCommand.Accept())
-        accept();
-    else
-        reject();
+        fCommand.New.DataControl = ControlRadio->isChecked();
+    collectShape();
 }
 
 TProcessAttributes::TProcessAttributes(TDFDAttrCmd &command)
@@ -216,14 +142,15 @@ TProcessAttributes::TProcessAttributes(TDFDAttrCmd &command)
     explosion->setObjectName(QStringLiteral("ExplosionGroup"));
     auto *explosionLayout = new QVBoxLayout(explosion);
     explosionLayout->addWidget(
-        LocalChildRadio = named<QRadioButton>("LocalChildRadio", QStringLiteral("Local Child Diagram")));
+        LocalChildRadio = MakeNamedControl<QRadioButton>("LocalChildRadio", QStringLiteral("Local Child Diagram")));
     explosionLayout->addWidget(DgmListBox = plain<QListWidget>("DgmListBox"));
     DgmListBox->setMaximumHeight(110);
     auto *externalRow = new QHBoxLayout;
     externalRow->addWidget(
-        ExternalChildRadio = named<QRadioButton>("ExternalChildRadio", QStringLiteral("External Child Diagram")));
+        ExternalChildRadio = MakeNamedControl<QRadioButton>("ExternalChildRadio",
+                                                            QStringLiteral("External Child Diagram")));
     externalRow->addWidget(
-        ExternalChildSelectBtn = named<QPushButton>("ExternalChildSelectBtn", QStringLiteral("Select")));
+        ExternalChildSelectBtn = MakeNamedControl<QPushButton>("ExternalChildSelectBtn", QStringLiteral("Select")));
     ExternalChildSelectBtn->setAutoDefault(false);
     explosionLayout->addLayout(externalRow);
     fLayout->addWidget(explosion);
@@ -281,7 +208,7 @@ void TProcessAttributes::ExternalChildSelectBtnClick()
     delete dialog;
 }
 
-void TProcessAttributes::collect()
+void TProcessAttributes::collectShape()
 {
     DFDShapeValues &v = fCommand.New;
     v.Number = ProcessNumberFromText(FromDisplay(Number->text()), fCommand.Old.Number);
@@ -342,7 +269,7 @@ bool TStoreAttributes::eventFilter(QObject *watched, QEvent *event)
     return TDFDShapeAttributes::eventFilter(watched, event);
 }
 
-void TStoreAttributes::collect()
+void TStoreAttributes::collectShape()
 {
     for (std::size_t i = 0; i < Borders.size(); ++i)
         if (Borders[i]->isChecked())
@@ -354,8 +281,8 @@ TExtEntityAttributes::TExtEntityAttributes(TDFDAttrCmd &command)
                           kExternalEntries)
 {
     auto *row = new QHBoxLayout;
-    row->addWidget(BorderCheckbox = named<QCheckBox>("BorderCheckbox", QStringLiteral("Border Icon")));
-    row->addWidget(IconBtn = named<QPushButton>("IconBtn", QStringLiteral("Icon")));
+    row->addWidget(BorderCheckbox = MakeNamedControl<QCheckBox>("BorderCheckbox", QStringLiteral("Border Icon")));
+    row->addWidget(IconBtn = MakeNamedControl<QPushButton>("IconBtn", QStringLiteral("Icon")));
     IconBtn->setAutoDefault(false);
     fLayout->addLayout(row);
     BorderCheckbox->setChecked(command.Old.Border);
@@ -364,7 +291,7 @@ TExtEntityAttributes::TExtEntityAttributes(TDFDAttrCmd &command)
     finish();
 }
 
-void TExtEntityAttributes::collect()
+void TExtEntityAttributes::collectShape()
 {
     fCommand.New.Border = BorderCheckbox->isChecked();
     if (fCommand.fShape) {
@@ -377,7 +304,7 @@ TFlowAttributes::TFlowAttributes(TDFDAttrCmd &command)
     : TDFDShapeAttributes(command, "FlowAttributes", QStringLiteral("Flow Properties"), kFlowEntries)
 {
     addKindChoice(QStringLiteral("Flow Type"));
-    fLayout->addWidget(VisibleName = named<QCheckBox>("VisibleName", QStringLiteral("Visible Name")));
+    fLayout->addWidget(VisibleName = MakeNamedControl<QCheckBox>("VisibleName", QStringLiteral("Visible Name")));
     const DFDShapeValues &old = command.Old;
     VisibleName->setChecked(old.VisibleName);
 
@@ -393,21 +320,25 @@ TFlowAttributes::TFlowAttributes(TDFDAttrCmd &command)
 
     auto *direction = new QGroupBox(QStringLiteral("Flow Direction"));
     auto *directionRow = new QHBoxLayout(direction);
-    directionRow->addWidget(HorizontalRadio = named<QRadioButton>("HorizontalRadio", QStringLiteral("Horizontal")));
-    directionRow->addWidget(VerticalUpRadio = named<QRadioButton>("VerticalUpRadio", QStringLiteral("Vertical Up")));
     directionRow->addWidget(
-        VerticalDownRadio = named<QRadioButton>("VerticalDownRadio", QStringLiteral("Vertical Down")));
+        HorizontalRadio = MakeNamedControl<QRadioButton>("HorizontalRadio", QStringLiteral("Horizontal")));
+    directionRow->addWidget(
+        VerticalUpRadio = MakeNamedControl<QRadioButton>("VerticalUpRadio", QStringLiteral("Vertical Up")));
+    directionRow->addWidget(
+        VerticalDownRadio = MakeNamedControl<QRadioButton>("VerticalDownRadio", QStringLiteral("Vertical Down")));
     (old.Rotate == 0 ? HorizontalRadio : old.Rotate > 0 ? VerticalUpRadio : VerticalDownRadio)->setChecked(true);
     fLayout->addWidget(direction);
 
-    fLayout->addWidget(DataFromDictionaryCheckBox = named<QCheckBox>("DataFromDictionaryCheckBox",
-                                                                     QStringLiteral("Data From Dictionary")));
-    fLayout->addWidget(FormatNamePerLineCheckBox = named<QCheckBox>("FormatNamePerLineCheckBox",
-                                                                    QStringLiteral("Format Name Per Line")));
-    fLayout->addWidget(FullDecompositionCheckBox = named<QCheckBox>("FullDecompositionCheckBox",
-                                                                    QStringLiteral("Full Decomposition")));
-    fLayout->addWidget(LeftJustifyPerLineCheckBox = named<QCheckBox>("LeftJustifyPerLineCheckBox",
-                                                                     QStringLiteral("Left Justify Per Line")));
+    fLayout->addWidget(
+        DataFromDictionaryCheckBox = MakeNamedControl<QCheckBox>("DataFromDictionaryCheckBox",
+                                                                 QStringLiteral("Data From Dictionary")));
+    fLayout->addWidget(FormatNamePerLineCheckBox = MakeNamedControl<QCheckBox>("FormatNamePerLineCheckBox",
+                                                                               QStringLiteral("Format Name Per Line")));
+    fLayout->addWidget(FullDecompositionCheckBox = MakeNamedControl<QCheckBox>("FullDecompositionCheckBox",
+                                                                               QStringLiteral("Full Decomposition")));
+    fLayout->addWidget(
+        LeftJustifyPerLineCheckBox = MakeNamedControl<QCheckBox>("LeftJustifyPerLineCheckBox",
+                                                                 QStringLiteral("Left Justify Per Line")));
     DataFromDictionaryCheckBox->setChecked(old.DataFromDictionary);
     FormatNamePerLineCheckBox->setChecked(old.FormatNamePerLine);
     FullDecompositionCheckBox->setChecked(old.FullDecomposition);
@@ -427,7 +358,7 @@ void TFlowAttributes::DictionaryBoxesClick()
     LeftJustifyPerLineCheckBox->setEnabled(both);
 }
 
-void TFlowAttributes::collect()
+void TFlowAttributes::collectShape()
 {
     DFDShapeValues &v = fCommand.New;
     v.VisibleName = VisibleName->isChecked();

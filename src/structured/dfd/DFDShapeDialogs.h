@@ -1,5 +1,8 @@
 #pragma once
 
+#include "diagram/dialogs/TEntryNameDialog.h"
+#include "structured/dfd/TDFDAttrCmd.h"
+
 #include <QDialog>
 
 #include <array>
@@ -14,40 +17,25 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class TDFDAttrCmd;
 class TMultiDoc;
 
 // What the dialogs of processes, stores, external entities and flows share: the entry name with
 // the dictionary's names of the kind, the displayed name that follows a new name while it was
 // empty, and OK (disabled on a protected document) that hands the values to the command.
-class TDFDShapeAttributes : public QDialog {
+class TDFDShapeAttributes : public TEntryNameDialogOver<TDFDAttrCmd> {
     Q_OBJECT
 public:
     TDFDShapeAttributes(TDFDAttrCmd &command, const char *objectName, const QString &title, std::uint32_t kindMask);
 
-    // Puts the controls into the command's New values and lets it apply them; the dialog closes
-    // with OK only when it did.
-    void OKBtnClick();
-    void EntryNameChange();
-    void DDSpeedButtonClick();
-
-    QComboBox *EntryName = nullptr;
-    QLineEdit *DisplayName = nullptr;
-    QPushButton *DDSpeedButton = nullptr;
     QRadioButton *DataRadio = nullptr;
     QRadioButton *ControlRadio = nullptr;
 
 protected:
     // Adds the "Data"/"Control" choice titled as given.
     void addKindChoice(const QString &title);
-    // The kind's own controls into New.
-    virtual void collect() {}
-    void finish();
-
-    TDFDAttrCmd &fCommand;
-    class QVBoxLayout *fLayout = nullptr;
-    bool fFollowName = false;
-    bool fSetting = false;
+    void collect() override;
+    // The shape's own controls into New.
+    virtual void collectShape() {}
 };
 
 // "Process Properties": also the number and the explosion, to a child diagram of this document
@@ -69,7 +57,7 @@ public:
     QPushButton *ExternalChildSelectBtn = nullptr;
 
 protected:
-    void collect() override;
+    void collectShape() override;
 
 private:
     void enableExplosion();
@@ -86,7 +74,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void collect() override;
+    void collectShape() override;
 };
 
 class TExtEntityAttributes : public TDFDShapeAttributes {
@@ -97,7 +85,7 @@ public:
     QPushButton *IconBtn = nullptr;
 
 protected:
-    void collect() override;
+    void collectShape() override;
 };
 
 class TFlowAttributes : public TDFDShapeAttributes {
@@ -119,7 +107,7 @@ public:
     QCheckBox *LeftJustifyPerLineCheckBox = nullptr;
 
 protected:
-    void collect() override;
+    void collectShape() override;
 };
 
 // "Control Bar Properties": the bar's name and the state model diagram (or state table) it

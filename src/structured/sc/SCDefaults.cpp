@@ -1,14 +1,11 @@
 #include "structured/sc/SCDefaults.h"
 
 #include "app/core/AppGlobals.h"
-#include "app/dialogs/TFontDlg.h"
 #include "diagram/dialogs/PropertyDialogParts.h"
-#include "diagram/dialogs/TCaptionDefaultsDlg.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/view/DiagramWindowTitle.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/NumberConversions.h"
-#include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/structured/TModule.h"
@@ -18,19 +15,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -43,52 +38,30 @@ constexpr int kLargestGridSizeSpin = 12;
 constexpr int kMaxPagesOneWay = 29;
 constexpr std::size_t kFontNameChars = 31;
 
-struct SwitchBox {
-    const char *name;
-    const char *caption;
-    bool TMultiDoc::*setting;
+constexpr std::array<const char *, 4> kOperationBoxes{
+    "AutoEntryCheckBox",
+    "PromptForAttributesCheckBox",
+    "CaseSensitiveCheckBox",
+    "GlobalRenameCheckBox",
 };
 
-constexpr std::array<SwitchBox, 4> kOperationBoxes{{
-    {"AutoEntryCheckBox", "Automatic Dictionary Entry", &TMultiDoc::AutoEntry},
-    {"PromptForAttributesCheckBox", "Prompt For Properties", &TMultiDoc::AttrPrompts},
-    {"CaseSensitiveCheckBox", "Case Sensitive", &TMultiDoc::CaseSensitive},
-    {"GlobalRenameCheckBox", "Prompt For Global Rename", &TMultiDoc::PromptGlobalRename},
-}};
-
-struct Language {
-    const char *entry;
-    std::int16_t code;
+// The left column of the presentation page; a box without a caption here is one of the document's
+// switches.
+constexpr std::pair<const char *, const char *> kPresentationBoxes[] = {
+    {"DisplayHeadersCheckBox", "Display Headers"},
+    {"DisplayNumbersCheckBox", "Display Numbers"},
+    {"FullNumberingCheckBox", nullptr},
+    {"CenterLinksOnModulesCheckBox", "Center Links On Modules"},
+    {"ArrowsOnLinksCheckBox", "Arrows On Links"},
+    {"SortContentsByDiagramNumberCheckBox", nullptr},
+    {"FormatContentsCheckBox", nullptr},
 };
-
-constexpr std::array<Language, 12> kLanguages{{
-    {"Default", 0},
-    {"C/C++", 1},
-    {"Pascal/Delphi", 2},
-    {"Java", 3},
-    {"Fortran", 9},
-    {"Basic", 10},
-    {"SQL", 8},
-    {"Visual Basic", 5},
-    {"C#", 11},
-    {"Ada", 6},
-    {"PHP", 4},
-    {"REALbasic", 13},
-}};
 
 constexpr std::array<const char *, 12> kModuleTypes{
     "Function", "Library",      "Class",         "Subsystem", "Global Data",
     "ISR",      "Main Program", "Specification", "Body",      "Body & Specification",
     "Loop",     "Decision",
 };
-
-QLineEdit *sizeEdit(const char *name)
-{
-    auto *edit = new QLineEdit;
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaximumWidth(60);
-    return edit;
-}
 
 std::int16_t pixels(int eighths)
 {
@@ -198,60 +171,33 @@ bool ApplySCModuleAndGridSizes(TSCDoc &document, SCSizeEighths sizes)
     return true;
 }
 
-TSCDocumentDefaults::TSCDocumentDefaults(QWidget *parent) : QDialog(parent)
+TSCDocumentDefaults::TSCDocumentDefaults(QWidget *parent) : TDocumentDefaultsDlg("SCDocumentDefaults", parent)
 {
-    setObjectName(QStringLiteral("SCDocumentDefaults"));
-    setWindowTitle(QStringLiteral("Document Defaults"));
-    auto *layout = new QVBoxLayout(this);
-    auto *pages = new QTabWidget;
-    layout->addWidget(pages);
-
-    auto *operation = new QWidget;
-    auto *operationLayout = new QVBoxLayout(operation);
-    for (const SwitchBox &box : kOperationBoxes)
-        operationLayout->addWidget(MakeNamedControl<QCheckBox>(box.name, QString::fromLatin1(box.caption)));
-    operationLayout->addWidget(
-        MakeNamedControl<QCheckBox>("HighlightChildLinksCheckBox",
-                                    QStringLiteral("Highlight Child Links Of Selected Modules")));
+    auto *operationLayout = new QVBoxLayout(addPage(QStringLiteral("Operation")));
+    for (const char *box : kOperationBoxes)
+        addSwitch(operationLayout, box);
+    addBox(operationLayout, "HighlightChildLinksCheckBox", QStringLiteral("Highlight Child Links Of Selected Modules"));
     auto *languageRow = new QHBoxLayout;
     languageRow->addWidget(new QLabel(QStringLiteral("Default Language:")));
-    DefaultLanguageComboBox = new QComboBox;
-    DefaultLanguageComboBox->setObjectName(QStringLiteral("DefaultLanguageComboBox"));
-    for (const Language &language : kLanguages)
-        DefaultLanguageComboBox->addItem(QString::fromLatin1(language.entry));
-    languageRow->addWidget(DefaultLanguageComboBox);
+    languageRow->addWidget(DefaultLanguageComboBox = makeLanguageBox());
     languageRow->addStretch(1);
     operationLayout->addLayout(languageRow);
     operationLayout->addStretch(1);
-    pages->addTab(operation, QStringLiteral("Operation"));
 
-    auto *presentation = new QWidget;
-    auto *presentationLayout = new QHBoxLayout(presentation);
+    auto *presentationLayout = new QHBoxLayout(addPage(QStringLiteral("Presentation")));
     auto *left = new QVBoxLayout;
-    for (const auto &[name, caption] : std::initializer_list<std::pair<const char *, const char *>>{
-             {"DisplayHeadersCheckBox", "Display Headers"},
-             {"DisplayNumbersCheckBox", "Display Numbers"},
-             {"FullNumberingCheckBox", "Full Numbering"},
-             {"CenterLinksOnModulesCheckBox", "Center Links On Modules"},
-             {"ArrowsOnLinksCheckBox", "Arrows On Links"},
-             {"SortContentsByDiagramNumberCheckBox", "Sort Contents By Diagram Number"},
-             {"FormatContentsCheckBox", "Format Contents 1.1...Name"}})
-        left->addWidget(MakeNamedControl<QCheckBox>(name, QString::fromLatin1(caption)));
+    for (const auto &[name, caption] : kPresentationBoxes) {
+        if (caption)
+            addBox(left, name, QString::fromLatin1(caption));
+        else
+            addSwitch(left, name);
+    }
     auto *gridRow = new QHBoxLayout;
-    GridSizeEdit = new QSpinBox;
-    GridSizeEdit->setObjectName(QStringLiteral("GridSizeEdit"));
-    GridSizeEdit->setRange(1, kLargestGridSizeSpin);
-    gridRow->addWidget(GridSizeEdit);
+    gridRow->addWidget(makeGridSizeEdit(kLargestGridSizeSpin));
     gridRow->addWidget(new QLabel(QStringLiteral("Grid Size (1/8 inch)")));
     gridRow->addStretch(1);
     left->addLayout(gridRow);
-    auto *buttonRow = new QHBoxLayout;
-    buttonRow->addWidget(FontButton = MakeNamedControl<QPushButton>("FontButton", QStringLiteral("Standard Font")));
-    buttonRow->addWidget(
-        CaptionDefaultsBtn = MakeNamedControl<QPushButton>("CaptionDefaultsBtn", QStringLiteral("Caption Defaults")));
-    FontButton->setAutoDefault(false);
-    CaptionDefaultsBtn->setAutoDefault(false);
-    left->addLayout(buttonRow);
+    left->addLayout(makeFontAndCaptionRow());
     left->addStretch(1);
     presentationLayout->addLayout(left);
 
@@ -262,38 +208,15 @@ TSCDocumentDefaults::TSCDocumentDefaults(QWidget *parent) : QDialog(parent)
     for (const char *type : kModuleTypes)
         ModuleTypeListBox->addItem(QString::fromLatin1(type));
     right->addWidget(ModuleTypeListBox);
-    auto *sizes = new QGroupBox(QStringLiteral("Size (1/8 inch)"));
-    auto *sizeGrid = new QGridLayout(sizes);
-    sizeGrid->addWidget(new QLabel(QStringLiteral("Width")), 0, 1);
-    sizeGrid->addWidget(new QLabel(QStringLiteral("Height")), 0, 2);
-    sizeGrid->addWidget(new QLabel(QStringLiteral("Module:")), 1, 0);
-    sizeGrid->addWidget(ModuleWidthEdit = sizeEdit("ModuleWidthEdit"), 1, 1);
-    sizeGrid->addWidget(ModuleHeightEdit = sizeEdit("ModuleHeightEdit"), 1, 2);
-    sizeGrid->addWidget(new QLabel(QStringLiteral("Module Grid:")), 2, 0);
-    sizeGrid->addWidget(GridWidthEdit = sizeEdit("GridWidthEdit"), 2, 1);
-    sizeGrid->addWidget(GridHeightEdit = sizeEdit("GridHeightEdit"), 2, 2);
-    right->addWidget(sizes);
+    right->addWidget(
+        makeSizeGroup(QStringLiteral("Size (1/8 inch)"),
+                      {{"Module:", "ModuleWidthEdit", "ModuleHeightEdit", &ModuleWidthEdit, &ModuleHeightEdit},
+                       {"Module Grid:", "GridWidthEdit", "GridHeightEdit", &GridWidthEdit, &GridHeightEdit}},
+                      0, 60));
     presentationLayout->addLayout(right);
-    pages->addTab(presentation, QStringLiteral("Presentation"));
 
-    QPushButton *ok = nullptr;
-    QPushButton *cancel = nullptr;
-    AddOkCancelButtonRow(*this, *layout, ok, cancel);
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        OKBtnClick();
-        accept();
-    });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(FontButton, &QPushButton::clicked, this, &TSCDocumentDefaults::FontButtonClick);
-    connect(CaptionDefaultsBtn, &QPushButton::clicked, this, &TSCDocumentDefaults::CaptionDefaultsBtnClick);
-    connect(Box("SortContentsByDiagramNumberCheckBox"), &QCheckBox::clicked, this,
-            &TSCDocumentDefaults::SortContentsByDiagramNumberCheckBoxClick);
-}
-
-QCheckBox *TSCDocumentDefaults::Box(const char *name) const
-{
-    return findChild<QCheckBox *>(QString::fromLatin1(name));
+    addOkCancelRow(OkButton::StoresAndCloses);
+    linkDependentBoxes(BoxLinks::Clicks);
 }
 
 void TSCDocumentDefaults::Init(TSCDoc &document, TMultiCmd &command)
@@ -301,50 +224,22 @@ void TSCDocumentDefaults::Init(TSCDoc &document, TMultiCmd &command)
     fDocument = &document;
     fCommand = &command;
     LastError = 0;
-    for (const SwitchBox &box : kOperationBoxes)
-        Box(box.name)->setChecked(document.*box.setting);
+    showSwitches(document);
     Box("HighlightChildLinksCheckBox")->setChecked(document.Rec.HighlightChildLinks);
-    const auto language = std::find_if(kLanguages.begin(), kLanguages.end(),
-                                       [&](const Language &l) { return l.code == document.DefaultLanguage; });
-    DefaultLanguageComboBox->setCurrentIndex(language == kLanguages.end() ? -1 : int(language - kLanguages.begin()));
+    DefaultLanguageComboBox->setCurrentIndex(RowOfLanguage(document.DefaultLanguage));
     Box("DisplayHeadersCheckBox")->setChecked(document.Rec.HeaderType);
     Box("DisplayNumbersCheckBox")->setChecked(document.ObjectNumbering);
-    Box("FullNumberingCheckBox")->setChecked(document.FullNumbering);
     Box("CenterLinksOnModulesCheckBox")->setChecked(document.Rec.CenterLinksOnModules);
     Box("ArrowsOnLinksCheckBox")->setChecked(document.Rec.ArrowsOnLinks);
-    GridSizeEdit->setValue(document.GridSize / kEighth);
+    showGridSize(document.GridSize);
     ModuleWidthEdit->setText(QString::number(document.Rec.ModuleWidth / kEighth));
     ModuleHeightEdit->setText(QString::number(document.Rec.ModuleHeight / kEighth));
     GridWidthEdit->setText(QString::number(document.Rec.GridWidth / kEighth));
     GridHeightEdit->setText(QString::number(document.Rec.GridHeight / kEighth));
-    fTextFont = document.fDocInfo.WindowsStdTextFont;
-    fTextSize = document.fDocInfo.WindowsStdTextSize;
+    showShared(document);
     const int type = document.Rec.ModuleType >= 1 && document.Rec.ModuleType <= 12 ? document.Rec.ModuleType : 1;
     ModuleTypeListBox->setCurrentRow(type - 1);
-    Box("SortContentsByDiagramNumberCheckBox")->setChecked(document.SortContentsByDiagramNumber);
-    Box("FormatContentsCheckBox")->setChecked(document.FormatContents);
-    SortContentsByDiagramNumberCheckBoxClick();
-}
-
-void TSCDocumentDefaults::SortContentsByDiagramNumberCheckBoxClick()
-{
-    Box("FormatContentsCheckBox")->setEnabled(Box("SortContentsByDiagramNumberCheckBox")->isChecked());
-}
-
-void TSCDocumentDefaults::FontButtonClick()
-{
-    std::int16_t size = fTextSize;
-    std::string name = fTextFont;
-    if (AskDefaultFont(size, name)) {
-        fTextSize = size;
-        fTextFont = name;
-    }
-}
-
-void TSCDocumentDefaults::CaptionDefaultsBtnClick()
-{
-    if (fDocument)
-        ShowCaptionDefaults(*fDocument);
+    enableDependentBoxes();
 }
 
 void TSCDocumentDefaults::OKBtnClick()
@@ -358,19 +253,13 @@ void TSCDocumentDefaults::OKBtnClick()
     const int typeRow = ModuleTypeListBox->currentRow();
     doc.Rec.ModuleType = static_cast<std::int16_t>(typeRow >= 0 && typeRow < 12 ? typeRow + 1 : 1);
     doc.BumpChangeCount();
-    for (const SwitchBox &box : kOperationBoxes)
-        doc.*box.setting = Box(box.name)->isChecked();
-    doc.FullNumbering = Box("FullNumberingCheckBox")->isChecked();
+    storeSwitches(doc);
     doc.Rec.HighlightChildLinks = Box("HighlightChildLinksCheckBox")->isChecked();
 
-    const int languageRow = DefaultLanguageComboBox->currentIndex();
-    if (languageRow >= 0 && languageRow < int(kLanguages.size()))
-        doc.DefaultLanguage = kLanguages[static_cast<std::size_t>(languageRow)].code;
+    if (const std::int16_t code = LanguageOfRow(DefaultLanguageComboBox->currentIndex()); code >= 0)
+        doc.DefaultLanguage = code;
     if (doc.DefaultLanguage != 0)
         CurrentLanguage = doc.DefaultLanguage;
-
-    doc.SortContentsByDiagramNumber = Box("SortContentsByDiagramNumberCheckBox")->isChecked();
-    doc.FormatContents = Box("FormatContentsCheckBox")->isChecked();
 
     if (Box("DisplayHeadersCheckBox")->isChecked() != doc.Rec.HeaderType) {
         ToggleModuleHeaders(doc);
@@ -386,7 +275,7 @@ void TSCDocumentDefaults::OKBtnClick()
     doc.Rec.ArrowsOnLinks = Box("ArrowsOnLinksCheckBox")->isChecked();
     if (hadArrows != doc.Rec.ArrowsOnLinks)
         ApplyArrowsOnLinks(doc);
-    doc.GridSize = static_cast<std::int16_t>(GridSizeEdit->value() * kEighth);
+    doc.GridSize = gridSizePixels();
 
     // Each size keeps the document's value when its field holds no number, a number over 32766,
     // or one outside what the chart can place; the refusal is said after everything else is stored.
@@ -413,9 +302,7 @@ void TSCDocumentDefaults::OKBtnClick()
             relayout = true;
     }
 
-    if (fTextSize != doc.fDocInfo.WindowsStdTextSize || fTextFont != doc.fDocInfo.WindowsStdTextFont) {
-        doc.fDocInfo.WindowsStdTextFont = fTextFont.substr(0, kFontNameChars);
-        doc.fDocInfo.WindowsStdTextSize = fTextSize;
+    if (storeStandardFont(doc, kFontNameChars)) {
         for (TDgmShape *shape : doc.ShapeTable())
             if (shape && shape->Typ == kCoupleType)
                 doc.PositionCouple(*shape);

@@ -1,18 +1,13 @@
 #pragma once
 
 #include "diagram/commands/TMultiCmd.h"
-
-#include <QDialog>
+#include "diagram/dialogs/TDocumentDefaultsDlg.h"
 
 #include <cstdint>
-#include <string>
 
-class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
-class QSpinBox;
 class TSCDoc;
 
 // Module and grid sizes in eighths of an inch (nine pixels each), as the Document Defaults dialog
@@ -38,35 +33,24 @@ bool ApplySCModuleAndGridSizes(TSCDoc &document, SCSizeEighths sizes);
 
 // "Document Defaults" of a structure chart: operating options, default language and module type,
 // headers, numbers, link placement and arrows, the module and grid sizes and the standard font.
-class TSCDocumentDefaults : public QDialog {
+class TSCDocumentDefaults : public TDocumentDefaultsDlg {
     Q_OBJECT
 public:
     explicit TSCDocumentDefaults(QWidget *parent = nullptr);
 
     void Init(TSCDoc &document, TMultiCmd &command);
     // Stores the dialog into the document; see the class comment for what moves.
-    void OKBtnClick();
-    void FontButtonClick();
-    void CaptionDefaultsBtnClick();
-    void SortContentsByDiagramNumberCheckBoxClick();
-
-    // A check box by its control name ("AutoEntryCheckBox" ...); null for an unknown name.
-    QCheckBox *Box(const char *name) const;
+    void OKBtnClick() override;
 
     QComboBox *DefaultLanguageComboBox = nullptr;
     QListWidget *ModuleTypeListBox = nullptr;
-    QSpinBox *GridSizeEdit = nullptr;
     QLineEdit *ModuleWidthEdit = nullptr;
     QLineEdit *ModuleHeightEdit = nullptr;
     QLineEdit *GridWidthEdit = nullptr;
     QLineEdit *GridHeightEdit = nullptr;
-    QPushButton *FontButton = nullptr;
-    QPushButton *CaptionDefaultsBtn = nullptr;
 
     TSCDoc *fDocument = nullptr;
     TMultiCmd *fCommand = nullptr;
-    std::string fTextFont;
-    std::int16_t fTextSize = 0;
 };
 
 // Document Defaults (854) of a structure chart: opens the dialog; cannot be undone.

@@ -1,11 +1,8 @@
 #include "structured/sc/SCShapeDialogs.h"
 
-#include "app/documents/DocumentHelpers.h"
-#include "diagram/dialogs/DialogNameLists.h"
 #include "diagram/dialogs/PropertyDialogParts.h"
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/messages/MsgB.h"
-#include "runtime/records/NameList.h"
 #include "runtime/text/ShortStrings.h"
 #include "shapes/structured/TModule.h"
 #include "shapes/structured/TStub.h"
@@ -58,24 +55,14 @@ QDialogButtonBox *okCancel(QDialog *dialog, QVBoxLayout *layout, const TSCAttrCm
 
 // Module Properties ---------------------------------------------------------------------------------
 
-TModuleAttributes::TModuleAttributes(TSCAttrCmd &command) : fCommand(command)
+TModuleAttributes::TModuleAttributes(TSCAttrCmd &command)
+    : TEntryNameDialog("ModuleAttributes", QStringLiteral("Module Properties")), fCommand(command)
 {
-    setObjectName(QStringLiteral("ModuleAttributes"));
-    setWindowTitle(QStringLiteral("Module Properties"));
-    auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
-    auto *nameRow = new QHBoxLayout;
-    nameRow->addWidget(EntryName = named<QComboBox>("EntryName"), 1);
-    EntryName->setEditable(true);
-    EntryName->setMinimumWidth(kNameBoxWidth);
-    nameRow->addWidget(DDSpeedButton = named<QPushButton>("DDSpeedButton"));
-    DDSpeedButton->setText(QStringLiteral("..."));
-    form->addRow(QStringLiteral("Name:"), nameRow);
-    form->addRow(QString(), MakeCleanedNameNote(EntryName->lineEdit()));
-    form->addRow(QStringLiteral("Displayed As:"), DisplayName = named<QLineEdit>("DisplayName"));
+    addNameRows(form, kNameBoxWidth, 0);
     form->addRow(QStringLiteral("Header:"), ModuleHeaderName = named<QLineEdit>("ModuleHeaderName"));
     form->addRow(QStringLiteral("Number:"), Number = named<QLineEdit>("Number"));
-    layout->addLayout(form);
+    fLayout->addLayout(form);
     auto *lists = new QHBoxLayout;
     auto *typeColumn = new QVBoxLayout;
     typeColumn->addWidget(new QLabel(QStringLiteral("Type:")));
@@ -85,14 +72,12 @@ TModuleAttributes::TModuleAttributes(TSCAttrCmd &command) : fCommand(command)
     childColumn->addWidget(DgmListBox = named<QListWidget>("DgmListBox"));
     lists->addLayout(typeColumn);
     lists->addLayout(childColumn);
-    layout->addLayout(lists);
-    QDialogButtonBox *buttons = okCancel(this, layout, command);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TModuleAttributes::OKBtnClick);
+    fLayout->addLayout(lists);
+    addOkCancel(fLayout, command);
 
     const SCShapeValues &old = command.Old;
     TSCDoc &doc = command.SCDoc();
-    EnableDictionaryButton(DDSpeedButton, &doc);
-    FillEntryNameBox(EntryName, kModuleEntries);
+    offerEntryNames(&doc, kModuleEntries);
     for (const char *type : kModuleTypes)
         ModuleTypeListBox->addItem(QString::fromLatin1(type));
     ModuleTypeListBox->setCurrentRow(old.ModuleType >= 1 && old.ModuleType <= 12 ? old.ModuleType - 1 : -1);
@@ -104,38 +89,9 @@ TModuleAttributes::TModuleAttributes(TSCAttrCmd &command) : fCommand(command)
     Number->setText(QString::number(fShownNumber));
     // Without object numbering the number keeps its value whatever is typed.
     Number->setEnabled(doc.ObjectNumbering);
-    fFollowName = old.DisplayName.empty();
-    fSetting = true;
-    EntryName->setEditText(ToDisplay(old.EntryName));
-    DisplayName->setText(ToDisplay(old.DisplayName));
     ModuleHeaderName->setText(ToDisplay(old.HeadName));
-    fSetting = false;
-
-    connect(EntryName, &QComboBox::editTextChanged, this, &TModuleAttributes::EntryNameChange);
-    connect(DisplayName, &QLineEdit::textEdited, this, [this] { fFollowName = false; });
-    connect(DDSpeedButton, &QPushButton::clicked, this, &TModuleAttributes::DDSpeedButtonClick);
+    showNames(old.EntryName, old.DisplayName);
     connect(DgmListBox, &QListWidget::itemClicked, this, &TModuleAttributes::DgmListBoxClick);
-    connect(EntryName->lineEdit(), &QLineEdit::returnPressed, this, &TModuleAttributes::OKBtnClick);
-}
-
-void TModuleAttributes::EntryNameChange()
-{
-    if (fSetting || !fFollowName)
-        return;
-    fSetting = true;
-    DisplayName->setText(ToDisplay(DisplayNameOf(FromDisplay(EntryName->currentText()))));
-    fSetting = false;
-}
-
-void TModuleAttributes::DDSpeedButtonClick()
-{
-    std::string name;
-    if (!PickDictionaryEntry(name))
-        return;
-    fSetting = true;
-    EntryName->setEditText(ToDisplay(name));
-    DisplayName->setText(ToDisplay(name));
-    fSetting = false;
 }
 
 void TModuleAttributes::DgmListBoxClick()
@@ -160,9 +116,8 @@ void TModuleAttributes::OKBtnClick()
     LastError = 0;
     SCShapeValues &v = fCommand.New;
     v = fCommand.Old;
-    v.EntryName = FromDisplay(EntryName->currentText());
-    CleanName(v.EntryName);
-    v.DisplayName = FromDisplay(DisplayName->text());
+    v.EntryName = typedEntryName();
+    v.DisplayName = typedDisplayName();
     v.HeadName = FromDisplay(ModuleHeaderName->text());
     if (ModuleTypeListBox->currentRow() >= 0)
         v.ModuleType = static_cast<std::int16_t>(ModuleTypeListBox->currentRow() + 1);
@@ -171,10 +126,7 @@ void TModuleAttributes::OKBtnClick()
     // Without a child diagram a module keeps any other explosion it has (its description).
     const std::int16_t other = fCommand.Old.ExplosionType == kChildDiagramKind ? 0 : fCommand.Old.ExplosionType;
     v.ExplosionType = fChosenChild != 0 ? kChildDiagramKind : other;
-    if (fCommand.AcceptModule())
-        accept();
-    else
-        reject();
+    closeAfterOk(fCommand.AcceptModule());
 }
 
 // Stub Properties -----------------------------------------------------------------------------------

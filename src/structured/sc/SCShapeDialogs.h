@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diagram/dialogs/TEntryNameDialog.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -18,19 +20,14 @@ class TSCAttrCmd;
 // "Module Properties" of a structure chart module: names, header, number, type and child diagram.
 // OK hands the values to the command, which checks and applies them; the dialog then closes, with
 // OK only when the module took them.
-class TModuleAttributes : public QDialog {
+class TModuleAttributes : public TEntryNameDialog {
     Q_OBJECT
 public:
     explicit TModuleAttributes(TSCAttrCmd &command);
 
-    void OKBtnClick();
-    void EntryNameChange();
+    void OKBtnClick() override;
     void DgmListBoxClick();
-    void DDSpeedButtonClick();
 
-    QComboBox *EntryName = nullptr;
-    QPushButton *DDSpeedButton = nullptr;
-    QLineEdit *DisplayName = nullptr;
     QLineEdit *ModuleHeaderName = nullptr;
     QLineEdit *Number = nullptr;
     QListWidget *ModuleTypeListBox = nullptr;
@@ -40,8 +37,6 @@ private:
     TSCAttrCmd &fCommand;
     std::int16_t fShownNumber = 0;
     std::int16_t fChosenChild = 0;
-    bool fFollowName = false;
-    bool fSetting = false;
 };
 
 // "Stub Properties": the stub number, or the first free one.
