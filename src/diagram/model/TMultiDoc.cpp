@@ -173,6 +173,13 @@ void TMultiDoc::TakeClipboardHeader(const TMultiDoc &source)
     Protected = false;
 }
 
+void TMultiDoc::TakeClipboardSettings(const TMultiDoc &source)
+{
+    TakeClipboardHeader(source);
+    fDocInfo.WindowsStdTextFont = source.fDocInfo.WindowsStdTextFont;
+    fDocInfo.WindowsStdTextSize = source.fDocInfo.WindowsStdTextSize;
+}
+
 // Diagrams -------------------------------------------------------------------------------------------
 
 DgmRec *TMultiDoc::Diagram(std::int16_t d)
