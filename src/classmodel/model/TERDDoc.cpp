@@ -255,12 +255,6 @@ bool TERDDoc::SaveBeforeClosing()
     return true;
 }
 
-void TERDDoc::StuffTitle()
-{
-    if (fMainForm)
-        fMainForm->setWindowTitle(MakeWindowCaption(*this, Options().FullFileNameInWindowTitles));
-}
-
 // The dictionary's record of the document --------------------------------------------------------------
 
 std::string TERDDoc::DictionaryFileType() const

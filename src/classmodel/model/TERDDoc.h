@@ -65,7 +65,6 @@ public:
     void DoWrite() override { WriteKeepingPaneWidth(fWindow); }
     // Asks to save unsaved changes; false keeps the window open (cancelled or failed save).
     bool SaveBeforeClosing() override;
-    void StuffTitle() override;
 
     // Presentation rules: the text and the nine rules parsed from it.
     const std::string &RulesText() const { return fRulesText; }

@@ -33,7 +33,6 @@
 #include "shapes/objecttask/TObjConnect.h"
 #include "shapes/structured/TCouple.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 

@@ -26,7 +26,6 @@
 #include "shapes/objecttask/TTaskConnect.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 

@@ -17,8 +17,6 @@
 #include "screen/view/ScreenEditRules.h"
 #include "screen/view/TScreenView.h"
 
-#include <algorithm>
-#include <array>
 #include <string_view>
 
 namespace {

@@ -31,7 +31,6 @@
 
 #include <QAction>
 
-#include <array>
 #include <set>
 
 namespace {
