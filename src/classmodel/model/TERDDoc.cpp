@@ -99,11 +99,7 @@ void TERDDoc::IERDDoc(CommandNumber madeBy)
     fRulesText.clear();
     fRules = PresentationRuleArray{};
     IMultiDoc();
-    DoubleClickDescriptions = false;
-    GridOn = true;
-    PerpendicularLines = true;
-    CenterAttachments = false;
-    NamesCling = false;
+    TakeRightAngleDrawingDefaults();
     Method = Notation::UML;
     SetKindColors(kLineColors, kFillColors);
 }

@@ -104,6 +104,15 @@ void TMultiDoc::IMultiDoc()
     AllocateTables();
 }
 
+void TMultiDoc::TakeRightAngleDrawingDefaults()
+{
+    DoubleClickDescriptions = false;
+    GridOn = true;
+    PerpendicularLines = true;
+    CenterAttachments = false;
+    NamesCling = false;
+}
+
 void TMultiDoc::AllocateTables()
 {
     ReservedID = 0;

@@ -57,6 +57,11 @@ public:
     // Sets the defaults of a new document, initialises the document, the title block and the
     // tables (AllocateTables, so the kind's are made too). Kinds call it first.
     void IMultiDoc();
+    // The drawing settings new task, state, class and data models start with where they differ
+    // from the diagram document's: a double click does not open the description, the grid is on,
+    // lines run at right angles, line ends are not centred on a node's side and names do not cling
+    // to their shapes.
+    void TakeRightAngleDrawingDefaults();
 
     // The edit commands a kind makes through MakeClipboardCommand: Copy (104) and Paste (105),
     // Clear (106) on the selection, and Delete, the selection taken away when shapes move to

@@ -62,11 +62,7 @@ void TTaskDoc::ITaskDoc(CommandNumber madeBy)
     Rec = TaskSettingsRec();
     IMultiDoc();
     SetKindColors(kLineColors, kFillColors);
-    DoubleClickDescriptions = false;
-    GridOn = true;
-    PerpendicularLines = true;
-    CenterAttachments = false;
-    NamesCling = false;
+    TakeRightAngleDrawingDefaults();
 }
 
 std::unique_ptr<TTaskDoc> TTaskDoc::MakeClipboardCopy(const TTaskDoc &source)

@@ -77,11 +77,7 @@ void TSTDDoc::ISTDDoc(std::int16_t kind)
     Rec = StateModelRec();
     IMultiDoc();
     SetKindColors(kLineColors, kFillColors);
-    DoubleClickDescriptions = false;
-    GridOn = true;
-    PerpendicularLines = true;
-    CenterAttachments = false;
-    NamesCling = false;
+    TakeRightAngleDrawingDefaults();
     Method = 13;
     fCellsView = std::make_unique<TCellsView>(*this);
     SimulationData.clear();

@@ -1,14 +1,22 @@
-// The report items of the diagram kinds whose documents share the report commands of the diagram
-// framework, in the wired program: which numbers each kind runs as a report, which items wait for
-// the dictionary to list the diagram and which only for their report.
+// What each diagram kind's document decides in the parts every kind's document shares: the
+// settings and colours a new document starts with, and in the wired program the report items
+// (which numbers the kind runs as a report, which items wait for the dictionary to list the
+// diagram and which only for their report).
 
 #include "apps/TemporaryProgramHome.h"
 #include "apps/WiredProgram.h"
 
 #include "app/core/TDocumentWindow.h"
 #include "app/core/TFrameForm.h"
+#include "classmodel/model/TERDDoc.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramReportCommands.h"
+#include "objecttask/object/TOBJDoc.h"
+#include "objecttask/task/TTaskDoc.h"
+#include "screen/model/TScreenDoc.h"
+#include "statemodel/document/TSTDDoc.h"
+#include "structured/dfd/TDFDDoc.h"
+#include "structured/sc/TSCDoc.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,10 +26,75 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
-namespace diagramkindreportstest {
+namespace diagramkinddocumentstest {
+
+struct NewDocument {
+    const char *kind;
+    std::function<std::unique_ptr<TMultiDoc>()> make;
+    // DoubleClickDescriptions, GridOn, PerpendicularLines, CenterAttachments, NamesCling.
+    std::array<bool, 5> drawing;
+    // One slot of each colour table with the colour the kind gives it.
+    int lineSlot;
+    RGBColor line;
+    int fillSlot;
+    RGBColor fill;
+};
+
+template <class Document, class Init>
+std::function<std::unique_ptr<TMultiDoc>()> maker(Init init)
+{
+    return [init] {
+        auto document = std::make_unique<Document>();
+        (document.get()->*init)(0);
+        return std::unique_ptr<TMultiDoc>(std::move(document));
+    };
+}
+
+TEST(DiagramKindDocuments, NewDocumentsStartWithTheirKindsDrawingSettingsAndColours)
+{
+    const std::array<bool, 5> rightAngles{false, true, true, false, false};
+    const std::array<bool, 5> framework{true, false, false, true, true};
+    const std::array<bool, 5> freeEnds{true, false, false, false, true};
+    const std::vector<NewDocument> table{
+        {"task", maker<TTaskDoc>(&TTaskDoc::ITaskDoc), rightAngles, 6, StoredColor(128, 0, 128), 10,
+         StoredColor(240, 255, 240)},
+        {"state", maker<TSTDDoc>(&TSTDDoc::ISTDDoc), rightAngles, 3, StoredColor(255, 0, 0), 4,
+         StoredColor(198, 255, 255)},
+        {"class", maker<TERDDoc>(&TERDDoc::IERDDoc), rightAngles, 29, StoredColor(255, 0, 0), 6,
+         StoredColor(225, 225, 225)},
+        {"object", maker<TOBJDoc>(&TOBJDoc::IOBJDoc), freeEnds, 9, StoredColor(128, 0, 128), 3,
+         StoredColor(198, 255, 255)},
+        {"data flow", maker<TDFDDoc>(&TDFDDoc::IDFDDoc), framework, 6, StoredColor(255, 0, 255), 10,
+         StoredColor(225, 225, 225)},
+        {"structure chart", maker<TSCDoc>(&TSCDoc::ISCDoc), freeEnds, 22, StoredColor(128, 0, 128), 12,
+         StoredColor(225, 225, 225)},
+        {"screen",
+         maker<TScreenDoc>(&TScreenDoc::IScreenDoc),
+         {false, false, false, true, true},
+         5,
+         StoredColor(0, 0, 255),
+         9,
+         StoredColor(225, 225, 225)},
+    };
+    for (const NewDocument &c : table) {
+        SCOPED_TRACE(c.kind);
+        const std::unique_ptr<TMultiDoc> document = c.make();
+        const std::array<bool, 5> drawing{document->DoubleClickDescriptions, document->GridOn,
+                                          document->PerpendicularLines, document->CenterAttachments,
+                                          document->NamesCling};
+        EXPECT_EQ(drawing, c.drawing);
+        EXPECT_EQ(document->DefaultColor[std::size_t(c.lineSlot - 1)], c.line);
+        EXPECT_EQ(document->BackgroundColor[std::size_t(c.fillSlot - 1)], c.fill);
+        // The slots the kind names no colour for keep the framework's black lines and white fills.
+        EXPECT_EQ(document->DefaultColor[30 - 1], kStoredBlack);
+        EXPECT_EQ(document->BackgroundColor[30 - 1], kStoredWhite);
+    }
+}
 
 struct KindReports {
     const char *newCommand;
@@ -69,7 +142,7 @@ bool contains(const std::vector<CommandNumber> &numbers, CommandNumber number)
     return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
 }
 
-TEST(DiagramKindReports, EachKindRunsItsOwnReportNumbersAndNoOthers)
+TEST(DiagramKindDocuments, EachKindRunsItsOwnReportNumbersAndNoOthers)
 {
     TemporaryProgramHome home;
     std::unique_ptr<TFrameForm> frame = StartWiredProgram();
@@ -91,7 +164,7 @@ TEST(DiagramKindReports, EachKindRunsItsOwnReportNumbersAndNoOthers)
     CloseWiredProgram(frame);
 }
 
-TEST(DiagramKindReports, ListedItemsWaitForTheDictionaryAndSayWhy)
+TEST(DiagramKindDocuments, ListedItemsWaitForTheDictionaryAndSayWhy)
 {
     TemporaryProgramHome home;
     std::unique_ptr<TFrameForm> frame = StartWiredProgram();
@@ -127,4 +200,4 @@ TEST(DiagramKindReports, ListedItemsWaitForTheDictionaryAndSayWhy)
     CloseWiredProgram(frame);
 }
 
-} // namespace diagramkindreportstest
+} // namespace diagramkinddocumentstest
