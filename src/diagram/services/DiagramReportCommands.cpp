@@ -8,7 +8,6 @@
 #include "diagram/view/UnavailableCommandHint.h"
 
 #include <algorithm>
-
 #include <map>
 #include <string>
 
