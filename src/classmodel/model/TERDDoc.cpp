@@ -48,22 +48,16 @@ namespace {
 
 constexpr CommandNumber kClipboardCopyCommand = 1017;
 constexpr MessageNumber kMethodChanged = 2680;
-constexpr CommandNumber kDescendCommand = 2608;
-constexpr CommandNumber kParentDiagramCommand = 2609;
-constexpr CommandNumber kSizeAndLocation = 853;
-constexpr CommandNumber kSaveCommand = 30;
-constexpr CommandNumber kSaveAsCommand = 32;
 constexpr std::int16_t kLastStructureNumber = 9999;
 
 // One counter for the whole program: numbers once handed out are not handed out again while
 // structures with lower numbers are added.
 std::int16_t lastStructureNumber = 0;
 
-RGBColor stored(int red, int green, int blue)
-{
-    return RGBColor{static_cast<std::uint16_t>(red << 8), static_cast<std::uint16_t>(green << 8),
-                    static_cast<std::uint16_t>(blue << 8)};
-}
+// The colours of new shapes a new document starts with, by slot: the lines of entities and classes
+// (2), connections (5) and UML structures (29), then fills.
+constexpr TMultiDoc::SlotColor kLineColors[] = {{2, 0, 0, 255}, {5, 255, 0, 0}, {29, 255, 0, 0}};
+constexpr TMultiDoc::SlotColor kFillColors[] = {{2, 255, 255, 225}, {4, 198, 255, 255}, {6, 225, 225, 225}};
 
 // Document menu commands that other parts carry out.
 constexpr std::array<CommandNumber, 21> kHookedCommands{518, 519, 520, 526, 532, 533, 537, 538, 541, 542, 545,
@@ -105,18 +99,9 @@ void TERDDoc::IERDDoc(CommandNumber madeBy)
     fRulesText.clear();
     fRules = PresentationRuleArray{};
     IMultiDoc();
-    DoubleClickDescriptions = false;
-    GridOn = true;
-    PerpendicularLines = true;
-    CenterAttachments = false;
-    NamesCling = false;
+    TakeRightAngleDrawingDefaults();
     Method = Notation::UML;
-    DefaultColor[2 - 1] = stored(0, 0, 255);  // entities and classes
-    DefaultColor[5 - 1] = stored(255, 0, 0);  // connections
-    DefaultColor[29 - 1] = stored(255, 0, 0); // UML structures
-    BackgroundColor[2 - 1] = stored(255, 255, 225);
-    BackgroundColor[4 - 1] = stored(198, 255, 255);
-    BackgroundColor[6 - 1] = stored(225, 225, 225);
+    SetKindColors(kLineColors, kFillColors);
 }
 
 // Files ---------------------------------------------------------------------------------------------
@@ -243,14 +228,6 @@ void TERDDoc::ReadFromXML(TXMLNode &group)
     ApplyDisplaySettings();
 }
 
-void TERDDoc::DoWrite()
-{
-    EndTextEdit(false);
-    MinimalMargins = true;
-    fDocInfo.ContentsWidth = fWindow && fWindow->PaletteWidth() > 0 ? fWindow->PaletteWidth() : 190;
-    TMultiDoc::DoWrite();
-}
-
 bool TERDDoc::SaveBeforeClosing()
 {
     if (fReadOnly || !HasChanges())
@@ -272,12 +249,6 @@ bool TERDDoc::SaveBeforeClosing()
     }
     fChangeCount = 0;
     return true;
-}
-
-void TERDDoc::StuffTitle()
-{
-    if (fMainForm)
-        fMainForm->setWindowTitle(MakeWindowCaption(*this, Options().FullFileNameInWindowTitles));
 }
 
 // The dictionary's record of the document --------------------------------------------------------------
@@ -317,8 +288,7 @@ bool TERDDoc::EnhancedDataModelCase() const
 void TERDDoc::DoSetupMenus()
 {
     TMultiDoc::DoSetupMenus();
-    EnableCommand(kSaveCommand, !fReadOnly && (HasChanges() || fFilename.empty()));
-    EnableCommand(kSaveAsCommand, true);
+    EnableSaveCommands(*this);
     const bool referenced = ReferencedByDictionary();
     // The diagram reports are always offered here: they are how a user sees the diagram import's
     // text. Until their part is built, choosing one says so.
@@ -377,34 +347,20 @@ void TERDDoc::DoMenuCommand(CommandNumber number)
         RunERDDocumentCommand(*this, number);
         return;
     }
-    if (number == kSaveCommand) {
-        Save1Click();
-        StuffTitle();
+    if (DoSaveCommand(*this, number))
         return;
-    }
-    if (number == kSaveAsCommand) {
-        SaveAs1Click(true);
-        StuffTitle();
-        return;
-    }
-    if (number == kSizeAndLocation) {
+    if (number == kSizeAndLocationCmd) {
         if (App)
             App->CommitLastCommand();
         ShowERDDocSize(*this);
         return;
     }
-    if (number == kParentDiagramCommand) {
-        const DgmRec *current = UsedDiagram(CurrentLevel);
-        if (!current || !UsedDiagram(current->ParentDiagramID))
-            return;
-        if (fViewLink)
-            fViewLink->DeselectAll();
-        SetCurrentLevel(current->ParentDiagramID);
-        if (fViewLink)
-            fViewLink->Redraw();
+    if (number == kParentDiagramCmd) {
+        ShowParentDiagram(*this);
         return;
     }
-    if (number == kDescendCommand) {
+    // A class or entity box may explode to another document or a file.
+    if (number == kDescendCmd) {
         auto *node = dynamic_cast<TExplodeNode *>(SingleSelected ? SelectedShape : nullptr);
         if (node && !UsedDiagram(node->fChildDgm) && node->HasExplosionTarget()) {
             OpenExplosionTarget(*node); // another document, or a file
@@ -427,10 +383,9 @@ void TERDDoc::DoMenuCommand(CommandNumber number)
 
 std::unique_ptr<TERDView> TERDDoc::MakeView()
 {
-    auto view = std::make_unique<TERDView>(this);
+    std::unique_ptr<TERDView> view = MakeKindView<TERDView>(*this);
     view->fOpenDetailsPending = false;
     view->fOpenPresentationPending = false;
-    view->fActiveHL = 1;
     return view;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classmodel/model/ERDDocRec.h"
+#include "diagram/model/DiagramPaneLink.h"
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/options/PresentationRules.h"
 
@@ -30,13 +31,11 @@ constexpr std::int16_t UML = 26;
 bool IsClassNotationCode(std::int16_t method);
 bool IsClassCodeLanguageCode(std::int16_t language);
 
-// What the document asks of its window: the tool buttons the notation allows.
-class ERDWindowLink {
+// What the document asks of its window besides the pane's width: the tool buttons the notation
+// allows.
+class ERDWindowLink : public DiagramPaneLink {
 public:
-    virtual ~ERDWindowLink() = default;
     virtual void EnableNotationTools(bool relationTool, bool structureTool) = 0;
-    // The width of the palette panel (the Table of Contents), 0 without one.
-    virtual std::int16_t PaletteWidth() const = 0;
     virtual void SetPaletteWidth(std::int16_t width) = 0;
 };
 
@@ -63,10 +62,9 @@ public:
     bool ReadKindSettingFromXML(const TXMLNode &key) override;
     bool ReadKindGroupFromXML(const TXMLNode &group) override;
     void ReadFromXML(TXMLNode &group) override;
-    void DoWrite() override;
+    void DoWrite() override { WriteKeepingPaneWidth(fWindow); }
     // Asks to save unsaved changes; false keeps the window open (cancelled or failed save).
     bool SaveBeforeClosing() override;
-    void StuffTitle() override;
 
     // Presentation rules: the text and the nine rules parsed from it.
     const std::string &RulesText() const { return fRulesText; }
@@ -92,14 +90,8 @@ public:
     DiagramEditRules *EditRules() override;
     ReferenceVerifySwitches ReferenceSwitches() const override
     {
-        ReferenceVerifySwitches switches;
-        switches.MissingEntry = Rec.ErrMissingEntry;
-        switches.MissingReference = Rec.ErrMissingReference;
-        switches.MismatchingObjectType = Rec.ErrMismatchingObjectType;
-        switches.InvalidObjectReference = Rec.ErrInvalidObjectReference;
+        ReferenceVerifySwitches switches = RecordReferenceSwitches(Rec);
         switches.MismatchingInheritance = Rec.ErrMismatchingInheritance;
-        switches.InvalidRequirementReference = Rec.ErrInvalidRequirementReference;
-        switches.UnallocatedTarget = Rec.ErrUnallocatedTarget;
         return switches;
     }
 

@@ -1,9 +1,13 @@
 #include "diagram/commands/LevelledDocumentCommands.h"
 
+#include "app/core/MenuEnabling.h"
+#include "diagram/links/ChildDiagram.h"
 #include "diagram/model/DgmRec.h"
+#include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/TMultiView.h"
 #include "shapes/ShapeDocumentApi.h"
+#include "shapes/base/ShapeClasses.h"
 #include "shapes/lines/TLine.h"
 
 namespace {
@@ -25,6 +29,12 @@ bool DoSaveCommand(TMultiDoc &document, CommandNumber number)
     return true;
 }
 
+void EnableSaveCommands(TMultiDoc &document)
+{
+    EnableCommand(kSaveCommand, !document.fReadOnly && (document.HasChanges() || document.fFilename.empty()));
+    EnableCommand(kSaveAsCommand, true);
+}
+
 void ShowParentDiagram(TMultiDoc &document)
 {
     const DgmRec *current = document.UsedDiagram(document.CurrentLevel);
@@ -35,6 +45,37 @@ void ShowParentDiagram(TMultiDoc &document)
     document.SetCurrentLevel(current->ParentDiagramID);
     if (document.fViewLink)
         document.fViewLink->Redraw();
+}
+
+bool DoLevelledDocumentCommand(TMultiDoc &document, CommandNumber number, ParentDiagramShown parent)
+{
+    if (DoSaveCommand(document, number))
+        return true;
+    if (number == kDescendCmd) {
+        OpenSelectedChildDiagram(document);
+        return true;
+    }
+    if (number == kParentDiagramCmd && parent == ParentDiagramShown::WithSelectionCleared) {
+        ShowParentDiagram(document);
+        return true;
+    }
+    return false;
+}
+
+void ToggleConnectorSmoothing(TMultiDoc &document, std::int16_t connectorType, TLine *(*asConnector)(TDgmShape *))
+{
+    document.Smoothing = !document.Smoothing;
+    if (TLine *prototype = asConnector(ShapePrototype(connectorType)))
+        prototype->fSmoothing = document.Smoothing;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDocumentShapeDo(document, walk, shape)) {
+        if (TLine *connector = asConnector(shape)) {
+            connector->fSmoothing = document.Smoothing;
+            if (!document.Smoothing || connector->Points().size() == 2)
+                connector->CalcArrows(document.Smoothing);
+        }
+    }
 }
 
 namespace {

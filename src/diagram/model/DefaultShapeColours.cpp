@@ -151,3 +151,15 @@ void TMultiDoc::SetDefaultBackgroundColor(TDgmShape &shape)
     if (index >= 1 && index <= kDefaultColorSlots)
         shape.fBkgdColor = RGBColorToColor(BackgroundColor[static_cast<std::size_t>(index - 1)]);
 }
+
+void TMultiDoc::SetKindColors(std::span<const SlotColor> lines, std::span<const SlotColor> fills)
+{
+    const auto set = [](std::array<RGBColor, kDefaultColorSlots> &table, const SlotColor &colour) {
+        if (colour.Slot >= 1 && colour.Slot <= kDefaultColorSlots)
+            table[static_cast<std::size_t>(colour.Slot - 1)] = StoredColor(colour.Red, colour.Green, colour.Blue);
+    };
+    for (const SlotColor &colour : lines)
+        set(DefaultColor, colour);
+    for (const SlotColor &colour : fills)
+        set(BackgroundColor, colour);
+}

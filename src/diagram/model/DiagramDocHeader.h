@@ -16,6 +16,13 @@ constexpr int kDefaultColorSlots = 30;
 constexpr RGBColor kStoredBlack{0, 0, 0};
 constexpr RGBColor kStoredWhite{0xFF00, 0xFF00, 0xFF00};
 
+// A colour of the tables from its 8-bit components (the tables keep 16-bit ones).
+constexpr RGBColor StoredColor(int red, int green, int blue)
+{
+    return RGBColor{static_cast<std::uint16_t>(red << 8), static_cast<std::uint16_t>(green << 8),
+                    static_cast<std::uint16_t>(blue << 8)};
+}
+
 constexpr std::array<RGBColor, kDefaultColorSlots> FilledColorSlots(RGBColor colour)
 {
     std::array<RGBColor, kDefaultColorSlots> table{};

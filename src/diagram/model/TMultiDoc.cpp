@@ -104,6 +104,15 @@ void TMultiDoc::IMultiDoc()
     AllocateTables();
 }
 
+void TMultiDoc::TakeRightAngleDrawingDefaults()
+{
+    DoubleClickDescriptions = false;
+    GridOn = true;
+    PerpendicularLines = true;
+    CenterAttachments = false;
+    NamesCling = false;
+}
+
 void TMultiDoc::AllocateTables()
 {
     ReservedID = 0;
@@ -171,6 +180,13 @@ void TMultiDoc::TakeClipboardHeader(const TMultiDoc &source)
     NumberOfLevels = 1;
     CurrentLevel = 1;
     Protected = false;
+}
+
+void TMultiDoc::TakeClipboardSettings(const TMultiDoc &source)
+{
+    TakeClipboardHeader(source);
+    fDocInfo.WindowsStdTextFont = source.fDocInfo.WindowsStdTextFont;
+    fDocInfo.WindowsStdTextSize = source.fDocInfo.WindowsStdTextSize;
 }
 
 // Diagrams -------------------------------------------------------------------------------------------

@@ -16,11 +16,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 class BinaryStream;
 class DiagramEditRules;
+class DiagramPaneLink;
 class DiagramViewLink;
 class PendingShapeCommand;
 class StateTableNames;
@@ -36,6 +38,8 @@ constexpr std::int16_t kImageTableSlots = 1000;
 constexpr std::size_t kWorkTableBytes = 64000;
 constexpr std::int16_t kMinPages = 1;
 constexpr std::int16_t kMaxPages = 30;
+// The width of the Table of Contents pane a document is written with when its window has none.
+constexpr std::int16_t kDefaultContentsWidth = 190;
 
 // The base of every diagram document: up to 1000 levelled diagrams linked into a tree by their
 // parent numbers, every shape of every diagram in one table by identifier, the document-wide
@@ -53,6 +57,11 @@ public:
     // Sets the defaults of a new document, initialises the document, the title block and the
     // tables (AllocateTables, so the kind's are made too). Kinds call it first.
     void IMultiDoc();
+    // The drawing settings new task, state, class and data models start with where they differ
+    // from the diagram document's: a double click does not open the description, the grid is on,
+    // lines run at right angles, line ends are not centred on a node's side and names do not cling
+    // to their shapes.
+    void TakeRightAngleDrawingDefaults();
 
     // The edit commands a kind makes through MakeClipboardCommand: Copy (104) and Paste (105),
     // Clear (106) on the selection, and Delete, the selection taken away when shapes move to
@@ -154,6 +163,20 @@ public:
     // Kinds with a settings record answer from it; the others from the filter they registered
     // (VerifyFindings.h), or every finding.
     virtual ReferenceVerifySwitches ReferenceSwitches() const;
+    // The switches of a kind whose settings record keeps them under the findings' names; the
+    // mismatching-inheritance finding stays on (only class models have a switch for it).
+    template <class Record>
+    static ReferenceVerifySwitches RecordReferenceSwitches(const Record &rec)
+    {
+        ReferenceVerifySwitches switches;
+        switches.MissingEntry = rec.ErrMissingEntry;
+        switches.MissingReference = rec.ErrMissingReference;
+        switches.MismatchingObjectType = rec.ErrMismatchingObjectType;
+        switches.InvalidObjectReference = rec.ErrInvalidObjectReference;
+        switches.InvalidRequirementReference = rec.ErrInvalidRequirementReference;
+        switches.UnallocatedTarget = rec.ErrUnallocatedTarget;
+        return switches;
+    }
     // Whether the kind's Customize Reports switches let Verify Diagram write the finding of the
     // message (the kinds whose rules live with their records answer there).
     virtual bool VerifyFindingEnabled(MessageNumber message) const;
@@ -163,6 +186,8 @@ public:
     // the counts that describe its own tables (file version, identifiers, icons, pictures), one
     // diagram, unprotected. The kind copies its own record after it.
     void TakeClipboardHeader(const TMultiDoc &source);
+    // The header and the standard text font (name and size) of the source.
+    void TakeClipboardSettings(const TMultiDoc &source);
     // One more change; the Table of Contents follows.
     void BumpChangeCount() override;
     // Releases every diagram, shape, table, icon and picture.
@@ -269,6 +294,13 @@ public:
     // kind of document; a shape the kind names no colour for keeps its own.
     void SetDefaultColors(TDgmShape &shape);
     void SetDefaultBackgroundColor(TDgmShape &shape);
+    // A kind's own colours for new shapes, set by its initialiser: the line colours (DefaultColor)
+    // and fills (BackgroundColor) of the slots it names (1 to 30), in 8-bit components.
+    struct SlotColor {
+        int Slot;
+        int Red, Green, Blue;
+    };
+    void SetKindColors(std::span<const SlotColor> lines, std::span<const SlotColor> fills);
 
     // Commits the in-place text editor of the view (saving, menu set-up and zoom changes call it
     // first); nothing without a view or while no text is edited.
@@ -301,6 +333,10 @@ public:
     // with LastError 501.
     void DoRead() override;
     void DoWrite() override;
+    // The levelled kinds' DoWrite: the in-place text is committed, the margins kept minimal and
+    // the window's Table of Contents width written with the document (kDefaultContentsWidth
+    // while the pane has none, `withoutWindow` without a window).
+    void WriteKeepingPaneWidth(const DiagramPaneLink *window, std::int16_t withoutWindow = kDefaultContentsWidth);
     // Reads every diagram record with its shapes and the tail blocks from `file`.
     void ReadShapes(BinaryStream &file);
     // Repairs references, then writes every diagram record with its shapes and the tail blocks.
@@ -428,6 +464,16 @@ private:
     MultiDocShapeApi fShapeApi{*this};
     MultiDocDiagramApi fDiagramApi{*this};
 };
+
+// A new view of a kind's document, for its window or for reading the document without one, with
+// its first highlight on.
+template <class View, class Document>
+std::unique_ptr<View> MakeKindView(Document &document)
+{
+    auto view = std::make_unique<View>(&document);
+    view->fActiveHL = 1;
+    return view;
+}
 
 // The tree the last export named "NODETREE" built, handed to its caller (null when none).
 std::unique_ptr<TXMLNode> TakeDiagramXMLTree();

@@ -1,7 +1,13 @@
 #include "diagram/services/DiagramReportCommands.h"
 
+#include "app/core/AppGlobals.h"
+#include "app/core/MenuEnabling.h"
+#include "app/core/TApp.h"
 #include "app/services/ServiceSlot.h"
+#include "diagram/model/TMultiDoc.h"
+#include "diagram/view/UnavailableCommandHint.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -62,6 +68,37 @@ bool RunDiagramReportCommand(TMultiDoc &document, CommandNumber number)
     const DiagramReportCommand command = commands()[number];
     command(document, number);
     return true;
+}
+
+bool DoDiagramReportCommand(TMultiDoc &document, CommandNumber number, std::span<const CommandNumber> reports)
+{
+    if (std::find(reports.begin(), reports.end(), number) == reports.end())
+        return false;
+    if (App)
+        App->CommitLastCommand();
+    RunDiagramReportCommand(document, number);
+    return true;
+}
+
+bool DoDiagramReportCommand(TMultiDoc &document, CommandNumber number, std::initializer_list<CommandNumber> reports)
+{
+    return DoDiagramReportCommand(document, number, std::span<const CommandNumber>(reports.begin(), reports.size()));
+}
+
+void EnableDiagramReportCommands(TMultiDoc &document, std::initializer_list<CommandNumber> dictionaryListed,
+                                 std::initializer_list<CommandNumber> plain, const char *notBuilt)
+{
+    for (CommandNumber n : plain) {
+        EnableCommand(n, DiagramReportCommandAvailable(n));
+        ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n), notBuilt);
+    }
+    const std::string dictionaryHint = DictionaryListingHint(document);
+    for (CommandNumber n : dictionaryListed)
+        EnableListedReportCommand(n, DiagramReportCommandAvailable(n), document.ListedInDictionary, dictionaryHint,
+                                  notBuilt);
+    constexpr CommandNumber kVerifyRequirementReferences = 532;
+    EnableListedReportCommand(kVerifyRequirementReferences, DiagramReportCommandAvailable(kVerifyRequirementReferences),
+                              document.ListedInRequirements, RequirementListingHint(document), notBuilt);
 }
 
 void ResetDiagramReportCommands()

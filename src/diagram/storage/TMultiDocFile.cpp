@@ -9,6 +9,7 @@
 #include "app/documents/DocumentHeaderFormat.h"
 #include "app/options/AppOptions.h"
 #include "diagram/links/DiagramUpgrades.h"
+#include "diagram/model/DiagramPaneLink.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/KindFileTrailer.h"
 #include "diagram/model/ShapeIterators.h"
@@ -346,6 +347,17 @@ void TMultiDoc::ReadTitleBlock(BinaryStream &file)
 }
 
 // Writing ---------------------------------------------------------------------------------------
+
+void TMultiDoc::WriteKeepingPaneWidth(const DiagramPaneLink *window, std::int16_t withoutWindow)
+{
+    EndTextEdit(false);
+    MinimalMargins = true;
+    if (!window)
+        fDocInfo.ContentsWidth = withoutWindow;
+    else
+        fDocInfo.ContentsWidth = window->PaletteWidth() > 0 ? window->PaletteWidth() : kDefaultContentsWidth;
+    TMultiDoc::DoWrite();
+}
 
 void TMultiDoc::DoWrite()
 {

@@ -8,6 +8,7 @@
 #include "diagram/links/ChildDiagram.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/services/DiagramReportCommands.h"
+#include "diagram/storage/SettingKeysXML.h"
 #include "diagram/view/UnavailableCommandHint.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
@@ -32,35 +33,19 @@
 #include "shapes/objecttask/TObjConnect.h"
 #include "shapes/structured/TCouple.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 
 namespace {
 
-constexpr CommandNumber kSaveCommand = 30;
-constexpr CommandNumber kSaveAsCommand = 32;
 constexpr CommandNumber kInterfaceReport = 501;
-constexpr CommandNumber kSizeAndLocation = 853;
-constexpr CommandNumber kDocumentDefaults = 854;
-constexpr CommandNumber kCustomizeReports = 538;
-constexpr CommandNumber kDescendCommand = 2608;
-constexpr CommandNumber kParentDiagramCommand = 2609;
 constexpr int kArgumentsField = 42;
 constexpr int kDataTypeField = 41;
 
-constexpr std::array<CommandNumber, 6> kReportCommands{518, 519, 520, 526, 532, 533};
-
-RGBColor stored(int red, int green, int blue)
-{
-    return RGBColor{static_cast<std::uint16_t>(red << 8), static_cast<std::uint16_t>(green << 8),
-                    static_cast<std::uint16_t>(blue << 8)};
-}
-
-bool isReport(CommandNumber number)
-{
-    return std::find(kReportCommands.begin(), kReportCommands.end(), number) != kReportCommands.end();
-}
+// The colours of new shapes a new document starts with, by slot: lines, then fills.
+constexpr TMultiDoc::SlotColor kLineColors[] = {{2, 0, 0, 255}, {4, 255, 0, 0}, {9, 128, 0, 128},
+                                                {6, 0, 0, 255}, {7, 255, 0, 0}, {8, 128, 0, 128}};
+constexpr TMultiDoc::SlotColor kFillColors[] = {{2, 255, 255, 225}, {3, 198, 255, 255}, {5, 225, 225, 225}};
 
 std::vector<std::string> splitBars(const std::string &item)
 {
@@ -111,15 +96,7 @@ void TOBJDoc::IOBJDoc(CommandNumber madeBy)
     Rec = OBJSettingsRec();
     Rec.Reserved = reserved;
     IMultiDoc();
-    DefaultColor[2 - 1] = stored(0, 0, 255);
-    DefaultColor[4 - 1] = stored(255, 0, 0);
-    DefaultColor[9 - 1] = stored(128, 0, 128);
-    DefaultColor[6 - 1] = stored(0, 0, 255);
-    DefaultColor[7 - 1] = stored(255, 0, 0);
-    DefaultColor[8 - 1] = stored(128, 0, 128);
-    BackgroundColor[2 - 1] = stored(255, 255, 225);
-    BackgroundColor[3 - 1] = stored(198, 255, 255);
-    BackgroundColor[5 - 1] = stored(225, 225, 225);
+    SetKindColors(kLineColors, kFillColors);
     CenterAttachments = false;
     Method = ObjectView::Standard;
     AutoActivationBars.fill(0);
@@ -131,10 +108,8 @@ std::unique_ptr<TOBJDoc> TOBJDoc::MakeClipboardCopy(const TOBJDoc &source)
 {
     auto clip = std::make_unique<TOBJDoc>();
     clip->IOBJDoc(kOBJClipboardKind);
-    clip->TakeClipboardHeader(source);
+    clip->TakeClipboardSettings(source);
     clip->Rec = source.Rec;
-    clip->fDocInfo.WindowsStdTextFont = source.fDocInfo.WindowsStdTextFont;
-    clip->fDocInfo.WindowsStdTextSize = source.fDocInfo.WindowsStdTextSize;
     return clip;
 }
 
@@ -232,14 +207,7 @@ void TOBJDoc::ReadDefaultsFromXML(TXMLNode &defaults)
 
 void TOBJDoc::WriteKindSettingsToXML(TXMLNode &defaults)
 {
-    for (const OBJSettingsKey &key : OBJSettingsKeys()) {
-        if (key.name.empty())
-            continue;
-        if (key.size)
-            defaults.CreateChildNodeNameIntValue(key.name, Rec.*key.size);
-        else
-            defaults.CreateChildNodeNameBoolValue(key.name, Rec.*key.flag);
-    }
+    WriteSettingKeysToXML(defaults, Rec, OBJSettingsKeys());
 }
 
 bool TOBJDoc::ReadKindSettingFromXML(const TXMLNode &key)
@@ -272,80 +240,43 @@ void TOBJDoc::ReadFromXML(TXMLNode &group)
     ApplyObjectDiagramOptions();
 }
 
-void TOBJDoc::DoWrite()
-{
-    EndTextEdit(false);
-    MinimalMargins = true;
-    if (!fWindow)
-        fDocInfo.ContentsWidth = 190;
-    else
-        fDocInfo.ContentsWidth = fWindow->PaletteWidth() > 0 ? fWindow->PaletteWidth() : 190;
-    TMultiDoc::DoWrite();
-}
-
 // Menus ---------------------------------------------------------------------------------------------
 
 void TOBJDoc::DoSetupMenus()
 {
     TMultiDoc::DoSetupMenus();
-    EnableCommand(kSaveCommand, !fReadOnly && (HasChanges() || fFilename.empty()));
-    EnableCommand(kSaveAsCommand, true);
-    for (CommandNumber n : {520, 526, 533})
-        EnableCommand(n, DiagramReportCommandAvailable(n));
-    for (CommandNumber n : kReportCommands)
-        ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
-                                  "The reports of object diagrams are not available in this version of Quorvane.");
-    for (CommandNumber n : {518, 519})
-        EnableListedReportCommand(n, DiagramReportCommandAvailable(n), ListedInDictionary, DictionaryListingHint(*this),
-                                  "The reports of object diagrams are not available in this version of Quorvane.");
-    EnableListedReportCommand(532, DiagramReportCommandAvailable(532), ListedInRequirements,
-                              RequirementListingHint(*this),
-                              "The reports of object diagrams are not available in this version of Quorvane.");
+    EnableSaveCommands(*this);
+    EnableDiagramReportCommands(*this, {518, 519}, {520, 526, 533},
+                                "The reports of object diagrams are not available in this version of Quorvane.");
     // The interface specifications come from the entries of the dictionary that lists the document.
     EnableListedReportCommand(
         kInterfaceReport, DiagramReportCommandAvailable(kInterfaceReport), ListedInDictionary,
         DictionaryListingHint(*this),
         "The interface specification report of object diagrams is not available in this version of Quorvane.");
-    EnableCommand(kCustomizeReports, true);
-    EnableCommand(kSizeAndLocation, true);
-    EnableCommand(kDocumentDefaults, true);
+    EnableCommand(kCustomizeReportsCmd, true);
+    EnableCommand(kSizeAndLocationCmd, true);
+    EnableCommand(kDocumentDefaultsCmd, true);
 }
 
 void TOBJDoc::DoMenuCommand(CommandNumber number)
 {
-    if (isReport(number)) {
-        if (App)
-            App->CommitLastCommand();
-        RunDiagramReportCommand(*this, number);
-        return;
-    }
-    if (DoSaveCommand(*this, number))
+    if (DoDiagramReportCommand(*this, number, {518, 519, 520, 526, 532, 533, kInterfaceReport})
+        || DoLevelledDocumentCommand(*this, number, ParentDiagramShown::WithSelectionCleared))
         return;
     switch (number) {
-    case kInterfaceReport:
-        if (App)
-            App->CommitLastCommand();
-        RunDiagramReportCommand(*this, number);
-        return;
-    case kDocumentDefaults:
+    case kDocumentDefaultsCmd:
         if (auto *view = dynamic_cast<TOBJView *>(fViewLink); view && App)
             App->PostCommand(MakeObjectDefaultsCommand(*view));
         return;
-    case kSizeAndLocation:
+    case kSizeAndLocationCmd:
         if (App)
             App->CommitLastCommand();
         ShowOBJDocSize(*this);
         return;
-    case kCustomizeReports:
+    case kCustomizeReportsCmd:
         if (App)
             App->CommitLastCommand();
         RunObjectCustomizeVerifyReports(*this);
-        return;
-    case kParentDiagramCommand:
-        ShowParentDiagram(*this);
-        return;
-    case kDescendCommand:
-        OpenSelectedChildDiagram(*this);
         return;
     default:
         break;
@@ -355,9 +286,7 @@ void TOBJDoc::DoMenuCommand(CommandNumber number)
 
 std::unique_ptr<TOBJView> TOBJDoc::MakeView()
 {
-    auto view = std::make_unique<TOBJView>(this);
-    view->fActiveHL = 1;
-    return view;
+    return MakeKindView<TOBJView>(*this);
 }
 
 std::unique_ptr<TView> TOBJDoc::MakeModelView()

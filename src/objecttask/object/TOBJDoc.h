@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/model/DiagramPaneLink.h"
 #include "diagram/model/KindFileTrailer.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/SequenceBarSwitches.h"
@@ -36,11 +37,8 @@ constexpr int kAutoActivationBarBytes = 1002;
 
 // What the document asks of its window: the width of the Table of Contents pane and the tools
 // each view allows.
-class OBJWindowLink {
+class OBJWindowLink : public DiagramPaneLink {
 public:
-    virtual ~OBJWindowLink() = default;
-    // 0 without a pane.
-    virtual std::int16_t PaletteWidth() const = 0;
     virtual void EnableTool(std::uint16_t tool, bool enabled) = 0;
 };
 
@@ -67,7 +65,7 @@ public:
     void WriteKindSettingsToXML(TXMLNode &defaults) override;
     bool ReadKindSettingFromXML(const TXMLNode &key) override;
     void ReadFromXML(TXMLNode &group) override;
-    void DoWrite() override;
+    void DoWrite() override { WriteKeepingPaneWidth(fWindow); }
 
     // Menus ------------------------------------------------------------------------------------
     void DoSetupMenus() override;
@@ -86,17 +84,7 @@ public:
     bool KindAppendClassToInstance() const override { return Rec.AppendClassToInstance; }
     void ApplyKindShapeDefaults(TDgmShape &shape) override;
     DiagramEditRules *EditRules() override;
-    ReferenceVerifySwitches ReferenceSwitches() const override
-    {
-        ReferenceVerifySwitches switches;
-        switches.MissingEntry = Rec.ErrMissingEntry;
-        switches.MissingReference = Rec.ErrMissingReference;
-        switches.MismatchingObjectType = Rec.ErrMismatchingObjectType;
-        switches.InvalidObjectReference = Rec.ErrInvalidObjectReference;
-        switches.InvalidRequirementReference = Rec.ErrInvalidRequirementReference;
-        switches.UnallocatedTarget = Rec.ErrUnallocatedTarget;
-        return switches;
-    }
+    ReferenceVerifySwitches ReferenceSwitches() const override { return RecordReferenceSwitches(Rec); }
 
     // The kind's upkeep ------------------------------------------------------------------------------
     // Whether the diagram computes its activation bars (false outside 1..1000).

@@ -8,6 +8,7 @@
 #include "diagram/links/ChildDiagram.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/services/DiagramReportCommands.h"
+#include "diagram/storage/SettingKeysXML.h"
 #include "diagram/view/UnavailableCommandHint.h"
 #include "dictionary/model/TDictDoc.h"
 #include "objecttask/task/TaskCommands.h"
@@ -25,33 +26,21 @@
 #include "shapes/objecttask/TTaskConnect.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
-constexpr CommandNumber kSaveCommand = 30;
-constexpr CommandNumber kSaveAsCommand = 32;
-constexpr CommandNumber kSizeAndLocation = 853;
-constexpr CommandNumber kDocumentDefaults = 854;
-constexpr CommandNumber kCustomizeReports = 538;
 constexpr CommandNumber kTaskCommunication = 881;
 constexpr CommandNumber kResourceUsage = 882;
 constexpr CommandNumber kKeyFromEntry = 856;
-constexpr CommandNumber kDescendCommand = 2608;
-constexpr CommandNumber kParentDiagramCommand = 2609;
 
-constexpr std::array<CommandNumber, 6> kReportCommands{518, 519, 520, 526, 532, 533};
+constexpr const char *kReportsNotBuilt = "The reports of task diagrams are not available in this version of Quorvane.";
 
-RGBColor stored(int red, int green, int blue)
-{
-    return RGBColor{static_cast<std::uint16_t>(red << 8), static_cast<std::uint16_t>(green << 8),
-                    static_cast<std::uint16_t>(blue << 8)};
-}
-
-bool isReport(CommandNumber number)
-{
-    return std::find(kReportCommands.begin(), kReportCommands.end(), number) != kReportCommands.end();
-}
+// The colours of new shapes a new document starts with, by slot: lines, then fills.
+constexpr TMultiDoc::SlotColor kLineColors[] = {
+    {2, 0, 0, 255}, {4, 255, 0, 0}, {6, 128, 0, 128}, {8, 255, 0, 0}, {10, 0, 0, 255}};
+constexpr TMultiDoc::SlotColor kFillColors[] = {{2, 255, 255, 225}, {3, 198, 255, 255}, {5, 225, 225, 225},
+                                                {6, 255, 240, 255}, {7, 255, 255, 240}, {8, 225, 225, 225},
+                                                {9, 240, 240, 255}, {10, 240, 255, 240}};
 
 TTaskView *taskView(TTaskDoc &document)
 {
@@ -72,34 +61,17 @@ void TTaskDoc::ITaskDoc(CommandNumber madeBy)
     fForClipboard = madeBy == kTaskClipboardKind;
     Rec = TaskSettingsRec();
     IMultiDoc();
-    DefaultColor[2 - 1] = stored(0, 0, 255);
-    DefaultColor[4 - 1] = stored(255, 0, 0);
-    DefaultColor[6 - 1] = stored(128, 0, 128);
-    DefaultColor[8 - 1] = stored(255, 0, 0);
-    DefaultColor[10 - 1] = stored(0, 0, 255);
-    BackgroundColor[2 - 1] = stored(255, 255, 225);
-    BackgroundColor[3 - 1] = stored(198, 255, 255);
-    BackgroundColor[5 - 1] = stored(225, 225, 225);
-    BackgroundColor[6 - 1] = stored(255, 240, 255);
-    BackgroundColor[7 - 1] = stored(255, 255, 240);
-    BackgroundColor[8 - 1] = stored(225, 225, 225);
-    BackgroundColor[9 - 1] = stored(240, 240, 255);
-    BackgroundColor[10 - 1] = stored(240, 255, 240);
-    DoubleClickDescriptions = false;
-    GridOn = true;
-    PerpendicularLines = true;
-    CenterAttachments = false;
-    NamesCling = false;
+    SetKindColors(kLineColors, kFillColors);
+    TakeRightAngleDrawingDefaults();
 }
 
 std::unique_ptr<TTaskDoc> TTaskDoc::MakeClipboardCopy(const TTaskDoc &source)
 {
     auto clip = std::make_unique<TTaskDoc>();
     clip->ITaskDoc(kTaskClipboardKind);
-    clip->TakeClipboardHeader(source);
+    clip->TakeClipboardSettings(source);
+    clip->fDocInfo.WindowsStdTextFont.resize(std::min<std::size_t>(clip->fDocInfo.WindowsStdTextFont.size(), 31));
     clip->Rec = source.Rec;
-    clip->fDocInfo.WindowsStdTextFont = source.fDocInfo.WindowsStdTextFont.substr(0, 31);
-    clip->fDocInfo.WindowsStdTextSize = source.fDocInfo.WindowsStdTextSize;
     return clip;
 }
 
@@ -121,38 +93,12 @@ void TTaskDoc::WriteKindRecord(BinaryStream &file)
 
 void TTaskDoc::WriteKindSettingsToXML(TXMLNode &defaults)
 {
-    for (const TaskSettingsKey &key : TaskSettingsKeys()) {
-        if (key.size)
-            defaults.CreateChildNodeNameIntValue(key.name, Rec.*key.size);
-        else
-            defaults.CreateChildNodeNameBoolValue(key.name, Rec.*key.flag);
-    }
+    WriteSettingKeysToXML(defaults, Rec, TaskSettingsKeys());
 }
 
 bool TTaskDoc::ReadKindSettingFromXML(const TXMLNode &key)
 {
-    const std::string_view name = key.TagView();
-    for (const TaskSettingsKey &k : TaskSettingsKeys()) {
-        if (name != k.name)
-            continue;
-        if (k.size)
-            Rec.*k.size = key.GetSmallIntValue();
-        else
-            Rec.*k.flag = key.GetBoolValue();
-        return true;
-    }
-    return false;
-}
-
-void TTaskDoc::DoWrite()
-{
-    EndTextEdit(false);
-    MinimalMargins = true;
-    if (!fWindow)
-        fDocInfo.ContentsWidth = 190;
-    else
-        fDocInfo.ContentsWidth = fWindow->PaletteWidth() > 0 ? fWindow->PaletteWidth() : 190;
-    TMultiDoc::DoWrite();
+    return ReadSettingKeyFromXML(key, Rec, TaskSettingsKeys());
 }
 
 // Menus ---------------------------------------------------------------------------------------------
@@ -160,21 +106,10 @@ void TTaskDoc::DoWrite()
 void TTaskDoc::DoSetupMenus()
 {
     TMultiDoc::DoSetupMenus();
-    EnableCommand(kSaveCommand, !fReadOnly && (HasChanges() || fFilename.empty()));
-    EnableCommand(kSaveAsCommand, true);
-    EnableCommand(kDocumentDefaults, true);
-    EnableCommand(kCustomizeReports, true);
-    for (CommandNumber n : {520, 526, 533})
-        EnableCommand(n, DiagramReportCommandAvailable(n));
-    for (CommandNumber n : kReportCommands)
-        ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
-                                  "The reports of task diagrams are not available in this version of Quorvane.");
-    for (CommandNumber n : {518, 519})
-        EnableListedReportCommand(n, DiagramReportCommandAvailable(n), ListedInDictionary, DictionaryListingHint(*this),
-                                  "The reports of task diagrams are not available in this version of Quorvane.");
-    EnableListedReportCommand(532, DiagramReportCommandAvailable(532), ListedInRequirements,
-                              RequirementListingHint(*this),
-                              "The reports of task diagrams are not available in this version of Quorvane.");
+    EnableSaveCommands(*this);
+    EnableCommand(kDocumentDefaultsCmd, true);
+    EnableCommand(kCustomizeReportsCmd, true);
+    EnableDiagramReportCommands(*this, {518, 519}, {520, 526, 533}, kReportsNotBuilt);
     // Task Communication, Resource Usage and the key of the selected task come from the text reports.
     for (CommandNumber n : {kTaskCommunication, kResourceUsage, kKeyFromEntry}) {
         EnableCommand(n, DiagramReportCommandAvailable(n));
@@ -186,40 +121,23 @@ void TTaskDoc::DoSetupMenus()
 
 void TTaskDoc::DoMenuCommand(CommandNumber number)
 {
-    if (isReport(number)) {
-        if (App)
-            App->CommitLastCommand();
-        RunDiagramReportCommand(*this, number);
-        return;
-    }
-    if (DoSaveCommand(*this, number))
+    if (DoDiagramReportCommand(*this, number,
+                               {518, 519, 520, 526, 532, 533, kTaskCommunication, kResourceUsage, kKeyFromEntry})
+        || DoLevelledDocumentCommand(*this, number, ParentDiagramShown::WithSelectionCleared))
         return;
     switch (number) {
-    case kParentDiagramCommand:
-        ShowParentDiagram(*this);
-        return;
-    case kSizeAndLocation:
+    case kSizeAndLocationCmd:
         if (App)
             App->CommitLastCommand();
         ShowTaskDocSize(*this);
         return;
-    case kCustomizeReports:
+    case kCustomizeReportsCmd:
         if (TTaskView *view = taskView(*this); view && App)
             App->PostCommand(std::make_unique<TTaskErrDlog>(*view));
         return;
-    case kDocumentDefaults:
+    case kDocumentDefaultsCmd:
         if (TTaskView *view = taskView(*this); view && App)
             App->PostCommand(std::make_unique<TTaskDefaults>(*view));
-        return;
-    case kTaskCommunication:
-    case kResourceUsage:
-    case kKeyFromEntry:
-        if (App)
-            App->CommitLastCommand();
-        RunDiagramReportCommand(*this, number);
-        return;
-    case kDescendCommand:
-        DescendIntoSelected();
         return;
     default:
         break;
@@ -227,16 +145,9 @@ void TTaskDoc::DoMenuCommand(CommandNumber number)
     TMultiDoc::DoMenuCommand(number);
 }
 
-void TTaskDoc::DescendIntoSelected()
-{
-    OpenSelectedChildDiagram(*this);
-}
-
 std::unique_ptr<TTaskView> TTaskDoc::MakeView()
 {
-    auto view = std::make_unique<TTaskView>(this);
-    view->fActiveHL = 1;
-    return view;
+    return MakeKindView<TTaskView>(*this);
 }
 
 std::unique_ptr<TView> TTaskDoc::MakeModelView()
@@ -296,16 +207,6 @@ DiagramEditRules *TTaskDoc::EditRules()
 
 void TTaskDoc::ToggleTaskConnectionSmoothing()
 {
-    Smoothing = !Smoothing;
-    if (auto *prototype = dynamic_cast<TTaskConnect *>(ShapePrototype(kTaskConnectType)))
-        prototype->fSmoothing = Smoothing;
-    ShapeWalk walk;
-    TDgmShape *shape = nullptr;
-    while (EachDocumentShapeDo(*this, walk, shape)) {
-        if (auto *connection = dynamic_cast<TTaskConnect *>(shape)) {
-            connection->fSmoothing = Smoothing;
-            if (!Smoothing || connection->Points().size() == 2)
-                connection->CalcArrows(Smoothing);
-        }
-    }
+    ToggleConnectorSmoothing(*this, kTaskConnectType,
+                             [](TDgmShape *shape) -> TLine * { return dynamic_cast<TTaskConnect *>(shape); });
 }

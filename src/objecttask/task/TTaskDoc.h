@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/model/DiagramPaneLink.h"
 #include "diagram/model/TMultiDoc.h"
 #include "objecttask/task/TaskSettingsRec.h"
 
@@ -8,13 +9,8 @@
 
 class TTaskView;
 
-// What the document asks of its window: the width of the Table of Contents pane.
-class TaskWindowLink {
-public:
-    virtual ~TaskWindowLink() = default;
-    // 0 without a pane.
-    virtual std::int16_t PaletteWidth() const = 0;
-};
+// The document asks its window only for the width of the Table of Contents pane.
+using TaskWindowLink = DiagramPaneLink;
 
 // The document of levelled task diagrams (task models, "MTSK", ".TSK"): the diagram document with
 // the kind's record (TaskSettingsRec), its default colours and the menu of a task window.
@@ -33,7 +29,7 @@ public:
     void WriteKindRecord(BinaryStream &file) override;
     void WriteKindSettingsToXML(TXMLNode &defaults) override;
     bool ReadKindSettingFromXML(const TXMLNode &key) override;
-    void DoWrite() override;
+    void DoWrite() override { WriteKeepingPaneWidth(fWindow); }
 
     // Menus ------------------------------------------------------------------------------------
     void DoSetupMenus() override;
@@ -49,22 +45,10 @@ public:
     std::int32_t DictionaryChangeCount() const override;
     void ApplyKindShapeDefaults(TDgmShape &shape) override;
     DiagramEditRules *EditRules() override;
-    ReferenceVerifySwitches ReferenceSwitches() const override
-    {
-        ReferenceVerifySwitches switches;
-        switches.MissingEntry = Rec.ErrMissingEntry;
-        switches.MissingReference = Rec.ErrMissingReference;
-        switches.MismatchingObjectType = Rec.ErrMismatchingObjectType;
-        switches.InvalidObjectReference = Rec.ErrInvalidObjectReference;
-        switches.InvalidRequirementReference = Rec.ErrInvalidRequirementReference;
-        switches.UnallocatedTarget = Rec.ErrUnallocatedTarget;
-        return switches;
-    }
+    ReferenceVerifySwitches ReferenceSwitches() const override { return RecordReferenceSwitches(Rec); }
 
     // Inverts Smoothing for the document, the connection prototype and every task connection.
     void ToggleTaskConnectionSmoothing();
-    // Opens the child diagram of the one selected shape (2608).
-    void DescendIntoSelected();
 
     TaskSettingsRec Rec;
     TaskWindowLink *fWindow = nullptr;

@@ -17,17 +17,9 @@
 #include "screen/view/ScreenEditRules.h"
 #include "screen/view/TScreenView.h"
 
-#include <algorithm>
-#include <array>
 #include <string_view>
 
 namespace {
-
-RGBColor stored(int red, int green, int blue)
-{
-    return RGBColor{static_cast<std::uint16_t>(red << 8), static_cast<std::uint16_t>(green << 8),
-                    static_cast<std::uint16_t>(blue << 8)};
-}
 
 // The browse settings in the "ScreenDefaults" group, in the order they are written.
 struct BrowseKey {
@@ -39,9 +31,6 @@ constexpr BrowseKey kBrowseKeys[] = {
     {"BrowseWithoutScript", ScreenSettingBlock::BrowseWithoutScript},
     {"BrowseUseShapeIDs", ScreenSettingBlock::BrowseUseShapeIDs},
 };
-
-// Width of the window's left pane when the window has none.
-constexpr std::int16_t kDefaultContentsWidth = 190;
 
 } // namespace
 
@@ -58,11 +47,11 @@ void TScreenDoc::IScreenDoc(CommandNumber madeBy)
     Settings = ScreenSettingBlock();
     IMultiDoc();
     for (std::size_t slot : {2, 3, 4, 5})
-        DefaultColor[slot - 1] = stored(0, 0, 255);
+        DefaultColor[slot - 1] = StoredColor(0, 0, 255);
     for (std::size_t slot : {2, 5})
-        BackgroundColor[slot - 1] = stored(255, 255, 225);
+        BackgroundColor[slot - 1] = StoredColor(255, 255, 225);
     for (std::size_t slot : {3, 4, 6, 9})
-        BackgroundColor[slot - 1] = stored(225, 225, 225);
+        BackgroundColor[slot - 1] = StoredColor(225, 225, 225);
     DoubleClickDescriptions = false;
     GridOn = false;
     PerpendicularLines = false;
@@ -72,10 +61,8 @@ std::unique_ptr<TScreenDoc> TScreenDoc::MakeClipboardCopy(const TScreenDoc &sour
 {
     auto clip = std::make_unique<TScreenDoc>();
     clip->IScreenDoc(kScreenClipboardKind);
-    clip->TakeClipboardHeader(source);
+    clip->TakeClipboardSettings(source);
     clip->Settings = source.Settings;
-    clip->fDocInfo.WindowsStdTextFont = source.fDocInfo.WindowsStdTextFont;
-    clip->fDocInfo.WindowsStdTextSize = source.fDocInfo.WindowsStdTextSize;
     return clip;
 }
 
@@ -113,27 +100,9 @@ bool TScreenDoc::ReadKindSettingFromXML(const TXMLNode &key)
     return false;
 }
 
-void TScreenDoc::DoWrite()
-{
-    EndTextEdit(false);
-    MinimalMargins = true;
-    // The width the window has at this save, so that a reopened window shows the pane as it was.
-    const std::int16_t pane = fWindow ? fWindow->PaletteWidth() : 0;
-    fDocInfo.ContentsWidth = pane > 0 ? pane : kDefaultContentsWidth;
-    TMultiDoc::DoWrite();
-}
-
 // Menus ---------------------------------------------------------------------------------------------
 
 namespace {
-
-constexpr CommandNumber kSaveCommand = 30;
-constexpr CommandNumber kSaveAsCommand = 32;
-constexpr CommandNumber kSizeAndLocation = 853;
-constexpr CommandNumber kDocumentDefaults = 854;
-constexpr CommandNumber kCustomizeReports = 538;
-constexpr CommandNumber kDescendCommand = 2608;
-constexpr std::array<CommandNumber, 5> kReportCommands{518, 519, 520, 532, 533};
 
 TScreenView *screenView(TScreenDoc &document)
 {
@@ -151,49 +120,32 @@ void post(std::unique_ptr<TCommand> command)
 void TScreenDoc::DoSetupMenus()
 {
     TMultiDoc::DoSetupMenus();
-    EnableCommand(kSaveCommand, !fReadOnly && (HasChanges() || fFilename.empty()));
-    EnableCommand(kSaveAsCommand, true);
-    EnableCommand(kDocumentDefaults, true);
-    EnableCommand(kCustomizeReports, true);
-    for (CommandNumber n : {520, 533})
-        EnableCommand(n, DiagramReportCommandAvailable(n));
-    for (CommandNumber n : kReportCommands)
-        ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
-                                  "The reports of screen models are not available in this version of Quorvane.");
-    for (CommandNumber n : {518, 519})
-        EnableListedReportCommand(n, DiagramReportCommandAvailable(n), ListedInDictionary, DictionaryListingHint(*this),
-                                  "The reports of screen models are not available in this version of Quorvane.");
-    EnableListedReportCommand(532, DiagramReportCommandAvailable(532), ListedInRequirements,
-                              RequirementListingHint(*this),
-                              "The reports of screen models are not available in this version of Quorvane.");
+    EnableSaveCommands(*this);
+    EnableCommand(kDocumentDefaultsCmd, true);
+    EnableCommand(kCustomizeReportsCmd, true);
+    EnableDiagramReportCommands(*this, {518, 519}, {520, 533},
+                                "The reports of screen models are not available in this version of Quorvane.");
 }
 
 void TScreenDoc::DoMenuCommand(CommandNumber number)
 {
-    if (std::find(kReportCommands.begin(), kReportCommands.end(), number) != kReportCommands.end()) {
-        if (App)
-            App->CommitLastCommand();
-        RunDiagramReportCommand(*this, number);
-        return;
-    }
-    if (DoSaveCommand(*this, number))
+    // Parent Diagram is the diagram document's.
+    if (DoDiagramReportCommand(*this, number, {518, 519, 520, 532, 533})
+        || DoLevelledDocumentCommand(*this, number, ParentDiagramShown::ByDocument))
         return;
     switch (number) {
-    case kSizeAndLocation:
+    case kSizeAndLocationCmd:
         if (App)
             App->CommitLastCommand();
         ShowScreenDocSize(*this);
         return;
-    case kCustomizeReports:
+    case kCustomizeReportsCmd:
         if (TScreenView *view = screenView(*this))
             post(std::make_unique<TScreenErrDlog>(*view));
         return;
-    case kDocumentDefaults:
+    case kDocumentDefaultsCmd:
         if (TScreenView *view = screenView(*this))
             post(std::make_unique<TScreenDefaults>(*view));
-        return;
-    case kDescendCommand:
-        OpenSelectedChildDiagram(*this);
         return;
     default:
         break;
@@ -203,9 +155,7 @@ void TScreenDoc::DoMenuCommand(CommandNumber number)
 
 std::unique_ptr<TScreenView> TScreenDoc::MakeView()
 {
-    auto view = std::make_unique<TScreenView>(this);
-    view->fActiveHL = 1;
-    return view;
+    return MakeKindView<TScreenView>(*this);
 }
 
 std::unique_ptr<TView> TScreenDoc::MakeModelView()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/model/DiagramPaneLink.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/model/VerifyFindings.h"
 #include "screen/model/ScreenSettingBlock.h"
@@ -9,13 +10,8 @@
 
 class TScreenView;
 
-// What the document asks of its window: the width of the palette pane with the Table of
-// Contents (0 when the window has none).
-class ScreenWindowLink {
-public:
-    virtual ~ScreenWindowLink() = default;
-    virtual std::int16_t PaletteWidth() const = 0;
-};
+// The document asks its window only for the width of the palette pane with the Table of Contents.
+using ScreenWindowLink = DiagramPaneLink;
 
 // The screen document ("MFRM", ".SRN"): one user-interface prototype, each diagram one screen.
 // It adds to the diagram document the fourteen-byte setting block (three browse settings and
@@ -35,7 +31,7 @@ public:
     void WriteKindRecord(BinaryStream &file) override;
     void WriteKindSettingsToXML(TXMLNode &defaults) override;
     bool ReadKindSettingFromXML(const TXMLNode &key) override;
-    void DoWrite() override;
+    void DoWrite() override { WriteKeepingPaneWidth(fWindow); }
 
     // Menus ------------------------------------------------------------------------------------
     void DoSetupMenus() override;

@@ -25,24 +25,17 @@
 
 namespace {
 
-constexpr CommandNumber kSaveCommand = 30;
-constexpr CommandNumber kSaveAsCommand = 32;
 constexpr CommandNumber kMerge = 519;
 constexpr CommandNumber kListDiagrams = 533;
-constexpr CommandNumber kCustomizeReports = 538;
 constexpr CommandNumber kRecalculatePert = 555;
-constexpr CommandNumber kDocumentDefaults = 854;
-constexpr CommandNumber kDescendCommand = 2608;
 
 // The text reports of the document's Verify and List menus.
 constexpr std::array<CommandNumber, 7> kReportCommands{518, 519, 520, 526, 528, 532, 533};
 constexpr std::int16_t kPertChartMethod = 33;
 
-RGBColor stored(int red, int green, int blue)
-{
-    return RGBColor{static_cast<std::uint16_t>(red << 8), static_cast<std::uint16_t>(green << 8),
-                    static_cast<std::uint16_t>(blue << 8)};
-}
+// The colours of new shapes a new document starts with, by slot: lines, then fills.
+constexpr TMultiDoc::SlotColor kLineColors[] = {{2, 0, 0, 255}, {3, 255, 0, 0}};
+constexpr TMultiDoc::SlotColor kFillColors[] = {{2, 255, 255, 225}, {4, 198, 255, 255}, {5, 225, 225, 225}};
 
 bool isReport(CommandNumber number)
 {
@@ -83,16 +76,8 @@ void TSTDDoc::ISTDDoc(std::int16_t kind)
     fReady = false;
     Rec = StateModelRec();
     IMultiDoc();
-    DefaultColor[2 - 1] = stored(0, 0, 255);
-    DefaultColor[3 - 1] = stored(255, 0, 0);
-    BackgroundColor[2 - 1] = stored(255, 255, 225);
-    BackgroundColor[4 - 1] = stored(198, 255, 255);
-    BackgroundColor[5 - 1] = stored(225, 225, 225);
-    DoubleClickDescriptions = false;
-    GridOn = true;
-    PerpendicularLines = true;
-    CenterAttachments = false;
-    NamesCling = false;
+    SetKindColors(kLineColors, kFillColors);
+    TakeRightAngleDrawingDefaults();
     Method = 13;
     fCellsView = std::make_unique<TCellsView>(*this);
     SimulationData.clear();
@@ -123,20 +108,19 @@ bool TSTDDoc::StateCommandEnabled(CommandNumber number)
 void TSTDDoc::DoSetupMenus()
 {
     TMultiDoc::DoSetupMenus();
-    EnableCommand(kSaveCommand, !fReadOnly && (HasChanges() || fFilename.empty()));
-    EnableCommand(kSaveAsCommand, true);
+    EnableSaveCommands(*this);
     for (CommandNumber n : kReportCommands) {
         EnableCommand(n, StateCommandEnabled(n));
         ExplainUnavailableCommand(n, TextReportRoutineAvailable(n),
                                   "This report of state models is not available in this version of Quorvane.");
     }
     // Size & Location and Default Background Color are the diagram window's.
-    EnableCommand(kCustomizeReports, true);
+    EnableCommand(kCustomizeReportsCmd, true);
     for (CommandNumber n : {kRecalculatePert}) {
         EnableCommand(n, false);
         ExplainUnavailableCommand(n, false, kWindowCommandsText);
     }
-    EnableCommand(kDocumentDefaults, fViewLink != nullptr);
+    EnableCommand(kDocumentDefaultsCmd, fViewLink != nullptr);
     // PERT charts recalculate their schedule.
     if (Method == kPertChartMethod) {
         EnableCommand(kRecalculatePert, true);
@@ -162,7 +146,7 @@ void TSTDDoc::DoMenuCommand(CommandNumber number)
         RecalculatePertChart(*this, QDate::currentDate());
         return;
     }
-    if (number == kCustomizeReports) {
+    if (number == kCustomizeReportsCmd) {
         if (App)
             App->CommitLastCommand();
         RunSTDCustomizeVerifyReports(*this);
@@ -172,19 +156,13 @@ void TSTDDoc::DoMenuCommand(CommandNumber number)
         ReportNotAvailable("Recalculate Pert Chart outside PERT charts");
         return;
     }
-    if (number == kDocumentDefaults) {
+    if (number == kDocumentDefaultsCmd) {
         PostSTDDocumentDefaults(*this);
         return;
     }
-    if (DoSaveCommand(*this, number))
+    // Parent Diagram is the diagram document's.
+    if (DoLevelledDocumentCommand(*this, number, ParentDiagramShown::ByDocument))
         return;
-    switch (number) {
-    case kDescendCommand:
-        OpenSelectedChildDiagram(*this);
-        return;
-    default:
-        break;
-    }
     TMultiDoc::DoMenuCommand(number);
 }
 

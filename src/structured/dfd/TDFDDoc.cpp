@@ -9,6 +9,7 @@
 #include "diagram/links/DiagramNavigation.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/services/DiagramReportCommands.h"
+#include "diagram/storage/SettingKeysXML.h"
 #include "diagram/view/UnavailableCommandHint.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/files/BinaryStream.h"
@@ -30,32 +31,19 @@
 
 #include <QAction>
 
-#include <array>
 #include <set>
 
 namespace {
 
-constexpr CommandNumber kSaveCommand = 30;
-constexpr CommandNumber kSaveAsCommand = 32;
-constexpr CommandNumber kSizeAndLocation = 853;
-constexpr CommandNumber kDocumentDefaults = 854;
-constexpr CommandNumber kCustomizeReports = 538;
 constexpr CommandNumber kPropertiesCommand = 855;
-constexpr CommandNumber kDescendCommand = 2608;
-constexpr CommandNumber kParentDiagramCommand = 2609;
 
-constexpr std::array<CommandNumber, 6> kReportCommands{518, 519, 520, 526, 532, 533};
-
-RGBColor stored(int red, int green, int blue)
-{
-    return RGBColor{static_cast<std::uint16_t>(red << 8), static_cast<std::uint16_t>(green << 8),
-                    static_cast<std::uint16_t>(blue << 8)};
-}
-
-bool isReport(CommandNumber number)
-{
-    return std::find(kReportCommands.begin(), kReportCommands.end(), number) != kReportCommands.end();
-}
+// The colours of new shapes a new document starts with, by slot: lines, then fills.
+constexpr TMultiDoc::SlotColor kLineColors[] = {{2, 0, 0, 255}, {3, 255, 0, 0},   {4, 0, 0, 255},
+                                                {5, 255, 0, 0}, {6, 255, 0, 255}, {7, 0, 0, 255},
+                                                {8, 255, 0, 0}, {9, 255, 0, 0},   {10, 0, 0, 0}};
+constexpr TMultiDoc::SlotColor kFillColors[] = {{2, 255, 255, 225}, {3, 255, 225, 255}, {4, 255, 255, 225},
+                                                {5, 255, 225, 255}, {6, 240, 255, 255}, {7, 255, 255, 255},
+                                                {8, 255, 255, 255}, {9, 255, 255, 255}, {10, 225, 225, 225}};
 
 } // namespace
 
@@ -73,34 +61,15 @@ void TDFDDoc::IDFDDoc(CommandNumber madeBy)
     Method = DFDMethod::YourdonDeMarco;
     IMultiDoc();
     Method = DFDMethod::YourdonDeMarco;
-    DefaultColor[2 - 1] = stored(0, 0, 255);
-    DefaultColor[3 - 1] = stored(255, 0, 0);
-    DefaultColor[4 - 1] = stored(0, 0, 255);
-    DefaultColor[5 - 1] = stored(255, 0, 0);
-    DefaultColor[6 - 1] = stored(255, 0, 255);
-    DefaultColor[7 - 1] = stored(0, 0, 255);
-    DefaultColor[8 - 1] = stored(255, 0, 0);
-    DefaultColor[9 - 1] = stored(255, 0, 0);
-    DefaultColor[10 - 1] = stored(0, 0, 0);
-    BackgroundColor[2 - 1] = stored(255, 255, 225);
-    BackgroundColor[3 - 1] = stored(255, 225, 255);
-    BackgroundColor[4 - 1] = stored(255, 255, 225);
-    BackgroundColor[5 - 1] = stored(255, 225, 255);
-    BackgroundColor[6 - 1] = stored(240, 255, 255);
-    BackgroundColor[7 - 1] = stored(255, 255, 255);
-    BackgroundColor[8 - 1] = stored(255, 255, 255);
-    BackgroundColor[9 - 1] = stored(255, 255, 255);
-    BackgroundColor[10 - 1] = stored(225, 225, 225);
+    SetKindColors(kLineColors, kFillColors);
 }
 
 std::unique_ptr<TDFDDoc> TDFDDoc::MakeClipboardCopy(const TDFDDoc &source)
 {
     auto clip = std::make_unique<TDFDDoc>();
     clip->IDFDDoc(kDFDClipboardKind);
-    clip->TakeClipboardHeader(source);
+    clip->TakeClipboardSettings(source);
     clip->Rec = source.Rec;
-    clip->fDocInfo.WindowsStdTextFont = source.fDocInfo.WindowsStdTextFont;
-    clip->fDocInfo.WindowsStdTextSize = source.fDocInfo.WindowsStdTextSize;
     return clip;
 }
 
@@ -125,41 +94,13 @@ void TDFDDoc::WriteKindRecord(BinaryStream &file)
 
 void TDFDDoc::WriteKindSettingsToXML(TXMLNode &defaults)
 {
-    for (const DFDSettingsKey &key : DFDSettingsKeys()) {
-        if (key.size)
-            defaults.CreateChildNodeNameIntValue(key.name, Rec.*key.size);
-        else
-            defaults.CreateChildNodeNameBoolValue(key.name, Rec.*key.flag);
-    }
+    WriteSettingKeysToXML(defaults, Rec, DFDSettingsKeys());
 }
 
 bool TDFDDoc::ReadKindSettingFromXML(const TXMLNode &key)
 {
-    const std::string_view name = key.TagView();
-    for (const DFDSettingsKey &k : DFDSettingsKeys()) {
-        if (name != k.name)
-            continue;
-        if (k.size) {
-            // A size no shape can have keeps the one the document has.
-            if (const std::int16_t value = key.GetSmallIntValue(); DFDSizeReadable(k, value))
-                Rec.*k.size = value;
-        } else {
-            Rec.*k.flag = key.GetBoolValue();
-        }
-        return true;
-    }
-    return false;
-}
-
-void TDFDDoc::DoWrite()
-{
-    EndTextEdit(false);
-    MinimalMargins = true;
-    if (!fWindow)
-        fDocInfo.ContentsWidth = 0;
-    else
-        fDocInfo.ContentsWidth = fWindow->PaletteWidth() > 0 ? fWindow->PaletteWidth() : 190;
-    TMultiDoc::DoWrite();
+    // A size no shape can have keeps the one the document has.
+    return ReadSettingKeyFromXML(key, Rec, DFDSettingsKeys(), DFDSizeReadable);
 }
 
 // Menus ---------------------------------------------------------------------------------------------
@@ -167,56 +108,38 @@ void TDFDDoc::DoWrite()
 void TDFDDoc::DoSetupMenus()
 {
     TMultiDoc::DoSetupMenus();
-    EnableCommand(kSaveCommand, !fReadOnly && (HasChanges() || fFilename.empty()));
-    EnableCommand(kSaveAsCommand, true);
+    EnableSaveCommands(*this);
     // Verifying and balancing read the flows' entries, so they wait for the dictionary to list the
     // diagram; the grey items say what to do about it.
-    constexpr const char *notBuilt = "The reports of data flow diagrams are not available in this version of Quorvane.";
-    const std::string dictionaryHint = DictionaryListingHint(*this);
-    for (CommandNumber n : {518, 519, 520, 526})
-        EnableListedReportCommand(n, DiagramReportCommandAvailable(n), ListedInDictionary, dictionaryHint, notBuilt);
-    EnableListedReportCommand(532, DiagramReportCommandAvailable(532), ListedInRequirements,
-                              RequirementListingHint(*this), notBuilt);
-    EnableCommand(533, DiagramReportCommandAvailable(533));
-    ExplainUnavailableCommand(533, DiagramReportCommandAvailable(533), notBuilt);
-    EnableCommand(kCustomizeReports, true);
-    const bool defaults = DFDViewCommandAvailable(kDocumentDefaults);
-    EnableCommand(kDocumentDefaults, defaults);
-    ExplainUnavailableCommand(kDocumentDefaults, defaults,
+    EnableDiagramReportCommands(*this, {518, 519, 520, 526}, {533},
+                                "The reports of data flow diagrams are not available in this version of Quorvane.");
+    EnableCommand(kCustomizeReportsCmd, true);
+    const bool defaults = DFDViewCommandAvailable(kDocumentDefaultsCmd);
+    EnableCommand(kDocumentDefaultsCmd, defaults);
+    ExplainUnavailableCommand(kDocumentDefaultsCmd, defaults,
                               "Document Defaults of data flow diagrams are not available in this version of Quorvane.");
 }
 
 void TDFDDoc::DoMenuCommand(CommandNumber number)
 {
-    if (isReport(number)) {
-        if (App)
-            App->CommitLastCommand();
-        RunDiagramReportCommand(*this, number);
-        return;
-    }
-    if (DoSaveCommand(*this, number))
+    if (DoDiagramReportCommand(*this, number, {518, 519, 520, 526, 532, 533})
+        || DoLevelledDocumentCommand(*this, number, ParentDiagramShown::WithSelectionCleared))
         return;
     switch (number) {
-    case kParentDiagramCommand:
-        ShowParentDiagram(*this);
-        return;
-    case kSizeAndLocation:
+    case kSizeAndLocationCmd:
         if (App)
             App->CommitLastCommand();
         ShowDFDDocSize(*this);
         return;
-    case kCustomizeReports:
+    case kCustomizeReportsCmd:
         if (App)
             App->CommitLastCommand();
         RunCustomizeVerifyReports(*this);
         return;
-    case kDocumentDefaults:
+    case kDocumentDefaultsCmd:
         if (auto *view = dynamic_cast<TDFDView *>(fViewLink))
-            if (std::unique_ptr<TCommand> command = MakeDFDViewCommand(*view, kDocumentDefaults); command && App)
+            if (std::unique_ptr<TCommand> command = MakeDFDViewCommand(*view, kDocumentDefaultsCmd); command && App)
                 App->PostCommand(std::move(command));
-        return;
-    case kDescendCommand:
-        OpenSelectedChildDiagram(*this);
         return;
     default:
         break;
@@ -226,9 +149,7 @@ void TDFDDoc::DoMenuCommand(CommandNumber number)
 
 std::unique_ptr<TDFDView> TDFDDoc::MakeView()
 {
-    auto view = std::make_unique<TDFDView>(this);
-    view->fActiveHL = 1;
-    return view;
+    return MakeKindView<TDFDView>(*this);
 }
 
 std::unique_ptr<TView> TDFDDoc::MakeModelView()
@@ -302,18 +223,8 @@ DiagramEditRules *TDFDDoc::EditRules()
 
 void TDFDDoc::ToggleSmoothing()
 {
-    Smoothing = !Smoothing;
-    if (auto *prototype = dynamic_cast<TFlow *>(ShapePrototype(kFlowType)))
-        prototype->fSmoothing = Smoothing;
-    ShapeWalk walk;
-    TDgmShape *shape = nullptr;
-    while (EachDocumentShapeDo(*this, walk, shape)) {
-        if (auto *flow = dynamic_cast<TFlow *>(shape)) {
-            flow->fSmoothing = Smoothing;
-            if (!Smoothing || flow->Points().size() == 2)
-                flow->CalcArrows(Smoothing);
-        }
-    }
+    ToggleConnectorSmoothing(*this, kFlowType,
+                             [](TDgmShape *shape) -> TLine * { return dynamic_cast<TFlow *>(shape); });
 }
 
 // Process numbering -----------------------------------------------------------------------------------

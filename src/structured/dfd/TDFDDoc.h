@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/model/DiagramPaneLink.h"
 #include "diagram/model/TMultiDoc.h"
 #include "structured/dfd/DFDSettingsRec.h"
 
@@ -16,13 +17,8 @@ constexpr std::int16_t GaneSarson = 22;
 constexpr std::int16_t ActionDFD = 23;
 } // namespace DFDMethod
 
-// What the document asks of its window: the width of the Table of Contents pane.
-class DFDWindowLink {
-public:
-    virtual ~DFDWindowLink() = default;
-    // 0 without a pane.
-    virtual std::int16_t PaletteWidth() const = 0;
-};
+// The document asks its window only for the width of the Table of Contents pane.
+using DFDWindowLink = DiagramPaneLink;
 
 // The document of levelled data flow diagrams (process models, "MDFD", ".DFD"): the diagram
 // document with the kind's record (DFDSettingsRec), its default colours, process numbering and
@@ -42,7 +38,8 @@ public:
     void WriteKindRecord(BinaryStream &file) override;
     void WriteKindSettingsToXML(TXMLNode &defaults) override;
     bool ReadKindSettingFromXML(const TXMLNode &key) override;
-    void DoWrite() override;
+    // Written without a window, the document keeps no pane width of its own.
+    void DoWrite() override { WriteKeepingPaneWidth(fWindow, 0); }
 
     // Menus ------------------------------------------------------------------------------------
     void DoSetupMenus() override;
@@ -59,17 +56,7 @@ public:
     std::string KindDiagramNumberPrefix() const override;
     void ApplyKindShapeDefaults(TDgmShape &shape) override;
     DiagramEditRules *EditRules() override;
-    ReferenceVerifySwitches ReferenceSwitches() const override
-    {
-        ReferenceVerifySwitches switches;
-        switches.MissingEntry = Rec.ErrMissingEntry;
-        switches.MissingReference = Rec.ErrMissingReference;
-        switches.MismatchingObjectType = Rec.ErrMismatchingObjectType;
-        switches.InvalidObjectReference = Rec.ErrInvalidObjectReference;
-        switches.InvalidRequirementReference = Rec.ErrInvalidRequirementReference;
-        switches.UnallocatedTarget = Rec.ErrUnallocatedTarget;
-        return switches;
-    }
+    ReferenceVerifySwitches ReferenceSwitches() const override { return RecordReferenceSwitches(Rec); }
 
     // Inverts Smoothing for the document, the flow prototype and every flow.
     void ToggleSmoothing();

@@ -38,13 +38,6 @@
 
 namespace {
 
-constexpr CommandNumber kSaveCommand = 30;
-constexpr CommandNumber kSaveAsCommand = 32;
-constexpr CommandNumber kDescendCommand = 2608;
-constexpr CommandNumber kParentDiagramCommand = 2609;
-constexpr CommandNumber kCustomizeReports = 538;
-constexpr CommandNumber kSizeAndLocation = 853;
-constexpr CommandNumber kDocumentDefaults = 854;
 constexpr CommandNumber kGenerateCode = 542;
 constexpr CommandNumber kCustomizeCode = 547;
 constexpr MessageNumber kTooManyStubs = 37;
@@ -53,15 +46,8 @@ constexpr MessageNumber kNumberUsed = 149;
 constexpr MessageNumber kInvalidObjectNumber = 9;
 constexpr MessageNumber kUnexpectedXMLData = 2743;
 
-constexpr std::array<CommandNumber, 5> kReportCommands{518, 519, 520, 532, 533};
 // The lists of the chart and the key of the selected module, written by the text reports.
 constexpr std::array<CommandNumber, 5> kListCommands{501, 502, 503, 510, 856};
-
-RGBColor stored(int red, int green, int blue)
-{
-    return RGBColor{static_cast<std::uint16_t>(red << 8), static_cast<std::uint16_t>(green << 8),
-                    static_cast<std::uint16_t>(blue << 8)};
-}
 
 // The application performs and commits a posted command; without one (tests) it happens here.
 void perform(std::unique_ptr<TCommand> command)
@@ -72,12 +58,6 @@ void perform(std::unique_ptr<TCommand> command)
     }
     command->Doit();
     command->Commit();
-}
-
-bool isReport(CommandNumber number)
-{
-    return std::find(kReportCommands.begin(), kReportCommands.end(), number) != kReportCommands.end()
-           || std::find(kListCommands.begin(), kListCommands.end(), number) != kListCommands.end();
 }
 
 } // namespace
@@ -94,10 +74,10 @@ void TSCDoc::ISCDoc(CommandNumber madeBy)
     fForClipboard = madeBy == kSCClipboardKind;
     Rec = SCSettingsRec();
     IMultiDoc();
-    const RGBColor purple = stored(128, 0, 128);
-    const RGBColor pink = stored(255, 240, 255);
-    const RGBColor blue = stored(0, 0, 255);
-    const RGBColor navy = stored(0, 0, 128);
+    const RGBColor purple = StoredColor(128, 0, 128);
+    const RGBColor pink = StoredColor(255, 240, 255);
+    const RGBColor blue = StoredColor(0, 0, 255);
+    const RGBColor navy = StoredColor(0, 0, 128);
     for (int slot : {2, 3, 21, 22}) {
         DefaultColor[slot - 1] = purple;
         BackgroundColor[slot - 1] = pink;
@@ -107,9 +87,9 @@ void TSCDoc::ISCDoc(CommandNumber madeBy)
     DefaultColor[5 - 1] = navy;
     DefaultColor[6 - 1] = navy;
     DefaultColor[7 - 1] = blue;
-    DefaultColor[8 - 1] = stored(255, 0, 0);
+    DefaultColor[8 - 1] = StoredColor(255, 0, 0);
     DefaultColor[9 - 1] = purple;
-    BackgroundColor[12 - 1] = stored(225, 225, 225);
+    BackgroundColor[12 - 1] = StoredColor(225, 225, 225);
     CenterAttachments = false;
     ObjectNumbering = false;
 }
@@ -118,10 +98,8 @@ std::unique_ptr<TSCDoc> TSCDoc::MakeClipboardCopy(const TSCDoc &source)
 {
     auto clip = std::make_unique<TSCDoc>();
     clip->ISCDoc(kSCClipboardKind);
-    clip->TakeClipboardHeader(source);
+    clip->TakeClipboardSettings(source);
     clip->Rec = source.Rec;
-    clip->fDocInfo.WindowsStdTextFont = source.fDocInfo.WindowsStdTextFont;
-    clip->fDocInfo.WindowsStdTextSize = source.fDocInfo.WindowsStdTextSize;
     return clip;
 }
 
@@ -312,38 +290,17 @@ bool TSCDoc::ReadKindDiagramXML(const TXMLNode &element, std::int16_t d)
     return true;
 }
 
-void TSCDoc::DoWrite()
-{
-    EndTextEdit(false);
-    MinimalMargins = true;
-    if (!fWindow)
-        fDocInfo.ContentsWidth = 190;
-    else
-        fDocInfo.ContentsWidth = fWindow->PaletteWidth() > 0 ? fWindow->PaletteWidth() : 190;
-    TMultiDoc::DoWrite();
-}
-
 // Menus ---------------------------------------------------------------------------------------------
 
 void TSCDoc::DoSetupMenus()
 {
     TMultiDoc::DoSetupMenus();
-    EnableCommand(kSaveCommand, !fReadOnly && (HasChanges() || fFilename.empty()));
-    EnableCommand(kSaveAsCommand, true);
-    EnableCommand(520, DiagramReportCommandAvailable(520));
-    EnableCommand(533, DiagramReportCommandAvailable(533));
-    EnableCommand(kCustomizeReports, true);
-    EnableCommand(kDocumentDefaults, true);
+    EnableSaveCommands(*this);
+    EnableCommand(kCustomizeReportsCmd, true);
+    EnableCommand(kDocumentDefaultsCmd, true);
     EnableCommand(kImportChildListCommand, !Protected);
-    for (CommandNumber n : kReportCommands)
-        ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
-                                  "The reports of structure charts are not available in this version of Quorvane.");
-    for (CommandNumber n : {518, 519})
-        EnableListedReportCommand(n, DiagramReportCommandAvailable(n), ListedInDictionary, DictionaryListingHint(*this),
-                                  "The reports of structure charts are not available in this version of Quorvane.");
-    EnableListedReportCommand(532, DiagramReportCommandAvailable(532), ListedInRequirements,
-                              RequirementListingHint(*this),
-                              "The reports of structure charts are not available in this version of Quorvane.");
+    EnableDiagramReportCommands(*this, {518, 519}, {520, 533},
+                                "The reports of structure charts are not available in this version of Quorvane.");
     for (CommandNumber n : kListCommands) {
         // Modules By Header lists nothing while headers are hidden.
         EnableCommand(n, DiagramReportCommandAvailable(n) && (n != 510 || Rec.HeaderType));
@@ -360,21 +317,17 @@ void TSCDoc::DoSetupMenus()
 
 void TSCDoc::DoMenuCommand(CommandNumber number)
 {
-    if (isReport(number)) {
-        if (App)
-            App->CommitLastCommand();
-        RunDiagramReportCommand(*this, number);
-        return;
-    }
-    if (DoSaveCommand(*this, number))
+    if (DoDiagramReportCommand(*this, number, {518, 519, 520, 532, 533})
+        || DoDiagramReportCommand(*this, number, kListCommands)
+        || DoLevelledDocumentCommand(*this, number, ParentDiagramShown::WithSelectionCleared))
         return;
     switch (number) {
-    case kSizeAndLocation:
+    case kSizeAndLocationCmd:
         if (App)
             App->CommitLastCommand();
         ShowSCDocSize(*this);
         return;
-    case kCustomizeReports:
+    case kCustomizeReportsCmd:
         if (App)
             App->CommitLastCommand();
         RunSCCustomizeVerifyReports(*this);
@@ -391,14 +344,8 @@ void TSCDoc::DoMenuCommand(CommandNumber number)
         AskEnableIDReuse();
         perform(std::make_unique<TImportChildList>(*this, dynamic_cast<TView *>(fViewLink)));
         return;
-    case kDocumentDefaults:
+    case kDocumentDefaultsCmd:
         perform(std::make_unique<TSCDefaults>(*this, dynamic_cast<TView *>(fViewLink)));
-        return;
-    case kParentDiagramCommand:
-        ShowParentDiagram(*this);
-        return;
-    case kDescendCommand:
-        OpenSelectedChildDiagram(*this);
         return;
     default:
         break;
@@ -408,9 +355,7 @@ void TSCDoc::DoMenuCommand(CommandNumber number)
 
 std::unique_ptr<TSCView> TSCDoc::MakeView()
 {
-    auto view = std::make_unique<TSCView>(this);
-    view->fActiveHL = 1;
-    return view;
+    return MakeKindView<TSCView>(*this);
 }
 
 std::unique_ptr<TView> TSCDoc::MakeModelView()

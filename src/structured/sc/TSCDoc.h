@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/model/DiagramPaneLink.h"
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/files/TypedBlock.h"
 #include "structured/sc/SCSettingsRec.h"
@@ -13,13 +14,8 @@
 class TModule;
 class TSCView;
 
-// What the document asks of its window: the width of the Table of Contents pane.
-class SCWindowLink {
-public:
-    virtual ~SCWindowLink() = default;
-    // 0 without a pane.
-    virtual std::int16_t PaletteWidth() const = 0;
-};
+// The document asks its window only for the width of the Table of Contents pane.
+using SCWindowLink = DiagramPaneLink;
 
 // The stubs of one diagram by stub number: slot n - 1 holds the IDs of its stubs numbered n.
 using SCStubTable = std::array<TypedBlock, kMaxStubNumber>;
@@ -57,7 +53,7 @@ public:
     bool ReadKindSettingFromXML(const TXMLNode &key) override;
     void WriteKindDiagramXML(TXMLNode &diagram, std::int16_t d, DiagramXmlPlace place) override;
     bool ReadKindDiagramXML(const TXMLNode &element, std::int16_t d) override;
-    void DoWrite() override;
+    void DoWrite() override { WriteKeepingPaneWidth(fWindow); }
 
     // Menus ------------------------------------------------------------------------------------
     void DoSetupMenus() override;
@@ -77,17 +73,7 @@ public:
     // through them.
     void KindDiagramImported(std::int16_t diagram) override;
     DiagramEditRules *EditRules() override;
-    ReferenceVerifySwitches ReferenceSwitches() const override
-    {
-        ReferenceVerifySwitches switches;
-        switches.MissingEntry = Rec.ErrMissingEntry;
-        switches.MissingReference = Rec.ErrMissingReference;
-        switches.MismatchingObjectType = Rec.ErrMismatchingObjectType;
-        switches.InvalidObjectReference = Rec.ErrInvalidObjectReference;
-        switches.InvalidRequirementReference = Rec.ErrInvalidRequirementReference;
-        switches.UnallocatedTarget = Rec.ErrUnallocatedTarget;
-        return switches;
-    }
+    ReferenceVerifySwitches ReferenceSwitches() const override { return RecordReferenceSwitches(Rec); }
 
     SCSettingsRec Rec;
     SCWindowLink *fWindow = nullptr;

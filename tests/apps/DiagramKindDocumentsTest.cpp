@@ -1,0 +1,203 @@
+// What each diagram kind's document decides in the parts every kind's document shares: the
+// settings and colours a new document starts with, and in the wired program the report items
+// (which numbers the kind runs as a report, which items wait for the dictionary to list the
+// diagram and which only for their report).
+
+#include "apps/TemporaryProgramHome.h"
+#include "apps/WiredProgram.h"
+
+#include "app/core/TDocumentWindow.h"
+#include "app/core/TFrameForm.h"
+#include "classmodel/model/TERDDoc.h"
+#include "diagram/model/TMultiDoc.h"
+#include "diagram/services/DiagramReportCommands.h"
+#include "objecttask/object/TOBJDoc.h"
+#include "objecttask/task/TTaskDoc.h"
+#include "screen/model/TScreenDoc.h"
+#include "statemodel/document/TSTDDoc.h"
+#include "structured/dfd/TDFDDoc.h"
+#include "structured/sc/TSCDoc.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace diagramkinddocumentstest {
+
+struct NewDocument {
+    const char *kind;
+    std::function<std::unique_ptr<TMultiDoc>()> make;
+    // DoubleClickDescriptions, GridOn, PerpendicularLines, CenterAttachments, NamesCling.
+    std::array<bool, 5> drawing;
+    // One slot of each colour table with the colour the kind gives it.
+    int lineSlot;
+    RGBColor line;
+    int fillSlot;
+    RGBColor fill;
+};
+
+template <class Document, class Init>
+std::function<std::unique_ptr<TMultiDoc>()> maker(Init init)
+{
+    return [init] {
+        auto document = std::make_unique<Document>();
+        (document.get()->*init)(0);
+        return std::unique_ptr<TMultiDoc>(std::move(document));
+    };
+}
+
+TEST(DiagramKindDocuments, NewDocumentsStartWithTheirKindsDrawingSettingsAndColours)
+{
+    const std::array<bool, 5> rightAngles{false, true, true, false, false};
+    const std::array<bool, 5> framework{true, false, false, true, true};
+    const std::array<bool, 5> freeEnds{true, false, false, false, true};
+    const std::vector<NewDocument> table{
+        {"task", maker<TTaskDoc>(&TTaskDoc::ITaskDoc), rightAngles, 6, StoredColor(128, 0, 128), 10,
+         StoredColor(240, 255, 240)},
+        {"state", maker<TSTDDoc>(&TSTDDoc::ISTDDoc), rightAngles, 3, StoredColor(255, 0, 0), 4,
+         StoredColor(198, 255, 255)},
+        {"class", maker<TERDDoc>(&TERDDoc::IERDDoc), rightAngles, 29, StoredColor(255, 0, 0), 6,
+         StoredColor(225, 225, 225)},
+        {"object", maker<TOBJDoc>(&TOBJDoc::IOBJDoc), freeEnds, 9, StoredColor(128, 0, 128), 3,
+         StoredColor(198, 255, 255)},
+        {"data flow", maker<TDFDDoc>(&TDFDDoc::IDFDDoc), framework, 6, StoredColor(255, 0, 255), 10,
+         StoredColor(225, 225, 225)},
+        {"structure chart", maker<TSCDoc>(&TSCDoc::ISCDoc), freeEnds, 22, StoredColor(128, 0, 128), 12,
+         StoredColor(225, 225, 225)},
+        {"screen",
+         maker<TScreenDoc>(&TScreenDoc::IScreenDoc),
+         {false, false, false, true, true},
+         5,
+         StoredColor(0, 0, 255),
+         9,
+         StoredColor(225, 225, 225)},
+    };
+    for (const NewDocument &c : table) {
+        SCOPED_TRACE(c.kind);
+        const std::unique_ptr<TMultiDoc> document = c.make();
+        const std::array<bool, 5> drawing{document->DoubleClickDescriptions, document->GridOn,
+                                          document->PerpendicularLines, document->CenterAttachments,
+                                          document->NamesCling};
+        EXPECT_EQ(drawing, c.drawing);
+        EXPECT_EQ(document->DefaultColor[std::size_t(c.lineSlot - 1)], c.line);
+        EXPECT_EQ(document->BackgroundColor[std::size_t(c.fillSlot - 1)], c.fill);
+        // The slots the kind names no colour for keep the framework's black lines and white fills.
+        EXPECT_EQ(document->DefaultColor[30 - 1], kStoredBlack);
+        EXPECT_EQ(document->BackgroundColor[30 - 1], kStoredWhite);
+    }
+}
+
+struct KindReports {
+    const char *newCommand;
+    // Run as reports by the document.
+    std::vector<CommandNumber> reports;
+    // Enabled only while the current dictionary lists the diagram.
+    std::vector<CommandNumber> dictionaryListed;
+    // Enabled whenever their report is there.
+    std::vector<CommandNumber> plain;
+};
+
+const std::vector<KindReports> &kinds()
+{
+    static const std::vector<KindReports> table{
+        {"NewTaskCmd", {518, 519, 520, 526, 532, 533, 881, 882, 856}, {518, 519}, {520, 526, 533}},
+        {"NewObjCmd", {518, 519, 520, 526, 532, 533, 501}, {518, 519, 501}, {520, 526, 533}},
+        {"NewDesignCmd", {518, 519, 520, 532, 533, 501, 502, 503, 510, 856}, {518, 519}, {520, 533}},
+        {"NewScreenCmd", {518, 519, 520, 532, 533}, {518, 519}, {520, 533}},
+        // Verifying and balancing a data flow read the flows' entries.
+        {"NewDFDCmd", {518, 519, 520, 526, 532, 533}, {518, 519, 520, 526}, {533}},
+    };
+    return table;
+}
+
+// Every report number any of the kinds offers.
+constexpr CommandNumber kAllReports[] = {501, 502, 503, 510, 518, 519, 520, 526, 532, 533, 856, 881, 882};
+
+TMultiDoc *openNewDiagram(TFrameForm &frame, const char *command)
+{
+    // The new document's dialogs (Diagram Parameters, the method) answered OK.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    closer.start(5);
+    frame.NewChild(command);
+    closer.stop();
+    auto *window = qobject_cast<TDocumentWindow *>(frame.ActiveDocumentWindow());
+    return window ? AsMultiDoc(window->Document()) : nullptr;
+}
+
+bool contains(const std::vector<CommandNumber> &numbers, CommandNumber number)
+{
+    return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
+}
+
+TEST(DiagramKindDocuments, EachKindRunsItsOwnReportNumbersAndNoOthers)
+{
+    TemporaryProgramHome home;
+    std::unique_ptr<TFrameForm> frame = StartWiredProgram();
+    auto ran = std::make_shared<std::vector<CommandNumber>>();
+    for (CommandNumber n : kAllReports)
+        RegisterDiagramReportCommand(n, [ran](TMultiDoc &, CommandNumber number) { ran->push_back(number); });
+    for (const KindReports &kind : kinds()) {
+        SCOPED_TRACE(kind.newCommand);
+        TMultiDoc *document = openNewDiagram(*frame, kind.newCommand);
+        ASSERT_NE(document, nullptr);
+        for (CommandNumber n : kAllReports) {
+            ran->clear();
+            document->DoMenuCommand(n);
+            EXPECT_EQ(*ran, contains(kind.reports, n) ? std::vector<CommandNumber>{n} : std::vector<CommandNumber>{})
+                << n;
+        }
+    }
+    ResetDiagramReportCommands();
+    CloseWiredProgram(frame);
+}
+
+TEST(DiagramKindDocuments, ListedItemsWaitForTheDictionaryAndSayWhy)
+{
+    TemporaryProgramHome home;
+    std::unique_ptr<TFrameForm> frame = StartWiredProgram();
+    for (CommandNumber n : kAllReports)
+        RegisterDiagramReportCommand(n, [](TMultiDoc &, CommandNumber) {});
+    for (const KindReports &kind : kinds()) {
+        SCOPED_TRACE(kind.newCommand);
+        TMultiDoc *document = openNewDiagram(*frame, kind.newCommand);
+        ASSERT_NE(document, nullptr);
+        for (const bool listed : {false, true}) {
+            document->ListedInDictionary = listed;
+            document->ListedInRequirements = listed;
+            document->DoSetupMenus();
+            for (CommandNumber n : kind.dictionaryListed) {
+                QAction *item = frame->MenuItemForCommand(n);
+                ASSERT_NE(item, nullptr) << n;
+                EXPECT_EQ(item->isEnabled(), listed) << n;
+                // A grey item says what to do to have the diagram listed.
+                EXPECT_EQ(item->statusTip().isEmpty(), listed) << n;
+            }
+            for (CommandNumber n : kind.plain) {
+                QAction *item = frame->MenuItemForCommand(n);
+                ASSERT_NE(item, nullptr) << n;
+                EXPECT_TRUE(item->isEnabled()) << n;
+                EXPECT_TRUE(item->statusTip().isEmpty()) << n;
+            }
+            QAction *requirements = frame->MenuItemForCommand(532);
+            ASSERT_NE(requirements, nullptr);
+            EXPECT_EQ(requirements->isEnabled(), listed);
+        }
+    }
+    ResetDiagramReportCommands();
+    CloseWiredProgram(frame);
+}
+
+} // namespace diagramkinddocumentstest
