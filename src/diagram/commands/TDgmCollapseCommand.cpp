@@ -1,5 +1,6 @@
 #include "diagram/commands/TDgmCollapseCommand.h"
 
+#include "diagram/commands/CommandCoordinates.h"
 #include "diagram/commands/DiagramWideCommands.h"
 #include "diagram/commands/LineAttachment.h"
 #include "diagram/commands/TAttrCmd.h"
@@ -38,26 +39,9 @@ constexpr std::int16_t kPackageStyle = 2;
 constexpr std::int16_t kFallbackHeight = 50;
 constexpr std::int16_t kFallbackWidth = 80;
 
-std::int16_t narrow(int value)
-{
-    return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
-}
-
 bool keepsLines(std::int16_t type)
 {
     return type == kConnectionType || type == kTransitionType || type == kTaskConnectType || type == kObjConnectType;
-}
-
-std::vector<TDgmShape *> currentShapes(TMultiDoc &doc)
-{
-    std::vector<TDgmShape *> shapes;
-    if (!doc.CurrentShapeList())
-        return shapes;
-    ShapeWalk walk;
-    TDgmShape *shape = nullptr;
-    while (EachDiagramShapeDo(doc, walk, shape))
-        shapes.push_back(shape);
-    return shapes;
 }
 
 } // namespace
@@ -83,7 +67,7 @@ bool TDgmCollapseCommand::checkSelection()
 {
     TMultiDoc &doc = *fMultiDoc;
     int nodes = 0;
-    for (TDgmShape *shape : currentShapes(doc)) {
+    for (TDgmShape *shape : CurrentDiagramShapes(doc)) {
         if (shape->DecendentOfNode() && shape->fIsSelected)
             ++nodes;
         auto *line = dynamic_cast<TLine *>(shape);
@@ -118,7 +102,7 @@ bool TDgmCollapseCommand::CreateSubdiagramShape()
     page->fMethod = doc.Method;
     if (doc.Method == kUmlMethod)
         page->fStyle = kPackageStyle;
-    page->fPos = {narrow((e.Left + e.Right) / 2), narrow((e.Top + e.Bottom) / 2)};
+    page->fPos = {NarrowCoordinate((e.Left + e.Right) / 2), NarrowCoordinate((e.Top + e.Bottom) / 2)};
     std::int16_t height = Rules().DefaultSize(DefaultSizeKey::SubdiagramHeight);
     std::int16_t width = Rules().DefaultSize(DefaultSizeKey::SubdiagramWidth);
     if (height <= 0)
@@ -136,7 +120,7 @@ bool TDgmCollapseCommand::CreateSubdiagramShape()
         std::int16_t number = 1;
         for (bool used = true; used; ++number) {
             used = false;
-            for (TDgmShape *shape : currentShapes(doc))
+            for (TDgmShape *shape : CurrentDiagramShapes(doc))
                 used = used || (shape->Typ == kPageShapeType && shape != raw && shape->GetNumber() == number);
             if (!used)
                 break;
@@ -180,7 +164,7 @@ void TDgmCollapseCommand::undoPartialCollapse(std::int16_t sourceDiagram)
         fNewShape = nullptr;
     }
     doc.SetCurrentLevel(sourceDiagram);
-    for (TDgmShape *shape : currentShapes(doc))
+    for (TDgmShape *shape : CurrentDiagramShapes(doc))
         shape->fIsSelected = shape->fWasSelected;
     LastError = error;
 }
@@ -200,7 +184,7 @@ void TDgmCollapseCommand::Doit()
             made = true;
             auto *page = static_cast<TExplodeNode *>(fNewShape);
             doc.CopySelectedShapes();
-            for (TDgmShape *shape : currentShapes(doc))
+            for (TDgmShape *shape : CurrentDiagramShapes(doc))
                 shape->fWasSelected = shape->fIsSelected;
             const std::int16_t child = page->fChildDgm;
             if (LastError == 0) {
@@ -219,7 +203,7 @@ void TDgmCollapseCommand::Doit()
             }
             if (LastError == 0) {
                 doc.SetCurrentLevel(source);
-                for (TDgmShape *shape : currentShapes(doc))
+                for (TDgmShape *shape : CurrentDiagramShapes(doc))
                     shape->fIsSelected = shape->fWasSelected;
                 shareMovedExplosions(child);
                 removeCollapsedShapes();
@@ -237,7 +221,7 @@ void TDgmCollapseCommand::Doit()
     if (LastError != 0) {
         if (doc.fViewLink)
             doc.fViewLink->DeselectAll();
-        for (TDgmShape *shape : currentShapes(doc))
+        for (TDgmShape *shape : CurrentDiagramShapes(doc))
             shape->fIsSelected = false;
         doc.UpdateSelectionState();
         ShowLastError();
@@ -256,7 +240,7 @@ void TDgmCollapseCommand::shareMovedExplosions(std::int16_t childDiagram)
     const DgmRec *child = doc.UsedDiagram(childDiagram);
     if (!child || !child->ShapeList)
         return;
-    for (TDgmShape *shape : currentShapes(doc)) {
+    for (TDgmShape *shape : CurrentDiagramShapes(doc)) {
         auto *moved = dynamic_cast<TExplodeNode *>(shape);
         if (!moved || shape == fNewShape || shape->Typ != kPageShapeType || !shape->fIsSelected)
             continue;
@@ -284,10 +268,10 @@ void TDgmCollapseCommand::reattachEnd(TDgmShape &shape, bool atStart)
         return;
     TDgmShape &page = *fNewShape;
     SPoint p = atStart ? points[1] : points[points.size() - 2];
-    p.X = page.fPos.X < p.X ? narrow(page.fPos.X + 1) : narrow(page.fPos.X - 1);
+    p.X = page.fPos.X < p.X ? NarrowCoordinate(page.fPos.X + 1) : NarrowCoordinate(page.fPos.X - 1);
     if (!(fMultiDoc->itsFileType == "MOBJ" && fMultiDoc->Method == kSequenceMethod)) {
         const int half = (page.fExtentRect.Bottom - page.fExtentRect.Top) / 2;
-        p.Y = page.fPos.Y < p.Y ? narrow(page.fPos.Y + half) : narrow(page.fPos.Y - half);
+        p.Y = page.fPos.Y < p.Y ? NarrowCoordinate(page.fPos.Y + half) : NarrowCoordinate(page.fPos.Y - half);
     }
     PtOnBorder(*this, p, page);
     if (atStart)
@@ -302,7 +286,7 @@ void TDgmCollapseCommand::reattachEnd(TDgmShape &shape, bool atStart)
 void TDgmCollapseCommand::removeCollapsedShapes()
 {
     TMultiDoc &doc = *fMultiDoc;
-    for (TDgmShape *shape : currentShapes(doc)) {
+    for (TDgmShape *shape : CurrentDiagramShapes(doc)) {
         if (!shape->fIsSelected)
             continue;
         if (auto *node = dynamic_cast<TExplodeNode *>(shape); node && shape != fNewShape && shape->Typ == kPageShapeType
@@ -327,7 +311,7 @@ void TDgmCollapseCommand::removeCollapsedShapes()
                 reattachEnd(*line, false);
         }
     }
-    for (TDgmShape *shape : currentShapes(doc))
+    for (TDgmShape *shape : CurrentDiagramShapes(doc))
         shape->fWasSelected = false;
     doc.DeleteSelectedShapes();
 }

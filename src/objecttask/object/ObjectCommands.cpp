@@ -1,5 +1,6 @@
 #include "objecttask/object/ObjectCommands.h"
 
+#include "diagram/commands/CommandCoordinates.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "diagram/commands/ClipboardCopy.h"
@@ -51,28 +52,6 @@ constexpr MessageNumber kIncompatibleSmoothing = 112;
 constexpr MessageNumber kIncompatibleMethod = 2049;
 constexpr MessageNumber kTooManyObjects = 36;
 constexpr MessageNumber kObjectsIntoTiming = 2882;
-
-std::int16_t half(std::int16_t size)
-{
-    return static_cast<std::int16_t>(size / 2);
-}
-
-std::int16_t narrow(int value)
-{
-    return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
-}
-
-std::vector<TDgmShape *> currentShapes(TMultiDoc &doc)
-{
-    std::vector<TDgmShape *> shapes;
-    if (!doc.CurrentShapeList())
-        return shapes;
-    ShapeWalk walk;
-    TDgmShape *shape = nullptr;
-    while (EachDiagramShapeDo(doc, walk, shape))
-        shapes.push_back(shape);
-    return shapes;
-}
 
 // An ID list with only the IDs of selected shapes.
 TypedBlock selectedOnly(TMultiDoc &doc, const TypedBlock &list)
@@ -164,22 +143,22 @@ void TObjSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
     switch (shape.Typ) {
     case kPageShapeType:
         if (sequence)
-            shape.fPos.Y = narrow(top + rec.SubdiagramHeight / 2);
-        shape.SetExtentRect(half(rec.SubdiagramHeight), half(rec.SubdiagramWidth));
+            shape.fPos.Y = NarrowCoordinate(top + rec.SubdiagramHeight / 2);
+        shape.SetExtentRect(HalfSize(rec.SubdiagramHeight), HalfSize(rec.SubdiagramWidth));
         break;
     case kObjType:
         if (sequence)
-            shape.fPos.Y = narrow(top + rec.ObjectHeight / 2);
+            shape.fPos.Y = NarrowCoordinate(top + rec.ObjectHeight / 2);
         if (timing)
             shape.fPos.X = top;
-        shape.SetExtentRect(half(rec.ObjectHeight), half(rec.ObjectWidth));
+        shape.SetExtentRect(HalfSize(rec.ObjectHeight), HalfSize(rec.ObjectWidth));
         if (auto *object = dynamic_cast<TObj *>(&shape))
             object->fBodyRect = object->fExtentRect;
         break;
     case kSimpleModuleType:
         if (sequence)
-            shape.fPos.Y = narrow(top + rec.ModuleHeight / 2);
-        shape.SetExtentRect(half(rec.ModuleHeight), half(rec.ModuleWidth));
+            shape.fPos.Y = NarrowCoordinate(top + rec.ModuleHeight / 2);
+        shape.SetExtentRect(HalfSize(rec.ModuleHeight), HalfSize(rec.ModuleWidth));
         break;
     case kObjConnectType:
         // A Sequence message keeps the ends it was made with.
@@ -211,9 +190,9 @@ void TObjSketch::AddConnectionPoint(SPoint point)
             && node->Typ != kLineSegmentType) {
             // A message back to its sender is a loop beside the lifeline.
             const SPoint start = pointListItem(list, 1);
-            SPoint end{start.X, narrow(start.Y + 9)};
-            line->SetPoints(
-                {start, SPoint{narrow(start.X + 18), start.Y}, SPoint{narrow(start.X + 18), narrow(start.Y + 9)}, end});
+            SPoint end{start.X, NarrowCoordinate(start.Y + 9)};
+            line->SetPoints({start, SPoint{NarrowCoordinate(start.X + 18), start.Y},
+                             SPoint{NarrowCoordinate(start.X + 18), NarrowCoordinate(start.Y + 9)}, end});
             LastError = 0;
             AttachLine(*this, *line, *node, false, end);
             SetPointlstItem(list, end, 4);
@@ -304,11 +283,11 @@ void TObjDragger::pinTimingObjects(bool forward)
         fPinned.clear();
         if (fOBJDoc.Method != ObjectView::Timing)
             return;
-        for (TDgmShape *shape : currentShapes(fOBJDoc)) {
+        for (TDgmShape *shape : CurrentDiagramShapes(fOBJDoc)) {
             auto *object = dynamic_cast<TObj *>(shape);
             if (!object || !object->fIsSelected || object->fMethod != ObjectView::Timing)
                 continue;
-            const auto dx = narrow(fOBJDoc.Rec.ObjectInteractionTop - object->fPos.X);
+            const auto dx = NarrowCoordinate(fOBJDoc.Rec.ObjectInteractionTop - object->fPos.X);
             if (dx == 0)
                 continue;
             object->Move({dx, 0});
@@ -324,7 +303,7 @@ void TObjDragger::Doit()
 {
     TDgmShapeDragger::Doit();
     pinTimingObjects(true);
-    for (TDgmShape *shape : currentShapes(fOBJDoc))
+    for (TDgmShape *shape : CurrentDiagramShapes(fOBJDoc))
         if (auto *object = dynamic_cast<TObj *>(shape); object && object->fIsSelected)
             fOBJDoc.AlignOperationConnections(*object);
     fOBJDoc.UpdateActivationBars();
@@ -386,8 +365,8 @@ void TObjCutCopyCmd::Doit()
                 for (int bar = 0; bar < 4; ++bar)
                     at = layout.find('|', at) + 1;
                 const int timeAxis = std::stoi(layout.substr(at, layout.find('|', at) - at));
-                extent.Top = std::min(extent.Top, narrow(eventAxis));
-                extent.Bottom = std::max(extent.Bottom, narrow(timeAxis + 72));
+                extent.Top = std::min(extent.Top, NarrowCoordinate(eventAxis));
+                extent.Bottom = std::max(extent.Bottom, NarrowCoordinate(timeAxis + 72));
             }
         }
     }
@@ -416,7 +395,7 @@ void TObjCutCopyCmd::Doit()
     clip->SetShapeTableSize(fOBJDoc.MaxID);
 
     std::vector<TDgmShape *> chosen;
-    for (TDgmShape *shape : currentShapes(fOBJDoc)) {
+    for (TDgmShape *shape : CurrentDiagramShapes(fOBJDoc)) {
         if (!shape->fIsSelected && !(shape->Typ == kCoupleType && shape->fWasSelected && !copy))
             continue;
         // A couple goes along only with its connection.
@@ -636,7 +615,7 @@ void TObjConnectsFromParent::Doit()
     {
         const std::int16_t kept = fOBJDoc.CurrentLevel;
         fOBJDoc.CurrentLevel = current->ParentDiagramID;
-        for (TDgmShape *shape : currentShapes(fOBJDoc))
+        for (TDgmShape *shape : CurrentDiagramShapes(fOBJDoc))
             if (auto *page = dynamic_cast<TExplodeNode *>(shape);
                 page && shape->Typ == kPageShapeType && page->fChildDgm == child)
                 subdiagram = page;
@@ -652,7 +631,7 @@ void TObjConnectsFromParent::Doit()
     for (std::int16_t lineID : lines) {
         if (TDgmShape *line = fOBJDoc.ShapeByID(lineID))
             CopyParentConnection(*line, subdiagram->fIdentifier, y);
-        y = narrow(y + 20);
+        y = NarrowCoordinate(y + 20);
     }
     RedrawView();
 }

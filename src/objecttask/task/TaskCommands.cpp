@@ -1,5 +1,6 @@
 #include "objecttask/task/TaskCommands.h"
 
+#include "diagram/commands/CommandCoordinates.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "diagram/commands/ClipboardCopy.h"
@@ -47,19 +48,9 @@ constexpr CommandNumber kDefaultsCommand = 854;
 constexpr CommandNumber kCustomizeCommand = 538;
 constexpr CommandNumber kParentAttachmentsCommand = 866;
 
-std::int16_t half(std::int16_t size)
-{
-    return static_cast<std::int16_t>(size / 2);
-}
-
-std::int16_t narrow(int value)
-{
-    return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
-}
-
 std::int16_t width(const SRect &r)
 {
-    return narrow(r.Right - r.Left);
+    return NarrowCoordinate(r.Right - r.Left);
 }
 
 bool promptsOnCreation(std::int16_t type)
@@ -140,7 +131,7 @@ void TTaskSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point
     TDgmShape &shape = *fShape;
     const TaskSettingsRec &rec = fTaskDoc.Rec;
     using R = TaskSettingsRec;
-    const auto size = [&rec](std::int16_t R::*field) { return half(UsableTaskSize(rec, field)); };
+    const auto size = [&rec](std::int16_t R::*field) { return HalfSize(UsableTaskSize(rec, field)); };
     switch (shape.Typ) {
     case kCaptionType:
         shape.SetExtentRect(100, 100);
@@ -336,7 +327,7 @@ void TTaskConnectsFromParent::Doit()
         int y = 20;
         for (std::int16_t lineID : lines) {
             if (TDgmShape *line = doc.ShapeByID(lineID); line && line->Typ == kTaskConnectType)
-                CopyParentConnection(*line, subdiagram->fIdentifier, narrow(y));
+                CopyParentConnection(*line, subdiagram->fIdentifier, NarrowCoordinate(y));
             y += 50;
         }
         doc.BumpChangeCount();
@@ -370,10 +361,10 @@ void TTaskConnectsFromParent::CopyParentConnection(TDgmShape &line, std::int16_t
     const SRect t = copy->fDisplayNameRect;
     const int dx = 190 - (t.Left + (t.Right - t.Left) / 2);
     const int dy = (y - 5) - (t.Top + (t.Bottom - t.Top) / 2);
-    copy->fDisplayNameRect.Left = narrow(t.Left + dx);
-    copy->fDisplayNameRect.Right = narrow(t.Right + dx);
-    copy->fDisplayNameRect.Top = narrow(t.Top + dy);
-    copy->fDisplayNameRect.Bottom = narrow(t.Bottom + dy);
+    copy->fDisplayNameRect.Left = NarrowCoordinate(t.Left + dx);
+    copy->fDisplayNameRect.Right = NarrowCoordinate(t.Right + dx);
+    copy->fDisplayNameRect.Top = NarrowCoordinate(t.Top + dy);
+    copy->fDisplayNameRect.Bottom = NarrowCoordinate(t.Bottom + dy);
     if (parent->fNode1ID == subdiagramID)
         copy->SwitchNodeHeads();
     copy->fPos = SPoint{190, y};
