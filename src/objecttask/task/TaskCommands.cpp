@@ -53,38 +53,31 @@ std::int16_t width(const SRect &r)
     return NarrowCoordinate(r.Right - r.Left);
 }
 
-bool promptsOnCreation(std::int16_t type)
+// Each task node is made at the size the document's settings keep for it.
+using R = TaskSettingsRec;
+struct NewNodeSize {
+    std::int16_t type;
+    std::int16_t R::*height;
+    std::int16_t R::*width;
+};
+constexpr NewNodeSize kNewNodeSizes[] = {
+    {kPageShapeType, &R::SubdiagramHeight, &R::SubdiagramWidth}, {kTaskType, &R::TaskHeight, &R::TaskWidth},
+    {kSimpleModuleType, &R::ModuleHeight, &R::ModuleWidth},      {kDeviceType, &R::DeviceHeight, &R::DeviceWidth},
+    {kProcessorType, &R::ProcessorHeight, &R::ProcessorWidth},   {kISRType, &R::ISRSize, &R::ISRSize},
+    {kResourceType, &R::ResourceHeight, &R::ResourceWidth},
+};
+
+const NewNodeSize *newNodeSize(std::int16_t type)
 {
-    switch (type) {
-    case kUserSymbolType:
-    case kPageShapeType:
-    case kPathType:
-    case kTaskType:
-    case kSimpleModuleType:
-    case kDeviceType:
-    case kProcessorType:
-    case kISRType:
-    case kResourceType:
-        return true;
-    default:
-        return false;
-    }
+    for (const NewNodeSize &size : kNewNodeSizes)
+        if (size.type == type)
+            return &size;
+    return nullptr;
 }
 
-bool isTaskNode(std::int16_t type)
+bool promptsOnCreation(std::int16_t type)
 {
-    switch (type) {
-    case kPageShapeType:
-    case kTaskType:
-    case kSimpleModuleType:
-    case kDeviceType:
-    case kProcessorType:
-    case kISRType:
-    case kResourceType:
-        return true;
-    default:
-        return false;
-    }
+    return type == kUserSymbolType || type == kPathType || IsTaskNodeType(type);
 }
 
 // Detaches the ends of a copied connection whose shapes stay behind; in an internal transfer the
@@ -113,6 +106,11 @@ void detachUncopiedEnds(TMultiDoc &doc, TTaskConnect &connection, bool transfer)
 
 } // namespace
 
+bool IsTaskNodeType(std::int16_t type)
+{
+    return newNodeSize(type) != nullptr;
+}
+
 // The base ------------------------------------------------------------------------------------------
 
 TTaskCommand::TTaskCommand(CommandNumber number, TTaskView &view)
@@ -129,38 +127,16 @@ TTaskSketch::TTaskSketch(TTaskView &view, std::unique_ptr<TDgmShape> newShape)
 void TTaskSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
 {
     TDgmShape &shape = *fShape;
-    const TaskSettingsRec &rec = fTaskDoc.Rec;
-    using R = TaskSettingsRec;
-    const auto size = [&rec](std::int16_t R::*field) { return HalfSize(UsableTaskSize(rec, field)); };
-    switch (shape.Typ) {
-    case kCaptionType:
+    if (shape.Typ == kCaptionType) {
         shape.SetExtentRect(100, 100);
-        break;
-    case kPageShapeType:
-        shape.SetExtentRect(size(&R::SubdiagramHeight), size(&R::SubdiagramWidth));
-        break;
-    case kTaskType:
-        shape.SetExtentRect(size(&R::TaskHeight), size(&R::TaskWidth));
-        break;
-    case kSimpleModuleType:
-        shape.SetExtentRect(size(&R::ModuleHeight), size(&R::ModuleWidth));
-        break;
-    case kDeviceType:
-        shape.SetExtentRect(size(&R::DeviceHeight), size(&R::DeviceWidth));
-        break;
-    case kProcessorType:
-        shape.SetExtentRect(size(&R::ProcessorHeight), size(&R::ProcessorWidth));
-        break;
-    case kISRType:
-        shape.SetExtentRect(size(&R::ISRSize), size(&R::ISRSize));
-        break;
-    case kResourceType:
-        shape.SetExtentRect(size(&R::ResourceHeight), size(&R::ResourceWidth));
-        break;
-    default:
-        setSharedExtent(phase, anchor, point);
-        break;
+        return;
     }
+    if (const NewNodeSize *size = newNodeSize(shape.Typ)) {
+        const TaskSettingsRec &rec = fTaskDoc.Rec;
+        shape.SetExtentRect(HalfSize(UsableTaskSize(rec, size->height)), HalfSize(UsableTaskSize(rec, size->width)));
+        return;
+    }
+    setSharedExtent(phase, anchor, point);
 }
 
 void TTaskSketch::promptForProperties()
@@ -203,7 +179,7 @@ void TTaskCutCopyCmd::Doit()
     LastTaskCopyOffset =
         CopySelectionToClipboard(fTaskDoc, fTaskView, std::move(clip), std::move(clipView), "MTSK",
                                  [this, clipDoc](const TDgmShape &source, TDgmShape &copyOf) {
-                                     if (isTaskNode(copyOf.Typ)) {
+                                     if (IsTaskNodeType(copyOf.Typ)) {
                                          if (auto *node = dynamic_cast<TNode *>(&copyOf))
                                              KeepCopiedLines(fTaskDoc, *node);
                                          CopyShapeImage(source, *clipDoc);
@@ -354,7 +330,7 @@ void TTaskConnectsFromParent::CopyParentConnection(TDgmShape &line, std::int16_t
     for (std::int16_t end : {parent->fNode1ID, parent->fNode2ID}) {
         if (end == 0 || end == subdiagramID)
             continue;
-        if (const TDgmShape *other = doc.ShapeByID(end); other && isTaskNode(other->Typ))
+        if (const TDgmShape *other = doc.ShapeByID(end); other && IsTaskNodeType(other->Typ))
             copy->SetTerminationName(other->EntryName());
     }
     copy->AdjustExtentForText(width(copy->fDisplayNameRect), 200);
