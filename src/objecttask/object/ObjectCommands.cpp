@@ -1,9 +1,9 @@
 #include "objecttask/object/ObjectCommands.h"
 
-#include "diagram/commands/CommandCoordinates.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "diagram/commands/ClipboardCopy.h"
+#include "diagram/commands/CommandCoordinates.h"
 #include "diagram/commands/CommandView.h"
 #include "diagram/commands/DiagramPictureSwitches.h"
 #include "diagram/commands/LineAttachment.h"
@@ -22,7 +22,6 @@
 #include "runtime/records/PointList.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/DrawingState.h"
-#include "runtime/draw/ScopedDrawingState.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
@@ -33,9 +32,6 @@
 #include "shapes/objecttask/TObj.h"
 #include "shapes/objecttask/TObjConnect.h"
 #include "shapes/structured/TCouple.h"
-
-#include <QGuiApplication>
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <string>
@@ -333,6 +329,24 @@ TObjCutCopyCmd::TObjCutCopyCmd(CommandNumber number, TOBJView &view, bool transf
     : TReplaceCmd(number, &view), fOBJView(view), fOBJDoc(view.OBJDoc()), fTransferMode(transferMode)
 {}
 
+void TObjCutCopyCmd::detachUncopiedEnds(TObjConnect &line) const
+{
+    for (bool atStart : {true, false}) {
+        std::int16_t &end = atStart ? line.fNode1ID : line.fNode2ID;
+        if (end == 0 || IsShapeSelected(fOBJDoc, end))
+            continue;
+        if (fTransferMode) {
+            const std::string name = endNameForTransfer(fOBJDoc, line, atStart);
+            if (!name.empty())
+                AssignStrBlock(line.fTerminationName, name);
+        }
+        end = 0;
+        (atStart ? line.fNode1OpID : line.fNode2OpID) = 0;
+    }
+    line.fCoupleLst = selectedOnly(fOBJDoc, line.fCoupleLst);
+    line.CalcExtent();
+}
+
 void TObjCutCopyCmd::Doit()
 {
     const bool copy = fCommandNumber == kCopyCmd;
@@ -341,16 +355,8 @@ void TObjCutCopyCmd::Doit()
         fCancelled = true;
         return;
     }
-    const bool savedPaperSize = ImageCmdMakePaperSize;
-    const bool savedTitleBlock = ImageCmdTitleBlock;
-    const auto restoreSwitches = qScopeGuard([&] {
-        ImageCmdMakePaperSize = savedPaperSize;
-        ImageCmdTitleBlock = savedTitleBlock;
-    });
-    if (EventShiftDown || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier))
-        ImageCmdMakePaperSize = ImageCmdTitleBlock = true;
-    std::unique_ptr<TOBJDoc> made = TOBJDoc::MakeClipboardCopy(fOBJDoc);
-    TOBJDoc *clip = made.get();
+    const CopyPictureSwitches switches;
+    std::unique_ptr<TOBJDoc> clip = TOBJDoc::MakeClipboardCopy(fOBJDoc);
     std::int16_t count = 0;
     SRect extent{};
     fOBJDoc.GetSelectionExtent(true, count, extent);
@@ -371,26 +377,13 @@ void TObjCutCopyCmd::Doit()
         }
     }
     std::unique_ptr<TOBJView> clipView = clip->MakeView();
-    if (DgmRec *source = fOBJDoc.UsedDiagram(fOBJDoc.CurrentLevel))
-        if (DgmRec *target = clip->UsedDiagram(clip->CurrentLevel)) {
-            target->DiagramNumber = source->DiagramNumber;
-            target->DiagramTitle = source->DiagramTitle;
-            target->Comment = source->Comment;
-            target->HPages = source->HPages;
-            target->VPages = source->VPages;
-        }
+    if (const auto [from, target] = CopyDiagramHeading(fOBJDoc, *clip); target)
+        target->Comment = from->Comment;
     SPoint origin{0, 0};
-    if (!(timing && !DuplicatingDiagram)) {
-        ScopedDrawingState saved;
-        clipView->CalcDrawOrigin(extent, false, false, origin);
-    }
-    if (ImageCmdMakePaperSize)
-        if (const DgmRec *source = fOBJDoc.UsedDiagram(fOBJDoc.CurrentLevel)) {
-            const auto side = [](std::int32_t pages, std::int16_t page) {
-                return static_cast<std::int16_t>(std::clamp<std::int32_t>(pages * page, 1, 32767));
-            };
-            clip->ClipSize = {side(source->HPages, fOBJDoc.PageWide), side(source->VPages, fOBJDoc.PageHigh)};
-        }
+    if (!(timing && !DuplicatingDiagram))
+        origin = ClipboardOrigin(*clipView, extent);
+    if (SPoint paper; ImageCmdMakePaperSize && CopyPaperSize(fOBJDoc, paper))
+        clip->ClipSize = paper;
     LastObjCopyOffset = origin;
     clip->SetShapeTableSize(fOBJDoc.MaxID);
 
@@ -404,63 +397,30 @@ void TObjCutCopyCmd::Doit()
             continue;
         chosen.push_back(shape);
     }
-    for (TDgmShape *source : chosen) {
-        std::unique_ptr<TDgmShape> copyOf = source->CloneShape();
-        copyOf->fIsSelected = copyOf->fWasSelected = false;
-        copyOf->fInvisible = copyOf->fWasInvisible = false;
-        if (auto *object = dynamic_cast<TObj *>(copyOf.get())) {
+    TOBJDoc &clipDoc = *clip;
+    CloneIntoClipboard(chosen, clipDoc, origin, [&](const TDgmShape &source, TDgmShape &copyOf) {
+        if (auto *object = dynamic_cast<TObj *>(&copyOf)) {
             object->fLinelst = selectedOnly(fOBJDoc, object->fLinelst);
             const std::int16_t operations = object->OperationCount();
             for (std::int16_t n = 1; n <= operations; ++n)
                 if (const TypedBlock *lines = object->OperationLines(n))
                     object->SetOperationLines(n, selectedOnly(fOBJDoc, *lines));
-        } else if (auto *node = dynamic_cast<TNode *>(copyOf.get())) {
+        } else if (auto *node = dynamic_cast<TNode *>(&copyOf)) {
             node->fLinelst = selectedOnly(fOBJDoc, node->fLinelst);
-            if (copyOf->Typ == kUserSymbolType)
-                CopyShapeImage(*source, *clip);
-        } else if (auto *line = dynamic_cast<TObjConnect *>(copyOf.get())) {
-            for (bool atStart : {true, false}) {
-                std::int16_t &end = atStart ? line->fNode1ID : line->fNode2ID;
-                if (end == 0 || IsShapeSelected(fOBJDoc, end))
-                    continue;
-                if (fTransferMode) {
-                    const std::string name = endNameForTransfer(fOBJDoc, *line, atStart);
-                    if (!name.empty())
-                        AssignStrBlock(line->fTerminationName, name);
-                }
-                end = 0;
-                (atStart ? line->fNode1OpID : line->fNode2OpID) = 0;
-            }
-            line->fCoupleLst = selectedOnly(fOBJDoc, line->fCoupleLst);
-            line->CalcExtent();
+            if (copyOf.Typ == kUserSymbolType)
+                CopyShapeImage(source, clipDoc);
+        } else if (auto *line = dynamic_cast<TObjConnect *>(&copyOf)) {
+            detachUncopiedEnds(*line);
         }
-        if (copyOf->Typ == kPictType)
-            CopyShapeImage(*source, *clip);
-        copyOf->Move(origin);
-        TDgmShape *raw = copyOf.get();
-        if (clip->AddShapeToDiagram(copyOf, false))
-            clip->SetShapeTableEntry(raw);
-    }
+        if (copyOf.Typ == kPictType)
+            CopyShapeImage(source, clipDoc);
+    });
     if (clip->Method == ObjectView::Sequence && fOBJDoc.AutoBarsOn(fOBJDoc.CurrentLevel)) {
         clip->SetAutoBars(1, true);
         clip->UpdateActivationBars();
     }
-    if (DgmRec *clipDiagram = clip->UsedDiagram(clip->CurrentLevel); clipDiagram && clip->ClipSize.X == 0) {
-        SRect held{0, 0, 0, 0};
-        for (const std::unique_ptr<TDgmShape> &shape : clipDiagram->ShapeList->Shapes()) {
-            held.Right = std::max(held.Right, shape->GetExtent().Right);
-            held.Bottom = std::max(held.Bottom, shape->GetExtent().Bottom);
-        }
-        clip->ClipSize = {held.Right, held.Bottom};
-    }
-
-    TOBJView *clipViewRaw = clipView.release();
-    made.release();
-    TMultiView *const savedSource = PictureTitleBlockSource;
-    if (ImageCmdTitleBlock)
-        PictureTitleBlockSource = &fOBJView;
-    App->SetClipboard(clipViewRaw, "MOBJ");
-    PictureTitleBlockSource = savedSource;
+    SizeClipboardToContents(*clip);
+    HandClipboardToApp(std::move(clip), std::move(clipView), fOBJView, "MOBJ");
     BeginReplace();
     if (!copy) {
         RedrawView();

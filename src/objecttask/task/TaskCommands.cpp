@@ -1,9 +1,9 @@
 #include "objecttask/task/TaskCommands.h"
 
-#include "diagram/commands/CommandCoordinates.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "diagram/commands/ClipboardCopy.h"
+#include "diagram/commands/CommandCoordinates.h"
 #include "diagram/commands/CommandView.h"
 #include "diagram/commands/DiagramPictureSwitches.h"
 #include "diagram/commands/LineAttachment.h"

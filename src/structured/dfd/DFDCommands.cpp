@@ -1,9 +1,9 @@
 #include "structured/dfd/DFDCommands.h"
 
-#include "diagram/commands/CommandCoordinates.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/options/AppOptions.h"
+#include "diagram/commands/CommandCoordinates.h"
 #include "diagram/commands/CommandView.h"
 #include "diagram/commands/LineAttachment.h"
 #include "diagram/model/ShapeHolds.h"
