@@ -190,15 +190,10 @@ void TDgmCollapseCommand::Doit()
             if (LastError == 0) {
                 doc.CurrentLevel = child;
                 page->fExplosionType = doc.itsExplosionType;
-                DgmRec *record = doc.UsedDiagram(child);
-                const int wide = std::max<int>(doc.PageWide, 1), high = std::max<int>(doc.PageHigh, 1);
-                // The child holds the clipboard's shapes; a diagram has 1 to 30 pages each way.
-                record->HPages = static_cast<std::int16_t>(std::clamp(doc.ClipSize.X / wide + 1, 1, 30));
-                record->VPages = static_cast<std::int16_t>(std::clamp(doc.ClipSize.Y / high + 1, 1, 30));
-                if (doc.fViewLink) {
-                    doc.fViewLink->ResizeImage(record->HPages * wide, record->VPages * high);
+                // The child holds the clipboard's shapes.
+                SizeCollapsedChild(doc, *doc.UsedDiagram(child));
+                if (doc.fViewLink)
                     doc.fViewLink->SetScrollBarPositions({0, 0});
-                }
                 doc.PasteShapes();
             }
             if (LastError == 0) {
@@ -219,12 +214,7 @@ void TDgmCollapseCommand::Doit()
             doc.fViewLink->SetScrollBarPositions(scroll);
     }
     if (LastError != 0) {
-        if (doc.fViewLink)
-            doc.fViewLink->DeselectAll();
-        for (TDgmShape *shape : CurrentDiagramShapes(doc))
-            shape->fIsSelected = false;
-        doc.UpdateSelectionState();
-        ShowLastError();
+        RefuseCollapse(doc);
     } else if (made) {
         doc.BumpChangeCount();
         const auto *page = static_cast<const TExplodeNode *>(fNewShape);
@@ -266,21 +256,11 @@ void TDgmCollapseCommand::reattachEnd(TDgmShape &shape, bool atStart)
     const std::vector<SPoint> points = line->Points();
     if (points.size() < 2)
         return;
-    TDgmShape &page = *fNewShape;
-    SPoint p = atStart ? points[1] : points[points.size() - 2];
-    p.X = page.fPos.X < p.X ? NarrowCoordinate(page.fPos.X + 1) : NarrowCoordinate(page.fPos.X - 1);
-    if (!(fMultiDoc->itsFileType == "MOBJ" && fMultiDoc->Method == kSequenceMethod)) {
-        const int half = (page.fExtentRect.Bottom - page.fExtentRect.Top) / 2;
-        p.Y = page.fPos.Y < p.Y ? NarrowCoordinate(page.fPos.Y + half) : NarrowCoordinate(page.fPos.Y - half);
-    }
-    PtOnBorder(*this, p, page);
-    if (atStart)
-        line->SetPrntNodePos(p);
-    else
-        line->SetChldNodePos(p);
-    line->CalcArrows(line->fSmoothing);
-    AttachLine(*this, *line, page, atStart, p);
-    line->fIsSelected = false;
+    std::optional<int> rise;
+    if (!(fMultiDoc->itsFileType == "MOBJ" && fMultiDoc->Method == kSequenceMethod))
+        rise = (fNewShape->fExtentRect.Bottom - fNewShape->fExtentRect.Top) / 2;
+    ReattachCollapsedEnd(*this, *line, *fNewShape, atStart, atStart ? points[1] : points[points.size() - 2], rise,
+                         false);
 }
 
 void TDgmCollapseCommand::removeCollapsedShapes()
@@ -321,4 +301,43 @@ SubdiagramPropertiesRunner SetSubdiagramPropertiesRunner(SubdiagramPropertiesRun
     SubdiagramPropertiesRunner previous = std::move(runnerSlot());
     runnerSlot() = std::move(runner);
     return previous;
+}
+
+void SizeCollapsedChild(TMultiDoc &doc, DgmRec &child)
+{
+    const int wide = std::max<int>(doc.PageWide, 1), high = std::max<int>(doc.PageHigh, 1);
+    child.HPages = static_cast<std::int16_t>(std::clamp(doc.ClipSize.X / wide + 1, 1, 30));
+    child.VPages = static_cast<std::int16_t>(std::clamp(doc.ClipSize.Y / high + 1, 1, 30));
+    if (doc.fViewLink)
+        doc.fViewLink->ResizeImage(child.HPages * wide, child.VPages * high);
+}
+
+void ReattachCollapsedEnd(TMultiCmd &command, TLine &line, TDgmShape &newShape, bool atStart, SPoint toward,
+                          std::optional<int> rise, bool freed)
+{
+    SPoint p = toward;
+    p.X = newShape.fPos.X < toward.X ? NarrowCoordinate(newShape.fPos.X + 1) : NarrowCoordinate(newShape.fPos.X - 1);
+    if (rise)
+        p.Y = newShape.fPos.Y < toward.Y ? NarrowCoordinate(newShape.fPos.Y + *rise)
+                                         : NarrowCoordinate(newShape.fPos.Y - *rise);
+    PtOnBorder(command, p, newShape);
+    if (atStart)
+        line.SetPrntNodePos(p);
+    else
+        line.SetChldNodePos(p);
+    line.CalcArrows(line.fSmoothing);
+    if (freed)
+        (atStart ? line.fNode1ID : line.fNode2ID) = 0;
+    AttachLine(command, line, newShape, atStart, p);
+    line.fIsSelected = false;
+}
+
+void RefuseCollapse(TMultiDoc &doc)
+{
+    if (doc.fViewLink)
+        doc.fViewLink->DeselectAll();
+    for (TDgmShape *shape : CurrentDiagramShapes(doc))
+        shape->fIsSelected = false;
+    doc.UpdateSelectionState();
+    ShowLastError();
 }

@@ -6,6 +6,7 @@
 #include "diagram/commands/CommandCoordinates.h"
 #include "diagram/commands/CommandView.h"
 #include "diagram/commands/LineAttachment.h"
+#include "diagram/commands/TDgmCollapseCommand.h"
 #include "diagram/model/ShapeHolds.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TDgmShapeList.h"
@@ -385,22 +386,9 @@ void TDFDCollapseCommand::reattachEnd(TDgmShape &shape, bool atStart)
     const std::vector<SPoint> points = flow->Points();
     if (points.size() < 2)
         return;
-    TDgmShape &process = *fNewProcess;
-    const SPoint old = atStart ? points.front() : points.back();
-    SPoint p = old;
-    p.X = process.fPos.X < old.X ? NarrowCoordinate(process.fPos.X + 1) : NarrowCoordinate(process.fPos.X - 1);
-    const std::int16_t radius = fDFDDoc.Rec.ProcTextRad;
-    p.Y = process.fPos.Y < old.Y ? NarrowCoordinate(process.fPos.Y + radius)
-                                 : NarrowCoordinate(process.fPos.Y - radius);
-    PtOnBorder(*this, p, process);
-    if (atStart)
-        flow->SetPrntNodePos(p);
-    else
-        flow->SetChldNodePos(p);
-    flow->CalcArrows(flow->fSmoothing);
-    (atStart ? flow->fNode1ID : flow->fNode2ID) = 0;
-    AttachLine(*this, *flow, process, atStart, p);
-    flow->fIsSelected = false;
+    // A flow ends at the height of the process's text, above or below its centre.
+    ReattachCollapsedEnd(*this, *flow, *fNewProcess, atStart, atStart ? points.front() : points.back(),
+                         fDFDDoc.Rec.ProcTextRad, true);
 }
 
 void TDFDCollapseCommand::Doit()
@@ -431,12 +419,7 @@ void TDFDCollapseCommand::Doit()
             doc.CurrentLevel = child;
             process->fExplosionType = kChildDiagramExplosion;
             process->fChildDgm = child;
-            DgmRec *record = doc.UsedDiagram(child);
-            const int wide = std::max<int>(doc.PageWide, 1), high = std::max<int>(doc.PageHigh, 1);
-            record->HPages = static_cast<std::int16_t>(std::clamp(doc.ClipSize.X / wide + 1, 1, 30));
-            record->VPages = static_cast<std::int16_t>(std::clamp(doc.ClipSize.Y / high + 1, 1, 30));
-            if (doc.fViewLink)
-                doc.fViewLink->ResizeImage(record->HPages * wide, record->VPages * high);
+            SizeCollapsedChild(doc, *doc.UsedDiagram(child));
             doc.PasteShapes();
         }
         if (LastError == 0) {
@@ -498,12 +481,7 @@ void TDFDCollapseCommand::Doit()
         }
     }
     if (LastError != 0) {
-        if (doc.fViewLink)
-            doc.fViewLink->DeselectAll();
-        for (TDgmShape *shape : CurrentDiagramShapes(doc))
-            shape->fIsSelected = false;
-        doc.UpdateSelectionState();
-        ShowLastError();
+        RefuseCollapse(doc);
     } else if (fNewProcess && child != 0) {
         doc.BumpChangeCount();
         doc.SetCurrentLevel(child);
