@@ -7,6 +7,7 @@
 #include "diagram/commands/CommandView.h"
 #include "diagram/commands/DiagramPictureSwitches.h"
 #include "diagram/commands/LineAttachment.h"
+#include "diagram/commands/PasteSizeChecks.h"
 #include "diagram/model/ShapeHolds.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TDgmShapeList.h"
@@ -492,19 +493,13 @@ bool TObjPasteCmd::CheckPasteCompatible(TMultiDoc &clipboardDocument)
         else if (clip->Smoothing != fOBJDoc.Smoothing)
             LastError = kIncompatibleSmoothing;
         if (LastError == 0 && clip->ConfineObjects) {
-            // Each difference sets its message; the last one found is the one shown.
-            if (c.ObjectHeight != d.ObjectHeight)
-                LastError = 430;
-            if (c.ObjectWidth != d.ObjectWidth)
-                LastError = 431;
-            if (c.ModuleHeight != d.ModuleHeight)
-                LastError = 28;
-            if (c.ModuleWidth != d.ModuleWidth)
-                LastError = 27;
-            if (c.SubdiagramHeight != d.SubdiagramHeight)
-                LastError = 155;
-            if (c.SubdiagramWidth != d.SubdiagramWidth)
-                LastError = 156;
+            using R = OBJSettingsRec;
+            static constexpr PasteSizeCheck<R> kChecks[] = {
+                {&R::ObjectHeight, 430}, {&R::ObjectWidth, 431},      {&R::ModuleHeight, 28},
+                {&R::ModuleWidth, 27},   {&R::SubdiagramHeight, 155}, {&R::SubdiagramWidth, 156},
+            };
+            if (const MessageNumber mismatch = SizeMismatchMessage(c, d, kChecks))
+                LastError = mismatch;
         }
         if (clip->Method != fOBJDoc.Method)
             LastError = kIncompatibleMethod;

@@ -7,6 +7,7 @@
 #include "diagram/commands/CommandView.h"
 #include "diagram/commands/DiagramPictureSwitches.h"
 #include "diagram/commands/LineAttachment.h"
+#include "diagram/commands/PasteSizeChecks.h"
 #include "diagram/model/ShapeHolds.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TDgmShapeList.h"
@@ -220,19 +221,13 @@ bool TTaskPasteCmd::CheckPasteCompatible(TMultiDoc &clipboardDocument)
     } else if (clip->Smoothing != fTaskDoc.Smoothing) {
         LastError = 112;
     } else if (clip->ConfineObjects) {
-        // Each difference sets its message; the last one found is the one shown.
-        if (c.TaskHeight != d.TaskHeight)
-            LastError = 428;
-        if (c.TaskWidth != d.TaskWidth)
-            LastError = 429;
-        if (c.ModuleHeight != d.ModuleHeight)
-            LastError = 28;
-        if (c.ModuleWidth != d.ModuleWidth)
-            LastError = 27;
-        if (c.SubdiagramHeight != d.SubdiagramHeight)
-            LastError = 155;
-        if (c.SubdiagramWidth != d.SubdiagramWidth)
-            LastError = 156;
+        using R = TaskSettingsRec;
+        static constexpr PasteSizeCheck<R> kChecks[] = {
+            {&R::TaskHeight, 428}, {&R::TaskWidth, 429},        {&R::ModuleHeight, 28},
+            {&R::ModuleWidth, 27}, {&R::SubdiagramHeight, 155}, {&R::SubdiagramWidth, 156},
+        };
+        if (const MessageNumber mismatch = SizeMismatchMessage(c, d, kChecks))
+            LastError = mismatch;
     }
     if (LastError == 0 && TooManyObjects(clipboardDocument))
         LastError = 36;
