@@ -28,8 +28,8 @@ TEST_F(SCDocumentTest, RecordBytesRoundTripEveryFieldAtTheirOffsets)
     std::int16_t word = 1;
     bool flag = false;
     for (const SCSettingsKey &key : SCSettingsKeys()) {
-        if (key.word)
-            record.*key.word = word++;
+        if (key.size)
+            record.*key.size = word++;
         else
             record.*key.flag = (flag = !flag);
     }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class TConnection;
 class TERDDoc;
 class TERDView;
 
@@ -25,6 +26,10 @@ public:
     bool NameUnattachedEnds = false;
     TERDView &fERDView;
     TERDDoc &fERDDoc;
+
+private:
+    // A copied line whose node stays behind loses that end.
+    void detachUncopiedEnds(TConnection &line) const;
 };
 
 // Delete (106): the selection is hidden until the command is undone or committed.

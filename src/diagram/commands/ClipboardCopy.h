@@ -5,11 +5,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class TDgmShape;
 class TMultiDoc;
 class TMultiView;
 class TNode;
+struct DgmRec;
 
 // Cut and Copy of the levelled diagram kinds: every selected shape of the source's current
 // diagram is cloned (unselected, shown) into `clip`, a clipboard document of the source's kind
@@ -24,6 +27,42 @@ using CopiedShapeFilter = std::function<bool(const TDgmShape &original)>;
 SPoint CopySelectionToClipboard(TMultiDoc &source, TMultiView &sourceView, std::unique_ptr<TMultiDoc> clip,
                                 std::unique_ptr<TMultiView> clipView, const std::string &typeCode,
                                 const CopiedShapeRepair &adjust, const CopiedShapeFilter &wanted = {});
+
+// The steps of that copy, for the kinds whose copy adds to them.
+
+// While it lives, a copy made with Shift held (read as the keyboard is now, beside the modifiers of
+// the last mouse event) is a paper-size picture with the title block; the picture switches come
+// back as they were, an image command's included.
+class CopyPictureSwitches {
+public:
+    CopyPictureSwitches();
+    ~CopyPictureSwitches();
+    CopyPictureSwitches(const CopyPictureSwitches &) = delete;
+    CopyPictureSwitches &operator=(const CopyPictureSwitches &) = delete;
+
+private:
+    bool fPaperSize;
+    bool fTitleBlock;
+};
+
+// The clipboard's diagram takes the source diagram's number, title and pages; answers the two
+// diagrams (both null when either is missing) for a kind that carries more of them.
+std::pair<const DgmRec *, DgmRec *> CopyDiagramHeading(TMultiDoc &source, TMultiDoc &clip);
+// The offset that moves the selection's extent to the clipboard's drawing origin; the print offset
+// it passes through comes back as it was.
+SPoint ClipboardOrigin(TMultiView &clipView, const SRect &extent);
+// The paper of a paper-size picture: the source diagram's pages (false when there is no diagram).
+bool CopyPaperSize(const TMultiDoc &source, SPoint &paper);
+// Clones the shapes (unselected, shown) into the clipboard, each repaired by `adjust` and moved
+// by `origin`.
+void CloneIntoClipboard(const std::vector<TDgmShape *> &chosen, TMultiDoc &clip, SPoint origin,
+                        const CopiedShapeRepair &adjust);
+// Without a paper-size picture the clipboard is as large as what it holds.
+void SizeClipboardToContents(TMultiDoc &clip);
+// The application takes the clipboard's view (and with it the document) as its private clipboard
+// of `typeCode`; the source view lends its title block while the picture is made.
+void HandClipboardToApp(std::unique_ptr<TMultiDoc> clip, std::unique_ptr<TMultiView> clipView, TMultiView &sourceView,
+                        const std::string &typeCode);
 
 // Whether the document's shape of that identifier is selected (false when there is none).
 bool IsShapeSelected(const TMultiDoc &document, std::int16_t id);

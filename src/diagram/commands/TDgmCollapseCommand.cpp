@@ -1,5 +1,6 @@
 #include "diagram/commands/TDgmCollapseCommand.h"
 
+#include "diagram/commands/CommandCoordinates.h"
 #include "diagram/commands/DiagramWideCommands.h"
 #include "diagram/commands/LineAttachment.h"
 #include "diagram/commands/TAttrCmd.h"
@@ -38,26 +39,9 @@ constexpr std::int16_t kPackageStyle = 2;
 constexpr std::int16_t kFallbackHeight = 50;
 constexpr std::int16_t kFallbackWidth = 80;
 
-std::int16_t narrow(int value)
-{
-    return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
-}
-
 bool keepsLines(std::int16_t type)
 {
     return type == kConnectionType || type == kTransitionType || type == kTaskConnectType || type == kObjConnectType;
-}
-
-std::vector<TDgmShape *> currentShapes(TMultiDoc &doc)
-{
-    std::vector<TDgmShape *> shapes;
-    if (!doc.CurrentShapeList())
-        return shapes;
-    ShapeWalk walk;
-    TDgmShape *shape = nullptr;
-    while (EachDiagramShapeDo(doc, walk, shape))
-        shapes.push_back(shape);
-    return shapes;
 }
 
 } // namespace
@@ -83,7 +67,7 @@ bool TDgmCollapseCommand::checkSelection()
 {
     TMultiDoc &doc = *fMultiDoc;
     int nodes = 0;
-    for (TDgmShape *shape : currentShapes(doc)) {
+    for (TDgmShape *shape : CurrentDiagramShapes(doc)) {
         if (shape->DecendentOfNode() && shape->fIsSelected)
             ++nodes;
         auto *line = dynamic_cast<TLine *>(shape);
@@ -118,7 +102,7 @@ bool TDgmCollapseCommand::CreateSubdiagramShape()
     page->fMethod = doc.Method;
     if (doc.Method == kUmlMethod)
         page->fStyle = kPackageStyle;
-    page->fPos = {narrow((e.Left + e.Right) / 2), narrow((e.Top + e.Bottom) / 2)};
+    page->fPos = {NarrowCoordinate((e.Left + e.Right) / 2), NarrowCoordinate((e.Top + e.Bottom) / 2)};
     std::int16_t height = Rules().DefaultSize(DefaultSizeKey::SubdiagramHeight);
     std::int16_t width = Rules().DefaultSize(DefaultSizeKey::SubdiagramWidth);
     if (height <= 0)
@@ -136,7 +120,7 @@ bool TDgmCollapseCommand::CreateSubdiagramShape()
         std::int16_t number = 1;
         for (bool used = true; used; ++number) {
             used = false;
-            for (TDgmShape *shape : currentShapes(doc))
+            for (TDgmShape *shape : CurrentDiagramShapes(doc))
                 used = used || (shape->Typ == kPageShapeType && shape != raw && shape->GetNumber() == number);
             if (!used)
                 break;
@@ -180,7 +164,7 @@ void TDgmCollapseCommand::undoPartialCollapse(std::int16_t sourceDiagram)
         fNewShape = nullptr;
     }
     doc.SetCurrentLevel(sourceDiagram);
-    for (TDgmShape *shape : currentShapes(doc))
+    for (TDgmShape *shape : CurrentDiagramShapes(doc))
         shape->fIsSelected = shape->fWasSelected;
     LastError = error;
 }
@@ -200,26 +184,21 @@ void TDgmCollapseCommand::Doit()
             made = true;
             auto *page = static_cast<TExplodeNode *>(fNewShape);
             doc.CopySelectedShapes();
-            for (TDgmShape *shape : currentShapes(doc))
+            for (TDgmShape *shape : CurrentDiagramShapes(doc))
                 shape->fWasSelected = shape->fIsSelected;
             const std::int16_t child = page->fChildDgm;
             if (LastError == 0) {
                 doc.CurrentLevel = child;
                 page->fExplosionType = doc.itsExplosionType;
-                DgmRec *record = doc.UsedDiagram(child);
-                const int wide = std::max<int>(doc.PageWide, 1), high = std::max<int>(doc.PageHigh, 1);
-                // The child holds the clipboard's shapes; a diagram has 1 to 30 pages each way.
-                record->HPages = static_cast<std::int16_t>(std::clamp(doc.ClipSize.X / wide + 1, 1, 30));
-                record->VPages = static_cast<std::int16_t>(std::clamp(doc.ClipSize.Y / high + 1, 1, 30));
-                if (doc.fViewLink) {
-                    doc.fViewLink->ResizeImage(record->HPages * wide, record->VPages * high);
+                // The child holds the clipboard's shapes.
+                SizeCollapsedChild(doc, *doc.UsedDiagram(child));
+                if (doc.fViewLink)
                     doc.fViewLink->SetScrollBarPositions({0, 0});
-                }
                 doc.PasteShapes();
             }
             if (LastError == 0) {
                 doc.SetCurrentLevel(source);
-                for (TDgmShape *shape : currentShapes(doc))
+                for (TDgmShape *shape : CurrentDiagramShapes(doc))
                     shape->fIsSelected = shape->fWasSelected;
                 shareMovedExplosions(child);
                 removeCollapsedShapes();
@@ -235,12 +214,7 @@ void TDgmCollapseCommand::Doit()
             doc.fViewLink->SetScrollBarPositions(scroll);
     }
     if (LastError != 0) {
-        if (doc.fViewLink)
-            doc.fViewLink->DeselectAll();
-        for (TDgmShape *shape : currentShapes(doc))
-            shape->fIsSelected = false;
-        doc.UpdateSelectionState();
-        ShowLastError();
+        RefuseCollapse(doc);
     } else if (made) {
         doc.BumpChangeCount();
         const auto *page = static_cast<const TExplodeNode *>(fNewShape);
@@ -256,7 +230,7 @@ void TDgmCollapseCommand::shareMovedExplosions(std::int16_t childDiagram)
     const DgmRec *child = doc.UsedDiagram(childDiagram);
     if (!child || !child->ShapeList)
         return;
-    for (TDgmShape *shape : currentShapes(doc)) {
+    for (TDgmShape *shape : CurrentDiagramShapes(doc)) {
         auto *moved = dynamic_cast<TExplodeNode *>(shape);
         if (!moved || shape == fNewShape || shape->Typ != kPageShapeType || !shape->fIsSelected)
             continue;
@@ -282,27 +256,17 @@ void TDgmCollapseCommand::reattachEnd(TDgmShape &shape, bool atStart)
     const std::vector<SPoint> points = line->Points();
     if (points.size() < 2)
         return;
-    TDgmShape &page = *fNewShape;
-    SPoint p = atStart ? points[1] : points[points.size() - 2];
-    p.X = page.fPos.X < p.X ? narrow(page.fPos.X + 1) : narrow(page.fPos.X - 1);
-    if (!(fMultiDoc->itsFileType == "MOBJ" && fMultiDoc->Method == kSequenceMethod)) {
-        const int half = (page.fExtentRect.Bottom - page.fExtentRect.Top) / 2;
-        p.Y = page.fPos.Y < p.Y ? narrow(page.fPos.Y + half) : narrow(page.fPos.Y - half);
-    }
-    PtOnBorder(*this, p, page);
-    if (atStart)
-        line->SetPrntNodePos(p);
-    else
-        line->SetChldNodePos(p);
-    line->CalcArrows(line->fSmoothing);
-    AttachLine(*this, *line, page, atStart, p);
-    line->fIsSelected = false;
+    std::optional<int> rise;
+    if (!(fMultiDoc->itsFileType == "MOBJ" && fMultiDoc->Method == kSequenceMethod))
+        rise = (fNewShape->fExtentRect.Bottom - fNewShape->fExtentRect.Top) / 2;
+    ReattachCollapsedEnd(*this, *line, *fNewShape, atStart, atStart ? points[1] : points[points.size() - 2], rise,
+                         false);
 }
 
 void TDgmCollapseCommand::removeCollapsedShapes()
 {
     TMultiDoc &doc = *fMultiDoc;
-    for (TDgmShape *shape : currentShapes(doc)) {
+    for (TDgmShape *shape : CurrentDiagramShapes(doc)) {
         if (!shape->fIsSelected)
             continue;
         if (auto *node = dynamic_cast<TExplodeNode *>(shape); node && shape != fNewShape && shape->Typ == kPageShapeType
@@ -327,7 +291,7 @@ void TDgmCollapseCommand::removeCollapsedShapes()
                 reattachEnd(*line, false);
         }
     }
-    for (TDgmShape *shape : currentShapes(doc))
+    for (TDgmShape *shape : CurrentDiagramShapes(doc))
         shape->fWasSelected = false;
     doc.DeleteSelectedShapes();
 }
@@ -337,4 +301,43 @@ SubdiagramPropertiesRunner SetSubdiagramPropertiesRunner(SubdiagramPropertiesRun
     SubdiagramPropertiesRunner previous = std::move(runnerSlot());
     runnerSlot() = std::move(runner);
     return previous;
+}
+
+void SizeCollapsedChild(TMultiDoc &doc, DgmRec &child)
+{
+    const int wide = std::max<int>(doc.PageWide, 1), high = std::max<int>(doc.PageHigh, 1);
+    child.HPages = static_cast<std::int16_t>(std::clamp(doc.ClipSize.X / wide + 1, 1, 30));
+    child.VPages = static_cast<std::int16_t>(std::clamp(doc.ClipSize.Y / high + 1, 1, 30));
+    if (doc.fViewLink)
+        doc.fViewLink->ResizeImage(child.HPages * wide, child.VPages * high);
+}
+
+void ReattachCollapsedEnd(TMultiCmd &command, TLine &line, TDgmShape &newShape, bool atStart, SPoint toward,
+                          std::optional<int> rise, bool freed)
+{
+    SPoint p = toward;
+    p.X = newShape.fPos.X < toward.X ? NarrowCoordinate(newShape.fPos.X + 1) : NarrowCoordinate(newShape.fPos.X - 1);
+    if (rise)
+        p.Y = newShape.fPos.Y < toward.Y ? NarrowCoordinate(newShape.fPos.Y + *rise)
+                                         : NarrowCoordinate(newShape.fPos.Y - *rise);
+    PtOnBorder(command, p, newShape);
+    if (atStart)
+        line.SetPrntNodePos(p);
+    else
+        line.SetChldNodePos(p);
+    line.CalcArrows(line.fSmoothing);
+    if (freed)
+        (atStart ? line.fNode1ID : line.fNode2ID) = 0;
+    AttachLine(command, line, newShape, atStart, p);
+    line.fIsSelected = false;
+}
+
+void RefuseCollapse(TMultiDoc &doc)
+{
+    if (doc.fViewLink)
+        doc.fViewLink->DeselectAll();
+    for (TDgmShape *shape : CurrentDiagramShapes(doc))
+        shape->fIsSelected = false;
+    doc.UpdateSelectionState();
+    ShowLastError();
 }

@@ -4,6 +4,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+struct DgmRec;
+class TLine;
 
 // Collapse (867): moves the selection of the current diagram one level down, into the child
 // diagram of a new subdiagram shape placed in the middle of the selection. The connections that
@@ -42,3 +46,16 @@ private:
 // Tests put a runner of their own here; an empty runner restores the dialog.
 using SubdiagramPropertiesRunner = std::function<bool(TMultiCmd &command, TDgmShape &shape)>;
 SubdiagramPropertiesRunner SetSubdiagramPropertiesRunner(SubdiagramPropertiesRunner runner);
+
+// The steps the data flow's own collapse takes alike.
+
+// The new child diagram gets as many pages as the clipboard's shapes need (1 to 30 each way), and
+// the window's image that size.
+void SizeCollapsedChild(TMultiDoc &document, DgmRec &child);
+// Puts a line's end that joined a collapsed node on the border of the new shape: one pixel inside
+// its centre toward `toward` across, `rise` above or below its centre toward it (kept at `toward`
+// when none); a `freed` end is detached before it is attached to the new shape.
+void ReattachCollapsedEnd(TMultiCmd &command, TLine &line, TDgmShape &newShape, bool atStart, SPoint toward,
+                          std::optional<int> rise, bool freed);
+// A refused collapse leaves nothing selected and says why.
+void RefuseCollapse(TMultiDoc &document);

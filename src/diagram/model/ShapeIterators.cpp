@@ -72,3 +72,15 @@ bool EachDocumentShapeDo(TMultiDoc &document, ShapeWalk &walk, TDgmShape *&shape
         return true;
     return endWalk(walk, shape);
 }
+
+std::vector<TDgmShape *> CurrentDiagramShapes(TMultiDoc &document)
+{
+    std::vector<TDgmShape *> shapes;
+    if (!document.CurrentShapeList())
+        return shapes;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(document, walk, shape))
+        shapes.push_back(shape);
+    return shapes;
+}

@@ -2,6 +2,8 @@
 
 #include "diagram/model/ShapeWalk.h"
 
+#include <vector>
+
 class TDgmShape;
 class TMultiDoc;
 
@@ -25,3 +27,7 @@ bool EachDiagramShapeDo(TMultiDoc &document, ShapeWalk &walk, TDgmShape *&shape)
 bool EachDocumentShapeDo(TMultiDoc &document, ShapeWalk &walk, TDgmShape *&shape);
 // The next pending shape of the walk, if any.
 bool NextPendingShape(TMultiDoc &document, ShapeWalk &walk, TDgmShape *&shape);
+
+// The shapes EachDiagramShapeDo hands out, collected first so that the caller may add shapes while
+// it works through them; none while no diagram is current.
+std::vector<TDgmShape *> CurrentDiagramShapes(TMultiDoc &document);

@@ -46,11 +46,6 @@ constexpr std::array<OBJSettingsKey, 36> kKeys{{
 // The reserved byte sits after the fifth switch (offset 17).
 constexpr std::size_t kReservedOffset = 17;
 
-std::int16_t word(const std::uint8_t *bytes, std::size_t at)
-{
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>((bytes[at] << 8) | bytes[at + 1]));
-}
-
 } // namespace
 
 const std::array<OBJSettingsKey, 36> &OBJSettingsKeys()
@@ -61,51 +56,26 @@ const std::array<OBJSettingsKey, 36> &OBJSettingsKeys()
 OBJSettingsBytes OBJSettingsToBytes(const OBJSettingsRec &record)
 {
     OBJSettingsBytes bytes{};
-    std::size_t at = 0;
-    for (const OBJSettingsKey &key : kKeys) {
-        if (at == kReservedOffset)
-            bytes[at++] = record.Reserved;
-        if (key.size) {
-            const auto value = static_cast<std::uint16_t>(record.*key.size);
-            bytes[at++] = static_cast<std::uint8_t>(value >> 8);
-            bytes[at++] = static_cast<std::uint8_t>(value & 0xFF);
-        } else {
-            bytes[at++] = record.*key.flag ? 1 : 0;
-        }
-    }
+    PutSettingFields(bytes, record, kKeys, kReservedOffset, record.Reserved);
     return bytes;
 }
 
 bool OBJSettingsFromBytes(const std::uint8_t *bytes, int length, OBJSettingsRec &record)
 {
     OBJSettingsRec read = record;
-    std::size_t at = 0;
-    const auto end = static_cast<std::size_t>(length);
-    for (const OBJSettingsKey &key : kKeys) {
-        if (at == kReservedOffset && at < end)
-            read.Reserved = bytes[at++];
-        const std::size_t width = key.size ? 2 : 1;
-        if (at + width > end)
-            break;
-        if (key.size) {
-            const std::int16_t value = word(bytes, at);
-            at += 2;
-            if (key.size == &R::ObjectInteractionTop) {
-                // Older programs stored no top as 0; objects then stand just below the edge.
-                read.ObjectInteractionTop = value == 0 ? 5 : value;
-                continue;
-            }
-            // A shape of no size cannot be drawn or hit.
-            if (value < 1)
-                return false;
-            read.*key.size = value;
-        } else {
-            const std::uint8_t value = bytes[at++];
-            if (value > 1)
-                return false;
-            read.*key.flag = value == 1;
+    const SettingsReading how{static_cast<std::size_t>(length), true, kReservedOffset, &read.Reserved};
+    const auto sizeTaken = [](const OBJSettingsKey &key, std::int16_t &value) {
+        // Older programs stored no top as 0; objects then stand just below the edge.
+        if (key.size == &R::ObjectInteractionTop) {
+            if (value == 0)
+                value = 5;
+            return true;
         }
-    }
+        // A shape of no size cannot be drawn or hit.
+        return value >= 1;
+    };
+    if (!GetSettingFields(bytes, read, kKeys, how, sizeTaken))
+        return false;
     record = read;
     return true;
 }

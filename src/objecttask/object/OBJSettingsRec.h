@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diagram/storage/SettingsRecordBytes.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -60,13 +62,9 @@ struct OBJSettingsRec {
 
 using OBJSettingsBytes = std::array<std::uint8_t, kOBJSettingsBytes>;
 
-// One field of the record in stored order. `name` is its XML key; the unnamed-object check is
-// stored under the key of ErrUnnamedObject a second time, and ShowStereotype has no key (empty).
-struct OBJSettingsKey {
-    std::string_view name;
-    std::int16_t OBJSettingsRec::*size = nullptr; // a size or the interaction top
-    bool OBJSettingsRec::*flag = nullptr;         // a switch
-};
+// The fields in stored order; the unnamed-object check is stored under the key of ErrUnnamedObject
+// a second time, and ShowStereotype has no key (empty).
+using OBJSettingsKey = SettingsKey<OBJSettingsRec>;
 // Every field but the reserved byte, in stored order.
 const std::array<OBJSettingsKey, 36> &OBJSettingsKeys();
 

@@ -3,9 +3,11 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "diagram/commands/ClipboardCopy.h"
+#include "diagram/commands/CommandCoordinates.h"
 #include "diagram/commands/CommandView.h"
 #include "diagram/commands/DiagramPictureSwitches.h"
 #include "diagram/commands/LineAttachment.h"
+#include "diagram/commands/PasteSizeChecks.h"
 #include "diagram/model/ShapeHolds.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TDgmShapeList.h"
@@ -21,7 +23,6 @@
 #include "runtime/records/PointList.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/DrawingState.h"
-#include "runtime/draw/ScopedDrawingState.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
@@ -32,9 +33,6 @@
 #include "shapes/objecttask/TObj.h"
 #include "shapes/objecttask/TObjConnect.h"
 #include "shapes/structured/TCouple.h"
-
-#include <QGuiApplication>
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <string>
@@ -51,28 +49,6 @@ constexpr MessageNumber kIncompatibleSmoothing = 112;
 constexpr MessageNumber kIncompatibleMethod = 2049;
 constexpr MessageNumber kTooManyObjects = 36;
 constexpr MessageNumber kObjectsIntoTiming = 2882;
-
-std::int16_t half(std::int16_t size)
-{
-    return static_cast<std::int16_t>(size / 2);
-}
-
-std::int16_t narrow(int value)
-{
-    return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
-}
-
-std::vector<TDgmShape *> currentShapes(TMultiDoc &doc)
-{
-    std::vector<TDgmShape *> shapes;
-    if (!doc.CurrentShapeList())
-        return shapes;
-    ShapeWalk walk;
-    TDgmShape *shape = nullptr;
-    while (EachDiagramShapeDo(doc, walk, shape))
-        shapes.push_back(shape);
-    return shapes;
-}
 
 // An ID list with only the IDs of selected shapes.
 TypedBlock selectedOnly(TMultiDoc &doc, const TypedBlock &list)
@@ -164,22 +140,22 @@ void TObjSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
     switch (shape.Typ) {
     case kPageShapeType:
         if (sequence)
-            shape.fPos.Y = narrow(top + rec.SubdiagramHeight / 2);
-        shape.SetExtentRect(half(rec.SubdiagramHeight), half(rec.SubdiagramWidth));
+            shape.fPos.Y = NarrowCoordinate(top + rec.SubdiagramHeight / 2);
+        shape.SetExtentRect(HalfSize(rec.SubdiagramHeight), HalfSize(rec.SubdiagramWidth));
         break;
     case kObjType:
         if (sequence)
-            shape.fPos.Y = narrow(top + rec.ObjectHeight / 2);
+            shape.fPos.Y = NarrowCoordinate(top + rec.ObjectHeight / 2);
         if (timing)
             shape.fPos.X = top;
-        shape.SetExtentRect(half(rec.ObjectHeight), half(rec.ObjectWidth));
+        shape.SetExtentRect(HalfSize(rec.ObjectHeight), HalfSize(rec.ObjectWidth));
         if (auto *object = dynamic_cast<TObj *>(&shape))
             object->fBodyRect = object->fExtentRect;
         break;
     case kSimpleModuleType:
         if (sequence)
-            shape.fPos.Y = narrow(top + rec.ModuleHeight / 2);
-        shape.SetExtentRect(half(rec.ModuleHeight), half(rec.ModuleWidth));
+            shape.fPos.Y = NarrowCoordinate(top + rec.ModuleHeight / 2);
+        shape.SetExtentRect(HalfSize(rec.ModuleHeight), HalfSize(rec.ModuleWidth));
         break;
     case kObjConnectType:
         // A Sequence message keeps the ends it was made with.
@@ -211,9 +187,9 @@ void TObjSketch::AddConnectionPoint(SPoint point)
             && node->Typ != kLineSegmentType) {
             // A message back to its sender is a loop beside the lifeline.
             const SPoint start = pointListItem(list, 1);
-            SPoint end{start.X, narrow(start.Y + 9)};
-            line->SetPoints(
-                {start, SPoint{narrow(start.X + 18), start.Y}, SPoint{narrow(start.X + 18), narrow(start.Y + 9)}, end});
+            SPoint end{start.X, NarrowCoordinate(start.Y + 9)};
+            line->SetPoints({start, SPoint{NarrowCoordinate(start.X + 18), start.Y},
+                             SPoint{NarrowCoordinate(start.X + 18), NarrowCoordinate(start.Y + 9)}, end});
             LastError = 0;
             AttachLine(*this, *line, *node, false, end);
             SetPointlstItem(list, end, 4);
@@ -304,11 +280,11 @@ void TObjDragger::pinTimingObjects(bool forward)
         fPinned.clear();
         if (fOBJDoc.Method != ObjectView::Timing)
             return;
-        for (TDgmShape *shape : currentShapes(fOBJDoc)) {
+        for (TDgmShape *shape : CurrentDiagramShapes(fOBJDoc)) {
             auto *object = dynamic_cast<TObj *>(shape);
             if (!object || !object->fIsSelected || object->fMethod != ObjectView::Timing)
                 continue;
-            const auto dx = narrow(fOBJDoc.Rec.ObjectInteractionTop - object->fPos.X);
+            const auto dx = NarrowCoordinate(fOBJDoc.Rec.ObjectInteractionTop - object->fPos.X);
             if (dx == 0)
                 continue;
             object->Move({dx, 0});
@@ -324,7 +300,7 @@ void TObjDragger::Doit()
 {
     TDgmShapeDragger::Doit();
     pinTimingObjects(true);
-    for (TDgmShape *shape : currentShapes(fOBJDoc))
+    for (TDgmShape *shape : CurrentDiagramShapes(fOBJDoc))
         if (auto *object = dynamic_cast<TObj *>(shape); object && object->fIsSelected)
             fOBJDoc.AlignOperationConnections(*object);
     fOBJDoc.UpdateActivationBars();
@@ -354,6 +330,24 @@ TObjCutCopyCmd::TObjCutCopyCmd(CommandNumber number, TOBJView &view, bool transf
     : TReplaceCmd(number, &view), fOBJView(view), fOBJDoc(view.OBJDoc()), fTransferMode(transferMode)
 {}
 
+void TObjCutCopyCmd::detachUncopiedEnds(TObjConnect &line) const
+{
+    for (bool atStart : {true, false}) {
+        std::int16_t &end = atStart ? line.fNode1ID : line.fNode2ID;
+        if (end == 0 || IsShapeSelected(fOBJDoc, end))
+            continue;
+        if (fTransferMode) {
+            const std::string name = endNameForTransfer(fOBJDoc, line, atStart);
+            if (!name.empty())
+                AssignStrBlock(line.fTerminationName, name);
+        }
+        end = 0;
+        (atStart ? line.fNode1OpID : line.fNode2OpID) = 0;
+    }
+    line.fCoupleLst = selectedOnly(fOBJDoc, line.fCoupleLst);
+    line.CalcExtent();
+}
+
 void TObjCutCopyCmd::Doit()
 {
     const bool copy = fCommandNumber == kCopyCmd;
@@ -362,16 +356,8 @@ void TObjCutCopyCmd::Doit()
         fCancelled = true;
         return;
     }
-    const bool savedPaperSize = ImageCmdMakePaperSize;
-    const bool savedTitleBlock = ImageCmdTitleBlock;
-    const auto restoreSwitches = qScopeGuard([&] {
-        ImageCmdMakePaperSize = savedPaperSize;
-        ImageCmdTitleBlock = savedTitleBlock;
-    });
-    if (EventShiftDown || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier))
-        ImageCmdMakePaperSize = ImageCmdTitleBlock = true;
-    std::unique_ptr<TOBJDoc> made = TOBJDoc::MakeClipboardCopy(fOBJDoc);
-    TOBJDoc *clip = made.get();
+    const CopyPictureSwitches switches;
+    std::unique_ptr<TOBJDoc> clip = TOBJDoc::MakeClipboardCopy(fOBJDoc);
     std::int16_t count = 0;
     SRect extent{};
     fOBJDoc.GetSelectionExtent(true, count, extent);
@@ -386,37 +372,24 @@ void TObjCutCopyCmd::Doit()
                 for (int bar = 0; bar < 4; ++bar)
                     at = layout.find('|', at) + 1;
                 const int timeAxis = std::stoi(layout.substr(at, layout.find('|', at) - at));
-                extent.Top = std::min(extent.Top, narrow(eventAxis));
-                extent.Bottom = std::max(extent.Bottom, narrow(timeAxis + 72));
+                extent.Top = std::min(extent.Top, NarrowCoordinate(eventAxis));
+                extent.Bottom = std::max(extent.Bottom, NarrowCoordinate(timeAxis + 72));
             }
         }
     }
     std::unique_ptr<TOBJView> clipView = clip->MakeView();
-    if (DgmRec *source = fOBJDoc.UsedDiagram(fOBJDoc.CurrentLevel))
-        if (DgmRec *target = clip->UsedDiagram(clip->CurrentLevel)) {
-            target->DiagramNumber = source->DiagramNumber;
-            target->DiagramTitle = source->DiagramTitle;
-            target->Comment = source->Comment;
-            target->HPages = source->HPages;
-            target->VPages = source->VPages;
-        }
+    if (const auto [from, target] = CopyDiagramHeading(fOBJDoc, *clip); target)
+        target->Comment = from->Comment;
     SPoint origin{0, 0};
-    if (!(timing && !DuplicatingDiagram)) {
-        ScopedDrawingState saved;
-        clipView->CalcDrawOrigin(extent, false, false, origin);
-    }
-    if (ImageCmdMakePaperSize)
-        if (const DgmRec *source = fOBJDoc.UsedDiagram(fOBJDoc.CurrentLevel)) {
-            const auto side = [](std::int32_t pages, std::int16_t page) {
-                return static_cast<std::int16_t>(std::clamp<std::int32_t>(pages * page, 1, 32767));
-            };
-            clip->ClipSize = {side(source->HPages, fOBJDoc.PageWide), side(source->VPages, fOBJDoc.PageHigh)};
-        }
+    if (!(timing && !DuplicatingDiagram))
+        origin = ClipboardOrigin(*clipView, extent);
+    if (SPoint paper; ImageCmdMakePaperSize && CopyPaperSize(fOBJDoc, paper))
+        clip->ClipSize = paper;
     LastObjCopyOffset = origin;
     clip->SetShapeTableSize(fOBJDoc.MaxID);
 
     std::vector<TDgmShape *> chosen;
-    for (TDgmShape *shape : currentShapes(fOBJDoc)) {
+    for (TDgmShape *shape : CurrentDiagramShapes(fOBJDoc)) {
         if (!shape->fIsSelected && !(shape->Typ == kCoupleType && shape->fWasSelected && !copy))
             continue;
         // A couple goes along only with its connection.
@@ -425,63 +398,30 @@ void TObjCutCopyCmd::Doit()
             continue;
         chosen.push_back(shape);
     }
-    for (TDgmShape *source : chosen) {
-        std::unique_ptr<TDgmShape> copyOf = source->CloneShape();
-        copyOf->fIsSelected = copyOf->fWasSelected = false;
-        copyOf->fInvisible = copyOf->fWasInvisible = false;
-        if (auto *object = dynamic_cast<TObj *>(copyOf.get())) {
+    TOBJDoc &clipDoc = *clip;
+    CloneIntoClipboard(chosen, clipDoc, origin, [&](const TDgmShape &source, TDgmShape &copyOf) {
+        if (auto *object = dynamic_cast<TObj *>(&copyOf)) {
             object->fLinelst = selectedOnly(fOBJDoc, object->fLinelst);
             const std::int16_t operations = object->OperationCount();
             for (std::int16_t n = 1; n <= operations; ++n)
                 if (const TypedBlock *lines = object->OperationLines(n))
                     object->SetOperationLines(n, selectedOnly(fOBJDoc, *lines));
-        } else if (auto *node = dynamic_cast<TNode *>(copyOf.get())) {
+        } else if (auto *node = dynamic_cast<TNode *>(&copyOf)) {
             node->fLinelst = selectedOnly(fOBJDoc, node->fLinelst);
-            if (copyOf->Typ == kUserSymbolType)
-                CopyShapeImage(*source, *clip);
-        } else if (auto *line = dynamic_cast<TObjConnect *>(copyOf.get())) {
-            for (bool atStart : {true, false}) {
-                std::int16_t &end = atStart ? line->fNode1ID : line->fNode2ID;
-                if (end == 0 || IsShapeSelected(fOBJDoc, end))
-                    continue;
-                if (fTransferMode) {
-                    const std::string name = endNameForTransfer(fOBJDoc, *line, atStart);
-                    if (!name.empty())
-                        AssignStrBlock(line->fTerminationName, name);
-                }
-                end = 0;
-                (atStart ? line->fNode1OpID : line->fNode2OpID) = 0;
-            }
-            line->fCoupleLst = selectedOnly(fOBJDoc, line->fCoupleLst);
-            line->CalcExtent();
+            if (copyOf.Typ == kUserSymbolType)
+                CopyShapeImage(source, clipDoc);
+        } else if (auto *line = dynamic_cast<TObjConnect *>(&copyOf)) {
+            detachUncopiedEnds(*line);
         }
-        if (copyOf->Typ == kPictType)
-            CopyShapeImage(*source, *clip);
-        copyOf->Move(origin);
-        TDgmShape *raw = copyOf.get();
-        if (clip->AddShapeToDiagram(copyOf, false))
-            clip->SetShapeTableEntry(raw);
-    }
+        if (copyOf.Typ == kPictType)
+            CopyShapeImage(source, clipDoc);
+    });
     if (clip->Method == ObjectView::Sequence && fOBJDoc.AutoBarsOn(fOBJDoc.CurrentLevel)) {
         clip->SetAutoBars(1, true);
         clip->UpdateActivationBars();
     }
-    if (DgmRec *clipDiagram = clip->UsedDiagram(clip->CurrentLevel); clipDiagram && clip->ClipSize.X == 0) {
-        SRect held{0, 0, 0, 0};
-        for (const std::unique_ptr<TDgmShape> &shape : clipDiagram->ShapeList->Shapes()) {
-            held.Right = std::max(held.Right, shape->GetExtent().Right);
-            held.Bottom = std::max(held.Bottom, shape->GetExtent().Bottom);
-        }
-        clip->ClipSize = {held.Right, held.Bottom};
-    }
-
-    TOBJView *clipViewRaw = clipView.release();
-    made.release();
-    TMultiView *const savedSource = PictureTitleBlockSource;
-    if (ImageCmdTitleBlock)
-        PictureTitleBlockSource = &fOBJView;
-    App->SetClipboard(clipViewRaw, "MOBJ");
-    PictureTitleBlockSource = savedSource;
+    SizeClipboardToContents(*clip);
+    HandClipboardToApp(std::move(clip), std::move(clipView), fOBJView, "MOBJ");
     BeginReplace();
     if (!copy) {
         RedrawView();
@@ -553,19 +493,13 @@ bool TObjPasteCmd::CheckPasteCompatible(TMultiDoc &clipboardDocument)
         else if (clip->Smoothing != fOBJDoc.Smoothing)
             LastError = kIncompatibleSmoothing;
         if (LastError == 0 && clip->ConfineObjects) {
-            // Each difference sets its message; the last one found is the one shown.
-            if (c.ObjectHeight != d.ObjectHeight)
-                LastError = 430;
-            if (c.ObjectWidth != d.ObjectWidth)
-                LastError = 431;
-            if (c.ModuleHeight != d.ModuleHeight)
-                LastError = 28;
-            if (c.ModuleWidth != d.ModuleWidth)
-                LastError = 27;
-            if (c.SubdiagramHeight != d.SubdiagramHeight)
-                LastError = 155;
-            if (c.SubdiagramWidth != d.SubdiagramWidth)
-                LastError = 156;
+            using R = OBJSettingsRec;
+            static constexpr PasteSizeCheck<R> kChecks[] = {
+                {&R::ObjectHeight, 430}, {&R::ObjectWidth, 431},      {&R::ModuleHeight, 28},
+                {&R::ModuleWidth, 27},   {&R::SubdiagramHeight, 155}, {&R::SubdiagramWidth, 156},
+            };
+            if (const MessageNumber mismatch = SizeMismatchMessage(c, d, kChecks))
+                LastError = mismatch;
         }
         if (clip->Method != fOBJDoc.Method)
             LastError = kIncompatibleMethod;
@@ -636,7 +570,7 @@ void TObjConnectsFromParent::Doit()
     {
         const std::int16_t kept = fOBJDoc.CurrentLevel;
         fOBJDoc.CurrentLevel = current->ParentDiagramID;
-        for (TDgmShape *shape : currentShapes(fOBJDoc))
+        for (TDgmShape *shape : CurrentDiagramShapes(fOBJDoc))
             if (auto *page = dynamic_cast<TExplodeNode *>(shape);
                 page && shape->Typ == kPageShapeType && page->fChildDgm == child)
                 subdiagram = page;
@@ -652,7 +586,7 @@ void TObjConnectsFromParent::Doit()
     for (std::int16_t lineID : lines) {
         if (TDgmShape *line = fOBJDoc.ShapeByID(lineID))
             CopyParentConnection(*line, subdiagram->fIdentifier, y);
-        y = narrow(y + 20);
+        y = NarrowCoordinate(y + 20);
     }
     RedrawView();
 }

@@ -14,6 +14,7 @@
 class TOBJDoc;
 class TOBJView;
 class TObj;
+class TObjConnect;
 
 // The base of the object editor's commands: the diagram command with its view and document typed
 // for this editor.
@@ -89,6 +90,11 @@ public:
     TOBJView &fOBJView;
     TOBJDoc &fOBJDoc;
     bool fTransferMode = false;
+
+private:
+    // A copied connection whose object stays behind loses that end (named after it in a transfer)
+    // and keeps only the copied couples.
+    void detachUncopiedEnds(TObjConnect &line) const;
 };
 
 // Delete (106).

@@ -47,19 +47,7 @@ constexpr CommandNumber kShowEntry = 864;
 
 bool isNodeWithKnobs(std::int16_t type)
 {
-    switch (type) {
-    case kPageShapeType:
-    case kPictType:
-    case kTaskType:
-    case kSimpleModuleType:
-    case kDeviceType:
-    case kProcessorType:
-    case kISRType:
-    case kResourceType:
-        return true;
-    default:
-        return false;
-    }
+    return type == kPictType || IsTaskNodeType(type);
 }
 
 } // namespace

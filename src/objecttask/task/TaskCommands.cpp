@@ -3,9 +3,11 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "diagram/commands/ClipboardCopy.h"
+#include "diagram/commands/CommandCoordinates.h"
 #include "diagram/commands/CommandView.h"
 #include "diagram/commands/DiagramPictureSwitches.h"
 #include "diagram/commands/LineAttachment.h"
+#include "diagram/commands/PasteSizeChecks.h"
 #include "diagram/model/ShapeHolds.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TDgmShapeList.h"
@@ -47,53 +49,36 @@ constexpr CommandNumber kDefaultsCommand = 854;
 constexpr CommandNumber kCustomizeCommand = 538;
 constexpr CommandNumber kParentAttachmentsCommand = 866;
 
-std::int16_t half(std::int16_t size)
-{
-    return static_cast<std::int16_t>(size / 2);
-}
-
-std::int16_t narrow(int value)
-{
-    return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
-}
-
 std::int16_t width(const SRect &r)
 {
-    return narrow(r.Right - r.Left);
+    return NarrowCoordinate(r.Right - r.Left);
+}
+
+// Each task node is made at the size the document's settings keep for it.
+using R = TaskSettingsRec;
+struct NewNodeSize {
+    std::int16_t type;
+    std::int16_t R::*height;
+    std::int16_t R::*width;
+};
+constexpr NewNodeSize kNewNodeSizes[] = {
+    {kPageShapeType, &R::SubdiagramHeight, &R::SubdiagramWidth}, {kTaskType, &R::TaskHeight, &R::TaskWidth},
+    {kSimpleModuleType, &R::ModuleHeight, &R::ModuleWidth},      {kDeviceType, &R::DeviceHeight, &R::DeviceWidth},
+    {kProcessorType, &R::ProcessorHeight, &R::ProcessorWidth},   {kISRType, &R::ISRSize, &R::ISRSize},
+    {kResourceType, &R::ResourceHeight, &R::ResourceWidth},
+};
+
+const NewNodeSize *newNodeSize(std::int16_t type)
+{
+    for (const NewNodeSize &size : kNewNodeSizes)
+        if (size.type == type)
+            return &size;
+    return nullptr;
 }
 
 bool promptsOnCreation(std::int16_t type)
 {
-    switch (type) {
-    case kUserSymbolType:
-    case kPageShapeType:
-    case kPathType:
-    case kTaskType:
-    case kSimpleModuleType:
-    case kDeviceType:
-    case kProcessorType:
-    case kISRType:
-    case kResourceType:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isTaskNode(std::int16_t type)
-{
-    switch (type) {
-    case kPageShapeType:
-    case kTaskType:
-    case kSimpleModuleType:
-    case kDeviceType:
-    case kProcessorType:
-    case kISRType:
-    case kResourceType:
-        return true;
-    default:
-        return false;
-    }
+    return type == kUserSymbolType || type == kPathType || IsTaskNodeType(type);
 }
 
 // Detaches the ends of a copied connection whose shapes stay behind; in an internal transfer the
@@ -122,6 +107,11 @@ void detachUncopiedEnds(TMultiDoc &doc, TTaskConnect &connection, bool transfer)
 
 } // namespace
 
+bool IsTaskNodeType(std::int16_t type)
+{
+    return newNodeSize(type) != nullptr;
+}
+
 // The base ------------------------------------------------------------------------------------------
 
 TTaskCommand::TTaskCommand(CommandNumber number, TTaskView &view)
@@ -138,38 +128,16 @@ TTaskSketch::TTaskSketch(TTaskView &view, std::unique_ptr<TDgmShape> newShape)
 void TTaskSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
 {
     TDgmShape &shape = *fShape;
-    const TaskSettingsRec &rec = fTaskDoc.Rec;
-    using R = TaskSettingsRec;
-    const auto size = [&rec](std::int16_t R::*field) { return half(UsableTaskSize(rec, field)); };
-    switch (shape.Typ) {
-    case kCaptionType:
+    if (shape.Typ == kCaptionType) {
         shape.SetExtentRect(100, 100);
-        break;
-    case kPageShapeType:
-        shape.SetExtentRect(size(&R::SubdiagramHeight), size(&R::SubdiagramWidth));
-        break;
-    case kTaskType:
-        shape.SetExtentRect(size(&R::TaskHeight), size(&R::TaskWidth));
-        break;
-    case kSimpleModuleType:
-        shape.SetExtentRect(size(&R::ModuleHeight), size(&R::ModuleWidth));
-        break;
-    case kDeviceType:
-        shape.SetExtentRect(size(&R::DeviceHeight), size(&R::DeviceWidth));
-        break;
-    case kProcessorType:
-        shape.SetExtentRect(size(&R::ProcessorHeight), size(&R::ProcessorWidth));
-        break;
-    case kISRType:
-        shape.SetExtentRect(size(&R::ISRSize), size(&R::ISRSize));
-        break;
-    case kResourceType:
-        shape.SetExtentRect(size(&R::ResourceHeight), size(&R::ResourceWidth));
-        break;
-    default:
-        setSharedExtent(phase, anchor, point);
-        break;
+        return;
     }
+    if (const NewNodeSize *size = newNodeSize(shape.Typ)) {
+        const TaskSettingsRec &rec = fTaskDoc.Rec;
+        shape.SetExtentRect(HalfSize(UsableTaskSize(rec, size->height)), HalfSize(UsableTaskSize(rec, size->width)));
+        return;
+    }
+    setSharedExtent(phase, anchor, point);
 }
 
 void TTaskSketch::promptForProperties()
@@ -212,7 +180,7 @@ void TTaskCutCopyCmd::Doit()
     LastTaskCopyOffset =
         CopySelectionToClipboard(fTaskDoc, fTaskView, std::move(clip), std::move(clipView), "MTSK",
                                  [this, clipDoc](const TDgmShape &source, TDgmShape &copyOf) {
-                                     if (isTaskNode(copyOf.Typ)) {
+                                     if (IsTaskNodeType(copyOf.Typ)) {
                                          if (auto *node = dynamic_cast<TNode *>(&copyOf))
                                              KeepCopiedLines(fTaskDoc, *node);
                                          CopyShapeImage(source, *clipDoc);
@@ -253,19 +221,13 @@ bool TTaskPasteCmd::CheckPasteCompatible(TMultiDoc &clipboardDocument)
     } else if (clip->Smoothing != fTaskDoc.Smoothing) {
         LastError = 112;
     } else if (clip->ConfineObjects) {
-        // Each difference sets its message; the last one found is the one shown.
-        if (c.TaskHeight != d.TaskHeight)
-            LastError = 428;
-        if (c.TaskWidth != d.TaskWidth)
-            LastError = 429;
-        if (c.ModuleHeight != d.ModuleHeight)
-            LastError = 28;
-        if (c.ModuleWidth != d.ModuleWidth)
-            LastError = 27;
-        if (c.SubdiagramHeight != d.SubdiagramHeight)
-            LastError = 155;
-        if (c.SubdiagramWidth != d.SubdiagramWidth)
-            LastError = 156;
+        using R = TaskSettingsRec;
+        static constexpr PasteSizeCheck<R> kChecks[] = {
+            {&R::TaskHeight, 428}, {&R::TaskWidth, 429},        {&R::ModuleHeight, 28},
+            {&R::ModuleWidth, 27}, {&R::SubdiagramHeight, 155}, {&R::SubdiagramWidth, 156},
+        };
+        if (const MessageNumber mismatch = SizeMismatchMessage(c, d, kChecks))
+            LastError = mismatch;
     }
     if (LastError == 0 && TooManyObjects(clipboardDocument))
         LastError = 36;
@@ -336,7 +298,7 @@ void TTaskConnectsFromParent::Doit()
         int y = 20;
         for (std::int16_t lineID : lines) {
             if (TDgmShape *line = doc.ShapeByID(lineID); line && line->Typ == kTaskConnectType)
-                CopyParentConnection(*line, subdiagram->fIdentifier, narrow(y));
+                CopyParentConnection(*line, subdiagram->fIdentifier, NarrowCoordinate(y));
             y += 50;
         }
         doc.BumpChangeCount();
@@ -363,17 +325,17 @@ void TTaskConnectsFromParent::CopyParentConnection(TDgmShape &line, std::int16_t
     for (std::int16_t end : {parent->fNode1ID, parent->fNode2ID}) {
         if (end == 0 || end == subdiagramID)
             continue;
-        if (const TDgmShape *other = doc.ShapeByID(end); other && isTaskNode(other->Typ))
+        if (const TDgmShape *other = doc.ShapeByID(end); other && IsTaskNodeType(other->Typ))
             copy->SetTerminationName(other->EntryName());
     }
     copy->AdjustExtentForText(width(copy->fDisplayNameRect), 200);
     const SRect t = copy->fDisplayNameRect;
     const int dx = 190 - (t.Left + (t.Right - t.Left) / 2);
     const int dy = (y - 5) - (t.Top + (t.Bottom - t.Top) / 2);
-    copy->fDisplayNameRect.Left = narrow(t.Left + dx);
-    copy->fDisplayNameRect.Right = narrow(t.Right + dx);
-    copy->fDisplayNameRect.Top = narrow(t.Top + dy);
-    copy->fDisplayNameRect.Bottom = narrow(t.Bottom + dy);
+    copy->fDisplayNameRect.Left = NarrowCoordinate(t.Left + dx);
+    copy->fDisplayNameRect.Right = NarrowCoordinate(t.Right + dx);
+    copy->fDisplayNameRect.Top = NarrowCoordinate(t.Top + dy);
+    copy->fDisplayNameRect.Bottom = NarrowCoordinate(t.Bottom + dy);
     if (parent->fNode1ID == subdiagramID)
         copy->SwitchNodeHeads();
     copy->fPos = SPoint{190, y};

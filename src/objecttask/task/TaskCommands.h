@@ -13,6 +13,10 @@
 class TTaskDoc;
 class TTaskView;
 
+// The task diagram's nodes: the subdiagram shape, task, simple module, device, processor, ISR and
+// resource (each made at a size the document's settings keep).
+bool IsTaskNodeType(std::int16_t type);
+
 // The base of the task editor's commands: the diagram command with its view and document typed
 // for this editor.
 class TTaskCommand : public TMultiCmd {

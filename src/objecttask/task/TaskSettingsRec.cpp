@@ -53,33 +53,15 @@ const std::array<TaskSettingsKey, 36> &TaskSettingsKeys()
 TaskSettingsBytes TaskSettingsToBytes(const TaskSettingsRec &record)
 {
     TaskSettingsBytes bytes{};
-    std::size_t at = 0;
-    for (const TaskSettingsKey &key : kKeys) {
-        if (key.size) {
-            const auto value = static_cast<std::uint16_t>(record.*key.size);
-            bytes[at++] = static_cast<std::uint8_t>(value >> 8);
-            bytes[at++] = static_cast<std::uint8_t>(value & 0xFF);
-        } else {
-            bytes[at++] = record.*key.flag ? 1 : 0;
-        }
-    }
-    bytes[at] = record.Reserved;
+    PutSettingFields(bytes, record, kKeys, kTaskSettingsBytes - 1, record.Reserved);
     return bytes;
 }
 
 TaskSettingsRec TaskSettingsFromBytes(const std::uint8_t *bytes)
 {
     TaskSettingsRec read;
-    std::size_t at = 0;
-    for (const TaskSettingsKey &key : kKeys) {
-        if (key.size) {
-            read.*key.size = static_cast<std::int16_t>(static_cast<std::uint16_t>((bytes[at] << 8) | bytes[at + 1]));
-            at += 2;
-        } else {
-            read.*key.flag = bytes[at++] != 0;
-        }
-    }
-    read.Reserved = bytes[at];
+    const SettingsReading how{kTaskSettingsBytes, false, kTaskSettingsBytes - 1, &read.Reserved};
+    GetSettingFields(bytes, read, kKeys, how);
     return read;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diagram/storage/SettingsRecordBytes.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -54,12 +56,9 @@ struct TaskSettingsRec {
 
 using TaskSettingsBytes = std::array<std::uint8_t, kTaskSettingsBytes>;
 
-// One field of the record, in stored order; its name is also its XML key.
-struct TaskSettingsKey {
-    std::string_view name;
-    std::int16_t TaskSettingsRec::*size = nullptr; // one of the thirteen sizes
-    bool TaskSettingsRec::*flag = nullptr;         // one of the twenty-three switches
-};
+// One field of the record (one of the thirteen sizes or twenty-three switches), in stored order;
+// its name is also its XML key.
+using TaskSettingsKey = SettingsKey<TaskSettingsRec>;
 const std::array<TaskSettingsKey, 36> &TaskSettingsKeys();
 
 TaskSettingsBytes TaskSettingsToBytes(const TaskSettingsRec &record);

@@ -3,8 +3,10 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/options/AppOptions.h"
+#include "diagram/commands/CommandCoordinates.h"
 #include "diagram/commands/CommandView.h"
 #include "diagram/commands/LineAttachment.h"
+#include "diagram/commands/TDgmCollapseCommand.h"
 #include "diagram/model/ShapeHolds.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TDgmShapeList.h"
@@ -54,32 +56,10 @@ constexpr MessageNumber kCollapseFlowNotAttached = 182;
 constexpr MessageNumber kCollapseTooFew = 183;
 constexpr MessageNumber kDuplicateDiagramName = 2093;
 
-std::int16_t half(std::int16_t size)
-{
-    return static_cast<std::int16_t>(size / 2);
-}
-
-std::int16_t narrow(int value)
-{
-    return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
-}
-
 bool promptsOnCreation(std::int16_t type)
 {
     return type == kUserSymbolType || type == kProcessType || type == kStoreType || type == kExtEntityType
            || type == kCBarType || type == kPathType;
-}
-
-std::vector<TDgmShape *> currentShapes(TMultiDoc &doc)
-{
-    std::vector<TDgmShape *> shapes;
-    if (!doc.CurrentShapeList())
-        return shapes;
-    ShapeWalk walk;
-    TDgmShape *shape = nullptr;
-    while (EachDiagramShapeDo(doc, walk, shape))
-        shapes.push_back(shape);
-    return shapes;
 }
 
 void runAtOnce(std::unique_ptr<TCommand> command)
@@ -114,21 +94,22 @@ void TDFDSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
         shape.SetExtentRect(100, 100);
         break;
     case kProcessType: {
-        const std::int16_t side = half(rec.ProcessShapeDiameter);
+        const std::int16_t side = HalfSize(rec.ProcessShapeDiameter);
         shape.SetExtentRect(side, side);
         if (auto *process = dynamic_cast<TProcessShape *>(&shape))
             process->fProcTextRect = ProcessTextRect(point, rec.ProcTextRad);
         break;
     }
     case kStoreType:
-        shape.SetExtentRect(half(rec.StoreHeight), half(rec.StoreWidth));
+        shape.SetExtentRect(HalfSize(rec.StoreHeight), HalfSize(rec.StoreWidth));
         break;
     case kExtEntityType:
-        shape.SetExtentRect(half(rec.ExtEntityHeight), half(rec.ExtEntityWidth));
+        shape.SetExtentRect(HalfSize(rec.ExtEntityHeight), HalfSize(rec.ExtEntityWidth));
         break;
     case kCBarType:
         if (auto *bar = dynamic_cast<TCBar *>(&shape)) {
-            bar->fCBarRect = {narrow(point.X - 1), narrow(point.Y - 18), narrow(point.X + 1), narrow(point.Y + 18)};
+            bar->fCBarRect = {NarrowCoordinate(point.X - 1), NarrowCoordinate(point.Y - 18),
+                              NarrowCoordinate(point.X + 1), NarrowCoordinate(point.Y + 18)};
             shape.fExtentRect = bar->fCBarRect;
         }
         break;
@@ -279,7 +260,7 @@ bool TDFDPasteCmd::CheckPasteFits(TMultiDoc &clipboardDocument, const TDgmShapeL
             if (current->ParentDiagramID == 0 && holdsProcess) {
                 bool context = false;
                 int processes = 0;
-                for (TDgmShape *shape : currentShapes(fDFDDoc)) {
+                for (TDgmShape *shape : CurrentDiagramShapes(fDFDDoc)) {
                     if (shape->Typ != kProcessType)
                         continue;
                     ++processes;
@@ -334,7 +315,7 @@ TDFDCollapseCommand::TDFDCollapseCommand(TDFDView &view) : TDFDCommand(kCollapse
 bool TDFDCollapseCommand::checkSelection()
 {
     int processes = 0;
-    for (TDgmShape *shape : currentShapes(fDFDDoc)) {
+    for (TDgmShape *shape : CurrentDiagramShapes(fDFDDoc)) {
         if (shape->Typ == kProcessType && shape->fIsSelected)
             ++processes;
         auto *flow = dynamic_cast<TLine *>(shape);
@@ -365,8 +346,8 @@ bool TDFDCollapseCommand::makeNewProcess()
         return false;
     process->fDataControl = false;
     process->fMethod = fDFDDoc.Method;
-    process->fPos = {narrow((e.Left + e.Right) / 2), narrow((e.Top + e.Bottom) / 2)};
-    const std::int16_t side = half(fDFDDoc.Rec.ProcessShapeDiameter);
+    process->fPos = {NarrowCoordinate((e.Left + e.Right) / 2), NarrowCoordinate((e.Top + e.Bottom) / 2)};
+    const std::int16_t side = HalfSize(fDFDDoc.Rec.ProcessShapeDiameter);
     process->SetExtentRect(side, side);
     process->fProcTextRect = ProcessTextRect(process->fPos, fDFDDoc.Rec.ProcTextRad);
     fDFDDoc.SetDefaultColors(*process);
@@ -405,21 +386,9 @@ void TDFDCollapseCommand::reattachEnd(TDgmShape &shape, bool atStart)
     const std::vector<SPoint> points = flow->Points();
     if (points.size() < 2)
         return;
-    TDgmShape &process = *fNewProcess;
-    const SPoint old = atStart ? points.front() : points.back();
-    SPoint p = old;
-    p.X = process.fPos.X < old.X ? narrow(process.fPos.X + 1) : narrow(process.fPos.X - 1);
-    const std::int16_t radius = fDFDDoc.Rec.ProcTextRad;
-    p.Y = process.fPos.Y < old.Y ? narrow(process.fPos.Y + radius) : narrow(process.fPos.Y - radius);
-    PtOnBorder(*this, p, process);
-    if (atStart)
-        flow->SetPrntNodePos(p);
-    else
-        flow->SetChldNodePos(p);
-    flow->CalcArrows(flow->fSmoothing);
-    (atStart ? flow->fNode1ID : flow->fNode2ID) = 0;
-    AttachLine(*this, *flow, process, atStart, p);
-    flow->fIsSelected = false;
+    // A flow ends at the height of the process's text, above or below its centre.
+    ReattachCollapsedEnd(*this, *flow, *fNewProcess, atStart, atStart ? points.front() : points.back(),
+                         fDFDDoc.Rec.ProcTextRad, true);
 }
 
 void TDFDCollapseCommand::Doit()
@@ -438,7 +407,7 @@ void TDFDCollapseCommand::Doit()
     if (checkSelection() && makeNewProcess()) {
         auto *process = static_cast<TExplodeNode *>(fNewProcess);
         doc.CopySelectedShapes();
-        for (TDgmShape *shape : currentShapes(doc))
+        for (TDgmShape *shape : CurrentDiagramShapes(doc))
             shape->fWasSelected = shape->fIsSelected;
         if (LastError == 0) {
             if (process->fExplosionType == kChildDiagramExplosion && doc.UsedDiagram(process->fChildDgm))
@@ -450,17 +419,12 @@ void TDFDCollapseCommand::Doit()
             doc.CurrentLevel = child;
             process->fExplosionType = kChildDiagramExplosion;
             process->fChildDgm = child;
-            DgmRec *record = doc.UsedDiagram(child);
-            const int wide = std::max<int>(doc.PageWide, 1), high = std::max<int>(doc.PageHigh, 1);
-            record->HPages = static_cast<std::int16_t>(std::clamp(doc.ClipSize.X / wide + 1, 1, 30));
-            record->VPages = static_cast<std::int16_t>(std::clamp(doc.ClipSize.Y / high + 1, 1, 30));
-            if (doc.fViewLink)
-                doc.fViewLink->ResizeImage(record->HPages * wide, record->VPages * high);
+            SizeCollapsedChild(doc, *doc.UsedDiagram(child));
             doc.PasteShapes();
         }
         if (LastError == 0) {
             doc.SetCurrentLevel(source);
-            std::vector<TDgmShape *> parentShapes = currentShapes(doc);
+            std::vector<TDgmShape *> parentShapes = CurrentDiagramShapes(doc);
             for (TDgmShape *shape : parentShapes)
                 shape->fIsSelected = shape->fWasSelected;
             // Processes moved down keep the explosions of the processes they were.
@@ -507,7 +471,7 @@ void TDFDCollapseCommand::Doit()
                 else if (s2 && !s1)
                     reattachEnd(*flow, false);
             }
-            for (TDgmShape *shape : currentShapes(doc))
+            for (TDgmShape *shape : CurrentDiagramShapes(doc))
                 shape->fWasSelected = false;
             doc.UpdateSelectionState();
             doc.DeleteSelectedShapes();
@@ -517,12 +481,7 @@ void TDFDCollapseCommand::Doit()
         }
     }
     if (LastError != 0) {
-        if (doc.fViewLink)
-            doc.fViewLink->DeselectAll();
-        for (TDgmShape *shape : currentShapes(doc))
-            shape->fIsSelected = false;
-        doc.UpdateSelectionState();
-        ShowLastError();
+        RefuseCollapse(doc);
     } else if (fNewProcess && child != 0) {
         doc.BumpChangeCount();
         doc.SetCurrentLevel(child);
@@ -553,7 +512,7 @@ void TFlowsFromParent::Doit()
     }
     doc.CurrentLevel = child->ParentDiagramID;
     TExplodeNode *parentProcess = nullptr;
-    for (TDgmShape *shape : currentShapes(doc))
+    for (TDgmShape *shape : CurrentDiagramShapes(doc))
         if (auto *node = dynamic_cast<TExplodeNode *>(shape);
             node && shape->Typ == kProcessType && node->fChildDgm == childLevel)
             parentProcess = node;
@@ -574,7 +533,7 @@ void TFlowsFromParent::Doit()
         int y = pitch;
         for (std::int16_t lineID : lines) {
             if (TDgmShape *line = doc.ShapeByID(lineID))
-                CopyParentFlow(*line, parentProcess->fIdentifier, narrow(y));
+                CopyParentFlow(*line, parentProcess->fIdentifier, NarrowCoordinate(y));
             y += pitch;
         }
     }
@@ -591,7 +550,7 @@ void TFlowsFromParent::CopyParentFlow(TDgmShape &line, std::int16_t processID, s
         return name;
     };
     const std::string name = comparable(line.EntryName());
-    for (TDgmShape *shape : currentShapes(doc))
+    for (TDgmShape *shape : CurrentDiagramShapes(doc))
         if (shape->Typ == kFlowType && comparable(shape->EntryName()) == name)
             return;
     std::unique_ptr<TDgmShape> made = line.CloneShape();
@@ -611,7 +570,7 @@ void TFlowsFromParent::CopyParentFlow(TDgmShape &line, std::int16_t processID, s
     const SRect t = copy->fTextRect;
     const int dx = 100 - t.Left - (t.Right - t.Left) / 2;
     const int dy = y - 3 - t.Bottom;
-    MoveRectZoomed(copy->fTextRect, narrow(dx), narrow(dy));
+    MoveRectZoomed(copy->fTextRect, NarrowCoordinate(dx), NarrowCoordinate(dy));
     if (startedAtProcess == processID)
         copy->SwitchNodeHeads();
     SPoint position{100, y};

@@ -61,37 +61,16 @@ bool DFDSizeReadable(const DFDSettingsKey &key, int value)
 DFDSettingsBytes DFDSettingsToBytes(const DFDSettingsRec &record)
 {
     DFDSettingsBytes bytes{};
-    std::size_t at = 0;
-    for (const DFDSettingsKey &key : kKeys) {
-        if (key.size) {
-            const auto value = static_cast<std::uint16_t>(record.*key.size);
-            bytes[at++] = static_cast<std::uint8_t>(value >> 8);
-            bytes[at++] = static_cast<std::uint8_t>(value & 0xFF);
-        } else {
-            bytes[at++] = record.*key.flag ? 1 : 0;
-        }
-    }
+    PutSettingFields(bytes, record, kKeys);
     return bytes;
 }
 
 bool DFDSettingsFromBytes(const std::uint8_t *bytes, DFDSettingsRec &record)
 {
     DFDSettingsRec read = record;
-    std::size_t at = 0;
-    for (const DFDSettingsKey &key : kKeys) {
-        if (key.size) {
-            const auto value = static_cast<std::int16_t>(static_cast<std::uint16_t>((bytes[at] << 8) | bytes[at + 1]));
-            at += 2;
-            if (!DFDSizeReadable(key, value))
-                return false;
-            read.*key.size = value;
-        } else {
-            const std::uint8_t value = bytes[at++];
-            if (value > 1)
-                return false;
-            read.*key.flag = value == 1;
-        }
-    }
+    const auto sizeTaken = [](const DFDSettingsKey &key, std::int16_t value) { return DFDSizeReadable(key, value); };
+    if (!GetSettingFields(bytes, read, kKeys, SettingsReading{kDFDSettingsBytes}, sizeTaken))
+        return false;
     record = read;
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diagram/storage/SettingsRecordBytes.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -53,12 +55,9 @@ struct DFDSettingsRec {
 
 using DFDSettingsBytes = std::array<std::uint8_t, kDFDSettingsBytes>;
 
-// One field of the record, in stored order; its name is also its XML key.
-struct DFDSettingsKey {
-    std::string_view name;
-    std::int16_t DFDSettingsRec::*size = nullptr; // one of the six sizes
-    bool DFDSettingsRec::*flag = nullptr;         // one of the thirty switches
-};
+// One field of the record (one of the six sizes or thirty switches), in stored order; its name is
+// also its XML key.
+using DFDSettingsKey = SettingsKey<DFDSettingsRec>;
 const std::array<DFDSettingsKey, 36> &DFDSettingsKeys();
 
 // The largest size a file may give a shape, in pixels (20 inches).

@@ -85,16 +85,7 @@ int SCSettingsBytesForVersion(std::int16_t fileVersion)
 SCSettingsBytes SCSettingsToBytes(const SCSettingsRec &record)
 {
     SCSettingsBytes bytes{};
-    std::size_t at = 0;
-    for (const SCSettingsKey &key : kKeys) {
-        if (key.word) {
-            const auto value = static_cast<std::uint16_t>(record.*key.word);
-            bytes[at++] = static_cast<std::uint8_t>(value >> 8);
-            bytes[at++] = static_cast<std::uint8_t>(value & 0xFF);
-        } else {
-            bytes[at++] = record.*key.flag ? 1 : 0;
-        }
-    }
+    PutSettingFields(bytes, record, kKeys);
     const std::size_t length = std::min(record.RootModule.size(), kRootModuleChars);
     bytes[kRootOffset] = static_cast<std::uint8_t>(length);
     std::copy_n(record.RootModule.begin(), length, bytes.begin() + kRootOffset + 1);
@@ -104,22 +95,8 @@ SCSettingsBytes SCSettingsToBytes(const SCSettingsRec &record)
 bool SCSettingsFromBytes(const std::uint8_t *bytes, int count, SCSettingsRec &record)
 {
     SCSettingsRec read = record;
-    int at = 0;
-    for (const SCSettingsKey &key : kKeys) {
-        if (key.word) {
-            if (at + 2 > count)
-                break;
-            read.*key.word = static_cast<std::int16_t>(static_cast<std::uint16_t>((bytes[at] << 8) | bytes[at + 1]));
-            at += 2;
-        } else {
-            if (at + 1 > count)
-                break;
-            const std::uint8_t value = bytes[at++];
-            if (value > 1)
-                return false;
-            read.*key.flag = value == 1;
-        }
-    }
+    if (!GetSettingFields(bytes, read, kKeys, SettingsReading{static_cast<std::size_t>(std::max(count, 0))}))
+        return false;
     if (count > kRootOffset) {
         const int length = bytes[kRootOffset];
         if (length > static_cast<int>(kRootModuleChars))

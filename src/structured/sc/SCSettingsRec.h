@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diagram/storage/SettingsRecordBytes.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -63,11 +65,7 @@ struct SCSettingsRec {
 using SCSettingsBytes = std::array<std::uint8_t, kSCSettingsBytes>;
 
 // One word or switch of the record, in stored order; its name is also its XML key.
-struct SCSettingsKey {
-    std::string_view name;
-    std::int16_t SCSettingsRec::*word = nullptr;
-    bool SCSettingsRec::*flag = nullptr;
-};
+using SCSettingsKey = SettingsKey<SCSettingsRec>;
 // The nine words and thirty switches in record order.
 const std::array<SCSettingsKey, 39> &SCSettingsKeys();
 // The same keys in the order the "SCDefaults" group writes them (HighlightChildLinks comes right

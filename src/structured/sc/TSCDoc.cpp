@@ -190,8 +190,8 @@ void TSCDoc::WriteDiagramPrefix(BinaryStream &file, std::int16_t diagram)
 void TSCDoc::WriteKindSettingsToXML(TXMLNode &defaults)
 {
     for (const SCSettingsKey &key : SCSettingsXMLOrder()) {
-        if (key.word)
-            defaults.CreateChildNodeNameIntValue(key.name, Rec.*key.word);
+        if (key.size)
+            defaults.CreateChildNodeNameIntValue(key.name, Rec.*key.size);
         else
             defaults.CreateChildNodeNameBoolValue(key.name, Rec.*key.flag);
     }
@@ -208,22 +208,22 @@ bool TSCDoc::ReadKindSettingFromXML(const TXMLNode &key)
     for (const SCSettingsKey &k : SCSettingsKeys()) {
         if (name != k.name)
             continue;
-        if (!k.word) {
+        if (!k.size) {
             Rec.*k.flag = key.GetBoolValue();
             return true;
         }
         const std::int16_t value = key.GetSmallIntValue();
-        if (k.word == &SCSettingsRec::LastStub) {
+        if (k.size == &SCSettingsRec::LastStub) {
             // Every stub-list reader walks the table up to LastStub.
             if (value < 0 || value > kMaxStubNumber) {
                 LastError = kUnexpectedXMLData;
                 return true;
             }
-        } else if (k.word == &SCSettingsRec::ModuleType && (value < 1 || value > 12)) {
+        } else if (k.size == &SCSettingsRec::ModuleType && (value < 1 || value > 12)) {
             LastError = kUnexpectedXMLData;
             return true;
         }
-        Rec.*k.word = value;
+        Rec.*k.size = value;
         ClampSCSizes(Rec);
         return true;
     }
