@@ -120,12 +120,6 @@ void TObjConnect::MoveNames(SPoint delta)
     MoveRect(fTerminationNameRect, delta.X, delta.Y);
 }
 
-void TObjConnect::Move(SPoint delta)
-{
-    TLine::Move(delta);
-    MoveNames(delta);
-}
-
 void TObjConnect::CalcExtent()
 {
     TLine::CalcExtent();
@@ -161,12 +155,6 @@ void TObjConnect::CenterName()
 }
 
 // Drawing ---------------------------------------------------------------------------------------------------
-
-void TObjConnect::DrawOutline()
-{
-    if (fLineDrawing)
-        TLine::Draw();
-}
 
 void TObjConnect::Draw()
 {

@@ -91,12 +91,6 @@ void TTaskConnect::MoveNames(SPoint delta)
     MoveRect(fTimeRect, delta.X, delta.Y);
 }
 
-void TTaskConnect::Move(SPoint delta)
-{
-    TLine::Move(delta);
-    MoveNames(delta);
-}
-
 void TTaskConnect::CalcExtent()
 {
     TLine::CalcExtent();
@@ -136,12 +130,6 @@ void TTaskConnect::CenterName()
 }
 
 // Drawing ---------------------------------------------------------------------------------------------------
-
-void TTaskConnect::DrawOutline()
-{
-    if (fLineDrawing)
-        TLine::Draw();
-}
 
 void TTaskConnect::Draw()
 {

@@ -234,12 +234,6 @@ void TTransition::MoveNames(SPoint delta)
         moveBy(*r, delta);
 }
 
-void TTransition::Move(SPoint delta)
-{
-    TLine::Move(delta);
-    MoveNames(delta);
-}
-
 void TTransition::CalcExtent()
 {
     TLine::CalcExtent();
