@@ -21,9 +21,12 @@
 #include "shapes/importlang/ImportWriter.h"
 #include "shapes/storage/XmlLists.h"
 #include "shapes/storage/XmlValues.h"
+#include "shapes/storage/RecordBytes.h"
 
 #include <array>
 #include <charconv>
+
+using namespace recordbytes;
 
 namespace {
 
@@ -33,17 +36,6 @@ constexpr int kRecord744Bytes = 20;
 constexpr int kOldRecordBytes = 10;
 constexpr ListLayout kRectLayout{kRectsRec, 2, 2, 8, 32767};
 constexpr MessageNumber kUnexpectedXmlData = 2743;
-
-std::int16_t be16(const std::uint8_t *b)
-{
-    return std::int16_t(std::uint16_t(b[0] << 8 | b[1]));
-}
-
-void putBe16(std::uint8_t *b, std::int16_t v)
-{
-    b[0] = std::uint8_t(std::uint16_t(v) >> 8);
-    b[1] = std::uint8_t(v & 0xFF);
-}
 
 std::string cut255(const std::string &text)
 {

@@ -13,10 +13,12 @@
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportWriter.h"
 #include "shapes/storage/XmlLists.h"
+#include "shapes/storage/RecordBytes.h"
 
 #include <array>
 
 using namespace classshapes;
+using namespace recordbytes;
 
 namespace {
 
@@ -24,17 +26,6 @@ constexpr int kRecordBytes = 8;
 constexpr int kOldRecordBytes = 6;
 constexpr long kMinSize = 36;
 constexpr SystemColor kWhite = 0xFFFFFF;
-
-std::int16_t be16(const std::uint8_t *b)
-{
-    return std::int16_t(std::uint16_t(b[0] << 8 | b[1]));
-}
-
-void putBe16(std::uint8_t *b, std::int16_t v)
-{
-    b[0] = std::uint8_t(std::uint16_t(v) >> 8);
-    b[1] = std::uint8_t(v & 0xFF);
-}
 
 void fillAndFrame(const SRect &r, SystemColor fill, bool oval = false)
 {

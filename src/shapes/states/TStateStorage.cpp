@@ -21,8 +21,11 @@
 #include "shapes/importlang/ImportWriter.h"
 #include "shapes/storage/ShapeReport.h"
 #include "shapes/storage/XmlLists.h"
+#include "shapes/storage/RecordBytes.h"
 
 #include <array>
+
+using namespace recordbytes;
 
 namespace {
 
@@ -32,17 +35,6 @@ constexpr std::int16_t kVersionWideRecord = 1200;
 constexpr std::int16_t kVersionWithFiles = 1000;
 constexpr MessageNumber kPictureTooBig = 500;      // "PICTURE TOO BIG"
 constexpr MessageNumber kCannotLoadPicture = 2836; // "CANNOT LOAD PICTURE"
-
-std::int16_t be16(const std::uint8_t *b)
-{
-    return std::int16_t(std::uint16_t(b[0] << 8 | b[1]));
-}
-
-void putBe16(std::uint8_t *b, std::int16_t v)
-{
-    b[0] = std::uint8_t(std::uint16_t(v) >> 8);
-    b[1] = std::uint8_t(v & 0xFF);
-}
 
 bool reportsPlaces(std::int16_t method)
 {
