@@ -195,9 +195,7 @@ void TEntity::WriteToFileForVersion(BinaryStream &aFile, std::int16_t version)
         bytes = version < 610 ? kOldRecordBytes : version < 744 ? kRecord610Bytes : kRecord744Bytes;
     }
     aFile.writeBytes(b.data(), bytes);
-    WriteTypedBlock(fEntryName, kStrBlock, aFile);
-    WriteTypedBlock(fDisplayName, kStrBlock, aFile);
-    WriteTypedBlock(fLinelst, kIDlst, aFile);
+    WriteNameBlocks(aFile);
     WriteTypedBlock(fFileName, kStrBlock, aFile);
     WriteTypedBlock(fKey, kStrBlock, aFile);
     WriteTypedBlock(fClassParameters, kStrBlock, aFile);
@@ -293,9 +291,7 @@ void TEntity::ReadFromFile(BinaryStream &aFile)
     } else {
         readOldRecord(aFile, version < 610 ? kOldRecordBytes : version < 744 ? kRecord610Bytes : kRecord744Bytes);
     }
-    ReadTypedBlock(fEntryName, kStrBlock, aFile);
-    ReadTypedBlock(fDisplayName, kStrBlock, aFile);
-    ReadTypedBlock(fLinelst, kIDlst, aFile);
+    ReadNameBlocks(aFile);
     ReadTypedBlock(fFileName, kStrBlock, aFile);
     ReadTypedBlock(fKey, kStrBlock, aFile);
     ReadTypedBlock(fClassParameters, kStrBlock, aFile);
@@ -461,13 +457,9 @@ void TEntity::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
             ReadStringListFromXML(DataNode, *field);
             return;
         }
-    if (NodeName == "EntryName")
-        SetEntryName(DataNode->GetValue());
-    else if (NodeName == "DisplayName")
-        SetDisplayName(DataNode->GetValue());
-    else if (NodeName == "LineListIDs")
-        ReadIDListFromXML(DataNode, fLinelst);
-    else if (NodeName == "ClassParameters")
+    if (ReadNameKeyFromXML(NodeName, DataNode))
+        return;
+    if (NodeName == "ClassParameters")
         AssignStrBlock(fClassParameters, cut255(DataNode->GetValue()));
     else if (NodeName == "ClassCardinality")
         AssignStrBlock(fClassCardinality, cut255(DataNode->GetValue()));

@@ -228,9 +228,7 @@ void TPageShape::WriteToFile(BinaryStream &aFile)
     putBe16(&b[4], fChildDgm);
     putBe16(&b[6], fStyle);
     aFile.writeBytes(b.data(), kRecordBytes);
-    WriteTypedBlock(fEntryName, kStrBlock, aFile);
-    WriteTypedBlock(fDisplayName, kStrBlock, aFile);
-    WriteTypedBlock(fLinelst, kIDlst, aFile);
+    WriteNameBlocks(aFile);
     WriteTypedBlock(fStereoType, kStrBlock, aFile);
 }
 
@@ -246,9 +244,7 @@ void TPageShape::ReadFromFile(BinaryStream &aFile)
     fExplosionType = be16(&b[2]);
     fChildDgm = be16(&b[4]);
     fStyle = current ? be16(&b[6]) : kSubdiagramStandard;
-    ReadTypedBlock(fEntryName, kStrBlock, aFile);
-    ReadTypedBlock(fDisplayName, kStrBlock, aFile);
-    ReadTypedBlock(fLinelst, kIDlst, aFile);
+    ReadNameBlocks(aFile);
     if (current)
         ReadTypedBlock(fStereoType, kStrBlock, aFile);
     else
@@ -283,14 +279,8 @@ void TPageShape::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNo
         fChildDgm = DataNode->GetSmallIntValue();
     else if (NodeName == "Style")
         fStyle = DataNode->GetSmallIntValue();
-    else if (NodeName == "EntryName")
-        SetEntryName(DataNode->GetValue());
-    else if (NodeName == "DisplayName")
-        SetDisplayName(DataNode->GetValue());
-    else if (NodeName == "LineListIDs")
-        ReadIDListFromXML(DataNode, fLinelst);
     else if (NodeName == "Stereotype")
         SetStereoType(DataNode->GetValue().substr(0, 255));
-    else
+    else if (!ReadNameKeyFromXML(NodeName, DataNode))
         TExplodeNode::ReadFromXML(NodeName, DataNode);
 }

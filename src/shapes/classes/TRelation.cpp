@@ -257,14 +257,8 @@ void TRelation::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNod
         fRelationRect = DataNode->GetRectValue();
     else if (NodeName == "DisplayInverseRelations")
         fDisplayInverseRelations = DataNode->GetBoolValue();
-    else if (NodeName == "EntryName")
-        SetEntryName(DataNode->GetValue());
     else if (NodeName == "InverseRelationName")
         SetInverseName(DataNode->GetValue());
-    else if (NodeName == "DisplayName")
-        SetDisplayName(DataNode->GetValue());
-    else if (NodeName == "LineListIDs")
-        ReadIDListFromXML(DataNode, fLinelst);
-    else
+    else if (!ReadNameKeyFromXML(NodeName, DataNode))
         TNode::ReadFromXML(NodeName, DataNode);
 }

@@ -354,16 +354,10 @@ void TObj::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
         fConcurrency = DataNode->GetSmallIntValue();
     } else if (NodeName == "Utility") {
         fClassUtility = DataNode->GetBoolValue();
-    } else if (NodeName == "EntryName") {
-        SetEntryName(DataNode->GetValue());
-    } else if (NodeName == "DisplayName") {
-        SetDisplayName(DataNode->GetValue());
     } else if (NodeName == "ObjectOperations") {
         TypedBlock operations;
         ReadObjectOperationsFromXML(DataNode, operations);
         SetOperations(std::move(operations));
-    } else if (NodeName == "LineListIDs") {
-        ReadIDListFromXML(DataNode, fLinelst);
     } else if (NodeName == "TimeRectangles") {
         ReadRectArrayFromXML(DataNode, fTimeRects);
     } else if (NodeName == "StereoType") {
@@ -372,7 +366,7 @@ void TObj::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
         ReadStringListFromXML(DataNode, fTimingStateNames);
     } else if (NodeName == "TimingTimelineState") {
         ReadStringListFromXML(DataNode, fTimingTimelineState);
-    } else {
+    } else if (!ReadNameKeyFromXML(NodeName, DataNode)) {
         TNode::ReadFromXML(NodeName, DataNode);
     }
 }

@@ -57,33 +57,6 @@ std::int16_t iconFromXml(const TXMLNode *DataNode)
     return icon;
 }
 
-bool readNodeNames(TNode &node, const std::string &NodeName, const TXMLNode *DataNode)
-{
-    if (NodeName == "EntryName")
-        node.SetEntryName(DataNode->GetValue());
-    else if (NodeName == "DisplayName")
-        node.SetDisplayName(DataNode->GetValue());
-    else if (NodeName == "LineListIDs")
-        ReadIDListFromXML(DataNode, node.fLinelst);
-    else
-        return false;
-    return true;
-}
-
-void writeNodeNames(TNode &node, BinaryStream &aFile)
-{
-    WriteTypedBlock(node.fEntryName, kStrBlock, aFile);
-    WriteTypedBlock(node.fDisplayName, kStrBlock, aFile);
-    WriteTypedBlock(node.fLinelst, kIDlst, aFile);
-}
-
-void readNodeNames(TNode &node, BinaryStream &aFile)
-{
-    ReadTypedBlock(node.fEntryName, kStrBlock, aFile);
-    ReadTypedBlock(node.fDisplayName, kStrBlock, aFile);
-    ReadTypedBlock(node.fLinelst, kIDlst, aFile);
-}
-
 // The box of a device or a processor that is not a UML node: a shadow in the shape's colour and
 // the face in the fill colour, square or rounded. Gives the face.
 SRect shadowedFace(const TDgmShape &shape, bool rounded)
@@ -175,7 +148,7 @@ void TDevice::WriteToFile(BinaryStream &aFile)
     aFile.writeInt16(fIconNum);
     aFile.writeUInt8(fBorder ? 1 : 0);
     aFile.writeUInt8(0);
-    writeNodeNames(*this, aFile);
+    WriteNameBlocks(aFile);
 }
 
 void TDevice::ReadFromFile(BinaryStream &aFile)
@@ -185,7 +158,7 @@ void TDevice::ReadFromFile(BinaryStream &aFile)
     fIconNum = CheckedImageNumber(aFile.readInt16());
     fBorder = aFile.readUInt8() != 0;
     (void)aFile.readUInt8(); // filler
-    readNodeNames(*this, aFile);
+    ReadNameBlocks(aFile);
 }
 
 void TDevice::WriteToXML(TXMLNode *&DataNode)
@@ -205,7 +178,7 @@ void TDevice::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
         fIconNum = iconFromXml(DataNode);
     else if (DataNode && NodeName == "Border")
         fBorder = DataNode->GetBoolValue();
-    else if (!DataNode || !readNodeNames(*this, NodeName, DataNode))
+    else if (!DataNode || !ReadNameKeyFromXML(NodeName, DataNode))
         TNode::ReadFromXML(NodeName, DataNode);
 }
 
@@ -335,7 +308,7 @@ void TProcessor::WriteToFileForVersion(BinaryStream &aFile, std::int16_t version
         aFile.writeInt16(fExplosionType);
         aFile.writeInt16(fChildDgm);
     }
-    writeNodeNames(*this, aFile);
+    WriteNameBlocks(aFile);
 }
 
 void TProcessor::ReadFromFile(BinaryStream &aFile)
@@ -351,7 +324,7 @@ void TProcessor::ReadFromFile(BinaryStream &aFile)
     fUMLNode = aFile.readUInt8() != 0;
     fExplosionType = aFile.readInt16();
     fChildDgm = aFile.readInt16();
-    readNodeNames(*this, aFile);
+    ReadNameBlocks(aFile);
 }
 
 void TProcessor::ReadFromFile740(BinaryStream &aFile)
@@ -361,7 +334,7 @@ void TProcessor::ReadFromFile740(BinaryStream &aFile)
     fIconNum = CheckedImageNumber(aFile.readInt16());
     fBorder = aFile.readUInt8() != 0;
     fUMLNode = aFile.readUInt8() != 0;
-    readNodeNames(*this, aFile);
+    ReadNameBlocks(aFile);
 }
 
 void TProcessor::WriteToXML(TXMLNode *&DataNode)
@@ -390,6 +363,6 @@ void TProcessor::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNo
         fBorder = DataNode->GetBoolValue();
     else if (DataNode && NodeName == "UMLNode")
         fUMLNode = DataNode->GetBoolValue();
-    else if (!DataNode || !readNodeNames(*this, NodeName, DataNode))
+    else if (!DataNode || !ReadNameKeyFromXML(NodeName, DataNode))
         TExplodeNode::ReadFromXML(NodeName, DataNode);
 }

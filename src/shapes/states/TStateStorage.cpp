@@ -104,9 +104,7 @@ void TState::WriteToFileForVersion(BinaryStream &aFile, std::int16_t version)
         putBe16(&b[10], fNameOffset.X);
         aFile.writeBytes(b.data(), kOldRecordBytes);
     }
-    WriteTypedBlock(fEntryName, kStrBlock, aFile);
-    WriteTypedBlock(fDisplayName, kStrBlock, aFile);
-    WriteTypedBlock(fLinelst, kIDlst, aFile);
+    WriteNameBlocks(aFile);
     WriteTypedBlock(fActionName, kStrBlock, aFile);
     WriteTypedBlock(fConcurrency, kConcurrencyArray, aFile);
     if (version < kVersionWithFiles)
@@ -122,9 +120,7 @@ void TState::WriteToFileForVersion(BinaryStream &aFile, std::int16_t version)
 
 void TState::ReadTail(BinaryStream &aFile, bool withFiles)
 {
-    ReadTypedBlock(fEntryName, kStrBlock, aFile);
-    ReadTypedBlock(fDisplayName, kStrBlock, aFile);
-    ReadTypedBlock(fLinelst, kIDlst, aFile);
+    ReadNameBlocks(aFile);
     ReadTypedBlock(fActionName, kStrBlock, aFile);
     ReadTypedBlock(fConcurrency, kConcurrencyArray, aFile);
     if (!withFiles)
@@ -234,18 +230,12 @@ void TState::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
         fNameOffset = DataNode->GetPointValue();
     } else if (NodeName == "ExplosionType") {
         fExplosionType = DataNode->GetSmallIntValue();
-    } else if (NodeName == "EntryName") {
-        SetEntryName(DataNode->GetValue());
-    } else if (NodeName == "DisplayName") {
-        SetDisplayName(DataNode->GetValue());
     } else if (NodeName == "ActionName") {
         SetActionName(DataNode->GetValue());
     } else if (NodeName == "FileName") {
         SetFileName(DataNode->GetValue());
     } else if (NodeName == "Key") {
         SetKey(DataNode->GetValue());
-    } else if (NodeName == "LineListIDs") {
-        ReadIDListFromXML(DataNode, fLinelst);
     } else if (NodeName == "ConcurrencyArray") {
         CreateConcurrencySections();
         ReadConcurrencyArrayFromXML(DataNode, fConcurrency);
@@ -257,7 +247,7 @@ void TState::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
         fXmlPictureWidth = DataNode->GetLongIntValue();
     } else if (NodeName == "PixelString") {
         ReadPixelString(DataNode->GetValue());
-    } else {
+    } else if (!ReadNameKeyFromXML(NodeName, DataNode)) {
         TExplodeNode::ReadFromXML(NodeName, DataNode);
     }
 }

@@ -93,9 +93,7 @@ void TExtEntity::WriteToFile(BinaryStream &aFile)
     aFile.writeInt16(fIconNum);
     aFile.writeUInt8(fBorder ? 1 : 0);
     aFile.writeUInt8(0);
-    WriteTypedBlock(fEntryName, kStrBlock, aFile);
-    WriteTypedBlock(fDisplayName, kStrBlock, aFile);
-    WriteTypedBlock(fLinelst, kIDlst, aFile);
+    WriteNameBlocks(aFile);
 }
 
 void TExtEntity::ReadFromFile(BinaryStream &aFile)
@@ -107,9 +105,7 @@ void TExtEntity::ReadFromFile(BinaryStream &aFile)
     fIconNum = CheckedImageNumber(aFile.readInt16());
     fBorder = aFile.readUInt8() != 0;
     (void)aFile.readUInt8(); // filler
-    ReadTypedBlock(fEntryName, kStrBlock, aFile);
-    ReadTypedBlock(fDisplayName, kStrBlock, aFile);
-    ReadTypedBlock(fLinelst, kIDlst, aFile);
+    ReadNameBlocks(aFile);
 }
 
 void TExtEntity::WriteToXML(TXMLNode *&DataNode)
@@ -136,13 +132,7 @@ void TExtEntity::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNo
         fIconNum = icon;
     } else if (NodeName == "Border") {
         fBorder = DataNode->GetBoolValue();
-    } else if (NodeName == "EntryName") {
-        SetEntryName(DataNode->GetValue());
-    } else if (NodeName == "DisplayName") {
-        SetDisplayName(DataNode->GetValue());
-    } else if (NodeName == "LineListIDs") {
-        ReadIDListFromXML(DataNode, fLinelst);
-    } else {
+    } else if (!ReadNameKeyFromXML(NodeName, DataNode)) {
         TNode::ReadFromXML(NodeName, DataNode);
     }
 }
