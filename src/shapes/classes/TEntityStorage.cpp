@@ -19,9 +19,9 @@
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportVocabulary.h"
 #include "shapes/importlang/ImportWriter.h"
+#include "shapes/storage/RecordBytes.h"
 #include "shapes/storage/XmlLists.h"
 #include "shapes/storage/XmlValues.h"
-#include "shapes/storage/RecordBytes.h"
 
 #include <array>
 #include <charconv>

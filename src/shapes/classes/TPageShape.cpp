@@ -12,8 +12,8 @@
 #include "shapes/common/ShapeDrawing.h"
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportWriter.h"
-#include "shapes/storage/XmlLists.h"
 #include "shapes/storage/RecordBytes.h"
+#include "shapes/storage/XmlLists.h"
 
 #include <array>
 

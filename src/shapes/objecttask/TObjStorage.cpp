@@ -16,6 +16,7 @@
 #include "shapes/importlang/ImportWriter.h"
 #include "shapes/objecttask/ObjectTaskSupport.h"
 #include "shapes/storage/XmlLists.h"
+#include "shapes/storage/XmlValues.h"
 
 #include <algorithm>
 
@@ -343,9 +344,7 @@ void TObj::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
         return;
     }
     if (NodeName == "IconNumber") {
-        std::int16_t icon = DataNode->GetSmallIntValue();
-        ValidateIconNumber(icon);
-        fIconNum = icon;
+        fIconNum = IconNumberFromXML(DataNode);
     } else if (NodeName == "BodyRectangle") {
         fBodyRect = DataNode->GetRectValue();
     } else if (NodeName == "CollectionOfObjects") {

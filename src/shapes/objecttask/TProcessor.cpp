@@ -19,6 +19,7 @@
 #include "shapes/importlang/ImportWriter.h"
 #include "shapes/objecttask/ObjectTaskSupport.h"
 #include "shapes/storage/XmlLists.h"
+#include "shapes/storage/XmlValues.h"
 #include "shapes/structured/StructuredDrawing.h"
 #include "shapes/structured/TStore.h"
 
@@ -47,14 +48,6 @@ void documentIconAndBorder(const TNode &node)
     }
     if (verbose || !node.fBorder)
         ReportWordLine(kwBorder, node.fBorder ? pwBorderOn : pwBorderOff);
-}
-
-// "IconNumber" keeps only icons (XML carries no pictures).
-std::int16_t iconFromXml(const TXMLNode *DataNode)
-{
-    std::int16_t icon = DataNode->GetSmallIntValue();
-    ValidateIconNumber(icon);
-    return icon;
 }
 
 // The box of a device or a processor that is not a UML node: a shadow in the shape's colour and
@@ -175,7 +168,7 @@ void TDevice::WriteToXML(TXMLNode *&DataNode)
 void TDevice::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
 {
     if (DataNode && NodeName == "IconNumber")
-        fIconNum = iconFromXml(DataNode);
+        fIconNum = IconNumberFromXML(DataNode);
     else if (DataNode && NodeName == "Border")
         fBorder = DataNode->GetBoolValue();
     else if (!DataNode || !ReadNameKeyFromXML(NodeName, DataNode))
@@ -358,7 +351,7 @@ void TProcessor::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNo
     else if (DataNode && NodeName == "ChildDiagramID")
         fChildDgm = DataNode->GetSmallIntValue();
     else if (DataNode && NodeName == "IconNumber")
-        fIconNum = iconFromXml(DataNode);
+        fIconNum = IconNumberFromXML(DataNode);
     else if (DataNode && NodeName == "Border")
         fBorder = DataNode->GetBoolValue();
     else if (DataNode && NodeName == "UMLNode")

@@ -19,9 +19,10 @@
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportVocabulary.h"
 #include "shapes/importlang/ImportWriter.h"
+#include "shapes/storage/RecordBytes.h"
 #include "shapes/storage/ShapeReport.h"
 #include "shapes/storage/XmlLists.h"
-#include "shapes/storage/RecordBytes.h"
+#include "shapes/storage/XmlValues.h"
 
 #include <array>
 
@@ -218,9 +219,7 @@ void TState::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
     } else if (NodeName == "StateType") {
         fStateType = DataNode->GetSmallIntValue();
     } else if (NodeName == "IconNumber") {
-        std::int16_t icon = DataNode->GetSmallIntValue();
-        ValidateIconNumber(icon);
-        fIconNum = icon;
+        fIconNum = IconNumberFromXML(DataNode);
     } else if (NodeName == "EntryType") {
         fEntryType = DataNode->GetSmallIntValue();
         const std::int16_t icon = fIconNum;

@@ -17,8 +17,8 @@
 #include "shapes/importlang/ImportWriter.h"
 #include "shapes/states/StateDrawing.h"
 #include "shapes/states/TState.h"
-#include "shapes/structured/StructuredDrawing.h"
 #include "shapes/storage/RecordBytes.h"
+#include "shapes/structured/StructuredDrawing.h"
 
 #include <algorithm>
 #include <array>

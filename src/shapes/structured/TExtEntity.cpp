@@ -15,6 +15,7 @@
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportWriter.h"
 #include "shapes/storage/XmlLists.h"
+#include "shapes/storage/XmlValues.h"
 #include "shapes/structured/StructuredDrawing.h"
 #include "shapes/structured/TStore.h"
 
@@ -126,10 +127,7 @@ void TExtEntity::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNo
         return;
     }
     if (NodeName == "IconNumber") {
-        // Pictures are not carried in the document's XML; only icons survive.
-        std::int16_t icon = DataNode->GetSmallIntValue();
-        ValidateIconNumber(icon);
-        fIconNum = icon;
+        fIconNum = IconNumberFromXML(DataNode);
     } else if (NodeName == "Border") {
         fBorder = DataNode->GetBoolValue();
     } else if (!ReadNameKeyFromXML(NodeName, DataNode)) {
