@@ -240,12 +240,8 @@ void TObj::readTimeBars(BinaryStream &aFile)
     fTimeRects = std::move(bars);
 }
 
-void TObj::ReadFromFile(BinaryStream &aFile)
+void TObj::ReadRecordHead(BinaryStream &aFile)
 {
-    if (DocumentFileVersion < kVersionWithCurrentObjects) {
-        ReadFromFile740(aFile);
-        return;
-    }
     TDgmShape::ReadFromFile(aFile);
     aFile.requireBytes(kObjRecordBytes);
     fBodyRect = aFile.readRect();
@@ -258,6 +254,15 @@ void TObj::ReadFromFile(BinaryStream &aFile)
         fIconNum = CheckedImageNumber(value);
     ReadTypedBlock(fEntryName, kStrBlock, aFile);
     ReadTypedBlock(fDisplayName, kStrBlock, aFile);
+}
+
+void TObj::ReadFromFile(BinaryStream &aFile)
+{
+    if (DocumentFileVersion < kVersionWithCurrentObjects) {
+        ReadFromFile740(aFile);
+        return;
+    }
+    ReadRecordHead(aFile);
     TypedBlock operations;
     ReadTypedBlock(operations, kObjOperationLst, aFile); // line list numbers come back as 0
     checkCount(ObjOperationCount(operations), kMaxObjOperations);
@@ -274,18 +279,7 @@ void TObj::ReadFromFile(BinaryStream &aFile)
 
 void TObj::ReadFromFile740(BinaryStream &aFile)
 {
-    TDgmShape::ReadFromFile(aFile);
-    aFile.requireBytes(kObjRecordBytes);
-    fBodyRect = aFile.readRect();
-    const std::int16_t value = aFile.readInt16();
-    fCollectionOfObjects = aFile.readUInt8() != 0;
-    fClassUtility = aFile.readUInt8() != 0;
-    if (concurrencyMethod(fMethod))
-        fConcurrency = value;
-    else
-        fIconNum = CheckedImageNumber(value);
-    ReadTypedBlock(fEntryName, kStrBlock, aFile);
-    ReadTypedBlock(fDisplayName, kStrBlock, aFile);
+    ReadRecordHead(aFile);
 
     TypedBlock old;
     ReadTypedBlock(old, kOldObjOperationLst, aFile);
