@@ -331,9 +331,7 @@ void TEntity::WriteToXML(TXMLNode *&DataNode)
     e->CreateChildNodeNameIntValue("Persistence", fClassPersistence);
     e->CreateChildNodeNameIntValue("Concurrency", fClassConcurrency);
     e->CreateChildNodeNameIntValue("ClassPresentation", fClassPresentation);
-    e->CreateChildNodeNameValue("EntryName", EntryName());
-    e->CreateChildNodeNameValue("DisplayName", DisplayName());
-    WriteIDListToXML("LineListIDs", e, fLinelst);
+    WriteNamesToXML(e);
     e->CreateChildNodeNameValue("ClassParameters", StrBlockText(fClassParameters));
     e->CreateChildNodeNameValue("ClassCardinality", StrBlockText(fClassCardinality));
     e->CreateChildNodeNameValue("ClassSpace", StrBlockText(fClassSpace));

@@ -259,9 +259,7 @@ void TPageShape::WriteToXML(TXMLNode *&DataNode)
     e->CreateChildNodeNameIntValue("ExplosionType", fExplosionType);
     e->CreateChildNodeNameIntValue("ChildDiagramID", fChildDgm);
     e->CreateChildNodeNameIntValue("Style", fStyle);
-    e->CreateChildNodeNameValue("EntryName", EntryName());
-    e->CreateChildNodeNameValue("DisplayName", DisplayName());
-    WriteIDListToXML("LineListIDs", e, fLinelst);
+    WriteNamesToXML(e);
     e->CreateChildNodeNameValue("Stereotype", StereoTypeText());
 }
 

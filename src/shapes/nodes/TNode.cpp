@@ -45,6 +45,13 @@ void TNode::ReadNameBlocks(BinaryStream &aFile)
     ReadTypedBlock(fLinelst, kIDlst, aFile);
 }
 
+void TNode::WriteNamesToXML(TXMLNode *element)
+{
+    element->CreateChildNodeNameValue("EntryName", EntryName());
+    element->CreateChildNodeNameValue("DisplayName", DisplayName());
+    WriteIDListToXML("LineListIDs", element, fLinelst);
+}
+
 bool TNode::ReadNameKeyFromXML(const std::string &NodeName, const TXMLNode *DataNode)
 {
     if (NodeName == "EntryName")

@@ -11,10 +11,11 @@ public:
     std::unique_ptr<TDgmShape> CloneShape() const override;
 
     // The parts that many nodes store alike, for their own records: the entry name, the displayed
-    // name and the line list as blocks in that order, and their XML keys "EntryName",
-    // "DisplayName" and "LineListIDs" (false for any other key).
+    // name and the line list as blocks in that order, and as the XML elements "EntryName",
+    // "DisplayName" and "LineListIDs" (the reader answers false for any other key).
     void WriteNameBlocks(BinaryStream &aFile);
     void ReadNameBlocks(BinaryStream &aFile);
+    void WriteNamesToXML(TXMLNode *element);
     bool ReadNameKeyFromXML(const std::string &NodeName, const TXMLNode *DataNode);
 
     TypedBlock fLinelst; // ID list (kind 7); null when no line is attached

@@ -200,9 +200,7 @@ void TTask::WriteToXML(TXMLNode *&DataNode)
 {
     TExplodeNode::WriteToXML(DataNode);
     TXMLNode *e = DataNode;
-    e->CreateChildNodeNameValue("EntryName", EntryName());
-    e->CreateChildNodeNameValue("DisplayName", DisplayName());
-    WriteIDListToXML("LineListIDs", e, fLinelst);
+    WriteNamesToXML(e);
 }
 
 void TTask::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)

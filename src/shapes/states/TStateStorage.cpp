@@ -187,9 +187,7 @@ void TState::WriteToXML(TXMLNode *&DataNode)
     e->CreateChildNodeNameIntValue("IconNumber", fIconNum);
     e->CreateChildNodeNameIntValue("EntryType", fEntryType);
     e->CreateChildNodeNamePointValue("NameOffset", fNameOffset);
-    e->CreateChildNodeNameValue("EntryName", EntryName());
-    e->CreateChildNodeNameValue("DisplayName", DisplayName());
-    WriteIDListToXML("LineListIDs", e, fLinelst);
+    WriteNamesToXML(e);
     e->CreateChildNodeNameValue("ActionName", ActionName());
     WriteConcurrencyArrayToXML(e, fConcurrency);
     e->CreateChildNodeNameValue("FileName", FileName());

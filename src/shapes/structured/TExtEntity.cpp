@@ -115,9 +115,7 @@ void TExtEntity::WriteToXML(TXMLNode *&DataNode)
     TXMLNode *e = DataNode;
     e->CreateChildNodeNameIntValue("IconNumber", fIconNum);
     e->CreateChildNodeNameBoolValue("Border", fBorder);
-    e->CreateChildNodeNameValue("EntryName", EntryName());
-    e->CreateChildNodeNameValue("DisplayName", DisplayName());
-    WriteIDListToXML("LineListIDs", e, fLinelst);
+    WriteNamesToXML(e);
 }
 
 void TExtEntity::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)

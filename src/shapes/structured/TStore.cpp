@@ -179,9 +179,7 @@ void TStore::WriteToXML(TXMLNode *&DataNode)
     TXMLNode *e = DataNode;
     e->CreateChildNodeNameBoolValue("DataControl", fDataControl);
     e->CreateChildNodeNameIntValue("BorderType", fBorderType);
-    e->CreateChildNodeNameValue("EntryName", EntryName());
-    e->CreateChildNodeNameValue("DisplayName", DisplayName());
-    WriteIDListToXML("LineListIDs", e, fLinelst);
+    WriteNamesToXML(e);
 }
 
 void TStore::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
