@@ -1,9 +1,18 @@
 #include "CommonShapeSupport.h"
 
 #include "runtime/RecordingCanvas.h"
+#include "shapes/classes/TConnection.h"
 #include "shapes/lines/TLineSegment.h"
+#include "shapes/objecttask/TObjConnect.h"
+#include "shapes/objecttask/TTaskConnect.h"
+#include "shapes/states/TTransition.h"
+#include "shapes/structured/TFlow.h"
+#include "shapes/structured/TLink.h"
 
 #include <QRegularExpression>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -383,3 +392,86 @@ TEST_F(LineShapes, TerminationNameBeyondTheFreeEnd)
 }
 
 } // namespace
+
+namespace connectormove_test {
+
+SRect shifted(const SRect &r, SPoint d)
+{
+    return {std::int16_t(r.Left + d.X), std::int16_t(r.Top + d.Y), std::int16_t(r.Right + d.X),
+            std::int16_t(r.Bottom + d.Y)};
+}
+
+// A line of one kind with its labels placed apart, and the label rectangles that kind keeps.
+struct Connector {
+    const char *kind;
+    std::function<std::unique_ptr<TLine>()> make;
+    std::function<std::vector<SRect *>(TLine &)> labels;
+};
+
+template <typename T>
+std::unique_ptr<TLine> made(void (T::*init)(const SRect &))
+{
+    auto line = std::make_unique<T>();
+    (line.get()->*init)(SRect{0, 0, 100, 100});
+    return line;
+}
+
+std::vector<SRect *> terminationLabels(TLine &line)
+{
+    auto &t = dynamic_cast<TLineWithTermination &>(line);
+    return {&t.fDisplayNameRect, &t.fTerminationNameRect};
+}
+
+} // namespace connectormove_test
+
+using namespace connectormove_test;
+
+// Every connector keeps its labels in its own fields; moving the line moves each of them once,
+// with the points, and a line without labels moves its points alone.
+TEST(ConnectorMove, EachKindMovesItsLabelsOnceWithItsPoints)
+{
+    const Connector kinds[] = {
+        {"class connection", [] { return made(&TConnection::IConnection); },
+         [](TLine &l) {
+             auto v = terminationLabels(l);
+             auto &c = dynamic_cast<TConnection &>(l);
+             v.insert(v.end(), {&c.fCardinality2Rect, &c.fRole1NameRect, &c.fRole2QualifierRect, &c.fStereoTypeRect});
+             return v;
+         }},
+        {"transition", [] { return made(&TTransition::ITransition); },
+         [](TLine &l) {
+             auto v = terminationLabels(l);
+             auto &t = dynamic_cast<TTransition &>(l);
+             v.insert(v.end(), {&t.fActionNameRect, &t.fTransitionRect});
+             return v;
+         }},
+        {"object message", [] { return made(&TObjConnect::IObjConnect); }, terminationLabels},
+        {"task connection", [] { return made(&TTaskConnect::ITaskConnect); },
+         [](TLine &l) {
+             auto v = terminationLabels(l);
+             v.push_back(&dynamic_cast<TTaskConnect &>(l).fTimeRect);
+             return v;
+         }},
+        {"flow", [] { return made(&TFlow::IFlow); },
+         [](TLine &l) { return std::vector<SRect *>{&dynamic_cast<TFlow &>(l).fTextRect}; }},
+        {"structure chart link", [] { return made(&TLink::ILink); }, [](TLine &) { return std::vector<SRect *>{}; }},
+    };
+    const SPoint delta{10, 5};
+    for (const Connector &kind : kinds) {
+        SCOPED_TRACE(kind.kind);
+        std::unique_ptr<TLine> line = kind.make();
+        line->SetPoints({{10, 10}, {90, 90}});
+        std::vector<SRect> before;
+        std::int16_t at = 20;
+        for (SRect *r : kind.labels(*line)) {
+            *r = SRect{at, 30, std::int16_t(at + 40), 50};
+            before.push_back(*r);
+            at = std::int16_t(at + 50);
+        }
+        line->Move(delta);
+        EXPECT_EQ(line->Points(), (std::vector<SPoint>{{20, 15}, {100, 95}}));
+        const std::vector<SRect *> after = kind.labels(*line);
+        for (std::size_t i = 0; i < after.size(); ++i)
+            EXPECT_EQ(*after[i], shifted(before[i], delta)) << "label " << i;
+    }
+}

@@ -25,6 +25,18 @@ public:
 constexpr const char *kUndefinedTypeInCloneShape = "Undefined Type in CloneShape";
 
 void RegisterShapeClass(std::int16_t typeCode, ShapeClassMaker maker);
+
+// Registers the maker of a shape class whose initialiser takes the extent, as every kind's class
+// table does: RegisterShapeClassOf<TFlow, &TFlow::IFlow>(kFlowType).
+template <typename Shape, void (Shape::*Init)(const SRect &)>
+void RegisterShapeClassOf(std::int16_t typeCode)
+{
+    RegisterShapeClass(typeCode, [](const SRect &extent) -> std::unique_ptr<TDgmShape> {
+        auto shape = std::make_unique<Shape>();
+        (shape.get()->*Init)(extent);
+        return shape;
+    });
+}
 void UnregisterShapeClass(std::int16_t typeCode);
 bool ShapeClassAvailable(std::int16_t typeCode);
 

@@ -11,16 +11,6 @@
 
 namespace {
 
-template <typename Shape, void (Shape::*Init)(const SRect &)>
-void registerClass(std::int16_t code)
-{
-    RegisterShapeClass(code, [](const SRect &extent) -> std::unique_ptr<TDgmShape> {
-        auto shape = std::make_unique<Shape>();
-        (shape.get()->*Init)(extent);
-        return shape;
-    });
-}
-
 void relationHandles(const TDgmShape &shape, std::vector<SPoint> &out)
 {
     const auto *relation = dynamic_cast<const TRelation *>(&shape);
@@ -42,8 +32,7 @@ void connectionHandles(const TDgmShape &shape, std::vector<SPoint> &out)
         return;
     const std::vector<SPoint> points = c->Points();
     AddPointHandles(points, out);
-    if (!c->TerminationName().empty() && (c->fNode1ID == 0 || c->fNode2ID == 0))
-        AddSideHandles(c->fTerminationNameRect, out);
+    AddTerminationHandles(*c, out);
     if (!c->DisplayName().empty())
         AddSideHandles(c->fDisplayNameRect, out);
     if (c->fMethod == kUMLMethod) {
@@ -62,10 +51,10 @@ void connectionHandles(const TDgmShape &shape, std::vector<SPoint> &out)
 
 void RegisterClassShapeClasses()
 {
-    registerClass<TEntity, &TEntity::IEntity>(kEntityType);
-    registerClass<TRelation, &TRelation::IRelation>(kRelationType);
-    registerClass<TPageShape, &TPageShape::IPage>(kPageShapeType);
-    registerClass<TConnection, &TConnection::IConnection>(kConnectionType);
+    RegisterShapeClassOf<TEntity, &TEntity::IEntity>(kEntityType);
+    RegisterShapeClassOf<TRelation, &TRelation::IRelation>(kRelationType);
+    RegisterShapeClassOf<TPageShape, &TPageShape::IPage>(kPageShapeType);
+    RegisterShapeClassOf<TConnection, &TConnection::IConnection>(kConnectionType);
     RegisterHandleRule(kRelationType, relationHandles);
     RegisterHandleRule(kConnectionType, connectionHandles);
 }

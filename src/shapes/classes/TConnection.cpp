@@ -285,12 +285,6 @@ void TConnection::MoveNames(SPoint delta)
         MoveRect(*r, delta.X, delta.Y);
 }
 
-void TConnection::Move(SPoint delta)
-{
-    TLine::Move(delta);
-    MoveNames(delta);
-}
-
 void TConnection::CalcExtent()
 {
     TLine::CalcExtent();
@@ -604,12 +598,6 @@ void TConnection::DrawJacobsonProperty(bool)
         r.Top = c16(r.Top + 18L);
         DrawTextInRect(name, r, kJustifyCentre, true);
     }
-}
-
-void TConnection::DrawOutline()
-{
-    if (fLineDrawing)
-        TLine::Draw();
 }
 
 void TConnection::Draw()

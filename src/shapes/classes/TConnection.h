@@ -17,10 +17,8 @@ public:
 
     std::int16_t GetDictionaryType() const override;
     void MoveNames(SPoint delta) override;
-    void Move(SPoint delta) override;
     std::unique_ptr<TDgmShape> CloneShape() const override;
     void Draw() override;
-    void DrawOutline() override;
     void Document() override;
     void CalcExtent() override;
     void CenterName() override;

@@ -14,42 +14,16 @@
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportVocabulary.h"
 #include "shapes/importlang/ImportWriter.h"
+#include "shapes/storage/RecordBytes.h"
 
 #include <array>
+
+using namespace recordbytes;
 
 namespace {
 
 constexpr int kRecordBytes = 72;
 constexpr int kOldRecordBytes = 32;
-
-std::int16_t be16(const std::uint8_t *b)
-{
-    return std::int16_t(std::uint16_t(b[0] << 8 | b[1]));
-}
-
-void putBe16(std::uint8_t *b, std::int16_t v)
-{
-    b[0] = std::uint8_t(std::uint16_t(v) >> 8);
-    b[1] = std::uint8_t(v & 0xFF);
-}
-
-void putRect(std::uint8_t *b, const SRect &r)
-{
-    putBe16(b, r.Top);
-    putBe16(b + 2, r.Left);
-    putBe16(b + 4, r.Bottom);
-    putBe16(b + 6, r.Right);
-}
-
-SRect rectAt(const std::uint8_t *b)
-{
-    SRect r;
-    r.Top = be16(b);
-    r.Left = be16(b + 2);
-    r.Bottom = be16(b + 4);
-    r.Right = be16(b + 6);
-    return r;
-}
 
 std::string cut255(const std::string &text)
 {

@@ -19,11 +19,14 @@
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportVocabulary.h"
 #include "shapes/importlang/ImportWriter.h"
+#include "shapes/storage/RecordBytes.h"
 #include "shapes/storage/XmlLists.h"
 #include "shapes/storage/XmlValues.h"
 
 #include <array>
 #include <charconv>
+
+using namespace recordbytes;
 
 namespace {
 
@@ -33,17 +36,6 @@ constexpr int kRecord744Bytes = 20;
 constexpr int kOldRecordBytes = 10;
 constexpr ListLayout kRectLayout{kRectsRec, 2, 2, 8, 32767};
 constexpr MessageNumber kUnexpectedXmlData = 2743;
-
-std::int16_t be16(const std::uint8_t *b)
-{
-    return std::int16_t(std::uint16_t(b[0] << 8 | b[1]));
-}
-
-void putBe16(std::uint8_t *b, std::int16_t v)
-{
-    b[0] = std::uint8_t(std::uint16_t(v) >> 8);
-    b[1] = std::uint8_t(v & 0xFF);
-}
 
 std::string cut255(const std::string &text)
 {
@@ -203,9 +195,7 @@ void TEntity::WriteToFileForVersion(BinaryStream &aFile, std::int16_t version)
         bytes = version < 610 ? kOldRecordBytes : version < 744 ? kRecord610Bytes : kRecord744Bytes;
     }
     aFile.writeBytes(b.data(), bytes);
-    WriteTypedBlock(fEntryName, kStrBlock, aFile);
-    WriteTypedBlock(fDisplayName, kStrBlock, aFile);
-    WriteTypedBlock(fLinelst, kIDlst, aFile);
+    WriteNameBlocks(aFile);
     WriteTypedBlock(fFileName, kStrBlock, aFile);
     WriteTypedBlock(fKey, kStrBlock, aFile);
     WriteTypedBlock(fClassParameters, kStrBlock, aFile);
@@ -301,9 +291,7 @@ void TEntity::ReadFromFile(BinaryStream &aFile)
     } else {
         readOldRecord(aFile, version < 610 ? kOldRecordBytes : version < 744 ? kRecord610Bytes : kRecord744Bytes);
     }
-    ReadTypedBlock(fEntryName, kStrBlock, aFile);
-    ReadTypedBlock(fDisplayName, kStrBlock, aFile);
-    ReadTypedBlock(fLinelst, kIDlst, aFile);
+    ReadNameBlocks(aFile);
     ReadTypedBlock(fFileName, kStrBlock, aFile);
     ReadTypedBlock(fKey, kStrBlock, aFile);
     ReadTypedBlock(fClassParameters, kStrBlock, aFile);
@@ -343,9 +331,7 @@ void TEntity::WriteToXML(TXMLNode *&DataNode)
     e->CreateChildNodeNameIntValue("Persistence", fClassPersistence);
     e->CreateChildNodeNameIntValue("Concurrency", fClassConcurrency);
     e->CreateChildNodeNameIntValue("ClassPresentation", fClassPresentation);
-    e->CreateChildNodeNameValue("EntryName", EntryName());
-    e->CreateChildNodeNameValue("DisplayName", DisplayName());
-    WriteIDListToXML("LineListIDs", e, fLinelst);
+    WriteNamesToXML(e);
     e->CreateChildNodeNameValue("ClassParameters", StrBlockText(fClassParameters));
     e->CreateChildNodeNameValue("ClassCardinality", StrBlockText(fClassCardinality));
     e->CreateChildNodeNameValue("ClassSpace", StrBlockText(fClassSpace));
@@ -469,13 +455,9 @@ void TEntity::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
             ReadStringListFromXML(DataNode, *field);
             return;
         }
-    if (NodeName == "EntryName")
-        SetEntryName(DataNode->GetValue());
-    else if (NodeName == "DisplayName")
-        SetDisplayName(DataNode->GetValue());
-    else if (NodeName == "LineListIDs")
-        ReadIDListFromXML(DataNode, fLinelst);
-    else if (NodeName == "ClassParameters")
+    if (ReadNameKeyFromXML(NodeName, DataNode))
+        return;
+    if (NodeName == "ClassParameters")
         AssignStrBlock(fClassParameters, cut255(DataNode->GetValue()));
     else if (NodeName == "ClassCardinality")
         AssignStrBlock(fClassCardinality, cut255(DataNode->GetValue()));

@@ -12,11 +12,13 @@
 #include "shapes/common/ShapeDrawing.h"
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportWriter.h"
+#include "shapes/storage/RecordBytes.h"
 #include "shapes/storage/XmlLists.h"
 
 #include <array>
 
 using namespace classshapes;
+using namespace recordbytes;
 
 namespace {
 
@@ -24,17 +26,6 @@ constexpr int kRecordBytes = 8;
 constexpr int kOldRecordBytes = 6;
 constexpr long kMinSize = 36;
 constexpr SystemColor kWhite = 0xFFFFFF;
-
-std::int16_t be16(const std::uint8_t *b)
-{
-    return std::int16_t(std::uint16_t(b[0] << 8 | b[1]));
-}
-
-void putBe16(std::uint8_t *b, std::int16_t v)
-{
-    b[0] = std::uint8_t(std::uint16_t(v) >> 8);
-    b[1] = std::uint8_t(v & 0xFF);
-}
 
 void fillAndFrame(const SRect &r, SystemColor fill, bool oval = false)
 {
@@ -237,9 +228,7 @@ void TPageShape::WriteToFile(BinaryStream &aFile)
     putBe16(&b[4], fChildDgm);
     putBe16(&b[6], fStyle);
     aFile.writeBytes(b.data(), kRecordBytes);
-    WriteTypedBlock(fEntryName, kStrBlock, aFile);
-    WriteTypedBlock(fDisplayName, kStrBlock, aFile);
-    WriteTypedBlock(fLinelst, kIDlst, aFile);
+    WriteNameBlocks(aFile);
     WriteTypedBlock(fStereoType, kStrBlock, aFile);
 }
 
@@ -255,9 +244,7 @@ void TPageShape::ReadFromFile(BinaryStream &aFile)
     fExplosionType = be16(&b[2]);
     fChildDgm = be16(&b[4]);
     fStyle = current ? be16(&b[6]) : kSubdiagramStandard;
-    ReadTypedBlock(fEntryName, kStrBlock, aFile);
-    ReadTypedBlock(fDisplayName, kStrBlock, aFile);
-    ReadTypedBlock(fLinelst, kIDlst, aFile);
+    ReadNameBlocks(aFile);
     if (current)
         ReadTypedBlock(fStereoType, kStrBlock, aFile);
     else
@@ -272,9 +259,7 @@ void TPageShape::WriteToXML(TXMLNode *&DataNode)
     e->CreateChildNodeNameIntValue("ExplosionType", fExplosionType);
     e->CreateChildNodeNameIntValue("ChildDiagramID", fChildDgm);
     e->CreateChildNodeNameIntValue("Style", fStyle);
-    e->CreateChildNodeNameValue("EntryName", EntryName());
-    e->CreateChildNodeNameValue("DisplayName", DisplayName());
-    WriteIDListToXML("LineListIDs", e, fLinelst);
+    WriteNamesToXML(e);
     e->CreateChildNodeNameValue("Stereotype", StereoTypeText());
 }
 
@@ -292,14 +277,8 @@ void TPageShape::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNo
         fChildDgm = DataNode->GetSmallIntValue();
     else if (NodeName == "Style")
         fStyle = DataNode->GetSmallIntValue();
-    else if (NodeName == "EntryName")
-        SetEntryName(DataNode->GetValue());
-    else if (NodeName == "DisplayName")
-        SetDisplayName(DataNode->GetValue());
-    else if (NodeName == "LineListIDs")
-        ReadIDListFromXML(DataNode, fLinelst);
     else if (NodeName == "Stereotype")
         SetStereoType(DataNode->GetValue().substr(0, 255));
-    else
+    else if (!ReadNameKeyFromXML(NodeName, DataNode))
         TExplodeNode::ReadFromXML(NodeName, DataNode);
 }

@@ -12,11 +12,13 @@
 #include "shapes/common/ShapeDrawing.h"
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportWriter.h"
+#include "shapes/storage/RecordBytes.h"
 #include "shapes/storage/XmlLists.h"
 
 #include <array>
 
 using namespace classshapes;
+using namespace recordbytes;
 
 namespace {
 
@@ -24,35 +26,6 @@ constexpr int kRecordBytes = 26;
 constexpr long kMinDiamond = 18;
 constexpr long kMaxDiamond = 576;
 constexpr SystemColor kWhite = 0xFFFFFF;
-
-std::int16_t be16(const std::uint8_t *b)
-{
-    return std::int16_t(std::uint16_t(b[0] << 8 | b[1]));
-}
-
-void putBe16(std::uint8_t *b, std::int16_t v)
-{
-    b[0] = std::uint8_t(std::uint16_t(v) >> 8);
-    b[1] = std::uint8_t(v & 0xFF);
-}
-
-void putRect(std::uint8_t *b, const SRect &r)
-{
-    putBe16(b, r.Top);
-    putBe16(b + 2, r.Left);
-    putBe16(b + 4, r.Bottom);
-    putBe16(b + 6, r.Right);
-}
-
-SRect rectAt(const std::uint8_t *b)
-{
-    SRect r;
-    r.Top = be16(b);
-    r.Left = be16(b + 2);
-    r.Bottom = be16(b + 4);
-    r.Right = be16(b + 6);
-    return r;
-}
 
 std::vector<QPoint> diamondPoints(const SRect &r, SPoint pos)
 {
@@ -284,14 +257,8 @@ void TRelation::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNod
         fRelationRect = DataNode->GetRectValue();
     else if (NodeName == "DisplayInverseRelations")
         fDisplayInverseRelations = DataNode->GetBoolValue();
-    else if (NodeName == "EntryName")
-        SetEntryName(DataNode->GetValue());
     else if (NodeName == "InverseRelationName")
         SetInverseName(DataNode->GetValue());
-    else if (NodeName == "DisplayName")
-        SetDisplayName(DataNode->GetValue());
-    else if (NodeName == "LineListIDs")
-        ReadIDListFromXML(DataNode, fLinelst);
-    else
+    else if (!ReadNameKeyFromXML(NodeName, DataNode))
         TNode::ReadFromXML(NodeName, DataNode);
 }

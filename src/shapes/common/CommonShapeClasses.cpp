@@ -10,27 +10,13 @@
 #include "shapes/common/TUserSymbol.h"
 #include "shapes/lines/TLineSegment.h"
 
-namespace {
-
-template <typename Shape, void (Shape::*Init)(const SRect &)>
-void registerClass(std::int16_t code)
-{
-    RegisterShapeClass(code, [](const SRect &extent) -> std::unique_ptr<TDgmShape> {
-        auto shape = std::make_unique<Shape>();
-        (shape.get()->*Init)(extent);
-        return shape;
-    });
-}
-
-} // namespace
-
 void RegisterCommonShapeClasses()
 {
-    registerClass<TCaption, &TCaption::ICaption>(kCaptionType);
-    registerClass<TUserSymbol, &TUserSymbol::IUserSymbol>(kUserSymbolType);
-    registerClass<TLineSegment, &TLineSegment::ILineSegment>(kLineSegmentType);
-    registerClass<TCBar, &TCBar::ICBar>(kCBarType);
-    registerClass<TPath, &TPath::IPath>(kPathType);
-    registerClass<TText, &TText::IText>(kTextType);
-    registerClass<TPict, &TPict::IPict>(kPictType);
+    RegisterShapeClassOf<TCaption, &TCaption::ICaption>(kCaptionType);
+    RegisterShapeClassOf<TUserSymbol, &TUserSymbol::IUserSymbol>(kUserSymbolType);
+    RegisterShapeClassOf<TLineSegment, &TLineSegment::ILineSegment>(kLineSegmentType);
+    RegisterShapeClassOf<TCBar, &TCBar::ICBar>(kCBarType);
+    RegisterShapeClassOf<TPath, &TPath::IPath>(kPathType);
+    RegisterShapeClassOf<TText, &TText::IText>(kTextType);
+    RegisterShapeClassOf<TPict, &TPict::IPict>(kPictType);
 }

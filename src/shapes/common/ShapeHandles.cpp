@@ -69,6 +69,12 @@ void UnregisterHandleRule(std::int16_t typeCode)
         handleRules()[std::size_t(typeCode)] = nullptr;
 }
 
+void AddTerminationHandles(const TLineWithTermination &line, std::vector<SPoint> &centres)
+{
+    if (!line.TerminationName().empty() && (line.fNode1ID == 0 || line.fNode2ID == 0))
+        AddSideHandles(line.fTerminationNameRect, centres);
+}
+
 void RegisterObjectIDPlaceRule(std::int16_t typeCode, ObjectIDPlaceRule rule)
 {
     if (inTable(typeCode))

@@ -8,6 +8,7 @@
 #include <vector>
 
 class TDgmShape;
+class TLineWithTermination;
 
 // Selection feedback and the per-shape decorations that need the shape itself.
 //
@@ -18,6 +19,9 @@ class TDgmShape;
 using HandleRule = std::function<void(const TDgmShape &shape, std::vector<SPoint> &centres)>;
 void RegisterHandleRule(std::int16_t typeCode, HandleRule rule);
 void UnregisterHandleRule(std::int16_t typeCode);
+// For the connectors' rules: the sides of the termination name's rectangle while the name shows,
+// which is only while one end is free.
+void AddTerminationHandles(const TLineWithTermination &line, std::vector<SPoint> &centres);
 
 // Where a code's object ID tag sits, for kinds whose tag is not at the shape's position.
 using ObjectIDPlaceRule = std::function<SPoint(const TDgmShape &shape)>;

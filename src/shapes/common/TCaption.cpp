@@ -17,10 +17,13 @@
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportVocabulary.h"
 #include "shapes/importlang/ImportWriter.h"
+#include "shapes/storage/RecordBytes.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+
+using namespace recordbytes;
 
 namespace {
 
@@ -36,17 +39,6 @@ constexpr MessageNumber kTextTooLong = 2091; // "TOO MUCH TEXT"
 std::int16_t c16(long v)
 {
     return std::int16_t(std::clamp<long>(v, -32768, 32767));
-}
-
-std::int16_t be16(const std::uint8_t *b)
-{
-    return std::int16_t(std::uint16_t(b[0] << 8 | b[1]));
-}
-
-void putBe16(std::uint8_t *b, std::int16_t v)
-{
-    b[0] = std::uint8_t(std::uint16_t(v) >> 8);
-    b[1] = std::uint8_t(v & 0xFF);
 }
 
 // The font name as a short string of 32 bytes: a length byte and up to 31 characters.

@@ -11,6 +11,7 @@
 #include "shapes/common/ShapeImages.h"
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportWriter.h"
+#include "shapes/storage/XmlValues.h"
 
 void TUserSymbol::IUserSymbol(const SRect &itsExtent)
 {
@@ -59,10 +60,7 @@ void TUserSymbol::WriteToXML(TXMLNode *&DataNode)
 void TUserSymbol::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
 {
     if (DataNode && NodeName == "IconNumber") {
-        // Pictures are not carried in the document's XML; only icons survive.
-        std::int16_t icon = DataNode->GetSmallIntValue();
-        ValidateIconNumber(icon);
-        fIconNum = icon;
+        fIconNum = IconNumberFromXML(DataNode);
         return;
     }
     TDgmShape::ReadFromXML(NodeName, DataNode);

@@ -283,21 +283,24 @@ void TLine::CalcArrows(bool Smoothing)
 void TLine::Move(SPoint delta)
 {
     TDgmShape::Move(delta);
-    if (fPolygonType != 0)
-        return; // figures keep their points and move by their extent
-    for (TypedBlock *block : {&fPointlst, &fGeneratedLst}) {
-        PointList points = pointsOf(*block);
-        if (points.empty())
-            continue;
-        for (SPoint &p : points)
-            AddPoints(delta, p);
-        *block = blockOf(points);
+    // Figures keep their points and move by their extent.
+    if (fPolygonType == 0) {
+        for (TypedBlock *block : {&fPointlst, &fGeneratedLst}) {
+            PointList points = pointsOf(*block);
+            if (points.empty())
+                continue;
+            for (SPoint &p : points)
+                AddPoints(delta, p);
+            *block = blockOf(points);
+        }
+        for (SPoint *p : {&fNode1TipLeft, &fNode1TipRight, &fNode2TipLeft, &fNode2TipRight, &fNode1DblTip,
+                          &fNode1TipLeftDbl, &fNode1TipRightDbl, &fNode2DblTip, &fNode2TipLeftDbl, &fNode2TipRightDbl})
+            AddPoints(delta, *p);
+        moveRectBy(fMultiplicityNode1Rect, delta);
+        moveRectBy(fMultiplicityNode2Rect, delta);
     }
-    for (SPoint *p : {&fNode1TipLeft, &fNode1TipRight, &fNode2TipLeft, &fNode2TipRight, &fNode1DblTip,
-                      &fNode1TipLeftDbl, &fNode1TipRightDbl, &fNode2DblTip, &fNode2TipLeftDbl, &fNode2TipRightDbl})
-        AddPoints(delta, *p);
-    moveRectBy(fMultiplicityNode1Rect, delta);
-    moveRectBy(fMultiplicityNode2Rect, delta);
+    // A named line's labels go with it, whatever its kind keeps them in.
+    MoveNames(delta);
 }
 
 bool TLine::PtOnLine(SPoint testPoint)
@@ -654,6 +657,13 @@ std::unique_ptr<TDgmShape> TLineWithTermination::CloneShape() const
     l.fDisplayNameRect = fDisplayNameRect;
     l.fTerminationName = CopyTypedBlock(fTerminationName, kStrBlock);
     return clone;
+}
+
+void TLineWithTermination::DrawOutline()
+{
+    // While the line is being drawn its body is the outline; otherwise it has none of its own.
+    if (fLineDrawing)
+        TLine::Draw();
 }
 
 std::string TLineWithTermination::TerminationName() const

@@ -27,6 +27,7 @@ class TLine : public TDgmShape {
 public:
     void ILine(const SRect &itsExtent);
 
+    // Moves the points and end marks, and the labels through MoveNames.
     void Move(SPoint delta) override;
     std::unique_ptr<TDgmShape> CloneShape() const override;
     void Draw() override;
@@ -119,6 +120,7 @@ protected:
 class TLineWithTermination : public TLine {
 public:
     std::unique_ptr<TDgmShape> CloneShape() const override;
+    void DrawOutline() override;
     void Document() override;
     void PosTermination() override;
 

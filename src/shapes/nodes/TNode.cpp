@@ -3,12 +3,14 @@
 #include "runtime/files/BlockIO.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/ShortStrings.h"
+#include "runtime/xml/XMLNode.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportVocabulary.h"
 #include "shapes/importlang/ImportWriter.h"
 #include "shapes/storage/ShapeReport.h"
+#include "shapes/storage/XmlLists.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,6 +29,40 @@ std::unique_ptr<TDgmShape> TNode::CloneShape() const
     node.fLinelst = CopyTypedBlock(fLinelst, kIDlst);
     node.fBorder = fBorder;
     return clone;
+}
+
+void TNode::WriteNameBlocks(BinaryStream &aFile)
+{
+    WriteTypedBlock(fEntryName, kStrBlock, aFile);
+    WriteTypedBlock(fDisplayName, kStrBlock, aFile);
+    WriteTypedBlock(fLinelst, kIDlst, aFile);
+}
+
+void TNode::ReadNameBlocks(BinaryStream &aFile)
+{
+    ReadTypedBlock(fEntryName, kStrBlock, aFile);
+    ReadTypedBlock(fDisplayName, kStrBlock, aFile);
+    ReadTypedBlock(fLinelst, kIDlst, aFile);
+}
+
+void TNode::WriteNamesToXML(TXMLNode *element)
+{
+    element->CreateChildNodeNameValue("EntryName", EntryName());
+    element->CreateChildNodeNameValue("DisplayName", DisplayName());
+    WriteIDListToXML("LineListIDs", element, fLinelst);
+}
+
+bool TNode::ReadNameKeyFromXML(const std::string &NodeName, const TXMLNode *DataNode)
+{
+    if (NodeName == "EntryName")
+        SetEntryName(DataNode->GetValue());
+    else if (NodeName == "DisplayName")
+        SetDisplayName(DataNode->GetValue());
+    else if (NodeName == "LineListIDs")
+        ReadIDListFromXML(DataNode, fLinelst);
+    else
+        return false;
+    return true;
 }
 
 MessageNumber ExplosionKeyword(std::int16_t explosionType)

@@ -10,6 +10,14 @@ public:
     void INode(const SRect &itsExtent);
     std::unique_ptr<TDgmShape> CloneShape() const override;
 
+    // The parts that many nodes store alike, for their own records: the entry name, the displayed
+    // name and the line list as blocks in that order, and as the XML elements "EntryName",
+    // "DisplayName" and "LineListIDs" (the reader answers false for any other key).
+    void WriteNameBlocks(BinaryStream &aFile);
+    void ReadNameBlocks(BinaryStream &aFile);
+    void WriteNamesToXML(TXMLNode *element);
+    bool ReadNameKeyFromXML(const std::string &NodeName, const TXMLNode *DataNode);
+
     TypedBlock fLinelst; // ID list (kind 7); null when no line is attached
     bool fBorder = true;
 };

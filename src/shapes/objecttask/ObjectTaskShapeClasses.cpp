@@ -15,23 +15,6 @@ constexpr std::int16_t kObjectTaskCodes[] = {kTaskType,       kObjType,         
                                              kObjConnectType, kSimpleModuleType, kDeviceType,
                                              kProcessorType,  kISRType,          kResourceType};
 
-template <typename Shape, void (Shape::*Init)(const SRect &)>
-void registerClass(std::int16_t code)
-{
-    RegisterShapeClass(code, [](const SRect &extent) -> std::unique_ptr<TDgmShape> {
-        auto shape = std::make_unique<Shape>();
-        (shape.get()->*Init)(extent);
-        return shape;
-    });
-}
-
-// The name rectangle of a line while its termination name shows (a free end).
-void terminationHandles(const TLineWithTermination &line, std::vector<SPoint> &out)
-{
-    if (!line.TerminationName().empty() && (line.fNode1ID == 0 || line.fNode2ID == 0))
-        AddSideHandles(line.fTerminationNameRect, out);
-}
-
 void objectHandles(const TDgmShape &shape, std::vector<SPoint> &out)
 {
     const auto *object = dynamic_cast<const TObj *>(&shape);
@@ -47,7 +30,7 @@ void taskConnectHandles(const TDgmShape &shape, std::vector<SPoint> &out)
     AddPointHandles(points, out);
     if (!line->EntryName().empty())
         AddSideHandles(line->fDisplayNameRect, out);
-    terminationHandles(*line, out);
+    AddTerminationHandles(*line, out);
     if (line->fTimePeriod != 0)
         AddSideHandles(line->fTimeRect, out);
 }
@@ -61,22 +44,22 @@ void messageHandles(const TDgmShape &shape, std::vector<SPoint> &out)
     AddPointHandles(points, out);
     if (!line->EntryName().empty() || line->fMessageSequence != 0)
         AddSideHandles(line->fDisplayNameRect, out);
-    terminationHandles(*line, out);
+    AddTerminationHandles(*line, out);
 }
 
 } // namespace
 
 void RegisterObjectTaskShapeClasses()
 {
-    registerClass<TTask, &TTask::ITask>(kTaskType);
-    registerClass<TObj, &TObj::IObj>(kObjType);
-    registerClass<TTaskConnect, &TTaskConnect::ITaskConnect>(kTaskConnectType);
-    registerClass<TObjConnect, &TObjConnect::IObjConnect>(kObjConnectType);
-    registerClass<TSimpleModule, &TSimpleModule::ISimpleModule>(kSimpleModuleType);
-    registerClass<TDevice, &TDevice::IDevice>(kDeviceType);
-    registerClass<TProcessor, &TProcessor::IProcessor>(kProcessorType);
-    registerClass<TISR, &TISR::IISR>(kISRType);
-    registerClass<TResource, &TResource::IResource>(kResourceType);
+    RegisterShapeClassOf<TTask, &TTask::ITask>(kTaskType);
+    RegisterShapeClassOf<TObj, &TObj::IObj>(kObjType);
+    RegisterShapeClassOf<TTaskConnect, &TTaskConnect::ITaskConnect>(kTaskConnectType);
+    RegisterShapeClassOf<TObjConnect, &TObjConnect::IObjConnect>(kObjConnectType);
+    RegisterShapeClassOf<TSimpleModule, &TSimpleModule::ISimpleModule>(kSimpleModuleType);
+    RegisterShapeClassOf<TDevice, &TDevice::IDevice>(kDeviceType);
+    RegisterShapeClassOf<TProcessor, &TProcessor::IProcessor>(kProcessorType);
+    RegisterShapeClassOf<TISR, &TISR::IISR>(kISRType);
+    RegisterShapeClassOf<TResource, &TResource::IResource>(kResourceType);
     RegisterHandleRule(kObjType, objectHandles);
     RegisterHandleRule(kTaskConnectType, taskConnectHandles);
     RegisterHandleRule(kObjConnectType, messageHandles);

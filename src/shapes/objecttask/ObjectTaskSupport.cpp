@@ -5,6 +5,9 @@
 #include "runtime/draw/Geometry.h"
 #include "runtime/draw/TextDrawing.h"
 #include "shapes/ShapeDocumentApi.h"
+#include "shapes/classes/ClassShapeSupport.h"
+#include "shapes/common/ShapeDrawing.h"
+#include "shapes/lines/TLine.h"
 #include "shapes/structured/StructuredDrawing.h"
 
 #include <QPoint>
@@ -44,6 +47,32 @@ void CentredLineText(const std::string &text, const SRect &r, bool opaque)
         PaintRectZoomed(area, kWhite);
     }
     DrawTextInRect(text, r, kJustifyCentre, true);
+}
+
+void DrawConnectionWithLabels(TLineWithTermination &line, const ConnectionLabelDrawer &drawName,
+                              const ConnectionLabelDrawer &drawAfter)
+{
+    if (line.fInvisible || !CurrentCanvas)
+        return;
+    line.TLine::Draw();
+    Canvas &c = *CurrentCanvas;
+    CanvasFontKeeper keepFont;
+    if (ColorDrawing) {
+        c.Pen.Color = line.fColor;
+        c.Font.Color = line.fColor;
+    }
+    if (line.CountPoints() > 0) {
+        const bool opaque = classshapes::DocumentOpaqueLineNames();
+        const BrushStyle keepBrush = c.Brush.Style;
+        c.Brush.Style = BrushStyle::Clear;
+        drawName(opaque);
+        if (line.fNode1ID == 0 || line.fNode2ID == 0)
+            CentredLineText(line.TerminationName(), line.fTerminationNameRect, opaque);
+        if (drawAfter)
+            drawAfter(opaque);
+        c.Brush.Style = keepBrush;
+    }
+    c.Pen.Color = 0;
 }
 
 void PolygonWithCurrentBrush(std::span<const SPoint> points)

@@ -3,8 +3,11 @@
 #include "runtime/records/QvTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
+
+class TLineWithTermination;
 
 // What the object and task diagram shapes share: the method codes of object documents, and small
 // drawing and layout helpers.
@@ -31,6 +34,12 @@ SRect RectLTRB(long left, long top, long right, long bottom);
 
 // A text centred both ways in r; with `opaque` its text area is painted white first.
 void CentredLineText(const std::string &text, const SRect &r, bool opaque);
+// What task and object connections draw alike: the line, then, while it has points, in the shape's
+// colour on a clear brush, the name (`drawName`), the termination name at a free end and what the
+// kind adds after it (`drawAfter`). Both get whether the document paints line names on white.
+using ConnectionLabelDrawer = std::function<void(bool opaque)>;
+void DrawConnectionWithLabels(TLineWithTermination &line, const ConnectionLabelDrawer &drawName,
+                              const ConnectionLabelDrawer &drawAfter = {});
 // A closed figure with the current pen and brush.
 void PolygonWithCurrentBrush(std::span<const SPoint> points);
 // value × scale truncated toward zero, as the stored forms keep fractions; a product within

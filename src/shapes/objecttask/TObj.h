@@ -103,6 +103,9 @@ public:
 
     // Files before version 800: operations of 102 bytes, no timing lists.
     void ReadFromFile740(BinaryStream &aFile);
+    // What every layout holds first: the base record, the body, the icon or concurrency, the
+    // flags and the two names.
+    void ReadRecordHead(BinaryStream &aFile);
     // The record in the layout a file of `version` held (the readers' version tests and the fuzz
     // seeds are made with it); names of operations are cut to 41 characters before 800.
     void WriteToFileForVersion(BinaryStream &aFile, std::int16_t version);

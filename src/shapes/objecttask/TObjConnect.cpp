@@ -120,12 +120,6 @@ void TObjConnect::MoveNames(SPoint delta)
     MoveRect(fTerminationNameRect, delta.X, delta.Y);
 }
 
-void TObjConnect::Move(SPoint delta)
-{
-    TLine::Move(delta);
-    MoveNames(delta);
-}
-
 void TObjConnect::CalcExtent()
 {
     TLine::CalcExtent();
@@ -162,34 +156,12 @@ void TObjConnect::CenterName()
 
 // Drawing ---------------------------------------------------------------------------------------------------
 
-void TObjConnect::DrawOutline()
-{
-    if (fLineDrawing)
-        TLine::Draw();
-}
-
 void TObjConnect::Draw()
 {
-    if (fInvisible || !CurrentCanvas)
-        return;
-    TLine::Draw();
-    Canvas &c = *CurrentCanvas;
-    CanvasFontKeeper keepFont;
-    if (ColorDrawing) {
-        c.Pen.Color = fColor;
-        c.Font.Color = fColor;
-    }
-    if (CountPoints() > 0) {
-        const bool opaque = classshapes::DocumentOpaqueLineNames();
-        const BrushStyle keepBrush = c.Brush.Style;
-        c.Brush.Style = BrushStyle::Clear;
+    DrawConnectionWithLabels(*this, [this](bool opaque) {
         if (!EntryName().empty() || fMessageSequence != 0)
             CentredLineText(NameToDraw(), fDisplayNameRect, opaque);
-        if (fNode1ID == 0 || fNode2ID == 0)
-            CentredLineText(TerminationName(), fTerminationNameRect, opaque);
-        c.Brush.Style = keepBrush;
-    }
-    c.Pen.Color = 0;
+    });
 }
 
 void TObjConnect::DrawTrace()

@@ -19,10 +19,8 @@ public:
     // The entry's type in the methods 1, 10 and 11; 0 (no entry) in the others.
     std::int16_t GetDictionaryType() const override;
     void MoveNames(SPoint delta) override;
-    void Move(SPoint delta) override;
     std::unique_ptr<TDgmShape> CloneShape() const override;
     void Draw() override;
-    void DrawOutline() override;
     void Document() override;
     // NameType false: the entry name; true: the entry name in the methods 9 and 5, the
     // description in the others.

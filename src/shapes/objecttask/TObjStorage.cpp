@@ -16,6 +16,7 @@
 #include "shapes/importlang/ImportWriter.h"
 #include "shapes/objecttask/ObjectTaskSupport.h"
 #include "shapes/storage/XmlLists.h"
+#include "shapes/storage/XmlValues.h"
 
 #include <algorithm>
 
@@ -239,12 +240,8 @@ void TObj::readTimeBars(BinaryStream &aFile)
     fTimeRects = std::move(bars);
 }
 
-void TObj::ReadFromFile(BinaryStream &aFile)
+void TObj::ReadRecordHead(BinaryStream &aFile)
 {
-    if (DocumentFileVersion < kVersionWithCurrentObjects) {
-        ReadFromFile740(aFile);
-        return;
-    }
     TDgmShape::ReadFromFile(aFile);
     aFile.requireBytes(kObjRecordBytes);
     fBodyRect = aFile.readRect();
@@ -257,6 +254,15 @@ void TObj::ReadFromFile(BinaryStream &aFile)
         fIconNum = CheckedImageNumber(value);
     ReadTypedBlock(fEntryName, kStrBlock, aFile);
     ReadTypedBlock(fDisplayName, kStrBlock, aFile);
+}
+
+void TObj::ReadFromFile(BinaryStream &aFile)
+{
+    if (DocumentFileVersion < kVersionWithCurrentObjects) {
+        ReadFromFile740(aFile);
+        return;
+    }
+    ReadRecordHead(aFile);
     TypedBlock operations;
     ReadTypedBlock(operations, kObjOperationLst, aFile); // line list numbers come back as 0
     checkCount(ObjOperationCount(operations), kMaxObjOperations);
@@ -273,18 +279,7 @@ void TObj::ReadFromFile(BinaryStream &aFile)
 
 void TObj::ReadFromFile740(BinaryStream &aFile)
 {
-    TDgmShape::ReadFromFile(aFile);
-    aFile.requireBytes(kObjRecordBytes);
-    fBodyRect = aFile.readRect();
-    const std::int16_t value = aFile.readInt16();
-    fCollectionOfObjects = aFile.readUInt8() != 0;
-    fClassUtility = aFile.readUInt8() != 0;
-    if (concurrencyMethod(fMethod))
-        fConcurrency = value;
-    else
-        fIconNum = CheckedImageNumber(value);
-    ReadTypedBlock(fEntryName, kStrBlock, aFile);
-    ReadTypedBlock(fDisplayName, kStrBlock, aFile);
+    ReadRecordHead(aFile);
 
     TypedBlock old;
     ReadTypedBlock(old, kOldObjOperationLst, aFile);
@@ -343,9 +338,7 @@ void TObj::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
         return;
     }
     if (NodeName == "IconNumber") {
-        std::int16_t icon = DataNode->GetSmallIntValue();
-        ValidateIconNumber(icon);
-        fIconNum = icon;
+        fIconNum = IconNumberFromXML(DataNode);
     } else if (NodeName == "BodyRectangle") {
         fBodyRect = DataNode->GetRectValue();
     } else if (NodeName == "CollectionOfObjects") {
@@ -354,16 +347,10 @@ void TObj::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
         fConcurrency = DataNode->GetSmallIntValue();
     } else if (NodeName == "Utility") {
         fClassUtility = DataNode->GetBoolValue();
-    } else if (NodeName == "EntryName") {
-        SetEntryName(DataNode->GetValue());
-    } else if (NodeName == "DisplayName") {
-        SetDisplayName(DataNode->GetValue());
     } else if (NodeName == "ObjectOperations") {
         TypedBlock operations;
         ReadObjectOperationsFromXML(DataNode, operations);
         SetOperations(std::move(operations));
-    } else if (NodeName == "LineListIDs") {
-        ReadIDListFromXML(DataNode, fLinelst);
     } else if (NodeName == "TimeRectangles") {
         ReadRectArrayFromXML(DataNode, fTimeRects);
     } else if (NodeName == "StereoType") {
@@ -372,7 +359,7 @@ void TObj::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
         ReadStringListFromXML(DataNode, fTimingStateNames);
     } else if (NodeName == "TimingTimelineState") {
         ReadStringListFromXML(DataNode, fTimingTimelineState);
-    } else {
+    } else if (!ReadNameKeyFromXML(NodeName, DataNode)) {
         TNode::ReadFromXML(NodeName, DataNode);
     }
 }

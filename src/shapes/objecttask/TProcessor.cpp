@@ -19,6 +19,7 @@
 #include "shapes/importlang/ImportWriter.h"
 #include "shapes/objecttask/ObjectTaskSupport.h"
 #include "shapes/storage/XmlLists.h"
+#include "shapes/storage/XmlValues.h"
 #include "shapes/structured/StructuredDrawing.h"
 #include "shapes/structured/TStore.h"
 
@@ -47,41 +48,6 @@ void documentIconAndBorder(const TNode &node)
     }
     if (verbose || !node.fBorder)
         ReportWordLine(kwBorder, node.fBorder ? pwBorderOn : pwBorderOff);
-}
-
-// "IconNumber" keeps only icons (XML carries no pictures).
-std::int16_t iconFromXml(const TXMLNode *DataNode)
-{
-    std::int16_t icon = DataNode->GetSmallIntValue();
-    ValidateIconNumber(icon);
-    return icon;
-}
-
-bool readNodeNames(TNode &node, const std::string &NodeName, const TXMLNode *DataNode)
-{
-    if (NodeName == "EntryName")
-        node.SetEntryName(DataNode->GetValue());
-    else if (NodeName == "DisplayName")
-        node.SetDisplayName(DataNode->GetValue());
-    else if (NodeName == "LineListIDs")
-        ReadIDListFromXML(DataNode, node.fLinelst);
-    else
-        return false;
-    return true;
-}
-
-void writeNodeNames(TNode &node, BinaryStream &aFile)
-{
-    WriteTypedBlock(node.fEntryName, kStrBlock, aFile);
-    WriteTypedBlock(node.fDisplayName, kStrBlock, aFile);
-    WriteTypedBlock(node.fLinelst, kIDlst, aFile);
-}
-
-void readNodeNames(TNode &node, BinaryStream &aFile)
-{
-    ReadTypedBlock(node.fEntryName, kStrBlock, aFile);
-    ReadTypedBlock(node.fDisplayName, kStrBlock, aFile);
-    ReadTypedBlock(node.fLinelst, kIDlst, aFile);
 }
 
 // The box of a device or a processor that is not a UML node: a shadow in the shape's colour and
@@ -175,7 +141,7 @@ void TDevice::WriteToFile(BinaryStream &aFile)
     aFile.writeInt16(fIconNum);
     aFile.writeUInt8(fBorder ? 1 : 0);
     aFile.writeUInt8(0);
-    writeNodeNames(*this, aFile);
+    WriteNameBlocks(aFile);
 }
 
 void TDevice::ReadFromFile(BinaryStream &aFile)
@@ -185,7 +151,7 @@ void TDevice::ReadFromFile(BinaryStream &aFile)
     fIconNum = CheckedImageNumber(aFile.readInt16());
     fBorder = aFile.readUInt8() != 0;
     (void)aFile.readUInt8(); // filler
-    readNodeNames(*this, aFile);
+    ReadNameBlocks(aFile);
 }
 
 void TDevice::WriteToXML(TXMLNode *&DataNode)
@@ -202,10 +168,10 @@ void TDevice::WriteToXML(TXMLNode *&DataNode)
 void TDevice::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
 {
     if (DataNode && NodeName == "IconNumber")
-        fIconNum = iconFromXml(DataNode);
+        fIconNum = IconNumberFromXML(DataNode);
     else if (DataNode && NodeName == "Border")
         fBorder = DataNode->GetBoolValue();
-    else if (!DataNode || !readNodeNames(*this, NodeName, DataNode))
+    else if (!DataNode || !ReadNameKeyFromXML(NodeName, DataNode))
         TNode::ReadFromXML(NodeName, DataNode);
 }
 
@@ -335,7 +301,7 @@ void TProcessor::WriteToFileForVersion(BinaryStream &aFile, std::int16_t version
         aFile.writeInt16(fExplosionType);
         aFile.writeInt16(fChildDgm);
     }
-    writeNodeNames(*this, aFile);
+    WriteNameBlocks(aFile);
 }
 
 void TProcessor::ReadFromFile(BinaryStream &aFile)
@@ -351,7 +317,7 @@ void TProcessor::ReadFromFile(BinaryStream &aFile)
     fUMLNode = aFile.readUInt8() != 0;
     fExplosionType = aFile.readInt16();
     fChildDgm = aFile.readInt16();
-    readNodeNames(*this, aFile);
+    ReadNameBlocks(aFile);
 }
 
 void TProcessor::ReadFromFile740(BinaryStream &aFile)
@@ -361,7 +327,7 @@ void TProcessor::ReadFromFile740(BinaryStream &aFile)
     fIconNum = CheckedImageNumber(aFile.readInt16());
     fBorder = aFile.readUInt8() != 0;
     fUMLNode = aFile.readUInt8() != 0;
-    readNodeNames(*this, aFile);
+    ReadNameBlocks(aFile);
 }
 
 void TProcessor::WriteToXML(TXMLNode *&DataNode)
@@ -385,11 +351,11 @@ void TProcessor::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNo
     else if (DataNode && NodeName == "ChildDiagramID")
         fChildDgm = DataNode->GetSmallIntValue();
     else if (DataNode && NodeName == "IconNumber")
-        fIconNum = iconFromXml(DataNode);
+        fIconNum = IconNumberFromXML(DataNode);
     else if (DataNode && NodeName == "Border")
         fBorder = DataNode->GetBoolValue();
     else if (DataNode && NodeName == "UMLNode")
         fUMLNode = DataNode->GetBoolValue();
-    else if (!DataNode || !readNodeNames(*this, NodeName, DataNode))
+    else if (!DataNode || !ReadNameKeyFromXML(NodeName, DataNode))
         TExplodeNode::ReadFromXML(NodeName, DataNode);
 }

@@ -50,20 +50,6 @@ void readExplodeNodeBlocks(TExplodeNode &node, BinaryStream &aFile, bool display
     ReadTypedBlock(node.fKey, kStrBlock, aFile);
 }
 
-// The name keys every task node reads, and the line list; false for any other key.
-bool readNameKey(TNode &node, const std::string &NodeName, const TXMLNode *DataNode)
-{
-    if (NodeName == "EntryName")
-        node.SetEntryName(DataNode->GetValue());
-    else if (NodeName == "DisplayName")
-        node.SetDisplayName(DataNode->GetValue());
-    else if (NodeName == "LineListIDs")
-        ReadIDListFromXML(DataNode, node.fLinelst);
-    else
-        return false;
-    return true;
-}
-
 void preparePen(const TDgmShape &shape)
 {
     if (ColorDrawing) {
@@ -214,14 +200,12 @@ void TTask::WriteToXML(TXMLNode *&DataNode)
 {
     TExplodeNode::WriteToXML(DataNode);
     TXMLNode *e = DataNode;
-    e->CreateChildNodeNameValue("EntryName", EntryName());
-    e->CreateChildNodeNameValue("DisplayName", DisplayName());
-    WriteIDListToXML("LineListIDs", e, fLinelst);
+    WriteNamesToXML(e);
 }
 
 void TTask::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
 {
-    if (!DataNode || !readNameKey(*this, NodeName, DataNode))
+    if (!DataNode || !ReadNameKeyFromXML(NodeName, DataNode))
         TExplodeNode::ReadFromXML(NodeName, DataNode);
 }
 
@@ -289,7 +273,7 @@ void TISR::WriteToXML(TXMLNode *&DataNode)
 
 void TISR::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
 {
-    if (!DataNode || !readNameKey(*this, NodeName, DataNode))
+    if (!DataNode || !ReadNameKeyFromXML(NodeName, DataNode))
         TExplodeNode::ReadFromXML(NodeName, DataNode);
 }
 
@@ -382,7 +366,7 @@ void TSimpleModule::ReadFromXML(const std::string &NodeName, const TXMLNode *Dat
         fLocalprocedure = DataNode->GetBoolValue();
     else if (DataNode && NodeName == "ObjectInstance")
         fObjectInstance = DataNode->GetBoolValue();
-    else if (!DataNode || !readNameKey(*this, NodeName, DataNode))
+    else if (!DataNode || !ReadNameKeyFromXML(NodeName, DataNode))
         TExplodeNode::ReadFromXML(NodeName, DataNode);
 }
 
@@ -432,9 +416,7 @@ void TResource::WriteToFile(BinaryStream &aFile)
 {
     TDgmShape::WriteToFile(aFile);
     aFile.writeInt16(fResourceStyle);
-    WriteTypedBlock(fEntryName, kStrBlock, aFile);
-    WriteTypedBlock(fDisplayName, kStrBlock, aFile);
-    WriteTypedBlock(fLinelst, kIDlst, aFile);
+    WriteNameBlocks(aFile);
 }
 
 void TResource::ReadFromFile(BinaryStream &aFile)
@@ -442,9 +424,7 @@ void TResource::ReadFromFile(BinaryStream &aFile)
     TDgmShape::ReadFromFile(aFile);
     aFile.requireBytes(2);
     fResourceStyle = aFile.readInt16();
-    ReadTypedBlock(fEntryName, kStrBlock, aFile);
-    ReadTypedBlock(fDisplayName, kStrBlock, aFile);
-    ReadTypedBlock(fLinelst, kIDlst, aFile);
+    ReadNameBlocks(aFile);
 }
 
 void TResource::WriteToXML(TXMLNode *&DataNode)
@@ -461,6 +441,6 @@ void TResource::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNod
 {
     if (DataNode && NodeName == "ResourceStyle")
         fResourceStyle = DataNode->GetSmallIntValue();
-    else if (!DataNode || !readNameKey(*this, NodeName, DataNode))
+    else if (!DataNode || !ReadNameKeyFromXML(NodeName, DataNode))
         TNode::ReadFromXML(NodeName, DataNode);
 }

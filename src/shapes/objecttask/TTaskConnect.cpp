@@ -91,12 +91,6 @@ void TTaskConnect::MoveNames(SPoint delta)
     MoveRect(fTimeRect, delta.X, delta.Y);
 }
 
-void TTaskConnect::Move(SPoint delta)
-{
-    TLine::Move(delta);
-    MoveNames(delta);
-}
-
 void TTaskConnect::CalcExtent()
 {
     TLine::CalcExtent();
@@ -137,41 +131,20 @@ void TTaskConnect::CenterName()
 
 // Drawing ---------------------------------------------------------------------------------------------------
 
-void TTaskConnect::DrawOutline()
-{
-    if (fLineDrawing)
-        TLine::Draw();
-}
-
 void TTaskConnect::Draw()
 {
-    if (fInvisible || !CurrentCanvas)
-        return;
-    TLine::Draw();
-    Canvas &c = *CurrentCanvas;
-    CanvasFontKeeper keepFont;
-    if (ColorDrawing) {
-        c.Pen.Color = fColor;
-        c.Font.Color = fColor;
-    }
-    if (CountPoints() > 0) {
-        const bool opaque = classshapes::DocumentOpaqueLineNames();
-        const BrushStyle keepBrush = c.Brush.Style;
-        c.Brush.Style = BrushStyle::Clear;
-        CentredLineText(EntryName(), fDisplayNameRect, opaque);
-        if (fNode1ID == 0 || fNode2ID == 0)
-            CentredLineText(TerminationName(), fTerminationNameRect, opaque);
-        if (fTimePeriod != 0) {
+    DrawConnectionWithLabels(
+        *this, [this](bool opaque) { CentredLineText(EntryName(), fDisplayNameRect, opaque); },
+        [this](bool opaque) {
+            if (fTimePeriod == 0)
+                return;
             if (opaque) {
                 SRect area;
                 TextAreaOfRect(fTimeRect, area);
                 PaintRectZoomed(area, 0xFFFFFF);
             }
             DrawShortStringZoomed(fTimeRect.Left, fTimeRect.Bottom, TimeText());
-        }
-        c.Brush.Style = keepBrush;
-    }
-    c.Pen.Color = 0;
+        });
 }
 
 // Report ---------------------------------------------------------------------------------------------------

@@ -15,10 +15,8 @@ public:
     void ITaskConnect(const SRect &itsExtent);
 
     void MoveNames(SPoint delta) override;
-    void Move(SPoint delta) override;
     std::unique_ptr<TDgmShape> CloneShape() const override;
     void Draw() override;
-    void DrawOutline() override;
     void Document() override;
     // The entry name, whatever NameType.
     std::string Name(bool NameType) const override;

@@ -10,16 +10,6 @@
 
 namespace {
 
-template <typename Shape, void (Shape::*Init)(const SRect &)>
-void registerClass(std::int16_t code)
-{
-    RegisterShapeClass(code, [](const SRect &extent) -> std::unique_ptr<TDgmShape> {
-        auto shape = std::make_unique<Shape>();
-        (shape.get()->*Init)(extent);
-        return shape;
-    });
-}
-
 // Small symbols with a name outside show the name's box and the symbol's; the boxes of the
 // other states are their extent.
 void stateHandles(const TDgmShape &shape, std::vector<SPoint> &out)
@@ -61,17 +51,16 @@ void transitionHandles(const TDgmShape &shape, std::vector<SPoint> &out)
     AddPointHandles(points, out);
     if (!t->DisplayName().empty())
         AddSideHandles(t->fTransitionRect, out);
-    if (!t->TerminationName().empty() && (t->fNode1ID == 0 || t->fNode2ID == 0))
-        AddSideHandles(t->fTerminationNameRect, out);
+    AddTerminationHandles(*t, out);
 }
 
 } // namespace
 
 void RegisterStateShapeClasses()
 {
-    registerClass<TIsA, &TIsA::IIsA>(kIsAType);
-    registerClass<TState, &TState::IState>(kStateType);
-    registerClass<TTransition, &TTransition::ITransition>(kTransitionType);
+    RegisterShapeClassOf<TIsA, &TIsA::IIsA>(kIsAType);
+    RegisterShapeClassOf<TState, &TState::IState>(kStateType);
+    RegisterShapeClassOf<TTransition, &TTransition::ITransition>(kTransitionType);
     RegisterHandleRule(kStateType, stateHandles);
     RegisterHandleRule(kTransitionType, transitionHandles);
 }

@@ -19,10 +19,14 @@
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportVocabulary.h"
 #include "shapes/importlang/ImportWriter.h"
+#include "shapes/storage/RecordBytes.h"
 #include "shapes/storage/ShapeReport.h"
 #include "shapes/storage/XmlLists.h"
+#include "shapes/storage/XmlValues.h"
 
 #include <array>
+
+using namespace recordbytes;
 
 namespace {
 
@@ -32,17 +36,6 @@ constexpr std::int16_t kVersionWideRecord = 1200;
 constexpr std::int16_t kVersionWithFiles = 1000;
 constexpr MessageNumber kPictureTooBig = 500;      // "PICTURE TOO BIG"
 constexpr MessageNumber kCannotLoadPicture = 2836; // "CANNOT LOAD PICTURE"
-
-std::int16_t be16(const std::uint8_t *b)
-{
-    return std::int16_t(std::uint16_t(b[0] << 8 | b[1]));
-}
-
-void putBe16(std::uint8_t *b, std::int16_t v)
-{
-    b[0] = std::uint8_t(std::uint16_t(v) >> 8);
-    b[1] = std::uint8_t(v & 0xFF);
-}
 
 bool reportsPlaces(std::int16_t method)
 {
@@ -112,9 +105,7 @@ void TState::WriteToFileForVersion(BinaryStream &aFile, std::int16_t version)
         putBe16(&b[10], fNameOffset.X);
         aFile.writeBytes(b.data(), kOldRecordBytes);
     }
-    WriteTypedBlock(fEntryName, kStrBlock, aFile);
-    WriteTypedBlock(fDisplayName, kStrBlock, aFile);
-    WriteTypedBlock(fLinelst, kIDlst, aFile);
+    WriteNameBlocks(aFile);
     WriteTypedBlock(fActionName, kStrBlock, aFile);
     WriteTypedBlock(fConcurrency, kConcurrencyArray, aFile);
     if (version < kVersionWithFiles)
@@ -130,9 +121,7 @@ void TState::WriteToFileForVersion(BinaryStream &aFile, std::int16_t version)
 
 void TState::ReadTail(BinaryStream &aFile, bool withFiles)
 {
-    ReadTypedBlock(fEntryName, kStrBlock, aFile);
-    ReadTypedBlock(fDisplayName, kStrBlock, aFile);
-    ReadTypedBlock(fLinelst, kIDlst, aFile);
+    ReadNameBlocks(aFile);
     ReadTypedBlock(fActionName, kStrBlock, aFile);
     ReadTypedBlock(fConcurrency, kConcurrencyArray, aFile);
     if (!withFiles)
@@ -198,9 +187,7 @@ void TState::WriteToXML(TXMLNode *&DataNode)
     e->CreateChildNodeNameIntValue("IconNumber", fIconNum);
     e->CreateChildNodeNameIntValue("EntryType", fEntryType);
     e->CreateChildNodeNamePointValue("NameOffset", fNameOffset);
-    e->CreateChildNodeNameValue("EntryName", EntryName());
-    e->CreateChildNodeNameValue("DisplayName", DisplayName());
-    WriteIDListToXML("LineListIDs", e, fLinelst);
+    WriteNamesToXML(e);
     e->CreateChildNodeNameValue("ActionName", ActionName());
     WriteConcurrencyArrayToXML(e, fConcurrency);
     e->CreateChildNodeNameValue("FileName", FileName());
@@ -230,9 +217,7 @@ void TState::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
     } else if (NodeName == "StateType") {
         fStateType = DataNode->GetSmallIntValue();
     } else if (NodeName == "IconNumber") {
-        std::int16_t icon = DataNode->GetSmallIntValue();
-        ValidateIconNumber(icon);
-        fIconNum = icon;
+        fIconNum = IconNumberFromXML(DataNode);
     } else if (NodeName == "EntryType") {
         fEntryType = DataNode->GetSmallIntValue();
         const std::int16_t icon = fIconNum;
@@ -242,18 +227,12 @@ void TState::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
         fNameOffset = DataNode->GetPointValue();
     } else if (NodeName == "ExplosionType") {
         fExplosionType = DataNode->GetSmallIntValue();
-    } else if (NodeName == "EntryName") {
-        SetEntryName(DataNode->GetValue());
-    } else if (NodeName == "DisplayName") {
-        SetDisplayName(DataNode->GetValue());
     } else if (NodeName == "ActionName") {
         SetActionName(DataNode->GetValue());
     } else if (NodeName == "FileName") {
         SetFileName(DataNode->GetValue());
     } else if (NodeName == "Key") {
         SetKey(DataNode->GetValue());
-    } else if (NodeName == "LineListIDs") {
-        ReadIDListFromXML(DataNode, fLinelst);
     } else if (NodeName == "ConcurrencyArray") {
         CreateConcurrencySections();
         ReadConcurrencyArrayFromXML(DataNode, fConcurrency);
@@ -265,7 +244,7 @@ void TState::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
         fXmlPictureWidth = DataNode->GetLongIntValue();
     } else if (NodeName == "PixelString") {
         ReadPixelString(DataNode->GetValue());
-    } else {
+    } else if (!ReadNameKeyFromXML(NodeName, DataNode)) {
         TExplodeNode::ReadFromXML(NodeName, DataNode);
     }
 }

@@ -17,6 +17,7 @@
 #include "shapes/importlang/ImportWriter.h"
 #include "shapes/states/StateDrawing.h"
 #include "shapes/states/TState.h"
+#include "shapes/storage/RecordBytes.h"
 #include "shapes/structured/StructuredDrawing.h"
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 
 using classshapes::c16;
 using classshapes::rectLTRB;
+using namespace recordbytes;
 
 namespace {
 
@@ -37,30 +39,6 @@ constexpr long kMaxLabel = 576;
 constexpr SystemColor kWhite = 0xFFFFFF;
 constexpr SystemColor kRed = 0x0000FF;
 constexpr SystemColor kBlue = 0xFF0000;
-
-std::int16_t be16(const std::uint8_t *b)
-{
-    return std::int16_t(std::uint16_t(b[0] << 8 | b[1]));
-}
-
-void putBe16(std::uint8_t *b, std::int16_t v)
-{
-    b[0] = std::uint8_t(std::uint16_t(v) >> 8);
-    b[1] = std::uint8_t(v & 0xFF);
-}
-
-void putRect(std::uint8_t *b, const SRect &r)
-{
-    putBe16(b, r.Top);
-    putBe16(b + 2, r.Left);
-    putBe16(b + 4, r.Bottom);
-    putBe16(b + 6, r.Right);
-}
-
-SRect rectAt(const std::uint8_t *b)
-{
-    return SRect{be16(b + 2), be16(b), be16(b + 6), be16(b + 4)};
-}
 
 bool mealyOrHarel(std::int16_t m)
 {
@@ -232,12 +210,6 @@ void TTransition::MoveNames(SPoint delta)
 {
     for (SRect *r : {&fDisplayNameRect, &fActionNameRect, &fTransitionRect, &fTerminationNameRect})
         moveBy(*r, delta);
-}
-
-void TTransition::Move(SPoint delta)
-{
-    TLine::Move(delta);
-    MoveNames(delta);
 }
 
 void TTransition::CalcExtent()

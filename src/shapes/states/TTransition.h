@@ -17,7 +17,6 @@ public:
 
     std::int16_t GetDictionaryType() const override;
     void MoveNames(SPoint delta) override;
-    void Move(SPoint delta) override;
     std::unique_ptr<TDgmShape> CloneShape() const override;
     void Draw() override;
     void DrawOutline() override;

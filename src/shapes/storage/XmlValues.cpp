@@ -1,5 +1,6 @@
 #include "shapes/storage/XmlValues.h"
 
+#include "runtime/records/CodeTables.h"
 #include "runtime/xml/XMLNode.h"
 
 #include <limits>
@@ -46,4 +47,11 @@ bool BoolAttribute(const TXMLNode *element, std::string_view name)
 const char *BoolText(bool flag)
 {
     return flag ? "true" : "false";
+}
+
+std::int16_t IconNumberFromXML(const TXMLNode *element)
+{
+    std::int16_t icon = element->GetSmallIntValue();
+    ValidateIconNumber(icon);
+    return icon;
 }

@@ -16,3 +16,6 @@ std::int16_t RequiredInt16Attribute(const TXMLNode *element, std::string_view na
 // "true" exactly is true; anything else, a missing attribute included, is false.
 bool BoolAttribute(const TXMLNode *element, std::string_view name);
 const char *BoolText(bool flag);
+// The icon of an "IconNumber" element. Pictures are not carried in the document's XML, so only a
+// number that names an icon survives; anything else reads as none.
+std::int16_t IconNumberFromXML(const TXMLNode *element);

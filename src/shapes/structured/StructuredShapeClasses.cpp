@@ -15,16 +15,6 @@
 
 namespace {
 
-template <typename Shape, void (Shape::*Init)(const SRect &)>
-void registerClass(std::int16_t code)
-{
-    RegisterShapeClass(code, [](const SRect &extent) -> std::unique_ptr<TDgmShape> {
-        auto shape = std::make_unique<Shape>();
-        (shape.get()->*Init)(extent);
-        return shape;
-    });
-}
-
 // A flow shows its points and, while it has a text, the sides of its name box.
 void flowHandles(const TDgmShape &shape, std::vector<SPoint> &centres)
 {
@@ -51,14 +41,14 @@ SPoint flowObjectIDPlace(const TDgmShape &shape)
 
 void RegisterStructuredShapeClasses()
 {
-    registerClass<TModule, &TModule::IModule>(kModuleType);
-    registerClass<TLink, &TLink::ILink>(kLinkType);
-    registerClass<TCouple, &TCouple::ICouple>(kCoupleType);
-    registerClass<TStub, &TStub::IStub>(kStubType);
-    registerClass<TProcessShape, &TProcessShape::IProcessShape>(kProcessType);
-    registerClass<TStore, &TStore::IStore>(kStoreType);
-    registerClass<TExtEntity, &TExtEntity::IExtEntity>(kExtEntityType);
-    registerClass<TFlow, &TFlow::IFlow>(kFlowType);
+    RegisterShapeClassOf<TModule, &TModule::IModule>(kModuleType);
+    RegisterShapeClassOf<TLink, &TLink::ILink>(kLinkType);
+    RegisterShapeClassOf<TCouple, &TCouple::ICouple>(kCoupleType);
+    RegisterShapeClassOf<TStub, &TStub::IStub>(kStubType);
+    RegisterShapeClassOf<TProcessShape, &TProcessShape::IProcessShape>(kProcessType);
+    RegisterShapeClassOf<TStore, &TStore::IStore>(kStoreType);
+    RegisterShapeClassOf<TExtEntity, &TExtEntity::IExtEntity>(kExtEntityType);
+    RegisterShapeClassOf<TFlow, &TFlow::IFlow>(kFlowType);
     RegisterHandleRule(kFlowType, flowHandles);
     RegisterObjectIDPlaceRule(kFlowType, flowObjectIDPlace);
 }

@@ -15,6 +15,7 @@
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportWriter.h"
 #include "shapes/storage/XmlLists.h"
+#include "shapes/storage/XmlValues.h"
 #include "shapes/structured/StructuredDrawing.h"
 #include "shapes/structured/TStore.h"
 
@@ -93,9 +94,7 @@ void TExtEntity::WriteToFile(BinaryStream &aFile)
     aFile.writeInt16(fIconNum);
     aFile.writeUInt8(fBorder ? 1 : 0);
     aFile.writeUInt8(0);
-    WriteTypedBlock(fEntryName, kStrBlock, aFile);
-    WriteTypedBlock(fDisplayName, kStrBlock, aFile);
-    WriteTypedBlock(fLinelst, kIDlst, aFile);
+    WriteNameBlocks(aFile);
 }
 
 void TExtEntity::ReadFromFile(BinaryStream &aFile)
@@ -107,9 +106,7 @@ void TExtEntity::ReadFromFile(BinaryStream &aFile)
     fIconNum = CheckedImageNumber(aFile.readInt16());
     fBorder = aFile.readUInt8() != 0;
     (void)aFile.readUInt8(); // filler
-    ReadTypedBlock(fEntryName, kStrBlock, aFile);
-    ReadTypedBlock(fDisplayName, kStrBlock, aFile);
-    ReadTypedBlock(fLinelst, kIDlst, aFile);
+    ReadNameBlocks(aFile);
 }
 
 void TExtEntity::WriteToXML(TXMLNode *&DataNode)
@@ -118,9 +115,7 @@ void TExtEntity::WriteToXML(TXMLNode *&DataNode)
     TXMLNode *e = DataNode;
     e->CreateChildNodeNameIntValue("IconNumber", fIconNum);
     e->CreateChildNodeNameBoolValue("Border", fBorder);
-    e->CreateChildNodeNameValue("EntryName", EntryName());
-    e->CreateChildNodeNameValue("DisplayName", DisplayName());
-    WriteIDListToXML("LineListIDs", e, fLinelst);
+    WriteNamesToXML(e);
 }
 
 void TExtEntity::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
@@ -130,19 +125,10 @@ void TExtEntity::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNo
         return;
     }
     if (NodeName == "IconNumber") {
-        // Pictures are not carried in the document's XML; only icons survive.
-        std::int16_t icon = DataNode->GetSmallIntValue();
-        ValidateIconNumber(icon);
-        fIconNum = icon;
+        fIconNum = IconNumberFromXML(DataNode);
     } else if (NodeName == "Border") {
         fBorder = DataNode->GetBoolValue();
-    } else if (NodeName == "EntryName") {
-        SetEntryName(DataNode->GetValue());
-    } else if (NodeName == "DisplayName") {
-        SetDisplayName(DataNode->GetValue());
-    } else if (NodeName == "LineListIDs") {
-        ReadIDListFromXML(DataNode, fLinelst);
-    } else {
+    } else if (!ReadNameKeyFromXML(NodeName, DataNode)) {
         TNode::ReadFromXML(NodeName, DataNode);
     }
 }

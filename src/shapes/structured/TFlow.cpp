@@ -89,12 +89,6 @@ void TFlow::MoveNames(SPoint delta)
     MoveRect(fTextRect, delta.X, delta.Y);
 }
 
-void TFlow::Move(SPoint delta)
-{
-    TLine::Move(delta);
-    MoveNames(delta);
-}
-
 std::string TFlow::Name(bool NameType) const
 {
     return NameType ? fDisplayedFlow : EntryName();

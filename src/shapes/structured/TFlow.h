@@ -14,7 +14,6 @@ public:
     void IFlow(const SRect &itsExtent);
 
     void MoveNames(SPoint delta) override;
-    void Move(SPoint delta) override;
     std::unique_ptr<TDgmShape> CloneShape() const override;
     void Draw() override;
     void DrawOutline() override;

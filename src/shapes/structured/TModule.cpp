@@ -393,18 +393,12 @@ void TModule::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
         ReadIDListFromXML(DataNode, fChldlst);
     else if (NodeName == "ParentListIDs")
         ReadIDListFromXML(DataNode, fPrntlst);
-    else if (NodeName == "LineListIDs")
-        ReadIDListFromXML(DataNode, fLinelst);
-    else if (NodeName == "EntryName")
-        SetEntryName(DataNode->GetValue());
-    else if (NodeName == "DisplayName")
-        SetDisplayName(DataNode->GetValue());
     else if (NodeName == "FileName")
         SetFileName(DataNode->GetValue().substr(0, kShortStringMax));
     else if (NodeName == "Key")
         SetKey(DataNode->GetValue().substr(0, kShortStringMax));
     else if (NodeName == "HeaderName")
         SetHeadName(DataNode->GetValue());
-    else
+    else if (!ReadNameKeyFromXML(NodeName, DataNode))
         TExplodeNode::ReadFromXML(NodeName, DataNode);
 }

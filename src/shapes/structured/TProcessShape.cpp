@@ -215,16 +215,10 @@ void TProcessShape::ReadFromXML(const std::string &NodeName, const TXMLNode *Dat
         fExplosionType = DataNode->GetSmallIntValue();
     else if (NodeName == "ChildDiagramID")
         fChildDgm = DataNode->GetSmallIntValue();
-    else if (NodeName == "EntryName")
-        SetEntryName(DataNode->GetValue());
-    else if (NodeName == "DisplayName")
-        SetDisplayName(DataNode->GetValue());
     else if (NodeName == "FileName")
         SetFileName(DataNode->GetValue().substr(0, kShortStringMax));
     else if (NodeName == "Key")
         SetKey(DataNode->GetValue().substr(0, kShortStringMax));
-    else if (NodeName == "LineListIDs")
-        ReadIDListFromXML(DataNode, fLinelst);
-    else
+    else if (!ReadNameKeyFromXML(NodeName, DataNode))
         TExplodeNode::ReadFromXML(NodeName, DataNode);
 }

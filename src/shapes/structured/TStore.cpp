@@ -159,9 +159,7 @@ void TStore::WriteToFile(BinaryStream &aFile)
     TDgmShape::WriteToFile(aFile);
     aFile.writeUInt8(fDataControl ? 1 : 0);
     aFile.writeUInt8(fBorderType);
-    WriteTypedBlock(fEntryName, kStrBlock, aFile);
-    WriteTypedBlock(fDisplayName, kStrBlock, aFile);
-    WriteTypedBlock(fLinelst, kIDlst, aFile);
+    WriteNameBlocks(aFile);
 }
 
 void TStore::ReadFromFile(BinaryStream &aFile)
@@ -172,9 +170,7 @@ void TStore::ReadFromFile(BinaryStream &aFile)
     fBorderType = aFile.readUInt8();
     if (DocumentFileVersion < kVersionWithStoreBorders)
         fBorderType = 0;
-    ReadTypedBlock(fEntryName, kStrBlock, aFile);
-    ReadTypedBlock(fDisplayName, kStrBlock, aFile);
-    ReadTypedBlock(fLinelst, kIDlst, aFile);
+    ReadNameBlocks(aFile);
 }
 
 void TStore::WriteToXML(TXMLNode *&DataNode)
@@ -183,9 +179,7 @@ void TStore::WriteToXML(TXMLNode *&DataNode)
     TXMLNode *e = DataNode;
     e->CreateChildNodeNameBoolValue("DataControl", fDataControl);
     e->CreateChildNodeNameIntValue("BorderType", fBorderType);
-    e->CreateChildNodeNameValue("EntryName", EntryName());
-    e->CreateChildNodeNameValue("DisplayName", DisplayName());
-    WriteIDListToXML("LineListIDs", e, fLinelst);
+    WriteNamesToXML(e);
 }
 
 void TStore::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
@@ -198,12 +192,6 @@ void TStore::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
         fDataControl = DataNode->GetBoolValue();
     else if (NodeName == "BorderType")
         fBorderType = std::uint8_t(DataNode->GetLongIntValue() & 0xFF);
-    else if (NodeName == "EntryName")
-        SetEntryName(DataNode->GetValue());
-    else if (NodeName == "DisplayName")
-        SetDisplayName(DataNode->GetValue());
-    else if (NodeName == "LineListIDs")
-        ReadIDListFromXML(DataNode, fLinelst);
-    else
+    else if (!ReadNameKeyFromXML(NodeName, DataNode))
         TNode::ReadFromXML(NodeName, DataNode);
 }
