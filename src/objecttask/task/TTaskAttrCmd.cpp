@@ -83,33 +83,10 @@ void TTaskAttrCmd::Doit()
     if (fShape->Typ != kDeviceType && fShape->Typ != kTaskConnectType)
         PresetNamespace();
     Old = New = readValues(*fShape);
-    Before.EntryName = After.EntryName = Old.EntryName;
-    Before.DisplayName = After.DisplayName = Old.DisplayName;
-    Before.IconNumber = After.IconNumber = fShape->fIconNum;
-    OldLargeIcon = NewLargeIcon = fShape->fIsLargeIcon;
-
-    TAttrCmd *previous = CurrentAttrCmd;
-    CurrentAttrCmd = this;
-    if (std::unique_ptr<QDialog> dialog = MakeTaskShapeDialog(*this)) {
-        SetUpCreatedDialog(dialog.get());
-        RunTaskDialog(*dialog);
-    }
-    CurrentAttrCmd = previous;
-
-    if (fShape->fFirstTime && !Changed)
-        fShape->fCancelNewShape = true;
-    RedrawView();
-    if (LastError != 0)
-        ShowLastError();
-    LastError = 0;
-    fTaskDoc.UpdateSelectionState();
-    if (!Changed) {
+    StartSets(Old.EntryName, Old.DisplayName, true);
+    RunOwnDialog([this] { return MakeTaskShapeDialog(*this); }, RunTaskDialog);
+    if (!FinishDoit())
         fCanUndo = false;
-        return;
-    }
-    fTaskDoc.BumpChangeCount();
-    if (fTaskDoc.fViewLink)
-        fTaskDoc.fViewLink->ShowCurrentDiagramInContents();
 }
 
 bool TTaskAttrCmd::Accept()
@@ -136,10 +113,7 @@ bool TTaskAttrCmd::Accept()
             New.ExplosionKind = processor->fExplosionType;
             New.ChildDiagram = processor->fChildDgm;
         }
-    Changed = true;
-    SyncDictionaryEntry();
-    if (scope == kRenameGlobally)
-        RenameSameNamedShapes();
+    AcceptName(scope);
     return true;
 }
 
@@ -176,42 +150,23 @@ void TTaskAttrCmd::apply(const TaskShapeValues &v)
 
 void TTaskAttrCmd::RememberConnectionStyle()
 {
-    auto *connection = dynamic_cast<TTaskConnect *>(fShape);
-    if (!connection)
-        return;
-    fTaskDoc.Head1Default = connection->fNode1Head;
-    fTaskDoc.Head2Default = connection->fNode2Head;
-    fTaskDoc.LineStyleDefault = connection->fStyle;
+    if (const auto *connection = dynamic_cast<const TTaskConnect *>(fShape))
+        RememberLineStyle(*connection);
 }
 
-void TTaskAttrCmd::Undoit()
+bool TTaskAttrCmd::UsesOwnDialog() const
 {
-    if (!fShape || !OwnsDialog(fShape->Typ)) {
-        TAttrCmd::Undoit();
-        return;
-    }
-    if (!Changed || LastError != 0)
-        return;
-    CurrentShapeDocumentScope shapesAsk(&fTaskDoc.ShapeApi());
-    apply(Old);
-    fShape->fIconNum = Before.IconNumber;
-    fShape->fIsLargeIcon = OldLargeIcon;
-    RedrawView();
-    fTaskDoc.UpdateSelectionState();
+    return OwnsDialog(fShape->Typ);
 }
 
-void TTaskAttrCmd::Redoit()
+bool TTaskAttrCmd::OwnValuesRestorable() const
 {
-    if (!fShape || !OwnsDialog(fShape->Typ)) {
-        TAttrCmd::Redoit();
-        return;
-    }
-    if (!Changed || LastError != 0)
-        return;
-    CurrentShapeDocumentScope shapesAsk(&fTaskDoc.ShapeApi());
-    apply(New);
-    fShape->fIconNum = After.IconNumber;
-    fShape->fIsLargeIcon = NewLargeIcon;
-    RedrawView();
-    fTaskDoc.UpdateSelectionState();
+    return Changed && LastError == 0;
+}
+
+void TTaskAttrCmd::WriteOwnValues(bool redo)
+{
+    apply(redo ? New : Old);
+    fShape->fIconNum = redo ? After.IconNumber : Before.IconNumber;
+    fShape->fIsLargeIcon = redo ? NewLargeIcon : OldLargeIcon;
 }
