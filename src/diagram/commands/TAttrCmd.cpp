@@ -119,6 +119,19 @@ void TAttrCmd::Doit()
     FinishDoit();
 }
 
+bool TAttrCmd::StartOwnDialog()
+{
+    if (!fShape && fMultiDoc && fMultiDoc->SingleSelected)
+        fShape = fMultiDoc->SelectedShape;
+    if (!fShape || !UsesOwnDialog()) {
+        TAttrCmd::Doit();
+        return false;
+    }
+    LastError = 0;
+    Changed = false;
+    return true;
+}
+
 bool TAttrCmd::FinishDoit()
 {
     if (fShape && fShape->fFirstTime && !Changed)
@@ -164,6 +177,12 @@ void TAttrCmd::AcceptName(int scope)
     SyncDictionaryEntry();
     if (scope == kRenameGlobally)
         RenameSameNamedShapes();
+}
+
+void TAttrCmd::RestoreIcon(bool redo)
+{
+    fShape->fIconNum = redo ? After.IconNumber : Before.IconNumber;
+    fShape->fIsLargeIcon = redo ? NewLargeIcon : OldLargeIcon;
 }
 
 void TAttrCmd::RememberLineStyle(const TLine &line)

@@ -123,6 +123,10 @@ public:
     void ShowShapeProperties();
 
     // The steps of a kind's Doit around its own dialog ------------------------------------------------
+    // The start: the selected shape when the command has none. Without a shape or when it has no
+    // dialog of the kind's own, the shared Doit runs and the answer is false; else the last-error
+    // word is cleared, nothing has changed yet, and the answer is true.
+    bool StartOwnDialog();
     // Before and After start alike with the names the dialog opens with; with `keepIcon` also the
     // shape's icon and its size.
     void StartSets(const std::string &entryName, const std::string &displayName, bool keepIcon);
@@ -137,6 +141,8 @@ public:
     // An accepted name: the command counts, the dictionary entry follows, and on the scope
     // answer kRenameGlobally every shape of the name follows too.
     void AcceptName(int scope);
+    // The shape's icon and its size as they were before the dialog (redo false) or after it.
+    void RestoreIcon(bool redo);
     // The next line drawn starts like this one: its heads and style become the document's.
     void RememberLineStyle(const TLine &line);
 

@@ -102,12 +102,8 @@ void TObjAttrCmd::Doit()
     if (!fShape && fOBJDoc.SingleSelected)
         fShape = fOBJDoc.SelectedShape;
     fDialog = fShape ? ObjectDialogFor(fShape->Typ, fShape->fMethod, fOBJDoc.Method) : ObjectDialog::Shared;
-    if (fDialog == ObjectDialog::Shared) {
-        TAttrCmd::Doit();
+    if (!StartOwnDialog())
         return;
-    }
-    LastError = 0;
-    Changed = false;
     fEntryFollowed = false;
     Old = New = readValues(*fShape);
     // A message of the Sequence view is named after the object it goes to, not the diagram. The
@@ -267,8 +263,7 @@ bool TObjAttrCmd::OwnValuesRestorable() const
 void TObjAttrCmd::WriteOwnValues(bool redo)
 {
     apply(redo ? New : Old);
-    fShape->fIconNum = redo ? After.IconNumber : Before.IconNumber;
-    fShape->fIsLargeIcon = redo ? NewLargeIcon : OldLargeIcon;
+    RestoreIcon(redo);
     if (isConnectionDialog(fDialog))
         fOBJDoc.UpdateActivationBars();
 }

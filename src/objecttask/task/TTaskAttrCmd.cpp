@@ -72,14 +72,8 @@ bool TTaskAttrCmd::OwnsDialog(std::int16_t type)
 void TTaskAttrCmd::Doit()
 {
     CurrentShapeDocumentScope shapesAsk(&fTaskDoc.ShapeApi());
-    if (!fShape && fTaskDoc.SingleSelected)
-        fShape = fTaskDoc.SelectedShape;
-    if (!fShape || !OwnsDialog(fShape->Typ)) {
-        TAttrCmd::Doit();
+    if (!StartOwnDialog())
         return;
-    }
-    LastError = 0;
-    Changed = false;
     if (fShape->Typ != kDeviceType && fShape->Typ != kTaskConnectType)
         PresetNamespace();
     Old = New = readValues(*fShape);
@@ -167,6 +161,5 @@ bool TTaskAttrCmd::OwnValuesRestorable() const
 void TTaskAttrCmd::WriteOwnValues(bool redo)
 {
     apply(redo ? New : Old);
-    fShape->fIconNum = redo ? After.IconNumber : Before.IconNumber;
-    fShape->fIsLargeIcon = redo ? NewLargeIcon : OldLargeIcon;
+    RestoreIcon(redo);
 }

@@ -161,16 +161,9 @@ std::unique_ptr<TSTDAttrCmd> MakeSTDPropertiesCommand(TSTDView &view)
 void TSTDAttrCmd::Doit()
 {
     CurrentShapeDocumentScope shapesAsk(&fStateDoc.ShapeApi());
-    if (!fShape && fStateDoc.SingleSelected)
-        fShape = fStateDoc.SelectedShape;
-    const STDPropertiesDialog which = fShape ? ChooseSTDPropertiesDialog(fShape->Typ, fStateDoc.Method)
-                                             : STDPropertiesDialog::Shared;
-    if (which == STDPropertiesDialog::Shared) {
-        TAttrCmd::Doit();
+    if (!StartOwnDialog())
         return;
-    }
-    LastError = 0;
-    Changed = false;
+    const STDPropertiesDialog which = ChooseSTDPropertiesDialog(fShape->Typ, fStateDoc.Method);
     if (which == STDPropertiesDialog::Unbuilt) {
         fCanUndo = false;
         ReportNotAvailable(UnbuiltSTDPropertiesName(fShape->Typ, fStateDoc.Method), FeatureCount::Several);

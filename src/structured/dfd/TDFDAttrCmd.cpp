@@ -71,14 +71,8 @@ bool TDFDAttrCmd::OwnsDialog(std::int16_t type)
 void TDFDAttrCmd::Doit()
 {
     CurrentShapeDocumentScope shapesAsk(&fDFDDoc.ShapeApi());
-    if (!fShape && fDFDDoc.SingleSelected)
-        fShape = fDFDDoc.SelectedShape;
-    if (!fShape || !OwnsDialog(fShape->Typ)) {
-        TAttrCmd::Doit();
+    if (!StartOwnDialog())
         return;
-    }
-    LastError = 0;
-    Changed = false;
     PresetNamespace();
     Old = New = readValues(*fShape);
     StartSets(Old.EntryName, Old.DisplayName, false);

@@ -73,14 +73,8 @@ TStub *TSCAttrCmd::Stub() const
 void TSCAttrCmd::Doit()
 {
     CurrentShapeDocumentScope shapesAsk(&fSCDoc.ShapeApi());
-    if (!fShape && fSCDoc.SingleSelected)
-        fShape = fSCDoc.SelectedShape;
-    if (!fShape || !OwnsDialog(fShape->Typ)) {
-        TAttrCmd::Doit();
+    if (!StartOwnDialog())
         return;
-    }
-    LastError = 0;
-    Changed = false;
     PresetNamespace();
     Old = New = readValues(*fShape);
     StartSets(Old.EntryName, Old.DisplayName, false);
