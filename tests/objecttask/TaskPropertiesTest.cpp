@@ -176,4 +176,25 @@ TEST_F(TaskPropertiesTest, CancelAndProtectedDocumentsChangeNothing)
     EXPECT_EQ(task->EntryName(), "Keep");
 }
 
+// The task dialogs' undo and redo wait while an error is pending (the data flow's do not).
+TEST_F(TaskPropertiesTest, UndoAndRedoWaitWhileAnErrorIsPending)
+{
+    make();
+    TDgmShape *task = node(*doc, kTaskType, "Before", {100, 100});
+    auto command = edit<TTaskNameAttributes>(*task, [](TTaskNameAttributes &d) { d.EntryName->setEditText("After"); });
+    ASSERT_EQ(task->EntryName(), "After");
+    LastError = 30000;
+    command->Undoit();
+    EXPECT_EQ(task->EntryName(), "After");
+    LastError = 0;
+    command->Undoit();
+    EXPECT_EQ(task->EntryName(), "Before");
+    LastError = 30000;
+    command->Redoit();
+    EXPECT_EQ(task->EntryName(), "Before");
+    LastError = 0;
+    command->Redoit();
+    EXPECT_EQ(task->EntryName(), "After");
+}
+
 } // namespace taskpropertiestest
