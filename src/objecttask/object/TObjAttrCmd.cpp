@@ -6,7 +6,6 @@
 #include "objecttask/object/TOBJDoc.h"
 #include "objecttask/object/TOBJView.h"
 #include "runtime/messages/MsgB.h"
-#include "runtime/dialogs/DialogForm.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/objecttask/TObj.h"

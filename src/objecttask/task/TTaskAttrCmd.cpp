@@ -5,7 +5,6 @@
 #include "objecttask/task/TTaskDoc.h"
 #include "objecttask/task/TTaskView.h"
 #include "runtime/messages/MsgB.h"
-#include "runtime/dialogs/DialogForm.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/objecttask/TTask.h"

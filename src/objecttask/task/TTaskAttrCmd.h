@@ -37,6 +37,7 @@ public:
 
     void Doit() override;
     bool UsesOwnDialog() const override;
+    // Undo and redo wait while an error is pending.
     bool OwnValuesRestorable() const override;
     void WriteOwnValues(bool redo) override;
 

@@ -5,7 +5,6 @@
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/messages/MsgB.h"
-#include "runtime/dialogs/DialogForm.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/states/TState.h"

@@ -88,6 +88,7 @@ public:
     void Redoit() override;
     void Commit() override;
     bool UsesOwnDialog() const override;
+    // Undo and redo redraw also when nothing changed; WriteOwnValues writes only after a change.
     bool OwnValuesRestorable() const override { return true; }
     void WriteOwnValues(bool redo) override;
 

@@ -2,7 +2,6 @@
 
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/messages/MsgB.h"
-#include "runtime/dialogs/DialogForm.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/LineGeometry.h"

@@ -8,7 +8,6 @@
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/NumberConversions.h"
 #include "runtime/text/ShortStrings.h"
-#include "runtime/dialogs/DialogForm.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/common/TCaption.h"
