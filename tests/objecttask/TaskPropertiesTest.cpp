@@ -176,4 +176,27 @@ TEST_F(TaskPropertiesTest, CancelAndProtectedDocumentsChangeNothing)
     EXPECT_EQ(task->EntryName(), "Keep");
 }
 
+// The task dialogs' undo and redo wait while an error is pending (the data flow's do not).
+TEST_F(TaskPropertiesTest, UndoAndRedoWaitWhileAnErrorIsPending)
+{
+    make();
+    TDgmShape *task = node(*doc, kTaskType, "Before", {100, 100});
+    auto command = edit<TTaskNameAttributes>(*task, [](TTaskNameAttributes &d) { d.EntryName->setEditText("After"); });
+    ASSERT_EQ(task->EntryName(), "After");
+    const struct {
+        bool redo;
+        MessageNumber pending;
+        const char *name;
+    } steps[] = {{false, 30000, "After"}, {false, 0, "Before"}, {true, 30000, "Before"}, {true, 0, "After"}};
+    for (const auto &step : steps) {
+        LastError = step.pending;
+        if (step.redo)
+            command->Redoit();
+        else
+            command->Undoit();
+        LastError = 0;
+        EXPECT_EQ(task->EntryName(), step.name) << (step.redo ? "redo" : "undo") << " with error " << step.pending;
+    }
+}
+
 } // namespace taskpropertiestest

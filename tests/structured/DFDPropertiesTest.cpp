@@ -97,6 +97,21 @@ TEST_F(DFDPropertiesTest, ProcessDialogNamesAndNumbersWithOneUndo)
     EXPECT_EQ(process->fNumber, 4);
 }
 
+// The data flow dialogs' undo and redo do not wait for a pending error (the task's do).
+TEST_F(DFDPropertiesTest, UndoAndRedoDoNotWaitForAPendingError)
+{
+    make();
+    TProcessShape *process = addProcess("Before", 1);
+    auto command = edit(*process, [](TDFDShapeAttributes &d) { d.EntryName->setEditText("After"); });
+    ASSERT_EQ(process->EntryName(), "After");
+    LastError = 30000;
+    command->Undoit();
+    EXPECT_EQ(process->EntryName(), "Before");
+    command->Redoit();
+    EXPECT_EQ(process->EntryName(), "After");
+    LastError = 0;
+}
+
 TEST_F(DFDPropertiesTest, StoreAndExternalEntityDialogsApplyTheirChoices)
 {
     make();

@@ -367,14 +367,10 @@ void TERDAttrCmd::Redoit()
 
 void TERDAttrCmd::Commit()
 {
-    if (fShape && fShape->Typ == kConnectionType) {
-        // The next connection drawn starts like the last one edited.
-        if (const auto *line = dynamic_cast<const TLine *>(fShape)) {
-            fERDDoc.Head1Default = line->fNode1Head;
-            fERDDoc.Head2Default = line->fNode2Head;
-            fERDDoc.LineStyleDefault = line->fStyle;
-        }
-    }
+    // The next connection drawn starts like the last one edited.
+    if (fShape && fShape->Typ == kConnectionType)
+        if (const auto *line = dynamic_cast<const TLine *>(fShape))
+            RememberLineStyle(*line);
     if (fShape && fShape->Typ == kEntityType && fShape->fMethod == kUML && fCommandNumber == kPropertiesCommand) {
         for (std::int16_t i = 0; i < Detach.Count(); ++i) {
             const DetachItem &item = Detach.At(i);
@@ -416,24 +412,26 @@ void TERDAttrCmd::Host::SyncDictionaryEntry()
     if (!Old.EntryName.empty() && New.EntryName != Old.EntryName)
         fCommand.RenameFollowed = true;
     fCommand.ForceEntrySync = TypeChanged;
-    fCommand.Before.Stereotype = Old.Stereotype;
-    fCommand.After.Stereotype = New.Stereotype;
-    fCommand.Before.EntryName = Old.EntryName;
-    fCommand.After.EntryName = New.EntryName;
-    fCommand.Before.DisplayName = Old.DisplayName;
-    fCommand.After.DisplayName = New.DisplayName;
+    shareNames();
     fCommand.TAttrCmd::SyncDictionaryEntry();
 }
 
 std::int16_t TERDAttrCmd::Host::AskRenameScope(bool newNameUsed, bool oldNameUsed)
 {
-    fCommand.Before.Stereotype = Old.Stereotype;
-    fCommand.After.Stereotype = New.Stereotype;
-    fCommand.Before.EntryName = Old.EntryName;
-    fCommand.After.EntryName = New.EntryName;
-    fCommand.Before.DisplayName = Old.DisplayName;
-    fCommand.After.DisplayName = New.DisplayName;
+    shareNames();
     return static_cast<std::int16_t>(fCommand.TAttrCmd::AskRenameScope(newNameUsed, oldNameUsed));
+}
+
+// The framework's name protocol reads the names and stereotypes from the command's own sets.
+void TERDAttrCmd::Host::shareNames()
+{
+    const auto take = [](AttrSet &set, const ERDAttrValues &values) {
+        set.Stereotype = values.Stereotype;
+        set.EntryName = values.EntryName;
+        set.DisplayName = values.DisplayName;
+    };
+    take(fCommand.Before, Old);
+    take(fCommand.After, New);
 }
 
 void TERDAttrCmd::Host::RenameSameNamedShapes()

@@ -49,6 +49,8 @@ public:
         DetachList &LineEndsToDetach() override { return fCommand.Detach; }
 
     private:
+        void shareNames();
+
         TERDAttrCmd &fCommand;
     };
 

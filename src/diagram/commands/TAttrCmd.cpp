@@ -10,19 +10,24 @@
 #include "diagram/services/DiagramEditServices.h"
 #include "diagram/view/TMultiView.h"
 #include "app/services/ServiceSlot.h"
+#include "runtime/dialogs/DialogForm.h"
 #include "runtime/records/NameList.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/ShortStrings.h"
+#include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/common/EntryShapes.h"
 #include "shapes/common/TCaption.h"
 #include "shapes/common/TPath.h"
 #include "shapes/common/TUserSymbol.h"
 #include "shapes/classes/TPageShape.h"
+#include "shapes/lines/TLine.h"
 #include "shapes/lines/TLineSegment.h"
+#include "shapes/nodes/TNode.h"
 #include "shapes/objecttask/TTask.h"
 #include "shapes/structured/TCouple.h"
 
+#include <QDialog>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -111,6 +116,24 @@ void TAttrCmd::Doit()
     default:
         break;
     }
+    FinishDoit();
+}
+
+bool TAttrCmd::StartOwnDialog()
+{
+    if (!fShape && fMultiDoc && fMultiDoc->SingleSelected)
+        fShape = fMultiDoc->SelectedShape;
+    if (!fShape || !UsesOwnDialog()) {
+        TAttrCmd::Doit();
+        return false;
+    }
+    LastError = 0;
+    Changed = false;
+    return true;
+}
+
+bool TAttrCmd::FinishDoit()
+{
     if (fShape && fShape->fFirstTime && !Changed)
         fShape->fCancelNewShape = true;
     RedrawView();
@@ -118,10 +141,72 @@ void TAttrCmd::Doit()
         ShowLastError();
     LastError = 0;
     fMultiDoc->UpdateSelectionState();
-    if (Changed) {
-        fMultiDoc->BumpChangeCount();
-        if (fMultiDoc->fViewLink)
-            fMultiDoc->fViewLink->ShowCurrentDiagramInContents();
+    if (!Changed)
+        return false;
+    fMultiDoc->BumpChangeCount();
+    if (fMultiDoc->fViewLink)
+        fMultiDoc->fViewLink->ShowCurrentDiagramInContents();
+    return true;
+}
+
+void TAttrCmd::StartSets(const std::string &entryName, const std::string &displayName, bool keepIcon)
+{
+    Before.EntryName = After.EntryName = entryName;
+    Before.DisplayName = After.DisplayName = displayName;
+    if (!keepIcon || !fShape)
+        return;
+    Before.IconNumber = After.IconNumber = fShape->fIconNum;
+    OldLargeIcon = NewLargeIcon = fShape->fIsLargeIcon;
+}
+
+void TAttrCmd::RunOwnDialog(const std::function<std::unique_ptr<QDialog>()> &make,
+                            const std::function<int(QDialog &)> &run)
+{
+    TAttrCmd *previous = CurrentAttrCmd;
+    CurrentAttrCmd = this;
+    if (std::unique_ptr<QDialog> dialog = make()) {
+        SetUpCreatedDialog(dialog.get());
+        run(*dialog);
+    }
+    CurrentAttrCmd = previous;
+}
+
+void TAttrCmd::AcceptName(int scope)
+{
+    Changed = true;
+    SyncDictionaryEntry();
+    if (scope == kRenameGlobally)
+        RenameSameNamedShapes();
+}
+
+void TAttrCmd::RestoreIcon(bool redo)
+{
+    fShape->fIconNum = redo ? After.IconNumber : Before.IconNumber;
+    fShape->fIsLargeIcon = redo ? NewLargeIcon : OldLargeIcon;
+}
+
+void TAttrCmd::RememberLineStyle(const TLine &line)
+{
+    if (!fMultiDoc)
+        return;
+    fMultiDoc->Head1Default = line.fNode1Head;
+    fMultiDoc->Head2Default = line.fNode2Head;
+    fMultiDoc->LineStyleDefault = line.fStyle;
+}
+
+void ReadShapeDialogValues(const TDgmShape &shape, ShapeDialogValues &v)
+{
+    v.EntryName = shape.EntryName();
+    v.DisplayName = shape.DisplayName();
+    v.Color = shape.fColor;
+    v.IconNumber = shape.fIconNum;
+    v.LargeIcon = shape.fIsLargeIcon;
+    if (const auto *node = dynamic_cast<const TExplodeNode *>(&shape)) {
+        v.ExplosionType = node->fExplosionType;
+        v.ChildDiagram = node->fChildDgm;
+        v.FileName = node->FileName();
+        v.Key = node->Key();
+        v.FileType = node->FileType();
     }
 }
 
@@ -258,8 +343,22 @@ void TAttrCmd::RemoveShapeThroughCommand()
     fMultiDoc->UpdateSelectionState();
 }
 
+void TAttrCmd::restoreOwnValues(bool redo)
+{
+    if (!OwnValuesRestorable())
+        return;
+    CurrentShapeDocumentScope shapesAsk(&fMultiDoc->ShapeApi());
+    WriteOwnValues(redo);
+    RedrawView();
+    fMultiDoc->UpdateSelectionState();
+}
+
 void TAttrCmd::Undoit()
 {
+    if (fShape && fMultiDoc && UsesOwnDialog()) {
+        restoreOwnValues(false);
+        return;
+    }
     if (Changed && fShape && fMultiDoc && fRemovedShape) {
         // Back under its own identifier, on its own diagram.
         std::unique_ptr<TDgmShape> shape = std::move(fRemovedShape);
@@ -283,6 +382,10 @@ void TAttrCmd::Undoit()
 
 void TAttrCmd::Redoit()
 {
+    if (fShape && fMultiDoc && UsesOwnDialog()) {
+        restoreOwnValues(true);
+        return;
+    }
     if (Changed && fShape && fMultiDoc) {
         RestoreAttributes(After, true);
         if (TMultiView *view = dynamic_cast<TMultiView *>(fView))

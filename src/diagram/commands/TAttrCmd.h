@@ -5,10 +5,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+class QDialog;
 class QListWidget;
+class TLine;
 
 // Command numbers of the properties command.
 constexpr CommandNumber kPropertiesCommand = 855;
@@ -42,15 +45,6 @@ struct AttrSet {
     std::string FontName;
     SystemColor Color = 0;
     std::string Stereotype;
-    std::int16_t ClassType = 0;
-    std::string ClassParameters;
-    bool FormalParameter = false;
-    std::int16_t ClassProperty = 0;
-    std::string Cardinality;
-    std::string Space;
-    std::int16_t ExportControl = 0;
-    std::int16_t Persistence = 0;
-    std::int16_t Concurrency = 0;
     std::int16_t PageStyle = 1;
     bool ObjectInstance = false;
     std::int16_t PolygonType = 0;
@@ -60,6 +54,23 @@ struct AttrSet {
     bool SizeToFit = false;
 };
 
+// What a kind's own shape dialog reads of every shape it edits, before the kind's own fields: the
+// names, colour and icon, and a node's explosion (its kind, the child diagram of this document, and
+// another document's file name, key and file type).
+struct ShapeDialogValues {
+    std::string EntryName;
+    std::string DisplayName;
+    SystemColor Color = 0;
+    std::int16_t IconNumber = 0;
+    bool LargeIcon = false;
+    std::int16_t ExplosionType = 0;
+    std::int16_t ChildDiagram = 0;
+    std::string FileName;
+    std::string Key;
+    std::string FileType;
+};
+void ReadShapeDialogValues(const TDgmShape &shape, ShapeDialogValues &values);
+
 // Answers of the scope question (AskRenameScope).
 enum RenameScope : int { kRenameCancelled = 0, kRenameLocally = 1, kRenameGlobally = 2 };
 
@@ -68,6 +79,8 @@ enum RenameScope : int { kRenameCancelled = 0, kRenameLocally = 1, kRenameGlobal
 // opens its own for its own types and calls back here for these), keeping the shape's properties
 // before (Before) and after (After) it; Undoit and Redoit write them back. Changed, set by a
 // dialog's OK, makes the command count: nothing is undone, redone or committed without it.
+// A kind whose own dialogs keep their values in its command says for which shapes
+// (UsesOwnDialog); their undo and redo go through its WriteOwnValues.
 class TAttrCmd : public TMultiCmd {
 public:
     TAttrCmd(CommandNumber number, TView *view);
@@ -82,6 +95,13 @@ public:
     // Writes a set into the shape for undo (redo false) or redo, by type code. Kinds override it
     // for their own types and pass the rest here. Answers whether the type was known.
     virtual bool RestoreAttributes(const AttrSet &set, bool redo);
+
+    // The kind's own dialogs: whether the command's shape (not null) had one, whether its values
+    // may be written back now, and writing back those before the dialog (redo false) or those it
+    // accepted. The document is current for the shapes meanwhile; the view is redrawn after.
+    virtual bool UsesOwnDialog() const { return false; }
+    virtual bool OwnValuesRestorable() const { return Changed; }
+    virtual void WriteOwnValues(bool /*redo*/) {}
 
     // Helpers of the kinds' commands and dialogs -------------------------------------------------
     // A shape without entry name that keeps dictionary entries starts with the namespace prefix
@@ -101,6 +121,30 @@ public:
     void ShowPathProperties();
     void ShowSubdiagramProperties();
     void ShowShapeProperties();
+
+    // The steps of a kind's Doit around its own dialog ------------------------------------------------
+    // The start: the selected shape when the command has none. Without a shape or when it has no
+    // dialog of the kind's own, the shared Doit runs and the answer is false; else the last-error
+    // word is cleared, nothing has changed yet, and the answer is true.
+    bool StartOwnDialog();
+    // Before and After start alike with the names the dialog opens with; with `keepIcon` also the
+    // shape's icon and its size.
+    void StartSets(const std::string &entryName, const std::string &displayName, bool keepIcon);
+    // The dialog is made while this command is current (a dialog takes its command as it is
+    // built), readied as every created dialog and shown through the kind's runner; the command
+    // current before is current again afterwards.
+    void RunOwnDialog(const std::function<std::unique_ptr<QDialog>()> &make, const std::function<int(QDialog &)> &run);
+    // The end of every Doit: a new shape whose dialog changed nothing is marked so that its
+    // creator takes it out again, the view is redrawn, an error met on the way shown, and a
+    // change counted and shown in the diagram's contents. Answers Changed.
+    bool FinishDoit();
+    // An accepted name: the command counts, the dictionary entry follows, and on the scope
+    // answer kRenameGlobally every shape of the name follows too.
+    void AcceptName(int scope);
+    // The shape's icon and its size as they were before the dialog (redo false) or after it.
+    void RestoreIcon(bool redo);
+    // The next line drawn starts like this one: its heads and style become the document's.
+    void RememberLineStyle(const TLine &line);
 
     // The name protocol of every dialog with an entry name (after the dialog put the new values
     // into After): answers the scope (0 cancel, 1 locally, 2 globally) after the duplicate
@@ -138,6 +182,7 @@ protected:
     // The occurrence check of AskRenameScope: another shape of the type and name differs.
     bool OccurrencesDiffer(const std::string &name);
     void ApplyToSameNamed(TDgmShape &other);
+    void restoreOwnValues(bool redo);
 
     std::unique_ptr<TDgmShape> fRemovedShape;
     // The shape was put back by Undoit and leaves again on Redoit.

@@ -6,7 +6,6 @@
 #include "objecttask/object/TOBJDoc.h"
 #include "objecttask/object/TOBJView.h"
 #include "runtime/messages/MsgB.h"
-#include "runtime/dialogs/DialogForm.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/objecttask/TObj.h"
@@ -102,12 +101,8 @@ void TObjAttrCmd::Doit()
     if (!fShape && fOBJDoc.SingleSelected)
         fShape = fOBJDoc.SelectedShape;
     fDialog = fShape ? ObjectDialogFor(fShape->Typ, fShape->fMethod, fOBJDoc.Method) : ObjectDialog::Shared;
-    if (fDialog == ObjectDialog::Shared) {
-        TAttrCmd::Doit();
+    if (!StartOwnDialog())
         return;
-    }
-    LastError = 0;
-    Changed = false;
     fEntryFollowed = false;
     Old = New = readValues(*fShape);
     // A message of the Sequence view is named after the object it goes to, not the diagram. The
@@ -118,19 +113,9 @@ void TObjAttrCmd::Doit()
         OpeningName = fShape->EntryName();
         fShape->SetEntryName(Old.EntryName);
     }
-    Before.EntryName = After.EntryName = Old.EntryName;
-    Before.DisplayName = After.DisplayName = Old.DisplayName;
+    StartSets(Old.EntryName, Old.DisplayName, true);
     Before.Stereotype = After.Stereotype = Old.Stereotype;
-    Before.IconNumber = After.IconNumber = fShape->fIconNum;
-    OldLargeIcon = NewLargeIcon = fShape->fIsLargeIcon;
-
-    TAttrCmd *previous = CurrentAttrCmd;
-    CurrentAttrCmd = this;
-    if (std::unique_ptr<QDialog> dialog = MakeObjectPropertyDialog(*this)) {
-        SetUpCreatedDialog(dialog.get());
-        RunObjectDialog(*dialog);
-    }
-    CurrentAttrCmd = previous;
+    RunOwnDialog([this] { return MakeObjectPropertyDialog(*this); }, RunObjectDialog);
     // The Standard form's rows are the object's at once: without OK they are laid out all the same.
     if (auto *object = dynamic_cast<TObj *>(fShape); object && fDialog == ObjectDialog::ObjectStandard && !Changed) {
         object->Resync();
@@ -138,20 +123,10 @@ void TObjAttrCmd::Doit()
         fOBJDoc.AlignOperationConnections(*object);
     }
 
-    if (fShape->fFirstTime && !Changed)
-        fShape->fCancelNewShape = true;
-    RedrawView();
-    if (LastError != 0)
-        ShowLastError();
-    LastError = 0;
-    fOBJDoc.UpdateSelectionState();
-    if (!Changed) {
+    if (!FinishDoit()) {
         fCanUndo = false;
         return;
     }
-    fOBJDoc.BumpChangeCount();
-    if (fOBJDoc.fViewLink)
-        fOBJDoc.fViewLink->ShowCurrentDiagramInContents();
     // Requirement references and paths naming the shape follow a new name (the entry's follow-up
     // did this already where the dialog has the entry follow).
     if (!fEntryFollowed && !Old.EntryName.empty() && Old.EntryName != New.EntryName) {
@@ -214,11 +189,8 @@ bool TObjAttrCmd::Accept(NameCheck check)
         fOBJDoc.RenameOperationCalls(*object, Old.EntryName, New.EntryName);
     apply(New);
     keepWidths();
-    Changed = true;
-    SyncDictionaryEntry();
+    AcceptName(scope);
     fEntryFollowed = true;
-    if (scope == kRenameGlobally)
-        RenameSameNamedShapes();
     return true;
 }
 
@@ -273,46 +245,24 @@ void TObjAttrCmd::apply(const ObjShapeValues &v)
 
 void TObjAttrCmd::RememberConnectionStyle()
 {
-    auto *connection = dynamic_cast<TObjConnect *>(fShape);
-    if (!connection)
-        return;
-    fOBJDoc.Head1Default = connection->fNode1Head;
-    fOBJDoc.Head2Default = connection->fNode2Head;
-    fOBJDoc.LineStyleDefault = connection->fStyle;
+    if (const auto *connection = dynamic_cast<const TObjConnect *>(fShape))
+        RememberLineStyle(*connection);
 }
 
-void TObjAttrCmd::Undoit()
+bool TObjAttrCmd::UsesOwnDialog() const
 {
-    if (fDialog == ObjectDialog::Shared) {
-        TAttrCmd::Undoit();
-        return;
-    }
-    if (!Changed || LastError != 0)
-        return;
-    CurrentShapeDocumentScope shapesAsk(&fOBJDoc.ShapeApi());
-    apply(Old);
-    fShape->fIconNum = Before.IconNumber;
-    fShape->fIsLargeIcon = OldLargeIcon;
-    if (isConnectionDialog(fDialog))
-        fOBJDoc.UpdateActivationBars();
-    RedrawView();
-    fOBJDoc.UpdateSelectionState();
+    return fDialog != ObjectDialog::Shared;
 }
 
-void TObjAttrCmd::Redoit()
+bool TObjAttrCmd::OwnValuesRestorable() const
 {
-    if (fDialog == ObjectDialog::Shared) {
-        TAttrCmd::Redoit();
-        return;
-    }
-    if (!Changed || LastError != 0)
-        return;
-    CurrentShapeDocumentScope shapesAsk(&fOBJDoc.ShapeApi());
-    apply(New);
-    fShape->fIconNum = After.IconNumber;
-    fShape->fIsLargeIcon = NewLargeIcon;
+    return Changed && LastError == 0;
+}
+
+void TObjAttrCmd::WriteOwnValues(bool redo)
+{
+    apply(redo ? New : Old);
+    RestoreIcon(redo);
     if (isConnectionDialog(fDialog))
         fOBJDoc.UpdateActivationBars();
-    RedrawView();
-    fOBJDoc.UpdateSelectionState();
 }

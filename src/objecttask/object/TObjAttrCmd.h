@@ -61,8 +61,10 @@ public:
     TObjAttrCmd(CommandNumber number, TOBJView &view);
 
     void Doit() override;
-    void Undoit() override;
-    void Redoit() override;
+    bool UsesOwnDialog() const override;
+    // Undo and redo wait while an error is pending.
+    bool OwnValuesRestorable() const override;
+    void WriteOwnValues(bool redo) override;
 
     // How a dialog's OK treats the new name: the plain connection forms take it as it is; the
     // Timing form has the dictionary entry follow it; the Standard object form and the Sequence

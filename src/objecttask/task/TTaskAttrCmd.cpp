@@ -5,7 +5,6 @@
 #include "objecttask/task/TTaskDoc.h"
 #include "objecttask/task/TTaskView.h"
 #include "runtime/messages/MsgB.h"
-#include "runtime/dialogs/DialogForm.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/objecttask/TTask.h"
@@ -72,44 +71,15 @@ bool TTaskAttrCmd::OwnsDialog(std::int16_t type)
 void TTaskAttrCmd::Doit()
 {
     CurrentShapeDocumentScope shapesAsk(&fTaskDoc.ShapeApi());
-    if (!fShape && fTaskDoc.SingleSelected)
-        fShape = fTaskDoc.SelectedShape;
-    if (!fShape || !OwnsDialog(fShape->Typ)) {
-        TAttrCmd::Doit();
+    if (!StartOwnDialog())
         return;
-    }
-    LastError = 0;
-    Changed = false;
     if (fShape->Typ != kDeviceType && fShape->Typ != kTaskConnectType)
         PresetNamespace();
     Old = New = readValues(*fShape);
-    Before.EntryName = After.EntryName = Old.EntryName;
-    Before.DisplayName = After.DisplayName = Old.DisplayName;
-    Before.IconNumber = After.IconNumber = fShape->fIconNum;
-    OldLargeIcon = NewLargeIcon = fShape->fIsLargeIcon;
-
-    TAttrCmd *previous = CurrentAttrCmd;
-    CurrentAttrCmd = this;
-    if (std::unique_ptr<QDialog> dialog = MakeTaskShapeDialog(*this)) {
-        SetUpCreatedDialog(dialog.get());
-        RunTaskDialog(*dialog);
-    }
-    CurrentAttrCmd = previous;
-
-    if (fShape->fFirstTime && !Changed)
-        fShape->fCancelNewShape = true;
-    RedrawView();
-    if (LastError != 0)
-        ShowLastError();
-    LastError = 0;
-    fTaskDoc.UpdateSelectionState();
-    if (!Changed) {
+    StartSets(Old.EntryName, Old.DisplayName, true);
+    RunOwnDialog([this] { return MakeTaskShapeDialog(*this); }, RunTaskDialog);
+    if (!FinishDoit())
         fCanUndo = false;
-        return;
-    }
-    fTaskDoc.BumpChangeCount();
-    if (fTaskDoc.fViewLink)
-        fTaskDoc.fViewLink->ShowCurrentDiagramInContents();
 }
 
 bool TTaskAttrCmd::Accept()
@@ -136,10 +106,7 @@ bool TTaskAttrCmd::Accept()
             New.ExplosionKind = processor->fExplosionType;
             New.ChildDiagram = processor->fChildDgm;
         }
-    Changed = true;
-    SyncDictionaryEntry();
-    if (scope == kRenameGlobally)
-        RenameSameNamedShapes();
+    AcceptName(scope);
     return true;
 }
 
@@ -176,42 +143,22 @@ void TTaskAttrCmd::apply(const TaskShapeValues &v)
 
 void TTaskAttrCmd::RememberConnectionStyle()
 {
-    auto *connection = dynamic_cast<TTaskConnect *>(fShape);
-    if (!connection)
-        return;
-    fTaskDoc.Head1Default = connection->fNode1Head;
-    fTaskDoc.Head2Default = connection->fNode2Head;
-    fTaskDoc.LineStyleDefault = connection->fStyle;
+    if (const auto *connection = dynamic_cast<const TTaskConnect *>(fShape))
+        RememberLineStyle(*connection);
 }
 
-void TTaskAttrCmd::Undoit()
+bool TTaskAttrCmd::UsesOwnDialog() const
 {
-    if (!fShape || !OwnsDialog(fShape->Typ)) {
-        TAttrCmd::Undoit();
-        return;
-    }
-    if (!Changed || LastError != 0)
-        return;
-    CurrentShapeDocumentScope shapesAsk(&fTaskDoc.ShapeApi());
-    apply(Old);
-    fShape->fIconNum = Before.IconNumber;
-    fShape->fIsLargeIcon = OldLargeIcon;
-    RedrawView();
-    fTaskDoc.UpdateSelectionState();
+    return OwnsDialog(fShape->Typ);
 }
 
-void TTaskAttrCmd::Redoit()
+bool TTaskAttrCmd::OwnValuesRestorable() const
 {
-    if (!fShape || !OwnsDialog(fShape->Typ)) {
-        TAttrCmd::Redoit();
-        return;
-    }
-    if (!Changed || LastError != 0)
-        return;
-    CurrentShapeDocumentScope shapesAsk(&fTaskDoc.ShapeApi());
-    apply(New);
-    fShape->fIconNum = After.IconNumber;
-    fShape->fIsLargeIcon = NewLargeIcon;
-    RedrawView();
-    fTaskDoc.UpdateSelectionState();
+    return Changed && LastError == 0;
+}
+
+void TTaskAttrCmd::WriteOwnValues(bool redo)
+{
+    apply(redo ? New : Old);
+    RestoreIcon(redo);
 }

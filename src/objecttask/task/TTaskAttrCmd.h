@@ -36,8 +36,10 @@ public:
     TTaskAttrCmd(CommandNumber number, TTaskView &view);
 
     void Doit() override;
-    void Undoit() override;
-    void Redoit() override;
+    bool UsesOwnDialog() const override;
+    // Undo and redo wait while an error is pending.
+    bool OwnValuesRestorable() const override;
+    void WriteOwnValues(bool redo) override;
 
     // The dialogs' side: the values go into New, then Accept writes them (false when the rename
     // scope question was cancelled; nothing changes then). A connection takes them without the

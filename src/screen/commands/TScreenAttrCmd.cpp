@@ -82,20 +82,8 @@ void TScreenAttrCmd::Doit()
     CurrentAttrCmd = previous;
     if (Changed)
         fAfterWidget = widget->snapshot(*fShape);
-    if (fShape->fFirstTime && !Changed)
-        fShape->fCancelNewShape = true;
-    RedrawView();
-    if (LastError != 0)
-        ShowLastError();
-    LastError = 0;
-    fScreenDoc.UpdateSelectionState();
-    if (!Changed) {
+    if (!FinishDoit())
         fCanUndo = false;
-        return;
-    }
-    fScreenDoc.BumpChangeCount();
-    if (fScreenDoc.fViewLink)
-        fScreenDoc.fViewLink->ShowCurrentDiagramInContents();
 }
 
 bool TScreenAttrCmd::RestoreAttributes(const AttrSet &set, bool redo)

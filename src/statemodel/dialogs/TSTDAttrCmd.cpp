@@ -5,7 +5,6 @@
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/messages/MsgB.h"
-#include "runtime/dialogs/DialogForm.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/states/TState.h"
@@ -125,20 +124,9 @@ std::int16_t ListIndexToLineHead(int row)
 STDShapeValues ReadSTDShapeValues(const TDgmShape &shape)
 {
     STDShapeValues v;
-    v.EntryName = shape.EntryName();
-    v.DisplayName = shape.DisplayName();
+    ReadShapeDialogValues(shape, v);
     v.Extent = shape.fExtentRect;
-    v.IconNumber = shape.fIconNum;
-    v.LargeIcon = shape.fIsLargeIcon;
-    v.Color = shape.fColor;
     v.Fill = shape.fFill;
-    if (const auto *node = dynamic_cast<const TExplodeNode *>(&shape)) {
-        v.ExplosionType = node->fExplosionType;
-        v.ChildDiagram = node->fChildDgm;
-        v.FileName = node->FileName();
-        v.Key = node->Key();
-        v.FileType = node->FileType();
-    }
     if (const auto *state = dynamic_cast<const TState *>(&shape)) {
         v.ActionName = state->ActionName();
         v.LeftJustify = state->fLeftJustifyActions;
@@ -172,16 +160,9 @@ std::unique_ptr<TSTDAttrCmd> MakeSTDPropertiesCommand(TSTDView &view)
 void TSTDAttrCmd::Doit()
 {
     CurrentShapeDocumentScope shapesAsk(&fStateDoc.ShapeApi());
-    if (!fShape && fStateDoc.SingleSelected)
-        fShape = fStateDoc.SelectedShape;
-    const STDPropertiesDialog which = fShape ? ChooseSTDPropertiesDialog(fShape->Typ, fStateDoc.Method)
-                                             : STDPropertiesDialog::Shared;
-    if (which == STDPropertiesDialog::Shared) {
-        TAttrCmd::Doit();
+    if (!StartOwnDialog())
         return;
-    }
-    LastError = 0;
-    Changed = false;
+    const STDPropertiesDialog which = ChooseSTDPropertiesDialog(fShape->Typ, fStateDoc.Method);
     if (which == STDPropertiesDialog::Unbuilt) {
         fCanUndo = false;
         ReportNotAvailable(UnbuiltSTDPropertiesName(fShape->Typ, fStateDoc.Method), FeatureCount::Several);
@@ -190,33 +171,10 @@ void TSTDAttrCmd::Doit()
     PresetNamespace();
     Old = New = ReadSTDShapeValues(*fShape);
     Old.Schedule = New.Schedule = fStateDoc.SimulationData;
-    Before.EntryName = After.EntryName = Old.EntryName;
-    Before.DisplayName = After.DisplayName = Old.DisplayName;
-    Before.IconNumber = After.IconNumber = Old.IconNumber;
-    OldLargeIcon = NewLargeIcon = Old.LargeIcon;
-
-    TAttrCmd *previous = CurrentAttrCmd;
-    CurrentAttrCmd = this;
-    if (std::unique_ptr<QDialog> dialog = MakeSTDPropertiesDialog(which, *this)) {
-        SetUpCreatedDialog(dialog.get());
-        RunSTDDialog(*dialog);
-    }
-    CurrentAttrCmd = previous;
-
-    if (fShape->fFirstTime && !Changed)
-        fShape->fCancelNewShape = true;
-    RedrawView();
-    if (LastError != 0)
-        ShowLastError();
-    LastError = 0;
-    fStateDoc.UpdateSelectionState();
-    if (Changed) {
-        fStateDoc.BumpChangeCount();
-        if (fStateDoc.fViewLink)
-            fStateDoc.fViewLink->ShowCurrentDiagramInContents();
-    } else {
+    StartSets(Old.EntryName, Old.DisplayName, true);
+    RunOwnDialog([this, which] { return MakeSTDPropertiesDialog(which, *this); }, RunSTDDialog);
+    if (!FinishDoit())
         fCanUndo = false;
-    }
 }
 
 int TSTDAttrCmd::CheckNames()
@@ -310,44 +268,36 @@ void TSTDAttrCmd::restoreChildDiagram(const AttrSet &set)
         fStateDoc.GetDiagramNumberText(child, set.Number);
 }
 
+bool TSTDAttrCmd::UsesOwnDialog() const
+{
+    return ChooseSTDPropertiesDialog(fShape->Typ, fStateDoc.Method) != STDPropertiesDialog::Shared;
+}
+
+void TSTDAttrCmd::WriteOwnValues(bool redo)
+{
+    if (Changed)
+        restore(redo ? New : Old);
+}
+
+// A subdiagram box has the shared dialog; its child diagram follows it.
 void TSTDAttrCmd::Undoit()
 {
-    if (!fShape || ChooseSTDPropertiesDialog(fShape->Typ, fStateDoc.Method) == STDPropertiesDialog::Shared) {
-        TAttrCmd::Undoit();
-        restoreChildDiagram(Before);
-        return;
-    }
-    CurrentShapeDocumentScope shapesAsk(&fStateDoc.ShapeApi());
-    if (Changed)
-        restore(Old);
-    RedrawView();
-    fStateDoc.UpdateSelectionState();
+    TAttrCmd::Undoit();
+    restoreChildDiagram(Before);
 }
 
 void TSTDAttrCmd::Redoit()
 {
-    if (!fShape || ChooseSTDPropertiesDialog(fShape->Typ, fStateDoc.Method) == STDPropertiesDialog::Shared) {
-        TAttrCmd::Redoit();
-        restoreChildDiagram(After);
-        return;
-    }
-    CurrentShapeDocumentScope shapesAsk(&fStateDoc.ShapeApi());
-    if (Changed)
-        restore(New);
-    RedrawView();
-    fStateDoc.UpdateSelectionState();
+    TAttrCmd::Redoit();
+    restoreChildDiagram(After);
 }
 
 void TSTDAttrCmd::Commit()
 {
     // The next transition drawn looks like the last one edited.
-    if (Changed && fShape && fShape->Typ == kTransitionType) {
-        if (const auto *line = dynamic_cast<const TTransition *>(fShape)) {
-            fStateDoc.Head1Default = line->fNode1Head;
-            fStateDoc.Head2Default = line->fNode2Head;
-            fStateDoc.LineStyleDefault = line->fStyle;
-        }
-    }
+    if (Changed && fShape && fShape->Typ == kTransitionType)
+        if (const auto *line = dynamic_cast<const TTransition *>(fShape))
+            RememberLineStyle(*line);
     TAttrCmd::Commit();
 }
 

@@ -14,17 +14,15 @@ class TSTDDoc;
 class TSTDView;
 
 // What the state and transition dialogs edit, kept once as the dialog opened and once as accepted.
-struct STDShapeValues {
-    std::string EntryName;
-    std::string DisplayName;
+// A flow chart symbol's colour is its border colour; a state's explosion is an activity
+// interaction's reference to a diagram of another document.
+struct STDShapeValues : ShapeDialogValues {
     std::string ActionName;
     std::string TerminationName;
     bool LeftJustify = false;
     std::int16_t StateType = 0;
     SRect Extent{};
     std::int16_t EntryType = 0;
-    std::int16_t IconNumber = 0;
-    bool LargeIcon = false;
     // A transition's raw end heads (first end, second end) and line style.
     std::int16_t Head1 = 1;
     std::int16_t Head2 = 1;
@@ -33,15 +31,8 @@ struct STDShapeValues {
     std::int16_t NameWidth = 0;
     std::int16_t TerminationWidth = 0;
     std::uint8_t CausalSequence = 0;
-    // A flow chart symbol's border colour and fill (a palette index).
-    SystemColor Color = 0;
+    // A flow chart symbol's fill (a palette index).
     std::int16_t Fill = 0;
-    // A state's explosion: an activity interaction's reference to a diagram of another document.
-    std::int16_t ExplosionType = 0;
-    std::int16_t ChildDiagram = 0;
-    std::string FileName;
-    std::string Key;
-    std::string FileType;
     // A PERT task's Days, Start Date, End Date and Person.
     std::array<std::string, 4> PertTexts;
     // A PERT chart's schedule (the document's holidays, people and vacations), which its task
@@ -96,6 +87,10 @@ public:
     void Undoit() override;
     void Redoit() override;
     void Commit() override;
+    bool UsesOwnDialog() const override;
+    // Undo and redo redraw also when nothing changed; WriteOwnValues writes only after a change.
+    bool OwnValuesRestorable() const override { return true; }
+    void WriteOwnValues(bool redo) override;
 
     // The dialogs' side --------------------------------------------------------------------------------
     // The duplicate-name warning and the scope question on New's names: 0 cancelled, 1 this shape,

@@ -2,7 +2,6 @@
 
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/messages/MsgB.h"
-#include "runtime/dialogs/DialogForm.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/LineGeometry.h"
@@ -28,18 +27,7 @@ namespace {
 DFDShapeValues readValues(const TDgmShape &shape)
 {
     DFDShapeValues v;
-    v.EntryName = shape.EntryName();
-    v.DisplayName = shape.DisplayName();
-    v.Color = shape.fColor;
-    v.IconNumber = shape.fIconNum;
-    v.LargeIcon = shape.fIsLargeIcon;
-    if (const auto *node = dynamic_cast<const TExplodeNode *>(&shape)) {
-        v.ExplosionType = node->fExplosionType;
-        v.ChildDiagram = node->fChildDgm;
-        v.FileName = node->FileName();
-        v.Key = node->Key();
-        v.FileType = node->FileType();
-    }
+    ReadShapeDialogValues(shape, v);
     if (const auto *process = dynamic_cast<const TProcessShape *>(&shape)) {
         v.DataControl = process->fDataControl;
         v.Number = process->fNumber;
@@ -82,29 +70,14 @@ bool TDFDAttrCmd::OwnsDialog(std::int16_t type)
 void TDFDAttrCmd::Doit()
 {
     CurrentShapeDocumentScope shapesAsk(&fDFDDoc.ShapeApi());
-    if (!fShape && fDFDDoc.SingleSelected)
-        fShape = fDFDDoc.SelectedShape;
-    if (!fShape || !OwnsDialog(fShape->Typ)) {
-        TAttrCmd::Doit();
+    if (!StartOwnDialog())
         return;
-    }
-    LastError = 0;
-    Changed = false;
     PresetNamespace();
     Old = New = readValues(*fShape);
-    Before.EntryName = After.EntryName = Old.EntryName;
-    Before.DisplayName = After.DisplayName = Old.DisplayName;
+    StartSets(Old.EntryName, Old.DisplayName, false);
     if (const auto *flow = dynamic_cast<const TFlow *>(fShape))
         FlowBoxWidth = static_cast<std::int16_t>(flow->fTextRect.Right - flow->fTextRect.Left);
-
-    TAttrCmd *previous = CurrentAttrCmd;
-    CurrentAttrCmd = this;
-    std::unique_ptr<QDialog> dialog = MakeDFDShapeDialog(*this);
-    if (dialog) {
-        SetUpCreatedDialog(dialog.get());
-        RunDFDDialog(*dialog);
-    }
-    CurrentAttrCmd = previous;
+    RunOwnDialog([this] { return MakeDFDShapeDialog(*this); }, RunDFDDialog);
 
     // The Icon Manager changes the entity at once; a dialog cancelled afterwards takes it back.
     if (!Changed && (fShape->fIconNum != Old.IconNumber || fShape->fIsLargeIcon != Old.LargeIcon)) {
@@ -112,20 +85,8 @@ void TDFDAttrCmd::Doit()
         fShape->fIsLargeIcon = Old.LargeIcon;
         fShape->CalcExtent();
     }
-    if (fShape->fFirstTime && !Changed)
-        fShape->fCancelNewShape = true;
-    RedrawView();
-    if (LastError != 0)
-        ShowLastError();
-    LastError = 0;
-    fDFDDoc.UpdateSelectionState();
-    if (!Changed) {
+    if (!FinishDoit())
         fCanUndo = false;
-        return;
-    }
-    fDFDDoc.BumpChangeCount();
-    if (fDFDDoc.fViewLink)
-        fDFDDoc.fViewLink->ShowCurrentDiagramInContents();
 }
 
 bool TDFDAttrCmd::Accept()
@@ -164,10 +125,7 @@ bool TDFDAttrCmd::Accept()
         New.EntryName = After.EntryName = flow->EntryName();
         New.VisibleName = flow->fVisibleName;
     }
-    Changed = true;
-    SyncDictionaryEntry();
-    if (scope == kRenameGlobally)
-        RenameSameNamedShapes();
+    AcceptName(scope);
     return true;
 }
 
@@ -259,32 +217,14 @@ void TDFDAttrCmd::applyExplosion(TProcessShape &process, const DFDShapeValues &v
     process.SetFileType(v.FileType);
 }
 
-void TDFDAttrCmd::Undoit()
+bool TDFDAttrCmd::UsesOwnDialog() const
 {
-    if (!fShape || !OwnsDialog(fShape->Typ)) {
-        TAttrCmd::Undoit();
-        return;
-    }
-    if (!Changed)
-        return;
-    CurrentShapeDocumentScope shapesAsk(&fDFDDoc.ShapeApi());
-    apply(Old, false);
-    RedrawView();
-    fDFDDoc.UpdateSelectionState();
+    return OwnsDialog(fShape->Typ);
 }
 
-void TDFDAttrCmd::Redoit()
+void TDFDAttrCmd::WriteOwnValues(bool redo)
 {
-    if (!fShape || !OwnsDialog(fShape->Typ)) {
-        TAttrCmd::Redoit();
-        return;
-    }
-    if (!Changed)
-        return;
-    CurrentShapeDocumentScope shapesAsk(&fDFDDoc.ShapeApi());
-    apply(New, true);
-    RedrawView();
-    fDFDDoc.UpdateSelectionState();
+    apply(redo ? New : Old, redo);
 }
 
 void RegisterDFDPropertiesCommand()

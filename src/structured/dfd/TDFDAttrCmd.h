@@ -12,23 +12,16 @@ class TDFDView;
 class TFlow;
 class TProcessShape;
 
-// What the data flow shape dialogs edit, kept once before the dialog and once as accepted.
-struct DFDShapeValues {
-    std::string EntryName;
-    std::string DisplayName;
+// What the data flow shape dialogs edit, kept once before the dialog and once as accepted. A
+// process's or control bar's explosion is a child diagram of this document (kind 1, -1 for a new
+// one) or a diagram of another document (file name and key, the diagram's title); an external
+// entity has an icon.
+struct DFDShapeValues : ShapeDialogValues {
     bool DataControl = false; // control rather than data
     std::int16_t Number = 0;  // a process's number
     std::uint8_t BorderType = 0;
     bool Border = true;      // an external entity's border icon
     bool VisibleName = true; // a flow's name shown
-    SystemColor Color = 0;
-    // A process's or control bar's explosion: a child diagram of this document (kind 1, -1 for a
-    // new one), a diagram of another document (file name and key, the diagram's title).
-    std::int16_t ExplosionType = 0;
-    std::int16_t ChildDiagram = 0;
-    std::string FileName;
-    std::string Key;
-    std::string FileType;
     // A flow's heads (1 none, 2 arrow, 3 double arrow), text direction and dictionary text.
     std::int16_t Head1 = 1;
     std::int16_t Head2 = 2;
@@ -37,9 +30,6 @@ struct DFDShapeValues {
     bool FormatNamePerLine = false;
     bool FullDecomposition = false;
     bool LeftJustifyPerLine = false;
-    // An external entity's icon.
-    std::int16_t IconNumber = 0;
-    bool LargeIcon = false;
 };
 
 // Explosion kinds of data flow processes.
@@ -54,8 +44,8 @@ public:
     TDFDAttrCmd(CommandNumber number, TDFDView &view);
 
     void Doit() override;
-    void Undoit() override;
-    void Redoit() override;
+    bool UsesOwnDialog() const override;
+    void WriteOwnValues(bool redo) override;
 
     // The dialogs' side: the values go into New, then Accept writes them (false when the rename
     // scope question was cancelled; nothing changes then).

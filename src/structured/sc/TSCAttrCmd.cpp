@@ -8,7 +8,6 @@
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/NumberConversions.h"
 #include "runtime/text/ShortStrings.h"
-#include "runtime/dialogs/DialogForm.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/common/TCaption.h"
@@ -73,43 +72,15 @@ TStub *TSCAttrCmd::Stub() const
 void TSCAttrCmd::Doit()
 {
     CurrentShapeDocumentScope shapesAsk(&fSCDoc.ShapeApi());
-    if (!fShape && fSCDoc.SingleSelected)
-        fShape = fSCDoc.SelectedShape;
-    if (!fShape || !OwnsDialog(fShape->Typ)) {
-        TAttrCmd::Doit();
+    if (!StartOwnDialog())
         return;
-    }
-    LastError = 0;
-    Changed = false;
     PresetNamespace();
     Old = New = readValues(*fShape);
-    Before.EntryName = After.EntryName = Old.EntryName;
-    Before.DisplayName = After.DisplayName = Old.DisplayName;
+    StartSets(Old.EntryName, Old.DisplayName, false);
     fOldColor = fShape->fColor;
-
-    TAttrCmd *previous = CurrentAttrCmd;
-    CurrentAttrCmd = this;
-    std::unique_ptr<QDialog> dialog = MakeSCShapeDialog(*this);
-    if (dialog) {
-        SetUpCreatedDialog(dialog.get());
-        RunSCDialog(*dialog);
-    }
-    CurrentAttrCmd = previous;
-
-    if (fShape->fFirstTime && !Changed)
-        fShape->fCancelNewShape = true;
-    RedrawView();
-    if (LastError != 0)
-        ShowLastError();
-    LastError = 0;
-    fSCDoc.UpdateSelectionState();
-    if (!Changed) {
+    RunOwnDialog([this] { return MakeSCShapeDialog(*this); }, RunSCDialog);
+    if (!FinishDoit())
         fCanUndo = false;
-        return;
-    }
-    fSCDoc.BumpChangeCount();
-    if (fSCDoc.fViewLink)
-        fSCDoc.fViewLink->ShowCurrentDiagramInContents();
 }
 
 std::int16_t TSCAttrCmd::ModuleNumberFromText(const std::string &text, std::int16_t shownNumber)
@@ -172,10 +143,7 @@ bool TSCAttrCmd::AcceptModule()
     }
     New.ExplosionType = module->fExplosionType;
     New.ChildDiagram = module->fChildDgm;
-    Changed = true;
-    SyncDictionaryEntry();
-    if (scope == kRenameGlobally)
-        RenameSameNamedShapes();
+    AcceptName(scope);
     return true;
 }
 
@@ -230,38 +198,17 @@ std::int16_t TSCAttrCmd::NextFreeStub()
     return NextFreeStubNumber(fSCDoc);
 }
 
-void TSCAttrCmd::Undoit()
+bool TSCAttrCmd::UsesOwnDialog() const
 {
-    if (!fShape || !OwnsDialog(fShape->Typ)) {
-        TAttrCmd::Undoit();
-        return;
-    }
-    if (Changed) {
-        CurrentShapeDocumentScope shapesAsk(&fSCDoc.ShapeApi());
-        if (TStub *stub = Stub())
-            stub->fStubNumber = Old.Number;
-        else
-            applyModule(Old, false);
-        RedrawView();
-    }
-    fSCDoc.UpdateSelectionState();
+    return OwnsDialog(fShape->Typ);
 }
 
-void TSCAttrCmd::Redoit()
+void TSCAttrCmd::WriteOwnValues(bool redo)
 {
-    if (!fShape || !OwnsDialog(fShape->Typ)) {
-        TAttrCmd::Redoit();
-        return;
-    }
-    if (Changed) {
-        CurrentShapeDocumentScope shapesAsk(&fSCDoc.ShapeApi());
-        if (TStub *stub = Stub())
-            stub->fStubNumber = New.Number;
-        else
-            applyModule(New, true);
-        RedrawView();
-    }
-    fSCDoc.UpdateSelectionState();
+    if (TStub *stub = Stub())
+        stub->fStubNumber = redo ? New.Number : Old.Number;
+    else
+        applyModule(redo ? New : Old, redo);
 }
 
 void TSCAttrCmd::Commit()

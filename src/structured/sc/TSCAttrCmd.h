@@ -31,9 +31,9 @@ public:
     TSCAttrCmd(CommandNumber number, TSCView &view);
 
     void Doit() override;
-    void Undoit() override;
-    void Redoit() override;
     void Commit() override;
+    bool UsesOwnDialog() const override;
+    void WriteOwnValues(bool redo) override;
 
     static bool OwnsDialog(std::int16_t type);
 
