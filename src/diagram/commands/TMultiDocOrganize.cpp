@@ -181,18 +181,6 @@ bool insideRect(const SRect &r, SPoint p)
     return p.X >= r.Left && p.X <= r.Right && p.Y >= r.Top && p.Y <= r.Bottom;
 }
 
-std::vector<TDgmShape *> currentShapes(TMultiDoc &document)
-{
-    std::vector<TDgmShape *> shapes;
-    if (!document.CurrentShapeList())
-        return shapes;
-    ShapeWalk walk;
-    TDgmShape *shape = nullptr;
-    while (EachDiagramShapeDo(document, walk, shape))
-        shapes.push_back(shape);
-    return shapes;
-}
-
 } // namespace
 
 bool TMultiDoc::CheckCleanUpAllowed()
@@ -246,7 +234,7 @@ void TMultiDoc::CleanUpDiagram(bool ask)
     gOverwritten = false;
     TMultiView *view = MultiViewOf(*this);
     if (!timing) {
-        for (TDgmShape *shape : currentShapes(*this)) {
+        for (TDgmShape *shape : CurrentDiagramShapes(*this)) {
             if (!shape->DecendentOfNode())
                 continue;
             if (view) {
@@ -263,7 +251,7 @@ void TMultiDoc::CleanUpDiagram(bool ask)
         TMultiCmd reattach(kDragCommand, view, this);
         ReattachAllNodeLines(reattach, false);
     }
-    for (TDgmShape *shape : currentShapes(*this))
+    for (TDgmShape *shape : CurrentDiagramShapes(*this))
         if (isRoutedType(shape->Typ) && dynamic_cast<TLine *>(shape))
             RouteConnection(*shape, !timing);
     if (!timing) {
@@ -415,7 +403,7 @@ void TMultiDoc::RouteOrthogonal(TDgmShape &shape)
             band2 = rect(b2.right, b2.bottom - kBand, b1.left + kBand, b2.bottom);
         }
         bool blocked = false;
-        for (TDgmShape *other : currentShapes(*this)) {
+        for (TDgmShape *other : CurrentDiagramShapes(*this)) {
             if (other == node1 || other == node2 || !other->DecendentOfNode())
                 continue;
             if (RectsIntersect(other->fExtentRect, band1) || RectsIntersect(other->fExtentRect, band2)) {
@@ -513,7 +501,7 @@ void TMultiDoc::RouteOrthogonal(TDgmShape &shape)
 
 void TMultiDoc::SeparateSharedSides()
 {
-    for (TDgmShape *shape : currentShapes(*this)) {
+    for (TDgmShape *shape : CurrentDiagramShapes(*this)) {
         auto *node = dynamic_cast<TNode *>(shape);
         if (!node)
             continue;
@@ -559,7 +547,7 @@ void TMultiDoc::SeparateSharedSides()
 
 void TMultiDoc::AttachEndsToNodes()
 {
-    for (TDgmShape *shape : currentShapes(*this)) {
+    for (TDgmShape *shape : CurrentDiagramShapes(*this)) {
         auto *line = dynamic_cast<TLine *>(shape);
         if (!line || line->CountPoints() < 1)
             continue;

@@ -47,18 +47,6 @@ bool holds(const SRect &outer, const SRect &inner)
            && inner.Bottom <= outer.Bottom;
 }
 
-std::vector<TDgmShape *> currentShapes(TMultiDoc &document)
-{
-    std::vector<TDgmShape *> shapes;
-    if (!document.CurrentShapeList())
-        return shapes;
-    ShapeWalk walk;
-    TDgmShape *shape = nullptr;
-    while (EachDiagramShapeDo(document, walk, shape))
-        shapes.push_back(shape);
-    return shapes;
-}
-
 bool isPanelOrganizer(const TDgmShape &shape)
 {
     return shape.Typ == kTableType && OrganizerStyleOf(shape) == ScreenOrganizer::PanelStyle;
@@ -110,7 +98,7 @@ void AssignParentOrganizer(TMultiDoc &document, TDgmShape &shape)
 {
     const SRect rect = heldRect(shape);
     bool held = false;
-    for (TDgmShape *organizer : currentShapes(document)) {
+    for (TDgmShape *organizer : CurrentDiagramShapes(document)) {
         if (organizer == &shape || !isPanelOrganizer(*organizer) || !holds(organizer->fExtentRect, rect))
             continue;
         held = true;
@@ -128,7 +116,7 @@ void AssignParentOrganizer(TMultiDoc &document, TDgmShape &shape)
 
 void SelectOrganizerContents(TMultiDoc &document)
 {
-    for (TDgmShape *shape : currentShapes(document)) {
+    for (TDgmShape *shape : CurrentDiagramShapes(document)) {
         if (shape->fParentOrganizerID == 0 || shape->fIsSelected)
             continue;
         const TDgmShape *organizer = document.ShapeByID(shape->fParentOrganizerID);
@@ -141,7 +129,7 @@ void UpdateOrganizerVisibility(TMultiView &view)
 {
     view.CheckOrganizerMembership();
     TMultiDoc &document = view.Doc();
-    for (TDgmShape *shape : currentShapes(document)) {
+    for (TDgmShape *shape : CurrentDiagramShapes(document)) {
         if (shape->fParentOrganizerID == 0)
             continue;
         if (const TDgmShape *organizer = document.ShapeByID(shape->fParentOrganizerID);
@@ -206,7 +194,7 @@ std::vector<PanelTab> PanelTabsOf(const TDgmShape &organizer, TextWidthFn textWi
 bool ClickPanelTab(TMultiDoc &document, SPoint p, TextWidthFn textWidth, bool &panelChanged)
 {
     panelChanged = false;
-    for (TDgmShape *organizer : currentShapes(document)) {
+    for (TDgmShape *organizer : CurrentDiagramShapes(document)) {
         if (!isPanelOrganizer(*organizer) || !inHalfOpen(organizer->fExtentRect, p))
             continue;
         const OrganizerFacts facts = OrganizerFactsOf(*organizer);
