@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommonShapeSupport.h"
+#include "InkedPixels.h"
 
 #include "runtime/RecordingCanvas.h"
 #include "shapes/common/ShapeDrawing.h"
@@ -47,13 +48,3 @@ protected:
         return s;
     }
 };
-
-// Pixels of an image inside [x0, x1) x [y0, y1) that are not white.
-inline int InkedPixels(const QImage &image, int x0, int y0, int x1, int y1)
-{
-    int n = 0;
-    for (int y = std::max(0, y0); y < std::min(image.height(), y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(image.width(), x1); ++x)
-            n += image.pixel(x, y) != qRgb(255, 255, 255);
-    return n;
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommonShapeSupport.h"
+#include "InkedPixels.h"
 
 #include "runtime/RecordingCanvas.h"
 #include "shapes/common/ShapeDrawing.h"
@@ -54,20 +55,10 @@ public:
     bool opaqueNames = false;
 };
 
-// Pixels of `image` inside [left, right) x [top, bottom) that are not `background`.
+// Whether a pixel is red enough to belong to a shape drawn in red.
 inline bool Reddish(QRgb p)
 {
     return qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110;
-}
-
-inline int InkedPixels(const QImage &image, int left, int top, int right, int bottom,
-                       QRgb background = qRgb(255, 255, 255))
-{
-    int n = 0;
-    for (int y = std::max(top, 0); y < std::min(bottom, image.height()); ++y)
-        for (int x = std::max(left, 0); x < std::min(right, image.width()); ++x)
-            n += image.pixel(x, y) != background;
-    return n;
 }
 
 // The bytes a file of a version before 1001 holds for the same shape: the base record without its
