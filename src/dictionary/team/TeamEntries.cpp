@@ -17,8 +17,9 @@ void refuse(const std::string &name)
 }
 
 // The three parts of a content record, checked against the record's own size: a peer wrote it.
-bool splitContent(const std::string &record, const TeamEntryData &data, std::string &composition,
-                  std::string &definition, std::string &references)
+// The parts point into `record`.
+bool splitContent(std::string_view record, const TeamEntryData &data, std::string_view &composition,
+                  std::string_view &definition, std::string_view &references)
 {
     const std::int64_t c = data.theCompositionLen;
     const std::int64_t d = data.theDefinitionLen;
@@ -33,20 +34,16 @@ bool splitContent(const std::string &record, const TeamEntryData &data, std::str
     return true;
 }
 
-// The same over bytes in place.
-bool splitContent(std::string_view record, const TeamEntryData &data, std::string_view &composition,
-                  std::string_view &definition, std::string_view &references)
+// The same, copied out.
+bool splitContent(const std::string &record, const TeamEntryData &data, std::string &composition,
+                  std::string &definition, std::string &references)
 {
-    const std::int64_t c = data.theCompositionLen;
-    const std::int64_t d = data.theDefinitionLen;
-    const std::int64_t r = data.theReferencesLen;
-    if (c < 0 || d < 0 || r < 0 || c + d + r != static_cast<std::int64_t>(record.size()))
+    std::string_view c, d, r;
+    if (!splitContent(std::string_view(record), data, c, d, r))
         return false;
-    if (data.theContentRecLen != 0 && data.theContentRecLen != static_cast<std::int64_t>(record.size()))
-        return false;
-    composition = record.substr(0, static_cast<std::size_t>(c));
-    definition = record.substr(static_cast<std::size_t>(c), static_cast<std::size_t>(d));
-    references = record.substr(static_cast<std::size_t>(c + d), static_cast<std::size_t>(r));
+    composition.assign(c);
+    definition.assign(d);
+    references.assign(r);
     return true;
 }
 
