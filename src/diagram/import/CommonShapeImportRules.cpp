@@ -5,6 +5,7 @@
 #include "diagram/import/ImportStatementRows.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/draw/MyBitmap.h"
+#include "runtime/text/CharBlockOps.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/common/TCBar.h"
 #include "shapes/common/TCaption.h"
@@ -22,13 +23,7 @@ namespace {
 std::string joinedCaptionText(const std::string &text)
 {
     // The report drops the line feeds of a caption; the caption keeps CR LF.
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        out += c;
-        if (c == '\r')
-            out += '\n';
-    }
+    std::string out = ExpandCRToCRLF(text);
     if (out.size() > kMaxCaptionText)
         out.resize(kMaxCaptionText);
     return out;
