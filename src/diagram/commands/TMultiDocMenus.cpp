@@ -69,14 +69,8 @@ const std::string kNoNamespace = "<< No Namespace >>";
 
 std::vector<TDgmShape *> selectedShapes(TMultiDoc &document)
 {
-    std::vector<TDgmShape *> shapes;
-    if (!document.CurrentShapeList())
-        return shapes;
-    ShapeWalk walk;
-    TDgmShape *shape = nullptr;
-    while (EachDiagramShapeDo(document, walk, shape))
-        if (shape->fIsSelected)
-            shapes.push_back(shape);
+    std::vector<TDgmShape *> shapes = CurrentDiagramShapes(document);
+    std::erase_if(shapes, [](const TDgmShape *shape) { return !shape->fIsSelected; });
     return shapes;
 }
 
