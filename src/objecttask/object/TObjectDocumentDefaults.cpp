@@ -312,6 +312,5 @@ void TObjectDocumentDefaults::OKBtnClick()
         doc.Rec.*box.setting = Box(box.name)->isChecked();
     doc.ApplyObjectDiagramOptions();
     showRefusal(refused);
-    (void)sizesChanged;
     redrawChanged(doc);
 }

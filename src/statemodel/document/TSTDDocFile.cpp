@@ -429,25 +429,24 @@ void TSTDDoc::MakeKindElementXML(const TXMLNode &placeholder, TXMLNode &element)
     writeTableToXML(element, std::int16_t(placeholder.GetLongIntValue()));
 }
 
-void TSTDDoc::writeTableToXML(TXMLNode &tableNode, std::int16_t t)
+void TSTDDoc::writeTableToXML(TXMLNode &table, std::int16_t t)
 {
     const StateTableRec &slot = *Table(t);
-    TXMLNode *table = &tableNode;
-    table->CreateChildNodeNameIntValue("TableID", t);
-    table->CreateChildNodeNameBoolValue("ScaleTable", slot.ScaleTable);
-    table->CreateChildNodeNamePointValue("ScrollPosition", slot.ScrollPosition);
-    table->CreateChildNodeNameRectValue("BoundsRectangle", slot.BoundsRectangle);
-    table->CreateChildNodeNameValue("Number", slot.Number);
-    table->CreateChildNodeNameValue("Title", slot.Title);
+    table.CreateChildNodeNameIntValue("TableID", t);
+    table.CreateChildNodeNameBoolValue("ScaleTable", slot.ScaleTable);
+    table.CreateChildNodeNamePointValue("ScrollPosition", slot.ScrollPosition);
+    table.CreateChildNodeNameRectValue("BoundsRectangle", slot.BoundsRectangle);
+    table.CreateChildNodeNameValue("Number", slot.Number);
+    table.CreateChildNodeNameValue("Title", slot.Title);
     std::int32_t count = 0;
     for (const auto &[key, cell] : slot.Cells)
         if (!cell->fDeleted && CellInRect(cell->fRow, cell->fColumn, slot.BoundsRectangle))
             ++count;
-    table->CreateChildNodeNameIntValue("NumberOfCells", count);
-    table->CreateChildNodeNameIntValue("EditRow", slot.EditRow);
-    table->CreateChildNodeNameIntValue("EditColumn", slot.EditColumn);
-    table->CreateChildNodeNameIntValue("TableType", slot.TableType);
-    TXMLNode *markers = table->CreateChildNodeNameValue("ColumnMarkers", {});
+    table.CreateChildNodeNameIntValue("NumberOfCells", count);
+    table.CreateChildNodeNameIntValue("EditRow", slot.EditRow);
+    table.CreateChildNodeNameIntValue("EditColumn", slot.EditColumn);
+    table.CreateChildNodeNameIntValue("TableType", slot.TableType);
+    TXMLNode *markers = table.CreateChildNodeNameValue("ColumnMarkers", {});
     int written = 0;
     for (int k = 1; k <= kTableColumnMarkers; ++k) {
         markers->CreateChildNodeNameIntValue("Marker", slot.Marker(k));
@@ -456,15 +455,15 @@ void TSTDDoc::writeTableToXML(TXMLNode &tableNode, std::int16_t t)
             break;
     }
     markers->SetAttribute("Count", std::to_string(written));
-    TXMLNode *widths = table->CreateChildNodeNameValue("CellsColumnWidths", {});
+    TXMLNode *widths = table.CreateChildNodeNameValue("CellsColumnWidths", {});
     for (int c = 1; c <= slot.BoundsRectangle.Right; ++c)
         widths->CreateChildNodeNameIntValue("Width", slot.ColumnWidths[std::size_t(c - 1)]);
     widths->SetAttribute("Count", std::to_string(slot.BoundsRectangle.Right));
-    TXMLNode *heights = table->CreateChildNodeNameValue("CellsRowHeights", {});
+    TXMLNode *heights = table.CreateChildNodeNameValue("CellsRowHeights", {});
     for (int r = 1; r <= slot.BoundsRectangle.Bottom; ++r)
         heights->CreateChildNodeNameIntValue("Height", slot.RowHeights[std::size_t(r - 1)]);
     heights->SetAttribute("Count", std::to_string(slot.BoundsRectangle.Bottom));
-    TXMLNode *cells = table->CreateChildNodeNameValue("Cells", {});
+    TXMLNode *cells = table.CreateChildNodeNameValue("Cells", {});
     const std::int16_t kept = Rec.CurrentTableID;
     Rec.CurrentTableID = t;
     std::int32_t counter = 0;

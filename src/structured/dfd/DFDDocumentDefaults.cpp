@@ -199,9 +199,7 @@ void TDFDDocumentDefaults::OKBtnClick()
     if (doc.ConfineObjects != fOldConfineObjects)
         ResizeShapesToDefaults(*fCommand);
 
-    LastError = refused;
-    if (LastError != 0)
-        ShowLastError();
+    showRefusal(refused);
     LastError = 0;
     fCommand->RedrawView();
 }

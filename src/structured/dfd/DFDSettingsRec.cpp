@@ -68,8 +68,7 @@ DFDSettingsBytes DFDSettingsToBytes(const DFDSettingsRec &record)
 bool DFDSettingsFromBytes(const std::uint8_t *bytes, DFDSettingsRec &record)
 {
     DFDSettingsRec read = record;
-    const auto sizeTaken = [](const DFDSettingsKey &key, std::int16_t value) { return DFDSizeReadable(key, value); };
-    if (!GetSettingFields(bytes, read, kKeys, SettingsReading{kDFDSettingsBytes}, sizeTaken))
+    if (!GetSettingFields(bytes, read, kKeys, SettingsReading{kDFDSettingsBytes}, DFDSizeReadable))
         return false;
     record = read;
     return true;
