@@ -1,4 +1,5 @@
 #include "runtime/xml/XMLNode.h"
+#include "platform/LargeBlock.h"
 #include "platform/SaveFile.h"
 
 #include "runtime/files/BinaryStream.h"
@@ -17,10 +18,6 @@
 #include <limits>
 #include <memory>
 #include <new>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 std::string LineSeparator = "\r";
 
@@ -376,35 +373,10 @@ struct TXMLNode::Store {
     // A large tree fills block after block: each is mapped on its own, aligned to a large page and
     // advised to be backed by large pages (only advice), so that it costs one page fault instead
     // of hundreds and goes back to the system when the tree goes. Null where it cannot be.
-    static Block *mapLargeBlock()
-    {
-#if defined(__linux__)
-        const std::size_t span = 2 * kLargestBlock;
-        void *raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (raw == MAP_FAILED)
-            return nullptr;
-        const auto start = reinterpret_cast<std::uintptr_t>(raw);
-        const std::uintptr_t aligned = (start + kLargestBlock - 1) & ~std::uintptr_t(kLargestBlock - 1);
-        if (aligned > start)
-            munmap(raw, aligned - start);
-        const std::uintptr_t end = aligned + kLargestBlock;
-        if (start + span > end)
-            munmap(reinterpret_cast<void *>(end), start + span - end);
-#if defined(MADV_HUGEPAGE)
-        madvise(reinterpret_cast<void *>(aligned), kLargestBlock, MADV_HUGEPAGE);
-#endif
-        return reinterpret_cast<Block *>(aligned);
-#else
-        return nullptr;
-#endif
-    }
+    static Block *mapLargeBlock() { return static_cast<Block *>(platform::MapLargePages(kLargestBlock)); }
 
-    static void unmapLargeBlock(Block *block)
-    {
-#if defined(__linux__)
-        munmap(block, kLargestBlock);
-#endif
-    }
+    static void unmapLargeBlock(Block *block) { platform::UnmapLargePages(block, kLargestBlock); }
+
     struct Name {
         const char *data;
         std::uint32_t size;
