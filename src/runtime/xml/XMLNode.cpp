@@ -275,11 +275,6 @@ void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Dra
     }
 }
 
-std::uint32_t textSize(std::string_view text)
-{
-    return XmlTextSize(text);
-}
-
 } // namespace
 
 // The blocks a tree is cut from. Pieces are taken from the current block one after the other and
@@ -704,7 +699,7 @@ private:
         } else {
             finalValue = kept(value);
         }
-        attributes.push_back({finalName.data(), finalValue.data(), textSize(finalName), textSize(finalValue)});
+        attributes.push_back({finalName.data(), finalValue.data(), XmlTextSize(finalName), XmlTextSize(finalValue)});
     }
 
     TXMLNode *makeElement(std::string_view tagText)
@@ -716,7 +711,7 @@ private:
                 addAttribute(name, value, decode);
             }));
         node->fTagData = tag.data();
-        node->fTagSize = textSize(tag);
+        node->fTagSize = XmlTextSize(tag);
         if (!attributes.empty()) {
             auto *list = static_cast<TXMLNode::NamedText *>(
                 store->allocate(attributes.size() * sizeof(TXMLNode::NamedText), alignof(TXMLNode::NamedText)));
@@ -891,7 +886,7 @@ void TXMLNode::InitNode(std::uint8_t nodeType)
 void TXMLNode::setTagCopy(std::string_view tag)
 {
     fTagData = store().name(tag);
-    fTagSize = textSize(tag);
+    fTagSize = XmlTextSize(tag);
 }
 
 void TXMLNode::addAttributeCopy(std::string_view name, std::string_view value)
@@ -913,9 +908,9 @@ void TXMLNode::addAttributeCopy(std::string_view name, std::string_view value)
     }
     NamedText &a = fAttributes[fMoreAttributes];
     a.name = s.name(name);
-    a.nameSize = textSize(name);
+    a.nameSize = XmlTextSize(name);
     a.value = s.copy(value);
-    a.valueSize = textSize(value);
+    a.valueSize = XmlTextSize(value);
     ++fMoreAttributes;
 }
 
@@ -1049,7 +1044,7 @@ void TXMLNode::SetAttribute(std::string_view name, std::string_view value)
         NamedText &a = fAttributes[i];
         if (std::string_view(a.name, a.nameSize) == name) {
             a.value = store().copy(value);
-            a.valueSize = textSize(value);
+            a.valueSize = XmlTextSize(value);
             return;
         }
     }
