@@ -690,15 +690,7 @@ private:
     void addAttribute(std::string_view name, std::string_view value, bool decode)
     {
         const std::string_view finalName = kept(name);
-        std::string_view finalValue;
-        if (decode) {
-            std::string held = DecodeXmlEntities(value);
-            if (fixLines && HasLoneLineEnd(held))
-                held = WithCRLF(held);
-            finalValue = stored(held);
-        } else {
-            finalValue = kept(value);
-        }
+        const std::string_view finalValue = decode ? stored(DecodedAttributeValue(value, fixLines)) : kept(value);
         attributes.push_back({finalName.data(), finalValue.data(), XmlTextSize(finalName), XmlTextSize(finalValue)});
     }
 
