@@ -1,4 +1,5 @@
 #include "runtime/files/TypedBlock.h"
+#include "platform/LargeBlock.h"
 
 #include "runtime/messages/MsgB.h"
 #include "runtime/records/SlabPool.h"
@@ -123,24 +124,6 @@ std::size_t mappedBytesFor(std::size_t size)
     return (size + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
 }
 
-// Address space of `bytes` (a multiple of the large page) starting on a large-page boundary, so
-// that every large page of the block can be backed by one; nullptr when there is none.
-void *reserveAligned(std::size_t bytes)
-{
-    const std::size_t span = bytes + kLargePageBytes;
-    void *raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED)
-        return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(raw);
-    const std::uintptr_t aligned = (start + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
-    if (aligned > start)
-        munmap(raw, aligned - start);
-    const std::uintptr_t tail = start + span - (aligned + bytes);
-    if (tail > 0)
-        munmap(reinterpret_cast<void *>(aligned + bytes), tail);
-    return reinterpret_cast<void *>(aligned);
-}
-
 void adviseLargePages(void *data, std::size_t bytes)
 {
 #if defined(MADV_HUGEPAGE)
@@ -203,10 +186,7 @@ std::uint8_t *takeSpareMapping(std::size_t &bytes)
 // A fresh zero-filled mapping of `bytes`; nullptr when there is no memory.
 std::uint8_t *mapBlock(std::size_t bytes)
 {
-    void *block = reserveAligned(bytes);
-    if (block)
-        adviseLargePages(block, bytes);
-    return static_cast<std::uint8_t *>(block);
+    return static_cast<std::uint8_t *>(platform::MapLargePages(bytes));
 }
 
 // The mapping grown to `newBytes`, its bytes kept and the new ones zero: in place when the
@@ -216,7 +196,8 @@ std::uint8_t *growMappedBlock(std::uint8_t *block, std::size_t oldBytes, std::si
 {
     if (mremap(block, oldBytes, newBytes, 0) != MAP_FAILED)
         return block;
-    void *target = reserveAligned(newBytes);
+    // Aligned address space for the pages to move to; the moved mapping is advised again below.
+    void *target = platform::MapLargePages(newBytes);
     if (!target)
         return nullptr;
     void *moved = mremap(block, oldBytes, newBytes, MREMAP_MAYMOVE | MREMAP_FIXED, target);
