@@ -14,35 +14,41 @@ namespace {
 
 // Below this a block comes from the C heap: large pages pay off only over many small ones.
 constexpr std::size_t kLargeBytes = std::size_t(4) << 20;
-constexpr std::size_t kLargePage = std::size_t(2) << 20;
 
 } // namespace
 
-void *MapLargePages(std::size_t bytes)
+void *MapLargePageAligned(std::size_t bytes)
 {
 #if defined(__linux__)
-    if (bytes > SIZE_MAX - kLargePage)
+    if (bytes > SIZE_MAX - kLargePageBytes)
         return nullptr;
     // What lies before the boundary and after the block is given back.
-    const std::size_t span = bytes + kLargePage;
+    const std::size_t span = bytes + kLargePageBytes;
     void *raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED)
         return nullptr;
     const auto start = reinterpret_cast<std::uintptr_t>(raw);
-    const std::uintptr_t aligned = (start + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t aligned = (start + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
     if (aligned > start)
         ::munmap(raw, aligned - start);
     const std::uintptr_t end = start + span;
     if (end > aligned + bytes)
         ::munmap(reinterpret_cast<void *>(aligned + bytes), end - (aligned + bytes));
-#if defined(MADV_HUGEPAGE)
-    ::madvise(reinterpret_cast<void *>(aligned), bytes, MADV_HUGEPAGE);
-#endif
     return reinterpret_cast<void *>(aligned);
 #else
     (void)bytes;
     return nullptr;
 #endif
+}
+
+void *MapLargePages(std::size_t bytes)
+{
+    void *block = MapLargePageAligned(bytes);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (block)
+        ::madvise(block, bytes, MADV_HUGEPAGE);
+#endif
+    return block;
 }
 
 void UnmapLargePages(void *block, std::size_t bytes)
@@ -59,8 +65,8 @@ void UnmapLargePages(void *block, std::size_t bytes)
 LargeBlock::LargeBlock(std::size_t bytes)
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (bytes >= kLargeBytes && bytes <= SIZE_MAX - 2 * kLargePage) {
-        const std::size_t length = (bytes + kLargePage - 1) & ~(kLargePage - 1);
+    if (bytes >= kLargeBytes && bytes <= SIZE_MAX - 2 * kLargePageBytes) {
+        const std::size_t length = (bytes + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
         m_data = static_cast<char *>(MapLargePages(length));
         if (!m_data)
             return;

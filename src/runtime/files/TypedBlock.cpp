@@ -113,7 +113,7 @@ namespace {
 // (mremap), never by copying its bytes into fresh pages. The C heap cannot do either for it: its
 // large-page advice splits the mapping, after which realloc falls back to allocate, copy and free,
 // and the copy touches every page of the new mapping as a small page.
-constexpr std::size_t kLargePageBytes = std::size_t(2) << 20;
+using platform::kLargePageBytes;
 constexpr std::size_t kLargeBlockBytes = 4 * kLargePageBytes;
 
 #if defined(__linux__) && defined(MREMAP_MAYMOVE) && defined(MREMAP_FIXED)
@@ -196,8 +196,7 @@ std::uint8_t *growMappedBlock(std::uint8_t *block, std::size_t oldBytes, std::si
 {
     if (mremap(block, oldBytes, newBytes, 0) != MAP_FAILED)
         return block;
-    // Aligned address space for the pages to move to; the moved mapping is advised again below.
-    void *target = platform::MapLargePages(newBytes);
+    void *target = platform::MapLargePageAligned(newBytes);
     if (!target)
         return nullptr;
     void *moved = mremap(block, oldBytes, newBytes, MREMAP_MAYMOVE | MREMAP_FIXED, target);
