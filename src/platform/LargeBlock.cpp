@@ -14,31 +14,62 @@ namespace {
 
 // Below this a block comes from the C heap: large pages pay off only over many small ones.
 constexpr std::size_t kLargeBytes = std::size_t(4) << 20;
-constexpr std::size_t kLargePage = std::size_t(2) << 20;
 
 } // namespace
+
+void *MapLargePageAligned(std::size_t bytes)
+{
+#if defined(__linux__)
+    if (bytes > SIZE_MAX - kLargePageBytes)
+        return nullptr;
+    // What lies before the boundary and after the block is given back.
+    const std::size_t span = bytes + kLargePageBytes;
+    void *raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
+    if (aligned > start)
+        ::munmap(raw, aligned - start);
+    const std::uintptr_t end = start + span;
+    if (end > aligned + bytes)
+        ::munmap(reinterpret_cast<void *>(aligned + bytes), end - (aligned + bytes));
+    return reinterpret_cast<void *>(aligned);
+#else
+    (void)bytes;
+    return nullptr;
+#endif
+}
+
+void *MapLargePages(std::size_t bytes)
+{
+    void *block = MapLargePageAligned(bytes);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (block)
+        ::madvise(block, bytes, MADV_HUGEPAGE);
+#endif
+    return block;
+}
+
+void UnmapLargePages(void *block, std::size_t bytes)
+{
+#if defined(__linux__)
+    if (block)
+        ::munmap(block, bytes);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
 
 LargeBlock::LargeBlock(std::size_t bytes)
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (bytes >= kLargeBytes && bytes <= SIZE_MAX - 2 * kLargePage) {
-        // Address space starting on a large-page boundary, so that every large page of the block
-        // can be backed by one; what lies before the boundary and after the block is given back.
-        const std::size_t length = (bytes + kLargePage - 1) & ~(kLargePage - 1);
-        const std::size_t span = length + kLargePage;
-        void *raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (raw == MAP_FAILED)
+    if (bytes >= kLargeBytes && bytes <= SIZE_MAX - 2 * kLargePageBytes) {
+        const std::size_t length = (bytes + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
+        m_data = static_cast<char *>(MapLargePages(length));
+        if (!m_data)
             return;
-        const auto start = reinterpret_cast<std::uintptr_t>(raw);
-        const std::uintptr_t aligned = (start + kLargePage - 1) & ~(kLargePage - 1);
-        if (aligned > start)
-            ::munmap(raw, aligned - start);
-        const std::uintptr_t end = start + span;
-        if (end > aligned + length)
-            ::munmap(reinterpret_cast<void *>(aligned + length), end - (aligned + length));
-        // Only a hint: where large pages are not to be had the memory is mapped as usual.
-        ::madvise(reinterpret_cast<void *>(aligned), length, MADV_HUGEPAGE);
-        m_data = reinterpret_cast<char *>(aligned);
         m_size = bytes;
         m_mapped = length;
         return;
@@ -73,14 +104,10 @@ void LargeBlock::release()
 {
     if (!m_data)
         return;
-#if defined(__linux__)
     if (m_mapped > 0)
-        ::munmap(m_data, m_mapped);
+        UnmapLargePages(m_data, m_mapped);
     else
         std::free(m_data);
-#else
-    std::free(m_data);
-#endif
     m_data = nullptr;
     m_size = m_mapped = 0;
 }

@@ -4,6 +4,18 @@
 
 namespace platform {
 
+// The large page of the systems that have them.
+inline constexpr std::size_t kLargePageBytes = std::size_t(2) << 20;
+
+// Address space of `bytes` bytes (a multiple of the large page) starting on a large-page boundary,
+// so that every large page of it can be backed by one. Its bytes are zero. Null where no such
+// mapping can be had. Given back with UnmapLargePages and the same size.
+void *MapLargePageAligned(std::size_t bytes);
+// The same, advised to be backed by large pages (only advice: where large pages are not to be had
+// it is mapped as usual).
+void *MapLargePages(std::size_t bytes);
+void UnmapLargePages(void *block, std::size_t bytes);
+
 // A block of memory for a large buffer that is filled whole and soon given back, such as a file's
 // bytes being read. A large one lies in memory of its own that the system may map in large pages:
 // filling fresh memory one small page at a time cost more than reading a large help document's

@@ -5,8 +5,8 @@
 DialogOptions &RuntimeDialogOptions()
 {
     static DialogOptions options;
-    if (const auto &fill = RuntimeDialogServices().fillDialogOptions; fill.Available())
-        fill(options);
+    // Unregistered, the fill does nothing and the record is used as it stands.
+    RuntimeDialogServices().fillDialogOptions(options);
     return options;
 }
 

@@ -72,9 +72,24 @@ bool ReadFileBytes(const QString &path, std::string &bytes, std::int64_t limit)
     return true;
 }
 
-bool ReadFileBuffer(const QString &path, std::unique_ptr<char[]> &bytes, size_t &size, std::int64_t limit)
+namespace {
+
+char *bytesOf(std::unique_ptr<char[]> &buffer)
 {
-    bytes.reset();
+    return buffer.get();
+}
+
+char *bytesOf(platform::LargeBlock &block)
+{
+    return block.data();
+}
+
+// The whole file into a buffer of its own, one byte more allocated than it holds: `make(n)` gives
+// a buffer of n bytes (null data when it cannot be had). `out` is only set when all is read.
+template <class Buffer, class Make>
+bool readIntoBuffer(const QString &path, Buffer &out, size_t &size, std::int64_t limit, Make make)
+{
+    out = Buffer();
     size = 0;
     QFile file;
     if (platform::openRegularFile(path, file, limit) != platform::RegularFileResult::Opened)
@@ -82,48 +97,35 @@ bool ReadFileBuffer(const QString &path, std::unique_ptr<char[]> &bytes, size_t 
     const qint64 expected = file.size();
     if (expected < 0 || expected > limit)
         return false;
-    auto buffer = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(expected) + 1);
+    Buffer buffer = make(static_cast<size_t>(expected) + 1);
+    if (!bytesOf(buffer))
+        return false;
     QByteArray rest;
-    if (!readExactly(file, buffer.get(), expected) || !readGrowth(file, expected, limit, rest))
+    if (!readExactly(file, bytesOf(buffer), expected) || !readGrowth(file, expected, limit, rest))
         return false;
     if (!rest.isEmpty()) {
-        auto whole = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(expected + rest.size()) + 1);
-        std::memcpy(whole.get(), buffer.get(), static_cast<size_t>(expected));
-        std::memcpy(whole.get() + expected, rest.constData(), static_cast<size_t>(rest.size()));
+        Buffer whole = make(static_cast<size_t>(expected + rest.size()) + 1);
+        if (!bytesOf(whole))
+            return false;
+        std::memcpy(bytesOf(whole), bytesOf(buffer), static_cast<size_t>(expected));
+        std::memcpy(bytesOf(whole) + expected, rest.constData(), static_cast<size_t>(rest.size()));
         buffer = std::move(whole);
     }
-    bytes = std::move(buffer);
+    out = std::move(buffer);
     size = static_cast<size_t>(expected + rest.size());
     return true;
 }
 
+} // namespace
+
+bool ReadFileBuffer(const QString &path, std::unique_ptr<char[]> &bytes, size_t &size, std::int64_t limit)
+{
+    return readIntoBuffer(path, bytes, size, limit, [](size_t n) { return std::make_unique_for_overwrite<char[]>(n); });
+}
+
 bool ReadFileBlock(const QString &path, platform::LargeBlock &block, size_t &size, std::int64_t limit)
 {
-    block = platform::LargeBlock();
-    size = 0;
-    QFile file;
-    if (platform::openRegularFile(path, file, limit) != platform::RegularFileResult::Opened)
-        return false;
-    const qint64 expected = file.size();
-    if (expected < 0 || expected > limit)
-        return false;
-    platform::LargeBlock buffer(static_cast<size_t>(expected) + 1);
-    if (!buffer.data())
-        return false;
-    QByteArray rest;
-    if (!readExactly(file, buffer.data(), expected) || !readGrowth(file, expected, limit, rest))
-        return false;
-    if (!rest.isEmpty()) {
-        platform::LargeBlock whole(static_cast<size_t>(expected + rest.size()) + 1);
-        if (!whole.data())
-            return false;
-        std::memcpy(whole.data(), buffer.data(), static_cast<size_t>(expected));
-        std::memcpy(whole.data() + expected, rest.constData(), static_cast<size_t>(rest.size()));
-        buffer = std::move(whole);
-    }
-    block = std::move(buffer);
-    size = static_cast<size_t>(expected + rest.size());
-    return true;
+    return readIntoBuffer(path, block, size, limit, [](size_t n) { return platform::LargeBlock(n); });
 }
 
 bool WriteFileBytes(const QString &path, std::string_view bytes, QFileDevice::Permissions permissions)

@@ -1,4 +1,5 @@
 #include "runtime/files/TypedBlock.h"
+#include "platform/LargeBlock.h"
 
 #include "runtime/messages/MsgB.h"
 #include "runtime/records/SlabPool.h"
@@ -112,7 +113,7 @@ namespace {
 // (mremap), never by copying its bytes into fresh pages. The C heap cannot do either for it: its
 // large-page advice splits the mapping, after which realloc falls back to allocate, copy and free,
 // and the copy touches every page of the new mapping as a small page.
-constexpr std::size_t kLargePageBytes = std::size_t(2) << 20;
+using platform::kLargePageBytes;
 constexpr std::size_t kLargeBlockBytes = 4 * kLargePageBytes;
 
 #if defined(__linux__) && defined(MREMAP_MAYMOVE) && defined(MREMAP_FIXED)
@@ -121,24 +122,6 @@ constexpr std::size_t kLargeBlockBytes = 4 * kLargePageBytes;
 std::size_t mappedBytesFor(std::size_t size)
 {
     return (size + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
-}
-
-// Address space of `bytes` (a multiple of the large page) starting on a large-page boundary, so
-// that every large page of the block can be backed by one; nullptr when there is none.
-void *reserveAligned(std::size_t bytes)
-{
-    const std::size_t span = bytes + kLargePageBytes;
-    void *raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED)
-        return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(raw);
-    const std::uintptr_t aligned = (start + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
-    if (aligned > start)
-        munmap(raw, aligned - start);
-    const std::uintptr_t tail = start + span - (aligned + bytes);
-    if (tail > 0)
-        munmap(reinterpret_cast<void *>(aligned + bytes), tail);
-    return reinterpret_cast<void *>(aligned);
 }
 
 void adviseLargePages(void *data, std::size_t bytes)
@@ -203,10 +186,7 @@ std::uint8_t *takeSpareMapping(std::size_t &bytes)
 // A fresh zero-filled mapping of `bytes`; nullptr when there is no memory.
 std::uint8_t *mapBlock(std::size_t bytes)
 {
-    void *block = reserveAligned(bytes);
-    if (block)
-        adviseLargePages(block, bytes);
-    return static_cast<std::uint8_t *>(block);
+    return static_cast<std::uint8_t *>(platform::MapLargePages(bytes));
 }
 
 // The mapping grown to `newBytes`, its bytes kept and the new ones zero: in place when the
@@ -216,7 +196,7 @@ std::uint8_t *growMappedBlock(std::uint8_t *block, std::size_t oldBytes, std::si
 {
     if (mremap(block, oldBytes, newBytes, 0) != MAP_FAILED)
         return block;
-    void *target = reserveAligned(newBytes);
+    void *target = platform::MapLargePageAligned(newBytes);
     if (!target)
         return nullptr;
     void *moved = mremap(block, oldBytes, newBytes, MREMAP_MAYMOVE | MREMAP_FIXED, target);

@@ -1,4 +1,5 @@
 #include "runtime/records/SlabPool.h"
+#include "platform/LargeBlock.h"
 
 #include <algorithm>
 #include <array>
@@ -85,21 +86,12 @@ SlabPool::~SlabPool()
 namespace {
 
 #if defined(__linux__)
+static_assert(SlabPool::kSlabBytes == platform::kLargePageBytes, "a slab is one large page");
+
 // A slab-aligned mapping of its own; nullptr when there is none.
 void *mapSlab()
 {
-    constexpr std::size_t span = 2 * SlabPool::kSlabBytes;
-    void *raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED)
-        return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(raw);
-    const std::uintptr_t aligned = (start + SlabPool::kSlabBytes - 1) & ~(SlabPool::kSlabBytes - 1);
-    if (aligned > start)
-        munmap(raw, aligned - start);
-    const std::uintptr_t end = aligned + SlabPool::kSlabBytes;
-    if (start + span > end)
-        munmap(reinterpret_cast<void *>(end), start + span - end);
-    return reinterpret_cast<void *>(aligned);
+    return platform::MapLargePageAligned(SlabPool::kSlabBytes);
 }
 #endif
 

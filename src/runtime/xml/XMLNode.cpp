@@ -1,4 +1,5 @@
 #include "runtime/xml/XMLNode.h"
+#include "platform/LargeBlock.h"
 #include "platform/SaveFile.h"
 
 #include "runtime/files/BinaryStream.h"
@@ -17,10 +18,6 @@
 #include <limits>
 #include <memory>
 #include <new>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 std::string LineSeparator = "\r";
 
@@ -278,11 +275,6 @@ void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Dra
     }
 }
 
-std::uint32_t textSize(std::string_view text)
-{
-    return XmlTextSize(text);
-}
-
 } // namespace
 
 // The blocks a tree is cut from. Pieces are taken from the current block one after the other and
@@ -376,35 +368,10 @@ struct TXMLNode::Store {
     // A large tree fills block after block: each is mapped on its own, aligned to a large page and
     // advised to be backed by large pages (only advice), so that it costs one page fault instead
     // of hundreds and goes back to the system when the tree goes. Null where it cannot be.
-    static Block *mapLargeBlock()
-    {
-#if defined(__linux__)
-        const std::size_t span = 2 * kLargestBlock;
-        void *raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (raw == MAP_FAILED)
-            return nullptr;
-        const auto start = reinterpret_cast<std::uintptr_t>(raw);
-        const std::uintptr_t aligned = (start + kLargestBlock - 1) & ~std::uintptr_t(kLargestBlock - 1);
-        if (aligned > start)
-            munmap(raw, aligned - start);
-        const std::uintptr_t end = aligned + kLargestBlock;
-        if (start + span > end)
-            munmap(reinterpret_cast<void *>(end), start + span - end);
-#if defined(MADV_HUGEPAGE)
-        madvise(reinterpret_cast<void *>(aligned), kLargestBlock, MADV_HUGEPAGE);
-#endif
-        return reinterpret_cast<Block *>(aligned);
-#else
-        return nullptr;
-#endif
-    }
+    static Block *mapLargeBlock() { return static_cast<Block *>(platform::MapLargePages(kLargestBlock)); }
 
-    static void unmapLargeBlock(Block *block)
-    {
-#if defined(__linux__)
-        munmap(block, kLargestBlock);
-#endif
-    }
+    static void unmapLargeBlock(Block *block) { platform::UnmapLargePages(block, kLargestBlock); }
+
     struct Name {
         const char *data;
         std::uint32_t size;
@@ -723,16 +690,8 @@ private:
     void addAttribute(std::string_view name, std::string_view value, bool decode)
     {
         const std::string_view finalName = kept(name);
-        std::string_view finalValue;
-        if (decode) {
-            std::string held = DecodeXmlEntities(value);
-            if (fixLines && HasLoneLineEnd(held))
-                held = WithCRLF(held);
-            finalValue = stored(held);
-        } else {
-            finalValue = kept(value);
-        }
-        attributes.push_back({finalName.data(), finalValue.data(), textSize(finalName), textSize(finalValue)});
+        const std::string_view finalValue = decode ? stored(DecodedAttributeValue(value, fixLines)) : kept(value);
+        attributes.push_back({finalName.data(), finalValue.data(), XmlTextSize(finalName), XmlTextSize(finalValue)});
     }
 
     TXMLNode *makeElement(std::string_view tagText)
@@ -744,7 +703,7 @@ private:
                 addAttribute(name, value, decode);
             }));
         node->fTagData = tag.data();
-        node->fTagSize = textSize(tag);
+        node->fTagSize = XmlTextSize(tag);
         if (!attributes.empty()) {
             auto *list = static_cast<TXMLNode::NamedText *>(
                 store->allocate(attributes.size() * sizeof(TXMLNode::NamedText), alignof(TXMLNode::NamedText)));
@@ -919,7 +878,7 @@ void TXMLNode::InitNode(std::uint8_t nodeType)
 void TXMLNode::setTagCopy(std::string_view tag)
 {
     fTagData = store().name(tag);
-    fTagSize = textSize(tag);
+    fTagSize = XmlTextSize(tag);
 }
 
 void TXMLNode::addAttributeCopy(std::string_view name, std::string_view value)
@@ -941,9 +900,9 @@ void TXMLNode::addAttributeCopy(std::string_view name, std::string_view value)
     }
     NamedText &a = fAttributes[fMoreAttributes];
     a.name = s.name(name);
-    a.nameSize = textSize(name);
+    a.nameSize = XmlTextSize(name);
     a.value = s.copy(value);
-    a.valueSize = textSize(value);
+    a.valueSize = XmlTextSize(value);
     ++fMoreAttributes;
 }
 
@@ -1077,7 +1036,7 @@ void TXMLNode::SetAttribute(std::string_view name, std::string_view value)
         NamedText &a = fAttributes[i];
         if (std::string_view(a.name, a.nameSize) == name) {
             a.value = store().copy(value);
-            a.valueSize = textSize(value);
+            a.valueSize = XmlTextSize(value);
             return;
         }
     }

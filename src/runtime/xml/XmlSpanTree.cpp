@@ -136,13 +136,7 @@ private:
 
     std::string_view attributeValue(std::string_view value, bool decode)
     {
-        if (decode || (fixLines && HasLoneLineEnd(value))) {
-            std::string held = decode ? DecodeXmlEntities(value) : std::string(value);
-            if (fixLines && HasLoneLineEnd(held))
-                held = WithCRLF(held);
-            return tree.hold(std::move(held));
-        }
-        return value;
+        return decode ? std::string_view(tree.hold(DecodedAttributeValue(value, fixLines))) : piece(value);
     }
 
     Element *makeElement(std::string_view tagText)

@@ -6,6 +6,30 @@ namespace {
 
 constexpr std::string_view kCDataClose = "]]>";
 
+std::string DecodeXmlEntities(std::string_view value)
+{
+    static constexpr std::pair<std::string_view, char> kEntities[] = {
+        {"&amp;", '&'}, {"&apos;", '\''}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}};
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size();) {
+        bool matched = false;
+        if (value[i] == '&') {
+            for (const auto &[entity, ch] : kEntities) {
+                if (value.substr(i, entity.size()) == entity) {
+                    out.push_back(ch);
+                    i += entity.size();
+                    matched = true;
+                    break;
+                }
+            }
+        }
+        if (!matched)
+            out.push_back(value[i++]);
+    }
+    return out;
+}
+
 } // namespace
 
 bool AllLineEndsAreCRLF(std::string_view text)
@@ -72,28 +96,12 @@ std::string WithCRLF(std::string_view text)
     return out;
 }
 
-std::string DecodeXmlEntities(std::string_view value)
+std::string DecodedAttributeValue(std::string_view value, bool fixLines)
 {
-    static constexpr std::pair<std::string_view, char> kEntities[] = {
-        {"&amp;", '&'}, {"&apos;", '\''}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}};
-    std::string out;
-    out.reserve(value.size());
-    for (std::size_t i = 0; i < value.size();) {
-        bool matched = false;
-        if (value[i] == '&') {
-            for (const auto &[entity, ch] : kEntities) {
-                if (value.substr(i, entity.size()) == entity) {
-                    out.push_back(ch);
-                    i += entity.size();
-                    matched = true;
-                    break;
-                }
-            }
-        }
-        if (!matched)
-            out.push_back(value[i++]);
-    }
-    return out;
+    std::string decoded = DecodeXmlEntities(value);
+    if (fixLines && HasLoneLineEnd(decoded))
+        return WithCRLF(decoded);
+    return decoded;
 }
 
 XmlTokenizer::Token XmlTokenizer::markupDeclaration(std::size_t p)

@@ -26,8 +26,10 @@ bool HasLoneLineEnd(std::string_view text);
 // A piece of a file's text with every line end made CR LF: CR LF stays, a lone CR or LF becomes
 // CR LF.
 std::string WithCRLF(std::string_view text);
-// The five predefined entities of a single-quoted attribute value made characters.
-std::string DecodeXmlEntities(std::string_view value);
+// A single-quoted attribute value as both trees keep it: its five predefined entities made
+// characters, then, when the text is read as though its line ends were CR LF (`fixLines`), its
+// line ends made so.
+std::string DecodedAttributeValue(std::string_view value, bool fixLines);
 
 // The size of a piece of a text read whole: such texts are limited far below 4 GB.
 inline std::uint32_t XmlTextSize(std::string_view text)
