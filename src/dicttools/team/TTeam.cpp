@@ -159,16 +159,6 @@ std::string TTeam::readRegion(QIODevice &device, std::int64_t offset, std::int64
     return bytes;
 }
 
-std::unique_ptr<char[]> TTeam::readLargeRegion(QIODevice &device, std::int64_t offset, std::int64_t length) const
-{
-    if (offset < 0 || length < 0 || offset + length > device.size() || !device.seek(offset))
-        RaiseMyException("Read Failed");
-    auto bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(std::max<std::int64_t>(length, 1)));
-    if (length > 0 && device.read(bytes.get(), length) != length)
-        RaiseMyException("Read Failed");
-    return bytes;
-}
-
 void TTeam::writeRegion(QIODevice &device, std::int64_t offset, const std::string &bytes) const
 {
     const auto length = static_cast<std::int64_t>(bytes.size());
