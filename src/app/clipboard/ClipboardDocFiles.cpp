@@ -152,8 +152,7 @@ bool runClipboardCommand(DiagramDocumentApi &diagram, TView &view, CommandNumber
         ReportNotAvailable("Clipboard files of this kind of diagram", FeatureCount::Several);
         return false;
     }
-    command->Doit();
-    command->Commit();
+    RunCommandAtOnce(std::move(command));
     return true;
 }
 

@@ -102,11 +102,7 @@ void TERDSketch::promptForProperties()
         || !ERDPropertiesDialogAvailable(fERDDoc, *fShape, kPropertiesCommand))
         return;
     fERDDoc.UpdateSelectionState();
-    std::unique_ptr<TCommand> properties = MakeERDViewCommand(fERDView, kPropertiesCommand, false);
-    if (!properties)
-        return;
-    properties->Doit();
-    properties->Commit();
+    RunCommandAtOnce(MakeERDViewCommand(fERDView, kPropertiesCommand, false));
 }
 
 bool TERDSketch::promptsOnCreation(std::int16_t type) const

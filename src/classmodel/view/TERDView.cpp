@@ -166,11 +166,7 @@ TERDView::~TERDView() = default;
 
 void TERDView::runAtOnce(CommandNumber number)
 {
-    std::unique_ptr<TCommand> command = MakeERDViewCommand(*this, number, false);
-    if (!command)
-        return;
-    command->Doit();
-    command->Commit();
+    RunCommandAtOnce(MakeERDViewCommand(*this, number, false));
 }
 
 std::unique_ptr<TDgmShape> TERDView::ChooseShape(std::int16_t tool)

@@ -290,8 +290,7 @@ void RunDictionaryCommand(std::unique_ptr<TDDCommand> command)
         App->PostCommand(std::move(command));
         App->CompleteCommand(LastMousePoint);
     } else {
-        command->Doit();
-        command->Commit();
+        RunCommandAtOnce(std::move(command));
     }
 }
 

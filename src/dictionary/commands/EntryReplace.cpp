@@ -12,6 +12,7 @@
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/records/NameList.h"
+#include "runtime/text/CharBlockOps.h"
 #include "runtime/text/TextMacros.h"
 
 #include <algorithm>
@@ -439,18 +440,6 @@ std::string toCR(const std::string &text)
     return out;
 }
 
-std::string toCRLF(const std::string &text)
-{
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        out += c;
-        if (c == '\r')
-            out += '\n';
-    }
-    return out;
-}
-
 struct Section {
     std::string Name; // upper-cased
     std::string Text; // header, body and end mark
@@ -533,5 +522,5 @@ std::string PasteTemplateText(const std::string &definition, const std::string &
             result += section.Text;
         }
     }
-    return toCRLF(result);
+    return ExpandCRToCRLF(result);
 }

@@ -72,16 +72,7 @@ DocumentReferenceTable::const_iterator DocumentReferenceTable::erase(const_itera
     for (auto &[key, first] : fIndex)
         if (first > place)
             --first;
-    const auto found = fIndex.find(std::string_view(name));
-    if (found != fIndex.end() && found->second == place) {
-        fIndex.erase(found);
-        for (std::size_t i = place; i < fItems.size(); ++i) {
-            if (SameName(fItems[i].FileName, name)) {
-                fIndex.emplace(fItems[i].FileName, static_cast<std::uint32_t>(i));
-                break;
-            }
-        }
-    }
+    unindexAt(place, name, place);
     return next;
 }
 
@@ -92,16 +83,7 @@ void DocumentReferenceTable::Set(std::size_t i, DocumentReference reference)
         item = std::move(reference);
         return;
     }
-    const auto found = fIndex.find(std::string_view(item.FileName));
-    if (found != fIndex.end() && found->second == i) {
-        fIndex.erase(found);
-        for (std::size_t j = i + 1; j < fItems.size(); ++j) {
-            if (SameName(fItems[j].FileName, item.FileName)) {
-                fIndex.emplace(fItems[j].FileName, static_cast<std::uint32_t>(j));
-                break;
-            }
-        }
-    }
+    unindexAt(i, item.FileName, i + 1);
     item = std::move(reference);
     indexAt(i);
 }
@@ -131,4 +113,18 @@ void DocumentReferenceTable::indexAt(std::size_t place)
     const auto [found, added] = fIndex.emplace(fItems[place].FileName, static_cast<std::uint32_t>(place));
     if (!added && found->second > place)
         found->second = static_cast<std::uint32_t>(place);
+}
+
+void DocumentReferenceTable::unindexAt(std::size_t place, std::string_view name, std::size_t from)
+{
+    const auto found = fIndex.find(name);
+    if (found == fIndex.end() || found->second != place)
+        return;
+    fIndex.erase(found);
+    for (std::size_t i = from; i < fItems.size(); ++i) {
+        if (SameName(fItems[i].FileName, name)) {
+            fIndex.emplace(fItems[i].FileName, static_cast<std::uint32_t>(i));
+            return;
+        }
+    }
 }

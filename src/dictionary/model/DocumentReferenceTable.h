@@ -63,6 +63,9 @@ private:
     void rebuildIndex();
     // Keeps `place` as the first place of its name unless an earlier reference has the name.
     void indexAt(std::size_t place);
+    // When `place` is the first place of `name`, moves the name on to its next reference from
+    // place `from` on, or drops it when there is none.
+    void unindexAt(std::size_t place, std::string_view name, std::size_t from);
 
     std::vector<DocumentReference> fItems;
     // Name → first place. The key is a copy of the name: a key viewing into fItems would dangle

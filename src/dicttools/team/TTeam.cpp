@@ -98,6 +98,20 @@ bool plausible(const TeamEntryData &e)
            && part(e.theDefinitionLen) && part(e.theReferencesLen);
 }
 
+// A record with no length, or with no place, holds no texts.
+bool hasContent(const TeamEntryData &e)
+{
+    return e.theContentRecLen > 0 && e.theContentRecOffset > 1;
+}
+
+// The record's content lies whole in the content area of the file `state` describes; one that
+// does not cannot be read.
+bool readableContent(const TeamEntryData &e, const TeamDocState &state)
+{
+    return plausible(e) && e.theContentRecOffset >= ContentAreaStart(state)
+           && std::int64_t(e.theContentRecOffset) + e.theContentRecLen <= state.DataForkSize;
+}
+
 // A file being opened reads its content records through a window this far over the records
 // that follow the one that needs it: the file is read one way, a megabyte at a time, and is never
 // held whole.
@@ -155,16 +169,6 @@ std::string TTeam::readRegion(QIODevice &device, std::int64_t offset, std::int64
         RaiseMyException("Read Failed");
     std::string bytes(static_cast<std::size_t>(length), '\0');
     if (length > 0 && device.read(bytes.data(), length) != length)
-        RaiseMyException("Read Failed");
-    return bytes;
-}
-
-std::unique_ptr<char[]> TTeam::readLargeRegion(QIODevice &device, std::int64_t offset, std::int64_t length) const
-{
-    if (offset < 0 || length < 0 || offset + length > device.size() || !device.seek(offset))
-        RaiseMyException("Read Failed");
-    auto bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(std::max<std::int64_t>(length, 1)));
-    if (length > 0 && device.read(bytes.get(), length) != length)
         RaiseMyException("Read Failed");
     return bytes;
 }
@@ -421,14 +425,12 @@ bool TTeam::GetContentHandle(std::int32_t entryID, std::string &record)
     if (entryID < 1 || static_cast<std::size_t>(entryID) >= fEntries.size())
         return false;
     const TeamEntryData &data = fEntries[static_cast<std::size_t>(entryID)];
-    if (data.theContentRecLen <= 0 || data.theContentRecOffset <= 1)
+    if (!hasContent(data))
         return false;
     QIODevice *device = fileDevice();
     if (!device)
         return false;
-    const std::int64_t contentStart = std::int64_t(fTeamState.EmptyArrayOffset) + kEmptyArrayBytes;
-    if (!plausible(data) || data.theContentRecOffset < contentStart
-        || std::int64_t(data.theContentRecOffset) + data.theContentRecLen > fTeamState.DataForkSize)
+    if (!readableContent(data, fTeamState))
         RaiseMyException("Read Failed");
     record = readRegion(*device, data.theContentRecOffset, data.theContentRecLen);
     return true;
@@ -622,12 +624,6 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
     if (!std::is_sorted(order.begin(), order.end(), earlier))
         std::stable_sort(order.begin(), order.end(), earlier);
 
-    const std::int64_t contentStart = ContentAreaStart(state);
-    const auto readable = [&](const TeamEntryData &record) {
-        return plausible(record) && record.theContentRecLen > 0 && record.theContentRecOffset > 1
-               && record.theContentRecOffset >= contentStart
-               && std::int64_t(record.theContentRecOffset) + record.theContentRecLen <= state.DataForkSize;
-    };
     ContentWindow window;
     fDoc.fState.NumberOfEntries = 0;
     bool repaired = false;
@@ -637,12 +633,10 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
         bool loaded = false;
         if (plausible(record)) {
             try {
-                // A record with no length holds no texts; one that cannot lie in the content
-                // area cannot be read.
                 std::string_view content;
-                const bool has = record.theContentRecLen > 0 && record.theContentRecOffset > 1;
+                const bool has = hasContent(record);
                 if (has) {
-                    if (!readable(record))
+                    if (!readableContent(record, state))
                         RaiseMyException("Read Failed");
                     const std::int64_t offset = record.theContentRecOffset;
                     if (!window.holds(offset, record.theContentRecLen)) {
@@ -652,7 +646,7 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
                             const TeamEntryData &later = fEntries[std::size_t(order[next])];
                             if (later.theContentRecOffset >= offset + kContentWindowBytes)
                                 break;
-                            if (readable(later))
+                            if (hasContent(later) && readableContent(later, state))
                                 end = std::max<std::int64_t>(end, std::int64_t(later.theContentRecOffset)
                                                                       + later.theContentRecLen);
                         }

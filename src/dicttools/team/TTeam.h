@@ -148,8 +148,6 @@ private:
 
     QIODevice *fileDevice() const;
     std::string readRegion(QIODevice &device, std::int64_t offset, std::int64_t length) const;
-    // The same into a buffer of its own, whose bytes are not cleared first (large regions).
-    std::unique_ptr<char[]> readLargeRegion(QIODevice &device, std::int64_t offset, std::int64_t length) const;
     void writeRegion(QIODevice &device, std::int64_t offset, const std::string &bytes) const;
     // The stored entry records 1 to count (index 0 unused); "Read Failed" when the file is short.
     std::vector<TeamEntryData> readEntryArray(QIODevice &device, std::int32_t count) const;

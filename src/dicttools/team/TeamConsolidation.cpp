@@ -739,12 +739,8 @@ DictionaryTeamApi::SaveOutcome TTeam::DoConsolidation()
         const std::int32_t m = std::max(
             {std::min(localState.NumberOfEntries + storedState.NumberOfEntries, kEntryArrayRecords), localState.MaxID,
              storedMaxID});
-        const std::unique_ptr<char[]> entryBytes = readLargeRegion(*device, TeamEntryArrayOffset(fKind),
-                                                                   std::int64_t(storedMaxID) * kTeamEntryDataBytes);
-        working.assign(std::size_t(std::max(m, storedMaxID)) + 1, TeamEntryData{});
-        for (std::int32_t id = 1; id <= storedMaxID; ++id)
-            UnpackTeamEntryData(working[std::size_t(id)], reinterpret_cast<const std::uint8_t *>(entryBytes.get())
-                                                              + std::size_t(id - 1) * kTeamEntryDataBytes);
+        working = readEntryArray(*device, storedMaxID);
+        working.resize(std::size_t(std::max(m, storedMaxID)) + 1);
         std::string emptyBytes = readRegion(*device, stored.EmptyArrayOffset,
                                             std::int64_t(stored.NextEmptyID - 1) * kEmptyRecBytes);
         // The first change-record region, once the array has left it, is never handed out again:

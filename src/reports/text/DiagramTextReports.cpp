@@ -620,8 +620,7 @@ void startReport(TMultiDoc &document, CommandNumber number)
         return;
     }
     // The import's report is made, performed and committed inside the import itself.
-    command->Doit();
-    command->Commit();
+    RunCommandAtOnce(std::move(command));
 }
 
 } // namespace
