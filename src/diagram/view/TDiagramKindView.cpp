@@ -3,6 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
+#include "diagram/commands/CommandCoordinates.h"
 #include "diagram/commands/TDgmShapeDragger.h"
 #include "diagram/commands/TDgmShapeSelector.h"
 #include "diagram/commands/TDgmShapeSizer.h"
@@ -47,17 +48,12 @@ TDiagramKindView::TDiagramKindView(TMultiDoc *document, const DiagramKindTools &
     : TMultiView(document), fTools(tools)
 {}
 
-std::int16_t TDiagramKindView::clampCoordinate(int v)
-{
-    return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
-}
-
 SRect TDiagramKindView::grown(SRect r, std::int16_t by)
 {
-    r.Left = clampCoordinate(r.Left - by);
-    r.Top = clampCoordinate(r.Top - by);
-    r.Right = clampCoordinate(r.Right + by);
-    r.Bottom = clampCoordinate(r.Bottom + by);
+    r.Left = NarrowCoordinate(r.Left - by);
+    r.Top = NarrowCoordinate(r.Top - by);
+    r.Right = NarrowCoordinate(r.Right + by);
+    r.Bottom = NarrowCoordinate(r.Bottom + by);
     return r;
 }
 
@@ -182,10 +178,10 @@ bool TDiagramKindView::PressCommonTool(SPoint p)
 void TDiagramKindView::PlaceNewShapeAt(TDgmShape &shape, SPoint p, bool caption)
 {
     if (caption)
-        SetRectLTRB(shape.fExtentRect, p.X, p.Y, clampCoordinate(p.X + 300), clampCoordinate(p.Y + 300));
+        SetRectLTRB(shape.fExtentRect, p.X, p.Y, NarrowCoordinate(p.X + 300), NarrowCoordinate(p.Y + 300));
     else
-        SetRectLTRB(shape.fExtentRect, clampCoordinate(p.X - 50), clampCoordinate(p.Y - 50), clampCoordinate(p.X + 50),
-                    clampCoordinate(p.Y + 50));
+        SetRectLTRB(shape.fExtentRect, NarrowCoordinate(p.X - 50), NarrowCoordinate(p.Y - 50),
+                    NarrowCoordinate(p.X + 50), NarrowCoordinate(p.Y + 50));
     shape.CalcCenter();
 }
 
