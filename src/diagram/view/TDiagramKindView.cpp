@@ -4,6 +4,8 @@
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "diagram/commands/CommandCoordinates.h"
+#include "diagram/commands/DiagramWideCommands.h"
+#include "diagram/commands/LevelledDocumentCommands.h"
 #include "diagram/commands/TDgmShapeDragger.h"
 #include "diagram/commands/TDgmShapeSelector.h"
 #include "diagram/commands/TDgmShapeSizer.h"
@@ -34,11 +36,7 @@
 namespace {
 
 constexpr MessageNumber kReadOnlyDocument = 16;
-constexpr CommandNumber kParentDiagram = 2609;
-constexpr CommandNumber kTitleBlock = 719;
-constexpr CommandNumber kSizeAndLocation = 853;
 constexpr CommandNumber kParentAttachments = 866;
-constexpr CommandNumber kCollapse = 867;
 constexpr CommandNumber kDefaultBackground = 1851;
 constexpr CommandNumber kOrganize = 1852;
 
@@ -114,11 +112,11 @@ void TDiagramKindView::PressSelectionArrow(SPoint p, SPoint imagePoint, TLine *s
             post(std::make_unique<TVertexPos>(this, selectedLine, vertex));
     } else if (EventShiftDown && EventDoubleClick) {
         if (const DgmRec *current = CurrentDiagram(); current && current->ParentDiagramID != 0)
-            Doc().DoMenuCommand(kParentDiagram);
+            Doc().DoMenuCommand(kParentDiagramCmd);
     } else if (kindDoubleClick && kindDoubleClick()) {
     } else if (EventDoubleClick && TitleBlockRect.Top != 0 && PointInRect(TitleBlockRect, imagePoint)) {
         if (App)
-            App->DoMenuCommand(kTitleBlock);
+            App->DoMenuCommand(kTitleBlockCommand);
     } else {
         handled = false;
     }
@@ -452,7 +450,7 @@ bool TDiagramKindView::SetupEditMenus(bool levelledEdits)
         EnableCommand(kCutCmd, any && !document.Protected && EditCommandAvailable(kCutCmd));
         EnableCommand(kClearCmd, any && !document.Protected && EditCommandAvailable(kClearCmd));
         if (levelledEdits) {
-            EnableCommand(kCollapse, true);
+            EnableCommand(kCollapseCommand, true);
             EnableCommand(kOrganize, true);
             EnableCommand(kParentAttachments, current->ParentDiagramID != 0);
         }
@@ -460,7 +458,7 @@ bool TDiagramKindView::SetupEditMenus(bool levelledEdits)
     EnableCommand(kCopyCmd, any && EditCommandAvailable(kCopyCmd));
     if (levelledEdits)
         EnableCommand(kPasteCmd, editable);
-    EnableCommand(kSizeAndLocation, true);
+    EnableCommand(kSizeAndLocationCmd, true);
     EnableCommand(kDefaultBackground, true);
     return editable;
 }
