@@ -82,11 +82,7 @@ constexpr ImportReferenceRule kLineReferenceRows[] = {{kwLineAttachments, Resolv
 
 std::string nameKey(const TMultiDoc &doc, std::string_view name)
 {
-    std::string key(name);
-    if (!doc.CaseSensitive)
-        for (char &c : key)
-            c = static_cast<char>(LowerCaseByte(static_cast<unsigned char>(c)));
-    return key;
+    return doc.CaseSensitive ? std::string(name) : LowerCaseText(std::string(name));
 }
 
 bool nodeCovers(const TDgmShape &node, SPoint p)
