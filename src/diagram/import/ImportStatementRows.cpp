@@ -41,12 +41,6 @@ constexpr WordCode kLineStyleCodes[] = {{pwPlain, kStylePlain},
                                         {pwWide, kStyleWide},
                                         {pwWideGray, kStyleWideGray}};
 
-MessageNumber smoothing(TMultiDoc &, TDgmShape &shape, const ImportValues &v, ImportGroupState &)
-{
-    static_cast<TLine &>(shape).fSmoothing = v.word(0) == pwSmooth;
-    return kOk;
-}
-
 MessageNumber lineTermination(TMultiDoc &, TDgmShape &shape, const ImportValues &v, ImportGroupState &)
 {
     auto &line = static_cast<TLine &>(shape);
@@ -67,7 +61,7 @@ constexpr ImportStatementRule kIconRows[] = {
 };
 
 constexpr ImportStatementRule kLineRows[] = {
-    {kwPointList, LinePoints},   {kwSmoothing, smoothing},
+    {kwPointList, LinePoints},   {kwSmoothing, WordIs<&TLine::fSmoothing, pwSmooth>},
     {kwLineStyle, LineStyle},    {kwLineTermination, lineTermination},
     {kwLineAttachments, Accept}, // read in the reference pass
 };
