@@ -41,12 +41,6 @@ constexpr WordCode kLineStyleCodes[] = {{pwPlain, kStylePlain},
                                         {pwWide, kStyleWide},
                                         {pwWideGray, kStyleWideGray}};
 
-MessageNumber smoothing(TMultiDoc &, TDgmShape &shape, const ImportValues &v, ImportGroupState &)
-{
-    static_cast<TLine &>(shape).fSmoothing = v.word(0) == pwSmooth;
-    return kOk;
-}
-
 MessageNumber lineTermination(TMultiDoc &, TDgmShape &shape, const ImportValues &v, ImportGroupState &)
 {
     auto &line = static_cast<TLine &>(shape);
@@ -67,7 +61,7 @@ constexpr ImportStatementRule kIconRows[] = {
 };
 
 constexpr ImportStatementRule kLineRows[] = {
-    {kwPointList, LinePoints},   {kwSmoothing, smoothing},
+    {kwPointList, LinePoints},   {kwSmoothing, WordIs<&TLine::fSmoothing, pwSmooth>},
     {kwLineStyle, LineStyle},    {kwLineTermination, lineTermination},
     {kwLineAttachments, Accept}, // read in the reference pass
 };
@@ -82,11 +76,7 @@ constexpr ImportReferenceRule kLineReferenceRows[] = {{kwLineAttachments, Resolv
 
 std::string nameKey(const TMultiDoc &doc, std::string_view name)
 {
-    std::string key(name);
-    if (!doc.CaseSensitive)
-        for (char &c : key)
-            c = static_cast<char>(LowerCaseByte(static_cast<unsigned char>(c)));
-    return key;
+    return doc.CaseSensitive ? std::string(name) : LowerCaseText(std::string(name));
 }
 
 bool nodeCovers(const TDgmShape &node, SPoint p)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shapes/storage/RecordBytes.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -37,9 +39,8 @@ std::size_t PutSettingFields(std::array<std::uint8_t, Size> &bytes, const Record
     for (const SettingsKey<Record> &key : keys) {
         putReserved();
         if (key.size) {
-            const auto value = static_cast<std::uint16_t>(record.*key.size);
-            bytes[at++] = static_cast<std::uint8_t>(value >> 8);
-            bytes[at++] = static_cast<std::uint8_t>(value & 0xFF);
+            recordbytes::putBe16(&bytes[at], record.*key.size);
+            at += 2;
         } else {
             bytes[at++] = record.*key.flag ? 1 : 0;
         }
@@ -80,7 +81,7 @@ bool GetSettingFields(const std::uint8_t *bytes, Record &record, const std::arra
         if (at + width > how.length)
             return true;
         if (key.size) {
-            auto value = static_cast<std::int16_t>(static_cast<std::uint16_t>((bytes[at] << 8) | bytes[at + 1]));
+            std::int16_t value = recordbytes::be16(bytes + at);
             at += 2;
             if (!sizeTaken(key, value))
                 return false;

@@ -3,6 +3,9 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
+#include "diagram/commands/CommandCoordinates.h"
+#include "diagram/commands/DiagramWideCommands.h"
+#include "diagram/commands/LevelledDocumentCommands.h"
 #include "diagram/commands/TDgmShapeDragger.h"
 #include "diagram/commands/TDgmShapeSelector.h"
 #include "diagram/commands/TDgmShapeSizer.h"
@@ -33,11 +36,7 @@
 namespace {
 
 constexpr MessageNumber kReadOnlyDocument = 16;
-constexpr CommandNumber kParentDiagram = 2609;
-constexpr CommandNumber kTitleBlock = 719;
-constexpr CommandNumber kSizeAndLocation = 853;
 constexpr CommandNumber kParentAttachments = 866;
-constexpr CommandNumber kCollapse = 867;
 constexpr CommandNumber kDefaultBackground = 1851;
 constexpr CommandNumber kOrganize = 1852;
 
@@ -47,17 +46,12 @@ TDiagramKindView::TDiagramKindView(TMultiDoc *document, const DiagramKindTools &
     : TMultiView(document), fTools(tools)
 {}
 
-std::int16_t TDiagramKindView::clampCoordinate(int v)
-{
-    return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
-}
-
 SRect TDiagramKindView::grown(SRect r, std::int16_t by)
 {
-    r.Left = clampCoordinate(r.Left - by);
-    r.Top = clampCoordinate(r.Top - by);
-    r.Right = clampCoordinate(r.Right + by);
-    r.Bottom = clampCoordinate(r.Bottom + by);
+    r.Left = NarrowCoordinate(r.Left - by);
+    r.Top = NarrowCoordinate(r.Top - by);
+    r.Right = NarrowCoordinate(r.Right + by);
+    r.Bottom = NarrowCoordinate(r.Bottom + by);
     return r;
 }
 
@@ -118,11 +112,11 @@ void TDiagramKindView::PressSelectionArrow(SPoint p, SPoint imagePoint, TLine *s
             post(std::make_unique<TVertexPos>(this, selectedLine, vertex));
     } else if (EventShiftDown && EventDoubleClick) {
         if (const DgmRec *current = CurrentDiagram(); current && current->ParentDiagramID != 0)
-            Doc().DoMenuCommand(kParentDiagram);
+            Doc().DoMenuCommand(kParentDiagramCmd);
     } else if (kindDoubleClick && kindDoubleClick()) {
     } else if (EventDoubleClick && TitleBlockRect.Top != 0 && PointInRect(TitleBlockRect, imagePoint)) {
         if (App)
-            App->DoMenuCommand(kTitleBlock);
+            App->DoMenuCommand(kTitleBlockCommand);
     } else {
         handled = false;
     }
@@ -182,10 +176,10 @@ bool TDiagramKindView::PressCommonTool(SPoint p)
 void TDiagramKindView::PlaceNewShapeAt(TDgmShape &shape, SPoint p, bool caption)
 {
     if (caption)
-        SetRectLTRB(shape.fExtentRect, p.X, p.Y, clampCoordinate(p.X + 300), clampCoordinate(p.Y + 300));
+        SetRectLTRB(shape.fExtentRect, p.X, p.Y, NarrowCoordinate(p.X + 300), NarrowCoordinate(p.Y + 300));
     else
-        SetRectLTRB(shape.fExtentRect, clampCoordinate(p.X - 50), clampCoordinate(p.Y - 50), clampCoordinate(p.X + 50),
-                    clampCoordinate(p.Y + 50));
+        SetRectLTRB(shape.fExtentRect, NarrowCoordinate(p.X - 50), NarrowCoordinate(p.Y - 50),
+                    NarrowCoordinate(p.X + 50), NarrowCoordinate(p.Y + 50));
     shape.CalcCenter();
 }
 
@@ -456,7 +450,7 @@ bool TDiagramKindView::SetupEditMenus(bool levelledEdits)
         EnableCommand(kCutCmd, any && !document.Protected && EditCommandAvailable(kCutCmd));
         EnableCommand(kClearCmd, any && !document.Protected && EditCommandAvailable(kClearCmd));
         if (levelledEdits) {
-            EnableCommand(kCollapse, true);
+            EnableCommand(kCollapseCommand, true);
             EnableCommand(kOrganize, true);
             EnableCommand(kParentAttachments, current->ParentDiagramID != 0);
         }
@@ -464,7 +458,7 @@ bool TDiagramKindView::SetupEditMenus(bool levelledEdits)
     EnableCommand(kCopyCmd, any && EditCommandAvailable(kCopyCmd));
     if (levelledEdits)
         EnableCommand(kPasteCmd, editable);
-    EnableCommand(kSizeAndLocation, true);
+    EnableCommand(kSizeAndLocationCmd, true);
     EnableCommand(kDefaultBackground, true);
     return editable;
 }

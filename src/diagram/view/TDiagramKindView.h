@@ -151,7 +151,6 @@ protected:
     // True (and the read-only message noted) when the document is protected.
     bool protectedPress();
 
-    static std::int16_t clampCoordinate(int v);
     static SRect grown(SRect r, std::int16_t by);
     static std::int16_t vertexAt(const TLine &line, SPoint p);
     static bool hasUnattachedEnd(const TLine &line);

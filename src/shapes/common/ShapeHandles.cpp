@@ -50,9 +50,8 @@ void lineHandles(const TDgmShape &shape, std::vector<SPoint> &out)
 // Named lines: the termination name shows handles while it is set and an end is free.
 void terminationHandles(const TDgmShape &shape, std::vector<SPoint> &out)
 {
-    const auto *line = dynamic_cast<const TLineWithTermination *>(&shape);
-    if (line && !line->TerminationName().empty() && (line->fNode1ID == 0 || line->fNode2ID == 0))
-        AddSideHandles(line->fTerminationNameRect, out);
+    if (const auto *line = dynamic_cast<const TLineWithTermination *>(&shape))
+        AddTerminationHandles(*line, out);
 }
 
 } // namespace

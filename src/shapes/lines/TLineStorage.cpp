@@ -8,6 +8,7 @@
 #include "runtime/records/PointList.h"
 #include "runtime/xml/XMLNode.h"
 #include "shapes/base/ShapeTypes.h"
+#include "shapes/storage/RecordBytes.h"
 #include "shapes/storage/XmlLists.h"
 
 #include <algorithm>
@@ -42,8 +43,7 @@ struct RecordWriter {
     int at = 0;
     void i16(std::int16_t v)
     {
-        bytes[std::size_t(at)] = std::uint8_t(std::uint16_t(v) >> 8);
-        bytes[std::size_t(at + 1)] = std::uint8_t(v & 0xFF);
+        recordbytes::putBe16(&bytes[std::size_t(at)], v);
         at += 2;
     }
     void u8(bool v) { bytes[std::size_t(at++)] = v ? 1 : 0; }
@@ -55,10 +55,8 @@ struct RecordWriter {
     }
     void rect(const SRect &r)
     {
-        i16(r.Top);
-        i16(r.Left);
-        i16(r.Bottom);
-        i16(r.Right);
+        recordbytes::putRect(&bytes[std::size_t(at)], r);
+        at += 8;
     }
 };
 
@@ -67,7 +65,7 @@ struct RecordReader {
     int at = 0;
     std::int16_t i16()
     {
-        const auto v = std::int16_t(std::uint16_t(bytes[at] << 8 | bytes[at + 1]));
+        const std::int16_t v = recordbytes::be16(bytes + at);
         at += 2;
         return v;
     }
@@ -81,11 +79,8 @@ struct RecordReader {
     }
     SRect rect()
     {
-        SRect r;
-        r.Top = i16();
-        r.Left = i16();
-        r.Bottom = i16();
-        r.Right = i16();
+        const SRect r = recordbytes::rectAt(bytes + at);
+        at += 8;
         return r;
     }
 };

@@ -1,21 +1,9 @@
 #include "shapes/storage/ShapeBaseRecord.h"
 
 #include "shapes/base/TDgmShape.h"
+#include "shapes/storage/RecordBytes.h"
 
-namespace {
-
-void put16(std::uint8_t *at, std::int16_t value)
-{
-    at[0] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(value) >> 8);
-    at[1] = static_cast<std::uint8_t>(value & 0xFF);
-}
-
-std::int16_t get16(const std::uint8_t *at)
-{
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>((at[0] << 8) | at[1]));
-}
-
-} // namespace
+using namespace recordbytes;
 
 ShapeBaseRecord ShapeBaseRecord::FromShape(const TDgmShape &shape)
 {
@@ -39,24 +27,21 @@ ShapeBaseRecord ShapeBaseRecord::FromShape(const TDgmShape &shape)
 std::array<std::uint8_t, ShapeBaseRecord::kBytes> ShapeBaseRecord::ToBytes() const
 {
     std::array<std::uint8_t, kBytes> b{};
-    put16(&b[0], Typ);
-    put16(&b[2], fExtentRect.Top);
-    put16(&b[4], fExtentRect.Left);
-    put16(&b[6], fExtentRect.Bottom);
-    put16(&b[8], fExtentRect.Right);
+    putBe16(&b[0], Typ);
+    putRect(&b[2], fExtentRect);
     b[10] = fIsSelected ? 1 : 0;
     b[11] = fIsLargeIcon ? 1 : 0;
-    put16(&b[12], fIdentifier);
-    put16(&b[14], fPos.Y);
-    put16(&b[16], fPos.X);
-    put16(&b[18], fMyLevel);
+    putBe16(&b[12], fIdentifier);
+    putBe16(&b[14], fPos.Y);
+    putBe16(&b[16], fPos.X);
+    putBe16(&b[18], fMyLevel);
     // RGBColor: each 8-bit component in the high byte of its 16-bit word.
     b[20] = static_cast<std::uint8_t>(fColor & 0xFF);
     b[22] = static_cast<std::uint8_t>((fColor >> 8) & 0xFF);
     b[24] = static_cast<std::uint8_t>((fColor >> 16) & 0xFF);
-    put16(&b[26], fFill);
-    put16(&b[28], fParentOrganizerID);
-    put16(&b[30], fParentOrganizerPanel);
+    putBe16(&b[26], fFill);
+    putBe16(&b[28], fParentOrganizerID);
+    putBe16(&b[30], fParentOrganizerPanel);
     b[32] = fBrowseVisible ? 1 : 0;
     b[33] = fRunScriptOnHover ? 1 : 0;
     return b;
@@ -67,22 +52,19 @@ void ShapeBaseRecord::FromBytesAfterType(const std::uint8_t *bytes, int count)
     // Offsets below are those of the whole record; `bytes` starts after the type code.
     auto at = [bytes](int offset) { return bytes + offset - 2; };
     if (count >= kOldBytesAfterType) {
-        fExtentRect.Top = get16(at(2));
-        fExtentRect.Left = get16(at(4));
-        fExtentRect.Bottom = get16(at(6));
-        fExtentRect.Right = get16(at(8));
+        fExtentRect = rectAt(at(2));
         fIsSelected = *at(10) != 0;
         fIsLargeIcon = *at(11) != 0;
-        fIdentifier = get16(at(12));
-        fPos.Y = get16(at(14));
-        fPos.X = get16(at(16));
-        fMyLevel = get16(at(18));
+        fIdentifier = be16(at(12));
+        fPos.Y = be16(at(14));
+        fPos.X = be16(at(16));
+        fMyLevel = be16(at(18));
         fColor = SystemColor(*at(20)) | (SystemColor(*at(22)) << 8) | (SystemColor(*at(24)) << 16);
-        fFill = get16(at(26));
+        fFill = be16(at(26));
     }
     if (count >= kBytesAfterType) {
-        fParentOrganizerID = get16(at(28));
-        fParentOrganizerPanel = get16(at(30));
+        fParentOrganizerID = be16(at(28));
+        fParentOrganizerPanel = be16(at(30));
         fBrowseVisible = *at(32) != 0;
         fRunScriptOnHover = *at(33) != 0;
     }
