@@ -14,12 +14,12 @@ char16_t cp1252ToUnicode(unsigned char byte);
 
 // The Windows-1252 byte for a Unicode character, or `fallback` when the code page has none.
 unsigned char unicodeToCp1252(char32_t ch, unsigned char fallback = '?');
-
+// A user's text: characters the code page lacks are kept as "&#N;" (platform/CharacterReferences.h).
 QString fromCp1252(std::string_view bytes);
 std::string toCp1252(const QString &text, unsigned char fallback = '?');
 
-// True when every character of the text has a Windows-1252 byte, so that toCp1252 keeps it whole.
-// A path that fails this cannot be recorded in a stored document without changing it.
+// True when every character of the text has a Windows-1252 byte, so that toCp1252Plain keeps it
+// whole. A path that fails this cannot be recorded in a stored document without changing it.
 bool holdsOnlyCp1252(const QString &text);
 
 } // namespace platform

@@ -32,7 +32,7 @@ QString fileNameToQString(std::string_view name)
         return QString::fromLatin1(name.data(), qsizetype(name.size()));
     if (isUtf8(name))
         return QString::fromUtf8(name.data(), qsizetype(name.size()));
-    return fromCp1252(name);
+    return fromCp1252Plain(name);
 }
 
 std::string fileNameFromQString(const QString &name)
@@ -54,7 +54,7 @@ bool fileNameToRecorded(std::string_view name, std::string &recorded)
         recorded.clear();
         return false;
     }
-    recorded = toCp1252(text);
+    recorded = toCp1252Plain(text);
     return true;
 }
 

@@ -24,7 +24,7 @@ bool fileNameToRecorded(std::string_view name, std::string &recorded);
 // True when the path can be written to a Windows-1252 field unchanged.
 bool fileNameRecordable(std::string_view name);
 
-// The path inside a Windows-1252 message text: "?" stands for a character the code page lacks.
+// The path inside a Windows-1252 message text, a character the code page lacks kept as a reference.
 std::string fileNameInMessage(std::string_view name);
 
 } // namespace platform

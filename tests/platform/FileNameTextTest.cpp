@@ -54,6 +54,6 @@ TEST(FileNameText, RecordedBytesStillNameTheirFile)
     EXPECT_EQ(platform::fileNameToQString("/p/Caf\xe9.DD"), QStringLiteral("/p/Caf\u00e9.DD"));
     EXPECT_EQ(platform::fileNameFromRecorded("/p/Caf\xe9.DD"), "/p/Caf\xc3\xa9.DD");
     EXPECT_EQ(platform::fileNameInMessage(platform::fileNameFromQString(QStringLiteral("/p/\u043f\u0430.TXT"))),
-              "/p/??.TXT");
+              "/p/&#1087;&#1072;.TXT");
     EXPECT_EQ(platform::fileNameInMessage("/p/Caf\xc3\xa9.DD"), "/p/Caf\xe9.DD");
 }

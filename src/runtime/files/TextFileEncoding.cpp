@@ -67,7 +67,7 @@ TextFileEncoding DetectTextFileEncoding(std::string_view bytes)
 QString DecodeTextFile(std::string_view bytes, const TextFileEncoding &encoding)
 {
     if (!encoding.utf8)
-        return platform::fromCp1252(bytes);
+        return platform::fromCp1252Plain(bytes);
     if (encoding.byteOrderMark && bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         bytes.remove_prefix(kByteOrderMark.size());
     // The file's own mark is gone; a second one is a character of the text (U+FEFF), which

@@ -1,4 +1,5 @@
 #include "runtime/xml/XMLNode.h"
+#include "platform/CharacterReferences.h"
 #include "platform/LargeBlock.h"
 #include "platform/SaveFile.h"
 
@@ -57,11 +58,16 @@ void appendCDataContent(std::string &out, std::string_view content)
 }
 
 // A value that the plain form would not give back: markup characters, or nothing but white space
-// (the reader skips white space before a closing tag).
+// (the reader skips white space before a closing tag). The character references that stand for
+// a user's letters beyond the code page ("&#1050;") are no such markup: written plain, every XML
+// reader decodes them to those letters, and this reader keeps them as they are stored.
 bool needsCData(std::string_view text)
 {
-    if (text.find_first_of("<&") != std::string_view::npos)
+    if (text.find('<') != std::string_view::npos)
         return true;
+    for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1))
+        if (platform::cp1252ReferenceAt(text, at) == 0)
+            return true;
     if (text.empty())
         return false;
     for (char c : text)
