@@ -1,5 +1,6 @@
 #include "platform/FileNameText.h"
 
+#include "platform/CharacterReferences.h"
 #include "platform/CodePage.h"
 
 #include <QStringDecoder>

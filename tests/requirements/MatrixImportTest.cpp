@@ -10,7 +10,9 @@
 #include "requirements/matrix/MatrixImport.h"
 #include "requirements/matrix/TMatrixForm.h"
 #include "requirements/model/TRqtDoc.h"
+#include "runtime/files/ExchangeText.h"
 #include "runtime/files/FileBytes.h"
+#include "platform/CodePage.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QApplication>
@@ -177,6 +179,70 @@ TEST_F(MatrixImport, TheListButtonWritesTheChosenFormat)
     EXPECT_NE(bytes.find("\tSign in.\t"), std::string::npos) << bytes;
     EXPECT_EQ(messages(), "");
     EXPECT_EQ(form.Model().Settings.Config.ListFormat, kTabDelimited);
+}
+
+// An Author typed in Cyrillic (with CJK and an emoji) goes out through each of the three formats
+// as the letters themselves, readable by a spreadsheet, and an edited file comes back as typed.
+TEST_F(MatrixImport, LettersBeyondTheCodePageGoOutAndComeBackThroughEveryFormat)
+{
+    const QString author = QString::fromUtf8("\u041e\u043b\u0435\u043d\u0430 \u4f60\u597d \U0001F600");
+    const QString edited = QString::fromUtf8("\u041e\u043a\u0441\u0430\u043d\u0430 \u4f60\u597d \U0001F600");
+    saveNew("Kyiv", "#Details\rPriority: Low\rAuthor: " + platform::toCp1252(author) + "\r##\r");
+    ASSERT_EQ(messages(), "");
+    struct Format {
+        const char *radio;
+        const char *file;
+    };
+    for (const Format &format :
+         {Format{"CommaRadio", "Out.csv"}, Format{"TabRadio", "Out.txt"}, Format{"DIFRadio", "Out.dif"}}) {
+        SCOPED_TRACE(format.radio);
+        const std::string file = path(format.file);
+        SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{QString::fromStdString(file)}; });
+        auto choose = [&format] {
+            QTimer::singleShot(0, [&format] {
+                auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                ASSERT_TRUE(dialog);
+                dialog->findChild<QRadioButton *>(QString::fromLatin1(format.radio))->setChecked(true);
+                if (auto *update = dialog->findChild<QRadioButton *>(QStringLiteral("UpdateFieldsRadio")))
+                    update->setChecked(true);
+                if (auto *ignore = dialog->findChild<QRadioButton *>(QStringLiteral("IgnoreOtherRadio")))
+                    ignore->setChecked(true);
+                dialog->accept();
+            });
+        };
+        TMatrixForm form;
+        form.Init(doc);
+        choose();
+        form.ListBtnClick();
+        std::string bytes;
+        ASSERT_TRUE(ReadFileBytes(QString::fromStdString(file), bytes));
+        ASSERT_EQ(bytes.rfind("\xEF\xBB\xBF", 0), 0u) << "UTF-8 with its mark";
+        const QString text = QString::fromUtf8(bytes);
+        EXPECT_TRUE(text.contains(author)) << bytes;
+        EXPECT_FALSE(text.contains(QStringLiteral("&#"))) << bytes;
+
+        // Edited in a spreadsheet and saved again (as UTF-8, with or without the mark).
+        QString changed = text;
+        changed.replace(author, edited);
+        ASSERT_TRUE(WriteFileBytes(QString::fromStdString(file), changed.mid(1).toStdString()));
+        choose();
+        form.ImportBtnClick();
+        EXPECT_NE(definitionOf("Kyiv").find("Author: " + platform::toCp1252(edited) + "\r"), std::string::npos)
+            << definitionOf("Kyiv");
+        EXPECT_EQ(messages(), "");
+        // Back to the original for the next format.
+        import("Name,Author\rKyiv," + platform::toCp1252(author) + "\r", kIgnore, kUpdateFields, kIgnore);
+        ASSERT_NE(definitionOf("Kyiv").find(platform::toCp1252(author)), std::string::npos);
+    }
+    // A table of Latin-1 text alone stays Windows-1252, as it always was.
+    EXPECT_EQ(ExchangeFileBytes("Gr\xf6\xdf"
+                                "e"),
+              "Gr\xf6\xdf"
+              "e");
+    EXPECT_EQ(ExchangeTextFromFile("Gr\xf6\xdf"
+                                   "e"),
+              "Gr\xf6\xdf"
+              "e");
 }
 
 namespace matriximporttest {

@@ -50,6 +50,12 @@ TEST(CharClasses, StrippingAndTrimming)
     EXPECT_EQ(StripOperatorChars("a-b*c;d%e!"), "abcd%e!");
     EXPECT_EQ(StripOperatorChars(std::string(199, 'x') + "yz").size(), 200u);
     EXPECT_EQ(StripOperatorChars(std::string(200, 'x') + "y"), std::string(200, 'x'));
+    // A letter beyond the code page, stored as a reference, is one whole character of a name.
+    EXPECT_EQ(StripOperatorChars("&#1050;+&#1080;=&#20320;&x#;"), "&#1050;&#1080;&#20320;x");
+    std::string cyrillic;
+    for (int i = 0; i < 250; ++i)
+        cyrillic += "&#1050;";
+    EXPECT_EQ(StripOperatorChars(cyrillic), cyrillic.substr(0, 200 * 7));
     EXPECT_EQ(StripNonAsciiChars(std::string("a\xE4") + '\0' + "b\x7F"), "ab\x7F");
     EXPECT_EQ(FirstNonAlphaNumChar(""), ' ');
     EXPECT_EQ(FirstNonAlphaNumChar("abc123"), ' ');

@@ -401,7 +401,9 @@ TEST(NameHelpersTest, CleanAndReplace)
     };
     for (const Case &c : {Case{"Sales: Order!", "Sales:Order"}, Case{"Sales:", ""}, Case{":", ":"}, Case{"a b", "ab"},
                           Case{std::string(30, 'N') + ":", std::string(30, 'N') + ":"},
-                          Case{std::string(210, 'x'), std::string(200, 'x')}}) {
+                          Case{std::string(210, 'x'), std::string(200, 'x')},
+                          // A letter stored as a reference leaves as a whole, never as its digits.
+                          Case{"&#1054;la &#128512;Smith", "laSmith"}}) {
         std::string name = c.in;
         CleanName(name);
         EXPECT_EQ(name, c.out) << c.in;

@@ -1,4 +1,5 @@
 #include "runtime/xml/XMLNode.h"
+#include "platform/CodePage.h"
 
 #include "runtime/files/BinaryStream.h"
 #include "runtime/files/FileBytes.h"
@@ -6,6 +7,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include "support/TestSupport.h"
 
@@ -842,4 +844,33 @@ TEST(XMLReader, ElementsLeftUnreadReadLaterAsTheWholeReadMadeThem)
     tables->ChildAt(1)->ReadDeferred(read);
     EXPECT_EQ(read.Attribute("Id"), "a&b");
     EXPECT_EQ(valueAt(read, "Table.Table"), "deep");
+}
+
+// A user's letters beyond the code page are stored as character references; the writer leaves
+// them plain (no CDATA), so that any XML reader decodes them, and this reader gives back the bytes.
+TEST(XMLWriter, LettersBeyondTheCodePageAreReferencesEveryReaderDecodes)
+{
+    const QString letters = QString::fromUtf8("\u041a\u0438\u0457\u0432 \u4f60\u597d \U0001F600");
+    const QString typed = QString::fromUtf8("a & b &#1050; \u041a < c");
+    TXMLNode doc(kXmlDocument);
+    TXMLNode *root = doc.CreateChildNode(0, kXmlElement);
+    root->SetAttribute("Name", "R");
+    root->CreateChildNodeNameValue("Plain", platform::toCp1252(letters));
+    root->CreateChildNodeNameValue("Mixed", platform::toCp1252(typed));
+    const std::string text = doc.WriteXMLToText();
+    EXPECT_NE(text.find("<Plain>&#1050;&#1080;&#1111;&#1074; &#20320;&#22909; &#128512;</Plain>"), std::string::npos)
+        << text;
+
+    QXmlStreamReader reader(QByteArray::fromStdString(text));
+    QString plain;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("Plain"))
+            plain = reader.readElementText();
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(plain, letters);
+
+    const auto back = parse(text);
+    EXPECT_EQ(platform::fromCp1252(valueAt(*back, "R.Plain")), letters);
+    EXPECT_EQ(platform::fromCp1252(valueAt(*back, "R.Mixed")), typed);
 }

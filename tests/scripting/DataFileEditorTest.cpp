@@ -297,3 +297,45 @@ TEST_F(DataFileEditor, EditDataFileRunsTheEditorModallyAndOkSaves)
     EXPECT_EQ(names, (StringList{"Variable1"}));
     EXPECT_EQ(values, (StringList{"12.5"}));
 }
+
+// Letters beyond the code page typed into names, units, values and list items come back as typed
+// after OK and reopening, the file holding them as character references (never "?").
+TEST_F(DataFileEditor, LettersBeyondTheCodePageSurviveSaveAndReopen)
+{
+    const QString kyiv = QString::fromUtf8("\u041a\u0438\u0457\u0432");
+    const QString hello = QString::fromUtf8("\u041f\u0440\u0438\u0432\u0435\u0442 \u4f60\u597d");
+    const QString emoji = QString::fromUtf8("\U0001F600 ok");
+    {
+        TDataFileEditorDlg editor;
+        editor.Init(path);
+        editor.NewNameBtn->click();
+        type(editor.NameEdit, kyiv + QStringLiteral("+1"));
+        editor.ListRadio->click();
+        type(editor.SizeEdit, QStringLiteral("3"));
+        type(editor.UnitsEdit, QString::fromUtf8("\u043c/\u0441"));
+        editor.ArrayData->item(0, 1)->setText(kyiv);
+        editor.ArrayData->item(1, 1)->setText(hello);
+        editor.ArrayData->item(2, 1)->setText(emoji);
+        editor.NewNameBtn->click();
+        type(editor.ValueEdit, hello + QStringLiteral(" Gr\u00f6\u00dfe"));
+        editor.OKBtn->click();
+        EXPECT_EQ(editor.result(), QDialog::Accepted);
+    }
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_FALSE(bytes.contains('?')) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("&#1050;&#1080;&#1111;&#1074;$|~")) << bytes.toStdString();
+
+    TDataFileEditorDlg again;
+    again.Init(path);
+    ASSERT_EQ(again.NameListBox->count(), 2);
+    EXPECT_EQ(again.NameListBox->item(0)->text(), kyiv + QStringLiteral("1"));
+    again.NameListBox->setCurrentRow(0);
+    EXPECT_EQ(again.UnitsEdit->text(), QString::fromUtf8("\u043c\u0441"));
+    EXPECT_EQ(again.ArrayData->item(0, 1)->text(), kyiv);
+    EXPECT_EQ(again.ArrayData->item(1, 1)->text(), hello);
+    EXPECT_EQ(again.ArrayData->item(2, 1)->text(), emoji);
+    again.NameListBox->setCurrentRow(1);
+    EXPECT_EQ(again.ValueEdit->text(), hello + QStringLiteral(" Gr\u00f6\u00dfe"));
+}

@@ -1,3 +1,5 @@
+#include "platform/CodePage.h"
+#include "runtime/files/ExchangeText.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "scripting/datafiles/DataExchange.h"
@@ -251,4 +253,165 @@ TEST(DataFileExchange, ImportedSeparatorsAreTakenOutAndNoItemGainsValues)
     EXPECT_EQ(items, (std::vector<std::string>{"12", "xy$|~z"}));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("VALUES CHANGED ON IMPORT"), std::string::npos) << boxes[0];
+}
+
+// What a spreadsheet saves: quoted fields with the delimiter, doubled quotes and line breaks,
+// empty fields, CR LF line ends and a line end after the last row.
+TEST(DataFileExchange, DelimitedTextIsReadWithSpreadsheetQuoting)
+{
+    using Records = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(ParseDelimitedText(
+                  "Town,Note\r\n\"Nord, Ost\",\"He said \"\"hi\"\"\"\r\n,x\r\n\"two\nlines\",5\" pipe\r\n", ','),
+              (Records{{"Town", "Note"}, {"Nord, Ost", "He said \"hi\""}, {"", "x"}, {"two\nlines", "5\" pipe"}}));
+    EXPECT_EQ(ParseDelimitedText("a\tb\rc\t\"d\te\"", '\t'), (Records{{"a", "b"}, {"c", "d\te"}}));
+    EXPECT_EQ(ParseDelimitedText("1\n\n2", ','), (Records{{"1"}, {""}, {"2"}})) << "an empty row is a row";
+    EXPECT_EQ(ParseDelimitedText("", ','), Records{});
+    EXPECT_EQ(ParseDelimitedText("\"open", ','), (Records{{"open"}})) << "an unclosed quote ends with the text";
+
+    // What the export writes reads back value for value.
+    const std::vector<std::string> values{"Nord, Ost", "He said \"hi\"", "\"", "plain", "", "a\tb", "x\ry"};
+    for (const char delimiter : {',', '\t'}) {
+        for (const bool byRow : {false, true}) {
+            const Records read = ParseDelimitedText(ExportDataText({JoinDataValues(values)}, delimiter, byRow),
+                                                    delimiter);
+            std::vector<std::string> back;
+            for (const auto &record : read)
+                for (const auto &field : record)
+                    back.push_back(field);
+            EXPECT_EQ(back, values) << "delimiter " << int(delimiter) << (byRow ? " by row" : " by column");
+        }
+    }
+}
+
+namespace datafileexchangetest {
+
+// The import dialog on `values`, fed the file `bytes` through its own Select Import File button.
+struct ImportRun {
+    std::vector<std::string> values;
+    std::vector<std::string> types;
+    std::vector<BoxRequest> boxes;
+};
+
+ImportRun importFile(const std::vector<std::string> &names, std::vector<std::string> types,
+                     std::vector<std::string> values, const std::string &bytes, bool headings, BoxAnswer growAnswer,
+                     const std::vector<int> &chosen)
+{
+    ImportRun run;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Sheet.csv"));
+    {
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes.data(), qsizetype(bytes.size()));
+    }
+    const MessageBoxHandler keptBoxes = SetMessageBoxHandler([&](const BoxRequest &r) {
+        run.boxes.push_back(r);
+        return r.kind == BoxKind::YesNo ? growAnswer : BoxAnswer::Ok;
+    });
+    const FileDialogHandler kept = SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{file}; });
+    {
+        TImportDataFileDlg dialog(names, types, values);
+        dialog.HeadingsCheckBox->setChecked(headings);
+        dialog.PickBtn->click();
+        for (std::size_t k = 0; k < chosen.size(); ++k)
+            dialog.Targets[k]->setCurrentIndex(dialog.Targets[k]->findData(chosen[k]));
+        dialog.OKBtn->click();
+        run.types = dialog.Types();
+    }
+    SetFileDialogHandler(kept);
+    SetMessageBoxHandler(keptBoxes);
+    run.values = values;
+    return run;
+}
+
+} // namespace datafileexchangetest
+
+// A UTF-8 file from a spreadsheet (mark, headings, quoting, four rows) fills three items with all
+// four rows after the user agrees to grow them; the letters come through whole.
+TEST(DataFileExchange, ASpreadsheetFileImportsEveryRowAndEveryLetter)
+{
+    const std::vector<std::string> names{"Speed", "Towns", "Notes", "Counts"};
+    const std::vector<std::string> types{"variable#kmh", "list##3", "array#m#3", "array##1,3"};
+    const std::vector<std::string> start{"12", "a$|~b$|~c", "1$|~2$|~3", "x$|~y$|~z"};
+    const std::string sheet = "\xEF\xBB\xBFTown,Note,Count\r\n"
+                              "\"Nord, Ost\",\"He said \"\"hi\"\"\",1\r\n"
+                              "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0,\xE4\xBD\xA0\xE5\xA5\xBD,2\r\n"
+                              "Gr\xC3\xB6\xC3\x9F"
+                              "e,\xF0\x9F\x98\x80,3\r\n"
+                              "Last,row,4\r\n";
+    const ImportRun run = importFile(names, types, start, sheet, true, BoxAnswer::Yes, {1, 2, 3});
+    ASSERT_FALSE(run.boxes.empty());
+    EXPECT_EQ(run.boxes.front().kind, BoxKind::YesNo);
+    EXPECT_NE(run.boxes.front().text.find("Towns: 3 to 4 values"), std::string::npos) << run.boxes.front().text;
+    const std::vector<std::string> towns = SplitDataValues(run.values[1]);
+    ASSERT_EQ(towns.size(), 4u);
+    EXPECT_EQ(towns[0], "Nord, Ost");
+    EXPECT_EQ(platform::fromCp1252(towns[1]), QString::fromUtf8("\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0"));
+    EXPECT_EQ(towns[2], "Gr\xf6\xdf"
+                        "e");
+    EXPECT_EQ(towns[3], "Last");
+    EXPECT_EQ(run.types[1], "list##4");
+    const std::vector<std::string> notes = SplitDataValues(run.values[2]);
+    ASSERT_EQ(notes.size(), 4u);
+    EXPECT_EQ(notes[0], "He said \"hi\"");
+    EXPECT_EQ(platform::fromCp1252(notes[1]), QString::fromUtf8("\xE4\xBD\xA0\xE5\xA5\xBD"));
+    EXPECT_EQ(platform::fromCp1252(notes[2]), QString::fromUtf8("\xF0\x9F\x98\x80"));
+    EXPECT_EQ(run.types[2], "array#m#4");
+    // An array of two dimensions keeps its shape; the value it has no room for is reported.
+    EXPECT_EQ(run.values[3], "1$|~2$|~3");
+    EXPECT_EQ(run.types[3], "array##1,3");
+    ASSERT_GE(run.boxes.size(), 2u);
+    EXPECT_NE(run.boxes.back().text.find("VALUES NOT IMPORTED"), std::string::npos) << run.boxes.back().text;
+    EXPECT_NE(run.boxes.back().text.find("Column 3: 1 value(s) beyond the 3 that Counts holds"), std::string::npos)
+        << run.boxes.back().text;
+    EXPECT_EQ(run.values[0], "12");
+}
+
+// Declining to grow stores what fits and says what was left out; a Windows-1252 file (not UTF-8)
+// reads as Windows-1252, and without the headings box the first line is data as it always was.
+TEST(DataFileExchange, DecliningToGrowReportsWhatWasLeftOut)
+{
+    const ImportRun run = importFile({"Towns"}, {"list##2"}, {"a$|~b"},
+                                     "Gr\xf6\xdf"
+                                     "e\r\nM\xfcnchen\r\nWien\r\n",
+                                     false, BoxAnswer::No, {0});
+    EXPECT_EQ(run.values[0], "Gr\xf6\xdf"
+                             "e$|~M\xfc"
+                             "nchen");
+    EXPECT_EQ(run.types[0], "list##2");
+    ASSERT_EQ(run.boxes.size(), 2u);
+    EXPECT_NE(run.boxes[1].text.find("Column 1: 1 value(s) beyond the 2 that Towns holds"), std::string::npos)
+        << run.boxes[1].text;
+
+    // More than ten columns: the rest is reported, not silently dropped.
+    const ImportRun wide = importFile({"A"}, {"list##1"}, {"x"}, "0,1,2,3,4,5,6,7,8,9,10,11\r\n", false, BoxAnswer::No,
+                                      {0});
+    EXPECT_EQ(wide.values[0], "0");
+    ASSERT_EQ(wide.boxes.size(), 1u);
+    EXPECT_NE(wide.boxes[0].text.find("2 column(s) beyond the tenth"), std::string::npos) << wide.boxes[0].text;
+}
+
+// Exported letters beyond the code page go out as UTF-8 with a mark, which the import reads back;
+// Latin-1 text goes out as the Windows-1252 bytes it always was.
+TEST(DataFileExchange, ExportWritesUtf8OnlyWhenTheTextNeedsIt)
+{
+    const std::string moscow = platform::toCp1252(
+        QString::fromUtf8("\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0"));
+    const std::string exported = ExchangeFileBytes(ExportDataText({"Gr\xf6\xdf"
+                                                                   "e$|~"
+                                                                   + moscow},
+                                                                  ',', false));
+    EXPECT_EQ(exported, "\xEF\xBB\xBFGr\xC3\xB6\xC3\x9F"
+                        "e\r\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0");
+    EXPECT_EQ(ExchangeTextFromFile(exported), "Gr\xf6\xdf"
+                                              "e\r"
+                                                  + moscow);
+    EXPECT_EQ(ExchangeFileBytes(ExportDataText({"Gr\xf6\xdf"
+                                                "e$|~x"},
+                                               ',', false)),
+              "Gr\xf6\xdf"
+              "e\rx");
+    // A literal reference typed by the user is text, not a letter.
+    const std::string typed = platform::toCp1252(QStringLiteral("&#1050;"));
+    EXPECT_EQ(ExchangeFileBytes(typed), "&#1050;");
 }

@@ -132,6 +132,44 @@ TEST_F(ScrapbookWindow, AddingIsWrittenOnlyAfterOkAndKeepsTheSelectionsIndentati
     EXPECT_EQ(window.SelectedTitle(), "    Notes");
 }
 
+// A note titled and written in Cyrillic, CJK and emoji keeps every letter: in the list at once,
+// in the file, and when the scrapbook is read again and the note edited once more.
+TEST_F(ScrapbookWindow, LettersBeyondTheCodePageAreKeptInTitlesAndComments)
+{
+    const QString title = QString::fromUtf8("\u041a\u0438\u0457\u0432");
+    const QString comments = QString::fromUtf8(
+        "\u041f\u0440\u0438\u0432\u0435\u0442 \u4f60\u597d\n\U0001F600 Gr\u00f6\u00dfe");
+    window.show();
+    parameters = [&](TPictureParmsDlg &dialog) {
+        dialog.TitleEdit->setText(title);
+        dialog.CommentsMemo->setPlainText(comments);
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    };
+    window.AddBtnClick();
+    ASSERT_EQ(window.ListBox->count(), 1);
+    EXPECT_EQ(window.ListBox->item(0)->text(), title);
+    const ScrapbookContents saved = contents();
+    ASSERT_EQ(saved.Items.size(), 1u);
+    EXPECT_EQ(saved.Items[0].Title, "&#1050;&#1080;&#1111;&#1074;");
+    EXPECT_EQ(saved.Items[0].Comments.find('?'), std::string::npos) << saved.Items[0].Comments;
+
+    // Edited again: the dialog shows the letters, and OK without a change keeps them.
+    QString shownTitle, shownComments;
+    parameters = [&](TPictureParmsDlg &dialog) {
+        shownTitle = dialog.TitleEdit->text();
+        shownComments = dialog.CommentsMemo->toPlainText();
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    };
+    window.SelectTitle(saved.Items[0].Title);
+    window.EditBtnClick();
+    EXPECT_EQ(shownTitle, title);
+    EXPECT_EQ(shownComments, comments);
+    EXPECT_EQ(contents().Items[0].Comments, saved.Items[0].Comments);
+    EXPECT_EQ(contents().Items[0].Title, saved.Items[0].Title);
+}
+
 TEST_F(ScrapbookWindow, TheCommentsMenuOffersWhatApplies)
 {
     ScrapbookContents start;

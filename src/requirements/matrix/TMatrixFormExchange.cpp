@@ -16,6 +16,7 @@
 #include "requirements/matrix/MatrixImport.h"
 #include "requirements/matrix/TMatrixForm.h"
 #include "requirements/model/TRqtDoc.h"
+#include "runtime/files/ExchangeText.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
@@ -132,7 +133,8 @@ void TMatrixForm::ListBtnClick()
         ShowLastError();
         LastError = 0;
     }
-    offerToSave(text.Text, rqtmatrix::TableFileName(config.ListFormat), rqtmatrix::TableSaveFilter(config.ListFormat));
+    offerToSave(ExchangeFileBytes(text.Text), rqtmatrix::TableFileName(config.ListFormat),
+                rqtmatrix::TableSaveFilter(config.ListFormat));
     fFile.WriteMatrix(fModel.Settings);
 }
 
@@ -183,7 +185,8 @@ void TMatrixForm::ImportBtnClick()
         return;
     }
 
-    const rqtmatrix::ImportTable table = rqtmatrix::ReadImportTable(bytes, config.ListFormat, fModel.Fields);
+    const rqtmatrix::ImportTable table = rqtmatrix::ReadImportTable(ExchangeTextFromFile(bytes), config.ListFormat,
+                                                                    fModel.Fields);
     if (table.NameColumn < 0) {
         // Without names no row can match an entry: "Delete" for the other entries would delete them all.
         CustomMessage = "The file has no column headed \"Name\", so none of its rows names an entry.  Nothing was "

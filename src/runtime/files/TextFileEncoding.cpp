@@ -1,5 +1,6 @@
 #include "runtime/files/TextFileEncoding.h"
 
+#include "platform/CharacterReferences.h"
 #include "platform/CodePage.h"
 
 #include <QStringDecoder>

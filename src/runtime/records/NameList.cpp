@@ -1,4 +1,5 @@
 #include "runtime/records/NameList.h"
+#include "platform/CharacterReferences.h"
 
 #include "runtime/text/CharClasses.h"
 #include "runtime/records/ExchangeSort.h"
@@ -379,7 +380,20 @@ void ClipToNameLength(std::string &name)
 
 void CleanName(std::string &name)
 {
-    std::erase_if(name, [](char c) { return !isNameCharacter(c); });
+    // A letter beyond the code page is held as a character reference ("&#1050;"): it goes as a
+    // whole, as the "?" that once stood for it did, never leaving its digits behind as a name.
+    std::string kept;
+    kept.reserve(name.size());
+    for (std::size_t i = 0; i < name.size();) {
+        if (const std::size_t reference = platform::cp1252ReferenceAt(name, i)) {
+            i += reference;
+            continue;
+        }
+        if (isNameCharacter(name[i]))
+            kept += name[i];
+        ++i;
+    }
+    name = std::move(kept);
     ClipToNameLength(name);
     // Nothing after the namespace prefix ("Sales:") is no name at all. The prefix is the text
     // before the first ":", at most 20 characters of it.

@@ -1,4 +1,5 @@
 #include "runtime/text/CharClasses.h"
+#include "platform/CharacterReferences.h"
 
 #include "runtime/options/RuntimeOptions.h"
 #include "runtime/dialogs/EditControls.h"
@@ -87,10 +88,20 @@ std::string LowerCaseText(std::string text)
 
 std::string StripOperatorChars(const std::string &text)
 {
+    // A letter beyond the code page, held as a character reference ("&#1050;"), is one character
+    // of the name: kept whole, and counted as one against the limit.
     std::string result;
-    for (unsigned char c : text.substr(0, kNameLimit))
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size() && characters < kNameLimit; ++characters) {
+        if (const std::size_t reference = platform::cp1252ReferenceAt(text, i)) {
+            result.append(text, i, reference);
+            i += reference;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(text[i++]);
         if (!IsOperatorChar(c) && c != ';')
             result += static_cast<char>(c);
+    }
     return result;
 }
 

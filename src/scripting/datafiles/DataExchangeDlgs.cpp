@@ -5,6 +5,7 @@
 #include "platform/FileNameText.h"
 #include "runtime/text/CharBlockOps.h"
 #include "runtime/text/DelimitedFields.h"
+#include "runtime/files/ExchangeText.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/files/TMyFileStream.h"
@@ -146,7 +147,7 @@ void TExportDataFileDlg::OKBtnClick()
     const QStringList chosen = RunFileDialog(request);
     if (!chosen.isEmpty()) {
         CharBlock block;
-        AnsiToTextBlock(ExportText(), block);
+        AnsiToTextBlock(ExchangeFileBytes(ExportText()), block);
         SaveBlockToFile(block, chosen.first());
     }
     accept();
@@ -154,7 +155,7 @@ void TExportDataFileDlg::OKBtnClick()
 
 TImportDataFileDlg::TImportDataFileDlg(const std::vector<std::string> &names, const std::vector<std::string> &types,
                                        std::vector<std::string> &values, QWidget *parent)
-    : QDialog(parent), fValues(values)
+    : QDialog(parent), fNames(names), fTypes(types), fValues(values)
 {
     setObjectName(QStringLiteral("ImportDataFileDlg"));
     setWindowTitle(QStringLiteral("Import Data File"));
@@ -171,6 +172,10 @@ TImportDataFileDlg::TImportDataFileDlg(const std::vector<std::string> &names, co
     defaults->addWidget(DefaultCheckBox);
     defaults->addWidget(DefaultEdit);
     layout->addLayout(defaults);
+    // A spreadsheet's file usually begins with a line of headings, which are no values.
+    HeadingsCheckBox = new QCheckBox(QStringLiteral("Skip the First Line (Headings)"));
+    HeadingsCheckBox->setObjectName(QStringLiteral("HeadingsCheckBox"));
+    layout->addWidget(HeadingsCheckBox);
     layout->addWidget(new QLabel(QStringLiteral("2. Select the file to import.")));
     PickBtn = new QPushButton(QStringLiteral("Select Import File"));
     PickBtn->setObjectName(QStringLiteral("PickBtn"));
@@ -231,19 +236,25 @@ void TImportDataFileDlg::PickBtnClick()
         return;
     }
     PathLabel->setText(chosen.first());
-    SetInput(TextBlockToAnsi(block));
+    SetInput(ExchangeTextFromFile(TextBlockToAnsi(block)));
 }
 
 void TImportDataFileDlg::SetInput(const std::string &text)
 {
-    fLines = SplitImportLines(text);
+    fRecords = ParseDelimitedText(text, Format.delimiter());
+    if (HeadingsCheckBox->isChecked() && !fRecords.empty())
+        fRecords.erase(fRecords.begin());
     fHaveInput = true;
     // The format read the file; it can no longer change.
     Format.TabColumn->parentWidget()->setVisible(false);
     DefaultCheckBox->setVisible(false);
     DefaultEdit->setVisible(false);
-    const std::size_t fields = SplitDelimitedFields(fLines.front(), std::string(1, Format.delimiter())).size();
-    const std::size_t shown = std::min<std::size_t>(Format.byRow() ? fLines.size() : std::max<std::size_t>(fields, 1),
+    HeadingsCheckBox->setVisible(false);
+    std::size_t fields = 0;
+    for (const auto &record : fRecords)
+        fields = std::max(fields, record.size());
+    const std::size_t shown = std::min<std::size_t>(Format.byRow() ? std::max<std::size_t>(fRecords.size(), 1)
+                                                                   : std::max<std::size_t>(fields, 1),
                                                     kImportTargets);
     for (std::size_t k = 0; k < kImportTargets; ++k) {
         TargetLabels[k]->setVisible(k < shown);
@@ -257,13 +268,39 @@ void TImportDataFileDlg::OKBtnClick()
         std::array<int, kImportTargets> targets{};
         for (std::size_t k = 0; k < kImportTargets; ++k)
             targets[k] = Targets[k]->currentData().toInt();
-        const int cleaned = ImportDataText(fValues, fLines, Format.delimiter(), Format.byRow(), targets,
-                                           DefaultCheckBox->isChecked(), platform::toCp1252(DefaultEdit->text()));
-        if (cleaned > 0) {
-            CustomMessage = "VALUES CHANGED ON IMPORT" + MessageSeparator + std::to_string(cleaned)
+        // Growing changes the shape of an array that scripts and charts may rely on: asked first.
+        // Without anyone to ask (a batch run) the items keep their size and the rest is reported.
+        bool grow = false;
+        const std::vector<std::string> tooShort = ItemsTooShortForImport(fNames, fTypes, fValues, fRecords,
+                                                                         Format.byRow(), targets);
+        if (!tooShort.empty()) {
+            std::string list;
+            for (const std::string &line : tooShort)
+                list += "\r" + line;
+            const std::string text = "GROW ARRAYS AND LISTS" + MessageSeparator
+                                     + "The file holds more values than these items:\r" + list
+                                     + "\r\rGrow them to hold every value?  (No stores only as many values as each "
+                                       "item holds.)";
+            grow = AskThroughSeam({BoxKind::YesNo, {}, text}, BoxAnswer::No) == BoxAnswer::Yes;
+        }
+        const DataImportOutcome outcome = ImportDataTable(fNames, fTypes, fValues, fRecords, Format.byRow(), targets,
+                                                          DefaultCheckBox->isChecked(),
+                                                          platform::toCp1252(DefaultEdit->text()), grow);
+        if (outcome.cleaned > 0) {
+            CustomMessage = "VALUES CHANGED ON IMPORT" + MessageSeparator + std::to_string(outcome.cleaned)
                             + " imported value(s) held \"" + kDataValueSeparator
                             + "\", which separates the values of a data file; it was taken out of them, so that "
                               "no array or list gained values.";
+            LastError = kCustomMessage;
+            ShowLastError();
+            LastError = 0;
+        }
+        if (!outcome.unplaced.empty()) {
+            std::string list;
+            for (const std::string &line : outcome.unplaced)
+                list += "\r" + line;
+            CustomMessage = "VALUES NOT IMPORTED" + MessageSeparator
+                            + "These values of the file had no place in the chosen items and were not stored:\r" + list;
             LastError = kCustomMessage;
             ShowLastError();
             LastError = 0;

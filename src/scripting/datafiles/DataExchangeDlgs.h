@@ -53,7 +53,8 @@ private:
 };
 
 // "Import Data File": up to ten rows or columns of a delimited file into the editor's arrays and
-// lists, replacing existing values only.
+// lists. Where the file holds more values than an item, the dialog offers to grow it; whatever is
+// left out is reported.
 class TImportDataFileDlg : public QDialog {
     Q_OBJECT
 public:
@@ -77,8 +78,14 @@ public:
     QPushButton *OKBtn = nullptr;
     QPushButton *CancelBtn = nullptr;
 
+    QCheckBox *HeadingsCheckBox = nullptr;
+    // The type texts after the import: a list or array that grew to hold the file has a new length.
+    const std::vector<std::string> &Types() const { return fTypes; }
+
 private:
+    std::vector<std::string> fNames;
+    std::vector<std::string> fTypes;
     std::vector<std::string> &fValues;
-    std::vector<std::string> fLines;
+    std::vector<std::vector<std::string>> fRecords;
     bool fHaveInput = false;
 };

@@ -58,7 +58,7 @@ void showMessage(const std::string &title, const std::string &text)
 
 std::string CleanDataItemText(const std::string &text)
 {
-    return StripOperatorChars(text).substr(0, 200);
+    return StripOperatorChars(text); // 200 characters at most, a letter held as a reference one of them
 }
 
 TDataFileEditorDlg::TDataFileEditorDlg(QWidget *parent) : QDialog(parent)
@@ -500,6 +500,9 @@ void TDataFileEditorDlg::ImportBtnClick()
     std::unique_ptr<TImportDataFileDlg> dialog(
         CreateDialogForm(created, fVariableNames, fVariableTypes, fVariableValues, this));
     dialog->exec();
+    // An item that grew to hold the file has a new length or dimension.
+    if (dialog->Types().size() == fVariableTypes.size())
+        fVariableTypes = dialog->Types();
     LoadData();
 }
 
