@@ -245,6 +245,21 @@ TEST_F(MatrixImport, LettersBeyondTheCodePageGoOutAndComeBackThroughEveryFormat)
               "e");
 }
 
+// An entry name in Cyrillic cannot be a name: it is refused with the letters named, and nothing
+// is stored, instead of a name with its letters silently taken out.
+TEST_F(MatrixImport, ANameWithLettersBeyondTheCodePageIsRefusedWithTheLettersNamed)
+{
+    const QString typed = QString::fromUtf8("Req \u041e\u043b\u0435\u043d\u0430");
+    const std::int32_t entries = doc->fState.NumberOfEntries;
+    saveNew(platform::toCp1252(typed), "#Details\rPriority: Low\r##\r");
+    const std::string shown = messages();
+    EXPECT_NE(shown.find("INVALID NAME"), std::string::npos) << shown;
+    EXPECT_NE(platform::fromCp1252(shown).indexOf(QString::fromUtf8("\u041e\u043b\u0435\u043d\u0430")), -1) << shown;
+    EXPECT_EQ(doc->fState.NumberOfEntries, entries);
+    EXPECT_EQ(doc->FindEntryID("Req"), 0);
+    doc->EntryEditPending = false;
+}
+
 namespace matriximporttest {
 
 // A report run that records the options it ran with.

@@ -12,6 +12,8 @@
 #include "dictionary/model/ReferencesText.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
+#include "platform/CharacterReferences.h"
+#include "platform/CodePage.h"
 #include "runtime/text/CharBlockOps.h"
 #include "runtime/text/CharClasses.h"
 #include "runtime/messages/MsgB.h"
@@ -151,8 +153,19 @@ void saveEntry(TDictDoc &doc)
         formUnavailable();
         return;
     }
-    doc.BumpChangeCount();
     std::string name = form->NameText();
+    // Names are looked up, compared and written into code as Windows-1252 bytes; a letter beyond
+    // that code page would be taken out of the name without a word. Refused instead, with the
+    // letters named, before anything is stored: the form keeps what was typed.
+    if (const QString beyond = platform::charactersBeyondCp1252(platform::fromCp1252(name)); !beyond.isEmpty()) {
+        CustomMessage = "INVALID NAME" + MessageSeparator + "An entry name cannot hold " + platform::toCp1252(beyond)
+                        + ": names keep to the letters of the Windows-1252 code page.  The entry was not saved; "
+                          "change its name to save it.";
+        LastError = kCustomMessage;
+        ShowLastError();
+        return;
+    }
+    doc.BumpChangeCount();
     CleanName(name);
     doc.TypedName = name;
     const bool caseSensitive = doc.fState.CaseSensitive;
