@@ -220,3 +220,20 @@ TEST(ParameterLists, ParameterNamesOnly)
 }
 
 } // namespace
+
+// A letter beyond the code page is stored as a character reference ("&#1084;"): its "#" and ";"
+// never end a field, while a real delimiter right after it still does.
+TEST(DelimitedFields, ReferencesAreWholeCharactersOfAField)
+{
+    const std::string type = "list#&#1084;&#1089;#3";
+    EXPECT_EQ(GetDelimitedField(type, "#", 1), "list");
+    EXPECT_EQ(GetDelimitedField(type, "#", 2), "&#1084;&#1089;");
+    EXPECT_EQ(GetDelimitedField(type, "#", 3), "3");
+    EXPECT_EQ(CountDelimitedFields(type, "#"), 3);
+    EXPECT_EQ(SetDelimitedField(type, "#", 3, "4"), "list#&#1084;&#1089;#4");
+    EXPECT_EQ(SplitDelimitedFields("&#1050;;Units;&#20320;&#22909;", ";"),
+              (std::vector<std::string>{"&#1050;", "Units", "&#20320;&#22909;"}));
+    // Text that only looks like a reference (a character the code page has, no ";") splits as before.
+    EXPECT_EQ(SplitDelimitedFields("a&#65;b#c&#1050", "#"), (std::vector<std::string>{"a&", "65;b", "c&", "1050"}));
+    EXPECT_EQ(CountDelimitedFields("x$|~&#1050;$|~y", "$|~"), 3);
+}

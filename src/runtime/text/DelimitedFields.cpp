@@ -1,5 +1,6 @@
 #include "runtime/text/DelimitedFields.h"
 
+#include "platform/CharacterReferences.h"
 #include "runtime/text/TextChars.h"
 
 #include <algorithm>
@@ -9,6 +10,30 @@ namespace {
 
 constexpr std::size_t kNameLength = 200;
 constexpr std::size_t kArgumentsLength = 255;
+
+// The next delimiter at or after `from`. A letter beyond the code page is stored as a character
+// reference ("&#1084;"): a "#" or ";" delimiter inside one is part of the letter, not a field's end.
+std::size_t findDelimiter(const std::string &text, const std::string &delimiter, std::size_t from)
+{
+    std::size_t p = text.find(delimiter, from);
+    if (delimiter.find_first_of("&#;0123456789") == std::string::npos)
+        return p;
+    while (p != std::string::npos) {
+        std::size_t after = 0;
+        // A reference is at most 11 bytes long: one that covers p begins at most 10 bytes before.
+        for (std::size_t q = p > 10 ? p - 10 : 0; q <= p && after == 0; ++q) {
+            if (text[q] != '&')
+                continue;
+            const std::size_t n = platform::cp1252ReferenceAt(text, q);
+            if (n > 0 && q + n > p)
+                after = q + n;
+        }
+        if (after == 0)
+            return p;
+        p = text.find(delimiter, after);
+    }
+    return p;
+}
 
 // Walks the fields of a text; calls visit(index, fieldStart, fieldEnd) with 0-based half-open
 // bounds until visit returns false or the fields run out.
@@ -21,7 +46,7 @@ void walkFields(const std::string &text, const std::string &delimiter, Visit vis
     }
     std::size_t start = 0;
     for (int k = 1;; ++k) {
-        const std::size_t p = text.find(delimiter, start);
+        const std::size_t p = findDelimiter(text, delimiter, start);
         const std::size_t end = p == std::string::npos ? text.size() : p;
         if (!visit(k, start, end) || p == std::string::npos)
             return;
