@@ -1,4 +1,5 @@
 #include "scripting/ScriptInterpreter.h"
+#include "platform/CharacterReferences.h"
 #include "scripting/storage/TimerDrivenMethod.h"
 
 #include "app/options/AppOptions.h"
@@ -373,6 +374,11 @@ void ScriptInterpreter::TakeParameter(std::string &params, std::string &field)
     std::size_t cut = std::string::npos;
     for (std::size_t i = 0; i < params.size(); ++i) {
         const char c = params[i];
+        // A letter beyond the code page is held as "&#N;": its ";" ends no parameter.
+        if (const std::size_t reference = c == '&' ? platform::cp1252ReferenceAt(params, i) : 0) {
+            i += reference - 1;
+            continue;
+        }
         if (c == '[')
             ++depth;
         else if (c == ']')

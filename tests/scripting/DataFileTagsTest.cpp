@@ -4,6 +4,7 @@
 #include "ScriptRunFixture.h"
 
 #include "app/options/DataFile.h"
+#include "platform/CodePage.h"
 
 #include <QTemporaryDir>
 
@@ -127,6 +128,27 @@ TEST_F(DataFileTags, AMissingDataFileStopsTheRun)
     EXPECT_EQ(LastError, kCustomMessage);
     EXPECT_NE(CustomMessage.find("FILE UNAVAILABLE"), std::string::npos) << CustomMessage;
     LastError = 0;
+}
+
+// A script typed with Cyrillic, CJK and emoji (stored as character references, as every typed
+// text is) names, reads and writes data-file entries: the references' ";" and "#" split nothing.
+TEST_F(DataFileTags, LettersBeyondTheCodePageInNamesUnitsAndValuesComeBack)
+{
+    const std::string kyiv = platform::toCp1252(QString::fromUtf8("\u041a\u0438\u0457\u0432"));
+    const std::string units = platform::toCp1252(QString::fromUtf8("\u043c/\u0441"));
+    const std::string value = platform::toCp1252(QString::fromUtf8("\u4f60\u597d \U0001F600"));
+    {
+        KeptRun r(folder.path().toStdString());
+        r.run("%%SV\"v='" + value + "'\"%%DataFileAddAsName\"v;'" + units + "';'" + kyiv
+              + "'\"%%DataFileWrite\"u.data\"");
+        ASSERT_EQ(LastError, 0) << CustomMessage;
+        ASSERT_EQ(r.s.fDataFileVariableTypes.size(), std::size_t(1));
+        EXPECT_EQ(r.s.fDataFileVariableTypes[0], "variable#" + units);
+    }
+    KeptRun back(folder.path().toStdString());
+    EXPECT_EQ(back.run("%%DataFileRead\"u.data\"%%DataFileGetAsName\"w;u;'" + kyiv + "'\"%%GV\"w\"|%%GV\"u\""),
+              value + "|" + units);
+    EXPECT_EQ(LastError, 0) << CustomMessage;
 }
 
 } // namespace datafiletagstest

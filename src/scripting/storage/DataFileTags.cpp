@@ -1,6 +1,7 @@
 // The data-file tags of scripts: a run's variables, arrays and named lists exchanged with data
 // files through three parallel lists (names, type texts, value texts) that the run keeps.
 #include "runtime/messages/MsgB.h"
+#include "platform/CharacterReferences.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/ScriptTags.h"
 #include "scripting/TagTable.h"
@@ -53,11 +54,22 @@ std::string joined(const std::vector<std::string> &items)
     return text;
 }
 
-// "#" separates the fields of a type text: units may hold anything else ("m/s" stays "m/s").
-std::string unitsText(std::string units)
+// "#" separates the fields of a type text: units may hold anything else ("m/s" stays "m/s"),
+// letters beyond the code page (held as "&#N;") included.
+std::string unitsText(const std::string &units)
 {
-    units.erase(std::remove(units.begin(), units.end(), '#'), units.end());
-    return units;
+    std::string kept;
+    for (std::size_t i = 0; i < units.size();) {
+        if (const std::size_t reference = platform::cp1252ReferenceAt(units, i)) {
+            kept.append(units, i, reference);
+            i += reference;
+        } else {
+            if (units[i] != '#')
+                kept += units[i];
+            ++i;
+        }
+    }
+    return kept;
 }
 
 int storedIndex(const ScriptInterpreter &s, const std::string &name)
