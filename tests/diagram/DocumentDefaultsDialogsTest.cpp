@@ -2,6 +2,7 @@
 // re-fitting, the document's switches every kind's Document Defaults shows, and the title block
 // dialog with its files.
 #include "DiagramFileSupport.h"
+#include "platform/CodePage.h"
 #include "EditTestSupport.h"
 #include "runtime/ModalHelper.h"
 #include "support/NamedPipe.h"
@@ -399,6 +400,23 @@ TEST_F(TitleBlockDialogTest, ExportImportRoundTripAndCancelAfterImport)
     // The option file's block.
     ASSERT_TRUE(other.Export(true, {}));
     EXPECT_EQ(AppOptions->TitleBlock.Record.Rows[0].Columns[0].Text, "Exported");
+}
+
+// A cell typed with the euro sign, Cyrillic, CJK and an emoji keeps every character, in the dialog
+// and through an exported and imported title block file.
+TEST_F(TitleBlockDialogTest, CellsKeepLettersBeyondLatin1ThroughExportAndImport)
+{
+    const QString typed = QString::fromUtf8("\u20ac5 \u041a\u0438\u0457\u0432 \u4f60\u597d \U0001F600");
+    TTitleBlockDlg dialog;
+    dialog.Init(doc.get());
+    dialog.Rows[0].Cells[0].Text->setText(typed);
+    EXPECT_EQ(dialog.fTitleBlock.Rows[0].Columns[0].Text, platform::toCp1252(typed));
+    const std::string file = path("letters.xml");
+    ASSERT_TRUE(dialog.Export(false, file));
+    TTitleBlockDlg other;
+    other.Init(doc.get());
+    ASSERT_TRUE(other.Import(false, file));
+    EXPECT_EQ(other.Rows[0].Cells[0].Text->text(), typed);
 }
 
 TEST_F(TitleBlockDialogTest, RunTitleBlockDialogWritesBackOnlyOnDone)

@@ -8,6 +8,7 @@
 #include "diagram/titleblock/TitleBlockDrawing.h"
 #include "diagram/titleblock/TitleBlockFile.h"
 #include "diagram/titleblock/TitleBlockPicture.h"
+#include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/dialogs/DialogForm.h"
@@ -57,14 +58,15 @@ QRadioButton *radio(const char *name, const QString &caption)
     return button;
 }
 
+// Through the one code-page conversion: the euro sign and letters beyond Latin-1 are kept.
 QString qs(const std::string &text)
 {
-    return QString::fromLatin1(text.c_str());
+    return platform::fromCp1252(text);
 }
 
 std::string bytes(const QString &text)
 {
-    return text.toLatin1().toStdString();
+    return platform::toCp1252(text);
 }
 
 // The small "Import/Export TitleBlock" dialog: the option file or a disk file.
