@@ -1,6 +1,7 @@
 #include "diagram/model/CouplePlacement.h"
 
 #include "diagram/model/TMultiDoc.h"
+#include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/ShortStrings.h"
 #include "shapes/base/TDgmShape.h"
@@ -274,10 +275,10 @@ void TMultiDoc::PositionCouple(TDgmShape &shape)
     std::int16_t size = fDocInfo.WindowsStdTextSize > 0 ? fDocInfo.WindowsStdTextSize : std::int16_t(10);
     std::int32_t width = 0;
     if (!name.empty()) {
-        QFont font(QString::fromStdString(fDocInfo.WindowsStdTextFont.empty() ? "Times New Roman"
-                                                                              : fDocInfo.WindowsStdTextFont));
+        QFont font(platform::fromCp1252(fDocInfo.WindowsStdTextFont.empty() ? "Times New Roman"
+                                                                            : fDocInfo.WindowsStdTextFont));
         font.setPointSize(size);
-        width = QFontMetrics(font).horizontalAdvance(QString::fromLatin1(name.data(), qsizetype(name.size())));
+        width = QFontMetrics(font).horizontalAdvance(platform::fromCp1252(name));
     }
     PlaceCouple(geometry, points, width, size);
     couple->SetCoupleGeometry(geometry);
