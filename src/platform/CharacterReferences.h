@@ -26,6 +26,8 @@ std::size_t cp1252ReferenceAt(std::string_view bytes, std::size_t pos);
 // The largest length not above `limit` that does not cut a reference in two: where stored text is
 // limited in bytes, a cut inside one would leave the digits of half a reference behind.
 std::size_t cp1252FitLength(std::string_view bytes, std::size_t limit);
+// The text cut to at most `limit` bytes at such a point.
+std::string cutCp1252(std::string_view bytes, std::size_t limit);
 
 // The characters of the text that the code page lacks, each once, in order of appearance: for the
 // message of a format that truly cannot hold them.

@@ -200,6 +200,11 @@ std::size_t cp1252FitLength(std::string_view bytes, std::size_t limit)
     return limit;
 }
 
+std::string cutCp1252(std::string_view bytes, std::size_t limit)
+{
+    return std::string(bytes.substr(0, cp1252FitLength(bytes, limit)));
+}
+
 QString charactersBeyondCp1252(const QString &text)
 {
     QList<char32_t> seen;

@@ -84,6 +84,13 @@ TEST(CodePage, ReferencesAreFoundAndNeverCut)
     EXPECT_EQ(platform::cp1252FitLength(text, 9), 9u);
     EXPECT_EQ(platform::cp1252FitLength(text, 2), 2u);
     EXPECT_EQ(platform::cp1252FitLength(text, 13), 11u);
+    EXPECT_EQ(platform::cutCp1252(text, 8), "ab");
+    EXPECT_EQ(platform::cutCp1252(text, 9), "ab&#1050;");
+    // A 255-byte field of Cyrillic text ends on a whole letter.
+    const std::string cyrillic = platform::toCp1252(QString(60, QChar(0x041a)));
+    const std::string cut = platform::cutCp1252(cyrillic, 255);
+    EXPECT_EQ(cut.size(), 252u);
+    EXPECT_EQ(platform::fromCp1252(cut), QString(36, QChar(0x041a)));
     EXPECT_FALSE(platform::holdsOnlyCp1252(QString::fromUtf8("Gr\u00f6\u00dfe \u041a")));
     EXPECT_TRUE(platform::holdsOnlyCp1252(QString::fromUtf8("Gr\u00f6\u00dfe \u20ac")));
     EXPECT_EQ(platform::charactersBeyondCp1252(QString::fromUtf8("\u00e9\u041a\u4e2d\u041a\U0001F600")),

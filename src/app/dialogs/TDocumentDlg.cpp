@@ -1,4 +1,5 @@
 #include "app/dialogs/TDocumentDlg.h"
+#include "platform/CharacterReferences.h"
 
 #include "platform/CodePage.h"
 #include "runtime/dialogs/DialogButtons.h"
@@ -86,7 +87,7 @@ TDocumentDlg::Names TDocumentDlg::GetNames() const
     Names names;
     for (int row = 0; row < 10; ++row) {
         const QTableWidgetItem *item = DocumentGrid->item(row, 0);
-        names[row] = item ? platform::toCp1252(item->text()).substr(0, 255) : std::string();
+        names[row] = item ? platform::cutCp1252(platform::toCp1252(item->text()), 255) : std::string();
     }
     return names;
 }

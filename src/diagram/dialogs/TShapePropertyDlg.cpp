@@ -1,4 +1,5 @@
 #include "diagram/dialogs/TShapePropertyDlg.h"
+#include "platform/CharacterReferences.h"
 
 #include "diagram/commands/TAttrCmd.h"
 #include "diagram/dialogs/PropertyDialogParts.h"
@@ -289,7 +290,7 @@ void TShapePropertyDlg::OKBtnClick()
     s.fFill = c.After.Fill;
     std::string text = FromDisplay(TextEdit->text());
     if (text.size() > 255)
-        text.resize(255);
+        text = platform::cutCp1252(text, 255); // never half a letter held as a reference
     c.After.DisplayName = text;
     s.SetDisplayName(text);
     c.After.LineStyle = ChosenStyleWord();

@@ -1,4 +1,5 @@
 #include "screen/dialogs/TButtonProperty.h"
+#include "platform/CharacterReferences.h"
 
 #include "dictionary/current/EntryCombos.h"
 #include "platform/CodePage.h"
@@ -351,7 +352,7 @@ bool TButtonProperty::Apply()
     if (name.empty())
         name = "Button" + std::to_string(b.fIdentifier);
     after.EntryName = name;
-    after.DisplayName = platform::toCp1252(DisplayEdit->text()).substr(0, 255);
+    after.DisplayName = platform::cutCp1252(platform::toCp1252(DisplayEdit->text()), 255);
 
     bool found = false;
     LastError = 0;

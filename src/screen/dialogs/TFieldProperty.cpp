@@ -1,4 +1,5 @@
 #include "screen/dialogs/TFieldProperty.h"
+#include "platform/CharacterReferences.h"
 
 #include "dictionary/current/EntryCombos.h"
 #include "platform/CodePage.h"
@@ -269,7 +270,7 @@ bool TFieldProperty::Apply()
     std::string name = platform::toCp1252(NameEdit->currentText()).substr(0, 255);
     CleanName(name);
     after.EntryName = name;
-    after.DisplayName = platform::toCp1252(DisplayName->text()).substr(0, 255);
+    after.DisplayName = platform::cutCp1252(platform::toCp1252(DisplayName->text()), 255);
 
     bool found = false;
     LastError = 0;

@@ -1,4 +1,5 @@
 #include "screen/dialogs/TMenuProperty.h"
+#include "platform/CharacterReferences.h"
 
 #include "diagram/model/ShapeIterators.h"
 #include "platform/CodePage.h"
@@ -516,7 +517,7 @@ void TMenuProperty::Apply()
     if (name.empty())
         name = "Menu" + std::to_string(m.fIdentifier);
     after.EntryName = name;
-    after.DisplayName = platform::toCp1252(DisplayName->text()).substr(0, 255);
+    after.DisplayName = platform::cutCp1252(platform::toCp1252(DisplayName->text()), 255);
 
     bool found = false;
     LastError = 0;

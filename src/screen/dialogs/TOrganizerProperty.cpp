@@ -1,4 +1,5 @@
 #include "screen/dialogs/TOrganizerProperty.h"
+#include "platform/CharacterReferences.h"
 
 #include "dictionary/current/EntryCombos.h"
 #include "diagram/model/ShapeIterators.h"
@@ -806,7 +807,7 @@ bool TOrganizerProperty::Apply()
     if (name.empty())
         name = "Organizer" + std::to_string(t.fIdentifier);
     after.EntryName = name;
-    after.DisplayName = platform::toCp1252(DisplayName->text()).substr(0, 255);
+    after.DisplayName = platform::cutCp1252(platform::toCp1252(DisplayName->text()), 255);
 
     bool found = false;
     const MessageNumber keptError = LastError;

@@ -1,4 +1,5 @@
 #include "shapes/classes/TConnection.h"
+#include "platform/CharacterReferences.h"
 
 #include "runtime/files/BlockIO.h"
 #include "runtime/text/ShortStrings.h"
@@ -272,7 +273,7 @@ void TConnection::GetRoleStr(std::string &Role1Str, std::string &Role2Str) const
                 e.text += " {" + constraint + "}";
         }
         if (e.text.size() > 255)
-            e.text.resize(255);
+            e.text = platform::cutCp1252(e.text, 255);
     }
 }
 

@@ -2,6 +2,7 @@
 // element and the diagram report lines. Readers and writers sit side by side.
 
 #include "shapes/classes/TConnection.h"
+#include "platform/CharacterReferences.h"
 
 #include "runtime/files/BinaryStream.h"
 #include "runtime/files/BlockIO.h"
@@ -27,7 +28,7 @@ constexpr int kOldRecordBytes = 32;
 
 std::string cut255(const std::string &text)
 {
-    return text.size() > 255 ? text.substr(0, 255) : text;
+    return platform::cutCp1252(text, 255); // never half a letter held as a reference
 }
 
 } // namespace

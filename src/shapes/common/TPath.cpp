@@ -1,4 +1,5 @@
 #include "shapes/common/TPath.h"
+#include "platform/CharacterReferences.h"
 
 #include "runtime/files/BinaryStream.h"
 #include "runtime/files/BlockIO.h"
@@ -29,7 +30,7 @@ std::int16_t c16(long v)
 
 std::string cut255(const std::string &text)
 {
-    return text.size() > 255 ? text.substr(0, 255) : text;
+    return platform::cutCp1252(text, 255); // never half a letter held as a reference
 }
 
 } // namespace

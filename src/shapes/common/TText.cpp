@@ -1,4 +1,5 @@
 #include "shapes/common/TText.h"
+#include "platform/CharacterReferences.h"
 
 #include "runtime/files/BinaryStream.h"
 #include "runtime/files/BlockIO.h"
@@ -27,7 +28,7 @@ std::unique_ptr<TDgmShape> TText::CloneShape() const
 
 void TText::SetText(const std::string &text)
 {
-    fTextStr = text.size() > 255 ? text.substr(0, 255) : text;
+    fTextStr = platform::cutCp1252(text, 255); // never half a letter held as a reference
 }
 
 std::string TText::Name(bool) const
