@@ -1,4 +1,5 @@
 #include "entrydialogs/sql/SQLDetailSupport.h"
+#include "platform/CharacterReferences.h"
 
 #include "app/core/AppGlobals.h"
 #include "dictionary/commands/DictionaryCommands.h"
@@ -28,7 +29,7 @@ std::string fromQ(const QString &text)
 
 std::string cutTo(const std::string &text, std::size_t length)
 {
-    return text.size() > length ? text.substr(0, length) : text;
+    return platform::cutCp1252(text, length); // never half a letter held as a reference
 }
 
 void SetBoxText(QPlainTextEdit *box, const std::string &text)

@@ -1,4 +1,5 @@
 #include "entrydialogs/sql/TEnhancedEntityDlog.h"
+#include "platform/CharacterReferences.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
@@ -85,7 +86,7 @@ std::string fromQ(const QString &text)
 
 std::string cutTo(const std::string &text, std::size_t length)
 {
-    return text.size() > length ? text.substr(0, length) : text;
+    return platform::cutCp1252(text, length); // never half a letter held as a reference
 }
 
 bool sameName(const TDataDoc &doc, const std::string &a, const std::string &b)
