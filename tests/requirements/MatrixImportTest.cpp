@@ -224,7 +224,10 @@ TEST_F(MatrixImport, LettersBeyondTheCodePageGoOutAndComeBackThroughEveryFormat)
         // Edited in a spreadsheet and saved again (as UTF-8, with or without the mark).
         QString changed = text;
         changed.replace(author, edited);
-        ASSERT_TRUE(WriteFileBytes(QString::fromStdString(file), changed.mid(1).toStdString()));
+        if (changed.startsWith(QChar(0xFEFF)))
+            changed.remove(0, 1);
+        ASSERT_TRUE(changed.startsWith(QStringLiteral("Name")) || changed.startsWith(QStringLiteral("TABLE")));
+        ASSERT_TRUE(WriteFileBytes(QString::fromStdString(file), changed.toStdString()));
         choose();
         form.ImportBtnClick();
         EXPECT_NE(definitionOf("Kyiv").find("Author: " + platform::toCp1252(edited) + "\r"), std::string::npos)
