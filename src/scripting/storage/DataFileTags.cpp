@@ -6,6 +6,7 @@
 #include "scripting/ScriptTags.h"
 #include "scripting/TagTable.h"
 #include "scripting/storage/ScriptFiles.h"
+#include "runtime/text/DelimitedFields.h"
 
 #include "app/options/DataFile.h"
 
@@ -135,7 +136,10 @@ void getEntry(ScriptInterpreter &s, bool asName)
     const int at = storedIndex(s, stored);
     if (at < 0)
         return;
-    const std::vector<std::string> type = splitAt(s.fDataFileVariableTypes[std::size_t(at)], "#");
+    // Split as every type text is: units holding a letter stored as "&#N;" keep its "#".
+    std::vector<std::string> type = SplitDelimitedFields(s.fDataFileVariableTypes[std::size_t(at)], "#");
+    if (type.empty())
+        type.emplace_back();
     const std::string &value = s.fDataFileVariableValues[std::size_t(at)];
     if (!unitsVariable.empty())
         s.SetVariableValue(unitsVariable, type.size() > 1 ? type[1] : std::string());
