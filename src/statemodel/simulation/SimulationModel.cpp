@@ -1,4 +1,5 @@
 #include "statemodel/simulation/SimulationModel.h"
+#include "runtime/text/DelimitedFields.h"
 
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"
@@ -146,15 +147,9 @@ private:
 
 std::string SimulationVariable::typeField(std::size_t index) const
 {
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < index; ++i) {
-        from = type.find('#', from);
-        if (from == std::string::npos)
-            return {};
-        ++from;
-    }
-    const std::size_t end = type.find('#', from);
-    return type.substr(from, end == std::string::npos ? end : end - from);
+    // Split as every type text is: units holding a letter stored as "&#N;" keep its "#".
+    const std::vector<std::string> fields = SplitDelimitedFields(type, "#");
+    return index < fields.size() ? fields[index] : std::string();
 }
 
 SimulationModel CollectSimulationModel(TSTDDoc &document, TDataDoc &dictionary)
