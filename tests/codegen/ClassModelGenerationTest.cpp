@@ -11,16 +11,21 @@
 #include "classmodel/generation/ModelDialogRunner.h"
 #include "codegen/classmodel/GeneratedCodeFiles.h"
 #include "codegen/classmodel/TERDGenerateCode.h"
+#include "codegen/driver/MemberTypes.h"
 #include "codegen/sql/SQLGenerator.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/merge/MergeDiagramObjects.h"
 #include "dictionary/model/EntrySections.h"
+#include "entrydialogs/members/OperationDetailDialogs.h"
 #include "runtime/records/IDList.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
 #include "runtime/dialogs/FilePickers.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QListWidget>
@@ -480,7 +485,7 @@ TEST_F(ClassModelGeneration, LanguagesWithoutAGeneratorWriteNothingAndSaySo)
     }
 }
 
-TEST_F(ClassModelGeneration, DoneFirstGeneratesNothingAndACancelledSaveSaysSo)
+TEST_F(ClassModelGeneration, DoneFirstGeneratesNothingAndACancelledSaveIsNoError)
 {
     language(codelanguage::Cpp);
     classBox("Order", false);
@@ -489,10 +494,16 @@ TEST_F(ClassModelGeneration, DoneFirstGeneratesNothingAndACancelledSaveSaysSo)
     EXPECT_TRUE(requests.empty());
     EXPECT_TRUE(QDir(QString::fromStdString(path(""))).entryList({"*.cpp", "*.h"}).isEmpty());
 
+    // The user cancels "Save Code As": nothing is written, no error is shown, and the generation
+    // dialog comes back for another choice.
     settings().SameClassAndBodyFile = true;
     steps = {pressButton("GenerateBodyButton")};
     EXPECT_TRUE(run(TERDGenerateCode::kBatch).empty());
-    EXPECT_TRUE(askedAbout("Unable to create document.")) << "a cancelled save is reported";
+    EXPECT_EQ(requests.size(), 1u);
+    EXPECT_EQ(dialogsShown, 3) << "the dialog is shown again after the cancelled save";
+    EXPECT_FALSE(askedAbout("Unable to create document.")) << (asked.empty() ? "" : asked.front());
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(QDir(QString::fromStdString(path(""))).entryList({"*.cpp", "*.h"}).isEmpty());
 }
 
 TEST_F(ClassModelGeneration, SQLCreatesReferencedTablesFirstAndRunsInSQLite)
@@ -1190,6 +1201,196 @@ TEST_F(ClassModelGeneration, AttributesMadeInAnotherLanguageKeepTheirTypesOrAreN
     EXPECT_TRUE(askedAbout("Account'history"));
     EXPECT_TRUE(askedAbout("Account'note"));
     EXPECT_FALSE(askedAbout("Account'owner"));
+}
+
+} // namespace classmodelgenerationtest
+
+namespace classmodelgenerationtest {
+
+// A parameter list given in one language, as the language being generated writes it: types
+// translated, what only says how a value is passed dropped, default values left to the source
+// language, unnamed parameters named; a type the language has no form of gives nothing.
+TEST_F(ClassModelGeneration, ParameterListsAreWrittenAsTheGeneratedLanguageWritesThem)
+{
+    classBox("Cart", false);
+    namespace cl = codelanguage;
+    struct Case {
+        const char *arguments;
+        std::int16_t language;
+        const char *expected;
+        bool written;
+    };
+    const std::vector<Case> cases = {
+        {"", cl::Java, "", true},
+        {"int quantity", cl::Java, "int quantity", true},
+        {"const std::string &name, bool exact = false", cl::Java, "String name, boolean exact", true},
+        {"const std::string &name, bool exact = false", cl::CSharp, "string name, bool exact", true},
+        {"Cart *next, unsigned int count", cl::CSharp, "Cart next, uint count", true},
+        {"Cart &other", cl::Java, "Cart other", true},
+        {"int, double", cl::Java, "int arg1, double arg2", true},
+        {"const char *title", cl::Java, "String title", true},
+        {"final String name, long count", cl::Cpp, "std::string name, long count", true},
+        {"std::map<int, std::string> index", cl::Java, "", false},
+        {"int values[]", cl::CSharp, "", false},
+        {"ref int total", cl::Cpp, "", false},
+        {"Basket basket", cl::Java, "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments);
+        bool written = !c.written;
+        EXPECT_EQ(ArgumentsInLanguage(*dictionary, c.arguments, c.language, written), c.expected);
+        EXPECT_EQ(written, c.written);
+    }
+}
+
+// Operations made under C/C++ through their Details dialog keep their parameters and return types
+// when the project's language becomes Java or C#, and the code compiles; the C++ header includes
+// the standard header of the std::string it uses. An operation whose signature the language cannot
+// write stops the run before any file, and is named.
+TEST_F(ClassModelGeneration, OperationsMadeUnderCppKeepTheirSignaturesInJavaAndCSharpAndCompile)
+{
+    language(codelanguage::Cpp);
+    const std::vector<std::string> operations{"Cart.addItem", "Cart.getName", "Cart.find", "Cart.clear"};
+    classBox("Cart", true, entrykind::Class, "Cart'owner", operations);
+    entry("Cart'owner", entrykind::Attribute, {}, {{"DataType", "std::string"}, {"Access", "public"}});
+    for (const std::string &name : operations)
+        entry(name, entrykind::Operation);
+    struct Signature {
+        const char *name;
+        const char *returns;
+        const char *arguments;
+        bool constant;
+    };
+    for (const Signature &signature :
+         {Signature{"Cart.addItem", "void", "int quantity", false}, Signature{"Cart.getName", "std::string", "", true},
+          Signature{"Cart.find", "Cart *", "const std::string &name, bool exact", false},
+          Signature{"Cart.clear", "void", "", false}}) {
+        TCPlusOperIntfDlog dialog;
+        dialog.Init(*dictionary, signature.name, false, false, dictionary->FindEntryID(signature.name));
+        dialog.DataTypeEdit->setEditText(QString::fromLatin1(signature.returns));
+        dialog.ArgumentsEdit->setText(QString::fromLatin1(signature.arguments));
+        dialog.ConstCheckBox->setChecked(signature.constant);
+        dialog.OKBtnClick();
+    }
+    ASSERT_EQ(GetEntryDetailValue(*dictionary, dictionary->FindEntryID("Cart.addItem"), codefield::Arguments),
+              "int quantity");
+
+    settings().SameClassAndBodyFile = false;
+    steps = {pressButton("GenerateHeaderButton"), pressButton("GenerateBodyButton"), pressButton("OKBtn")};
+    saveAs = {path("Cart.h"), path("Cart.cpp")};
+    EXPECT_EQ(run(TERDGenerateCode::kBatch), (std::vector<std::string>{path("Cart.h"), path("Cart.cpp")}));
+    const std::string header = readFile(path("Cart.h"));
+    EXPECT_TRUE(contains(header, "#include <string>\r\n")) << header;
+    EXPECT_LT(header.find("#include <string>"), header.find("class Cart")) << header;
+    EXPECT_TRUE(contains(header, "std::string getName()")) << header;
+    std::string messages;
+    EXPECT_EQ(runOn(QStringLiteral("g++"), {"-std=c++17", "-fsyntax-only", "-x", "c++"}, path("Cart.h"), messages), 0)
+        << messages;
+    EXPECT_EQ(compile(codelanguage::Cpp, path("Cart.cpp"), messages), 0) << messages;
+
+    for (const char *name : {"Cart.getName", "Cart.find"})
+        SetEntrySection(*dictionary, dictionary->FindEntryID(name), "Notes", "return null;", false);
+    struct Case {
+        std::int16_t language;
+        const char *file;
+        std::vector<std::string> heads;
+    };
+    const std::vector<Case> cases = {
+        {codelanguage::Java,
+         "Cart.java",
+         {"void addItem(int quantity)", "String getName()", "Cart find(String name, boolean exact)", "void clear()"}},
+        {codelanguage::CSharp,
+         "Cart.cs",
+         {"void addItem(int quantity)", "string getName()", "Cart find(string name, bool exact)", "void clear()"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        language(c.language);
+        settings().InsertOperationNotes = true;
+        EXPECT_EQ(run(TERDGenerateCode::kClassUnit), (std::vector<std::string>{path(c.file)}));
+        const std::string code = readFile(path(c.file));
+        for (const std::string &head : c.heads)
+            EXPECT_TRUE(contains(code, head)) << head << "\n" << code;
+        EXPECT_EQ(compile(c.language, path(c.file), messages), 0) << messages;
+    }
+
+    // A parameter whose type Java has no form of: the run names the operation and writes nothing.
+    language(codelanguage::Cpp);
+    entry("Cart.merge", entrykind::Operation, {}, {{"DataType", "void"}, {"Arguments", "std::vector<int> items"}});
+    TDDEntry *cart = dictionary->EntryAt(dictionary->FindEntryID("Cart"));
+    cart->Definition = "Cart.merge\r" + cart->Definition.str();
+    language(codelanguage::Java);
+    QFile::remove(QString::fromStdString(path("Cart.java")));
+    asked.clear();
+    EXPECT_TRUE(run(TERDGenerateCode::kClassUnit).empty());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("Cart.java"))));
+    EXPECT_TRUE(askedAbout("OPERATIONS WITHOUT A SIGNATURE"));
+    EXPECT_TRUE(askedAbout("Cart.merge"));
+    EXPECT_FALSE(askedAbout("Cart.addItem"));
+}
+
+// The model a new user draws (classes, a generalization and an association whose relation entries
+// have no ends yet, members made under C/C++) switched to Ada: the classes are the kind their Ada
+// dialog shows, the relations are no duplicates of each other, a class whose members lack their
+// Ada details gets no file and is named with them, and what is written GNAT compiles, a child
+// package in GNAT's file name.
+TEST_F(ClassModelGeneration, ADrawnModelSwitchedToAdaGivesUnitsGnatAcceptsOrNamesWhatToAdd)
+{
+    language(codelanguage::Cpp);
+    TEntity *customer = classBox("Customer", true, entrykind::Class, "Customer'name");
+    entry("Customer'name", entrykind::Attribute, {}, {{"DataType", "std::string"}, {"Access", "public"}});
+    TEntity *vip = classBox("VipCustomer", true);
+    TEntity *order = classBox("Order", true, entrykind::Class, {}, {"Order.addItem"});
+    entry("Order.addItem", entrykind::Operation, {},
+          {{"DataType", "void"}, {"Arguments", "int quantity"}, {"Access", "public"}});
+    references(*vip, *customer, "Upgrades");
+    references(*order, *customer, "Places");
+    constexpr std::uint32_t relationKind = 0x4;
+    entry("Upgrades", relationKind);
+    entry("Places", relationKind);
+
+    language(codelanguage::Ada);
+    settings().ClassFileSuffix = ".ads";
+    settings().BodyFileSuffix = ".adb";
+    settings().SameClassAndBodyFile = false;
+    dictionary->fDefaults.SeparateOperationFiles = false;
+    dictionary->fDefaults.GenerateCodeSelected = false;
+    SetEntryDetailValue(*dictionary, dictionary->FindEntryID("Customer"), codefield::Alias, "Shop");
+    SetEntryDetailValue(*dictionary, dictionary->FindEntryID("Order"), codefield::Alias, "Shop.Orders");
+    dictionary->AdaValidationPending = true;
+    answers = {BoxAnswer::Yes}; // validate the design
+    steps = {pressButton("OKBtn")};
+    run(TERDGenerateCode::kBatch);
+    EXPECT_EQ(dialogsShown, 1) << "Batch shows the Ada generation dialog";
+    EXPECT_TRUE(askedAbout("Package relationships should be validated"));
+    EXPECT_FALSE(askedAbout("unsupported type"));
+    EXPECT_FALSE(askedAbout("Duplicate relationships"));
+    EXPECT_TRUE(askedAbout("ADA CODE NOT WRITTEN"));
+    EXPECT_TRUE(askedAbout("Customer: Customer'name"));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("shop.ads"))));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("vipcustomer.ads"))));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("shop-orders.ads"))));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("shop-orders.adb"))));
+    for (const QString &file : QDir(QString::fromStdString(path(""))).entryList({"*.ad?"}, QDir::Files))
+        EXPECT_FALSE(contains(readFile(path(file.toStdString())), "INCOMPLETE CODE")) << file.toStdString();
+
+    // The user gives the attribute its Ada details, as its Ada dialog stores them.
+    const std::int32_t name = dictionary->FindEntryID("Customer'name");
+    for (const auto &[field, value] : std::vector<std::pair<int, std::string>>{{codefield::Constraint, "Object"},
+                                                                               {codefield::Qualify, "variable"},
+                                                                               {codefield::DataType, "Integer"},
+                                                                               {codefield::Access, "public"}})
+        SetEntryDetailValue(*dictionary, name, field, value);
+    asked.clear();
+    steps = {pressButton("OKBtn")};
+    run(TERDGenerateCode::kBatch);
+    EXPECT_FALSE(askedAbout("ADA CODE NOT WRITTEN")) << (asked.empty() ? "" : asked.back());
+    EXPECT_TRUE(contains(readFile(path("shop.ads")), "package Shop is")) << readFile(path("shop.ads"));
+    if (QStandardPaths::findExecutable(QStringLiteral("gnatmake")).isEmpty())
+        GTEST_SKIP() << "gnatmake is not installed (scripts/setup.sh installs gnat)";
+    std::string messages;
+    EXPECT_EQ(runOn(QStringLiteral("gnatmake"), {"-gnatc", "-q"}, path("shop-orders.adb"), messages), 0) << messages;
+    EXPECT_EQ(runOn(QStringLiteral("gcc"), {"-c", "-gnatc"}, path("vipcustomer.ads"), messages), 0) << messages;
 }
 
 } // namespace classmodelgenerationtest

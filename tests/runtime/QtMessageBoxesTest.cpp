@@ -1,5 +1,6 @@
 #include "runtime/messages/QtMessageBoxes.h"
 #include "runtime/messages/YesNoFormDlg.h"
+#include "runtime/dialogs/ProgressDlg.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -115,6 +116,27 @@ TEST(QtMessageBoxes, AQuestionCanHaveNoAsItsDefault)
         request.noByDefault = noByDefault;
         EXPECT_EQ(ShowQtMessageBox(request), BoxAnswer::No);
         EXPECT_EQ(defaultButton == QStringLiteral("No"), noByDefault) << defaultButton.toStdString();
+    }
+}
+
+// "Please Wait" stays on top while work asks its questions: every question stays on top too, so
+// that it comes above the progress box instead of under it. Without a progress box it does not.
+TEST(QtMessageBoxes, AQuestionComesAboveAShownProgressBox)
+{
+    for (const bool progress : {true, false}) {
+        if (progress)
+            ShowPleaseWait()->SetLabel(QStringLiteral("Validating Design..."));
+        for (const BoxKind kind : {BoxKind::YesNo, BoxKind::ConfirmationForm}) {
+            bool onTop = !progress;
+            QTimer::singleShot(0, [&] {
+                if (QWidget *box = QApplication::activeModalWidget())
+                    onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            });
+            answerNextBox(kind == BoxKind::YesNo ? QStringLiteral("Yes") : QStringLiteral("OKBtn"));
+            ShowQtMessageBox({kind, "Title", "Validate the design?"});
+            EXPECT_EQ(onTop, progress) << int(kind);
+        }
+        ClosePleaseWait();
     }
 }
 

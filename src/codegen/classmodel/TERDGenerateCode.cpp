@@ -10,6 +10,7 @@
 #include "codegen/classmodel/GeneratedCodeFiles.h"
 #include "codegen/dialogs/CustomizeCodeGeneration.h"
 #include "codegen/dialogs/GenerateCodeDialogs.h"
+#include "codegen/cpp/CppGenerator.h"
 #include "codegen/driver/CodeOutput.h"
 #include "codegen/driver/GenerateEntryCode.h"
 #include "codegen/driver/MemberTypes.h"
@@ -106,6 +107,14 @@ LanguageSettingsRec &languageSettings(TDataDoc &dd)
     if (!settings)
         settings = dd.LanguageSettings(lang::Cpp);
     return *settings;
+}
+
+// The language as the user knows it.
+std::string languageNameOf(std::int16_t language)
+{
+    if (language == lang::CSharp)
+        return "C#";
+    return language == lang::Cpp ? "C/C++" : LanguageDetailsName(language);
 }
 
 // The items one a line, as many as fit in about `room` characters, then how many are left out.
@@ -273,7 +282,7 @@ void TERDGenerateCode::Doit()
     const std::string shownEntry = dd.EntryNameByID(dd.CurrentEntry());
     dd.BumpChangeCount();
     BeginCodeGenerationRun();
-    if (!OfferDrawnInheritance() || !TypeAttributes())
+    if (!OfferDrawnInheritance() || !TypeAttributes() || !TypeOperations())
         return;
     if (fClassUnit) {
         const bool keptSelected = dd.fDefaults.GenerateCodeSelected;
@@ -384,13 +393,29 @@ bool TERDGenerateCode::TypeAttributes()
     }
     if (untyped.empty())
         return true;
-    const std::string languageName = language == lang::CSharp
-                                         ? "C#"
-                                         : (language == lang::Cpp ? "C/C++" : LanguageDetailsName(language));
-    ShowCodeGenerationMessage("ATTRIBUTES WITHOUT A TYPE" + MessageSeparator + "No " + languageName
+    ShowCodeGenerationMessage("ATTRIBUTES WITHOUT A TYPE" + MessageSeparator + "No " + languageNameOf(language)
                               + " type (a field cannot be void) in their details for any language:"
                               + linesWithin(untyped, 90)
                               + "\r\rGive each a type in its details.  No code was written.");
+    return false;
+}
+
+bool TERDGenerateCode::TypeOperations()
+{
+    const std::int16_t language = CurrentLanguage;
+    std::vector<std::string> unwritable;
+    for (const auto &[shape, entryID] : ClassesOfRun()) {
+        (void)shape;
+        for (const std::string &name : TypeClassOperations(*fDataDoc, entryID, language))
+            if (std::find(unwritable.begin(), unwritable.end(), name) == unwritable.end())
+                unwritable.push_back(name);
+    }
+    if (unwritable.empty())
+        return true;
+    ShowCodeGenerationMessage("OPERATIONS WITHOUT A SIGNATURE" + MessageSeparator + "No " + languageNameOf(language)
+                              + " form of their return or parameter types in their details for any language:"
+                              + linesWithin(unwritable, 90)
+                              + "\r\rGive each its return type and parameters in its details.  No code was written.");
     return false;
 }
 
@@ -399,7 +424,10 @@ void TERDGenerateCode::RunBatchDialog()
     TDataDoc &dd = *fDataDoc;
     const std::int16_t language = CurrentLanguage;
     if (language == lang::Ada) {
-        GenerateAdaFiles();
+        TGenerateAdaCodeDlg dialog;
+        dialog.Init(dd);
+        if (RunModelDialog(dialog) == 1)
+            GenerateAdaFiles();
         return;
     }
     const bool javaLike = language == lang::Java || language == lang::CSharp || language == lang::PHP
@@ -648,6 +676,7 @@ void TERDGenerateCode::GenerateClassFiles()
         CharBlock block;
         LoadFileHeader(dd, block);
         ExpandTemplateMacros(dd, block, 0, listed.Name, path, listed.EntryID);
+        const std::size_t includesAt = block.size();
         if (language == lang::Pascal)
             block += "UNIT " + QualifiedHead(fileName) + ";\r\rINTERFACE\r\rTYPE\r\r";
         else if (language == lang::PHP)
@@ -667,6 +696,8 @@ void TERDGenerateCode::GenerateClassFiles()
         }
         if (GenerationStopped)
             break;
+        if (language == lang::Cpp)
+            block.insert(includesAt, CppStandardIncludes(block));
         if (WriteGeneratedFile(path, block, dd.fDefaults.ConfirmCodeReplacement && !replaceAgreed)
             && dd.fDefaults.OpenGeneratedCode)
             AddToOpenList(path);
@@ -862,12 +893,9 @@ std::string TERDGenerateCode::GenerateOneFile(const std::string &proposedName, i
         request.fileName = platform::fileNameToQString(fileNameOf(proposedName));
         request.filter = QStringLiteral("CODE (*.*)|*.*");
         const QStringList chosen = RunFileDialog(request);
-        if (chosen.isEmpty()) {
-            LastError = 506;
-            ShowLastError();
-            LastError = 0;
+        // The user chose not to save: nothing failed, and the generation dialog comes back.
+        if (chosen.isEmpty())
             return {};
-        }
         path = platform::fileNameFromQString(chosen.first());
         guard = QualifiedHead(cut(fileNameOf(path), kProposedNameChars));
         if (QFileInfo::exists(chosen.first())) {
@@ -895,15 +923,18 @@ std::string TERDGenerateCode::GenerateOneFile(const std::string &proposedName, i
     }
     LoadFunctionHeader(dd);
     CharBlock block;
+    std::size_t includesAt = std::string::npos;
     if (newDocument) {
         LoadFileHeader(dd, block);
         ExpandTemplateMacros(dd, block, 0, guard, path, 0);
         if (mode == 6 && language == lang::Cpp) {
             block += "#ifndef " + guard + "_included\r#define " + guard + "_included\r\r";
+            includesAt = block.size();
         } else if (mode == 7 && language == lang::Cpp) {
-            if (settings.SameClassAndBodyFile)
+            if (settings.SameClassAndBodyFile) {
+                includesAt = block.size();
                 EmitClasses(1, path, block);
-            else
+            } else
                 block += "#include \"" + guard + ".h\"\r\r";
         } else if (mode == 7 && language == lang::Pascal) {
             if (settings.SameClassAndBodyFile) {
@@ -934,6 +965,9 @@ std::string TERDGenerateCode::GenerateOneFile(const std::string &proposedName, i
         } else if (language == lang::Cpp) {
             block += "#endif /* " + guard + "_included */\r";
         }
+        // The declarations name the standard types they use; their headers come first.
+        if (includesAt != std::string::npos)
+            block.insert(includesAt, CppStandardIncludes(block));
         bool written = false;
         if (!GenerationStopped)
             written = WriteGeneratedFile(path, block, false);

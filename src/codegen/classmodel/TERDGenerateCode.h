@@ -42,6 +42,10 @@ private:
     // Attributes without a type of their own for the language take one from their other
     // languages' details; when some have none, the user is told which and nothing is written.
     bool TypeAttributes();
+    // Operations without a signature of their own for the language take the return type and
+    // parameters given in another language; when the language cannot write one, the user is told
+    // which operations and nothing is written.
+    bool TypeOperations();
     // The class boxes of the current diagram the run is for (the selected ones for Class Unit),
     // with their entries; boxes without an entry are left to the collection to report.
     std::vector<std::pair<TDgmShape *, std::int32_t>> ClassesOfRun();

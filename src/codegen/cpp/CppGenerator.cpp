@@ -8,6 +8,8 @@
 #include "runtime/messages/MsgB.h"
 
 #include <array>
+#include <cctype>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -486,6 +488,76 @@ void GenerateCppClass(TDataDoc &dictionary, std::int32_t entryID, std::int16_t f
         return;
     CppWriter writer(dictionary, output, fileName);
     writer.Generate(entryID, fragment);
+}
+
+namespace {
+
+struct StandardHeader {
+    const char *header;
+    std::array<const char *, 6> names; // unqualified, as they follow "std::"
+};
+
+constexpr std::array kStandardHeaders{
+    StandardHeader{"cstddef", {"size_t", "ptrdiff_t", "nullptr_t", "byte"}},
+    StandardHeader{"cstdint", {"int8_t", "int16_t", "int32_t", "int64_t", "uint8_t", "uint16_t"}},
+    StandardHeader{"cstdint", {"uint32_t", "uint64_t", "intptr_t", "uintptr_t"}},
+    StandardHeader{"string", {"string", "wstring", "u16string", "u32string"}},
+    StandardHeader{"string_view", {"string_view"}},
+    StandardHeader{"vector", {"vector"}},
+    StandardHeader{"list", {"list"}},
+    StandardHeader{"deque", {"deque"}},
+    StandardHeader{"map", {"map", "multimap"}},
+    StandardHeader{"set", {"set", "multiset"}},
+    StandardHeader{"unordered_map", {"unordered_map"}},
+    StandardHeader{"unordered_set", {"unordered_set"}},
+    StandardHeader{"array", {"array"}},
+    StandardHeader{"memory", {"unique_ptr", "shared_ptr", "weak_ptr"}},
+    StandardHeader{"functional", {"function"}},
+    StandardHeader{"optional", {"optional"}},
+    StandardHeader{"utility", {"pair"}},
+    StandardHeader{"tuple", {"tuple"}},
+};
+
+bool nameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+// Whether the code uses the standard name: "std::name", or for the fixed-width integers also the
+// bare name, as a whole word.
+bool usesStandardName(const std::string &code, const std::string &name, bool bareToo)
+{
+    for (const std::string &written : {"std::" + name, bareToo ? name : std::string()}) {
+        if (written.empty())
+            continue;
+        for (std::size_t at = code.find(written); at != std::string::npos; at = code.find(written, at + 1)) {
+            const std::size_t end = at + written.size();
+            const bool wordStart = at == 0 || (!nameChar(code[at - 1]) && code[at - 1] != ':');
+            if (wordStart && (end == code.size() || !nameChar(code[end])))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::string CppStandardIncludes(const std::string &code)
+{
+    std::string includes;
+    for (const StandardHeader &standard : kStandardHeaders) {
+        const std::string line = std::string("#include <") + standard.header + ">";
+        if (code.find(line) != std::string::npos || includes.find(line) != std::string::npos)
+            continue;
+        const bool fixedWidth = std::string_view(standard.header) == "cstdint";
+        for (const char *name : standard.names) {
+            if (name && usesStandardName(code, name, fixedWidth)) {
+                includes += line + "\r";
+                break;
+            }
+        }
+    }
+    return includes.empty() ? includes : includes + "\r";
 }
 
 void RegisterCppGenerator()

@@ -17,5 +17,10 @@ void GenerateCppClass(TDataDoc &dictionary, std::int32_t entryID, std::int16_t f
 // ("class T, int N" gives "T, N").
 std::string TemplateParameterNames(const std::string &parameters);
 
+// The "#include" lines of the standard headers that declare the standard names the code uses
+// (std::string, std::vector, std::int32_t...), one a line in the order of a fixed table and followed
+// by an empty line; a header the code includes already is left out. Empty when none is needed.
+std::string CppStandardIncludes(const std::string &code);
+
 // Registers the generator for language code 1.
 void RegisterCppGenerator();

@@ -106,7 +106,7 @@ Plain plainOf(const std::string &type)
 }
 
 // How each language writes the plain types, in the order of `Plain`; empty where the language has
-// no such type. C++ has no text type: the generated header includes nothing that would declare one.
+// no such type. C++ text is the standard string, whose header the generated code includes.
 struct PlainSpellings {
     const char *java;
     const char *csharp;
@@ -126,7 +126,7 @@ constexpr std::array<PlainSpellings, 14> kPlainSpellings{{
     {"double", "double", "double"},        // Double
     {"double", "decimal", "double"},       // Decimal
     {"boolean", "bool", "bool"},           // Bool
-    {"String", "string", ""},              // Text
+    {"String", "string", "std::string"},   // Text
 }};
 static_assert(kPlainSpellings.size() == static_cast<std::size_t>(Plain::Text) + 1);
 
@@ -169,6 +169,96 @@ bool lacksType(const std::string &type)
     return plain.empty() || plain == "void";
 }
 
+bool identifierChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+// The items of a parameter list, split at the commas outside brackets, each tidied.
+std::vector<std::string> parameterItems(const std::string &arguments)
+{
+    std::vector<std::string> items;
+    std::string item;
+    int depth = 0;
+    for (const char c : arguments) {
+        if (c == '<' || c == '(' || c == '[' || c == '{')
+            ++depth;
+        else if ((c == '>' || c == ')' || c == ']' || c == '}') && depth > 0)
+            --depth;
+        if (c == ',' && depth == 0) {
+            items.push_back(tidy(item));
+            item.clear();
+            continue;
+        }
+        item += c == '\r' || c == '\n' ? ' ' : c;
+    }
+    items.push_back(tidy(item));
+    if (items.size() == 1 && items.front().empty())
+        items.clear();
+    return items;
+}
+
+// A parameter's type without the words that only say how it is passed ("const", "final") and, for
+// the languages that hold objects by reference, without a reference mark.
+std::string passedType(std::string type, std::int16_t language)
+{
+    std::string out;
+    std::size_t i = 0;
+    while (i < type.size()) {
+        if (identifierChar(type[i])) {
+            std::size_t end = i;
+            while (end < type.size() && (identifierChar(type[end]) || type[end] == ':'))
+                ++end;
+            const std::string word = type.substr(i, end - i);
+            if (word != "const" && word != "final")
+                out += word;
+            i = end;
+        } else {
+            out += type[i++];
+        }
+    }
+    if (language == lang::Java || language == lang::CSharp)
+        while (!tidy(out).empty() && tidy(out).back() == '&')
+            out = tidy(out).substr(0, tidy(out).size() - 1);
+    return tidy(out);
+}
+
+// One parameter ("const std::string &name = x") as the language writes it ("String name"); empty
+// when the language has no form of its type. A parameter without a name gets one from its place.
+std::string parameterInLanguage(TDataDoc &dictionary, const std::string &item, std::size_t place, std::int16_t language)
+{
+    std::string declared = item;
+    int depth = 0;
+    for (std::size_t i = 0; i < declared.size(); ++i) {
+        const char c = declared[i];
+        if (c == '<' || c == '(' || c == '[')
+            ++depth;
+        else if ((c == '>' || c == ')' || c == ']') && depth > 0)
+            --depth;
+        else if (c == '=' && depth == 0) {
+            declared = tidy(declared.substr(0, i)); // a default value is the source language's own
+            break;
+        }
+    }
+    std::size_t nameStart = declared.size();
+    while (nameStart > 0 && identifierChar(declared[nameStart - 1]))
+        --nameStart;
+    std::string name = declared.substr(nameStart);
+    std::string type = tidy(declared.substr(0, nameStart));
+    const bool nameOnly = name.empty() || type.empty() || type.back() == ':' || lowered(name) == "const"
+                          || plainOf(declared) != Plain::None;
+    if (nameOnly || std::isdigit(static_cast<unsigned char>(name.front())) != 0) {
+        type = declared;
+        name = "arg" + std::to_string(place + 1);
+    }
+    std::string carried = TypeInLanguage(dictionary, type, language);
+    if (carried.empty())
+        carried = TypeInLanguage(dictionary, passedType(type, language), language);
+    if (carried.empty())
+        return {};
+    return carried + " " + name;
+}
+
 } // namespace
 
 std::string TypeInLanguage(TDataDoc &dictionary, const std::string &type, std::int16_t language)
@@ -208,6 +298,23 @@ std::string CarriedAttributeType(TDataDoc &dictionary, std::int32_t attributeID,
     return {};
 }
 
+std::string ArgumentsInLanguage(TDataDoc &dictionary, const std::string &arguments, std::int16_t language,
+                                bool &written)
+{
+    written = true;
+    std::string out;
+    const std::vector<std::string> items = parameterItems(arguments);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string parameter = parameterInLanguage(dictionary, items[i], i, language);
+        if (parameter.empty()) {
+            written = false;
+            return {};
+        }
+        out += (i == 0 ? "" : ", ") + parameter;
+    }
+    return out;
+}
+
 std::vector<std::string> TypeClassAttributes(TDataDoc &dictionary, std::int32_t classID, std::int16_t language)
 {
     std::vector<std::string> untyped;
@@ -237,4 +344,49 @@ std::vector<std::string> TypeClassAttributes(TDataDoc &dictionary, std::int32_t 
         CurrentLanguage = kept;
     }
     return untyped;
+}
+
+std::vector<std::string> TypeClassOperations(TDataDoc &dictionary, std::int32_t classID, std::int16_t language)
+{
+    std::vector<std::string> unwritable;
+    const TDDEntry *owner = dictionary.EntryAt(classID);
+    if (!owner || !checkedLanguage(language))
+        return unwritable;
+    const std::string targetSection = LanguageDetailsName(language) + "Details";
+    for (const std::string &name : ParseOperationNames(owner->Definition, true)) {
+        const std::int32_t id = dictionary.FindEntryID(name);
+        const TDDEntry *operation = id > 0 ? dictionary.EntryAt(id) : nullptr;
+        if (!operation)
+            continue;
+        const std::string definition = operation->Definition;
+        // "void" with no parameters is also what a run in the language writes into details it
+        // found empty, so it does not hide a signature given in another language.
+        if (!lacksType(ExtractNamedSection("DataType", targetSection, definition))
+            || !tidy(ExtractNamedSection("Arguments", targetSection, definition)).empty())
+            continue;
+        for (const std::int16_t source : kSourceLanguages) {
+            if (source == language)
+                continue;
+            const std::string section = LanguageDetailsName(source) + "Details";
+            const std::string returned = ExtractNamedSection("DataType", section, definition);
+            const std::string arguments = ExtractNamedSection("Arguments", section, definition);
+            if (lacksType(returned) && tidy(arguments).empty())
+                continue;
+            const std::string carriedReturn = lacksType(returned) ? std::string("void")
+                                                                  : TypeInLanguage(dictionary, returned, language);
+            bool argumentsWritten = false;
+            const std::string carriedArguments = ArgumentsInLanguage(dictionary, arguments, language, argumentsWritten);
+            if (carriedReturn.empty() || !argumentsWritten) {
+                unwritable.push_back(name);
+                break;
+            }
+            const std::int16_t kept = CurrentLanguage;
+            CurrentLanguage = language;
+            SetEntryDetailValue(dictionary, id, codefield::DataType, carriedReturn);
+            SetEntryDetailValue(dictionary, id, codefield::Arguments, carriedArguments);
+            CurrentLanguage = kept;
+            break;
+        }
+    }
+    return unwritable;
 }

@@ -27,3 +27,17 @@ std::string CarriedAttributeType(TDataDoc &dictionary, std::int32_t attributeID,
 // not compile: a field cannot be void). Only the languages whose fields need a type (C/C++, Java,
 // C#) are checked; any other language gives an empty list.
 std::vector<std::string> TypeClassAttributes(TDataDoc &dictionary, std::int32_t classID, std::int16_t language);
+
+// A parameter list ("int quantity, const std::string &name") as `language` writes it ("int
+// quantity, String name"): each parameter's type as TypeInLanguage gives it, without what only says
+// how it is passed ("const", a reference in Java and C#) and without default values. `written` is
+// false (and the result empty) when a parameter's type has no form in the language.
+std::string ArgumentsInLanguage(TDataDoc &dictionary, const std::string &arguments, std::int16_t language,
+                                bool &written);
+
+// Before a class's code is written in `language`: every operation of the class whose details for
+// the language give neither a return type nor parameters takes the return type and parameters of
+// the first other language whose details give them, written as the language writes them. Returns
+// the full names of the operations whose signature the language cannot write (left unchanged).
+// Only C/C++, Java and C# are checked; any other language gives an empty list.
+std::vector<std::string> TypeClassOperations(TDataDoc &dictionary, std::int32_t classID, std::int16_t language);

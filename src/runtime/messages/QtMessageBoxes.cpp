@@ -15,18 +15,39 @@ BoxAnswer unattendedAnswer(BoxKind kind)
     return kind == BoxKind::YesNo || kind == BoxKind::YesNoCancel ? BoxAnswer::Yes : BoxAnswer::Ok;
 }
 
+// A window that stays on top of the others while work goes on (a "Please Wait" box), if one shows.
+QWidget *shownOnTopWindow()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return window;
+    return nullptr;
+}
+
+// While a progress box stays on top, a question stays on top as well: shown after it, it comes
+// above it, and the progress box never covers what the user is asked. (The box is not made the
+// progress box's child: the work may close that one while the question is still open.)
+void placeAboveProgress(QDialog &box, const QWidget *onTop)
+{
+    if (onTop)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
 BoxAnswer showOnUiThread(const BoxRequest &request)
 {
+    QWidget *onTop = shownOnTopWindow();
     QWidget *parent = QApplication::activeWindow();
     const QString text = BoxRequestText(request);
 
     if (request.kind == BoxKind::ConfirmationForm) {
         TYesNoFormDlg form(parent);
+        placeAboveProgress(form, onTop);
         form.setQuestion(MessageBoxText(request.title), text);
         return form.exec() == QDialog::Accepted ? BoxAnswer::Ok : BoxAnswer::Cancel;
     }
 
     QMessageBox box(parent);
+    placeAboveProgress(box, onTop);
     // Texts come from files and other stations too: they are never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
