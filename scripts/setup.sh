@@ -7,6 +7,8 @@
 #                             test headless; any sanitizer report fails the run
 #   scripts/setup.sh bench    build in release mode and run every benchmark
 #   scripts/setup.sh asan     build and run every test under AddressSanitizer and UBSan
+#   scripts/setup.sh tsan     build (in build-tsan) only the test programs that start threads and
+#                             run their threaded tests under ThreadSanitizer; any report fails
 #   scripts/setup.sh fuzz [S] [names]  build the libFuzzer targets with clang, run each (or those
 #                             named) for S seconds (60); FUZZ_JOBS=n runs n at once
 #   scripts/setup.sh deps     only install what is missing
@@ -96,6 +98,18 @@ case "${1:-test}" in
     install_deps
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_SHARED_LIBS=ON -DQV_BUILD_BENCH=OFF
     run_sanitized_tests build-asan ;;
+  tsan)
+    install_deps
+    # The threads the program starts: a report run's low-priority worker (while diagram windows
+    # paint) and the closer of replaced files. Only the programs holding their tests are built.
+    configure build-tsan -DQV_TSAN=ON -DQV_SHARED_LIBS=ON -DQV_MINIMAL_DEBUG_INFO=ON -DQV_WERROR=ON \
+      -DQV_BUILD_BENCH=OFF
+    cmake --build build-tsan -j "$JOBS" --target test_runtime test_scripting
+    export QT_QPA_PLATFORM=offscreen
+    export TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1"
+    ./build-tsan/tests/test_runtime --gtest_filter='SaveFile*:SlabPool*:CompactText*'
+    ./build-tsan/tests/test_scripting --gtest_filter='LowPriorityReport*:ReportRunTest.*LowPriority*:ScriptControl*'
+    ;;
   fuzz)
     install_deps
     secs="${2:-60}"
@@ -135,5 +149,5 @@ case "${1:-test}" in
       exit 1
     fi ;;
   *)
-    echo "usage: $0 {run|test|bench|asan|fuzz|deps}" >&2; exit 2 ;;
+    echo "usage: $0 {run|test|bench|asan|tsan|fuzz|deps}" >&2; exit 2 ;;
 esac

@@ -5,12 +5,57 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <mutex>
+
 namespace platform {
+
+namespace {
+
+// Starts may be asked for from a script's thread while a test installs or removes its gate.
+std::mutex &gateMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+ProgramStartGate &currentGate()
+{
+    static ProgramStartGate gate;
+    return gate;
+}
+
+} // namespace
+
+ProgramStartGate setProgramStartGate(ProgramStartGate gate)
+{
+    const std::lock_guard<std::mutex> lock(gateMutex());
+    ProgramStartGate previous = std::move(currentGate());
+    currentGate() = std::move(gate);
+    return previous;
+}
+
+std::optional<bool> askProgramStartGate(const ProgramStartRequest &request)
+{
+    ProgramStartGate gate;
+    {
+        const std::lock_guard<std::mutex> lock(gateMutex());
+        gate = currentGate();
+    }
+    // Called outside the lock: a gate may record, fail a test or install another gate.
+    if (!gate)
+        return std::nullopt;
+    return gate(request);
+}
 
 bool startDetachedProgram(const QString &program, const QStringList &arguments, const QString &workingFolder)
 {
-    if (program.isEmpty() || !QFileInfo(program).isFile())
+    // A file nobody may run fails here as the start itself would, before anything is asked.
+    const QFileInfo file(program);
+    if (program.isEmpty() || !file.isFile() || !file.isExecutable())
         return false;
+    if (const std::optional<bool> answer = askProgramStartGate(
+            {ProgramStartKind::Program, program, arguments, workingFolder, QString()}))
+        return *answer;
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
@@ -26,8 +71,16 @@ bool startDetachedProgram(const QString &program, const QStringList &arguments, 
 void runCommandInterpreter(const QString &command, bool wait)
 {
     const QStringList arguments{QStringLiteral("-c"), command};
+    if (askProgramStartGate({ProgramStartKind::Command, QStringLiteral("/bin/sh"), arguments, QString(), QString()}))
+        return;
     if (!wait) {
-        startDetachedProgram(QStringLiteral("/bin/sh"), arguments, QString());
+        QProcess process;
+        process.setProgram(QStringLiteral("/bin/sh"));
+        process.setArguments(arguments);
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        process.startDetached();
         return;
     }
     // A short wait that keeps the window painting instead of sleeping on the UI thread.

@@ -3,9 +3,39 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 // Starting other programs. Programs are started directly with an argument list, never through a
 // shell, so an argument holding blanks, quotes or shell characters reaches the program as written.
 namespace platform {
+
+// How an outside program would be started.
+enum class ProgramStartKind {
+    Program,     // a program file, started directly
+    Command,     // a command line run by the command interpreter
+    DesktopOpen, // a file or address handed to the desktop's opener
+};
+
+// One start of an outside program, as it is about to happen.
+struct ProgramStartRequest {
+    ProgramStartKind kind = ProgramStartKind::Program;
+    QString program; // the program file; "/bin/sh" for a command; empty for a desktop open
+    QStringList arguments;
+    QString workingFolder;
+    QString target; // for a desktop open: the file or address
+};
+
+// Every start of an outside program from this process passes the gate first. It gives the answer
+// the caller gets in place of the start, or nothing to let the real start go ahead. Test programs
+// install one, so that no test starts a program by accident and each can see what would start.
+using ProgramStartGate = std::function<std::optional<bool>(const ProgramStartRequest &)>;
+
+// Installs `gate` (empty: every start goes ahead) and returns the one it replaces.
+ProgramStartGate setProgramStartGate(ProgramStartGate gate);
+
+// Asks the installed gate about `request`; nothing when there is no gate or it lets the start go.
+std::optional<bool> askProgramStartGate(const ProgramStartRequest &request);
 
 // Starts `program` with `arguments` in `workingFolder` and does not wait for it, track it or end it
 // at exit. The child gets the caller's environment and no open channels of ours (its standard input

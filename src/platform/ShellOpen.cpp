@@ -1,5 +1,7 @@
 #include "platform/ShellOpen.h"
 
+#include "platform/ProcessLauncher.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -17,13 +19,23 @@ ShellOpener &currentOpener()
     return opener;
 }
 
+// The desktop's opener is an outside program like any other: it passes the same gate.
+bool openUrlThroughGate(const QUrl &url)
+{
+    const QString target = url.isLocalFile() && !url.hasFragment() ? url.toLocalFile() : url.toString();
+    if (const std::optional<bool> answer = askProgramStartGate(
+            {ProgramStartKind::DesktopOpen, QString(), {}, QString(), target}))
+        return *answer;
+    return QDesktopServices::openUrl(url);
+}
+
 bool desktopOpen(const QString &target)
 {
     const QUrl url = QUrl(target, QUrl::StrictMode);
     // A path such as "C:/x" parses with the scheme "c"; only real schemes are taken as addresses.
     if (url.isValid() && url.scheme().size() > 1)
-        return QDesktopServices::openUrl(url);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+        return openUrlThroughGate(url);
+    return openUrlThroughGate(QUrl::fromLocalFile(target));
 }
 
 // Extensions the desktops of the three systems run, open as a program's launcher or install.
@@ -67,7 +79,7 @@ bool openDocumentWithAssociatedApplication(const QString &path, const QString &f
         url.setFragment(fragment);
     if (const ShellOpener &opener = currentOpener())
         return opener(url.toString());
-    return QDesktopServices::openUrl(url);
+    return openUrlThroughGate(url);
 }
 
 ShellOpener setShellOpener(ShellOpener opener)

@@ -18,6 +18,7 @@
 #include "runtime/dialogs/DialogServices.h"
 #include "runtime/dialogs/DialogToolTimer.h"
 #include "runtime/services/ExternalToolServices.h"
+#include "support/ProgramStarts.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -137,6 +138,8 @@ protected:
 
     QTemporaryDir tmp;
     QByteArray previousConfig;
+    // The menu's tools are these small programs, started for real.
+    const qvtest::AllowRealPrograms realEchoes{{QStringLiteral("echo args.sh"), QStringLiteral("on close.sh")}};
     QString echo;
     BoxRecorder boxes;
     std::unique_ptr<TFrameForm> frame;

@@ -3,6 +3,7 @@
 // answered, every modal dialog or file picker closed, and nothing may hang, crash or do nothing.
 
 #include "AppTestSupport.h"
+#include "support/ProgramStarts.h"
 #include "apps/TemporaryProgramHome.h"
 
 #include "app/core/TLibForm.h"
@@ -186,6 +187,9 @@ public:
 
     TemporaryProgramHome home; // first: set up before, and set back after, all the rest
     UrlSink sink;
+    // A browser, tool or opener an item asks for is recorded, not started: the walk judges the
+    // item by what it asked to start, whatever this machine has installed.
+    qvtest::RecordedProgramStarts started;
     std::unique_ptr<TFrameForm> frame;
     std::unique_ptr<TLibForm> libForm;
 };
@@ -307,6 +311,8 @@ std::string describe(WiredProgram &p, const BoxRecorder &boxes, const MenuModalC
 {
     std::ostringstream out;
     out << "boxes " << boxes.seen.size() << "; modals " << closer.closed << "; opened " << p.sink.opened << "\n";
+    for (const qvtest::ProgramStart &start : p.started.starts())
+        out << "started " << start.describe() << "\n";
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (window->isVisible())
             out << "window " << window->metaObject()->className() << " " << window->objectName().toStdString() << "\n";

@@ -10,6 +10,8 @@
 #include "runtime/files/Folders.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
 
+#include "support/ProgramStarts.h"
+
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -130,6 +132,7 @@ struct ActionWindow {
 
 TEST(HelpActions, AProgramGetsItsParameterAsOneArgumentWhateverItHolds)
 {
+    const qvtest::AllowRealPrograms realEcho({QStringLiteral(QV_ARGUMENT_ECHO_PATH)});
     const QString parameter = QStringLiteral("two words \"quoted\" 'single' $HOME;`x` & \u00e9");
     ActionWindow w({{kActionExecutable, QStringLiteral(QV_ARGUMENT_ECHO_PATH), parameter, {}},
                     {kActionExecutable, QStringLiteral(QV_ARGUMENT_ECHO_PATH), {}, {}}});

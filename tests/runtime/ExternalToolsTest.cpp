@@ -5,6 +5,8 @@
 #include "runtime/services/ExternalToolServices.h"
 #include "support/TestSupport.h"
 
+#include "support/ProgramStarts.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -59,6 +61,7 @@ QString writeArgumentEcho(const QTemporaryDir &dir)
 
 TEST(RunProgram, ArgumentReachesTheProgramAsOneArgumentExactlyAsWritten)
 {
+    const qvtest::AllowRealPrograms realEcho({QStringLiteral("echo args.sh")});
     const char *cases[] = {
         "plain",
         "C:\\Program Files\\My Tool\\notes one.txt",
@@ -81,6 +84,7 @@ TEST(RunProgram, ArgumentReachesTheProgramAsOneArgumentExactlyAsWritten)
 
 TEST(RunProgram, EmptyArgumentStartsTheProgramWithNoArgumentAtAll)
 {
+    const qvtest::AllowRealPrograms realEcho({QStringLiteral("echo args.sh")});
     QTemporaryDir dir;
     const QString program = writeArgumentEcho(dir);
     ASSERT_TRUE(RunProgram(bytes(program), bytes(dir.path()), ""));
@@ -101,6 +105,7 @@ TEST(RunProgram, MissingOrUnstartableProgramGivesFalse)
 
 TEST(RunExternalTool, StartsTheProgramInItsOwnFolderAndLeavesNoError)
 {
+    const qvtest::AllowRealPrograms realEcho({QStringLiteral("echo args.sh")});
     BoxRecorder recorder;
     QTemporaryDir dir;
     const QString program = writeArgumentEcho(dir);
@@ -310,6 +315,7 @@ TEST_F(EditorRouting, InsideWindowsTakeOnlyTheirOwnExtensions)
 
 TEST_F(EditorRouting, CustomEditorTakesAnyFileAndWarnsAboutReadOnly)
 {
+    const qvtest::AllowRealPrograms realEcho({QStringLiteral("echo args.sh")});
     QTemporaryDir dir;
     const QString editor = writeArgumentEcho(dir);
     options.CustomSpecEditor = true;
@@ -330,6 +336,7 @@ TEST_F(EditorRouting, NoWindowOfTheKindIsReportedNotSilentlyIgnored)
 
 TEST_F(EditorRouting, BrowserMustBeConfigured)
 {
+    const qvtest::AllowRealPrograms realEcho({QStringLiteral("echo args.sh")});
     OpenInBrowser("https://example.com");
     ASSERT_EQ(recorder.boxes.size(), 1u);
     // The advice names browsers of this system, not of another.

@@ -10,10 +10,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
+#include <vector>
 #include <ostream>
 
 #ifdef Q_OS_UNIX
@@ -278,4 +281,41 @@ TEST(SaveFile, AFailedFlushToDiskKeepsTheOldFile)
         EXPECT_EQ(savefiletest::descriptorsInside(tmp.path()), 0) << w.name;
 #endif
     }
+}
+
+// A report run saves its pages on a worker while the user saves a document: saves on several
+// threads at once hand their old files to the one closer thread, and every old file is let go of,
+// each new file whole. (Run under ThreadSanitizer by `setup.sh tsan`.)
+TEST(SaveFile, SavesOnSeveralThreadsAtOnceEachLetGoOfTheirOldFiles)
+{
+    QTemporaryDir tmp;
+    constexpr int kThreads = 4;
+    constexpr int kSaves = 12;
+    std::vector<std::thread> savers;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < kThreads; ++t) {
+        savers.emplace_back([&tmp, &failures, t] {
+            const QString path = tmp.path() + QStringLiteral("/doc%1.bin").arg(t);
+            for (int round = 0; round < kSaves; ++round) {
+                const QByteArray bytes(64 * 1024 + round, char('a' + t));
+                platform::SaveFile f(path);
+                if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !platform::commitSaveFile(f))
+                    ++failures;
+            }
+        });
+    }
+    // The waiting side runs while the closer works too.
+    for (int i = 0; i < 20; ++i)
+        platform::waitForReleasedFiles();
+    for (std::thread &saver : savers)
+        saver.join();
+    platform::waitForReleasedFiles();
+    EXPECT_EQ(failures.load(), 0);
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(contents(tmp.path() + QStringLiteral("/doc%1.bin").arg(t)),
+                  std::string(64 * 1024 + kSaves - 1, char('a' + t)));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files).size(), kThreads);
+#ifdef Q_OS_LINUX
+    EXPECT_EQ(savefiletest::descriptorsInside(tmp.path()), 0);
+#endif
 }

@@ -1,3 +1,5 @@
+#include "ProgramStarts.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <gtest/gtest.h>
@@ -70,5 +72,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FailureRecap);
+    // No test starts a browser, a user's tool or the desktop's opener by accident.
+    qvtest::installProgramStartStandIn();
     return RUN_ALL_TESTS();
 }

@@ -3,8 +3,8 @@
 #include "help/dialogs/HelpDialogs.h"
 #include "help/utilities/HelpOptions.h"
 #include "platform/CodePage.h"
+#include "platform/ShellOpen.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QLabel>
 #include <QLinearGradient>
@@ -122,7 +122,7 @@ bool TAboutDlg::Label2Click()
 {
     if (m_webAddress.isEmpty())
         return false;
-    return QDesktopServices::openUrl(QUrl(m_webAddress));
+    return platform::openWithAssociatedApplication(m_webAddress);
 }
 
 void ShowHelpAbout(const QString &productName, const QString &version)

@@ -512,12 +512,16 @@ void ReportRun::GenerateReportAtLowPriority()
 
     // Nothing the run throws may end the program from the worker: it is reported here.
     std::string failure;
-    QThread *worker = QThread::create([this, &failure] {
+    // Set last on the worker and read after the wait: QThread's own wait orders the threads inside
+    // Qt, where a thread checker cannot see it; this says the same in our own code.
+    std::atomic<bool> finished{false};
+    QThread *worker = QThread::create([this, &failure, &finished] {
         try {
             GenerateReport();
         } catch (const std::exception &error) {
             failure = error.what();
         }
+        finished.store(true, std::memory_order_release);
     });
     QEventLoop waiting;
     QObject::connect(worker, &QThread::finished, &waiting, &QEventLoop::quit);
@@ -527,6 +531,7 @@ void ReportRun::GenerateReportAtLowPriority()
     worker->start(QThread::IdlePriority);
     waiting.exec();
     worker->wait();
+    (void)finished.load(std::memory_order_acquire);
     delete worker;
     cancelPoll.stop();
 
