@@ -494,13 +494,12 @@ void TOBJDoc::ApplyObjectDiagramOptions()
 {
     CurrentShapeDocumentScope shapesAsk(&ShapeApi());
     const MessageNumber kept = LastError;
-    // The labels are measured in the document's standard font on a canvas of their own: a document
-    // being read has no window to measure with, and a label measured on no canvas would keep no
-    // width at all, so that the next fitting wrapped it one letter to a line.
+    // The labels are measured in the document's standard font on a picture like the window's own:
+    // a document being read has no window to measure with, and a label measured on no canvas would
+    // keep no width at all, so that the next fitting wrapped it one letter to a line.
     ScopedDrawingState keepDrawing;
     QImage scratch(1, 1, QImage::Format_RGB32);
     Canvas canvas(&scratch);
-    canvas.FontPixelsPerInch = 96;
     if (!fDocInfo.WindowsStdTextFont.empty())
         canvas.Font.Name = fDocInfo.WindowsStdTextFont;
     const std::int16_t textSize = fDocInfo.WindowsStdTextSize > 0 ? fDocInfo.WindowsStdTextSize : std::int16_t(10);
