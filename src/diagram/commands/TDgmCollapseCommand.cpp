@@ -330,6 +330,8 @@ void ReattachCollapsedEnd(TMultiCmd &command, TLine &line, TDgmShape &newShape, 
         (atStart ? line.fNode1ID : line.fNode2ID) = 0;
     AttachLine(command, line, newShape, atStart, p);
     line.fIsSelected = false;
+    // What hangs on the line (an object message's couples) follows its new end.
+    command.Rules().LineChanged(line, LineChange::Reattached);
 }
 
 void RefuseCollapse(TMultiDoc &doc)

@@ -417,7 +417,7 @@ void TObjCutCopyCmd::Doit()
             CopyShapeImage(source, clipDoc);
     });
     if (clip->Method == ObjectView::Sequence && fOBJDoc.AutoBarsOn(fOBJDoc.CurrentLevel)) {
-        clip->SetAutoBars(1, true);
+        clip->SetAutoBars(clip->CurrentLevel, true);
         clip->UpdateActivationBars();
     }
     SizeClipboardToContents(*clip);
@@ -534,6 +534,11 @@ void TObjPasteCmd::RemapPastedIDs()
 
 void TObjPasteCmd::Doit()
 {
+    // A duplicate of a Sequence diagram looks like its original: its activation bars are computed
+    // as the original's were (the copy carries the original's switch).
+    if (const auto *clip = dynamic_cast<const TOBJDoc *>(PrivateClipboardDocument());
+        clip && DuplicatingDiagram && fOBJDoc.Method == ObjectView::Sequence)
+        fOBJDoc.SetAutoBars(fOBJDoc.CurrentLevel, clip->AutoBarsOn(clip->CurrentLevel));
     // A sequence diagram's shapes go back to the places they were copied from.
     PasteKindDocument(
         "MOBJ", LastObjCopyOffset, fOBJDoc.Method == ObjectView::Sequence,

@@ -861,6 +861,8 @@ TObjConnectionAttributes::TObjConnectionAttributes(TObjAttrCmd &command) : fComm
     }
     QDialogButtonBox *buttons = addButtons(this, layout, command);
     connect(buttons, &QDialogButtonBox::accepted, this, &TObjConnectionAttributes::OKBtnClick);
+    // What the user types first is the name, also when the dialog opens as a line is finished.
+    EntryName->setFocus(Qt::OtherFocusReason);
 }
 
 void TObjConnectionAttributes::TypeBtnClick()

@@ -18,6 +18,9 @@
 #include "objecttask/object/TObjAttrCmd.h"
 #include "objecttask/object/TObjectDocumentDefaults.h"
 #include "objecttask/object/TOBJView.h"
+#include "runtime/draw/Canvas.h"
+#include "runtime/draw/DrawingState.h"
+#include "runtime/draw/ScopedDrawingState.h"
 #include "runtime/files/BinaryStream.h"
 #include "runtime/files/BlockIO.h"
 #include "runtime/records/IDList.h"
@@ -33,6 +36,9 @@
 #include "shapes/objecttask/TObjConnect.h"
 #include "shapes/structured/TCouple.h"
 
+#include <QImage>
+
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -41,6 +47,8 @@ namespace {
 constexpr CommandNumber kInterfaceReport = 501;
 constexpr int kArgumentsField = 42;
 constexpr int kDataTypeField = 41;
+constexpr int kNarrowestLabel = 20;
+constexpr std::int16_t kOneLineLabel = 1000;
 
 // The colours of new shapes a new document starts with, by slot: lines, then fills.
 constexpr TMultiDoc::SlotColor kLineColors[] = {{2, 0, 0, 255}, {4, 255, 0, 0}, {9, 128, 0, 128},
@@ -486,16 +494,31 @@ void TOBJDoc::ApplyObjectDiagramOptions()
 {
     CurrentShapeDocumentScope shapesAsk(&ShapeApi());
     const MessageNumber kept = LastError;
+    // The labels are measured in the document's standard font on a picture like the window's own:
+    // a document being read has no window to measure with, and a label measured on no canvas would
+    // keep no width at all, so that the next fitting wrapped it one letter to a line.
+    ScopedDrawingState keepDrawing;
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    Canvas canvas(&scratch);
+    if (!fDocInfo.WindowsStdTextFont.empty())
+        canvas.Font.Name = fDocInfo.WindowsStdTextFont;
+    const std::int16_t textSize = fDocInfo.WindowsStdTextSize > 0 ? fDocInfo.WindowsStdTextSize : std::int16_t(10);
+    canvas.Font.Size = textSize;
+    CurrentCanvas = &canvas;
+    SetBaseTextSize(textSize);
+    // A width narrower than a word is a label a damaged fitting left behind: it takes one line again.
+    const auto keptWidth = [](const SRect &r) {
+        const int width = r.Right - r.Left;
+        return static_cast<std::int16_t>(width >= kNarrowestLabel ? std::min(width, 32767) : kOneLineLabel);
+    };
     ShapeWalk walk;
     TDgmShape *shape = nullptr;
     while (EachDocumentShapeDo(*this, walk, shape)) {
         if (auto *connection = dynamic_cast<TObjConnect *>(shape)) {
             BuildMessageSignature(*connection);
             connection->fShowNameToDescription = Rec.ConnectionNameToDescription;
-            connection->AdjustExtentForText(static_cast<std::int16_t>(connection->fDisplayNameRect.Right
-                                                                      - connection->fDisplayNameRect.Left),
-                                            static_cast<std::int16_t>(connection->fTerminationNameRect.Right
-                                                                      - connection->fTerminationNameRect.Left));
+            connection->AdjustExtentForText(keptWidth(connection->fDisplayNameRect),
+                                            keptWidth(connection->fTerminationNameRect));
         } else if (auto *couple = dynamic_cast<TCouple *>(shape)) {
             couple->fShowNameToDescription = Rec.CoupleNameToDescription;
             if (couple->fLinkID != 0)
@@ -506,6 +529,7 @@ void TOBJDoc::ApplyObjectDiagramOptions()
             object->fSolidBox = Rec.SolidBox;
         }
     }
+    canvas.end();
     LastError = kept;
 }
 

@@ -237,6 +237,7 @@ void drawTimeline(TOBJDoc &document, TObj &object)
     const TypedBlock &events = eventListOf(document);
     const std::int16_t count = ListNameCount(events);
     SPoint last{0, 0};
+    std::string lastState;
     bool started = false;
     for (std::int16_t n = 2; n <= count; ++n) {
         const std::string item = GetListName(events, n);
@@ -247,6 +248,14 @@ void drawTimeline(TOBJDoc &document, TObj &object)
         const SPoint at{static_cast<std::int16_t>(numberField(item, 3)), static_cast<std::int16_t>(y + half)};
         if (started) {
             if (object.TwoStateOffOn()) {
+                // The band carries no guide lines of its own: the state it shows is named on it.
+                if (!lastState.empty()) {
+                    const CanvasFont keptFont = c.Font;
+                    c.Font.Color = c.Pen.Color;
+                    labelAt((last.X + at.X) / 2 - TextWidthPadded(lastState) / 2,
+                            object.fPos.Y - 1 - TextHeightScaled(lastState) / 2, lastState);
+                    c.Font = keptFont;
+                }
                 const auto mirror = [&object](std::int16_t v) {
                     return static_cast<std::int16_t>(2 * object.fPos.Y - v - 2);
                 };
@@ -263,6 +272,7 @@ void drawTimeline(TOBJDoc &document, TObj &object)
             }
         }
         last = at;
+        lastState = state;
         started = true;
     }
     object.fTimingTimelineRightEdge = last.X;

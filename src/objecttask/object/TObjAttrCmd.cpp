@@ -105,6 +105,13 @@ void TObjAttrCmd::Doit()
         return;
     fEntryFollowed = false;
     Old = New = readValues(*fShape);
+    // A Sequence message's type is the kind of the end at its receiver, end 2, whichever way the
+    // message was drawn; the other forms list the ends as they lie on the page, left and right.
+    if (const auto *message = dynamic_cast<const TObjConnect *>(fShape);
+        message && fDialog == ObjectDialog::ConnectionSequence) {
+        Old.Head1 = New.Head1 = message->fNode1Head;
+        Old.Head2 = New.Head2 = message->fNode2Head;
+    }
     // A message of the Sequence view is named after the object it goes to, not the diagram. The
     // prefix is only what the dialog opens with: Cancel leaves the shape unnamed, and undo too.
     OpeningName = Old.EntryName;
@@ -214,7 +221,12 @@ void TObjAttrCmd::apply(const ObjShapeValues &v)
         connection->AdjustExtentForText(oneLine ? std::int16_t(1000) : fit(v.NameWidth), fit(v.TerminationWidth));
         connection->CalcExtent();
         connection->CenterName();
-        connection->SetNodeHeads(v.Head1, v.Head2);
+        if (fDialog == ObjectDialog::ConnectionSequence) {
+            connection->fNode1Head = v.Head1;
+            connection->fNode2Head = v.Head2;
+        } else {
+            connection->SetNodeHeads(v.Head1, v.Head2);
+        }
         connection->CalcArrows(fOBJDoc.Smoothing);
         fOBJDoc.RepositionConnectionCouples(*connection);
         return;
