@@ -276,7 +276,7 @@ std::unique_ptr<TCommand> TSCView::PressSelectedShape(TDgmShape &shape, SPoint p
 {
     switch (shape.Typ) {
     case kModuleType:
-        if (WantsSizer(p, shape)) {
+        if (PtOnSizeKnob(p, shape)) {
             LastError = kCannotResizeModule;
             handled = true;
         }
