@@ -97,7 +97,7 @@ std::vector<DefaultSizeKey> sizeKeysOf(const std::string &type)
                 K::ModuleHeight, K::DeviceWidth,   K::DeviceHeight,    K::ProcessorWidth,   K::ProcessorHeight,
                 K::ISRSize,      K::ResourceWidth, K::ResourceHeight};
     if (type == "DESD")
-        return {K::ModuleWidth, K::ModuleHeight, K::ModuleGridWidth, K::ModuleGridHeight};
+        return {K::ModuleWidth, K::ModuleHeight};
     return {};
 }
 
@@ -166,6 +166,11 @@ std::vector<std::int16_t> DocumentDefaultSizes(TMultiDoc &doc)
     std::vector<std::int16_t> sizes;
     for (DefaultSizeKey key : sizeKeysOf(doc.itsFileType))
         sizes.push_back(static_cast<std::int16_t>(rules.DefaultSize(key) / 9));
+    if (doc.itsFileType == "DESD") {
+        const SPoint grid = ModuleGridSpacing(doc);
+        sizes.push_back(static_cast<std::int16_t>(grid.X / 9));
+        sizes.push_back(static_cast<std::int16_t>(grid.Y / 9));
+    }
     return sizes;
 }
 
