@@ -335,7 +335,7 @@ TEST_F(SCChartPressTest, ACouplePastedIntoAnotherChartShowsAtOnceAndAfterReopeni
     other->SetPageCount(2, 2);
     // Something already there, so that the pasted shapes get other numbers than they had.
     TModule *first = static_cast<TModule *>(addShape(*other, kModuleType, "Other"));
-    SnapModuleToGrid(*other, *first, {600, 300});
+    SnapModuleToGrid(*other, *first, {1300, 1000});
     addShape(*other, kCaptionType);
     addShape(*other, kCaptionType);
     {
