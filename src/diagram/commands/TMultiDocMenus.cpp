@@ -15,6 +15,7 @@
 #include "app/services/ServiceSlot.h"
 #include "diagram/commands/DiagramCommandTable.h"
 #include "diagram/commands/DiagramPictureSwitches.h"
+#include "diagram/links/ShapeEntries.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/services/DiagramWindowServices.h"
 #include "diagram/view/DiagramWindowTitle.h"
@@ -307,8 +308,13 @@ void TMultiDoc::DeleteCurrentDiagram()
     if (target == 0 || !AskYesNo(kOkToDelete))
         return;
     const std::int16_t old = CurrentLevel;
+    const DgmRec *deleted = UsedDiagram(old);
+    const std::string title = deleted ? deleted->DiagramTitle : std::string();
     SetCurrentLevel(target);
     UnlinkAndDeleteDiagram(old);
+    // Paths in the open documents that led to the diagram lead nowhere now.
+    if (!title.empty())
+        RenamePathReferences(*this, 1, title, std::string(), title);
     BumpChangeCount();
 }
 

@@ -19,6 +19,8 @@
 #include "diagram/commands/DiagramCommandTable.h"
 #include "diagram/commands/DiagramDuplication.h"
 #include "diagram/commands/LinkFileOpener.h"
+#include "diagram/commands/TMultiCmd.h"
+#include "diagram/dialogs/TNoDataDlg.h"
 #include "diagram/dialogs/TObjectLinksDlg.h"
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/model/ShapeIterators.h"
@@ -31,6 +33,7 @@
 #include "runtime/text/ShortStrings.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
 #include "shapes/common/ShapeHandles.h"
+#include "shapes/nodes/TNode.h"
 
 #include <algorithm>
 
@@ -402,10 +405,15 @@ void TMultiView::DeleteDiagram()
     if (target == 0 || !AskYesNo(kDeleteVisibleDiagram))
         return;
     const std::int16_t old = doc->CurrentLevel;
-    if (const DgmRec *deleted = doc->UsedDiagram(old); deleted && !deleted->DiagramTitle.empty())
-        ShowAffectedRqtReferences(*doc, 1, deleted->DiagramTitle, std::nullopt, deleted->DiagramTitle);
+    const DgmRec *deleted = doc->UsedDiagram(old);
+    const std::string title = deleted ? deleted->DiagramTitle : std::string();
+    if (!title.empty())
+        ShowAffectedRqtReferences(*doc, 1, title, std::nullopt, title);
     doc->SetCurrentLevel(target);
     doc->UnlinkAndDeleteDiagram(old);
+    // Paths in the open documents that led to the diagram lead nowhere now.
+    if (!title.empty())
+        RenamePathReferences(*doc, 1, title, std::string(), title);
     doc->BumpChangeCount();
 }
 
@@ -503,15 +511,52 @@ bool TMultiView::HasShapeEntrySpec(const std::string &name)
 
 void TMultiView::OfferNewAssociatedData(const std::string &name, std::int16_t explosionKind)
 {
-    (void)name;
-    (void)explosionKind;
-    if (!MultiDoc || !MultiDoc->ListedInDictionary) {
+    TMultiDoc *doc = MultiDoc;
+    if (!doc || !doc->ListedInDictionary) {
         LastError = kDictionaryUnavailable;
         ShowLastError();
         LastError = 0;
         return;
     }
-    ReportNotAvailable("The No Associated Data dialog");
+    TDgmShape *selected = doc->SingleSelected ? doc->SelectedShape : nullptr;
+    auto *node = dynamic_cast<TExplodeNode *>(selected);
+    NoDataChoice choice = NoDataChoice::Specification;
+    if (!AskNoAssociatedData(explosionKind != 0 && node && !doc->Protected, choice))
+        return;
+    switch (choice) {
+    case NoDataChoice::Specification:
+        OpenShapeEntrySpec(name);
+        return;
+    case NoDataChoice::CodeFile:
+        OpenShapeEntryCode(name);
+        return;
+    case NoDataChoice::HTMLFile:
+        OpenShapeEntryHTML(name);
+        return;
+    case NoDataChoice::Notes:
+        EditShapeEntryNotes(name);
+        return;
+    case NoDataChoice::TestFile:
+        OpenShapeEntryTest(name);
+        return;
+    case NoDataChoice::ChildDiagram:
+        break;
+    }
+    TMultiCmd command(kProperties, this);
+    command.fShape = node;
+    LastError = 0;
+    SetNodeExplosion(command, explosionKind, -1);
+    if (LastError != 0 || node->fChildDgm == 0 || !doc->UsedDiagram(node->fChildDgm)) {
+        // Too deep or too many diagrams: the object keeps no explosion.
+        ShowLastError();
+        LastError = 0;
+        return;
+    }
+    node->fExplosionType = explosionKind;
+    doc->GetDiagramNumberText(node->fChildDgm, node->GetNumber());
+    ReattachAllNodeLines(command, false);
+    doc->BumpChangeCount();
+    ForceRedraw();
 }
 
 namespace {

@@ -23,6 +23,8 @@
 namespace {
 
 constexpr std::int16_t kTimingMethod = 30;
+// A structure chart module, whose place the listing also gives as a cell of the module grid.
+constexpr std::int16_t kModuleShapeType = 2;
 // A Comment or Fields line holds at most this much of its text.
 constexpr std::size_t kPieceChars = 225;
 
@@ -165,10 +167,31 @@ std::vector<std::int16_t> DocumentDefaultSizes(TMultiDoc &doc)
     for (DefaultSizeKey key : sizeKeysOf(doc.itsFileType))
         sizes.push_back(static_cast<std::int16_t>(rules.DefaultSize(key) / 9));
     if (doc.itsFileType == "DESD") {
-        sizes.push_back(static_cast<std::int16_t>(TMultiCmd::GridSpacingX(doc.GridSize) / 9));
-        sizes.push_back(static_cast<std::int16_t>(TMultiCmd::GridSpacingY(doc.GridSize) / 9));
+        const SPoint grid = ModuleGridSpacing(doc);
+        sizes.push_back(static_cast<std::int16_t>(grid.X / 9));
+        sizes.push_back(static_cast<std::int16_t>(grid.Y / 9));
     }
     return sizes;
+}
+
+SPoint ModuleGridSpacing(TMultiDoc &doc)
+{
+    DiagramEditRules &rules = rulesOf(doc);
+    const std::int16_t width = rules.DefaultSize(DefaultSizeKey::ModuleGridWidth);
+    const std::int16_t height = rules.DefaultSize(DefaultSizeKey::ModuleGridHeight);
+    return {width > 0 ? width : TMultiCmd::GridSpacingX(doc.GridSize),
+            height > 0 ? height : TMultiCmd::GridSpacingY(doc.GridSize)};
+}
+
+std::string ModuleGridPositionText(TMultiDoc &doc, const TDgmShape &shape)
+{
+    if (shape.Typ != kModuleShapeType)
+        return {};
+    const SPoint grid = ModuleGridSpacing(doc);
+    std::string out;
+    appendLine(out, kwGridPosition,
+               std::to_string(shape.fPos.X / grid.X + 1) + "  " + std::to_string(shape.fPos.Y / grid.Y + 1));
+    return out;
 }
 
 MessageNumber DocumentMethodWord(const TMultiDoc &doc)
@@ -218,8 +241,12 @@ void AppendDiagramHeaderText(TMultiDoc &doc, std::int16_t diagram, std::string &
                                : t == "MTSK" ? pwTASK
                                : t == "MOBJ" ? pwOBJECT
                                              : 0;
+    // The statement that opens a diagram carries no property prefix.
     out += '\r';
-    appendLine(out, kwDiagramType, ImportTermText(kind));
+    out += ImportTermText(kwDiagramType);
+    out += "  ";
+    out += ImportTermText(kind);
+    out += '\r';
     appendQuoted(out, kwTitle, record->DiagramTitle);
     appendQuoted(out, kwDiagramNumber, record->DiagramNumber);
     appendLine(out, kwhvPages, std::to_string(record->HPages) + "  " + std::to_string(record->VPages));
@@ -288,8 +315,10 @@ std::string DiagramImportTextOf(TMultiDoc &doc)
         FreeReportBuffer();
         ShapeWalk walk;
         TDgmShape *shape = nullptr;
-        while (EachDiagramShapeDo(doc, walk, shape))
+        while (EachDiagramShapeDo(doc, walk, shape)) {
             shape->Document();
+            ReportAppend(ModuleGridPositionText(doc, *shape));
+        }
         out += ReportBuffer;
         FreeReportBuffer();
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class TDgmShape;
 class TMultiDoc;
 
 // The defaults statement of each diagram document kind: which keyword, which sizes in which
@@ -26,6 +27,11 @@ struct ImportDefaultsLayout {
 ImportDefaultsLayout DefaultsLayoutOf(const std::string &fileType);
 // The document's default sizes in the statement's order, each divided by 9.
 std::vector<std::int16_t> DocumentDefaultSizes(TMultiDoc &document);
+// The spacing of a structure chart's module grid (the document's grid where the kind has none).
+SPoint ModuleGridSpacing(TMultiDoc &document);
+// The "GridPosition" line of a structure chart module (its grid column and row, counted from 1);
+// empty for any other shape.
+std::string ModuleGridPositionText(TMultiDoc &document, const TDgmShape &shape);
 // The method word of the document's method in its kind; 0 when the method has none there.
 MessageNumber DocumentMethodWord(const TMultiDoc &document);
 // The method code of a word in the kind's table; -1 when the word is not there.

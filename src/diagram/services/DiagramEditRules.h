@@ -61,6 +61,9 @@ enum class DefaultSizeKey : std::int16_t {
     ObjectHeight,
     ObjectWidth,
     ObjectInteractionTop,
+    // The spacing of a structure chart's module grid (columns, rows).
+    ModuleGridWidth,
+    ModuleGridHeight,
 };
 
 class DiagramEditRules {

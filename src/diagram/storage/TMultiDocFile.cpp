@@ -5,6 +5,7 @@
 
 #include "diagram/model/TMultiDoc.h"
 
+#include "app/core/AppGlobals.h"
 #include "app/core/TDocument.h"
 #include "app/documents/DocumentHeaderFormat.h"
 #include "app/options/AppOptions.h"
@@ -167,6 +168,9 @@ void TMultiDoc::DoRead()
         fDocInfo.ContentsWidth = 190;
     if (DefaultLanguage < 0 || DefaultLanguage > 13)
         DefaultLanguage = 0;
+    // A document that names its language makes it the program's language as it is read.
+    if (DefaultLanguage != 0)
+        CurrentLanguage = DefaultLanguage;
     if (DocumentHeaderFormat < 5)
         ScaleFactor = HalfScale ? 2 : 4;
     if (ScaleFactor < 1 || ScaleFactor > 8)

@@ -308,6 +308,7 @@ bool DoListDgm(TDDTextCom &command)
         TDgmShape *shape = nullptr;
         while (EachDiagramShapeDo(document, walk, shape)) {
             shape->Document();
+            ReportAppend(ModuleGridPositionText(document, *shape));
             if (selectRelated && IsValidEntryShapeChecked(*shape))
                 related->Select(shape->EntryName());
         }

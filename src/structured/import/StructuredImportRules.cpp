@@ -3,6 +3,7 @@
 #include "structured/import/StructuredImportRules.h"
 
 #include "diagram/commands/TMultiCmd.h"
+#include "diagram/import/ImportDefaults.h"
 #include "diagram/import/ImportStatementRows.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
@@ -17,6 +18,7 @@
 #include "shapes/structured/TProcessShape.h"
 #include "shapes/structured/TStore.h"
 #include "shapes/structured/TStub.h"
+#include "structured/sc/TSCDoc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,12 +67,18 @@ void completeModule(TMultiDoc &doc, TDgmShape &shape)
 {
     auto &module = static_cast<TModule &>(shape);
     if (module.fGridPosition.X != 0 || module.fGridPosition.Y != 0) {
-        const std::int16_t gw = TMultiCmd::GridSpacingX(doc.GridSize);
-        const std::int16_t gh = TMultiCmd::GridSpacingY(doc.GridSize);
+        // The chart's module grid, as the listing wrote the cell.
+        const SPoint grid = ModuleGridSpacing(doc);
+        const std::int16_t gw = grid.X, gh = grid.Y;
         const std::int32_t x = std::int32_t(module.fGridPosition.X) * gw - gw / 2;
         const std::int32_t y = std::int32_t(module.fGridPosition.Y) * gh - gh / 2;
         const SPoint centre{static_cast<std::int16_t>(std::clamp(x, -32000, 32000)),
                             static_cast<std::int16_t>(std::clamp(y, -32000, 32000))};
+        if (auto *chart = dynamic_cast<TSCDoc *>(&doc)) {
+            SnapModuleToGrid(*chart, module, centre);
+            shape.CalcCenter();
+            return;
+        }
         shape.CalcCenter();
         const SPoint delta{static_cast<std::int16_t>(centre.X - shape.fPos.X),
                            static_cast<std::int16_t>(centre.Y - shape.fPos.Y)};

@@ -296,6 +296,9 @@ void TSCDragger::repositionCouples()
     }
     for (TDgmShape *link : links)
         RepositionLinkCouples(fSCDoc, *link);
+    // The move drew the chart before its couples found their links' new places.
+    if (!links.empty())
+        RedrawView();
 }
 
 void TSCDragger::SnapOffsetToModuleGrid()

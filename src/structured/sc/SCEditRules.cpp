@@ -378,6 +378,10 @@ std::int16_t SCEditRules::DefaultSize(DefaultSizeKey key) const
         return fDocument.Rec.ModuleHeight;
     case DefaultSizeKey::ModuleWidth:
         return fDocument.Rec.ModuleWidth;
+    case DefaultSizeKey::ModuleGridWidth:
+        return fDocument.Rec.GridWidth;
+    case DefaultSizeKey::ModuleGridHeight:
+        return fDocument.Rec.GridHeight;
     default:
         return 0;
     }

@@ -1,5 +1,6 @@
 #include "structured/sc/TSCForm.h"
 
+#include "app/core/AppGlobals.h"
 #include "structured/sc/TSCView.h"
 
 #include <QPainter>
@@ -90,6 +91,13 @@ TSCDoc *TSCForm::SCDocument() const
 TSCView *TSCForm::SCView() const
 {
     return dynamic_cast<TSCView *>(View());
+}
+
+void TSCForm::FormActivate()
+{
+    TDiagramKindForm::FormActivate();
+    if (TSCDoc *document = SCDocument(); document && document->DefaultLanguage != 0)
+        CurrentLanguage = document->DefaultLanguage;
 }
 
 void RegisterSCWindows()

@@ -4,11 +4,14 @@
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
+#include "app/options/AppOptions.h"
+#include "diagram/commands/LevelledDocumentCommands.h"
 #include "diagram/commands/TCouplePos.h"
 #include "diagram/commands/TDgmShapeDragger.h"
 #include "diagram/commands/TDgmShapeSelector.h"
 #include "diagram/commands/TDgmShapeSizer.h"
 #include "diagram/commands/TVertexPos.h"
+#include "diagram/links/ShapeEntries.h"
 #include "diagram/model/ShapeIterators.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
@@ -42,6 +45,16 @@ constexpr MessageNumber kReadOnlyDocument = 16;
 constexpr CommandNumber kStructuredSelect = 370;
 constexpr CommandNumber kDefaultBackground = 1851;
 constexpr CommandNumber kProperties = 855;
+constexpr CommandNumber kLibraryLinks = 865;
+constexpr MessageNumber kNoDictionaryEntry = 456;
+constexpr MessageNumber kCannotResizeModule = 2168;
+
+// A module whose child diagram is there to descend into.
+bool explodesToDiagram(TSCDoc &doc, const TDgmShape &shape)
+{
+    const auto *module = dynamic_cast<const TModule *>(&shape);
+    return module && module->fExplosionType == kDesignExplosion && doc.UsedDiagram(module->fChildDgm);
+}
 
 // The shapes whose properties a structure chart shows.
 bool hasProperties(const TDgmShape *shape)
@@ -68,7 +81,10 @@ TSCView::TSCView(TSCDoc *document)
     : TDiagramKindView(document, {SCTool::Selection, SCTool::Caption, SCTool::Shape, SCTool::Polygon, SCTool::Text,
                                   SCTool::Link, kLinkType}),
       fSCDoc(document)
-{}
+{
+    // A Shift-press that took a shape out of the selection still drags what stays selected.
+    fPressRules.dragAfterDeselect = true;
+}
 
 void UpdateChildLinkHighlight(TSCView &view)
 {
@@ -189,8 +205,8 @@ void TSCView::PressTool(SPoint p)
 bool TSCView::HitsKindShape(TDgmShape &shape, SPoint p, bool &hit)
 {
     if (shape.Typ == kLinkType) {
-        auto *line = dynamic_cast<TLine *>(&shape);
-        hit = line && line->PtOnLine(p);
+        auto *link = dynamic_cast<TLink *>(&shape);
+        hit = link && (fSCDoc->Rec.ShowLibLinks || !link->fLibraryLink) && link->PtOnLine(p);
         return true;
     }
     if (shape.Typ == kPathType) {
@@ -200,34 +216,88 @@ bool TSCView::HitsKindShape(TDgmShape &shape, SPoint p, bool &hit)
     return false;
 }
 
-std::unique_ptr<TCommand> TSCView::ClickOnShape(TDgmShape &shape, SPoint p, bool &handled)
+bool TSCView::DoubleClickSelected(TDgmShape &single, SPoint p)
 {
-    handled = false;
-    SelectOnPress(shape);
-    const bool single = fSCDoc->SingleSelected;
-    if (EventDoubleClick && shape.Typ == kTextType && single && !fSCDoc->Protected) {
-        DeselectAll();
-        BeginTextEdit(&shape, false);
-        return nullptr;
-    }
-    if (EventDoubleClick && single && shape.fIsSelected
-        && (shape.Typ == kUserSymbolType || shape.Typ == kLineSegmentType || shape.Typ == kCaptionType)) {
+    (void)p;
+    if (!Options().NoDoubleclickToDictionary || explodesToDiagram(*fSCDoc, single))
+        return false;
+    DoDoubleClickAction(single.EntryName(), 0);
+    return true;
+}
+
+bool TSCView::DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command)
+{
+    switch (shape.Typ) {
+    case kModuleType:
+        if (EventShiftDown)
+            return true;
+        if (EventControlDown) {
+            DoControlDoubleClickAction(shape.EntryName());
+        } else if (EventAltDown && SelectedHasEntry(*fSCDoc)) {
+            EditShapeEntry(*fSCDoc, shape.EntryName(), shape.GetDictionaryType());
+        } else if (explodesToDiagram(*fSCDoc, shape)) {
+            fSCDoc->DoMenuCommand(kDescendCmd);
+        } else if (fSCDoc->DoubleClickDescriptions) {
+            DoDoubleClickAction(shape.EntryName(), kDesignExplosion);
+            LastError = 0;
+        } else if (Options().NoDoubleclickToDictionary) {
+            DoDoubleClickAction(shape.EntryName(), 0);
+        } else {
+            ShowShapeEntry();
+        }
+        return true;
+    case kCoupleType:
+        if (EventControlDown)
+            DoControlDoubleClickAction(shape.EntryName());
+        else if (static_cast<const TCouple &>(shape).fDataType == kLocalProcedureCarried)
+            LastError = kNoDictionaryEntry;
+        else if (EventAltDown && SelectedHasEntry(*fSCDoc))
+            EditShapeEntry(*fSCDoc, shape.EntryName(), shape.GetDictionaryType());
+        else
+            ShowShapeEntry();
+        return true;
+    case kUserSymbolType:
+    case kLineSegmentType:
+        if (!fSCDoc->Protected)
+            DoMenuCommand(kProperties);
+        return true;
+    case kCaptionType:
         if (fSCDoc->Protected)
             LastError = kReadOnlyDocument;
         else
             DoMenuCommand(kProperties);
-        return nullptr;
+        return true;
+    default:
+        return TDiagramKindView::DoubleClickShape(shape, p, command);
     }
-    if (fSCDoc->Protected || EventControlDown)
+}
+
+std::unique_ptr<TCommand> TSCView::PressSelectedShape(TDgmShape &shape, SPoint p, bool &handled)
+{
+    switch (shape.Typ) {
+    case kModuleType:
+        if (PtOnSizeKnob(p, shape)) {
+            LastError = kCannotResizeModule;
+            handled = true;
+        }
         return nullptr;
-    if (single && shape.fIsSelected
-        && (shape.Typ == kCaptionType || shape.Typ == kPictType
-            || (shape.Typ == kLineSegmentType && shape.GetPolygonType() != 0))
-        && WantsSizer(p, shape))
-        return std::make_unique<TDgmShapeSizer>(this, &shape);
-    // A couple moves along its link only.
-    if (single && shape.fIsSelected && shape.Typ == kCoupleType)
+    case kCoupleType:
         return std::make_unique<TCouplePos>(this, &shape);
+    case kPictType:
+        return SizerAt(shape, p);
+    default:
+        return TDiagramKindView::PressSelectedShape(shape, p, handled);
+    }
+}
+
+bool TSCView::PressableWhenProtected(const TDgmShape &shape) const
+{
+    (void)shape;
+    return true;
+}
+
+std::unique_ptr<TCommand> TSCView::MakeDragger()
+{
     return std::make_unique<TSCDragger>(*this);
 }
 
@@ -242,6 +312,7 @@ void TSCView::DoSetupMenus()
     EnableCommand(861, singleModule);
     EnableCommand(862, singleModule);
     EnableCommand(kProperties, fSCDoc->SingleSelected && hasProperties(fSCDoc->SelectedShape));
+    EnableCheckCommand(kLibraryLinks, !fSCDoc->Protected, fSCDoc->Rec.ShowLibLinks);
 }
 
 std::unique_ptr<TCommand> TSCView::MakePlacedShapeProperties()
@@ -277,6 +348,13 @@ void TSCView::DoMenuCommand(CommandNumber number)
         return;
     }
     switch (number) {
+    case kLibraryLinks:
+        if (fSCDoc->Protected)
+            return;
+        fSCDoc->Rec.ShowLibLinks = !fSCDoc->Rec.ShowLibLinks;
+        fSCDoc->BumpChangeCount();
+        ForceRedraw();
+        return;
     case 867:
         post(std::make_unique<TSCCollapseCommand>(*this, true));
         return;

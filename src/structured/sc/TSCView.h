@@ -40,13 +40,24 @@ public:
     std::unique_ptr<TDgmShape> ChooseShape(std::int16_t tool) override;
 
     std::unique_ptr<TCommand> MakeSketch(std::unique_ptr<TDgmShape> shape) override;
-    // A double-click edits a text, or opens the properties of a symbol, drawn line or caption; in
-    // a protected chart nothing else happens. Captions, pictures and closed drawn lines size by
-    // their knobs, a couple moves along its link, anything else drags the selection.
-    std::unique_ptr<TCommand> ClickOnShape(TDgmShape &shape, SPoint p, bool &handled) override;
 
 protected:
-    // Links are hit on the line, paths anywhere in their extent.
+    // With the option that keeps double-clicks away from the dictionary, a double-click on any one
+    // selected shape but a module with a child diagram runs the user's double-click action.
+    bool DoubleClickSelected(TDgmShape &single, SPoint p) override;
+    // A module with a child diagram descends into it; otherwise Ctrl and Alt open the module's or
+    // couple's entry the user's way, and a plain double-click its description or the entry. A
+    // symbol, drawn line or caption opens its properties.
+    bool DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCommand> &command) override;
+    // A couple moves along its link, a picture sizes by its knobs; a module's size comes from the
+    // document's grid, so its knob only says so.
+    std::unique_ptr<TCommand> PressSelectedShape(TDgmShape &shape, SPoint p, bool &handled) override;
+    // A protected chart still selects and follows what its shapes name.
+    bool PressableWhenProtected(const TDgmShape &shape) const override;
+    std::unique_ptr<TCommand> MakeDragger() override;
+
+    // Links are hit on the line (library links only while they are shown), paths anywhere in
+    // their extent.
     bool HitsKindShape(TDgmShape &shape, SPoint p, bool &hit) override;
     // Captions and closed shapes are sketched like every other shape; a link is drawn without
     // bends put into lines under the press; the Couple tool adds a couple to the link under it.
