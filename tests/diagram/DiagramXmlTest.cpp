@@ -7,6 +7,7 @@
 #include "diagram/services/DiagramFileServices.h"
 #include "runtime/xml/XMLNode.h"
 #include "runtime/draw/PixelText.h"
+#include "shapes/common/TCaption.h"
 
 #include <string_view>
 
@@ -362,4 +363,76 @@ TEST_F(DiagramXml, CountsFollowTheChildrenPresent)
     EXPECT_EQ(back.NumberOfIcons, 1);
     EXPECT_EQ(back.NumberOfLevels, 2);
     EXPECT_TRUE(back.UsedDiagram(2));
+}
+
+// Texts the writer puts in CDATA sections (markup characters, blanks only) come back in every
+// shape kind, as do line ends and code-page letters; a second export gives the first one again,
+// field for field.
+TEST_F(DiagramXml, EveryShapeKindKeepsItsTextsThroughToAndFromXml)
+{
+    const std::string texts[] = {
+        "Orders & Invoices", "List<T>", "a < b", "   ", "end ]]> here", "one\r\ntwo", "Caf\xE9 \xC4rger \xDF",
+    };
+    TestDiagramDoc doc("MDFD");
+    struct Made {
+        std::int16_t id;
+        std::int16_t type;
+        std::string entry, display, caption;
+    };
+    std::vector<Made> made;
+    for (std::int16_t type = 1; type <= kLastShapeTypeCode; ++type) {
+        if (!ShapeTypeHasClass(type) || !ShapePrototype(type))
+            continue;
+        for (const std::string &text : texts) {
+            TDgmShape *shape = addShape(doc, type);
+            ASSERT_NE(shape, nullptr) << type;
+            shape->SetEntryName(text);
+            shape->SetDisplayName("shown " + text);
+            std::string caption;
+            if (auto *c = dynamic_cast<TCaption *>(shape)) {
+                c->SetCaptionText(text);
+                caption = c->fCaptionText;
+            }
+            made.push_back({shape->fIdentifier, type, shape->EntryName(), shape->DisplayName(), caption});
+        }
+    }
+    ASSERT_GT(made.size(), 20u);
+
+    auto xml = tree(doc);
+    const std::string first = xml->WriteXMLToText();
+    TXMLNode read(kXmlDocument);
+    read.ReadXMLFromText(first);
+    TestDiagramDoc back("MDFD");
+    back.ReadFromXML(*group(read));
+    EXPECT_EQ(LastError, 0);
+    for (const Made &m : made) {
+        SCOPED_TRACE(testing::Message() << "type " << m.type << ", text \"" << m.entry << "\"");
+        const TDgmShape *shape = back.ShapeByID(m.id);
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->Typ, m.type);
+        EXPECT_EQ(shape->EntryName(), m.entry);
+        EXPECT_EQ(shape->DisplayName(), m.display);
+        if (const auto *c = dynamic_cast<const TCaption *>(shape))
+            EXPECT_EQ(c->fCaptionText, m.caption);
+    }
+    auto again = tree(back);
+    EXPECT_EQ(again->WriteXMLToText(), first);
+}
+
+// A diagram's own texts with markup characters come back too.
+TEST_F(DiagramXml, DiagramTextsWithMarkupComeBack)
+{
+    TestDiagramDoc doc("MERD");
+    doc.Diagram(1)->DiagramTitle = "Q & A";
+    doc.Diagram(1)->DiagramNumber = "<1>";
+    doc.Diagram(1)->Comment = std::string("  ");
+    doc.Diagram(1)->Fields[0] = "x < y";
+    auto xml = tree(doc);
+    auto read = reparse(*xml);
+    TestDiagramDoc back("MERD");
+    back.ReadFromXML(*group(*read));
+    EXPECT_EQ(back.Diagram(1)->DiagramTitle, "Q & A");
+    EXPECT_EQ(back.Diagram(1)->DiagramNumber, "<1>");
+    EXPECT_EQ(back.Diagram(1)->Comment, std::string("  "));
+    EXPECT_EQ(back.Diagram(1)->Fields[0], "x < y");
 }
