@@ -412,8 +412,9 @@ TEST_F(DiagramXml, EveryShapeKindKeepsItsTextsThroughToAndFromXml)
         EXPECT_EQ(shape->Typ, m.type);
         EXPECT_EQ(shape->EntryName(), m.entry);
         EXPECT_EQ(shape->DisplayName(), m.display);
-        if (const auto *c = dynamic_cast<const TCaption *>(shape))
+        if (const auto *c = dynamic_cast<const TCaption *>(shape)) {
             EXPECT_EQ(c->fCaptionText, m.caption);
+        }
     }
     auto again = tree(back);
     EXPECT_EQ(again->WriteXMLToText(), first);

@@ -384,10 +384,7 @@ TEST(HelpActions, AddressesOtherThanWebAndMailAskFirst)
             << boxText(boxes.requests().front()).toStdString();
         ASSERT_GE(opened.size(), 3);
         EXPECT_EQ(opened.mid(0, 3), addresses.mid(0, 3));
-        if (!allow)
-            EXPECT_EQ(opened.size(), 3) << opened.join(QLatin1Char(' ')).toStdString();
-        else
-            EXPECT_EQ(opened.size(), 7) << opened.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(opened.size(), allow ? 7 : 3) << opened.join(QLatin1Char(' ')).toStdString();
     }
 }
 
