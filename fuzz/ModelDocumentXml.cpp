@@ -44,11 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::require(again->Rules() == doc->Rules(), "the presentation rules changed through XML");
     fuzz::require(fuzz::countShapes(*again) == fuzz::countShapes(*doc), "shapes lost or gained through XML");
     fuzz::require(again->NumberOfLevels == doc->NumberOfLevels, "diagram records lost or gained through XML");
-    // Every field of every shape and diagram: the second export is the first one again.
+    // Every field of every shape and diagram: the second export is the first one again (but for the
+    // document information, where a document read counts one more revision).
     LastError = 0;
     again->DoWriteToXML("NODETREE");
     const std::unique_ptr<TXMLNode> rewritten = TakeDiagramXMLTree();
     fuzz::require(rewritten != nullptr, "no tree from NODETREE");
-    fuzz::require(rewritten->WriteXMLToText() == firstText, "a field changed through XML");
+    fuzz::require(fuzz::withoutDocumentInfo(rewritten->WriteXMLToText()) == fuzz::withoutDocumentInfo(firstText),
+                  "a field changed through XML");
     return 0;
 }
