@@ -52,9 +52,7 @@ QString MakeWindowCaption(const TMultiDoc &document, bool fullPath)
     QString title = platform::fromCp1252(DocTypeTermText(document.itsFileType) + " : ")
                     + platform::fileNameToQString(fileNamePart(document, fullPath))
                     + platform::fromCp1252(diagramPart(document));
-    // A document opened for reading says so after whatever of the rest the title holds.
-    const QString mark = document.fReadOnly ? QStringLiteral("[READONLY]") : QString();
-    if (title.size() + mark.size() > qsizetype(kTitleLength))
-        title.truncate(qsizetype(kTitleLength) - mark.size());
-    return title + mark;
+    if (title.size() > qsizetype(kTitleLength))
+        title.truncate(qsizetype(kTitleLength));
+    return title;
 }
