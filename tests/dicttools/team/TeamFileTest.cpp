@@ -433,8 +433,11 @@ TEST_F(TeamFile, ARepairTheUserDeclinesLeavesTheSharedFileAsItWasAndOpensReadOnl
     EXPECT_TRUE(shown("Entries: " + name));
     EXPECT_TRUE(doc->fReadOnly);
     EXPECT_EQ(doc->fState.NumberOfEntries, 3);
-    ASSERT_NE(doc->EntryAt(doc->FindEntryID("Order")), nullptr);
-    EXPECT_EQ(doc->EntryAt(doc->FindEntryID("Order"))->Definition, "Definition of Order\r");
+    for (const std::string other : {"Order", "Customer", "Invoice"}) {
+        const TDDEntry *entry = doc->EntryAt(doc->FindEntryID(other));
+        ASSERT_NE(entry, nullptr) << other;
+        EXPECT_EQ(entry->Definition, other == name ? std::string() : "Definition of " + other + "\r");
+    }
     doc.reset();
     EXPECT_TRUE(teamFileBytes(file) == before) << "nothing of the repair or of the station was written";
 }
