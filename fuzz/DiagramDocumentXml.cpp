@@ -1,6 +1,7 @@
 // "Document From XML" for diagram documents: the group element read into a new document of its
 // kind. A damaged form is refused and leaves the document empty; whatever was read, exported again
-// ("NODETREE") and read into another document, gives the same diagrams and shapes.
+// ("NODETREE") and read into another document, gives the same diagrams and shapes, field for field:
+// the other document exports the same text.
 #include "FuzzDiagramDocument.h"
 #include "FuzzSupport.h"
 
@@ -45,8 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     doc.DoWriteToXML("NODETREE");
     std::unique_ptr<TXMLNode> written = TakeDiagramXMLTree();
     fuzz::require(written != nullptr, "no tree from NODETREE");
+    const std::string firstText = written->WriteXMLToText();
     TXMLNode reread(kXmlDocument);
-    reread.ReadXMLFromText(written->WriteXMLToText());
+    reread.ReadXMLFromText(firstText);
     fuzz::FuzzDiagramDocument again(doc.itsFileType.c_str());
     try {
         again.ReadFromXML(*reread.ChildAt(1)->ChildAt(1));
@@ -55,5 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     fuzz::require(fuzz::countShapes(again) == fuzz::countShapes(doc), "shapes lost or gained through XML");
     fuzz::require(again.NumberOfLevels == doc.NumberOfLevels, "diagram records lost or gained through XML");
+    // Every field of every shape and diagram: the second export is the first one again (but for the
+    // document information, where a document read counts one more revision).
+    LastError = 0;
+    again.DoWriteToXML("NODETREE");
+    const std::unique_ptr<TXMLNode> rewritten = TakeDiagramXMLTree();
+    fuzz::require(rewritten != nullptr, "no tree from NODETREE");
+    fuzz::require(fuzz::withoutDocumentInfo(rewritten->WriteXMLToText()) == fuzz::withoutDocumentInfo(firstText),
+                  "a field changed through XML");
     return 0;
 }

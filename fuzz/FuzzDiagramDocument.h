@@ -10,6 +10,8 @@
 #include "shapes/ShapeParts.h"
 #include "shapes/base/TDgmShape.h"
 
+#include <string>
+
 namespace fuzz {
 
 class FuzzDiagramDocument : public TMultiDoc {
@@ -35,6 +37,17 @@ inline std::int32_t countShapes(const TMultiDoc &doc)
         if (record.Used && record.ShapeList)
             count += record.ShapeList->Count();
     return count;
+}
+
+// An exported text without its document information, which each reading changes (one more
+// revision, this session's change record).
+inline std::string withoutDocumentInfo(std::string text)
+{
+    const std::size_t from = text.find("<DocumentInfo>");
+    const std::size_t to = text.find("</DocumentInfo>");
+    if (from != std::string::npos && to != std::string::npos && to > from)
+        text.erase(from, to - from);
+    return text;
 }
 
 } // namespace fuzz

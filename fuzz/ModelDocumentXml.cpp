@@ -1,7 +1,8 @@
 // "Document From XML" for class and data models: the group element read into the program's own
 // model of its kind (its record, its presentation rules, its classes and connections). A damaged
 // form is refused and leaves no shapes behind; whatever was read, exported again ("NODETREE") and
-// read into another model, gives the same record, rules, diagrams and shapes.
+// read into another model, gives the same record, rules, diagrams and shapes, field for field: the
+// other model exports the same text.
 #include "FuzzClassModel.h"
 
 #include "runtime/messages/MyException.h"
@@ -29,8 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     doc->DoWriteToXML("NODETREE");
     std::unique_ptr<TXMLNode> written = TakeDiagramXMLTree();
     fuzz::require(written != nullptr, "no tree from NODETREE");
+    const std::string firstText = written->WriteXMLToText();
     TXMLNode reread(kXmlDocument);
-    reread.ReadXMLFromText(written->WriteXMLToText());
+    reread.ReadXMLFromText(firstText);
     fuzz::require(reread.ChildAt(1) && reread.ChildAt(1)->ChildAt(1), "the written form has no group");
     std::unique_ptr<TERDDoc> again = fuzz::newModel(type);
     try {
@@ -42,5 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::require(again->Rules() == doc->Rules(), "the presentation rules changed through XML");
     fuzz::require(fuzz::countShapes(*again) == fuzz::countShapes(*doc), "shapes lost or gained through XML");
     fuzz::require(again->NumberOfLevels == doc->NumberOfLevels, "diagram records lost or gained through XML");
+    // Every field of every shape and diagram: the second export is the first one again (but for the
+    // document information, where a document read counts one more revision).
+    LastError = 0;
+    again->DoWriteToXML("NODETREE");
+    const std::unique_ptr<TXMLNode> rewritten = TakeDiagramXMLTree();
+    fuzz::require(rewritten != nullptr, "no tree from NODETREE");
+    fuzz::require(fuzz::withoutDocumentInfo(rewritten->WriteXMLToText()) == fuzz::withoutDocumentInfo(firstText),
+                  "a field changed through XML");
     return 0;
 }

@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     auto *team = dynamic_cast<TTeam *>(doc->TeamApi());
     fuzz::require(team != nullptr, "a team dictionary without its team object");
     if (team->ReadCommon()) {
-        fuzz::require(doc->HoldsLock(), "the shared data was read without the lock");
+        // An empty file opens as a new document, which has no shared file to lock yet.
+        fuzz::require(doc->HoldsLock() || !team->HasTeamFile(), "the shared data was read without the lock");
         team->WriteCommon(true);
     }
     fuzz::require(!doc->HoldsLock(), "the lock was kept after the shared data was written");

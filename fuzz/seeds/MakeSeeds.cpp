@@ -284,6 +284,38 @@ void xmlSeeds()
              {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<A x='1'><B>caf\xC3\xA9 &amp; &#65;</B><C/></A>", "A.*"}));
 }
 
+// The readers against each other: a document's file form with CR LF line ends and elements read
+// later, mixed content, CDATA and comments.
+void xmlTreeSeeds()
+{
+    TXMLNode doc(kXmlDocument);
+    TXMLNode *root = doc.CreateChildNode(0, kXmlElement);
+    root->SetAttribute("Name", "Document");
+    TXMLNode *tables = root->CreateChildNodeNameValue("Tables", "");
+    for (int i = 1; i <= 3; ++i) {
+        TXMLNode *table = tables->CreateChildNodeNameValue("Table", "");
+        table->SetAttribute("ID", std::to_string(i));
+        table->CreateChildNodeNameValue("Title", i == 2 ? "Q & A" : "Table " + std::to_string(i));
+        table->CreateChildCDATANodeNameValue("Notes", "line one\rline two ]]> <b>");
+        table->CreateChildNodeNameValue("Blank", "   ");
+    }
+    root->CreateChildNode(0, kXmlComment)->SetValue("a comment");
+    std::string text = doc.WriteXMLToText();
+    std::string crlf;
+    for (const char c : text) {
+        crlf.push_back(c);
+        if (c == '\r')
+            crlf.push_back('\n');
+    }
+    seed("XmlTrees", "tables-crlf", fuzz::joinFields({crlf, "Tables/Table"}));
+    seed("XmlTrees", "tables-cr", fuzz::joinFields({text, "Document/Tables"}));
+    seed("XmlTrees", "mixed",
+         fuzz::joinFields({"<?xml version=\"1.0\"?>\n<R a='1' b=\"x&amp;y\">before<A>1</A>between<![CDATA[<raw>]]>"
+                           "<B><C>deep\r\nline</C></B>after<!-- c --></R>",
+                           "R/B"}));
+    seed("XmlTrees", "lone-line-ends", fuzz::joinFields({"<R>\n<A>one\ntwo\rthree</A>\r<A/></R>", ""}));
+}
+
 void titleBlockSeeds()
 {
     TitleBlockRec record;
@@ -1704,6 +1736,7 @@ int main(int argc, char **argv)
         return 2;
     typedBlockSeeds();
     xmlSeeds();
+    xmlTreeSeeds();
     titleBlockSeeds();
     optionSeeds();
     userListSeeds();

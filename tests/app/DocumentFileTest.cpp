@@ -10,6 +10,8 @@
 #include <QFileInfo>
 
 #include <array>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <tuple>
 #include <vector>
 
@@ -285,6 +287,58 @@ TEST_F(DocumentFixture, MissingFileReportsThatItWillNotOpen)
         ASSERT_GE(boxes[0].size(), apart.size());
         EXPECT_EQ(boxes[0].substr(boxes[0].size() - apart.size()), apart) << boxes[0];
     }
+}
+
+// A pipe, a folder, a dangling link or a device is named for what it is, not blamed on a lock.
+TEST_F(DocumentFixture, SpecialFilesAreNamedForWhatTheyAre)
+{
+    ASSERT_EQ(::mkfifo(path("Pipe.dfd").c_str(), 0644), 0);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("Folder.dfd"))));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(path("Gone.dfd")), QString::fromStdString(path("Dangling.dfd"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), QString::fromStdString(path("Device.dfd"))));
+    const std::pair<const char *, const char *> cases[] = {{"Pipe.dfd", "is a named pipe"},
+                                                           {"Folder.dfd", "is a folder"},
+                                                           {"Dangling.dfd", "is a link that leads nowhere"},
+                                                           {"Device.dfd", "is a device"}};
+    for (const auto &[name, what] : cases) {
+        SCOPED_TRACE(name);
+        boxes.clear();
+        SampleDocument doc;
+        doc.DoOpen(path(name));
+        EXPECT_FALSE(OpenSucceeded);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("FILE WILL NOT OPEN"), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find(what), std::string::npos) << boxes[0];
+        EXPECT_EQ(boxes[0].find("another user"), std::string::npos) << boxes[0];
+    }
+}
+
+// Another user's document (mode 644) opens read-only, as Document Readonly opens it, and is left
+// as it was. The test takes another user's rights for the opening when it runs as root.
+TEST_F(DocumentFixture, ADocumentThisUserMayOnlyReadOpensReadOnly)
+{
+    SampleDocument original;
+    original.payload = "a colleague's model";
+    original.SaveAsFile(path("Theirs.dfd"), false);
+    const std::string before = readFile(path("Theirs.dfd"));
+    const QString folder = QFileInfo(QString::fromStdString(path("Theirs.dfd"))).absolutePath();
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(path("Theirs.dfd").c_str(), 0644), 0);
+    const uid_t owner = ::geteuid();
+    if (owner != 0)
+        GTEST_SKIP() << "needs root to open as another user";
+    AppOptions->SaveBackups = false;
+    boxes.clear();
+    SampleDocument doc;
+    ASSERT_EQ(::seteuid(65534), 0);
+    doc.DoOpen(path("Theirs.dfd"));
+    const bool succeeded = OpenSucceeded;
+    ASSERT_EQ(::seteuid(owner), 0);
+    EXPECT_TRUE(succeeded) << (boxes.empty() ? "" : boxes[0]);
+    EXPECT_TRUE(doc.fReadOnly);
+    EXPECT_TRUE(doc.protectedSet);
+    EXPECT_EQ(doc.payload, "a colleague's model");
+    EXPECT_EQ(readFile(path("Theirs.dfd")), before);
 }
 
 TEST_F(DocumentFixture, FailedSaveKeepsTheOldFileAndTheChanges)

@@ -7,7 +7,9 @@
 #include "diagram/services/DiagramFileServices.h"
 #include "runtime/xml/XMLNode.h"
 #include "runtime/draw/PixelText.h"
+#include "shapes/common/TCaption.h"
 
+#include <map>
 #include <string_view>
 
 using namespace diagramtest;
@@ -362,4 +364,112 @@ TEST_F(DiagramXml, CountsFollowTheChildrenPresent)
     EXPECT_EQ(back.NumberOfIcons, 1);
     EXPECT_EQ(back.NumberOfLevels, 2);
     EXPECT_TRUE(back.UsedDiagram(2));
+}
+
+// Texts the writer puts in CDATA sections (markup characters, blanks only) come back in every
+// shape kind, as do line ends and code-page letters; a second export gives the first one again,
+// field for field.
+TEST_F(DiagramXml, EveryShapeKindKeepsItsTextsThroughToAndFromXml)
+{
+    const std::string texts[] = {
+        "Orders & Invoices", "List<T>", "a < b", "   ", "end ]]> here", "one\r\ntwo", "Caf\xE9 \xC4rger \xDF",
+    };
+    TestDiagramDoc doc("MDFD");
+    struct Made {
+        std::int16_t id;
+        std::int16_t type;
+        std::string entry, display, caption;
+    };
+    std::vector<Made> made;
+    for (std::int16_t type = 1; type <= kLastShapeTypeCode; ++type) {
+        if (!ShapeTypeHasClass(type) || !ShapePrototype(type))
+            continue;
+        try {
+            (void)CloneShapeOfType(type);
+        } catch (const std::exception &) {
+            continue; // a kind this version does not make
+        }
+        for (const std::string &text : texts) {
+            TDgmShape *shape = addShape(doc, type);
+            ASSERT_NE(shape, nullptr) << type;
+            shape->SetEntryName(text);
+            shape->SetDisplayName("shown " + text);
+            std::string caption;
+            if (auto *c = dynamic_cast<TCaption *>(shape)) {
+                c->SetCaptionText(text);
+                caption = c->fCaptionText;
+            }
+            made.push_back({shape->fIdentifier, type, shape->EntryName(), shape->DisplayName(), caption});
+        }
+    }
+    ASSERT_GT(made.size(), 20u);
+
+    auto xml = tree(doc);
+    const std::string firstText = xml->WriteXMLToText();
+    TXMLNode read(kXmlDocument);
+    read.ReadXMLFromText(firstText);
+    TestDiagramDoc back("MDFD");
+    back.ReadFromXML(*group(read));
+    EXPECT_EQ(LastError, 0);
+    // The name fields a kind writes, by shape identifier.
+    std::map<std::string, const TXMLNode *> written;
+    const TXMLNode *objects = group(*xml)->FindChild("Diagrams")->ChildAt(1)->FindChild("DiagramObjects");
+    ASSERT_NE(objects, nullptr);
+    for (std::int32_t i = 1; i <= objects->ChildCount(); ++i)
+        written[objects->ChildAt(i)->Attribute("ID")] = objects->ChildAt(i);
+    std::size_t namesChecked = 0;
+    for (const Made &m : made) {
+        SCOPED_TRACE(testing::Message() << "type " << m.type << ", text \"" << m.entry << "\"");
+        const TDgmShape *shape = back.ShapeByID(m.id);
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->Typ, m.type);
+        const TXMLNode *element = written[std::to_string(m.id)];
+        ASSERT_NE(element, nullptr);
+        if (element->FindChild("EntryName")) {
+            EXPECT_EQ(shape->EntryName(), m.entry);
+            ++namesChecked;
+        }
+        if (element->FindChild("DisplayName")) {
+            EXPECT_EQ(shape->DisplayName(), m.display);
+        }
+        if (const auto *c = dynamic_cast<const TCaption *>(shape)) {
+            EXPECT_EQ(c->fCaptionText, m.caption);
+        }
+    }
+    EXPECT_GT(namesChecked, made.size() / 2);
+    // The first line where the second export differs from the first, if any. The document
+    // information is passed over: a document read counts one more revision.
+    const auto withoutInfo = [](std::string text) {
+        const std::size_t from = text.find("<DocumentInfo>");
+        const std::size_t to = text.find("</DocumentInfo>");
+        if (from != std::string::npos && to != std::string::npos)
+            text.erase(from, to - from);
+        return text;
+    };
+    const std::string first = withoutInfo(firstText);
+    const std::string second = withoutInfo(tree(back)->WriteXMLToText());
+    std::size_t at = 0;
+    while (at < first.size() && at < second.size() && first[at] == second[at])
+        ++at;
+    const std::size_t lineStart = first.rfind('\r', at) == std::string::npos ? 0 : first.rfind('\r', at);
+    EXPECT_TRUE(first == second) << "first: " << first.substr(lineStart, 160)
+                                 << "\nsecond: " << second.substr(lineStart, 160);
+}
+
+// A diagram's own texts with markup characters come back too.
+TEST_F(DiagramXml, DiagramTextsWithMarkupComeBack)
+{
+    TestDiagramDoc doc("MERD");
+    doc.Diagram(1)->DiagramTitle = "Q & A";
+    doc.Diagram(1)->DiagramNumber = "<1>";
+    doc.Diagram(1)->Comment = std::string("  ");
+    doc.Diagram(1)->Fields[0] = "x < y";
+    auto xml = tree(doc);
+    auto read = reparse(*xml);
+    TestDiagramDoc back("MERD");
+    back.ReadFromXML(*group(*read));
+    EXPECT_EQ(back.Diagram(1)->DiagramTitle, "Q & A");
+    EXPECT_EQ(back.Diagram(1)->DiagramNumber, "<1>");
+    EXPECT_EQ(back.Diagram(1)->Comment, std::string("  "));
+    EXPECT_EQ(back.Diagram(1)->Fields[0], "x < y");
 }

@@ -11,9 +11,11 @@
 #include "runtime/files/BinaryStream.h"
 
 #include <QFile>
+#include <QWidget>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace dictdoclifecycletest {
@@ -238,6 +240,24 @@ TEST_F(DictDocLifeCycle, RequirementTitlesAndReadOnlyMark)
     requirement.StuffTitle();
     EXPECT_EQ(requirement.WindowTitle(), "REQUIREMENT : /projects/Specs/Plant.rqt[READONLY]");
     Options().FullFileNameInWindowTitles = false;
+}
+
+// A file name of letters outside the code page shows in the window's title as it is named.
+TEST_F(DictDocLifeCycle, TitlesShowNonLatinFileNamesAsTheyAre)
+{
+    QWidget window;
+    TDictDoc dictionary("MDIC");
+    dictionary.fMainForm = &window;
+    dictionary.fFilename = QStringLiteral("/projects/\u0417\u0430\u043a\u0430\u0437 \u03b1\u03b2.DD").toStdString();
+    dictionary.StuffTitle();
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral(" : \u0417\u0430\u043a\u0430\u0437 \u03b1\u03b2.DD")))
+        << window.windowTitle().toStdString();
+    dictionary.fReadOnly = true;
+    dictionary.StuffTitle();
+    dictionary.AppendToTitle(" [1 of 2]");
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("\u03b1\u03b2.DD[READONLY] [1 of 2]")))
+        << window.windowTitle().toStdString();
+    dictionary.fMainForm = nullptr;
 }
 
 TEST_F(DictDocLifeCycle, SavingSavesAPendingEntryEditFirst)

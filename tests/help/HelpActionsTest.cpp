@@ -355,6 +355,42 @@ TEST(HelpActions, ClipboardMoviesAndAddressesGoToTheDesktop)
     EXPECT_TRUE(boxText(boxes.last()).startsWith(QStringLiteral("ACTION FAILED.")));
 }
 
+// Web and mail addresses open at once; a "file:" address of a program or a launcher, or another
+// scheme, asks first as a program action does, and opens nothing when refused.
+TEST(HelpActions, AddressesOtherThanWebAndMailAskFirst)
+{
+    const QStringList addresses{QStringLiteral("https://example.org/a"),
+                                QStringLiteral("mailto:help@example.org"),
+                                QStringLiteral("HTTP://example.org/b"),
+                                QStringLiteral("file:///usr/bin/xterm"),
+                                QStringLiteral("file:///usr/share/applications/run.desktop"),
+                                QStringLiteral("ftp://example.org/setup.sh"),
+                                QStringLiteral("/srv/docs/guide.pdf")};
+    std::vector<ActionText> actions;
+    for (const QString &address : addresses)
+        actions.push_back({kActionURL, address, {}, {}});
+    for (const bool allow : {false, true}) {
+        SCOPED_TRACE(allow ? "allowed" : "refused");
+        ActionWindow w(actions, true);
+        ScriptedMessageBoxes boxes;
+        boxes.setFallback(allow ? BoxAnswer::Yes : BoxAnswer::No);
+        QStringList opened;
+        platform::ShellOpener previous = platform::setShellOpener([&opened](const QString &target) {
+            opened.append(target);
+            return true;
+        });
+        for (int n = 1; n <= int(addresses.size()); ++n)
+            RunAction(*w.form, n);
+        platform::setShellOpener(previous);
+        ASSERT_GE(boxes.count(), 1u);
+        EXPECT_TRUE(boxText(boxes.requests().front()).contains(QStringLiteral("file:///usr/bin/xterm")))
+            << boxText(boxes.requests().front()).toStdString();
+        ASSERT_GE(opened.size(), 3);
+        EXPECT_EQ(opened.mid(0, 3), addresses.mid(0, 3));
+        EXPECT_EQ(opened.size(), allow ? 7 : 3) << opened.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 TEST(HelpActions, TopicActionsJumpInThisDocumentIntoAnotherAndNeverCreateOne)
 {
     ActionWindow w({{kActionTopic, QStringLiteral("Details"), {}, {}},

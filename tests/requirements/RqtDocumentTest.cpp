@@ -524,6 +524,44 @@ TEST_F(RqtDocument, AnOldFileTakesItsWindowSettingsFromTheOldFields)
     }
 }
 
+// A damaged version word: below 1 the file is refused as of an unknown version; an old version
+// whose old fields hold no font keeps the document information it was written with.
+TEST_F(RqtDocument, ADamagedVersionWordNeitherEmptiesTheTextFontNorOpensSilently)
+{
+    auto doc = newRequirements();
+    ASSERT_NE(doc, nullptr);
+    addRequirement(*doc, "R1", {}, {}, "text");
+    doc->fDocInfo.WindowsStdTextFont = "Arial";
+    doc->fDocInfo.WindowsStdTextSize = 11;
+    doc->SaveAsFile(path("Good.RQT"), false);
+    ASSERT_EQ(LastError, 0);
+    const std::string good = readBytes(path("Good.RQT"));
+    const std::size_t body = bodyStart(good);
+    doc.reset();
+    for (const std::int16_t version :
+         {std::int16_t(0), std::int16_t(1), std::int16_t(700), std::int16_t(-32768), std::int16_t(-1)}) {
+        SCOPED_TRACE(version);
+        std::string bytes = good;
+        bytes[body] = static_cast<char>(version & 0xFF);
+        bytes[body + 1] = static_cast<char>((version >> 8) & 0xFF);
+        writeBytes(path("Damaged.RQT"), bytes);
+        boxes.clear();
+        auto back = newRequirements();
+        ASSERT_NE(back, nullptr);
+        back->DoOpen(path("Damaged.RQT"));
+        if (version < 1) {
+            EXPECT_FALSE(OpenSucceeded);
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_NE(boxes.back().find("unknown version"), std::string::npos) << boxes.back();
+        } else {
+            EXPECT_TRUE(OpenSucceeded);
+            EXPECT_EQ(back->fDocInfo.WindowsStdTextFont, "Arial");
+            EXPECT_EQ(back->fDocInfo.WindowsStdTextSize, 11);
+        }
+        EXPECT_EQ(readBytes(path("Damaged.RQT")), bytes);
+    }
+}
+
 TEST_F(RqtDocument, GroupNamesComeFromTheEntriesOfTheChosenNamespace)
 {
     auto doc = newRequirements();

@@ -11,6 +11,7 @@
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"
 #include "app/services/DocumentServices.h"
+#include "platform/FileAccess.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
@@ -177,7 +178,8 @@ void TDocument::StuffTitle()
         return;
     std::string kind = itsFileType == "SPEC" ? messageText(2569) : DocTypeTermText(itsFileType);
     const std::string name = options().FullFileNameInWindowTitles ? fFilename : DocumentFileName(fFilename);
-    fMainForm->setWindowTitle(platform::fromCp1252(kind + " : ") + platform::fileNameToQString(name));
+    fMainForm->setWindowTitle(platform::fromCp1252(kind + " : ") + platform::fileNameToQString(name)
+                              + (fReadOnly ? QStringLiteral("[READONLY]") : QString()));
 }
 
 void TDocument::DoSetupMenus()
@@ -313,6 +315,13 @@ void TDocument::DoOpen(const std::string &path)
     const bool fileReadOnly = IsFileReadOnly(path);
     if (options().HonorReadOnlyFileAttribute && !fReadOnly && fileReadOnly)
         fReadOnly = true;
+    // A file whose owner may write it but this user may not (another user's, or one on a
+    // read-only mount) opens read-only, as Document Readonly opens it: a read-write stream would
+    // be refused. The owner's own read-only attribute is the option's to judge, as before.
+    const QString localPath = DocumentLocalPath(path);
+    const bool mayNotWrite = !fileReadOnly && QFileInfo(localPath).isFile() && !platform::mayWriteFile(localPath);
+    if (mayNotWrite)
+        fReadOnly = true;
     AddReopenFile(path, fReadOnly);
 
     OpenSucceeded = true;
@@ -335,13 +344,20 @@ void TDocument::DoOpen(const std::string &path)
     const MessageNumber backupError = LastError;
     const std::string backupMessage = CustomMessage;
     LastError = 0;
-    const bool readOnlyStream = fReadOnly || fileReadOnly;
+    const bool readOnlyStream = fReadOnly || fileReadOnly || mayNotWrite;
     const std::uint16_t mode = IsTeamDocument() ? DocumentOpenMode(readOnlyStream, true)
                                                 : DocumentOpenMode(readOnlyStream, false);
     fFile = std::make_unique<TMyFileStream>(DocumentLocalPath(path), mode);
     if (!fFile->isOpen()) {
         fFile.reset();
-        SetFileMessage(35, path);
+        // A pipe, device, folder or dangling link is named for what it is: no lock is to blame.
+        if (const std::string what = platform::notAFileKind(localPath); !what.empty()) {
+            CustomMessage = "FILE WILL NOT OPEN" + MessageSeparator + platform::fileNameInMessage(path) + "\ris " + what
+                            + ", not a document file.";
+            LastError = kCustomMessage;
+        } else {
+            SetFileMessage(35, path);
+        }
     } else {
         try {
             DoRead();

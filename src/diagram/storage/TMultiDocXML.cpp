@@ -31,6 +31,14 @@
 
 namespace {
 
+// An element, whether its text came as plain text or as a CDATA section: the writer puts a text
+// with markup characters, or of blanks only, in a CDATA section, and the reader marks such an
+// element with its own node type.
+bool isElement(const TXMLNode &node)
+{
+    return node.fNodeType == kXmlElement || node.fNodeType == kXmlCDATA;
+}
+
 constexpr MessageNumber kUnexpectedXMLData = 2743;
 constexpr MessageNumber kXMLWriteFailed = 2590;
 constexpr MessageNumber kMethodNotSupported = 2810;
@@ -486,7 +494,7 @@ void TMultiDoc::ReadFromXML(TXMLNode &group)
         std::int32_t position = 0;
         TXMLNode *child = nullptr;
         while (group.IterateChildren(position, child)) {
-            if (child->fNodeType != kXmlElement)
+            if (!isElement(*child))
                 continue;
             const std::string_view tag = child->TagView();
             if (tag == "DocumentInfo") {
@@ -549,7 +557,7 @@ void TMultiDoc::ReadDefaultsFromXML(TXMLNode &defaults)
     std::int32_t position = 0;
     TXMLNode *child = nullptr;
     while (defaults.IterateChildren(position, child)) {
-        if (child->fNodeType == kXmlElement && !ReadKindSettingFromXML(*child))
+        if (isElement(*child) && !ReadKindSettingFromXML(*child))
             ReadDocSettingsFromXML(*child);
     }
 }
@@ -653,7 +661,7 @@ void TMultiDoc::ReadDiagramFromXML(const TXMLNode &diagram)
     std::int32_t position = 0;
     TXMLNode *child = nullptr;
     while (diagram.IterateChildren(position, child)) {
-        if (child->fNodeType != kXmlElement)
+        if (!isElement(*child))
             continue;
         const std::string_view tag = child->TagView();
         if (tag == "ScrollPosition") {
@@ -681,7 +689,7 @@ void TMultiDoc::ReadDiagramFromXML(const TXMLNode &diagram)
             std::int32_t at = 0;
             TXMLNode *field = nullptr;
             while (child->IterateChildren(at, field)) {
-                if (field->fNodeType == kXmlElement && field->TagView() == "Field" && k < record.Fields.size())
+                if (isElement(*field) && field->TagView() == "Field" && k < record.Fields.size())
                     record.Fields[k++] = field->GetValue();
             }
         } else if (!ReadKindDiagramXML(*child, CurrentLevel)) {
@@ -714,7 +722,7 @@ void TMultiDoc::ReadDiagramObjectsFromXML(const TXMLNode &objects)
         std::int32_t at = 0;
         TXMLNode *part = nullptr;
         while (child->IterateChildren(at, part)) {
-            if (part->fNodeType == kXmlElement)
+            if (isElement(*part))
                 shape->ReadFromXML(part->Tag(), part);
         }
         TDgmShape *added = shape.get();

@@ -102,18 +102,20 @@ void TDictDoc::StuffTitle()
     const bool requirement = itsFileType == "MRQT" || itsFileType == "TRQT";
     const std::string kind = requirement ? messageText(kRequirementTerm) : DocTypeTermText(itsFileType);
     const std::string name = Options().FullFileNameInWindowTitles ? fFilename : DocumentFileName(fFilename);
-    fWindowTitle = kind + " : " + platform::fileNameInMessage(name);
-    if (fReadOnly)
-        fWindowTitle += "[READONLY]";
+    const std::string mark = fReadOnly ? "[READONLY]" : "";
+    fWindowTitle = kind + " : " + platform::fileNameInMessage(name) + mark;
+    // The file name is the file system's, shown as it is: a name of letters outside the code page
+    // would otherwise show as question marks.
     if (fMainForm)
-        fMainForm->setWindowTitle(platform::fromCp1252(fWindowTitle));
+        fMainForm->setWindowTitle(platform::fromCp1252(kind + " : ") + platform::fileNameToQString(name)
+                                  + platform::fromCp1252(mark));
 }
 
 void TDictDoc::AppendToTitle(const std::string &text)
 {
     fWindowTitle += text;
     if (fMainForm)
-        fMainForm->setWindowTitle(platform::fromCp1252(fWindowTitle));
+        fMainForm->setWindowTitle(fMainForm->windowTitle() + platform::fromCp1252(text));
 }
 
 // Closing and saving ------------------------------------------------------------------------------------

@@ -33,9 +33,15 @@ constexpr MessageNumber kTooManyUsers = 2134;
 constexpr MessageNumber kTeamCreation = 2169;
 constexpr MessageNumber kEntryCountWarning = 2828;
 
-const char *const kCorruptedEntryText =
-    "The contents of a corrupted entry in a team document was discarded and updated on disk so that the remaining "
-    "document could be opened.  Restart the application, then locate and update entry: ";
+// The names of the corrupted entries follow each of these texts.
+const char *const kCorruptedEntryRepairText =
+    "The contents of corrupted entries in this team document cannot be read, and their records point outside "
+    "the file's content area.  Clear those records in the shared file so that every station can open it?  "
+    "With No the document opens read-only and the file is not changed.\r\rEntries: ";
+const char *const kCorruptedEntryKeptText =
+    "The contents of corrupted entries in this team document cannot be read: they open without their contents "
+    "and the file is not changed.\r\rEntries: ";
+constexpr std::size_t kListedCorruptedEntries = 20;
 const char *const kFrozenText = "Save not allowed due to purge command or document reference change by user, ";
 
 using teammsg::Now;
@@ -595,6 +601,19 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
     if (storedMaxID < 0 || storedMaxID > kEntryArrayRecords)
         return false;
     std::vector<TeamEntryData> entries = readEntryArray(*device, storedMaxID);
+    // A content record that starts inside the regions before the content area: the header's
+    // offsets are wrong, not the entry, and no entry may be "repaired" on its word.
+    for (std::int32_t id = 1; id <= storedMaxID; ++id) {
+        const TeamEntryData &record = entries[std::size_t(id)];
+        if (record.Used && hasContent(record) && record.theContentRecOffset < ContentAreaStart(state)) {
+            showText("DAMAGED TEAM FILE" + MessageSeparator + "The team file " + fDoc.fFilename
+                         + " cannot be used: the contents of entry \"" + record.Name
+                         + "\" lie before the start of its content area, which its header gives wrongly."
+                         + "  Nothing was changed.",
+                     true);
+            return false;
+        }
+    }
 
     fTeamState = state;
     fFreezeTimeStamp = state.FreezeTimeStamp;
@@ -626,17 +645,21 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
 
     ContentWindow window;
     fDoc.fState.NumberOfEntries = 0;
+    // Entries whose contents could not be read, and of those, the ones whose record must be
+    // cleared in the file (its bytes do not lie whole in the content area).
+    std::vector<std::string> corrupted;
     bool repaired = false;
     for (std::size_t at = 0; at < order.size(); ++at) {
         const std::int32_t id = order[at];
         TeamEntryData &record = fEntries[std::size_t(id)];
         bool loaded = false;
+        const bool whole = hasContent(record) && readableContent(record, state);
         if (plausible(record)) {
             try {
                 std::string_view content;
                 const bool has = hasContent(record);
                 if (has) {
-                    if (!readableContent(record, state))
+                    if (!whole)
                         RaiseMyException("Read Failed");
                     const std::int64_t offset = record.theContentRecOffset;
                     if (!window.holds(offset, record.theContentRecLen)) {
@@ -664,25 +687,66 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
         }
         if (loaded)
             continue;
-        repaired = true;
-        record.theContentRecOffset = 0;
-        record.theContentRecLen = 0;
-        record.theCompositionLen = 0;
-        record.theDefinitionLen = 0;
-        record.theReferencesLen = 0;
-        record.theType = 0;
-        showText("CORRUPTED ENTRY" + MessageSeparator + kCorruptedEntryText + record.Name, false);
-        if (!fDoc.EntryAt(id) && !TakeTeamEntry(fDoc, id, nullptr, record)) {
+        corrupted.push_back(record.Name);
+        // A record whose bytes lie whole in the file keeps its place in the shared array: the
+        // entry opens here without its contents, and nothing of the file is given up for it.
+        TeamEntryData cleared = record;
+        cleared.theContentRecOffset = 0;
+        cleared.theContentRecLen = 0;
+        cleared.theCompositionLen = 0;
+        cleared.theDefinitionLen = 0;
+        cleared.theReferencesLen = 0;
+        cleared.theType = 0;
+        if (!whole) {
+            repaired = true;
+            record = cleared;
+        }
+        if (!fDoc.EntryAt(id) && !TakeTeamEntry(fDoc, id, nullptr, cleared)) {
             // Not even its name can be taken: the record is given up.
             LastError = 0;
-            record = TeamEntryData{};
+            if (!whole)
+                record = TeamEntryData{};
         }
     }
     // What only the reading needed goes before the tree is checked, when the model is largest.
     std::vector<std::int32_t>().swap(order);
     window = ContentWindow();
-    if (repaired && !fDoc.fReadOnly)
-        writeRegion(*device, TeamEntryArrayOffset(fKind), packEntries(fEntries, 1, storedMaxID));
+
+    // The file is judged whole before anything of this station goes into it. Two entries of one
+    // name: the tree cannot be rebuilt over them, and the shared file is left as it is.
+    if (fDoc.CheckStoredTreeAfterRead() != 0) {
+        std::string twice;
+        for (std::int32_t id = 1; id <= storedMaxID && twice.empty(); ++id) {
+            if (fEntries[std::size_t(id)].Used && !fDoc.EntryAt(id))
+                twice = fEntries[std::size_t(id)].Name;
+        }
+        showText("DAMAGED TEAM FILE" + MessageSeparator + "The team file " + fDoc.fFilename
+                     + " cannot be used: it holds two entries named \"" + twice + "\".  Nothing was changed.",
+                 true);
+        return false;
+    }
+
+    if (!corrupted.empty()) {
+        std::string names;
+        for (std::size_t i = 0; i < corrupted.size() && i < kListedCorruptedEntries; ++i)
+            names += (i == 0 ? "" : ", ") + corrupted[i];
+        if (corrupted.size() > kListedCorruptedEntries)
+            names += ", ...";
+        if (repaired && !fDoc.fReadOnly) {
+            // The file is shared: a repair is written into it only with this user's Yes. Without
+            // it the document opens read-only and the file stays as it is.
+            BoxRequest question{BoxKind::YesNo,
+                                {},
+                                "CORRUPTED ENTRY" + MessageSeparator + kCorruptedEntryRepairText + names};
+            question.noByDefault = true;
+            if (AskThroughSeam(question, BoxAnswer::No) == BoxAnswer::Yes)
+                writeRegion(*device, TeamEntryArrayOffset(fKind), packEntries(fEntries, 1, storedMaxID));
+            else
+                fDoc.fReadOnly = true;
+        } else {
+            showText("CORRUPTED ENTRY" + MessageSeparator + kCorruptedEntryKeptText + names, false);
+        }
+    }
 
     readDocRefAndNotes(*device);
     if (!fDoc.fReadOnly) {
@@ -691,8 +755,7 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
             file->flush();
     }
     fDoc.EntryLockCount = 0;
-    // Two entries of one name: the tree cannot be rebuilt over them.
-    return fDoc.CheckStoredTreeAfterRead() == 0;
+    return true;
 }
 
 std::vector<TeamEntryData> TTeam::readEntryArray(QIODevice &device, std::int32_t count) const

@@ -96,6 +96,14 @@ bool documentMayStart(const THelpForm &form, const std::string &path, const std:
     return MayDocumentStartProgram(form.document().FileName, commandLine);
 }
 
+// Addresses the desktop shows (a web page, a new mail) rather than runs. Anything else it is given
+// (a "file:" address of a program or a launcher, another scheme's handler) may start a program.
+bool addressOpensWithoutAsking(const QString &text)
+{
+    const QString scheme = QUrl(text).scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
+}
+
 void runTopicAction(THelpForm &form, QString title)
 {
     if (title.isEmpty())
@@ -239,9 +247,15 @@ void RunAction(THelpForm &form, int number)
     case kActionMovie:
         openThroughDesktop(platform::fromCp1252(bytes(action.WindowsEdit1)), false);
         break;
-    case kActionURL:
-        openThroughDesktop(platform::fromCp1252(bytes(action.WindowsEdit1)), true);
+    case kActionURL: {
+        const QString address = platform::fromCp1252(bytes(action.WindowsEdit1));
+        // Asked as a program action is: the document's word alone starts nothing the desktop runs.
+        if (!address.isEmpty() && !addressOpensWithoutAsking(address)
+            && !MayDocumentStartProgram(form.document().FileName, QStringLiteral("Open: ") + address))
+            break;
+        openThroughDesktop(address, true);
         break;
+    }
     case kActionTopic:
         runTopicAction(form, text(action.WindowsEdit1));
         break;

@@ -138,10 +138,20 @@ void TRqtDoc::DoRead()
     DocumentVersion = state.Ver;
     if (!CheckDocumentVersion())
         return;
+    // No program wrote a version below 1: the word is damaged, and what depends on it (the
+    // take-over of the old window settings) cannot be judged. Refused, the file is left alone.
+    if (state.Ver < 1) {
+        CustomMessage = "UNREADABLE DOCUMENT" + MessageSeparator + "The requirement document has an unknown version ("
+                        + std::to_string(state.Ver) + ") and was not opened.";
+        LastError = kCustomMessage;
+        return;
+    }
 
     for (std::size_t i = 0; i < state.DefaultColors.size(); ++i)
         state.DefaultColors[i] = RGBColorToColor(state.MacDefaultColors[i]);
-    if (state.Ver < kUpgradeDocumentInfo) {
+    // An older file keeps its text font and window in the settings record; one whose old fields
+    // hold no font was written where the document information holds them, which stays.
+    if (state.Ver < kUpgradeDocumentInfo && !state.XStdTextFont.empty() && state.XStdTextSize > 0) {
         fDocInfo.ContentsWidth = state.XEntryListWidth;
         fDocInfo.WindowsStdTextSize = state.XStdTextSize;
         fDocInfo.MacintoshStdTextSize = 12;

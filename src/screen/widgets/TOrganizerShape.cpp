@@ -483,7 +483,8 @@ void TTable::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNode)
         std::int32_t at = 0;
         TXMLNode *row = nullptr;
         while (DataNode->IterateChildren(at, row)) {
-            if (row->fNodeType != kXmlElement)
+            // A row with markup characters comes back as a CDATA element.
+            if (row->fNodeType != kXmlElement && row->fNodeType != kXmlCDATA)
                 continue;
             if (!fFieldList.empty())
                 fFieldList += '|';

@@ -516,7 +516,8 @@ void TSTDDoc::readTableFromXML(const TXMLNode &table)
     TXMLNode *child = nullptr;
     bool chosen = false;
     while (table.IterateChildren(position, child)) {
-        if (child->fNodeType != kXmlElement)
+        // A title or number with markup characters comes back as a CDATA element.
+        if (child->fNodeType != kXmlElement && child->fNodeType != kXmlCDATA)
             continue;
         const std::string_view name = child->TagView();
         if (!chosen) {
@@ -594,7 +595,7 @@ void TSTDDoc::readTableFromXML(const TXMLNode &table)
                 std::int32_t part = 0;
                 TXMLNode *field = nullptr;
                 while (element->IterateChildren(part, field)) {
-                    if (field->fNodeType != kXmlElement)
+                    if (field->fNodeType != kXmlElement && field->fNodeType != kXmlCDATA)
                         continue;
                     const std::string_view tag = field->TagView();
                     if (tag == "Coordinate") {

@@ -397,7 +397,8 @@ TEST_F(TeamFile, AnImplausibleEntryIsRepairedAndWrittenBack)
     boxes.clear();
     auto doc = opened(file);
     ASSERT_TRUE(OpenSucceeded);
-    EXPECT_TRUE(shown("locate and update entry: " + name));
+    EXPECT_TRUE(shown("Clear those records in the shared file"));
+    EXPECT_TRUE(shown("Entries: " + name));
     EXPECT_EQ(doc->fState.NumberOfEntries, 3) << "the other entries and this one's name are kept";
     const TDDEntry *entry = doc->EntryAt(doc->FindEntryID(name));
     ASSERT_NE(entry, nullptr);
@@ -406,6 +407,74 @@ TEST_F(TeamFile, AnImplausibleEntryIsRepairedAndWrittenBack)
     EXPECT_EQ(repaired.theContentRecLen, 0);
     EXPECT_EQ(repaired.theContentRecOffset, 0);
     EXPECT_TRUE(repaired.Used);
+}
+
+// The whole file's bytes, to be compared before and after an opening.
+std::string teamFileBytes(const std::string &path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+TEST_F(TeamFile, ARepairTheUserDeclinesLeavesTheSharedFileAsItWasAndOpensReadOnly)
+{
+    const std::string file = created();
+    TeamEntryData broken = entryIn(file, 2);
+    const std::string name = broken.Name;
+    broken.theContentRecOffset = stateIn(file).DataForkSize - 2; // runs past the content area
+    std::string bytes(kTeamEntryDataBytes, '\0');
+    PackTeamEntryData(broken, reinterpret_cast<std::uint8_t *>(bytes.data()));
+    writeAt(file, TeamEntryArrayOffset(Kind::Dictionary) + kTeamEntryDataBytes, bytes);
+    const std::string before = teamFileBytes(file);
+    boxes.clear();
+    answers = {BoxAnswer::No};
+    auto doc = opened(file, "Bob Other");
+    ASSERT_TRUE(OpenSucceeded);
+    EXPECT_TRUE(shown("Entries: " + name));
+    EXPECT_TRUE(doc->fReadOnly);
+    EXPECT_EQ(doc->fState.NumberOfEntries, 3);
+    for (const std::string other : {"Order", "Customer", "Invoice"}) {
+        const TDDEntry *entry = doc->EntryAt(doc->FindEntryID(other));
+        ASSERT_NE(entry, nullptr) << other;
+        EXPECT_EQ(entry->Definition, other == name ? std::string() : "Definition of " + other + "\r");
+    }
+    doc.reset();
+    EXPECT_TRUE(teamFileBytes(file) == before) << "nothing of the repair or of the station was written";
+}
+
+TEST_F(TeamFile, AContentRecordBeforeItsAreaIsAHeaderFaultAndTheFileIsRefusedUnchanged)
+{
+    const std::string file = created();
+    TeamDocState s = stateIn(file);
+    s.EmptyArrayOffset += 1; // the content area now starts past the first content record
+    putState(file, s);
+    const std::string before = teamFileBytes(file);
+    boxes.clear();
+    auto doc = opened(file, "Bob Other");
+    EXPECT_FALSE(OpenSucceeded);
+    EXPECT_TRUE(shown("DAMAGED TEAM FILE")) << (boxes.empty() ? "" : boxes.front());
+    EXPECT_FALSE(shown("CORRUPTED ENTRY"));
+    doc.reset();
+    EXPECT_TRUE(teamFileBytes(file) == before);
+}
+
+TEST_F(TeamFile, TwoEntriesOfOneNameAreNamedAndNothingIsWritten)
+{
+    const std::string file = created();
+    TeamEntryData copy = entryIn(file, 1);
+    const std::string name = entryIn(file, 3).Name;
+    copy.Name = name;
+    std::string bytes(kTeamEntryDataBytes, '\0');
+    PackTeamEntryData(copy, reinterpret_cast<std::uint8_t *>(bytes.data()));
+    writeAt(file, TeamEntryArrayOffset(Kind::Dictionary), bytes);
+    const std::string before = teamFileBytes(file);
+    boxes.clear();
+    auto doc = opened(file, "Bob Other");
+    EXPECT_FALSE(OpenSucceeded);
+    EXPECT_TRUE(shown("two entries named \"" + name + "\"")) << (boxes.empty() ? "" : boxes.front());
+    doc.reset();
+    EXPECT_TRUE(teamFileBytes(file) == before) << "this station's record was written into a refused file";
+    EXPECT_EQ(stateIn(file).NextStation, 2);
 }
 
 TEST_F(TeamFile, ADamagedTeamStateIsRefusedAndLeftAsItWas)
