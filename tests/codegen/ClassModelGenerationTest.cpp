@@ -630,8 +630,8 @@ TEST_F(ClassModelGeneration, ADataModelDrawnAsAUserDrawsItGivesTablesAndAnEnforc
     const std::size_t createCustomer = script.find("CREATE TABLE CUSTOMER");
     ASSERT_NE(createCustomer, std::string::npos) << script;
     EXPECT_LT(createCustomer, script.find("CREATE TABLE ORDERS")) << script;
-    EXPECT_TRUE(contains(script, "CONSTRAINT PLACES FOREIGN KEY (CUST_ID) REFERENCES CUSTOMER\r  ON DELETE CASCADE")
-                || contains(script, "CONSTRAINT PLACES FOREIGN KEY (CUST_ID) REFERENCES CUSTOMER\r\tON DELETE CASCADE"))
+    // The file keeps one line feed per line end.
+    EXPECT_TRUE(contains(script, "CONSTRAINT PLACES FOREIGN KEY (CUST_ID) REFERENCES CUSTOMER\n\tON DELETE CASCADE"))
         << script;
 
     if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())

@@ -442,7 +442,7 @@ void WriteTableCompletion(Context &c)
     if (d.SQLIncludeConstraints && d.SQLAlterConstraint) {
         // One statement per constraint, and none without one: ALTER TABLE ... ADD takes one.
         for (const std::string &item : constraintItems(c, c.constraintText))
-            c.out += "ALTER TABLE " + c.T() + " ADD" + CR + TAB + item + c.term;
+            c.out += alterAddHead(c) + CR + TAB + item + c.term;
     }
     if (d.SQLIndexForPK && !keyIndexedByOracle(c, true))
         writePrimaryKeyIndex(c);
