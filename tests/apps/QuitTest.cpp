@@ -147,7 +147,14 @@ TEST(Quit, CancelKeepsEveryDocumentOpenAndUnsaved)
     EXPECT_TRUE(p.untitled->HasChanges());
     EXPECT_FALSE(QFile::exists(p.work("A.CLS"))) << "nothing is saved on Cancel";
     EXPECT_TRUE(p.pickers.empty());
-    EXPECT_TRUE(saw(boxes, "SAVE CHANGES"));
+    ASSERT_TRUE(saw(boxes, "SAVE CHANGES"));
+    // The question names the changed documents, and only those.
+    const auto question = std::find_if(boxes.seen.begin(), boxes.seen.end(), [](const BoxRequest &box) {
+        return box.text.find("SAVE CHANGES") != std::string::npos;
+    });
+    EXPECT_NE(question->text.find("A.CLS"), std::string::npos) << question->text;
+    EXPECT_NE(question->text.find("not yet saved"), std::string::npos) << question->text;
+    EXPECT_EQ(question->text.find("B.CLS"), std::string::npos) << question->text;
 }
 
 TEST(Quit, NoDiscardsTheChangesAndEnds)

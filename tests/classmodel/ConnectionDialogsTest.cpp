@@ -95,6 +95,32 @@ TEST_F(ConnectionDialogTest, FusionHeadWithoutItemOpensFirstAndWritesOne)
     EXPECT_EQ(host.New.Node1Head, 1);
 }
 
+// The lists follow the ends' places on the screen: each names the entity at its end, so a head
+// chosen for the customer's end lands there even when the line was drawn from the other side.
+TEST_F(ConnectionDialogTest, EndListsNameTheEntityAtTheirEnd)
+{
+    doc->Method = 6;
+    TEntity *orders = addClass("ORDERS", 400, 80);
+    TEntity *customer = addClass("CUSTOMER", 0, 80);
+    TConnection *c = addConnection(orders->fIdentifier, customer->fIdentifier);
+    c->SetPoints({SPoint{400, 100}, SPoint{100, 100}});
+    c->fNode1Head = c->fNode2Head = 1;
+    {
+        TConnectionAttributes dialog(host, *c);
+        EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("LeftLabel"))->text(), QStringLiteral("Left (CUSTOMER):"));
+        EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("RightLabel"))->text(), QStringLiteral("Right (ORDERS):"));
+        dialog.LeftList->setCurrentRow(1); // "<----"
+        dialog.OKBtn->click();
+    }
+    EXPECT_EQ(c->fNode2Head, 2) << "the customer's end";
+    EXPECT_EQ(c->fNode1Head, 1);
+
+    // An end attached to nothing keeps the plain caption.
+    TConnection *loose = addConnection();
+    TConnectionAttributes dialog(host, *loose);
+    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("LeftLabel"))->text(), QStringLiteral("Left:"));
+}
+
 TEST_F(ConnectionDialogTest, NoSelectionKeepsTheHead)
 {
     // Under OSA a head beyond the list selects nothing; OK must not turn it into head 0, which the

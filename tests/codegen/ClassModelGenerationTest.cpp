@@ -13,6 +13,8 @@
 #include "codegen/classmodel/TERDGenerateCode.h"
 #include "codegen/driver/MemberTypes.h"
 #include "codegen/sql/SQLGenerator.h"
+#include "diagram/links/ShapeEntries.h"
+#include "diagram/services/DiagramLinkServices.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/merge/MergeDiagramObjects.h"
@@ -551,6 +553,157 @@ TEST_F(ClassModelGeneration, SQLCreatesReferencedTablesFirstAndRunsInSQLite)
     sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), QStringLiteral(":memory:")});
     sqlite.waitForFinished(30000);
     EXPECT_EQ(sqlite.exitCode(), 0) << sqlite.readAll().toStdString() << "\n" << fresh;
+}
+
+// Runs the script in a fresh sqlite3 database with foreign keys enforced, then the statements;
+// the exit code and what sqlite3 said.
+int runInSQLite(const std::string &script, const std::string &statements, std::string &said)
+{
+    QTemporaryDir scratch;
+    const std::string check = scratch.filePath("check.sql").toStdString();
+    std::string text = "PRAGMA foreign_keys=ON;\n" + script + "\n" + statements + "\n";
+    std::replace(text.begin(), text.end(), '\r', '\n');
+    writeFile(check, text);
+    QProcess sqlite;
+    sqlite.setProcessChannelMode(QProcess::MergedChannels);
+    sqlite.setStandardInputFile(QString::fromStdString(check));
+    sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), QStringLiteral(":memory:")});
+    sqlite.waitForFinished(30000);
+    said = sqlite.readAll().toStdString();
+    return sqlite.exitCode();
+}
+
+TEST_F(ClassModelGeneration, ADataModelDrawnAsAUserDrawsItGivesTablesAndAnEnforcedForeignKey)
+{
+    language(codelanguage::SQL);
+    make("MERD", Notation::Chen);
+    doc->fFilename = path("Sales.erd");
+    doc->ListedInDictionary = true;
+    dictionary->fDocumentReferences.push_back({"Sales.erd", "MERD"});
+    dictionary->DocumentReferencesChanged();
+    ReleaseDocumentSlot(dictionary.get());
+    ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), &dictionary->DocumentReferenceList()));
+
+    // What the user types into the detail dialogs, by entry: the entities' columns and the
+    // diamond's Relation Details.
+    TDataDoc &dd = *dictionary;
+    auto columnOf = [&dd](const std::string &name, const std::string &type, const std::string &qualify) {
+        const std::int32_t id = dd.AddEntry(name)->ID;
+        dd.EntryAt(id)->Type = static_cast<std::int32_t>(entrykind::Attribute);
+        SetEntryDetailValue(dd, id, 41, type);
+        if (!qualify.empty())
+            SetEntryDetailValue(dd, id, 44, qualify);
+    };
+    std::vector<std::string> opened;
+    auto kept = DiagramLinkHooks().OpenEntryDetails.Replace([&](EntryDetailDialog, const std::string &name) {
+        opened.push_back(name);
+        const std::int32_t id = dd.FindEntryID(name);
+        if (name == "CUSTOMER") {
+            dd.EntryAt(id)->Composition = "*CUSTOMER'CUST_ID +\rCUSTOMER'NAME";
+            dd.EntryAt(id)->DropCompositionNames();
+            columnOf("CUSTOMER'CUST_ID", "INTEGER", "notnull");
+            columnOf("CUSTOMER'NAME", "VARCHAR(40)", "");
+        } else if (name == "ORDERS") {
+            dd.EntryAt(id)->Composition = "*ORDERS'ORDER_ID +\r@ORDERS'CUST_ID";
+            dd.EntryAt(id)->DropCompositionNames();
+            columnOf("ORDERS'ORDER_ID", "INTEGER", "notnull");
+            columnOf("ORDERS'CUST_ID", "INTEGER", "");
+        } else if (name == "PLACES") {
+            SetEntryDetailValue(dd, id, 57, "CUSTOMER(CUST_ID)");
+            SetEntryDetailValue(dd, id, 58, "ORDERS(CUST_ID)");
+            SetEntrySection(dd, id, "ActionCode", "ON DELETE CASCADE", true);
+        }
+    });
+    // Drawn child first, so that only the relation can put the customer table first.
+    TEntity *orders = addClass("ORDERS", SRect{300, 100, 380, 160});
+    TDgmShape *places = addOfType(kRelationType, SRect{200, 110, 260, 150}, "PLACES");
+    TEntity *customer = addClass("CUSTOMER", SRect{100, 100, 180, 160});
+    ASSERT_TRUE(orders && places && customer);
+    references(*customer, *places, {});
+    references(*places, *orders, {});
+    for (TDgmShape *shape : {static_cast<TDgmShape *>(orders), places, static_cast<TDgmShape *>(customer)}) {
+        // Details (Ctrl+E), "Create new entry" answered OK.
+        doc->SingleSelected = true;
+        doc->SelectedShape = shape;
+        view->DoMenuCommand(886);
+    }
+    DiagramLinkHooks().OpenEntryDetails.Replace(std::move(kept));
+    EXPECT_EQ(opened, (std::vector<std::string>{"ORDERS", "PLACES", "CUSTOMER"}));
+    for (const char *table : {"CUSTOMER", "ORDERS"})
+        EXPECT_TRUE(dd.EntryAt(dd.FindEntryID(table))->Type & entrykind::Entity) << table;
+
+    // Generate Code, then the dialog comes back until Done.
+    steps = {pressButton("GenerateCodeButton"), pressButton("OKBtn")};
+    saveAs = {path("sales.sql")};
+    run(TERDGenerateCode::kBatch);
+    EXPECT_EQ(dialogsShown, 2);
+    const std::string script = readFile(path("sales.sql"));
+    const std::size_t createCustomer = script.find("CREATE TABLE CUSTOMER");
+    ASSERT_NE(createCustomer, std::string::npos) << script;
+    EXPECT_LT(createCustomer, script.find("CREATE TABLE ORDERS")) << script;
+    // The file keeps one line feed per line end.
+    EXPECT_TRUE(contains(script, "CONSTRAINT PLACES FOREIGN KEY (CUST_ID) REFERENCES CUSTOMER\n\tON DELETE CASCADE"))
+        << script;
+
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        GTEST_SKIP() << "sqlite3 is not installed (scripts/setup.sh installs it)";
+    std::string said;
+    EXPECT_EQ(runInSQLite(script,
+                          "INSERT INTO CUSTOMER VALUES (1, 'Ada');\n"
+                          "INSERT INTO ORDERS VALUES (10, 1);\n"
+                          "DELETE FROM CUSTOMER WHERE CUST_ID = 1;\n"
+                          "SELECT 'orders left: ' || COUNT(*) FROM ORDERS;",
+                          said),
+              0)
+        << said << "\n"
+        << script;
+    EXPECT_TRUE(contains(said, "orders left: 0")) << said;
+    EXPECT_NE(runInSQLite(script, "INSERT INTO ORDERS VALUES (11, 99);", said), 0) << script;
+    EXPECT_TRUE(contains(said, "FOREIGN KEY constraint failed")) << said;
+}
+
+TEST_F(ClassModelGeneration, EntitiesRecordedAsClassesAreTablesOnADataModelAndAnEmptyRunSaysWhy)
+{
+    language(codelanguage::SQL);
+    // A class model's classes are not tables: no file, and the message names them.
+    classBox("Invoice", false, entrykind::Class, "Invoice'NUMBER");
+    steps = {pressButton("GenerateCodeButton"), pressButton("OKBtn")};
+    saveAs = {path("classes.sql")};
+    run(TERDGenerateCode::kBatch);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("classes.sql"))));
+    EXPECT_TRUE(askedAbout("No SQL script was written")) << (asked.empty() ? "" : asked.back());
+    EXPECT_TRUE(askedAbout("Invoice"));
+
+    // On a data model the same kind of entry, as earlier versions made it through Details, is
+    // a table.
+    make("MERD", Notation::Chen);
+    doc->fFilename = path("Old.erd");
+    dictionary->fDocumentReferences.push_back({"Old.erd", "MERD"});
+    dictionary->DocumentReferencesChanged();
+    ReleaseDocumentSlot(dictionary.get());
+    ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), &dictionary->DocumentReferenceList()));
+    boxes = 0;
+    classBox("LEDGER", false, entrykind::Class, "*LEDGER'ID");
+    entry("LEDGER'ID", entrykind::Attribute, {}, {{"DataType", "INTEGER"}});
+    steps = {pressButton("GenerateCodeButton"), pressButton("OKBtn")};
+    saveAs = {path("old.sql")};
+    asked.clear();
+    run(TERDGenerateCode::kBatch);
+    const std::string script = readFile(path("old.sql"));
+    EXPECT_TRUE(contains(script, "CREATE TABLE LEDGER")) << script;
+    EXPECT_FALSE(askedAbout("No SQL script was written"));
+
+    // Nothing selected with Selected on: said, and no file.
+    dictionary->fDefaults.GenerateCodeSelected = true;
+    steps = {[](QDialog &dialog) {
+                 dialog.findChild<QRadioButton *>(QStringLiteral("SelectedRadioButton"))->setChecked(true);
+                 return pressButton("GenerateCodeButton")(dialog);
+             },
+             pressButton("OKBtn")};
+    saveAs = {path("none.sql")};
+    run(TERDGenerateCode::kBatch);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("none.sql"))));
+    EXPECT_TRUE(askedAbout("no entity of the diagram is selected"));
 }
 
 TEST_F(ClassModelGeneration, ClassesComeBeforeTheClassesWhoseCompositionNamesThemAndCyclesEnd)

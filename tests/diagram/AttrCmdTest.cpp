@@ -6,6 +6,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "diagram/commands/TAttrCmd.h"
 #include "diagram/services/DiagramEditServices.h"
+#include "shapes/classes/TEntity.h"
 #include "shapes/common/TCaption.h"
 #include "shapes/nodes/TNode.h"
 #include "shapes/structured/TCouple.h"
@@ -25,6 +26,7 @@ struct FakeDictionary {
     std::vector<std::pair<std::string, std::string>> renames;
     std::vector<bool> keptOld;
     std::vector<std::string> defined;
+    std::vector<std::int16_t> definedKinds;
 
     void install()
     {
@@ -39,8 +41,9 @@ struct FakeDictionary {
             return true;
         });
         hooks.DefineObjectEntry.Replace(
-            [this](const std::string &name, std::int16_t, const std::string &, const std::string &) {
+            [this](const std::string &name, std::int16_t kind, const std::string &, const std::string &) {
                 defined.push_back(name);
+                definedKinds.push_back(kind);
                 return true;
             });
     }
@@ -183,6 +186,42 @@ TEST_F(AttrCmdTest, AnOpenDictionaryListingTheDocumentIsFoundWithoutTheHooks)
     EXPECT_NE(LastError, 90);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("not available"), std::string::npos);
+    ReleaseDocumentSlot(&dictionary);
+    ResetDocumentSlots();
+}
+
+// Automatic Dictionary Entry makes a data model's box an entity, as Details, Show Entry and Merge
+// do; a view box stays a view and a class model's box a class.
+TEST_F(AttrCmdTest, AutomaticEntriesOfADataModelsBoxesAreEntities)
+{
+    ResetDocumentSlots();
+    TDocument dictionary("MDIC");
+    TypedBlock references;
+    ASSERT_TRUE(AppendDocumentReference(references, "Sales.erd", "MERD"));
+    ASSERT_TRUE(AppendDocumentReference(references, "Shop.cls", "CLAS"));
+    ASSERT_TRUE(RegisterDictionarySlot(&dictionary, &references));
+    FakeDictionary fake;
+    fake.install();
+    doc->AutoEntry = true;
+    const struct {
+        const char *file;
+        bool view;
+        std::int16_t kind;
+    } cases[] = {{"/tmp/Sales.erd", false, 13}, {"/tmp/Sales.erd", true, 110}, {"/tmp/Shop.cls", false, 102}};
+    int n = 0;
+    for (const auto &c : cases) {
+        doc->fFilename = c.file;
+        auto *box = dynamic_cast<TEntity *>(addShape(kEntityType, {10, 10, 80, 60}));
+        ASSERT_TRUE(box);
+        if (c.view)
+            box->fClassType = kViewClass;
+        TAttrCmd command(kPropertiesCommand, view.get());
+        command.fShape = box;
+        command.After.EntryName = "TABLE" + std::to_string(++n);
+        command.SyncDictionaryEntry();
+        ASSERT_EQ(fake.definedKinds.size(), static_cast<std::size_t>(n)) << c.file;
+        EXPECT_EQ(fake.definedKinds.back(), c.kind) << c.file << " view " << c.view;
+    }
     ReleaseDocumentSlot(&dictionary);
     ResetDocumentSlots();
 }

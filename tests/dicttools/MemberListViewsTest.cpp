@@ -234,6 +234,45 @@ TEST_F(MemberListViewsTest, TheSelectedRowShowsTheLeaderText)
     EXPECT_EQ(picture->Bitmap().height(), 384);
 }
 
+// The rows as the picture draws them.
+class MemberListViewsTestDrawn : public TEditCompositionMemberView {
+public:
+    using TEditCompositionMemberView::TEditCompositionMemberView;
+    Rows Drawn() const
+    {
+        Rows rows;
+        const Rows texts = RowTexts();
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            rows.push_back(drawnText(i, texts[i]));
+        return rows;
+    }
+};
+
+// The entity dialog puts the selected column's key marks in the leader: they show once.
+TEST_F(MemberListViewsTest, TheSelectedKeyColumnShowsItsMarksOnce)
+{
+    const std::int32_t id = addClass("*A'CUST_ID +\r@A'REGION +\rA'NAME", {});
+    MemberListViewsTestDrawn view(doc.get(), picture.get());
+    view.Init(doc.get(), id, 105);
+    ASSERT_EQ(view.Drawn(), (Rows{"*CUST_ID", "@REGION", "NAME"}));
+    const struct {
+        std::int32_t row;
+        const char *leader;
+        Rows drawn;
+    } cases[] = {
+        {1, "*", {"*CUST_ID", "@REGION", "NAME"}},
+        {2, "@", {"*CUST_ID", "@REGION", "NAME"}},
+        // A mark the dialog is adding shows before the saved ones go.
+        {3, "*", {"*CUST_ID", "@REGION", "*NAME"}},
+        {2, "*@", {"*CUST_ID", "*@REGION", "NAME"}},
+    };
+    for (const auto &c : cases) {
+        view.fSelectionIndex = c.row;
+        view.fLeaderStr = c.leader;
+        EXPECT_EQ(view.Drawn(), c.drawn) << c.row << " " << c.leader;
+    }
+}
+
 // The press waits the drag sensitivity on a timer: the event loop keeps running and the row is
 // selected when the wait is over; a move afterwards drags.
 TEST_F(MemberListViewsTest, APressOnThePictureSelectsAfterTheDragSensitivityWait)

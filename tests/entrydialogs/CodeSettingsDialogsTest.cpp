@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -302,6 +303,41 @@ TEST_F(CodeSettingsDialogs, SQLStoresRadioGroupsTheTriggerTerminatorAndTheDialec
     EXPECT_TRUE(reopened.TriggerTermEdit->text().isEmpty());
     EXPECT_TRUE(reopened.GoRadioButton->isChecked());
     EXPECT_EQ(reopened.DialectComboBox->currentText(), QStringLiteral("SQL Server"));
+}
+
+// The ALTER boxes stand beside the keys they move under their "ALTER" label, and the index boxes
+// are in their "Index For" group, so that neither reads as something else.
+TEST_F(CodeSettingsDialogs, SQLAlterAndIndexBoxesSayWhatTheyDo)
+{
+    CurrentLanguage = 8;
+    TCustomSQLDlg dialog;
+    dialog.Init(doc);
+    auto *alter = dialog.findChild<QLabel *>(QStringLiteral("AlterLabel"));
+    ASSERT_TRUE(alter);
+    EXPECT_EQ(alter->text(), QStringLiteral("ALTER"));
+    const struct {
+        const char *alterBox, *key;
+    } rows[] = {{"AlterPKCheckBox", "Include Primary Key"},
+                {"AlterFKCheckBox", "Include Foreign Key"},
+                {"AlterAKCheckBox", "Include Alternate Key"},
+                {"AlterConstraintCheckBox", "Include Constraints"}};
+    for (const auto &row : rows) {
+        QCheckBox *box = dialog.Check(row.alterBox);
+        ASSERT_TRUE(box) << row.alterBox;
+        EXPECT_TRUE(box->accessibleName().contains(QLatin1String(row.key))) << row.alterBox;
+        EXPECT_TRUE(box->accessibleName().contains(QLatin1String("ALTER"))) << row.alterBox;
+    }
+    auto *indexFor = dialog.findChild<QGroupBox *>(QStringLiteral("IndexForGroupBox"));
+    ASSERT_TRUE(indexFor);
+    EXPECT_EQ(indexFor->title(), QStringLiteral("Index For"));
+    for (const char *name : {"IndexForPKCheckBox", "IndexForAKCheckBox", "IndexForPICheckBox"})
+        EXPECT_EQ(dialog.Check(name)->parentWidget(), indexFor) << name;
+    // Still stored as before.
+    dialog.Check("AlterFKCheckBox")->setChecked(true);
+    dialog.Check("IndexForAKCheckBox")->setChecked(true);
+    dialog.OKBtn->click();
+    EXPECT_TRUE(doc.fDefaults.SQLAlterFK);
+    EXPECT_TRUE(doc.fDefaults.SQLIndexForAK);
 }
 
 TEST_F(CodeSettingsDialogs, DropsConfirmedInTheirOwnDialogStayWhenTheSQLDialogIsCancelled)

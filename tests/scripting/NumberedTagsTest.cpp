@@ -74,6 +74,36 @@ TEST_F(NumberedTags, FormsAreRecognisedByLengthAndDigits)
     }
 }
 
+// The program EXECUTE asks to start (the check refuses, so nothing starts): a plain absolute path
+// as the help writes it is taken whole, and a bare name is looked up in the script folder with "/"
+// between folder and name, however the folder was stored.
+TEST_F(NumberedTags, ExecuteTakesAnAbsolutePathAsWrittenAndJoinsTheScriptFolderWithASlash)
+{
+    const struct {
+        const char *script, *folder, *program;
+    } cases[] = {
+        {"%%Execute\"/opt/report tools/make-index;'x'\"", "/base/HTML Scripts/", "/opt/report tools/make-index"},
+        {"%%Execute\" /usr/bin/true;'x'\"", "/base/HTML Scripts/", "/usr/bin/true"},
+        {"%%Execute\"'make-index';'x'\"", "/base\\HTML Scripts", "/base/HTML Scripts/make-index"},
+        {"%%Execute\"'make-index';'x'\"", "/base/HTML Scripts/", "/base/HTML Scripts/make-index"},
+        {"%%Execute\"'/opt/quoted';'x'\"", "/base/", "/opt/quoted"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::pair<std::string, std::string>> asked;
+        const RunResult result = run(c.script, [&](ScriptInterpreter &s) {
+            s.fScriptPath = c.folder;
+            s.fProgramCheck = [&asked](const std::string &program, const std::string &argument) {
+                asked.emplace_back(program, argument);
+                return false;
+            };
+        });
+        EXPECT_EQ(result.error, 0) << c.script << ": " << result.message;
+        ASSERT_EQ(asked.size(), 1u) << c.script;
+        EXPECT_EQ(asked[0].first, c.program) << c.script;
+        EXPECT_EQ(asked[0].second, "x") << c.script;
+    }
+}
+
 TEST_F(NumberedTags, UserTagOfAMissingLibraryWritesNothingAndTheRunGoesOn)
 {
     const RunResult result = runInFolder("a%%TagHello\"x\"b%%TagBeginEachItem\"y\"body%%EndEach c");

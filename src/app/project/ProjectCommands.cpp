@@ -310,6 +310,32 @@ void DoOpenProject()
         App->fProjectDocCollectionChanged = false;
 }
 
+namespace {
+
+// How the question about unsaved documents names one: its file name, or its window's title while
+// it has none.
+std::string unsavedDocumentName(const TDocument &document)
+{
+    if (!document.fFilename.empty())
+        return platform::toCp1252(QFileInfo(platform::fileNameToQString(document.fFilename)).fileName());
+    if (const QWidget *window = DocumentFrameWindow(&document); window && !window->windowTitle().isEmpty())
+        return platform::toCp1252(window->windowTitle()) + " (not yet saved)";
+    return "A document not yet saved";
+}
+
+// One name a line, at most `shown` of them, then how many more.
+std::string namedList(const std::vector<std::string> &names, std::size_t shown)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size() && i < shown; ++i)
+        text += (i ? "\r" : "") + names[i];
+    if (names.size() > shown)
+        text += "\r... and " + std::to_string(names.size() - shown) + " more";
+    return text;
+}
+
+} // namespace
+
 bool DoCloseProject()
 {
     bool closed = false;
@@ -319,13 +345,24 @@ bool DoCloseProject()
         BusyProject busy;
         const std::vector<TDocument *> documents = openDocuments();
         projectNames = projectOwnNames(documents);
-        const bool unsaved = std::any_of(documents.begin(), documents.end(), [](const TDocument *d) {
+        auto unsavedDocument = [](const TDocument *d) {
             return d != SharedTextDocument && d->itsFileType != "PROJ"
                    && (d->fFilename.empty() || (!d->fReadOnly && d->HasChanges()));
-        });
+        };
+        const bool unsaved = std::any_of(documents.begin(), documents.end(), unsavedDocument);
         bool yes = false, cancel = false;
-        if (unsaved)
-            AskYesNoCancel(2176, yes, cancel);
+        if (unsaved) {
+            // The question names what would be saved or lost: a window changed by mistake is
+            // seen before its changes go either way.
+            std::string text;
+            GetMessageText(2176, text);
+            std::vector<std::string> names;
+            for (const TDocument *d : documents)
+                if (unsavedDocument(d))
+                    names.push_back(unsavedDocumentName(*d));
+            CustomMessage = text + "\r\r" + namedList(names, 12);
+            AskYesNoCancel(kCustomMessage, yes, cancel);
+        }
         if (!cancel && yes) {
             // A document whose Save As the user cancelled is asked about again as its window
             // closes, so the closing goes on.

@@ -2,6 +2,8 @@
 
 #include "classmodel/commands/ERDPropertyHost.h"
 #include "classmodel/dialogs/ConnectionHeadLists.h"
+#include "diagram/model/TMultiDoc.h"
+#include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/records/NameList.h"
 #include "shapes/classes/TConnection.h"
@@ -24,6 +26,23 @@ QListWidget *headList(QWidget *parent, const char *name)
     return list;
 }
 
+// "Left:" or "Right:", naming the object at that end: the two lists follow the ends' places on
+// the screen, not the order in which the line was drawn, so the name tells which end is which.
+QString endCaption(const ERDPropertyHost &host, const TConnection &connection, bool left)
+{
+    // The same test GetNodeHeads makes: node 1 is on the left unless it lies to the right.
+    const bool node1Left = connection.ChldNodePos().X >= connection.PrntNodePos().X;
+    const std::int16_t node = left == node1Left ? connection.fNode1ID : connection.fNode2ID;
+    const TDgmShape *shape = host.Doc && node != 0 ? host.Doc->ShapeByID(node) : nullptr;
+    const QString side = left ? QStringLiteral("Left") : QStringLiteral("Right");
+    std::string name = shape ? shape->Name(true) : std::string();
+    if (name.empty() && shape)
+        name = shape->EntryName();
+    if (name.empty())
+        return side + QLatin1Char(':');
+    return side + QStringLiteral(" (") + platform::fromCp1252(name) + QStringLiteral("):");
+}
+
 } // namespace
 
 TConnectionAttributes::TConnectionAttributes(ERDPropertyHost &host, TConnection &connection, QWidget *parent)
@@ -41,11 +60,15 @@ TConnectionAttributes::TConnectionAttributes(ERDPropertyHost &host, TConnection 
     group->setObjectName(QStringLiteral("LineStyleGroup"));
     auto *lists = new QHBoxLayout(group);
     auto *left = new QVBoxLayout;
-    left->addWidget(new QLabel(QStringLiteral("Left:"), group));
+    auto *leftLabel = new QLabel(endCaption(host, connection, true), group);
+    leftLabel->setObjectName(QStringLiteral("LeftLabel"));
+    left->addWidget(leftLabel);
     LeftList = headList(group, "LeftList");
     left->addWidget(LeftList);
     auto *right = new QVBoxLayout;
-    right->addWidget(new QLabel(QStringLiteral("Right:"), group));
+    auto *rightLabel = new QLabel(endCaption(host, connection, false), group);
+    rightLabel->setObjectName(QStringLiteral("RightLabel"));
+    right->addWidget(rightLabel);
     RightList = headList(group, "RightList");
     right->addWidget(RightList);
     lists->addLayout(left);

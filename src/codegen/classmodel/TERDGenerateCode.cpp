@@ -21,6 +21,7 @@
 #include "app/documents/TCodeDoc.h"
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/files/EntryFiles.h"
+#include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/merge/MergeDiagramObjects.h"
 #include "dictionary/model/TDictDoc.h"
@@ -28,6 +29,7 @@
 #include "platform/FileNameText.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
+#include "runtime/text/DelimitedFields.h"
 #include "runtime/text/ShortStrings.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "shapes/base/ShapeTypes.h"
@@ -47,6 +49,8 @@ namespace {
 namespace lang = codelanguage;
 
 constexpr std::uint32_t kInterfaceKind = 0x2000000; // kind bit 25
+constexpr std::uint32_t kEntityEntryKind = 0x1000;
+constexpr std::uint32_t kViewEntryKind = 0x20000000;
 constexpr std::size_t kProposedNameChars = 200;
 constexpr std::size_t kPathChars = 225;
 constexpr MessageNumber kInnerClassTerm = 2356;
@@ -472,7 +476,9 @@ void TERDGenerateCode::RunBatchDialog()
         if ((result == 6 || result == 7) && !path.empty() && !GenerationStopped && dd.fDefaults.OpenGeneratedCode
             && dd.fDefaults.GenerateCodeNewDoc)
             AddToOpenList(path);
-        if (result == 1 || result == 2 || (result == 7 && languageSettings(dd).SameClassAndBodyFile))
+        // The one-button dialog (SQL and the like) comes back after every run until Done; the
+        // header-and-body dialog stops after its single Generate Code.
+        if (result == 1 || result == 2 || (result == 7 && headerAndBody && languageSettings(dd).SameClassAndBodyFile))
             break;
         if (result != 4 && result != 6 && result != 7)
             break;
@@ -838,6 +844,56 @@ void TERDGenerateCode::RelatedTables(const ListedClass &listed, std::vector<std:
         tables.push_back(table);
         relations.push_back(std::max<std::int32_t>(relation, 0));
     }
+    // A relationship drawn as a diamond says in its Relation Details which entity depends on
+    // which: the dependent one takes the referenced one's keys.
+    ShapeWalk diamonds;
+    while (EachDiagramShapeDo(fERDDoc, diamonds, shape)) {
+        if (shape->Typ != kRelationType || shape->EntryName().empty())
+            continue;
+        const std::int32_t relation = dd.FindEntryID(shape->EntryName());
+        if (relation <= 0)
+            continue;
+        std::string child, childColumns, parent, parentColumns;
+        SplitNameAndArguments(GetEntryDetailValue(dd, relation, detailfield::Child), child, childColumns);
+        if (child.empty() || dd.FindEntryID(child) != listed.EntryID)
+            continue;
+        SplitNameAndArguments(GetEntryDetailValue(dd, relation, detailfield::Parent), parent, parentColumns);
+        const std::int32_t table = parent.empty() ? 0 : dd.FindEntryID(parent);
+        if (table <= 0 || table == listed.EntryID || std::find(tables.begin(), tables.end(), table) != tables.end())
+            continue;
+        tables.push_back(table);
+        relations.push_back(relation);
+    }
+    LastError = 0;
+}
+
+bool TERDGenerateCode::DrawnAsTable(const ListedClass &listed) const
+{
+    // An entity box of a data model stands for a table whichever way its entry was made; a view
+    // box keeps its own kind.
+    const TDDEntry *entry = fDataDoc->EntryAt(listed.EntryID);
+    if (!entry || (static_cast<std::uint32_t>(entry->Type) & (kEntityEntryKind | kViewEntryKind)) != 0)
+        return false;
+    const auto *box = dynamic_cast<const TEntity *>(fERDDoc.ShapeByID(listed.ShapeID));
+    return box && box->Typ == kEntityType && box->fClassType != kViewClass;
+}
+
+std::string TERDGenerateCode::NothingGeneratedReason(const SQLScriptRun &run, bool noObjects) const
+{
+    std::string text = "No SQL script was written: ";
+    if (noObjects) {
+        text += fDataDoc->fDefaults.GenerateCodeSelected
+                    ? "no entity of the diagram is selected. Select the tables first, or choose All Diagrams."
+                    : "the diagram has no entity with a dictionary entry in the chosen scope.";
+        return text;
+    }
+    if (!run.NeitherTableNorView.empty()) {
+        text += "the dictionary entries of these objects are neither entities (tables) nor views:"
+                + linesWithin(run.NeitherTableNorView, 400)
+                + "\r\rTables and views come from the entity and view boxes of a data model.";
+        return text;
+    }
+    return text + "the Customize SQL Code Generation settings leave every statement out.";
 }
 
 void TERDGenerateCode::EmitClasses(std::int16_t partCode, const std::string &path, CharBlock &block)
@@ -852,19 +908,30 @@ void TERDGenerateCode::EmitClasses(std::int16_t partCode, const std::string &pat
     }
     if (language == lang::SQL) {
         std::vector<SQLScriptObject> objects;
+        SQLScriptRun run;
+        const bool dataModel = fERDDoc.DictionaryFileType() == "MERD";
         for (const ListedClass &listed : fClasses) {
             SQLScriptObject object;
             object.EntryID = listed.EntryID;
             RelatedTables(listed, object.Referenced, object.Relations);
             objects.push_back(std::move(object));
+            if (dataModel && DrawnAsTable(listed))
+                run.TakenAsEntities.insert(listed.EntryID);
         }
-        SQLScriptRun run;
         run.ReportMissingEntry = [](const std::string &name) {
             return AskCodeGenerationQuestion(message(2500) + "\r\r" + name + "\r\r" + message(2502));
         };
         const std::string script = GenerateSQLScript(dd, run, objects, fileNameOf(path));
-        if (run.Stopped)
+        if (run.Stopped) {
             GenerationStopped = true;
+            return;
+        }
+        if (run.WroteNothing) {
+            // A script of its banner alone would pass for the model's DDL.
+            ShowCodeGenerationMessage(NothingGeneratedReason(run, objects.empty()));
+            GenerationStopped = true;
+            return;
+        }
         block += script;
         return;
     }

@@ -11,6 +11,7 @@
 
 class TDataDoc;
 class TDgmShape;
+struct SQLScriptRun;
 
 // Code and SQL generated from the classes of a class or data model diagram: "Class Unit" (one
 // file per class, the selected classes) and "Batch..." (the language's generation dialog, then one
@@ -72,8 +73,14 @@ private:
     void AddToOpenList(const std::string &path);
     // An inner class replaces its stub in the parent class's code window.
     void InsertInnerClass(const ListedClass &listed);
+    // The tables a class references and the relationships that make the references: lines with
+    // a referenced end, and diamonds whose Relation Details name the class as the dependent.
     void RelatedTables(const ListedClass &listed, std::vector<std::int32_t> &tables,
                        std::vector<std::int32_t> &relations);
+    // Whether the class is a data model's entity box whose entry does not say table or view.
+    bool DrawnAsTable(const ListedClass &listed) const;
+    // Why a run wrote no SQL statement, for the user.
+    std::string NothingGeneratedReason(const SQLScriptRun &run, bool noObjects) const;
 
     TDataDoc *fDataDoc = nullptr;
     bool fClassUnit = false;

@@ -70,6 +70,8 @@ struct Context {
     std::vector<std::string> composition;
     std::vector<std::string> columns;
     bool firstColumn = true;
+    // Key columns written NOT NULL whatever their qualifiers say (DB2 refuses nullable ones).
+    std::set<std::int32_t> notNullKeyColumns;
     std::vector<std::int32_t> referenced, relations;
     std::set<std::string> reported;
     SQLPhysicalCache physical;

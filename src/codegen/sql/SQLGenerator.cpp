@@ -298,7 +298,7 @@ void fillColumns(Context &c, TDDEntry &entry)
             c.columns.push_back(item);
 }
 
-void writeEntryDrops(Context &c, std::uint32_t kinds)
+void writeEntryDrops(Context &c, TDDEntry &entry, std::uint32_t kinds)
 {
     const DDDefaultsRec &d = c.doc.fDefaults;
     if (d.SQLDropTriggers)
@@ -308,8 +308,11 @@ void writeEntryDrops(Context &c, std::uint32_t kinds)
     if (kinds & kEntityKind) {
         // Indexes first: dropping a table takes its indexes with it, and a DROP INDEX after that
         // fails.
-        if (d.SQLDropIndexes)
+        if (d.SQLDropIndexes) {
+            // Which key indexes exist depends on the table's keys.
+            fillColumns(c, entry);
             WriteDropIndexes(c);
+        }
         if (d.SQLDropTables) {
             std::string option = d.SQLDropTableOption.empty() ? std::string() : " " + d.SQLDropTableOption;
             c.out += "DROP TABLE " + c.sqlName(c.tableName, true, true) + option + c.term;
@@ -342,14 +345,21 @@ void GenerateSQLEntry(TDataDoc &dictionary, SQLScriptRun &run, std::int32_t entr
     c.referenced = std::move(referenced);
     c.relations = std::move(relations);
     fillContext(c, *entry);
-    const auto kinds = static_cast<std::uint32_t>(entry->Type);
+    auto kinds = static_cast<std::uint32_t>(entry->Type);
+    if (run.TakenAsEntities.count(entryID) != 0)
+        kinds |= kEntityKind;
 
     if (fragmentType == kSQLDropPass) {
         if (run.ScriptStart) {
             writeBanner(c);
+            run.BodyStart = output.size();
             WriteGlobalDrops(c);
         }
-        writeEntryDrops(c, kinds);
+        if ((kinds & (kEntityKind | kViewKind)) == 0
+            && std::find(run.NeitherTableNorView.begin(), run.NeitherTableNorView.end(), entry->Name)
+                   == run.NeitherTableNorView.end())
+            run.NeitherTableNorView.push_back(entry->Name);
+        writeEntryDrops(c, *entry, kinds);
         run.ScriptStart = false;
     }
     if (run.ScriptStart) {
@@ -473,6 +483,9 @@ std::string GenerateSQLScript(TDataDoc &dictionary, SQLScriptRun &run, const std
             script += tail;
         }
     };
+    run.BodyStart = std::string::npos;
+    run.NeitherTableNorView.clear();
+    run.WroteNothing = false;
     run.ScriptStart = true;
     const std::vector<SQLScriptObject> dropOrder = OrderSQLObjects(objects);
     for (const SQLScriptObject &object : dropOrder)
@@ -487,5 +500,7 @@ std::string GenerateSQLScript(TDataDoc &dictionary, SQLScriptRun &run, const std
     AppendSQLScriptTail(dictionary, script);
     if (run.Stopped)
         return {};
+    const std::size_t body = run.BodyStart == std::string::npos ? 0 : std::min(run.BodyStart, script.size());
+    run.WroteNothing = script.find_first_not_of(" \t\r\n", body) == std::string::npos;
     return script;
 }

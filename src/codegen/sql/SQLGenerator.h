@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,15 @@ struct SQLScriptRun {
     bool Stopped = false;
     // Asked once per missing name and call; false stops the run. Unset: the run goes on.
     std::function<bool(const std::string &name)> ReportMissingEntry;
+    // Entries written as tables although their kinds do not say entity: entries of a data model's
+    // entity boxes that earlier versions recorded as classes.
+    std::set<std::int32_t> TakenAsEntities;
+    // Filled by the run: the objects whose entries are neither tables nor views (each once), and
+    // whether the script holds nothing beyond its banner.
+    std::vector<std::string> NeitherTableNorView;
+    bool WroteNothing = false;
+    // Where the script's statements start (after the banner); set by the first drop call.
+    std::size_t BodyStart = std::string::npos;
 };
 
 // Appends the statements of one table or view for one pass. referenced and relations are

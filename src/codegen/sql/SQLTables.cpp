@@ -11,6 +11,33 @@ namespace sqlgen {
 
 namespace {
 
+constexpr int kOracleDialect = 1;
+constexpr int kDB2Dialect = 3;
+constexpr int kInformixDialect = 6;
+
+bool informix(const Context &c)
+{
+    return c.doc.fDefaults.SQLDialect == kInformixDialect;
+}
+
+// A key or constraint with its name: Informix takes the name after the constraint, the others
+// before it.
+std::string namedConstraint(const Context &c, const std::string &name, const std::string &clause)
+{
+    if (!c.doc.fDefaults.SQLPKFKConstraintNames)
+        return clause;
+    if (informix(c))
+        return clause + " CONSTRAINT " + c.Q(name);
+    return "CONSTRAINT " + c.Q(name) + " " + clause;
+}
+
+// The head of a statement that adds a key or constraint to the table; Informix adds constraints
+// with ADD CONSTRAINT (a plain ADD adds a column there).
+std::string alterAddHead(const Context &c)
+{
+    return "ALTER TABLE " + c.T() + (informix(c) ? " ADD CONSTRAINT" : " ADD");
+}
+
 std::string memberOf(const std::string &name)
 {
     const std::size_t q = FirstQualifier(name);
@@ -79,10 +106,7 @@ std::vector<std::string> constraintItems(Context &c, const std::string &fullText
             continue;
         if (!primary && !unique && !d.SQLIncludeConstraints)
             continue;
-        std::string item;
-        if (d.SQLPKFKConstraintNames)
-            item = "CONSTRAINT " + c.Q(name) + " ";
-        items.push_back(item + code);
+        items.push_back(namedConstraint(c, name, code));
     }
     return items;
 }
@@ -122,7 +146,7 @@ void writeSQLColumn(Context &c, const std::string &name)
         line += (c.doc.fDefaults.SQLDialect == 5 ? " AS " : " COMPUTED BY ") + column.Computed;
     if (!column.Default.empty())
         line += " DEFAULT " + column.Default;
-    if (column.NotNull)
+    if (column.NotNull || c.notNullKeyColumns.count(column.ID) != 0)
         line += " NOT NULL";
     c.out += line;
     writeConstraintList(c, column.Constraint, false);
@@ -133,7 +157,7 @@ void writePrimaryKeyClause(Context &c)
     if (c.composition.empty())
         return;
     const DDDefaultsRec &d = c.doc.fDefaults;
-    const std::string alterHead = "ALTER TABLE " + c.T() + " ADD";
+    const std::string alterHead = alterAddHead(c);
     // A constraint entry of the table that is the primary key replaces the generated clause.
     std::vector<std::string> keyConstraints;
     for (const std::string &name : ConstraintNames(c.doc, c.constraintText)) {
@@ -148,10 +172,7 @@ void writePrimaryKeyClause(Context &c)
         for (const std::string &name : keyConstraints) {
             std::string code;
             ConstraintCodeOf(c.doc, name, code);
-            c.out += alterHead + CR + TAB;
-            if (d.SQLPKFKConstraintNames)
-                c.out += "CONSTRAINT " + c.Q(name) + " ";
-            c.out += code + c.term;
+            c.out += alterHead + CR + TAB + namedConstraint(c, name, code) + c.term;
         }
         return;
     }
@@ -163,13 +184,12 @@ void writePrimaryKeyClause(Context &c)
         if (column && listNamesCodeWith(c, column->Constraint, "PRIMARY KEY"))
             return;
     }
-    std::string text = (d.SQLAlterPK ? alterHead : std::string(",")) + CR + TAB;
-    if (d.SQLPKFKConstraintNames)
-        text += "CONSTRAINT " + c.Q("PK_" + c.tableSQLName) + " ";
-    text += "PRIMARY KEY (";
+    std::string key = "PRIMARY KEY (";
     for (std::size_t i = 0; i < items.size(); ++i)
-        text += (i ? "," : "") + c.sqlName(items[i], false, true);
-    text += ")";
+        key += (i ? "," : "") + c.sqlName(items[i], false, true);
+    key += ")";
+    std::string text = (d.SQLAlterPK ? alterHead : std::string(",")) + CR + TAB
+                       + namedConstraint(c, "PK_" + c.tableSQLName, key);
     if (d.SQLAlterPK)
         text += c.term;
     c.out += text;
@@ -184,16 +204,13 @@ void writeUniqueClauses(Context &c)
 {
     const DDDefaultsRec &d = c.doc.fDefaults;
     const KeyGroupTable groups = c.keyGroups(kAltKeyField);
-    const std::string prefix = (d.SQLAlterAK ? "ALTER TABLE " + c.T() + " ADD" : std::string(",")) + CR + TAB;
+    const std::string prefix = (d.SQLAlterAK ? alterAddHead(c) : std::string(",")) + CR + TAB;
     for (int g = 0; g < std::min<int>(groups.Count, KeyGroupTable::kGroups); ++g) {
         const KeyGroupTable::Group &group = groups.Groups[static_cast<std::size_t>(g)];
         bool found = false;
         const std::string section = GetEntrySection(c.doc, c.entryID, group.Name, found);
         if (found) {
-            c.out += prefix;
-            if (d.SQLPKFKConstraintNames)
-                c.out += "CONSTRAINT " + c.Q(group.Name) + " ";
-            c.out += section;
+            c.out += prefix + namedConstraint(c, group.Name, section);
             if (d.SQLAlterAK)
                 c.out += c.term;
             continue;
@@ -209,11 +226,11 @@ void writeUniqueClauses(Context &c)
             if (column && listNamesCodeWith(c, column->Constraint, "UNIQUE"))
                 continue;
         }
-        std::string text = prefix;
-        text += d.SQLPKFKConstraintNames ? "CONSTRAINT " + c.Q(group.Name) + " UNIQUE (" : std::string("UNIQUE (");
+        std::string key = "UNIQUE (";
         for (std::size_t i = 0; i < members.size(); ++i)
-            text += (i ? "," : "") + memberSQLName(c, members[i]);
-        text += ")";
+            key += (i ? "," : "") + memberSQLName(c, members[i]);
+        key += ")";
+        std::string text = prefix + namedConstraint(c, group.Name, key);
         if (d.SQLAlterAK)
             text += c.term;
         c.out += text;
@@ -259,10 +276,8 @@ void writeForeignKeys(Context &c)
         if (relation == 0 || !relationEntry)
             continue;
         const std::string constraintName = StripNamespacePrefix(relationEntry->Name);
-        std::string text = (d.SQLAlterFK ? "ALTER TABLE " + c.T() + " ADD" : std::string(",")) + CR + TAB;
-        if (d.SQLPKFKConstraintNames)
-            text += "CONSTRAINT " + c.Q(constraintName) + " ";
-        text += "FOREIGN KEY (";
+        const std::string head = (d.SQLAlterFK ? alterAddHead(c) : std::string(",")) + CR + TAB;
+        std::string text = "FOREIGN KEY (";
         std::string target = QualifiedEntrySQLName(c.doc, c.referenced[i], true);
         if (d.SQLUsePhysicalNames) {
             const std::string physical = GetEntryDetailValue(c.doc, c.referenced[i], kPhysicalField);
@@ -281,6 +296,7 @@ void writeForeignKeys(Context &c)
         const std::string action = GetEntrySection(c.doc, relation, "ActionCode", found);
         if (!action.empty())
             text += std::string(1, CR) + TAB + action;
+        text = head + namedConstraint(c, constraintName, text);
         if (d.SQLAlterFK)
             text += c.term;
         c.out += text;
@@ -332,6 +348,34 @@ void writeIndexes(Context &c, int field)
     }
 }
 
+// DB2 refuses a primary or unique key over a column that allows nulls.
+void noteDB2KeyColumns(Context &c)
+{
+    const DDDefaultsRec &d = c.doc.fDefaults;
+    if (d.SQLIncludePK)
+        for (const std::string &item : primaryKeyItems(c))
+            if (const ColumnInfo *column = c.column(item))
+                c.notNullKeyColumns.insert(column->ID);
+    if (!d.SQLIncludeAK)
+        return;
+    const KeyGroupTable groups = c.keyGroups(kAltKeyField);
+    for (int g = 0; g < std::min<int>(groups.Count, KeyGroupTable::kGroups); ++g)
+        for (const KeyGroupTable::Member &member : groups.Groups[static_cast<std::size_t>(g)].Members)
+            if (!member.Name.empty())
+                if (const ColumnInfo *column = c.column(c.tableName + "'" + member.Name))
+                    c.notNullKeyColumns.insert(column->ID);
+}
+
+// Oracle indexes every primary and unique key itself and refuses a second index over the same
+// columns (ORA-01408), so the generated key indexes are left out there.
+bool keyIndexedByOracle(Context &c, bool primary)
+{
+    const DDDefaultsRec &d = c.doc.fDefaults;
+    if (d.SQLDialect != kOracleDialect)
+        return false;
+    return primary ? d.SQLIncludePK && !primaryKeyItems(c).empty() : d.SQLIncludeAK;
+}
+
 } // namespace
 
 void WriteCreateTable(Context &c)
@@ -344,7 +388,8 @@ void WriteCreateTable(Context &c)
         c.out += code + c.term;
         return;
     }
-    std::string head = d.SQLDialect == 1 ? "CREATE OR REPLACE " : "CREATE ";
+    // Oracle replaces views and triggers, but has no CREATE OR REPLACE TABLE.
+    std::string head = "CREATE ";
     if (c.qualify.find("EXTERNAL FILE") != std::string::npos)
         head += "TABLE " + c.T() + " " + c.qualify;
     else if (!c.qualify.empty())
@@ -353,6 +398,9 @@ void WriteCreateTable(Context &c)
         head += "TABLE " + c.T();
     c.out += head + CR + "(" + CR;
     c.firstColumn = true;
+    c.notNullKeyColumns.clear();
+    if (d.SQLDialect == kDB2Dialect)
+        noteDB2KeyColumns(c);
     for (const std::string &name : c.columns)
         writeSQLColumn(c, name);
     if (d.SQLIncludePK && !d.SQLAlterPK)
@@ -394,11 +442,11 @@ void WriteTableCompletion(Context &c)
     if (d.SQLIncludeConstraints && d.SQLAlterConstraint) {
         // One statement per constraint, and none without one: ALTER TABLE ... ADD takes one.
         for (const std::string &item : constraintItems(c, c.constraintText))
-            c.out += "ALTER TABLE " + c.T() + " ADD" + CR + TAB + item + c.term;
+            c.out += alterAddHead(c) + CR + TAB + item + c.term;
     }
-    if (d.SQLIndexForPK)
+    if (d.SQLIndexForPK && !keyIndexedByOracle(c, true))
         writePrimaryKeyIndex(c);
-    if (d.SQLIndexForAK)
+    if (d.SQLIndexForAK && !keyIndexedByOracle(c, false))
         writeIndexes(c, kAltKeyField);
     if (d.SQLIndexForPI)
         writeIndexes(c, kIndexKeyField);
@@ -409,9 +457,10 @@ void WriteDropIndexes(Context &c)
 {
     const DDDefaultsRec &d = c.doc.fDefaults;
     const std::string option = d.SQLDropIndexOption.empty() ? std::string() : " " + d.SQLDropIndexOption;
-    if (d.SQLIndexForPK)
+    if (d.SQLIndexForPK && !keyIndexedByOracle(c, true))
         c.out += "DROP INDEX " + c.Q("PKINDEX_" + c.tableSQLName) + option + c.term;
-    for (const auto &[enabled, field] : {std::pair{d.SQLIndexForAK, kAltKeyField}, {d.SQLIndexForPI, kIndexKeyField}}) {
+    const bool akIndexes = d.SQLIndexForAK && !keyIndexedByOracle(c, false);
+    for (const auto &[enabled, field] : {std::pair{akIndexes, kAltKeyField}, {d.SQLIndexForPI, kIndexKeyField}}) {
         if (!enabled)
             continue;
         const KeyGroupTable groups = c.keyGroups(field);

@@ -637,7 +637,7 @@ void TAttrCmd::SyncDictionaryEntry()
     }
     if (fMultiDoc->AutoEntry) {
         const DgmRec *record = fMultiDoc->UsedDiagram(fMultiDoc->CurrentLevel);
-        if (dictionary.DefineObjectEntry(newName, fShape->GetDictionaryType(), fileName,
+        if (dictionary.DefineObjectEntry(newName, ShapeEntryKind(*fMultiDoc, *fShape), fileName,
                                          record ? record->DiagramTitle : std::string())) {
             if (fShape->Typ == kObjType)
                 dictionary.AddObjectOperationEntries(*fMultiDoc, *fShape);

@@ -167,7 +167,7 @@ void TMultiView::DoMenuCommand(CommandNumber number)
     case 886:
         if (doc->SingleSelected && doc->SelectedShape) {
             LastError = 0;
-            EditShapeEntry(*doc, doc->SelectedShape->EntryName(), doc->SelectedShape->GetDictionaryType());
+            EditShapeEntry(*doc, doc->SelectedShape->EntryName(), ShapeEntryKind(*doc, *doc->SelectedShape));
             if (LastError != 0)
                 ShowLastError();
             LastError = 0;

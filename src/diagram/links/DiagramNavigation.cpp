@@ -43,7 +43,6 @@ constexpr MessageNumber kObjectNotFound = 2589;
 constexpr std::int16_t kSubdiagramType = 15;
 constexpr std::int16_t kConnectionType = 16;
 constexpr std::int16_t kStructureType = 17;
-constexpr std::int16_t kClassBoxType = 13;
 
 void showError(MessageNumber number)
 {
@@ -507,10 +506,7 @@ void ShowSelectedShapeEntry(TMultiDoc &document)
     const std::string fileName = DocumentFileName(document.fFilename).substr(0, 225);
     const DgmRec *diagram = document.UsedDiagram(document.CurrentLevel);
     const std::string target = diagram ? diagram->DiagramTitle.substr(0, 220) : std::string();
-    std::int16_t kind = shape.GetDictionaryType();
-    if (shape.Typ == kClassBoxType && DictionaryFileType(document) == "MERD")
-        if (const auto *box = dynamic_cast<const TEntity *>(&shape); box && box->fClassType != kViewClass)
-            kind = 13;
+    const std::int16_t kind = ShapeEntryKind(document, shape);
     OpenOrCreateDictionaryEntry(name, kind, target, fileName, document);
     if (LastError != 0) {
         ShowLastError();

@@ -11,13 +11,14 @@
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/ShortStrings.h"
 #include "shapes/base/TDgmShape.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/classes/TEntity.h"
 #include "shapes/nodes/TNode.h"
 
 namespace {
 
 constexpr MessageNumber kUndefinedEntry = 138;
 constexpr MessageNumber kCreateEntry = 96;
-constexpr std::int16_t kPathType = 21;
 constexpr std::int16_t kCSharpLanguage = 11;
 const std::string kNoType = "    ";
 
@@ -93,6 +94,15 @@ std::string RequirementsFileType(const TMultiDoc &document)
         return type.empty() ? kNoType : type;
     }
     return typeFromSlot(RqtSlots, CurrentRqtSlot, document);
+}
+
+std::int16_t ShapeEntryKind(const TMultiDoc &document, const TDgmShape &shape)
+{
+    const std::int16_t kind = shape.GetDictionaryType();
+    if (shape.Typ != kEntityType || DictionaryFileType(document) != "MERD")
+        return kind;
+    const auto *box = dynamic_cast<const TEntity *>(&shape);
+    return box && box->fClassType == kViewClass ? kind : static_cast<std::int16_t>(kEntityType);
 }
 
 bool ShapeKeepsEntry(TMultiDoc &document, const TDgmShape &shape)

@@ -21,6 +21,10 @@ std::string DictionaryFileType(const TMultiDoc &document);
 std::string RequirementsFileType(const TMultiDoc &document);
 
 bool ShapeKeepsEntry(TMultiDoc &document, const TDgmShape &shape);
+// The kind a shape's entry is recorded with: its dictionary type, except that a box on a document
+// the dictionary records as a data model stands for an entity (a view box stays a view), so that
+// Details, Automatic Dictionary Entry, Show Entry and Merge all make the same entry.
+std::int16_t ShapeEntryKind(const TMultiDoc &document, const TDgmShape &shape);
 // A dictionary is current and either it enables templates or the selected shape keeps an entry.
 bool SelectedHasEntry(TMultiDoc &document);
 // 1 to 4: the access of the single selected shape's namespace (4 without a prefix).

@@ -291,7 +291,12 @@ std::vector<std::string> TEditCompositionMemberView::RowTexts() const
 
 std::string TEditCompositionMemberView::drawnText(std::size_t row, const std::string &text) const
 {
-    return std::int32_t(row + 1) == fSelectionIndex ? fLeaderStr + text : text;
+    if (std::int32_t(row + 1) != fSelectionIndex || fLeaderStr.empty())
+        return text;
+    // The row text carries the name's own key marks; the leader takes their place, so the marks
+    // the dialog is editing show once.
+    const std::size_t name = text.find_first_not_of("*@");
+    return fLeaderStr + (name == std::string::npos ? std::string() : text.substr(name));
 }
 
 void TEditCompositionMemberView::DragMember(bool classPrefix)

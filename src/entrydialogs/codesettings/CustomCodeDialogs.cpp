@@ -647,14 +647,59 @@ TCustomSQLDlg::TCustomSQLDlg(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("CustomSQLDlg"));
     setWindowTitle(QStringLiteral("Customize SQL Code Generation"));
     auto *layout = new QVBoxLayout(this);
+    auto *switchRow = new QHBoxLayout;
+    layout->addLayout(switchRow);
+    // Each key kind with its ALTER box beside it: the second column writes that key as an ALTER
+    // TABLE statement after the tables rather than inside CREATE TABLE.
+    auto *keys = new QGridLayout;
+    auto *alterLabel = new QLabel(QStringLiteral("ALTER"), this);
+    alterLabel->setObjectName(QStringLiteral("AlterLabel"));
+    alterLabel->setToolTip(QStringLiteral("Write the key or constraint as an ALTER TABLE statement after the tables"));
+    keys->addWidget(alterLabel, 0, 1, Qt::AlignHCenter);
+    const std::array<std::pair<const char *, const char *>, 4> keyRows{{
+        {"IncludePKCheckBox", "AlterPKCheckBox"},
+        {"IncludeFKCheckBox", "AlterFKCheckBox"},
+        {"IncludeAKCheckBox", "AlterAKCheckBox"},
+        {"IncludeConstraintsCheckBox", "AlterConstraintCheckBox"},
+    }};
+    auto *indexFor = new QGroupBox(QStringLiteral("Index For"), this);
+    indexFor->setObjectName(QStringLiteral("IndexForGroupBox"));
+    indexFor->setToolTip(QStringLiteral("Add a CREATE INDEX statement for these keys"));
+    auto *indexLayout = new QVBoxLayout(indexFor);
     auto *grid = new QGridLayout;
-    layout->addLayout(grid);
     int at = 0;
     forAllSwitches([&](const SQLSwitch &s) {
+        const std::string name = s.name;
+        for (std::size_t row = 0; row < keyRows.size(); ++row) {
+            const bool include = name == keyRows[row].first;
+            if (!include && name != keyRows[row].second)
+                continue;
+            QCheckBox *box = check(this, s.name, QString::fromLatin1(s.caption));
+            if (!include) {
+                // The column's label says ALTER; the box itself is named for screen readers.
+                const auto *owner = findChild<QCheckBox *>(QString::fromLatin1(keyRows[row].first));
+                box->setAccessibleName(QStringLiteral("ALTER TABLE for ")
+                                       + (owner ? owner->text() : QString::fromLatin1(keyRows[row].first)));
+                box->setToolTip(box->accessibleName());
+            }
+            keys->addWidget(box, static_cast<int>(row) + 1, include ? 0 : 1,
+                            include ? Qt::Alignment() : Qt::AlignHCenter);
+            return;
+        }
+        if (name.rfind("IndexFor", 0) == 0) {
+            indexLayout->addWidget(check(indexFor, s.name, QString::fromLatin1(s.caption)));
+            return;
+        }
         QCheckBox *box = check(this, s.name, QString::fromLatin1(s.caption));
         grid->addWidget(box, at % 16, at / 16);
         ++at;
     });
+    auto *keyColumn = new QVBoxLayout;
+    keyColumn->addLayout(keys);
+    keyColumn->addWidget(indexFor);
+    keyColumn->addStretch(1);
+    switchRow->addLayout(keyColumn);
+    switchRow->addLayout(grid);
 
     auto *files = new QVBoxLayout;
     FileHeaderCheckBox = check(this, "FileHeaderCheckBox", QStringLiteral("File Header:"));

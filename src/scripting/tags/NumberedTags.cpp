@@ -12,6 +12,9 @@
 #include "scripting/storage/ScriptFiles.h"
 
 #include <QString>
+#include <QtGlobal>
+
+#include <algorithm>
 
 #include <string>
 
@@ -21,6 +24,30 @@ namespace {
 bool mayStart(ScriptInterpreter &s, const std::string &program, const std::string &argument)
 {
     return !s.fProgramCheck || s.fProgramCheck(program, argument);
+}
+
+// A program field that starts with "/" is a path of this machine as written: no expression begins
+// with a division, so reading it as one could only lose the path.
+bool plainAbsolutePath(const std::string &field, std::string &path)
+{
+    const std::size_t start = field.find_first_not_of(' ');
+    if (start == std::string::npos || field[start] != '/')
+        return false;
+    path = field.substr(start, field.find_last_not_of(' ') - start + 1);
+    return true;
+}
+
+// The script folder a program name is looked up in: a folder stored the Windows way names the same
+// folder here with "/" between its parts, and the name follows after one "/".
+std::string programInScriptFolder(std::string folder, const std::string &name)
+{
+#ifndef Q_OS_WIN
+    if (folder.rfind("\\\\", 0) != 0)
+        std::replace(folder.begin(), folder.end(), '\\', '/');
+#endif
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+        folder += '/';
+    return folder + name;
 }
 
 int numberAfter(const std::string &keyword, std::size_t prefix)
@@ -143,11 +170,14 @@ void RegisterNumberedTags(ScriptTagTable &t)
     t.Add(TagFamily::General, "EXECUTE", [](ScriptInterpreter &s, const std::string &, std::string &) {
         std::string params = s.TakeTagParameter(true), first;
         s.TakeParameter(params, first);
-        std::string path = s.DoGetVariable(first);
-        if (LastError != 0)
-            return;
+        std::string path;
+        if (!plainAbsolutePath(first, path)) {
+            path = s.DoGetVariable(first);
+            if (LastError != 0)
+                return;
+        }
         if (!IsFullScriptPath(path))
-            path = s.fScriptPath + path;
+            path = programInScriptFolder(s.fScriptPath, path);
         const std::string parameter = params.empty() ? std::string() : s.DoGetVariable(params);
         if (LastError != 0)
             return;

@@ -4,6 +4,8 @@
 #include "codegen/driver/GenerateEntryCode.h"
 #include "dictionary/composition/PhysicalNames.h"
 
+#include <regex>
+
 using namespace sqltest;
 
 namespace sqlscripttest {
@@ -289,7 +291,7 @@ TEST_F(SQLScript, CreateTableEdgeCases)
         const char *qualify, *head;
     } kinds[] = {{0, "GLOBAL TEMPORARY", "CREATE GLOBAL TEMPORARY TABLE T\r"},
                  {2, "EXTERNAL FILE 'f.dat'", "CREATE TABLE T EXTERNAL FILE 'f.dat'\r"},
-                 {1, "", "CREATE OR REPLACE TABLE T\r"},
+                 {1, "", "CREATE TABLE T\r"},
                  {6, "RAW", "CREATE RAW TABLE T\r"}};
     for (const auto &k : kinds) {
         doc.fDefaults.SQLDialect = k.dialect;
@@ -414,6 +416,77 @@ TEST_F(SQLScript, DescriptionsAreCutIntoCommentLinesAtABlankFromPositionSeventy)
         detail(t, kDescribe, c.text);
         EXPECT_EQ(pass(t, kSQLCreatePass), c.comment + "CREATE TABLE T\r(\r\r);\r\r") << c.text;
     }
+}
+
+// Each dialect's script against the rules of its database: what the database refuses must not be
+// there, what it needs must. The SQL-99 script also runs in sqlite3 with its keys enforced.
+TEST_F(SQLScript, EachDialectWritesKeysAndIndexesItsDatabaseAccepts)
+{
+    DDDefaultsRec &d = doc.fDefaults;
+    d.ReplaceTabsWithSpaces = false;
+    d.SQLIndexForPK = d.SQLIndexForAK = d.SQLIndexForPI = true;
+    const std::int32_t customers = entry("CUSTOMERS", kEntity, "*CUSTOMERS'CUST_ID +\rCUSTOMERS'CODE");
+    column("CUSTOMERS", "CUST_ID", "INTEGER");
+    detail(column("CUSTOMERS", "CODE", "CHAR(4)"), kAltKey, "AK_CODE,");
+    const std::int32_t orders = entry("ORDERS", kEntity, "*ORDERS'ORDER_ID +\r@ORDERS'CUST_ID +\rORDERS'REGION");
+    column("ORDERS", "ORDER_ID", "INTEGER");
+    column("ORDERS", "CUST_ID", "INTEGER");
+    detail(column("ORDERS", "REGION", "INTEGER"), kIndexKey, "IX_REGION,");
+    section(entry("CK_ORDER", kType), "ConstraintCode", "CHECK (ORDER_ID > 0)");
+    detail(orders, kConstraint, "CK_ORDER");
+    const std::int32_t rel = entry("FK_ORD_CUST", kRelation);
+    detail(rel, kParent, "CUSTOMERS(CUST_ID)");
+    detail(rel, kChild, "ORDERS(CUST_ID)");
+    section(rel, "ActionCode", "ON DELETE CASCADE");
+    const std::vector<SQLScriptObject> objects{{orders, {customers}, {rel}}, {customers, {}, {}}};
+
+    struct Rules {
+        std::int16_t dialect;
+        std::vector<const char *> refused, needed;
+    };
+    const Rules rules[] = {
+        {1,
+         {"CREATE OR REPLACE TABLE", "INDEX PKINDEX_", "INDEX AK_CODE"},
+         {"CREATE TABLE CUSTOMERS", "CREATE INDEX IX_REGION ON ORDERS"}},
+        {6,
+         {"CONSTRAINT [A-Z_]+ (PRIMARY KEY|UNIQUE|FOREIGN KEY|CHECK)", "ADD\n\t(PRIMARY|UNIQUE|FOREIGN|CHECK)"},
+         {"PRIMARY KEY \\(ORDER_ID\\) CONSTRAINT PK_ORDERS", "UNIQUE \\(CODE\\) CONSTRAINT AK_CODE",
+          "ON DELETE CASCADE CONSTRAINT FK_ORD_CUST", "CHECK \\(ORDER_ID > 0\\) CONSTRAINT CK_ORDER"}},
+        {3,
+         {},
+         {"\tCUST_ID INTEGER NOT NULL,\n\tCODE CHAR\\(4\\) NOT NULL",
+          "\tORDER_ID INTEGER NOT NULL,\n\tCUST_ID INTEGER,"}},
+    };
+    for (const bool alter : {false, true}) {
+        d.SQLAlterPK = d.SQLAlterAK = d.SQLAlterFK = d.SQLAlterConstraint = alter;
+        d.SQLDropTables = d.SQLDropIndexes = true;
+        for (const Rules &r : rules) {
+            d.SQLDialect = r.dialect;
+            const std::string text = unixLines(script(objects));
+            for (const char *refused : r.refused)
+                EXPECT_FALSE(std::regex_search(text, std::regex(refused)))
+                    << "dialect " << r.dialect << " alter " << alter << ": " << refused << "\n"
+                    << text;
+            for (const char *needed : r.needed)
+                EXPECT_TRUE(std::regex_search(text, std::regex(needed)))
+                    << "dialect " << r.dialect << " alter " << alter << ": " << needed << "\n"
+                    << text;
+        }
+    }
+
+    // SQL-99 as sqlite3 takes it: keys inside the tables (it has no ALTER TABLE ... ADD
+    // CONSTRAINT), a fresh database (nothing to drop).
+    d.SQLDialect = 0;
+    d.SQLAlterPK = d.SQLAlterAK = d.SQLAlterFK = d.SQLAlterConstraint = false;
+    d.SQLDropTables = d.SQLDropIndexes = false;
+    const ToolResult result = runSQLite("PRAGMA foreign_keys=ON;\n" + script(objects),
+                                        "INSERT INTO CUSTOMERS VALUES (1, 'AB');\n"
+                                        "INSERT INTO ORDERS VALUES (5, 1, 7);\n"
+                                        "INSERT INTO ORDERS VALUES (6, 2, 7);");
+    if (!result.ran)
+        GTEST_SKIP() << "sqlite3 is not installed (scripts/setup.sh installs it)";
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.output.find("FOREIGN KEY constraint failed"), std::string::npos) << result.output;
 }
 
 } // namespace sqlscripttest
