@@ -87,7 +87,7 @@ std::string SimulationFolderPath()
 {
     AppOptionsRecType &options = CreateAppOptions();
     if (options.SimulationFolder.empty())
-        options.SimulationFolder = "%%ApplicationFolder\\Simulation";
+        options.SimulationFolder = "%%DocumentFolder\\Quorvane\\Simulation"; // the factory setting
     QString folder = ExpandToLocalPath(ExpandFolderMacros(options.SimulationFolder));
     QDir().mkpath(folder);
     if (!folder.endsWith(QLatin1Char('/')))

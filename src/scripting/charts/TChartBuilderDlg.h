@@ -197,6 +197,6 @@ private:
 // otherwise it stays. True when the builder closed with Save.
 bool ShowChartBuilder(std::string &fileName);
 
-// The simulation folder (the option, or "%%ApplicationFolder\Simulation" when it is empty), made
+// The simulation folder (the option, or the factory folder in the user's documents when it is empty), made
 // when missing, with a trailing separator.
 std::string SimulationFolderPath();
