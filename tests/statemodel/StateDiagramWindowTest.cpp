@@ -322,6 +322,7 @@ TEST_F(StateDiagramWindowTest, AStateClickedTwiceGetsAVisibleLoopWithItsLabelOff
     auto *loop = static_cast<TTransition *>(sketch(STDTool::Transition, idle->fPos, idle->fPos));
     ASSERT_NE(loop, nullptr);
     loop->SetDisplayName("tick");
+    loop->AdjustExtentForText(72, 72);
     loop->fFirstTime = true;
     continueLine({static_cast<std::int16_t>(idle->fPos.X + 5), idle->fPos.Y});
     EXPECT_FALSE(view->LineInProgress);

@@ -92,8 +92,12 @@ void TSTDDoc::FinishLineDrawing()
     const bool opened = loopState && openLoop(*transition, *loopState);
     if (opened)
         transition->CalcExtent();
+    // A transition ended by the very drag that draws it is finished here before its command puts
+    // it into the diagram: that command asks for its properties and drops it when they are
+    // cancelled.
+    const bool placed = ShapeByID(single->fIdentifier) == single;
     const STDPropertiesDialog which = ChooseSTDPropertiesDialog(kTransitionType, Method);
-    if (AttrPrompts && Method != kPertChartMethod && which != STDPropertiesDialog::Unbuilt
+    if (placed && AttrPrompts && Method != kPertChartMethod && which != STDPropertiesDialog::Unbuilt
         && fPromptedNewShape != single->fIdentifier) {
         fPromptedNewShape = single->fIdentifier;
         TSTDAttrCmd command(kPropertiesCommand, *view);
@@ -101,7 +105,7 @@ void TSTDDoc::FinishLineDrawing()
         command.Doit();
         command.Commit();
     }
-    if (single->fCancelNewShape) {
+    if (placed && single->fCancelNewShape) {
         // A new transition whose dialog was cancelled is not kept.
         view->SelectShape(*single, true);
         TSTDClearCmd clear(*view);
