@@ -28,7 +28,9 @@
 #include "statemodel/commands/STDCommands.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/window/STDWindowDialogs.h"
+#include "statemodel/window/TSTDForm.h"
 #include "statemodel/window/TSTDView.h"
+#include "statemodel/window/TTableForm.h"
 #include "diagram/dialogs/TPathAttributes.h"
 #include "diagram/dialogs/TSubdiagramAttributes.h"
 #include "app/core/CommandNumbers.h"
@@ -38,6 +40,9 @@
 #include "shapes/common/TPath.h"
 
 #include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -339,6 +344,48 @@ TEST_F(StateDiagramWindowTest, AStateClickedTwiceGetsAVisibleLoopWithItsLabelOff
     const bool overState = label.Left < box.Right && box.Left < label.Right && label.Top < box.Bottom
                            && box.Top < label.Bottom;
     EXPECT_FALSE(overState) << label.Left << "," << label.Top << " over " << box.Left << "," << box.Top;
+}
+
+// Closing a state model's table window puts only the table away while the diagram window is on
+// screen, and the window layout brings it back; with the table alone on screen, closing it closes
+// the model, which asks about its changes first: Cancel keeps both windows.
+TEST_F(StateDiagramWindowTest, ClosingTheTableWindowLeavesTheDiagramWindowOpen)
+{
+    frame->show();
+    auto *form = new TSTDForm;
+    QPointer<QMdiSubWindow> diagram = frame->MdiArea()->addSubWindow(form);
+    diagram->show();
+    form->ReadyView();
+    ASSERT_NE(form->TableWindow(), nullptr);
+    QPointer<QMdiSubWindow> table = qobject_cast<QMdiSubWindow *>(form->TableWindow()->parentWidget());
+    ASSERT_TRUE(table && table->isVisible());
+    TSTDDoc *model = form->StateDocument();
+    ASSERT_NE(model, nullptr);
+
+    table->close();
+    ASSERT_TRUE(diagram && table);
+    EXPECT_TRUE(diagram->isVisible());
+    EXPECT_FALSE(table->isVisible());
+    EXPECT_EQ(form->StateDocument(), model);
+    EXPECT_TRUE(boxes->seen.empty());
+    form->ArrangeStateModelWindows();
+    EXPECT_TRUE(table->isVisible());
+
+    const bool wasInteractive = Interactive;
+    Interactive = true;
+    model->Rec.ShowDiagramTable = 2;
+    form->ArrangeStateModelWindows();
+    ASSERT_FALSE(diagram->isVisible());
+    model->fChangeCount = 1;
+    boxes->answers = {BoxAnswer::Cancel};
+    table->close();
+    Interactive = wasInteractive;
+    ASSERT_EQ(boxes->seen.size(), 1u);
+    EXPECT_EQ(boxes->seen[0].kind, BoxKind::YesNoCancel);
+    ASSERT_TRUE(diagram && table);
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_EQ(form->StateDocument(), model);
+    model->fChangeCount = 0;
 }
 
 TEST_F(StateDiagramWindowTest, CopiedTransitionLosesTheEndLeftBehindNamedWhenAsked)
