@@ -358,8 +358,8 @@ TEST_F(ChartBuilder, TheDataFileIsReadAgainAfterItChangedOnDisk)
     builder.ArraysRadio->click();
     chooseData(builder, "Sim.data");
     check(builder, "Population");
-    builder.RunListBoxClick();
     builder.RunNameEdit->setText(QStringLiteral("People"));
+    emit builder.RunNameEdit->textEdited(builder.RunNameEdit->text());
     writeData("Sim.data", {{"RunCount", "1", "variable#"},
                            {"IncrementCount", "4", "variable#"},
                            {"Population", "5$|~6$|~7$|~8", "array#people#4"},
