@@ -440,11 +440,8 @@ TEST_F(ChartDrawing, TheLegendStaysInsideTheChart)
         ChartDefinition d = chartOfPlotWidth("Line", 300);
         d.margins[3] = margin;
         d.runs = {run("Run1_Sales", 2), run("Run2_Sales_Forecast", 3)};
-        const DataFileLists data = DataBuilder()
-                                       .steps(3)
-                                       .series("Run1_Sales", {1, 2, 3})
-                                       .series("Run2_Sales_Forecast", {3, 2, 1})
-                                       .lists;
+        const DataFileLists data =
+            DataBuilder().steps(3).series("Run1_Sales", {1, 2, 3}).series("Run2_Sales_Forecast", {3, 2, 1}).lists;
         const Drawn plain = draw(d, data);
         d.legendVisible = true;
         const Drawn withLegend = draw(d, data);

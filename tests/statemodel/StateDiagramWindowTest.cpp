@@ -335,9 +335,7 @@ TEST_F(StateDiagramWindowTest, AStateClickedTwiceGetsAVisibleLoopWithItsLabelOff
     EXPECT_EQ(loop->fNode2ID, idle->fIdentifier);
     const std::vector<SPoint> points = loop->Points();
     ASSERT_GE(points.size(), 3u);
-    auto outside = [&box](SPoint p) {
-        return p.X < box.Left || p.X > box.Right || p.Y < box.Top || p.Y > box.Bottom;
-    };
+    auto outside = [&box](SPoint p) { return p.X < box.Left || p.X > box.Right || p.Y < box.Top || p.Y > box.Bottom; };
     EXPECT_TRUE(std::any_of(points.begin(), points.end(), outside)) << "the loop leaves the state";
     EXPECT_FALSE(outside(points.front()) && outside(points.back())) << "both ends stay on the state";
     const SRect label = loop->fDisplayNameRect;

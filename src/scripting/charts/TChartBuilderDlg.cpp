@@ -752,8 +752,7 @@ QString TChartBuilderDlg::dataFileStamp() const
     const QFileInfo file(localFile(fDirectoryName + b(DataFileComboBox->currentText())));
     if (!file.exists())
         return QStringLiteral("gone");
-    return QString::number(file.size()) + QLatin1Char('@')
-           + QString::number(file.lastModified().toMSecsSinceEpoch());
+    return QString::number(file.size()) + QLatin1Char('@') + QString::number(file.lastModified().toMSecsSinceEpoch());
 }
 
 void TChartBuilderDlg::ReloadChangedDataFile()

@@ -169,7 +169,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-
     std::string fDirectoryName;
     ItemStyle fChartTitleStyle = DefaultChartStyle();
     ItemStyle fHorizontalLabelStyle = DefaultChartStyle();
