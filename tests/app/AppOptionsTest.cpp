@@ -30,6 +30,10 @@ TEST(AppOptions, FactoryValues)
     EXPECT_EQ(o.Replacements[0].Ch, "\"");
     EXPECT_EQ(o.Replacements[4].Ch, "");
     EXPECT_EQ(o.DocumentTemplatesPath, "%%ApplicationFolder\\Document Templates");
+    // The simulation's data files, charts and scripts are written: they go to the user's
+    // documents, not beside the program.
+    EXPECT_EQ(o.SimulationFolder, "%%DocumentFolder\\Quorvane\\Simulation");
+    EXPECT_EQ(ExpandFolderMacros(o.SimulationFolder), GetUserDocumentsFolder() + "\\Quorvane\\Simulation");
     // The runtime library now sees these options.
     EXPECT_EQ(CustomFolderOption(), o.CustomFolder);
 }

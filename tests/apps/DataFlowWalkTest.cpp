@@ -32,6 +32,8 @@
 #include "shapes/nodes/TNode.h"
 #include "shapes/structured/TFlow.h"
 #include "shapes/structured/TProcessShape.h"
+#include "statemodel/document/TSTDDoc.h"
+#include "statemodel/window/TSTDForm.h"
 #include "structured/dfd/TDFDDoc.h"
 
 #include <QAbstractButton>
@@ -52,6 +54,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
@@ -576,4 +579,50 @@ TEST(DataFlowWalk, TheStateTableComesToTheFrontAndSaveAsProposesTheTitle)
     model->SaveAs1Click(false);
     SetFileDialogHandler(nullptr);
     EXPECT_EQ(proposed, QStringLiteral("Order States.STD"));
+}
+
+// Closing a state model's table window puts only the table away while the diagram window is on
+// screen; Document Defaults brings it back. When the table is the model's only window on screen,
+// closing it closes the model, which asks first about unsaved changes: Cancel keeps both windows.
+TEST(DataFlowWalk, ClosingTheStateTableLeavesTheDiagramOpenOrAsksFirst)
+{
+    Walk walk;
+    BoxRecorder boxes;
+    walk.withDialogs([&walk] { walk.frame->NewChild("NewStateModelCmd"); });
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    const QList<QMdiSubWindow *> made = walk.frame->MdiArea()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(made.size(), 2);
+    QPointer<QMdiSubWindow> diagram = made.first();
+    QPointer<QMdiSubWindow> table = made.last();
+    auto *form = qobject_cast<TSTDForm *>(diagram->widget());
+    ASSERT_NE(form, nullptr);
+    auto *model = dynamic_cast<TSTDDoc *>(form->Document());
+    ASSERT_NE(model, nullptr);
+
+    table->close();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(diagram && table);
+    EXPECT_TRUE(diagram->isVisible());
+    EXPECT_FALSE(table->isVisible());
+    EXPECT_EQ(form->Document(), model);
+    EXPECT_EQ(boxes.seen.size(), 0u) << "nothing to ask about an unchanged model";
+    form->ArrangeStateModelWindows();
+    EXPECT_TRUE(table->isVisible()) << "the table comes back with the document's window layout";
+
+    // The table alone on screen with a change in the model: closing it asks; Cancel keeps all.
+    model->Rec.ShowDiagramTable = 2;
+    form->ArrangeStateModelWindows();
+    ASSERT_FALSE(diagram->isVisible());
+    model->fChangeCount = 1;
+    boxes.answers = {BoxAnswer::Cancel};
+    table->close();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].kind, BoxKind::YesNoCancel);
+    ASSERT_TRUE(diagram && table);
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_EQ(form->Document(), model);
 }

@@ -125,6 +125,20 @@ TEST_F(RqtWindow, ReferenceFieldsAreStoredAndReadBack)
     EXPECT_EQ(doc.TDictDoc::FindEntryID("BROKEN"), 0);
 }
 
+// A typed name with characters a name cannot hold (a blank) is stored without them, and the Name
+// field then shows the stored name, as the list does.
+TEST_F(RqtWindow, TheNameFieldShowsTheNameAsStored)
+{
+    TDictForm *window = newRequirements();
+    ASSERT_TRUE(window);
+    TRqtDoc &doc = *CurrentRqtDoc();
+    saveNew(*window, "REQ-001 Login", "", "");
+    const std::int32_t id = doc.TDictDoc::FindEntryID("REQ-001LOGIN");
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(doc.EntryAt(id)->Name, "REQ-001Login");
+    EXPECT_EQ(window->NameEdit->text(), QStringLiteral("REQ-001Login"));
+}
+
 // A line the Child or Parent field refuses is named in the message with its field and number, and
 // plain words where a keyword belongs are named with the keywords that would do.
 TEST_F(RqtWindow, ARefusedReferenceLineIsNamed)

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -307,6 +308,71 @@ TEST_F(ChartBuilder, SwitchingTheDataKindPressesAFittingChartAndRebuildsTheRuns)
     EXPECT_FALSE(builder.GridlinesCheckBox->isHidden());
     press(builder.PieBtn);
     EXPECT_TRUE(builder.GridlinesCheckBox->isHidden()) << "no scale options on a pie";
+}
+
+// A table fills its cells with each run's first colour: its runs take the background's, whether
+// the data file or the table button came first, for arrays and variables alike; leaving the table
+// gives them the usual series colours back.
+TEST_F(ChartBuilder, TableRunsTakeTheBackgroundWhicheverIsChosenFirst)
+{
+    auto colours = [](const TChartBuilderDlg &builder) {
+        std::vector<std::string> found;
+        for (const ChartRun &entry : builder.RunListEntries())
+            found.push_back(entry.colors);
+        return found;
+    };
+    auto all = [](std::size_t n, const std::string &entry) { return std::vector<std::string>(n, entry); };
+
+    TChartBuilderDlg arrays;
+    arrays.Init("");
+    arrays.ArraysRadio->click();
+    chooseData(arrays, "Sim.data");
+    const std::size_t arrayRuns = arrays.RunListEntries().size();
+    ASSERT_GT(arrayRuns, 0u);
+    EXPECT_EQ(colours(arrays), all(arrayRuns, DefaultRunColors())) << "a line chart's runs";
+    press(arrays.TableBtn);
+    EXPECT_EQ(colours(arrays), all(arrayRuns, TableRunColors(0))) << "Table pressed after the data file";
+    press(arrays.LineBtn);
+    EXPECT_EQ(colours(arrays), all(arrayRuns, DefaultRunColors()));
+
+    TChartBuilderDlg variables;
+    variables.Init("");
+    chooseData(variables, "Sim.data");
+    const std::size_t variableRuns = variables.RunListEntries().size();
+    ASSERT_GT(variableRuns, 0u);
+    EXPECT_EQ(colours(variables), all(variableRuns, DefaultRunColors())) << "a column chart's runs";
+    press(variables.TableVariableBtn);
+    EXPECT_EQ(colours(variables), all(variableRuns, TableRunColors(0)));
+    variables.ArraysRadio->click();
+    variables.VariablesRadio->click();
+    EXPECT_EQ(variables.PressedChartType(), "TableVariable");
+    EXPECT_EQ(colours(variables), all(variableRuns, TableRunColors(0))) << "runs listed anew for the table";
+}
+
+// The builder reads its data file again when it changed on disk: new values and items are there,
+// the checked runs stay checked with their names.
+TEST_F(ChartBuilder, TheDataFileIsReadAgainAfterItChangedOnDisk)
+{
+    TChartBuilderDlg builder;
+    builder.Init("");
+    builder.ArraysRadio->click();
+    chooseData(builder, "Sim.data");
+    check(builder, "Population");
+    builder.RunNameEdit->setText(QStringLiteral("People"));
+    emit builder.RunNameEdit->textEdited(builder.RunNameEdit->text());
+    writeData("Sim.data", {{"RunCount", "1", "variable#"},
+                           {"IncrementCount", "4", "variable#"},
+                           {"Population", "5$|~6$|~7$|~8", "array#people#4"},
+                           {"Births", "1$|~1$|~2$|~2", "array##4"}});
+    builder.ReloadChangedDataFile();
+    const DataFileLists &data = builder.DataLists();
+    const auto at = std::find(data.names.begin(), data.names.end(), "Population");
+    ASSERT_NE(at, data.names.end());
+    EXPECT_EQ(data.values[std::size_t(at - data.names.begin())], "5$|~6$|~7$|~8");
+    EXPECT_EQ(runItems(builder), (std::vector<std::string>{"Population", "Births"}));
+    EXPECT_EQ(runItems(builder, true), (std::vector<std::string>{"Population"}));
+    ASSERT_EQ(builder.CurrentDefinition().runs.size(), 1u);
+    EXPECT_EQ(builder.CurrentDefinition().runs[0].name, "People");
 }
 
 TEST_F(ChartBuilder, APieOffersNoAllRunsAndARunModeClickIsStored)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -403,6 +404,62 @@ TEST_F(ChartDrawing, TablesSizeThemselvesFromTheirCellsAndRows)
     drawn = draw(d, DataBuilder().item("X", "1$|~2", "variable#").item("Y", "7", "variable#").lists);
     EXPECT_EQ(drawn.trace.rows, 2);
     EXPECT_EQ(drawn.bitmap->width(), 2 * 40 + 2);
+}
+
+// A table cell whose run colour is its text's colour (black, the colour of a new run) would hide
+// its number: it keeps the background. Any other colour still fills the cell.
+TEST_F(ChartDrawing, TableCellsInTheirTextsColourKeepTheBackground)
+{
+    for (const char *type : {"Table", "TableVariable"}) {
+        ChartDefinition d;
+        d.chartType = type;
+        d.margins = {0, 0, 0, 0};
+        d.horizontalScroll = d.verticalScroll = d.nameRowScroll = 0;
+        d.runs = {run("X", 1), run("Y", 5)};
+        const bool arrays = std::string(type) == "Table";
+        DataBuilder data;
+        if (arrays)
+            data.series("X", {1, 2}).series("Y", {3, 4});
+        else
+            data.item("X", "1$|~2", "variable#").item("Y", "3$|~4", "variable#");
+        const Drawn drawn = draw(d, data.lists);
+        ASSERT_TRUE(drawn.bitmap) << type;
+        const int first = arrays ? 40 : 0; // the arrays table starts with its time column
+        const int row = 15 + 15 + 2;       // a pixel near the top of the second row's cells
+        EXPECT_EQ(pixel(drawn, first + 3, row), palette(0)) << type;
+        EXPECT_EQ(pixel(drawn, first + 40 + 3, row), palette(5)) << type;
+    }
+}
+
+// The legend stands inside the chart whatever the right margin and the names: with the default
+// margin and ordinary run names, and with no margin at all. The legend is what a drawing with it
+// has that one without it lacks.
+TEST_F(ChartDrawing, TheLegendStaysInsideTheChart)
+{
+    for (const int margin : {80, 0}) {
+        ChartDefinition d = chartOfPlotWidth("Line", 300);
+        d.margins[3] = margin;
+        d.runs = {run("Run1_Sales", 2), run("Run2_Sales_Forecast", 3)};
+        const DataFileLists data =
+            DataBuilder().steps(3).series("Run1_Sales", {1, 2, 3}).series("Run2_Sales_Forecast", {3, 2, 1}).lists;
+        const Drawn plain = draw(d, data);
+        d.legendVisible = true;
+        const Drawn withLegend = draw(d, data);
+        ASSERT_TRUE(plain.bitmap && withLegend.bitmap) << margin;
+        const QImage a = plain.bitmap->image();
+        const QImage b = withLegend.bitmap->image();
+        ASSERT_EQ(a.size(), b.size());
+        int left = b.width(), right = -1;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(right, 0) << "a legend was drawn";
+        EXPECT_GT(left, 0) << margin;
+        EXPECT_LT(right, b.width() - 1) << "the legend's frame ends inside the chart; margin " << margin;
+    }
 }
 
 TEST_F(ChartDrawing, ATableTallerThanTheBitmapCanHoldIsCutWithAMessage)

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -162,6 +163,56 @@ TEST_F(DataFileEditor, GrowingKeepsValuesShrinkingDropsTheTailAndEmptyElementsKe
     type(editor.SizeEdit, QStringLiteral("30000,30000"));
     EXPECT_EQ(editor.ArrayData->rowCount(), kDataEditorMaxRows);
     EXPECT_FALSE(boxes.empty());
+}
+
+// One too-large dimension is reported once: not at each key while it is typed, and not again when
+// the field is left or the next field is.
+TEST_F(DataFileEditor, ATooLargeDimensionIsReportedOnce)
+{
+    TDataFileEditorDlg editor;
+    editor.Init(path);
+    editor.NewNameBtn->click();
+    editor.ArrayRadio->click();
+    boxes.clear();
+    QString typed;
+    for (const QChar key : QStringLiteral("300000")) {
+        typed += key;
+        editor.SizeEdit->setText(typed);
+        emit editor.SizeEdit->textEdited(typed);
+    }
+    emit editor.SizeEdit->editingFinished();
+    emit editor.UnitsEdit->editingFinished();
+    std::size_t tooLarge = 0;
+    for (const std::string &text : boxes)
+        tooLarge += text.find("too large") != std::string::npos;
+    EXPECT_EQ(tooLarge, 1u);
+    EXPECT_EQ(editor.ArrayData->rowCount(), kDataEditorMaxRows);
+}
+
+// The fields show an item only while the list marks it: the list made its first row current
+// without selecting it (as its focus does) shows nothing; selecting the row shows it.
+TEST_F(DataFileEditor, NothingSelectedShowsNoItem)
+{
+    {
+        StringList names{"Speed", "Mass"}, values{"4", "9"}, types{"variable", "variable"};
+        ASSERT_TRUE(WriteDataFile(path, &names, values, types));
+    }
+    TDataFileEditorDlg editor;
+    editor.Init(path);
+    QItemSelectionModel *selection = editor.NameListBox->selectionModel();
+    selection->setCurrentIndex(editor.NameListBox->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    EXPECT_EQ(editor.SelectedItem(), -1);
+    EXPECT_TRUE(editor.NameEdit->isHidden());
+    EXPECT_TRUE(editor.ValueEdit->isHidden());
+    EXPECT_FALSE(editor.DeleteNameBtn->isEnabled());
+
+    editor.NameListBox->item(0)->setSelected(true);
+    EXPECT_EQ(editor.SelectedItem(), 0);
+    EXPECT_FALSE(editor.NameEdit->isHidden());
+    EXPECT_EQ(editor.NameEdit->text(), QStringLiteral("Speed"));
+    editor.NameListBox->setCurrentRow(1);
+    EXPECT_EQ(editor.SelectedItem(), 1);
+    EXPECT_EQ(editor.ValueEdit->text(), QStringLiteral("9"));
 }
 
 TEST_F(DataFileEditor, NamesAndUnitsAreCleanedAndUnsafeTextsRoundTripThroughTheFile)

@@ -150,6 +150,46 @@ TEST_F(PertRecalculateTest, FutureTasksAreRescheduledAndConflictsReported)
     EXPECT_TRUE(preceding);
 }
 
+// Recalculate asks Yes or No under its own title: No changes nothing. A task's loop back to itself
+// (drawn either way round) is no dependency: only a link from another task can precede it.
+TEST_F(PertRecalculateTest, TheQuestionIsYesNoAndASelfLoopIsNoPredecessor)
+{
+    RegisterShapeParts();
+    make();
+    doc->Method = kPertChartMethod;
+    TState *design = task("Design", "2", "2030-01-07", "2030-01-20", "Ann");
+    ASSERT_TRUE(design);
+    for (const bool reversed : {false, true}) {
+        std::unique_ptr<TDgmShape> shape = CloneShapeOfType(kTransitionType);
+        auto *loop = static_cast<TTransition *>(shape.get());
+        loop->fNode1ID = design->fIdentifier;
+        loop->fNode2ID = design->fIdentifier;
+        loop->fNode1Head = reversed ? 2 : 1;
+        loop->fNode2Head = reversed ? 1 : 2;
+        ASSERT_TRUE(doc->AddShapeToDiagram(shape, true));
+    }
+
+    std::vector<BoxRequest> asked;
+    BoxAnswer answer = BoxAnswer::No;
+    SetMessageBoxHandler([&](const BoxRequest &box) {
+        asked.push_back(box);
+        return box.kind == BoxKind::YesNo ? answer : BoxAnswer::Ok;
+    });
+    RecalculatePertChart(*doc, QDate(2025, 6, 1));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].kind, BoxKind::YesNo);
+    EXPECT_EQ(asked[0].title, "Recalculate Pert Chart");
+    EXPECT_EQ(design->SectionName(3), "2030-01-20") << "No leaves the dates alone";
+
+    asked.clear();
+    answer = BoxAnswer::Yes;
+    RecalculatePertChart(*doc, QDate(2025, 6, 1));
+    SetMessageBoxHandler({});
+    EXPECT_EQ(design->SectionName(3), "2030-01-09");
+    for (const BoxRequest &box : asked)
+        EXPECT_EQ(box.text.find("Preceeding task"), std::string::npos) << box.text;
+}
+
 // A schedule typed into "Holidays & Vacations" is kept in the document's file and, reopened,
 // moves the End Dates Recalculate gives.
 TEST_F(PertRecalculateTest, EditedScheduleSurvivesSaveAndReopenAndDrivesRecalculate)

@@ -28,7 +28,9 @@
 #include "statemodel/commands/STDCommands.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/window/STDWindowDialogs.h"
+#include "statemodel/window/TSTDForm.h"
 #include "statemodel/window/TSTDView.h"
+#include "statemodel/window/TTableForm.h"
 #include "diagram/dialogs/TPathAttributes.h"
 #include "diagram/dialogs/TSubdiagramAttributes.h"
 #include "app/core/CommandNumbers.h"
@@ -38,6 +40,9 @@
 #include "shapes/common/TPath.h"
 
 #include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -49,6 +54,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -286,6 +292,98 @@ TEST_F(StateDiagramWindowTest, StateTypesAndTransitionHeadsFollowTheMethod)
         EXPECT_EQ(line->fStyle, 2) << c.method;
         EXPECT_EQ(line->fNode2Head, c.head2) << c.method;
     }
+}
+
+// A drag from one state to another makes the transition at once, as click, move, click does; a
+// press without a drag still goes on point by point.
+TEST_F(StateDiagramWindowTest, ADragFromStateToStateMakesTheTransition)
+{
+    TDgmShape *from = state("A", {100, 100});
+    TDgmShape *to = state("B", {300, 100});
+    ASSERT_TRUE(from && to);
+    auto *line = static_cast<TLine *>(sketch(STDTool::Transition, from->fPos, to->fPos));
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(view->LineInProgress);
+    EXPECT_FALSE(line->fLineDrawing);
+    EXPECT_EQ(line->fNode1ID, from->fIdentifier);
+    EXPECT_EQ(line->fNode2ID, to->fIdentifier);
+    EXPECT_EQ(line->CountPoints(), 2);
+
+    auto *pressed = static_cast<TLine *>(sketch(STDTool::Transition, to->fPos, to->fPos));
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_TRUE(view->LineInProgress) << "a click goes on point by point";
+    continueLine(from->fPos);
+    EXPECT_FALSE(view->LineInProgress);
+    EXPECT_EQ(pressed->fNode2ID, from->fIdentifier);
+}
+
+// A transition from a state back to itself, clicked on the state twice, is drawn as a loop outside
+// the state, and its label stands beside the loop, off the state's name.
+TEST_F(StateDiagramWindowTest, AStateClickedTwiceGetsAVisibleLoopWithItsLabelOffTheState)
+{
+    TDgmShape *idle = state("Idle", {200, 200});
+    ASSERT_NE(idle, nullptr);
+    const SRect box = idle->CalcBodyRect();
+    auto *loop = static_cast<TTransition *>(sketch(STDTool::Transition, idle->fPos, idle->fPos));
+    ASSERT_NE(loop, nullptr);
+    loop->SetDisplayName("tick");
+    loop->AdjustExtentForText(72, 72);
+    loop->fFirstTime = true;
+    continueLine({static_cast<std::int16_t>(idle->fPos.X + 5), idle->fPos.Y});
+    EXPECT_FALSE(view->LineInProgress);
+    EXPECT_EQ(loop->fNode1ID, idle->fIdentifier);
+    EXPECT_EQ(loop->fNode2ID, idle->fIdentifier);
+    const std::vector<SPoint> points = loop->Points();
+    ASSERT_GE(points.size(), 3u);
+    auto outside = [&box](SPoint p) { return p.X < box.Left || p.X > box.Right || p.Y < box.Top || p.Y > box.Bottom; };
+    EXPECT_TRUE(std::any_of(points.begin(), points.end(), outside)) << "the loop leaves the state";
+    EXPECT_FALSE(outside(points.front()) && outside(points.back())) << "both ends stay on the state";
+    const SRect label = loop->fDisplayNameRect;
+    const bool overState = label.Left < box.Right && box.Left < label.Right && label.Top < box.Bottom
+                           && box.Top < label.Bottom;
+    EXPECT_FALSE(overState) << label.Left << "," << label.Top << " over " << box.Left << "," << box.Top;
+}
+
+// Closing a state model's table window puts only the table away while the diagram window is on
+// screen, and the window layout brings it back; with the table alone on screen, closing it closes
+// the model, which asks about its changes first: Cancel keeps both windows.
+TEST_F(StateDiagramWindowTest, ClosingTheTableWindowLeavesTheDiagramWindowOpen)
+{
+    frame->show();
+    auto *form = new TSTDForm;
+    QPointer<QMdiSubWindow> diagram = frame->MdiArea()->addSubWindow(form);
+    diagram->show();
+    form->ReadyView();
+    ASSERT_NE(form->TableWindow(), nullptr);
+    QPointer<QMdiSubWindow> table = qobject_cast<QMdiSubWindow *>(form->TableWindow()->parentWidget());
+    ASSERT_TRUE(table && table->isVisible());
+    TSTDDoc *model = form->StateDocument();
+    ASSERT_NE(model, nullptr);
+
+    table->close();
+    ASSERT_TRUE(diagram && table);
+    EXPECT_TRUE(diagram->isVisible());
+    EXPECT_FALSE(table->isVisible());
+    EXPECT_EQ(form->StateDocument(), model);
+    EXPECT_TRUE(boxes->seen.empty());
+    form->ArrangeStateModelWindows();
+    EXPECT_TRUE(table->isVisible());
+
+    const bool wasInteractive = Interactive;
+    Interactive = true;
+    model->Rec.ShowDiagramTable = 2;
+    form->ArrangeStateModelWindows();
+    ASSERT_FALSE(diagram->isVisible());
+    model->fChangeCount = 1;
+    boxes->answers = {BoxAnswer::Cancel};
+    table->close();
+    Interactive = wasInteractive;
+    ASSERT_EQ(boxes->seen.size(), 1u);
+    EXPECT_EQ(boxes->seen[0].kind, BoxKind::YesNoCancel);
+    ASSERT_TRUE(diagram && table);
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_EQ(form->StateDocument(), model);
+    model->fChangeCount = 0;
 }
 
 TEST_F(StateDiagramWindowTest, CopiedTransitionLosesTheEndLeftBehindNamedWhenAsked)

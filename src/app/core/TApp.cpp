@@ -293,6 +293,9 @@ void TApp::CheckFolderPaths()
     };
     std::string lines;
     for (const auto &[value, label] : folders) {
+        // The factory Simulation folder in the user's documents is made when first used.
+        if (value == &Options().SimulationFolder && *value == "%%DocumentFolder\\Quorvane\\Simulation")
+            continue;
         if (!value->empty() && !QFileInfo(localFolder(*value)).isDir())
             lines += std::string(label) + "\r";
     }

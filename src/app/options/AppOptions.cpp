@@ -134,7 +134,9 @@ void SetFactoryDefaults()
     o.VariableNameColumnWidth = o.ArrayNameColumnWidth = 200;
     o.ReportName = "Project Report";
     o.ScriptPath = "%%ApplicationFolder\\HTML Scripts";
-    o.SimulationFolder = "%%ApplicationFolder\\Simulation";
+    // Simulations, data files and charts are the user's work: they go to the user's documents,
+    // never beside the program, where a system-wide installation cannot write.
+    o.SimulationFolder = "%%DocumentFolder\\Quorvane\\Simulation";
     o.ScrapbookFolder = "%%ApplicationFolder\\Scrapbook";
     o.DocumentsAndGuidesFolder = "%%ApplicationFolder\\Documents and Guides";
     o.StripPath = o.OpenAllDocuments = o.SaveAllBeforeStarting = o.HorizontalRules = o.ShowReport = true;

@@ -246,6 +246,10 @@ void saveEntry(TDictDoc &doc)
     }
 
     if (stored && okOrWarning()) {
+        // A name holds no blanks nor other characters a name cannot hold: the field shows the
+        // name as it was stored, so that it reads as the list does.
+        if (form->NameText() != stored->Name)
+            form->SetNameText(stored->Name);
         finishStoredEntry(doc, *stored, key);
         if (groupRename) {
             doc.EntryEditPending = false;

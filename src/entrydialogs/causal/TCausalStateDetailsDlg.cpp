@@ -387,7 +387,7 @@ void TCausalStateDetailsDlg::loadDataFiles()
 {
     AppOptionsRecType &options = Options();
     if (options.SimulationFolder.empty())
-        options.SimulationFolder = "%%ApplicationFolder\\Simulation";
+        options.SimulationFolder = "%%DocumentFolder\\Quorvane\\Simulation"; // the factory setting
     QString folder = ExpandToLocalPath(ExpandFolderMacros(options.SimulationFolder));
     if (!folder.endsWith('/'))
         folder += '/';

@@ -70,7 +70,8 @@ BoxAnswer showOnUiThread(const BoxRequest &request)
         break;
     case BoxKind::YesNo:
         box.setIcon(QMessageBox::Question);
-        box.setWindowTitle(QStringLiteral("Confirm"));
+        // A question asked on the spot may name itself; the numbered ones carry no title.
+        box.setWindowTitle(request.title.empty() ? QStringLiteral("Confirm") : MessageBoxText(request.title));
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
         if (request.noByDefault)

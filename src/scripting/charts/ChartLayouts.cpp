@@ -394,7 +394,8 @@ void TDrawChartImage::drawTableFrame()
 void TDrawChartImage::drawCell(const ChartBox &box, const std::string &text, const ItemStyle &style, int colorIndex)
 {
     Canvas &c = *fCanvas;
-    if (colorIndex != fDef.backgroundColor) {
+    // A cell filled in its text's own colour could not be read: it keeps the background then.
+    if (colorIndex != fDef.backgroundColor && colorIndex != style.ColorID) {
         c.Brush = {PaletteColor(colorIndex), BrushStyle::Solid};
         c.fillRect(QRect(QPoint(ChartPixel(box.Left + 1), ChartPixel(box.Top + 1)),
                          QPoint(ChartPixel(box.Right - 2), ChartPixel(box.Bottom - 2))));

@@ -20,8 +20,11 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,6 +38,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -83,7 +87,7 @@ std::string SimulationFolderPath()
 {
     AppOptionsRecType &options = CreateAppOptions();
     if (options.SimulationFolder.empty())
-        options.SimulationFolder = "%%ApplicationFolder\\Simulation";
+        options.SimulationFolder = "%%DocumentFolder\\Quorvane\\Simulation"; // the factory setting
     QString folder = ExpandToLocalPath(ExpandFolderMacros(options.SimulationFolder));
     QDir().mkpath(folder);
     if (!folder.endsWith(QLatin1Char('/')))
@@ -97,6 +101,10 @@ TChartBuilderDlg::TChartBuilderDlg(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Chart Builder"));
     buildControls();
     connectControls();
+    fDataWatcher = new QFileSystemWatcher(this);
+    // A program writing the file changes it several times: the file is read once it has settled.
+    connect(fDataWatcher, &QFileSystemWatcher::fileChanged, this,
+            [this] { QTimer::singleShot(300, this, [this] { ReloadChangedDataFile(); }); });
 }
 
 void TChartBuilderDlg::buildControls()
@@ -548,8 +556,13 @@ void TChartBuilderDlg::LoadDataFile(const std::vector<ChartRun> *savedRuns)
 {
     fData = {};
     const bool real = DataFileComboBox->currentIndex() > 0;
-    if (real)
+    if (!fDataWatcher->files().isEmpty())
+        fDataWatcher->removePaths(fDataWatcher->files());
+    fDataStamp = dataFileStamp();
+    if (real) {
         ReadDataFile(fDirectoryName + b(DataFileComboBox->currentText()), fData.names, fData.values, fData.types);
+        fDataWatcher->addPath(localFile(fDirectoryName + b(DataFileComboBox->currentText())));
+    }
     RunListLabel->setVisible(real);
     RunListBox->setVisible(real);
     FillRunList(savedRuns);
@@ -595,10 +608,9 @@ void TChartBuilderDlg::FillRunList(const std::vector<ChartRun> *savedRuns)
                 add(run.array, run.name, CompleteRunColors(run.colors), true);
                 listed.push_back(run.array);
             }
-    const bool table = PressedChartType() == "Table";
     for (std::size_t i = 0; i < fData.names.size(); ++i)
         if (IsChartableItem(i) && std::find(listed.begin(), listed.end(), fData.names[i]) == listed.end()) {
-            add(fData.names[i], fData.names[i], table ? TableRunColors(fBackgroundIndex) : DefaultRunColors(), false);
+            add(fData.names[i], fData.names[i], newRunColors(), false);
             listed.push_back(fData.names[i]);
         }
 }
@@ -709,8 +721,63 @@ void TChartBuilderDlg::SelectChartType()
     HorizontalScrollBar->setValue(100);
     VerticalScrollBar->setValue(100);
     fDrawEnabled = drawing;
+    refreshNewRunColors(fBackgroundIndex);
     UpdateControls();
     preview();
+}
+
+std::string TChartBuilderDlg::newRunColors() const
+{
+    const std::string type = PressedChartType();
+    // A table fills its cells with the run's first colour: the background's, so that the numbers
+    // stay readable; the other charts draw each run in a colour of its own.
+    return type == "Table" || type == "TableVariable" ? TableRunColors(fBackgroundIndex) : DefaultRunColors();
+}
+
+void TChartBuilderDlg::refreshNewRunColors(int oldBackground)
+{
+    const std::string wanted = newRunColors();
+    for (std::string &colors : fRunListColors)
+        if (colors != wanted && (colors == DefaultRunColors() || colors == TableRunColors(oldBackground)))
+            colors = wanted;
+    const int row = selectedRun();
+    if (row >= 0)
+        showColorButton(RunColorBtn, RunColorField(fRunListColors[std::size_t(row)], 2));
+}
+
+QString TChartBuilderDlg::dataFileStamp() const
+{
+    if (DataFileComboBox->currentIndex() <= 0)
+        return {};
+    const QFileInfo file(localFile(fDirectoryName + b(DataFileComboBox->currentText())));
+    if (!file.exists())
+        return QStringLiteral("gone");
+    return QString::number(file.size()) + QLatin1Char('@') + QString::number(file.lastModified().toMSecsSinceEpoch());
+}
+
+void TChartBuilderDlg::ReloadChangedDataFile()
+{
+    if (DataFileComboBox->currentIndex() <= 0 || dataFileStamp() == fDataStamp)
+        return;
+    // The checked runs keep their names and colours; items the file no longer has fall away and
+    // new ones come in unchecked.
+    std::vector<ChartRun> kept;
+    for (int i = 0; i < RunListBox->count(); ++i)
+        if (RunListBox->item(i)->checkState() == Qt::Checked)
+            kept.push_back(
+                {b(RunListBox->item(i)->text()), fRunListNames[std::size_t(i)], fRunListColors[std::size_t(i)]});
+    const bool drawing = fDrawEnabled;
+    fDrawEnabled = false;
+    LoadDataFile(&kept);
+    fDrawEnabled = drawing;
+    preview();
+}
+
+void TChartBuilderDlg::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        ReloadChangedDataFile();
 }
 
 void TChartBuilderDlg::DataTypeChanged()
@@ -855,7 +922,9 @@ void TChartBuilderDlg::BackgroundColorClick()
     int index = fBackgroundIndex;
     if (!choosePaletteColor(index))
         return;
+    const int old = fBackgroundIndex;
     SetBackgroundIndex(index);
+    refreshNewRunColors(old);
     preview();
 }
 

@@ -12,6 +12,7 @@ class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QFileSystemWatcher;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -78,6 +79,9 @@ public:
     int BackgroundIndex() const { return fBackgroundIndex; }
     void SetBackgroundIndex(int index);
     std::vector<ChartRun> RunListEntries() const; // every run of the list, checked or not
+    // Reads the chosen data file again when it changed on disk since it was read (run when the
+    // file changes and when the builder comes to the front); the checked runs stay checked.
+    void ReloadChangedDataFile();
 
     QComboBox *FileNameComboBox = nullptr;
     QComboBox *DataFileComboBox = nullptr;
@@ -154,7 +158,17 @@ private:
     bool choosePaletteColor(int &index);
     void editStyle(ItemStyle &style, bool showWrap);
     void swapRuns(int a, int b);
+    // Runs still on the new-entry colours of the other kind of chart (or of a table on the old
+    // background) take the new entry of the chart pressed now.
+    void refreshNewRunColors(int oldBackground);
+    std::string newRunColors() const;
+    // The chosen data file's size and time as it was read; empty when none is chosen.
+    QString dataFileStamp() const;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
     std::string fDirectoryName;
     ItemStyle fChartTitleStyle = DefaultChartStyle();
     ItemStyle fHorizontalLabelStyle = DefaultChartStyle();
@@ -173,6 +187,8 @@ private:
     std::string fFileName;
     QButtonGroup *fChartTypes = nullptr;
     QImage fPreview;
+    QFileSystemWatcher *fDataWatcher = nullptr;
+    QString fDataStamp;
 };
 
 // Opens the Chart Builder on a chart file name (bare name, or empty for a new chart). On Save the
@@ -180,6 +196,6 @@ private:
 // otherwise it stays. True when the builder closed with Save.
 bool ShowChartBuilder(std::string &fileName);
 
-// The simulation folder (the option, or "%%ApplicationFolder\Simulation" when it is empty), made
+// The simulation folder (the option, or the factory folder in the user's documents when it is empty), made
 // when missing, with a trailing separator.
 std::string SimulationFolderPath();

@@ -430,7 +430,10 @@ void TDrawChartImage::DrawLegend()
     std::int64_t w = 0;
     for (std::size_t i = 0; i < fRuns.size(); ++i)
         w = std::max<std::int64_t>(w, c.textWidth(legendEntry(i)));
-    const std::int64_t x0 = (2 * fWidth - fMarginR - w) / 2, x1 = x0 + w;
+    // Centred in the right margin, but never past the chart's right edge (a margin narrower than
+    // the names): the box then reaches into the plot as far as it has to.
+    const std::int64_t x1 = std::max<std::int64_t>(std::min((2 * fWidth - fMarginR - w) / 2 + w, fWidth - 8), w + 6);
+    const std::int64_t x0 = x1 - w;
     const std::int64_t y0 = (fMarginT + fHeight - fMarginB - fBottomRuler - n * lh) / 2;
     c.Brush = {PaletteColor(fDef.backgroundColor), BrushStyle::Solid};
     c.Pen.Color = PaletteColor(fDef.legend.ColorID);

@@ -148,7 +148,9 @@ TDataFileEditorDlg::TDataFileEditorDlg(QWidget *parent) : QDialog(parent)
     layout->addLayout(right, 2);
     resize(720, 460);
 
-    connect(NameListBox, &QListWidget::currentRowChanged, this, [this] { NameListBoxClick(); });
+    // An item is shown when it is selected: the list's focus alone makes its first row current
+    // without selecting it, and the fields must not show an item the list does not mark.
+    connect(NameListBox, &QListWidget::itemSelectionChanged, this, [this] { NameListBoxClick(); });
     for (QRadioButton *radio : {VariableRadio, ArrayRadio, ListRadio})
         connect(radio, &QRadioButton::clicked, this, &TDataFileEditorDlg::ChangeItemType);
     connect(SizeEdit, &QLineEdit::textEdited, this, &TDataFileEditorDlg::SizeEditChange);
@@ -211,24 +213,32 @@ void TDataFileEditorDlg::setGridRows(int rows)
     }
 }
 
-void TDataFileEditorDlg::arraySizeChanged()
+void TDataFileEditorDlg::arraySizeChanged(bool typing)
 {
     const std::string dimension = b(SizeEdit->text());
     const std::int32_t wanted = DimensionProduct(dimension);
-    if (wanted > kDataEditorMaxRows)
+    // Said once per dimension when it is settled (the field left, the item shown), not at every
+    // key nor again when the focus moves on.
+    if (wanted > kDataEditorMaxRows && !typing && dimension != fWarnedDimension) {
+        fWarnedDimension = dimension;
         showMessage("ARRAY TOO LARGE",
                     "An array of " + std::to_string(wanted)
                         + " elements is too large for the Data File Editor; it shows and keeps the first "
                         + std::to_string(kDataEditorMaxRows) + ".");
+    }
     const int before = ArrayData->rowCount();
     setGridRows(wanted);
     const int rows = ArrayData->rowCount();
     for (int r = 0; r < rows; ++r)
         ArrayData->item(r, 0)->setText(q(IndexToSubscripts(r + 1, dimension)));
     if (rows != before && fCtrlEnabled) {
+        // The focus passes through the grid and back: the field is not being left.
+        const bool wasMoving = fMovingFocus;
+        fMovingFocus = true;
         ArrayData->setFocus();
         SizeEdit->setFocus();
         SizeEdit->end(false);
+        fMovingFocus = wasMoving;
     }
 }
 
@@ -248,7 +258,7 @@ void TDataFileEditorDlg::listLengthChanged(bool rewrite)
 void TDataFileEditorDlg::SizeEditChange()
 {
     if (ArrayRadio->isChecked())
-        arraySizeChanged();
+        arraySizeChanged(true);
     // A list is resized as its length is typed, but the text is corrected only when the field is
     // left: rewriting "1" to "2" at once would make "12" impossible to type.
     else if (ListRadio->isChecked() && SafeAnsiStrToInt(b(SizeEdit->text())) >= 2)
@@ -257,8 +267,10 @@ void TDataFileEditorDlg::SizeEditChange()
 
 void TDataFileEditorDlg::SizeEditExit()
 {
+    if (fMovingFocus)
+        return;
     if (ArrayRadio->isChecked())
-        arraySizeChanged();
+        arraySizeChanged(false);
     else if (ListRadio->isChecked())
         listLengthChanged(true);
 }
@@ -268,7 +280,9 @@ void TDataFileEditorDlg::LoadData()
     BusyCursor busy;
     fCtrlEnabled = false;
     hideAllFields();
-    fSelectedItem = NameListBox->currentRow();
+    fWarnedDimension.clear();
+    const QList<QListWidgetItem *> chosen = NameListBox->selectedItems();
+    fSelectedItem = chosen.isEmpty() ? -1 : NameListBox->row(chosen.first());
     if (fSelectedItem >= 0 && fSelectedItem < static_cast<int>(fVariableNames.size())) {
         const std::size_t i = static_cast<std::size_t>(fSelectedItem);
         const std::string &type = fVariableTypes[i];
@@ -303,7 +317,7 @@ void TDataFileEditorDlg::LoadData()
             fDataLabel->setVisible(true);
             ArrayData->setVisible(true);
             if (array)
-                arraySizeChanged();
+                arraySizeChanged(false);
             else
                 listLengthChanged(true);
             const std::string &values = fVariableValues[i];

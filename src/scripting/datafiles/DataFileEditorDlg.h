@@ -67,7 +67,8 @@ public:
 
 private:
     void hideAllFields();
-    void arraySizeChanged();
+    // typing: the dimension is still being typed (the grid follows, the size warning waits).
+    void arraySizeChanged(bool typing);
     void listLengthChanged(bool rewrite);
     // Sets the grid's row count, clearing the value cells of added rows.
     void setGridRows(int rows);
@@ -82,6 +83,8 @@ private:
     int fSelectedItem = -1;
     std::string fFileName;
     bool fCtrlEnabled = false;
+    std::string fWarnedDimension; // the too-large dimension last warned about
+    bool fMovingFocus = false;
     QWidget *fSizeLabel = nullptr;
     QWidget *fUnitsLabel = nullptr;
     QWidget *fValueLabel = nullptr;

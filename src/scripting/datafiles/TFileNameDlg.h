@@ -24,7 +24,7 @@ public:
 
 inline constexpr const char *kFileNameDlgLabel =
     "Data and chart files are stored as XML formatted text files in the Simulation folder.  The location of the "
-    "Simulation folder can be configured on the Features panel of the Preferences dialog.  Data and chart files "
+    "Simulation folder can be configured on the Folders panel of the Preferences dialog.  Data and chart files "
     "are usually selected from a drop down list.";
 
 // Shows the dialog with the caption and the name preset; on OK the name is what was typed. False

@@ -129,6 +129,14 @@ void TSTDSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
     }
 }
 
+bool TSTDSketch::endsAtRelease(const TLine &line, SPoint point)
+{
+    // A drag from one node to another makes the transition between them at once, as a click on
+    // each does; a press without a drag (or a drag back onto its own node) goes on point by point.
+    TDgmShape *node = nullptr;
+    return fStateView.LineInProgress && FindNodeAtPoint(*this, point, node) && node->fIdentifier != line.fNode1ID;
+}
+
 void TSTDSketch::Doit()
 {
     CurrentShapeDocumentScope shapesAsk(&fStateDoc.ShapeApi());

@@ -44,6 +44,7 @@ public:
 
 private:
     void setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point) override;
+    bool endsAtRelease(const TLine &line, SPoint point) override;
 };
 
 // Cut (103), Copy (104) and the document's internal transfers: the selection goes into a clipboard

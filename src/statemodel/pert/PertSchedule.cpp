@@ -176,6 +176,9 @@ bool CheckPreceedingTasks(TSTDDoc &document, const TState &task, const std::stri
             from = line->fNode1ID;
         else if (line->fNode1ID == task.fIdentifier && line->fNode1Head == kArrowHead)
             from = line->fNode2ID;
+        // A loop from the task back to itself orders nothing: a task never precedes itself.
+        if (from == task.fIdentifier)
+            continue;
         const auto *other = dynamic_cast<const TState *>(from != 0 ? document.ShapeByID(static_cast<std::int16_t>(from))
                                                                    : nullptr);
         if (other && isTask(*other) && PertTaskOf(*other).End > start) {
@@ -194,7 +197,7 @@ void RecalculatePertChart(TSTDDoc &document, const QDate &today)
         "Holidays and Vacations assigned to the person.  Tasks with expired End Dates are not recalculated.  "
         "It then scans the current diagram and reports overlapping person assignments or invalid task "
         "dependencies.\r\n\r\nRepeat this command from each diagram.";
-    if (!AskYesNoText("Recalculate Pert Chart", question))
+    if (AskThroughSeam({BoxKind::YesNo, "Recalculate Pert Chart", question}, BoxAnswer::Yes) != BoxAnswer::Yes)
         return;
     const PertSchedule schedule = LoadPertSchedule(document.SimulationData);
     const std::string todayText = FormatIsoDate(today);

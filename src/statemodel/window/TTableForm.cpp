@@ -28,6 +28,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -291,15 +293,26 @@ void TTableForm::ForgetDocument()
 
 void TTableForm::closeEvent(QCloseEvent *event)
 {
-    // Closing the table closes the document: its diagram window asks about unsaved changes and
-    // takes the table with it.
+    // While the diagram window is on screen, closing the table only puts the table away: the
+    // document stays open in its diagram window and shows the table again from Document Defaults,
+    // Generate Table or a link to a table. When the table is the document's only window on
+    // screen, closing it closes the document, which asks about unsaved changes first and takes
+    // the table with it.
     if (fDocument) {
         StoreCellEdits(*fDocument);
         event->ignore();
-        if (QWidget *diagram = fDocument->fMainForm) {
-            QWidget *frame = diagram->parentWidget() ? diagram->parentWidget() : diagram;
-            frame->close();
+        QWidget *diagram = fDocument->fMainForm;
+        QWidget *diagramFrame = diagram && diagram->parentWidget() ? diagram->parentWidget() : diagram;
+        if (diagramFrame && diagramFrame->isVisible()) {
+            QWidget *frame = parentWidget() ? parentWidget() : this;
+            frame->hide();
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(diagramFrame))
+                if (QMdiArea *area = sub->mdiArea())
+                    area->setActiveSubWindow(sub);
+            return;
         }
+        if (diagramFrame)
+            diagramFrame->close();
         return;
     }
     QWidget::closeEvent(event);
