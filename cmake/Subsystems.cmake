@@ -93,6 +93,31 @@ function(qv_use_precompiled_headers target)
   endif()
 endfunction()
 
+# Library build: with QV_UNITY_LIBS the files of each subsystem library are compiled a batch at a
+# time in one unit, so that the Qt and standard headers they all include are parsed once per batch
+# instead of once per file; in the sanitized test build this takes most of the CPU time off the
+# libraries. A file whose file-local names (an anonymous namespace, a `static` or a namespace-scope
+# constant) another file of its batch also defines is listed in cmake/UnityExclusions.cmake and
+# compiled alone. A new clash shows as a redefinition of `{anonymous}::<name>`, or as an ambiguous
+# call where a neighbour's `using namespace` brings in a header's name, in a unity_*.cxx: give the
+# helper a name of its own or list the file. Every file still compiles alone (-DQV_UNITY_LIBS=OFF).
+option(QV_UNITY_LIBS "Compile the files of each subsystem library in batches" ON)
+set(QV_UNITY_LIB_BATCH 8 CACHE STRING "Library files per unit with QV_UNITY_LIBS")
+include(${CMAKE_CURRENT_LIST_DIR}/UnityExclusions.cmake)
+function(qv_unity_library target)
+  if(NOT QV_UNITY_LIBS)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_UNITY_LIB_BATCH})
+  # A unit includes its files, and GCC then warns of a class in one of them that holds a type of
+  # the file's anonymous namespace, as it would of a header's; compiled alone the file is fine.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  foreach(_file IN LISTS QV_UNITY_EXCLUSIONS)
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/src/${_file} TARGET_DIRECTORY ${target}
+                                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
+
 # Sources of a folder, searched recursively so that a subsystem can grow sub-folders by concern.
 function(qv_collect_sources out dir)
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS

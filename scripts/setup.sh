@@ -85,7 +85,9 @@ case "${1:-test}" in
     # has a folder of its own, so that `run` keeps its plain build. Its subsystem libraries are
     # shared: linked statically, every test, fuzz replay and benchmark program carried its own
     # instrumented copy of the system, and the folder outgrew the disk.
-    TEST_FLAGS=(-DQV_WERROR=ON -DQV_MINIMAL_DEBUG_INFO=ON -DQV_SANITIZE=ON -DQV_SHARED_LIBS=ON)
+    # Programs the tests never run (the benchmarks, the fuzz seed writers) are left out.
+    TEST_FLAGS=(-DQV_WERROR=ON -DQV_MINIMAL_DEBUG_INFO=ON -DQV_SANITIZE=ON -DQV_SHARED_LIBS=ON
+      -DQV_BUILD_BENCH=OFF -DQV_BUILD_SEED_WRITERS=OFF)
     configure build-test "${TEST_FLAGS[@]}"
     python3 scripts/check-layers.py --build-dir build-test
     build build-test "${TEST_FLAGS[@]}"

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kPhysicalField = 51;
+constexpr int kNamingPhysicalField = 51;
 
 bool plainIdentifierChar(unsigned char c)
 {
@@ -137,7 +137,7 @@ std::string MakeSQLName(TDataDoc &dictionary, const std::string &name, bool with
                 physical = known->second;
             } else {
                 ParseEntryDetails(dictionary, id);
-                physical = dictionary.GetDetailValue(kPhysicalField);
+                physical = dictionary.GetDetailValue(kNamingPhysicalField);
                 if (cache)
                     (*cache)[id] = physical;
             }

@@ -41,7 +41,7 @@ constexpr MessageNumber kCreateEntry = 96;
 constexpr MessageNumber kCannotExplode = 257;
 constexpr MessageNumber kObjectNotFound = 2589;
 constexpr std::int16_t kSubdiagramType = 15;
-constexpr std::int16_t kConnectionType = 16;
+constexpr std::int16_t kConnectionShapeType = 16;
 constexpr std::int16_t kStructureType = 17;
 
 void showError(MessageNumber number)
@@ -293,7 +293,7 @@ bool FollowLine(TMultiDoc &document, TLine &line, bool fromNode1, bool &above, b
         bool result = false;
         for (TDgmShape *shape : shapesOn(document, child)) {
             auto *candidate = dynamic_cast<TLineWithTermination *>(shape);
-            if (!candidate || candidate->Typ != kConnectionType)
+            if (!candidate || candidate->Typ != kConnectionShapeType)
                 continue;
             const bool node1Free = candidate->fNode1ID == 0, node2Free = candidate->fNode2ID == 0;
             if (node1Free == node2Free || candidate->TerminationName().empty())

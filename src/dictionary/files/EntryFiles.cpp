@@ -33,8 +33,8 @@ constexpr MessageNumber kDocumentAlreadyOpen = 2110;
 constexpr MessageNumber kNoCode = 2686;
 constexpr MessageNumber kNoAccess = 2705;
 constexpr MessageNumber kReferenceFailed = 2805;
-constexpr std::int16_t kAccessNoCode = 1;
-constexpr std::int16_t kAccessReadOnly = 2;
+constexpr std::int16_t kEntryAccessNoCode = 1;
+constexpr std::int16_t kEntryAccessReadOnly = 2;
 constexpr std::size_t kFileNameLength = 225;
 
 std::string upper(std::string text)
@@ -246,7 +246,7 @@ void createEntryFile(TDataDoc &dictionary, std::int32_t entryID, const FileKindR
 {
     if (rules.CheckAccess) {
         const std::int16_t access = dictionary.GetEntryNamespaceAccess(entryID);
-        if (access == kAccessNoCode || access == kAccessReadOnly) {
+        if (access == kEntryAccessNoCode || access == kEntryAccessReadOnly) {
             LastError = kNoAccess;
             return;
         }
@@ -320,7 +320,7 @@ void openLinkedFile(TDataDoc &dictionary, std::int32_t entryID, const FileKindRu
         showKeyIn(dictionary, entryID, *window, file.Key);
         return;
     }
-    if (access == kAccessNoCode) {
+    if (access == kEntryAccessNoCode) {
         LastError = kNoCode;
         return;
     }
@@ -328,7 +328,7 @@ void openLinkedFile(TDataDoc &dictionary, std::int32_t entryID, const FileKindRu
         LastError = kCannotOpenDocument;
         return;
     }
-    rules.Open(path, access == kAccessReadOnly);
+    rules.Open(path, access == kEntryAccessReadOnly);
     window = findOpenWindow(dictionary, file.FileName, path, rules.Kind);
     if (window)
         showKeyIn(dictionary, entryID, *window, file.Key);

@@ -171,7 +171,7 @@ constexpr DropRow kDropRules[kSQLDropCount] = {
 // Default colours set from the shared palette: (colour number, palette index).
 constexpr std::pair<int, int> kPaletteColours[] = {{3, 6}, {6, 14}, {14, 2}, {15, 10}, {26, 5}, {27, 3}};
 
-std::string cut(std::string text, std::size_t length)
+std::string cutToLength(std::string text, std::size_t length)
 {
     if (text.size() > length)
         text.resize(length);
@@ -220,10 +220,10 @@ void setDefaults(DDDefaultsRec &d)
                        &d.ReplaceTabsWithSpaces,
                        &d.ShowNamespacePath})
         *flag = true;
-    d.SQLProcedureTemplate = cut(std::string("CREATE PROCEDURE $NAME$(<arg> in out <type>) AS") + CR + "BEGIN" + CR + CR
-                                     + "END",
-                                 225);
-    d.SQLTriggerTemplate = cut(std::string("BEGIN") + CR + CR + "END", 225);
+    d.SQLProcedureTemplate = cutToLength(std::string("CREATE PROCEDURE $NAME$(<arg> in out <type>) AS") + CR + "BEGIN"
+                                             + CR + CR + "END",
+                                         225);
+    d.SQLTriggerTemplate = cutToLength(std::string("BEGIN") + CR + CR + "END", 225);
     for (std::string *text :
          {&d.SQLElementShowNamespace, &d.SQLGenDMShowNamespace, &d.GenCodeForNamespace, &d.DataTypeShowNamespace})
         *text = "All Namespaces";
@@ -234,7 +234,7 @@ void setDefaults(DDDefaultsRec &d)
 std::string DefaultRootCodeFolder()
 {
     const std::string folder = FolderOfPath(platform::toCp1252(ProgramFilePath()));
-    return cut(LowerCaseText(folder + "/") + "MyProject", kNamespacePathLength);
+    return cutToLength(LowerCaseText(folder + "/") + "MyProject", kNamespacePathLength);
 }
 
 void TDataDoc::SetDefaultDataTypes()

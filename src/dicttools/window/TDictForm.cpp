@@ -49,7 +49,7 @@ constexpr MessageNumber kUnsavedEntry = 382;
 constexpr MessageNumber kSaveChangedEntry = 2754;
 constexpr int kDictionaryHelp = 20013;
 constexpr int kRequirementHelp = 20014;
-constexpr std::size_t kNameMax = 200;
+constexpr std::size_t kFormNameMax = 200;
 
 // The bar between the entry list and the fields: dragging it sets the list's width.
 class SplitterBar : public QWidget {
@@ -601,8 +601,8 @@ std::string TDictForm::trimmedSelection() const
         return {};
     std::string text = TrimBlankChars(
         platform::toCp1252(field->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\r'))));
-    if (text.size() > kNameMax)
-        text.resize(kNameMax);
+    if (text.size() > kFormNameMax)
+        text.resize(kFormNameMax);
     return text;
 }
 

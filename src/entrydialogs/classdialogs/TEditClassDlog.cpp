@@ -82,12 +82,12 @@ constexpr int kReference = detailfield::Reference;
 constexpr int kWhen = detailfield::When;
 constexpr int kProperty = detailfield::Property;
 
-QString toQ(const std::string &text)
+QString editClassToQ(const std::string &text)
 {
     return platform::fromCp1252(text);
 }
 
-std::string fromQ(const QString &text)
+std::string editClassFromQ(const QString &text)
 {
     return platform::toCp1252(text);
 }
@@ -283,7 +283,7 @@ void TEditClassDlog::buildMemberPage(MemberPage &page, const char *title, const 
             if (!fDropDownSelection)
                 return;
             fDropDownSelection = false;
-            PickInheritedOperation(fromQ(fPages[1].Combo->itemText(index)));
+            PickInheritedOperation(editClassFromQ(fPages[1].Combo->itemText(index)));
         });
         grid->addWidget(page.Combo, 0, 0);
     } else {
@@ -498,8 +498,8 @@ void TEditClassDlog::Init(TDataDoc *itsDocument, std::int32_t ID)
     fWhichTemplate = MatchDetailTemplate(doc, *entry);
     ShowCustomFields();
 
-    DescriptionEdit->setText(toQ(doc.GetDetailValue(kDescribe)));
-    ParametersEdit->setText(toQ(doc.GetDetailValue(kParameters)));
+    DescriptionEdit->setText(editClassToQ(doc.GetDetailValue(kDescribe)));
+    ParametersEdit->setText(editClassToQ(doc.GetDetailValue(kParameters)));
     for (std::size_t i = 0; i < FlagBoxes.size(); ++i) {
         const std::string word = ClassFlags()[i].Word;
         std::string qualify = doc.GetDetailValue(kQualify);
@@ -524,7 +524,7 @@ void TEditClassDlog::Init(TDataDoc *itsDocument, std::int32_t ID)
     }
     StructCheckBox->setChecked(doc.GetDetailValue(kProperty) == "Struct");
     StructCheckBox->setVisible(fLanguage == kCSharp);
-    StereoTypeLabel->setText(toQ(doc.GetDetailValue(kStereotype)));
+    StereoTypeLabel->setText(editClassToQ(doc.GetDetailValue(kStereotype)));
 
     const std::vector<std::string> access = AccessItems(fLanguage);
     AccessLabel->setVisible(!access.empty());
@@ -532,11 +532,11 @@ void TEditClassDlog::Init(TDataDoc *itsDocument, std::int32_t ID)
     if (!access.empty()) {
         const std::string current = doc.GetDetailValue(kAccess);
         for (const std::string &item : access)
-            AccessComboBox->addItem(toQ(item));
+            AccessComboBox->addItem(editClassToQ(item));
         const auto at = std::find(access.begin(), access.end(), current);
         AccessComboBox->setCurrentIndex(at == access.end() ? 0 : static_cast<int>(at - access.begin()));
     }
-    ConstraintEdit->setText(toQ(doc.GetDetailValue(kConstraint)));
+    ConstraintEdit->setText(editClassToQ(doc.GetDetailValue(kConstraint)));
     ConstraintLabel->setVisible(ShowsConstraint(fLanguage));
     ConstraintEdit->setVisible(ShowsConstraint(fLanguage));
     ParametersLabel->setVisible(ShowsParameters(fLanguage));
@@ -546,16 +546,16 @@ void TEditClassDlog::Init(TDataDoc *itsDocument, std::int32_t ID)
     bool found = false;
     const std::string notes = GetEntrySection(doc, ID, "Notes", found);
     if (found) {
-        Memo->setPlainText(toQ(ReplaceChar(notes, '\r', '\n')));
+        Memo->setPlainText(editClassToQ(ReplaceChar(notes, '\r', '\n')));
     } else if (const LanguageSettingsRec *settings = doc.CurrentLanguageSettings()) {
         const int number = FirstNotesTemplate(settings->NotesTemplates);
         if (number >= 1 && number <= kTextTemplateCount)
-            Memo->setPlainText(toQ(ReplaceChar(doc.TextTemplateText(number), '\r', '\n')));
+            Memo->setPlainText(editClassToQ(ReplaceChar(doc.TextTemplateText(number), '\r', '\n')));
     }
 
     fOldName = entry->Name;
     fNewName = fOldName;
-    NameEdit->setText(toQ(fOldName));
+    NameEdit->setText(editClassToQ(fOldName));
     PageControl->setCurrentWidget(fPages[0].Page);
     SetActiveEdit(fPages[0].Edit);
     fDropDownSelection = false;
@@ -584,7 +584,7 @@ void TEditClassDlog::fillInheritedOperations()
     });
     items.erase(std::unique(items.begin(), items.end()), items.end());
     for (const std::string &item : items)
-        combo->addItem(toQ(item));
+        combo->addItem(editClassToQ(item));
     combo->setCurrentIndex(-1);
     combo->setEditText({});
 }
@@ -629,30 +629,30 @@ void TEditClassDlog::showCodeSection(int index)
         SectionEdit->clear();
         return;
     }
-    SectionLabel->setText(toQ(fSectionLabels[static_cast<std::size_t>(index)] + ":"));
-    SectionEdit->setPlainText(toQ(ReplaceChar(fSections[static_cast<std::size_t>(index)], '\r', '\n')));
+    SectionLabel->setText(editClassToQ(fSectionLabels[static_cast<std::size_t>(index)] + ":"));
+    SectionEdit->setPlainText(editClassToQ(ReplaceChar(fSections[static_cast<std::size_t>(index)], '\r', '\n')));
 }
 
 void TEditClassDlog::keepCodeSection()
 {
     if (fCurrentSection >= 0 && fCurrentSection < static_cast<int>(fSections.size()))
-        fSections[static_cast<std::size_t>(fCurrentSection)] = ReplaceChar(fromQ(SectionEdit->toPlainText()), '\n',
-                                                                           '\r');
+        fSections[static_cast<std::size_t>(fCurrentSection)] = ReplaceChar(editClassFromQ(SectionEdit->toPlainText()),
+                                                                           '\n', '\r');
 }
 
 // The field ------------------------------------------------------------------------------------------
 
 std::string TEditClassDlog::fieldText(const MemberPage &page) const
 {
-    return fromQ(page.Edit ? page.Edit->text() : page.Combo->currentText());
+    return editClassFromQ(page.Edit ? page.Edit->text() : page.Combo->currentText());
 }
 
 void TEditClassDlog::setFieldText(MemberPage &page, const std::string &text)
 {
     if (page.Edit)
-        page.Edit->setText(toQ(text));
+        page.Edit->setText(editClassToQ(text));
     else
-        page.Combo->setEditText(toQ(text));
+        page.Combo->setEditText(editClassToQ(text));
 }
 
 std::string TEditClassDlog::fullName(std::int16_t kind, const std::string &member) const
@@ -752,7 +752,7 @@ void TEditClassDlog::CommitEdits(QObject *sender)
 
 void TEditClassDlog::commitClassName()
 {
-    std::string name = fromQ(NameEdit->text());
+    std::string name = editClassFromQ(NameEdit->text());
     CleanName(name);
     fNewName = name;
     if (fNewName == fOldName)
@@ -786,7 +786,7 @@ void TEditClassDlog::commitClassName()
         error = LastError;
     }
     if (error != 0) {
-        NameEdit->setText(toQ(fOldName));
+        NameEdit->setText(editClassToQ(fOldName));
         fNewName = fOldName;
         if (error > 0)
             showError(error);
@@ -1276,7 +1276,7 @@ void TEditClassDlog::OKBtnClick()
         return;
     }
     doc.fDetailBuffers.Clear();
-    doc.SetDetailValue(kDescribe, fromQ(DescriptionEdit->text()));
+    doc.SetDetailValue(kDescribe, editClassFromQ(DescriptionEdit->text()));
     keepCodeSection();
     for (std::size_t i = 0; i < fSectionNames.size(); ++i)
         SetEntrySection(doc, fID, fSectionNames[i], fSections[i], false);
@@ -1287,7 +1287,7 @@ void TEditClassDlog::OKBtnClick()
             doc.SetDetailValue(number, value);
     } else {
         if (fLanguage != kCSharp)
-            doc.SetDetailValue(kConstraint, fromQ(ConstraintEdit->text()));
+            doc.SetDetailValue(kConstraint, editClassFromQ(ConstraintEdit->text()));
         std::string qualify;
         for (std::size_t i = 0; i < FlagBoxes.size(); ++i) {
             if (!FlagBoxes[i]->isChecked())
@@ -1300,15 +1300,15 @@ void TEditClassDlog::OKBtnClick()
         if (StructCheckBox->isChecked())
             doc.SetDetailValue(kProperty, "Struct");
         if (fLanguage == kJava || fLanguage == kCSharp)
-            doc.SetDetailValue(kAccess, fromQ(AccessComboBox->currentText()));
-        doc.SetDetailValue(kParameters, fromQ(ParametersEdit->text()));
+            doc.SetDetailValue(kAccess, editClassFromQ(AccessComboBox->currentText()));
+        doc.SetDetailValue(kParameters, editClassFromQ(ParametersEdit->text()));
     }
-    doc.SetDetailValue(kStereotype, fromQ(StereoTypeLabel->text()));
+    doc.SetDetailValue(kStereotype, editClassFromQ(StereoTypeLabel->text()));
     doc.SetDetailValue(kLanguageField, LanguageName(fLanguage));
     KeepCustomFields();
     WriteEntryDetails(doc, fID);
     LastError = 0;
-    const std::string notes = ReplaceChar(fromQ(Memo->toPlainText()), '\n', '\r');
+    const std::string notes = ReplaceChar(editClassFromQ(Memo->toPlainText()), '\n', '\r');
     if (!fExtension || !fExtension->StoreNotes(doc, fID, notes))
         SetEntrySection(doc, fID, "Notes", notes, false);
     doc.BumpChangeCount();
@@ -1332,7 +1332,7 @@ void TEditClassDlog::PasteTemplate()
 {
     std::string text;
     if (fDocument && ChooseTemplate(*fDocument, text))
-        Memo->setPlainText(toQ(ReplaceChar(text, '\r', '\n')));
+        Memo->setPlainText(editClassToQ(ReplaceChar(text, '\r', '\n')));
 }
 
 // Events -------------------------------------------------------------------------------------------------
@@ -1410,9 +1410,9 @@ void TEditClassDlog::RenameClassCheckBoxClick(bool checked)
 
 void TEditClassDlog::StereotypesButtonClick()
 {
-    std::string name = fromQ(StereoTypeLabel->text()).substr(0, 201);
+    std::string name = editClassFromQ(StereoTypeLabel->text()).substr(0, 201);
     ChooseStereotype(name);
-    StereoTypeLabel->setText(toQ(name));
+    StereoTypeLabel->setText(editClassToQ(name));
 }
 
 void SetClassPageExtension(std::int16_t language, ClassPageExtensionFactory factory)

@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kNoTemplate = QStringLiteral("<< No Template >>");
+const QString kConvertNoTemplate = QStringLiteral("<< No Template >>");
 constexpr const char *kArrow = " --> ";
 
 // The text of the last used slot of that name; empty when none.
@@ -129,7 +129,7 @@ void TConvertTemplateDlg::Init(TRqtDoc &document, bool loadedEntryOnly, const st
     }
     const QSignalBlocker block(TemplateComboBox);
     TemplateComboBox->clear();
-    TemplateComboBox->addItem(kNoTemplate);
+    TemplateComboBox->addItem(kConvertNoTemplate);
     for (int i = 1; i <= kTextTemplateCount; ++i) {
         const std::string &name = document.fState.TextTemplate[static_cast<std::size_t>(i - 1)].Name;
         if (!name.empty())

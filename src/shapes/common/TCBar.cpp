@@ -17,7 +17,7 @@
 
 namespace {
 
-std::int16_t c16(long v)
+std::int16_t cbar16(long v)
 {
     return std::int16_t(std::clamp<long>(v, -32768, 32767));
 }
@@ -61,8 +61,8 @@ std::string_view TCBar::NameView(bool NameType, std::string &scratch) const
 
 void TCBar::CalcCenter()
 {
-    fPos = {c16(fCBarRect.Left + (long(fCBarRect.Right) - fCBarRect.Left) / 2),
-            c16(fCBarRect.Top + (long(fCBarRect.Bottom) - fCBarRect.Top) / 2)};
+    fPos = {cbar16(fCBarRect.Left + (long(fCBarRect.Right) - fCBarRect.Left) / 2),
+            cbar16(fCBarRect.Top + (long(fCBarRect.Bottom) - fCBarRect.Top) / 2)};
 }
 
 void TCBar::CalcExtent()
@@ -76,14 +76,14 @@ void TCBar::CenterName()
 {
     const long width = long(fTextRect.Right) - fTextRect.Left, height = long(fTextRect.Bottom) - fTextRect.Top;
     const long left = fPos.X - width / 2, top = fCBarRect.Bottom + 3L;
-    fTextRect = {c16(left), c16(top), c16(left + width), c16(top + height)};
+    fTextRect = {cbar16(left), cbar16(top), cbar16(left + width), cbar16(top + height)};
     CalcExtent();
 }
 
 void TCBar::Resize(SPoint delta, std::int16_t)
 {
-    fCBarRect.Top = c16(long(fCBarRect.Top) - delta.Y);
-    fCBarRect.Bottom = c16(long(fCBarRect.Bottom) + delta.Y);
+    fCBarRect.Top = cbar16(long(fCBarRect.Top) - delta.Y);
+    fCBarRect.Bottom = cbar16(long(fCBarRect.Bottom) + delta.Y);
     if (!DisplayName().empty())
         MoveRect(fTextRect, 0, delta.Y);
     CalcExtent();

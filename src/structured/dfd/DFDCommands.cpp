@@ -44,7 +44,7 @@ SPoint LastDFDCopyOffset{0, 0};
 namespace {
 
 constexpr CommandNumber kSketchCommand = 1010;
-constexpr CommandNumber kPropertiesCommand = 855;
+constexpr CommandNumber kDFDPropertiesCommand = 855;
 constexpr CommandNumber kCollapseCommand = 867;
 constexpr CommandNumber kNewProcessProperties = 892;
 constexpr CommandNumber kParentAttachmentsCommand = 866;
@@ -128,10 +128,10 @@ void TDFDSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
 
 void TDFDSketch::promptForProperties()
 {
-    if (!fShape || !fDFDView.PromptForAttributes() || !DFDViewCommandAvailable(kPropertiesCommand))
+    if (!fShape || !fDFDView.PromptForAttributes() || !DFDViewCommandAvailable(kDFDPropertiesCommand))
         return;
     fDFDDoc.UpdateSelectionState();
-    runAtOnce(MakeDFDViewCommand(fDFDView, kPropertiesCommand));
+    runAtOnce(MakeDFDViewCommand(fDFDView, kDFDPropertiesCommand));
 }
 
 bool TDFDSketch::promptsOnCreation(std::int16_t type) const
