@@ -111,7 +111,7 @@ std::size_t cp1252ReferenceAt(std::string_view bytes, std::size_t pos)
 QString fromCp1252(std::string_view bytes)
 {
     // Almost all stored text holds no "&" at all and takes the table alone.
-    if (std::memchr(bytes.data(), '&', bytes.size()) == nullptr)
+    if (bytes.find('&') == std::string_view::npos)
         return fromCp1252Plain(bytes);
     QString out;
     out.reserve(qsizetype(bytes.size()));
