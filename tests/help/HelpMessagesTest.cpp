@@ -79,7 +79,7 @@ TEST_F(HelpErrorFixture, HandlersThatReadOnlyTheCodePageTextStillGetIt)
     HelpError = kHelpCustomMessage;
     ShowHelpErrorOnce();
     ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(boxes.last().text, "Caf\xe9 ?");
+    EXPECT_EQ(boxes.last().text, "Caf\xe9 &#322;");
     EXPECT_EQ(QString::fromStdString(boxes.last().utf8Text), QStringLiteral("Caf\u00e9 \u0142"));
     // A request without the UTF-8 form shows its Windows-1252 text, as every Quorvane box does.
     EXPECT_EQ(BoxRequestText(BoxRequest{BoxKind::Warning, {}, "Caf\xe9\r\nline"}), QStringLiteral("Caf\u00e9\nline"));

@@ -279,7 +279,8 @@ TEST(ListItemDefinition, BodyLinesAreBarsInTheTagAndLineBreaksInTheDialog)
     EXPECT_EQ(dlg.Text3Edit->lineWrapMode(), QPlainTextEdit::NoWrap);
 }
 
-// The texts pass through the system code page: its characters come back whole, others as "?".
+// The texts pass through the system code page: its characters come back whole, and so do others,
+// which the code page carries as character references.
 TEST(ListItemDefinition, TheTextsKeepWindows1252Characters)
 {
     const struct {
@@ -287,7 +288,7 @@ TEST(ListItemDefinition, TheTextsKeepWindows1252Characters)
         QString shown;
     } cases[] = {
         {QStringLiteral("Caf\u00e9 \u2013 \u20ac5 \u00fcber"), QStringLiteral("Caf\u00e9 \u2013 \u20ac5 \u00fcber")},
-        {QStringLiteral("\u03a9 ohm"), QStringLiteral("? ohm")},
+        {QStringLiteral("\u03a9 ohm"), QStringLiteral("\u03a9 ohm")},
     };
     for (const auto &c : cases) {
         ListProperties p;
@@ -305,7 +306,7 @@ TEST(ListItemDefinition, TheTextsKeepWindows1252Characters)
     // Typed into the dialog, too.
     TListItemDefnDlg dlg;
     dlg.Text2Edit->setText(QStringLiteral("\u00e5ngstr\u00f6m \u4e2d"));
-    EXPECT_EQ(dlg.Read().Text2, QStringLiteral("\u00e5ngstr\u00f6m ?"));
+    EXPECT_EQ(dlg.Read().Text2, QStringLiteral("\u00e5ngstr\u00f6m \u4e2d"));
 }
 
 TEST(ListItemDefinition, TheCommandRunsTheDialogAndCancelKeepsTheText)
