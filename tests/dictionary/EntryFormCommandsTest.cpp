@@ -58,6 +58,18 @@ TEST_F(EntryFormCommands, NewEntriesAreStoredAndATakenNameIsRefused)
     EXPECT_EQ(LastError, 56);
 }
 
+// A typed name holding characters no name holds (a blank) is stored without them; the Name field
+// then shows the stored name, as the entry list does, not the typed one.
+TEST_F(EntryFormCommands, TheNameFieldShowsTheNameAsStored)
+{
+    newEntry("REQ-001 Login", "Users log in");
+    const std::int32_t id = doc->FindEntryID("REQ-001Login");
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(doc->EntryAt(id)->Name, "REQ-001Login");
+    EXPECT_EQ(form.name, "REQ-001Login");
+    EXPECT_FALSE(doc->EntryEditPending);
+}
+
 TEST_F(EntryFormCommands, ACaseOnlyChangeIsTheSameEntry)
 {
     newEntry("Order", "First");
