@@ -74,9 +74,18 @@ std::unique_ptr<MediaPlayer> makeMediaPlayer(QWidget *videoPanel)
 QWidget *makeVideoPanel(QWidget *parent)
 {
     const MediaModule &module = loadedMediaModule();
-    if (module.makePanel)
-        return module.makePanel(parent);
-    return new QWidget(parent);
+    if (!module.makePanel)
+        return new QWidget(parent);
+    // The video shows through a native window of its own. Left to itself, Qt makes every ancestor
+    // of a native widget native too (a video inside a scroll area asks for that), and every
+    // sibling of each: the whole window, transparent overlays included, would become native
+    // windows that cover and no longer repaint one another. The video's surface stays its own.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    QWidget *panel = module.makePanel(parent);
+    panel->setAttribute(Qt::WA_DontCreateNativeAncestors);
+    for (QWidget *part : panel->findChildren<QWidget *>())
+        part->setAttribute(Qt::WA_DontCreateNativeAncestors);
+    return panel;
 }
 
 QString mediaModuleError()

@@ -28,6 +28,8 @@ public:
 // Null when the media module cannot be loaded: mediaModuleError() says why.
 std::unique_ptr<MediaPlayer> makeMediaPlayer(QWidget *videoPanel);
 // A panel that shows video, a child of `parent`; a plain panel when the module cannot be loaded.
+// Only the panel's own video surface is a native window: its ancestors and their other children
+// stay drawn by the window that holds them.
 QWidget *makeVideoPanel(QWidget *parent);
 // Empty once the module has loaded (or before it was first needed); else why it could not load.
 QString mediaModuleError();

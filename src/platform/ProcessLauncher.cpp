@@ -1,10 +1,17 @@
 #include "platform/ProcessLauncher.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
+#include <memory>
 #include <mutex>
 
 namespace platform {
@@ -66,6 +73,75 @@ bool startDetachedProgram(const QString &program, const QStringList &arguments, 
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     return process.startDetached();
+}
+
+bool startDetachedProgramWatched(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                                 int watchMilliseconds, ProgramFailure failed)
+{
+    const QFileInfo file(program);
+    if (program.isEmpty() || !file.isFile() || !file.isExecutable())
+        return false;
+    if (const std::optional<bool> answer = askProgramStartGate(
+            {ProgramStartKind::Program, program, arguments, workingFolder, QString()}))
+        return *answer;
+    QCoreApplication *application = QCoreApplication::instance();
+    auto folder = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvane-start-XXXXXX"));
+    if (!failed || !application || application->thread() != QThread::currentThread() || !folder->isValid())
+        return startDetachedProgram(program, arguments, workingFolder);
+    // A detached start gives no exit status, so a small fixed shell script runs the program and
+    // writes its status into a folder of ours. The program and its arguments reach the script as
+    // positional parameters: the shell runs them as they are and never reads them as commands. The
+    // error output goes through tail, which keeps only its end however long a browser writes.
+    static const QString kWatcher = QStringLiteral(
+        "dir=$1; shift; { \"$@\" 2>&1 >/dev/null; echo $? >\"$dir/status\"; } | tail -c 2000 >\"$dir/err.tmp\"; "
+        "mv \"$dir/err.tmp\" \"$dir/err\"");
+    QProcess process;
+    process.setProgram(QStringLiteral("/bin/sh"));
+    process.setArguments(
+        QStringList{QStringLiteral("-c"), kWatcher, QStringLiteral("quorvane-start"), folder->path(), program}
+        + arguments);
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    if (!process.startDetached())
+        return false;
+    auto *timer = new QTimer(application);
+    timer->setInterval(100);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    auto statusSeenAt = std::make_shared<qint64>(-1);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, folder, clock, statusSeenAt, watchMilliseconds, failed] {
+        const QString statusFile = folder->filePath(QStringLiteral("status"));
+        if (*statusSeenAt < 0 && QFileInfo(statusFile).size() > 0)
+            *statusSeenAt = clock->elapsed();
+        if (*statusSeenAt < 0) {
+            if (clock->elapsed() > watchMilliseconds)
+                timer->deleteLater();
+            return;
+        }
+        // The error output is complete once tail let go of it; a child the program left running
+        // may hold it open, so it is not waited for long.
+        const QString errorFile = folder->filePath(QStringLiteral("err"));
+        if (!QFileInfo::exists(errorFile) && clock->elapsed() - *statusSeenAt < 1000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        QFile status(statusFile);
+        bool number = false;
+        const int code = status.open(QIODevice::ReadOnly)
+                             ? QString::fromLatin1(status.readAll()).trimmed().toInt(&number)
+                             : 0;
+        if (!number || code == 0)
+            return;
+        QFile error(errorFile);
+        const QString said = error.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(error.readAll()).trimmed()
+                                                             : QString();
+        failed(code, said);
+    });
+    timer->start();
+    return true;
 }
 
 void runCommandInterpreter(const QString &command, bool wait)

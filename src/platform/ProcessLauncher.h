@@ -42,6 +42,18 @@ std::optional<bool> askProgramStartGate(const ProgramStartRequest &request);
 // and output go to the null device). False when the program could not be started.
 bool startDetachedProgram(const QString &program, const QStringList &arguments, const QString &workingFolder);
 
+// Called when a watched program ended in failure: its exit status (128 + the signal's number when
+// a signal ended it) and the last part of what it wrote to its error output.
+using ProgramFailure = std::function<void(int status, const QString &errorOutput)>;
+
+// Starts `program` as startDetachedProgram does, and watches it for `watchMilliseconds`: when it
+// ends within that time with a status other than 0, `failed` is called later on the caller's
+// thread (which must run an event loop). A program that runs on past the watch, such as a browser
+// started directly, is neither waited for nor ended. Without a running application on the caller's
+// thread the program is started unwatched.
+bool startDetachedProgramWatched(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                                 int watchMilliseconds, ProgramFailure failed);
+
 // Runs `command` through the system's command interpreter (/bin/sh -c). Only for commands the
 // program composes itself; outside text must never be pasted into one. With `wait` the caller waits
 // up to a second for the command to finish while window events keep flowing; the result is not

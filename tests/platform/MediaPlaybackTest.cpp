@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -30,4 +32,49 @@ TEST(MediaPlayback, TheModuleLoadsWhenFirstNeededAndItsPlayerTakesEveryCall)
     delete panel;
 
     EXPECT_NE(platform::makeMediaPlayer(nullptr), nullptr) << "a player for sound only";
+}
+
+// A video shown inside a scrolling picture that carries transparent overlays, as a screen window in
+// browse mode holds it: only the video's own surface becomes a native window. Native ancestors and
+// siblings would be opaque windows over the picture that stop its repainting.
+TEST(MediaPlayback, AVideoInAScrollingPictureLeavesTheOtherWidgetsDrawnByTheirWindow)
+{
+    QWidget window;
+    window.resize(500, 400);
+    auto *scroller = new QScrollArea(&window);
+    scroller->setGeometry(0, 0, 500, 400);
+    auto *picture = new QWidget;
+    picture->resize(800, 600);
+    scroller->setWidget(picture);
+    auto *handles = new QWidget(picture);
+    auto *feedback = new QWidget(picture);
+    for (QWidget *overlay : {handles, feedback}) {
+        overlay->setAttribute(Qt::WA_TranslucentBackground);
+        overlay->setGeometry(picture->rect());
+    }
+    auto *editor = new QWidget(picture);
+    window.show();
+    QApplication::processEvents();
+
+    QWidget *panel = platform::makeVideoPanel(picture);
+    ASSERT_TRUE(panel->inherits("QVideoWidget")) << platform::mediaModuleError().toStdString();
+    panel->setGeometry(20, 20, 200, 150);
+    panel->show();
+    panel->raise();
+    QApplication::processEvents();
+
+    const struct {
+        QWidget *widget;
+        const char *name;
+    } drawn[] = {{handles, "handles overlay"},
+                 {feedback, "feedback overlay"},
+                 {editor, "in-place editor"},
+                 {picture, "picture"},
+                 {scroller->viewport(), "scroll viewport"},
+                 {scroller, "scroll area"}};
+    for (const auto &w : drawn) {
+        EXPECT_FALSE(w.widget->testAttribute(Qt::WA_NativeWindow)) << w.name;
+        EXPECT_EQ(w.widget->internalWinId(), WId(0)) << w.name;
+    }
+    delete panel;
 }

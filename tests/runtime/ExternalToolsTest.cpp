@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -351,6 +352,29 @@ TEST_F(EditorRouting, BrowserMustBeConfigured)
     OpenInBrowser("https://example.com/a b");
     EXPECT_TRUE(waitForFile(dir.filePath(QStringLiteral("out.txt"))).startsWith("1\nhttps://example.com/a b\n"));
     EXPECT_EQ(recorder.boxes.size(), 1u);
+}
+
+TEST_F(EditorRouting, ABrowserCommandThatFailsIsReportedWithWhatItSaid)
+{
+    QTemporaryDir dir;
+    const QString launcher = dir.filePath(QStringLiteral("open page.sh"));
+    ASSERT_TRUE(qvtest::writeProgram(launcher, "#!/bin/sh\n"
+                                               "echo \"xdg-open: no method available for opening '$1'\" >&2\n"
+                                               "exit 3\n"));
+    const qvtest::AllowRealPrograms realLauncher({QStringLiteral("open page.sh")});
+    options.CustomHTMLBrowser = true;
+    options.HTMLBrowser = bytes(launcher);
+    const std::string report = bytes(dir.filePath(QStringLiteral("Report/index.html")));
+    OpenInBrowser(report);
+    for (int waited = 0; recorder.boxes.empty() && waited < 15000; waited += 50) {
+        QCoreApplication::processEvents();
+        QThread::msleep(50);
+    }
+    ASSERT_EQ(recorder.boxes.size(), 1u) << "the failure is reported, once";
+    const std::string &text = recorder.boxes[0].text;
+    EXPECT_NE(text.find("ended with status 3"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\r" + report), std::string::npos) << text;
+    EXPECT_NE(text.find("no method available for opening '" + report + "'"), std::string::npos) << text;
 }
 
 } // namespace

@@ -70,6 +70,8 @@ TEST(Pictures, PictureFilesByExtensionAndTheirFailures)
     ASSERT_TRUE(QFile::copy(jpg, dir.filePath("photo.jpeg")));
     ASSERT_TRUE(WritePictureFile(redSquare(), PictureFileFormat::GIF, dir.filePath("a.gif"), 0));
     ASSERT_TRUE(WritePictureFile(redSquare(), PictureFileFormat::BMP, dir.filePath("a.Bmp"), 0));
+    ASSERT_TRUE(redSquare().save(dir.filePath("shot.PNG"), "PNG"));
+    ASSERT_TRUE(QFile::copy(jpg, dir.filePath("photo.png")));
     {
         QFile broken(dir.filePath("broken.gif"));
         ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
@@ -81,6 +83,8 @@ TEST(Pictures, PictureFilesByExtensionAndTheirFailures)
     EXPECT_EQ(photo->image().size(), QSize(12, 9));
     EXPECT_EQ(LoadPictureFile(path("a.gif"))->image().pixel(3, 3), redSquare().pixel(3, 3));
     EXPECT_EQ(LoadPictureFile(path("a.Bmp"))->image().pixel(3, 3), redSquare().pixel(3, 3));
+    EXPECT_EQ(LoadPictureFile(path("shot.PNG"))->image().pixel(3, 3), redSquare().pixel(3, 3));
+    EXPECT_TRUE(isTextPicture(LoadPictureFile(path("photo.png")), "Picture Not Readable")) << "a JPEG named .png";
     EXPECT_TRUE(isTextPicture(LoadPictureFile(path("photo.jpeg")), "Format Not Supported"));
     EXPECT_TRUE(isTextPicture(LoadPictureFile(path("missing.gif")), "Picture Not Found"));
     EXPECT_TRUE(isTextPicture(LoadPictureFile(path("broken.gif")), "Picture Not Readable"));

@@ -796,6 +796,44 @@ TEST_F(BrowseMode, WebPagesAndVideosSayOnceThatTheWindowCannotShowThem)
     EXPECT_NE(boxes->seen[0].text.find("page.html"), std::string::npos);
 }
 
+// A window that shows web pages and says when they are put away.
+class WebPageWindow : public BrowseWindow {
+public:
+    bool ShowWebPage(const SRect &, const std::string &path) override
+    {
+        shown = path;
+        pageUp = true;
+        return true;
+    }
+    void HideMediaControls() override { pageUp = false; }
+    std::string shown;
+    bool pageUp = false;
+};
+
+TEST_F(BrowseMode, AShownWebPageGoesAwayWhenAnotherWidgetOrTheBackgroundTakesTheInput)
+{
+    auto *web = widget<TTable>(kTableType, {10, 10, 210, 160}, "Web");
+    web->fTableStyle = TTable::InternetStyle;
+    web->fFieldList = "https://example.com/";
+    web->fIndex = 1;
+    auto *field = widget<TField>(kFieldType, {300, 10, 400, 30}, "Name");
+    field->fStyleValue = 1;
+    WebPageWindow window;
+    browser = std::make_unique<ScreenBrowser>(*doc, *view, &window);
+    browser->Enter();
+    for (const bool onField : {true, false}) {
+        browser->Click({50, 50});
+        EXPECT_TRUE(window.pageUp) << onField;
+        EXPECT_EQ(window.shown, "https://example.com/");
+        EXPECT_EQ(doc->BrowseFocusShape, web) << onField;
+        browser->Click(onField ? SPoint{320, 20} : SPoint{500, 400});
+        EXPECT_FALSE(window.pageUp) << (onField ? "a field took the input" : "a click on the background");
+        EXPECT_EQ(doc->BrowseFocusShape, onField ? static_cast<TDgmShape *>(field) : nullptr) << onField;
+        browser->Click({500, 400});
+    }
+    browser.reset();
+}
+
 // A window that another document window may cover, and whose keys the test holds.
 class ActivatedWindow : public BrowseWindow {
 public:

@@ -145,6 +145,9 @@ std::unique_ptr<TMyBitmap> LoadPictureFile(const std::string &path)
         return readPicture(path, "GIF");
     if (extension == QLatin1String("jpg"))
         return readPicture(path, "JPEG");
+    // The usual picture format of today's desktops and screenshots.
+    if (extension == QLatin1String("png"))
+        return readPicture(path, "PNG");
     if (extension == QLatin1String("chrt"))
         return LoadChartPicture(path);
     return MakeTextBitmap("Format Not Supported");

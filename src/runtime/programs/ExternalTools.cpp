@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include <array>
 #include <string_view>
@@ -35,6 +36,9 @@ QString localProgram(const std::string &path)
     }
     return local;
 }
+
+// Long enough for a launcher to find no browser; a browser started directly runs on unwatched.
+constexpr int kBrowserWatchMilliseconds = 20000;
 
 void showAndClear(MessageNumber number)
 {
@@ -186,7 +190,31 @@ void OpenInBrowser(const std::string &file)
         showAndClear(kCustomMessage);
         return;
     }
-    RunExternalTool(options.HTMLBrowser, file);
+    if (platform::isSharedLibraryPath(platform::fileNameToQString(options.HTMLBrowser))) {
+        RunExternalTool(options.HTMLBrowser, file);
+        return;
+    }
+    const QString program = localProgram(options.HTMLBrowser);
+    if (program.isEmpty() || !QFileInfo(program).isFile()) {
+        showAndClear(kToolNotFound);
+        return;
+    }
+    QStringList arguments;
+    if (!file.empty())
+        arguments << platform::fromCp1252(file);
+    // A launcher such as xdg-open says nothing on the screen when it finds no browser: its status
+    // and error output are the only word of it, and the user would wait for a page that never comes.
+    const auto failed = [program, file](int status, const QString &said) {
+        CustomMessage = "BROWSER FAILED" + MessageSeparator + "The web browser command " + platform::toCp1252(program)
+                        + " ended with status " + std::to_string(status) + ", so this may not have been opened:\r\r"
+                        + file;
+        if (!said.isEmpty())
+            CustomMessage += "\r\r" + platform::toCp1252(said);
+        showAndClear(kCustomMessage);
+    };
+    if (!platform::startDetachedProgramWatched(program, arguments, QFileInfo(program).absolutePath(),
+                                               kBrowserWatchMilliseconds, failed))
+        showAndClear(kToolStartFailed);
 }
 
 bool IsWebAddress(std::string &text)

@@ -40,7 +40,8 @@ void GrantFullAccess(const std::string &path);
 // nothing could be started the user is told so (the desktop itself says nothing); false then.
 bool OpenWithDesktop(const QString &target);
 
-// Opens a file or web address in the configured browser; message 2636 when none is configured.
+// Opens a file or web address in the configured browser; message 2636 when none is configured. A
+// browser command that soon ends in failure (xdg-open finding no browser) is reported when it ends.
 void OpenInBrowser(const std::string &file);
 
 // True for a text that starts with "http:", "https:" (either in any case) or "www.". The text is

@@ -316,7 +316,7 @@ void TButtonProperty::screenChosen()
 
 void TButtonProperty::selectImage()
 {
-    TakeChosenImage(ChooseOpenFile({}, "Bitmap (*.bmp)|*.bmp|GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg"));
+    TakeChosenImage(ChooseOpenFile({}, "Bitmap (*.bmp)|*.bmp|GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg|PNG (*.png)|*.png"));
 }
 
 void TButtonProperty::TakeChosenImage(const std::string &path)

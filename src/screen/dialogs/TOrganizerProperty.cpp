@@ -662,7 +662,7 @@ std::string TOrganizerProperty::fileForDocument(const std::string &path) const
 std::string TOrganizerProperty::chooseFile(bool video) const
 {
     return fileForDocument(ChooseOpenFile({}, video ? "Video (*.wmv,*.avi,*.wav)|*.wmv;*.avi;*.wav"
-                                                    : "Image (*.bmp,*.gif,*jpg)|*.bmp;*.gif;*.jpg"));
+                                                    : "Image (*.bmp,*.gif,*.jpg,*.png)|*.bmp;*.gif;*.jpg;*.png"));
 }
 
 void TOrganizerProperty::CloneRow()

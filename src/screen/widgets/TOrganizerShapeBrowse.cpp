@@ -63,6 +63,9 @@ void TTable::Browse(SPoint theMouse)
     ScreenBrowseHost *host = ActiveScreenBrowseHost();
     if (!host || !fBrowseVisible)
         return;
+    // The organizer holds the input from now on: the next click elsewhere ends it, which takes a
+    // typed cell back and puts a shown web page away.
+    host->SetBrowseFocus(this);
     std::string note = fComment;
     ResetDrawingState();
     host->RunBrowseScript(*this, fCalculations,

@@ -6,6 +6,7 @@
 #include "platform/WebPageView.h"
 #include "runtime/messages/MsgB.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QTextBrowser>
@@ -169,17 +170,70 @@ void BrowseMediaPlayer::SetPosition(qint64 milliseconds)
 
 bool BrowseWebViewsOn = true;
 
+namespace {
+
+// Where a page window stands, in the host's coordinates.
+const char *const kPlaceProperty = "placeInHost";
+
+void placePageWindow(QWidget *page, const QWidget *host)
+{
+    const QRect place = page->property(kPlaceProperty).toRect();
+    page->setGeometry(QRect(host->mapToGlobal(place.topLeft()), place.size()));
+}
+
+// Keeps a page window over its place in the host while the host scrolls or its window moves, and
+// hides it with the host.
+class PageFollower : public QObject {
+public:
+    PageFollower(QWidget *page, QWidget *host) : QObject(page), fPage(page), fHost(host)
+    {
+        for (QWidget *w = host; w; w = w->parentWidget())
+            w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (fPage->isVisible())
+                placePageWindow(fPage, fHost);
+            break;
+        case QEvent::Hide:
+            fPage->hide();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget *fPage;
+    QWidget *fHost;
+};
+
+} // namespace
+
 QWidget *ShowBrowseWebPage(QWidget *host, const QRect &organizer, const QString &address)
 {
     if (!host)
         return nullptr;
     QWidget *page = host->findChild<QWidget *>(QString::fromLatin1(kWebName), Qt::FindDirectChildrenOnly);
     if (!page && BrowseWebViewsOn) {
-        page = platform::makeWebPageView(host);
-        if (page)
+        // A web view draws through the graphics card. Inside the screen window it would switch the
+        // whole main window to that kind of drawing, which re-creates the main window (it jumps and
+        // gains a new frame) the first time a page shows. The page is a frameless window of its
+        // own instead, a child of the host that stays over the organizer (see PageFollower).
+        page = platform::makeWebPageView(nullptr);
+        if (page) {
+            page->setParent(host, Qt::Tool | Qt::FramelessWindowHint);
             page->setObjectName(QString::fromLatin1(kWebName));
-        else
+            new PageFollower(page, host);
+        } else {
             reportNoWebModule();
+        }
     }
     if (page && !qobject_cast<QTextBrowser *>(page)) {
         if (page->property("address").toString() != address)
@@ -202,8 +256,14 @@ QWidget *ShowBrowseWebPage(QWidget *host, const QRect &organizer, const QString 
         page = link;
     }
     page->setProperty("address", address);
-    page->setGeometry(organizer.left() + 2, organizer.top() + 2, std::max(1, organizer.width() - 4),
-                      std::max(1, organizer.height() - 4));
+    const QRect inside(organizer.left() + 2, organizer.top() + 2, std::max(1, organizer.width() - 4),
+                       std::max(1, organizer.height() - 4));
+    if (page->isWindow()) {
+        page->setProperty(kPlaceProperty, inside);
+        placePageWindow(page, host);
+    } else {
+        page->setGeometry(inside);
+    }
     page->show();
     page->raise();
     return page;
