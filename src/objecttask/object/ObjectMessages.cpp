@@ -186,36 +186,43 @@ void TOBJDoc::UpdateActivationBars()
     if (Method != ObjectView::Sequence || !AutoBarsOn(CurrentLevel) || !CurrentShapeList())
         return;
     CurrentShapeDocumentScope shapesAsk(&ShapeApi());
-    // The shapes as shown: a pending cut or clear hides what it took.
+    // The shapes as shown: a pending cut or clear hides what it took, and a pending paste adds
+    // what it brings. Messages are looked up among these, never in the identifier table: a
+    // clipboard copy keeps no table, and a paste's shapes are not in it yet.
     std::vector<TObj *> objects;
     std::vector<TObjConnect *> messages;
-    std::vector<std::int32_t> objectIndex(ShapeTable().size() + 1, -1);
-    std::vector<char> shown(ShapeTable().size() + 1, 0);
     {
         ShapeWalk walk;
         TDgmShape *shape = nullptr;
         while (EachDiagramShapeDo(*this, walk, shape)) {
-            const auto id = static_cast<std::size_t>(std::max<std::int16_t>(shape->fIdentifier, 0));
-            if (auto *object = dynamic_cast<TObj *>(shape)) {
-                if (id < objectIndex.size())
-                    objectIndex[id] = static_cast<std::int32_t>(objects.size());
+            if (auto *object = dynamic_cast<TObj *>(shape))
                 objects.push_back(object);
-            } else if (auto *message = dynamic_cast<TObjConnect *>(shape)) {
+            else if (auto *message = dynamic_cast<TObjConnect *>(shape))
                 messages.push_back(message);
-                if (id < shown.size())
-                    shown[id] = 1;
-            }
         }
     }
+    std::int16_t highestID = 0;
+    for (const TObj *object : objects)
+        highestID = std::max(highestID, object->fIdentifier);
+    for (const TObjConnect *message : messages)
+        highestID = std::max(highestID, message->fIdentifier);
+    std::vector<std::int32_t> objectIndex(static_cast<std::size_t>(highestID) + 1, -1);
+    std::vector<TObjConnect *> shown(static_cast<std::size_t>(highestID) + 1, nullptr);
+    for (std::size_t o = 0; o < objects.size(); ++o)
+        if (objects[o]->fIdentifier > 0)
+            objectIndex[static_cast<std::size_t>(objects[o]->fIdentifier)] = static_cast<std::int32_t>(o);
+    for (TObjConnect *message : messages)
+        if (message->fIdentifier > 0)
+            shown[static_cast<std::size_t>(message->fIdentifier)] = message;
     auto objectOf = [&](std::int16_t id) -> TObj * {
         if (id <= 0 || static_cast<std::size_t>(id) >= objectIndex.size() || objectIndex[std::size_t(id)] < 0)
             return nullptr;
         return objects[static_cast<std::size_t>(objectIndex[std::size_t(id)])];
     };
     auto shownMessage = [&](std::int16_t id) -> TObjConnect * {
-        if (id <= 0 || static_cast<std::size_t>(id) >= shown.size() || !shown[std::size_t(id)])
+        if (id <= 0 || static_cast<std::size_t>(id) >= shown.size())
             return nullptr;
-        return dynamic_cast<TObjConnect *>(ShapeByID(id));
+        return shown[std::size_t(id)];
     };
     auto onLifeline = [](const TObj &object, SPoint p) { return p.X == object.fPos.X; };
 

@@ -505,6 +505,9 @@ void TOBJDoc::ApplyObjectDiagramOptions()
     const std::int16_t textSize = fDocInfo.WindowsStdTextSize > 0 ? fDocInfo.WindowsStdTextSize : std::int16_t(10);
     canvas.Font.Size = textSize;
     CurrentCanvas = &canvas;
+    // At the window's 100 % zoom, as a label is fitted when it is edited: a document just read has
+    // no zoom yet, and text measured at none would lose its padding, a little narrower each time.
+    SetZoomLevel(kDefaultZoomLevel);
     SetBaseTextSize(textSize);
     // A width narrower than a word is a label a damaged fitting left behind: it takes one line again.
     const auto keptWidth = [](const SRect &r) {
