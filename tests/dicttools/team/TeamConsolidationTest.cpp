@@ -685,8 +685,9 @@ TEST_F(Consolidation, AStationKilledWhileItWritesLeavesASoundFileThatTheOthersGo
         std::map<std::string, std::string> found = entriesOf(*checker);
         EXPECT_EQ(checker->fState.NumberOfEntries, std::int32_t(found.size()));
         const std::string killed = "Killed" + std::to_string(region);
-        if (finished)
+        if (finished) {
             EXPECT_EQ(found.count(killed), 1u);
+        }
         const std::string order = found["Order"];
         EXPECT_TRUE(order == expected["Order"] || order == "Changed before the kill\r") << order;
         found.erase(killed);
