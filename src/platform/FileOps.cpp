@@ -28,11 +28,24 @@ constexpr qint64 kCopyBufferBytes = 8192;
 
 // Made once: a lock is released by comparing it with the record it was written with, which must
 // not change when the machine's name does while the program runs.
-const QByteArray &lockContents()
+const QByteArray &lockOwner()
 {
     static const QByteArray record =
         (hostName() + QLatin1Char('\n') + QString::number(processId()) + QLatin1Char('\n')).toUtf8();
     return record;
+}
+
+QByteArray &lockHolder()
+{
+    static QByteArray name;
+    return name;
+}
+
+// The owner's two lines, then the name of the user who holds the lock (for the other stations'
+// messages); readers that know only the two lines read past the third.
+QByteArray lockContents()
+{
+    return lockHolder().isEmpty() ? lockOwner() : lockOwner() + lockHolder() + '\n';
 }
 
 // A lock file's first bytes; nothing from a pipe or device put in its place, which would block.
@@ -522,7 +535,21 @@ LockResult takeLock(const QString &path)
 
 bool ownsLock(const QString &path)
 {
-    return readSmallFile(path) == lockContents();
+    // The owner's lines alone: the holder's name may have changed since the lock was taken.
+    return readSmallFile(path).startsWith(lockOwner());
+}
+
+void setLockHolderName(const QString &name)
+{
+    QString line = name.left(100);
+    line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    lockHolder() = line.trimmed().toUtf8();
+}
+
+QString lockHolderName(const QString &path)
+{
+    const QList<QByteArray> lines = readSmallFile(path).split('\n');
+    return lines.size() >= 3 ? QString::fromUtf8(lines[2]).trimmed() : QString();
 }
 
 bool releaseLock(const QString &path)

@@ -88,7 +88,8 @@ std::int64_t processId();
 bool processIsRunning(std::int64_t pid);
 
 // Lock files --------------------------------------------------------------------------------------
-// A lock file holds two lines: the host name and the id of the process that holds the lock.
+// A lock file holds the host name and the id of the process that holds the lock, one a line, and
+// then the name of the user whose station that is (when one was given).
 
 enum class LockResult { Taken, Held, Failed };
 
@@ -119,6 +120,11 @@ LockResult takeLock(const QString &path);
 
 // Whether the lock file holds this process's record.
 bool ownsLock(const QString &path);
+// The user named in the locks this process takes from now on (a line after the host and the
+// process id), so that the others can say who holds a lock; empty names no one.
+void setLockHolderName(const QString &name);
+// The user a lock file names; empty when it names none or cannot be read.
+QString lockHolderName(const QString &path);
 // Removes the lock file only when it is this process's own (compared by its record); a lock that
 // another process holds now is left alone. True when this process's lock was removed.
 bool releaseLock(const QString &path);

@@ -13,6 +13,7 @@
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/draw/DrawingState.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +21,8 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
@@ -384,6 +387,42 @@ TEST(ToolWindows, ToggleBetweenChildOfTheMainWindowAndHiddenOwnWindow)
     EXPECT_TRUE(team->isWindow());
     delete team;
     TeamWindow = nullptr;
+    ResetFramework();
+}
+
+// Window > Team places the window in the middle of the main window's document area; where the
+// area is too small its left and top edges stay in view, with the buttons on them.
+TEST(ToolWindows, TheTeamWindowOpensCentredOnTheMainWindow)
+{
+    ResetFramework();
+    TFrameForm frame;
+    ToolWindowHooks.SetTeamButtons.Replace([] {});
+    auto *team = new QWidget;
+    team->resize(768, 359);
+    TeamWindow = team;
+    for (const QSize size : {QSize(1500, 1000), QSize(600, 400)}) {
+        SCOPED_TRACE(size.width());
+        frame.resize(size);
+        frame.show();
+        QApplication::processEvents();
+        DoTeamWindow();
+        auto *sub = qobject_cast<QMdiSubWindow *>(team->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        const QRect room = frame.MdiArea()->viewport()->rect();
+        const QRect placed = sub->frameGeometry();
+        if (room.width() >= placed.width() && room.height() >= placed.height()) {
+            EXPECT_NEAR(placed.center().x(), room.center().x(), 2);
+            EXPECT_NEAR(placed.center().y(), room.center().y(), 2);
+            EXPECT_TRUE(room.contains(placed));
+        } else {
+            EXPECT_EQ(placed.topLeft(), room.topLeft());
+        }
+        DoTeamWindow();
+        EXPECT_FALSE(ToolWindowVisible(team));
+    }
+    delete team;
+    TeamWindow = nullptr;
+    frame.hide();
     ResetFramework();
 }
 

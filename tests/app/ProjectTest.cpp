@@ -1270,6 +1270,9 @@ TEST_F(NewProjectTest, TheCreatedProjectIsOfferedForOpeningAndItsClassModelsMake
         const BoxRequest &last = boxes.seen.back();
         EXPECT_EQ(last.kind, BoxKind::YesNo);
         EXPECT_NE(last.text.find("PROJECT CREATED"), std::string::npos) << last.text;
+        // The box asks its own question; it does not send the user to a button.
+        EXPECT_EQ(last.text.find("Open Project button"), std::string::npos) << last.text;
+        EXPECT_NE(last.text.find("Open the new project now?"), std::string::npos) << last.text;
         EXPECT_EQ(dialog->ProjectToOpen(), c.opens ? local(folder) + "/" + name.toStdString() + "/Ann.PJ" : "");
         EXPECT_EQ(autoEntry, (std::vector<std::pair<std::string, bool>>{{"CLAS", c.dictionary}}));
     }

@@ -8,6 +8,7 @@
 #include "app/documents/DocumentFileHead.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/documents/FrameDocuments.h"
+#include "app/options/UserList.h"
 #include "app/services/AppHooks.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
@@ -96,6 +97,8 @@ bool TDocument::LockDocument(bool ignorErrors)
     if (fReadOnly && IsFileReadOnly(fFilename))
         return true;
     const QString lockPath = DocumentLocalPath(LockFileName(fFilename));
+    // The lock names this station's user, so that a station kept waiting can say who holds it.
+    platform::setLockHolderName(platform::fromCp1252(StationUserName()));
     auto attempt = [&lockPath] { return platform::takeLock(lockPath) == platform::LockResult::Taken; };
     bool locked = fHoldsLock || attempt();
     for (int tries = 0; tries < kLockRetries && !locked && !TeamMonitorBusy; ++tries) {
@@ -109,7 +112,15 @@ bool TDocument::LockDocument(bool ignorErrors)
                         + " is a folder.  Remove or rename it.";
         showAndClear(kCustomMessage);
     } else if (!locked && IsTeamDocument() && !ignorErrors) {
-        showAndClear(2133);
+        // The user is told who holds the lock (when its record says) and that what was asked for
+        // did not happen, so that nobody takes the refused save or opening for done.
+        std::string text;
+        GetMessageText(2133, text);
+        const std::string holder = platform::toCp1252(platform::lockHolderName(lockPath));
+        if (!holder.empty())
+            text += "  The lock is held by " + holder + ".";
+        CustomMessage = text + "  Nothing was opened, saved or changed; try again once the lock is free.";
+        showAndClear(kCustomMessage);
     }
     if (locked && !fFile) {
         // Only a document with its file open may hold the lock.

@@ -5,6 +5,7 @@
 #include "app/options/AppOptions.h"
 #include "app/options/OptionFile.h"
 #include "platform/CodePage.h"
+#include "platform/FileOps.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/files/Folders.h"
 #include "runtime/text/ShortStrings.h"
@@ -83,4 +84,11 @@ void ShowUserNameDialog()
 {
     TUserNameDlg dialog;
     dialog.exec();
+}
+
+std::string StationUserName()
+{
+    if (AppOptions && !AppOptions->Name.empty())
+        return AppOptions->Name;
+    return platform::toCp1252(platform::loginUserName());
 }

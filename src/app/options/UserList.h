@@ -26,3 +26,8 @@ std::vector<UserRecType> ParseUserList(std::string_view bytes);
 bool CheckUserList();
 // The User Name dialog of the start-up, shown modally.
 void ShowUserNameDialog();
+
+// The name this user's station goes by in team documents and lock files: the option Name, or the
+// login name while no name was given, so that a new user is never a nameless station (two
+// nameless users would share one).
+std::string StationUserName();

@@ -811,11 +811,10 @@ void TNewProjectDlg::GenerateDocuments()
     project->WriteProjectFile();
     project->fConfirmOverwrite = false;
     ProjectFile = nullptr;
-    // The message names the Open Project button; the box offers the opening itself, so the user
-    // need not look for the button.
-    std::string created;
-    GetMessageText(2175, created);
-    CustomMessage = created + MessageSeparator + "Open the new project now?";
+    // The box offers the opening itself, so its text asks instead of sending the user to the Open
+    // Project button.
+    CustomMessage = "PROJECT CREATED" + MessageSeparator + "Your new project documents have been created in "
+                    + ProjectFolderPath + ".  Open the new project now?";
     if (AskYesNo(kCustomMessage))
         fProjectToOpen = ProjectFolderPath + "/" + ProjectFileName;
     LastError = 0;

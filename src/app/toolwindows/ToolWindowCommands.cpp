@@ -87,6 +87,9 @@ void DoTeamWindow()
     toggle(MakeToolWindow(ToolWindowKind::Team), {}, [] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QApplication::restoreOverrideCursor();
+        // Wider than many document areas leave room for at their default place: centred, the
+        // buttons and the date column stay in view.
+        CentreToolWindow(TeamWindow);
         TeamWindow->raise();
         ToolWindowHooks.SetTeamButtons();
     });

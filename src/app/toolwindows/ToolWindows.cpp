@@ -6,6 +6,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -73,6 +74,28 @@ void ShowToolWindow(QWidget *window, const std::function<void()> &whileShowing)
     if (whileShowing)
         whileShowing();
     ShowDialogControls(window);
+}
+
+void CentreToolWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    QWidget *placed = window;
+    QRect room;
+    if (QMdiSubWindow *sub = subWindowOf(window); sub && sub->mdiArea()) {
+        placed = sub;
+        room = sub->mdiArea()->viewport()->rect();
+    } else if (FrameForm) {
+        room = FrameForm->frameGeometry();
+    } else if (const QScreen *screen = window->screen()) {
+        room = screen->availableGeometry();
+    }
+    if (room.isEmpty())
+        return;
+    const QSize size = placed->frameGeometry().size();
+    const int x = room.left() + std::max(0, (room.width() - size.width()) / 2);
+    const int y = room.top() + std::max(0, (room.height() - size.height()) / 2);
+    placed->move(x, y);
 }
 
 QRect GlossaryDialogPlace(int top, int left, int width, int height, const QRect &desktop)

@@ -15,6 +15,9 @@ class QWidget;
 void ShowToolWindow(QWidget *window, const std::function<void()> &whileShowing = {});
 // Makes the window an ordinary window of its own again and hides it.
 void HideToolWindow(QWidget *window);
+// Places a shown tool window in the middle of the main window's document area (of the screen when
+// it has its own window), its top left corner kept inside, so that as much of it as fits is seen.
+void CentreToolWindow(QWidget *window);
 // True while the window is shown, as a child of the main window or on its own.
 bool ToolWindowVisible(const QWidget *window);
 

@@ -231,8 +231,10 @@ bool TDictDoc::ReferencesDocument(const TDocument &document) const
 void TDictDoc::GotoEntryByName(const std::string &showName, const std::string &selectName)
 {
     std::int32_t position = 0;
-    const std::int32_t shown = SearchEntryTree(cut(showName, kKeyStringLength), fState.StartID, false, false,
-                                               fState.CaseSensitive, position);
+    // Callers remember entries by name; the tree is searched by key (capitals unless the
+    // dictionary is case-sensitive), so a name in its own case finds its entry too.
+    const std::int32_t shown = SearchEntryTree(MakeEntryKey(showName, fState.CaseSensitive), fState.StartID, false,
+                                               false, fState.CaseSensitive, position);
     ClearSelectionChain();
     if (shown != 0) {
         EntryEditPending = false;
@@ -244,8 +246,8 @@ void TDictDoc::GotoEntryByName(const std::string &showName, const std::string &s
     }
     ClearSelectionChain();
     if (!selectName.empty()) {
-        const std::int32_t selected = SearchEntryTree(cut(selectName, kKeyStringLength), fState.StartID, false, false,
-                                                      fState.CaseSensitive, position);
+        const std::int32_t selected = SearchEntryTree(MakeEntryKey(selectName, fState.CaseSensitive), fState.StartID,
+                                                      false, false, fState.CaseSensitive, position);
         if (selected != 0)
             AddToSelection(selected);
     }

@@ -61,7 +61,14 @@ public:
     DictListImage *Image() const { return fListImage.data(); }
 
     void Draw() override;
-    void ForceRedraw() override { Draw(); }
+    // The list may have gained or lost rows (another station's entries came in, namespaces were
+    // shown or hidden): the row count and the scroll range follow before the rows are drawn, so
+    // that every drawn row can be clicked and scrolled to.
+    void ForceRedraw() override
+    {
+        UpdateScrollRange();
+        Draw();
+    }
     // A click with the keyboard state of the moment.
     void DoMouseCommand(SPoint point) override;
     // A click at a point of the list image with Shift and Control as given.

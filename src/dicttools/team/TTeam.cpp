@@ -5,6 +5,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TDocument.h"
 #include "app/options/AppOptions.h"
+#include "app/options/UserList.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/storage/DictionaryBlocks.h"
 #include "dictionary/team/TeamSettingsBlocks.h"
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <map>
 #include <string_view>
+#include <utility>
 
 using namespace teamfile;
 
@@ -157,7 +159,7 @@ private:
 TTeam::TTeam(TDictDoc &document) : fDoc(document)
 {
     fKind = document.IsDataDictionary() ? Kind::Dictionary : Kind::Requirements;
-    fMyStationName = Options().Name;
+    fMyStationName = StationUserName();
     fTeamState.NextStation = 1;
     RegisterInStationTable();
 }
@@ -179,11 +181,28 @@ std::string TTeam::readRegion(QIODevice &device, std::int64_t offset, std::int64
     return bytes;
 }
 
+namespace {
+
+TeamWriteObserver &writeObserver()
+{
+    static TeamWriteObserver observer;
+    return observer;
+}
+
+} // namespace
+
+TeamWriteObserver SetTeamWriteObserver(TeamWriteObserver observer)
+{
+    return std::exchange(writeObserver(), std::move(observer));
+}
+
 void TTeam::writeRegion(QIODevice &device, std::int64_t offset, const std::string &bytes) const
 {
     const auto length = static_cast<std::int64_t>(bytes.size());
     if (!device.seek(offset) || device.write(bytes.data(), length) != length)
         WriteFailed = true;
+    if (writeObserver())
+        writeObserver()();
 }
 
 std::string TTeam::packTeamDocState() const
@@ -576,7 +595,9 @@ bool TTeam::WriteData(BinaryStream &out)
     fNewDocument = false;
     fOldStartID = fDoc.fState.StartID;
     fDoc.EntryLockCount = 0;
-    showNumbered(kTeamCreation, false);
+    // Documents made together (a new project, documents from XML) say nothing of each one.
+    if (!GeneratingDocuments)
+        showNumbered(kTeamCreation, false);
     return !out.anyWriteFailed();
 }
 

@@ -36,6 +36,10 @@ using ConsolidationCorrection = std::function<std::string(const std::string &mes
 // returns what was installed before.
 ConsolidationPrompt SetConsolidationPrompt(ConsolidationPrompt prompt);
 ConsolidationCorrection SetConsolidationCorrection(ConsolidationCorrection correction);
+// Called after each region written into an existing team file; tests end a station's process
+// there, as a station ends that is killed while it writes. Returns what was installed before.
+using TeamWriteObserver = std::function<void()>;
+TeamWriteObserver SetTeamWriteObserver(TeamWriteObserver observer);
 // Bytes free on the volume that holds a path; -1 when the volume cannot be asked. Tests replace it.
 using FreeSpaceProbe = std::function<std::int64_t(const std::string &path)>;
 FreeSpaceProbe SetTeamFreeSpaceProbe(FreeSpaceProbe probe);

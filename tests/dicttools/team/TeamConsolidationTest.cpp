@@ -1,11 +1,14 @@
 #include "TeamTestSupport.h"
 
+#include "dictionary/DictFormTestSupport.h"
+
 #include "app/core/AppGlobals.h"
 #include "dicttools/team/TeamMessages.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QScrollBar>
 
 #include <map>
 #include <optional>
@@ -167,6 +170,59 @@ TEST_F(Consolidation, TwoStationsEditingApartAndTogetherEndWithTheSameEntries)
     EXPECT_EQ(entriesOf(*cid), expected);
     EXPECT_EQ(stateIn(file).NextChangeID, 5);
     EXPECT_EQ(team(*cid).StoredChanges()[2].StationID, 2) << "each record names its station";
+}
+
+// A station's window as its user sees it after a save that brought in another station's entries:
+// every row the list draws can be clicked, scrolled to with End and Down, and the entry the user
+// had loaded is loaded again.
+TEST_F(Consolidation, EntriesBroughtInBySaveCanBeSelectedAndTheLoadedEntryStays)
+{
+    dictformtest::FakeForm form; // outlives the document that shows in it
+    const std::string file = created();
+    auto ann = opened(file);
+    ASSERT_TRUE(OpenSucceeded);
+    ann->SetWindowApi(&form);
+    TDictView *view = ann->MakeEntryListView(nullptr);
+    view->Image()->resize(300, ann->RowHeight * 2); // two rows in view: the list must scroll
+    ann->ClearSelectionChain();
+    ann->AddToSelection(ann->FindEntryID("Order"));
+    DoEntryCommand(*ann, kEntryLoadCommand);
+    ASSERT_EQ(form.name, "Order");
+
+    auto bob = opened(file, "Bob Other");
+    ASSERT_TRUE(OpenSucceeded);
+    add(*bob, "Zulu", "Added by Bob\r");
+    add(*bob, "Yankee", "Added by Bob\r");
+    ASSERT_TRUE(save(*bob));
+    ASSERT_TRUE(save(*ann));
+    ASSERT_EQ(ann->fState.NumberOfEntries, 5);
+
+    EXPECT_EQ(form.name, "Order") << "the loaded entry is loaded again";
+    EXPECT_EQ(form.texts.Definition, "Definition of Order\r");
+    EXPECT_EQ(ann->CurrentEntryID, ann->FindEntryID("Order"));
+
+    // Every row: scrolled into view one step at a time with Down, then clicked.
+    const std::vector<std::string> names{"Customer", "Invoice", "Order", "Yankee", "Zulu"};
+    QScrollBar *bar = view->Image()->ScrollBar();
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        if (i > 0)
+            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); // Down
+        const int top = (int(i) - view->ScrollPosition()) * ann->RowHeight + 6;
+        ASSERT_GE(top, 0);
+        ASSERT_LT(top, ann->RowHeight * 2);
+        view->Click(QPoint(60, top + ann->RowHeight / 2), false, false);
+        EXPECT_EQ(form.name, names[i]);
+        EXPECT_EQ(ann->SelectedEntryID, ann->FindEntryID(names[i]));
+    }
+    // End shows the last row, and it is selectable there.
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    const int last = (int(names.size()) - 1 - view->ScrollPosition()) * ann->RowHeight + 6;
+    ASSERT_LT(last, ann->RowHeight * 2);
+    view->Click(QPoint(60, last + ann->RowHeight / 2), false, false);
+    EXPECT_EQ(form.name, "Zulu");
 }
 
 TEST_F(Consolidation, NetChangesWriteContentOncePerEntryAndKeepEveryRecord)
@@ -566,6 +622,91 @@ TEST_F(Consolidation, StationsInProcessesOfTheirOwnKeepEveryChangeAndOutliveEnde
                                                + (round + 1 < kTeamRounds ? " changed\r" : " added\r");
     EXPECT_EQ(entriesOf(*fresh), expected);
     EXPECT_TRUE(fresh->EntryTreeIsSound());
+}
+
+// A station killed while it writes the team file: its process ends after the k-th region of its
+// save, without a word and holding the lock, as `kill -9` ends it. Exit codes: 9 ended as planned,
+// 3 the save finished before that region, 4 the file never opened.
+constexpr const char *kKilledStationVariable = "QV_TEAM_KILLED_STATION";
+
+TEST_F(Consolidation, DISABLED_KilledWhileWriting)
+{
+    const QStringList role = qEnvironmentVariable(kKilledStationVariable).split(QLatin1Char('|'));
+    ASSERT_EQ(role.size(), 2);
+    const int region = role[1].toInt();
+    SetLockRetryWaiter([](int) { ::usleep(3000); });
+    auto doc = opened(role[0].toStdString(), "Killed Station");
+    if (!OpenSucceeded)
+        std::_Exit(4);
+    add(*doc, "Killed" + std::to_string(region), "Added before the kill\r");
+    change(*doc, "Order", "Changed before the kill\r");
+    int written = 0;
+    SetTeamWriteObserver([&written, region] {
+        if (++written == region)
+            std::_Exit(9);
+    });
+    save(*doc);
+    std::_Exit(3);
+}
+
+TEST_F(Consolidation, AStationKilledWhileItWritesLeavesASoundFileThatTheOthersGoOnWith)
+{
+    const std::string file = created();
+    SetLockRetryWaiter([](int) { ::usleep(3000); });
+    std::map<std::string, std::string> expected = entriesOf(*opened(file, "Checker"));
+    ASSERT_TRUE(OpenSucceeded);
+    int killedMidSave = 0;
+    for (int region = 1; region <= 40; ++region) {
+        SCOPED_TRACE(region);
+        QProcess station;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_OUTPUT"})
+            environment.remove(QLatin1String(name));
+        environment.insert(QLatin1String(kKilledStationVariable),
+                           QString::fromStdString(file) + QLatin1Char('|') + QString::number(region));
+        station.setProcessEnvironment(environment);
+        station.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        station.setStandardOutputFile(QProcess::nullDevice());
+        station.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--gtest_filter=Consolidation.DISABLED_KilledWhileWriting"),
+                       QStringLiteral("--gtest_also_run_disabled_tests")});
+        ASSERT_TRUE(station.waitForFinished(120'000));
+        ASSERT_TRUE(station.exitCode() == 9 || station.exitCode() == 3) << station.exitCode();
+        const bool finished = station.exitCode() == 3;
+        killedMidSave += finished ? 0 : 1;
+
+        // The next station takes the dead station's lock over and finds a sound file: every entry
+        // of the saves before, each once; of the killed save at most its own changes.
+        boxes.clear();
+        auto checker = opened(file, "Checker");
+        ASSERT_TRUE(OpenSucceeded);
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        EXPECT_TRUE(checker->EntryTreeIsSound());
+        std::map<std::string, std::string> found = entriesOf(*checker);
+        EXPECT_EQ(checker->fState.NumberOfEntries, std::int32_t(found.size()));
+        const std::string killed = "Killed" + std::to_string(region);
+        if (finished) {
+            EXPECT_EQ(found.count(killed), 1u);
+        }
+        const std::string order = found["Order"];
+        EXPECT_TRUE(order == expected["Order"] || order == "Changed before the kill\r") << order;
+        found.erase(killed);
+        found["Order"] = expected["Order"];
+        EXPECT_EQ(found, expected);
+
+        // It saves a change of its own, and a station opening afterwards has it all.
+        add(*checker, "Check" + std::to_string(region), "After the kill\r");
+        ASSERT_TRUE(save(*checker));
+        expected = entriesOf(*checker);
+        checker.reset();
+        auto fresh = opened(file, "Fresh");
+        ASSERT_TRUE(OpenSucceeded);
+        EXPECT_EQ(entriesOf(*fresh), expected);
+        EXPECT_TRUE(fresh->EntryTreeIsSound());
+        if (finished)
+            break;
+    }
+    EXPECT_GT(killedMidSave, 3) << "a save writes several regions";
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "TeamTestSupport.h"
 
+#include "app/core/TDocument.h"
 #include "app/services/DocumentServices.h"
+#include "platform/CodePage.h"
+#include "platform/FileOps.h"
 #include "runtime/files/TMyFileStream.h"
 
 using namespace doctest;
@@ -335,6 +338,35 @@ TEST_F(TeamFile, TheFirstSaveLaysOutTheWholeFile)
         freeBytes += le32(stored, std::size_t(i) * 8 + 4);
     }
     EXPECT_EQ(freeBytes, 1000000 - used);
+}
+
+// A new user has given no name yet: the station takes the login name, so that the file never
+// records a nameless station. Documents made together (a new project) show no creation box.
+TEST_F(TeamFile, ANewUsersStationHasTheLoginNameAndBatchCreationSaysNothing)
+{
+    const std::string login = platform::toCp1252(platform::loginUserName());
+    ASSERT_FALSE(login.empty());
+    struct Case {
+        const char *file;
+        bool generating;
+        bool boxShown;
+    };
+    for (const Case &c : {Case{"Alone.tdd", false, true}, Case{"InAProject.tdd", true, false}}) {
+        SCOPED_TRACE(c.file);
+        auto doc = newTeam("");
+        EXPECT_EQ(team(*doc).MyStationName(), login);
+        doc->AddEntry("Order");
+        boxes.clear();
+        GeneratingDocuments = c.generating;
+        WriteFailed = false;
+        doc->SaveAsFile(path(c.file), false);
+        GeneratingDocuments = false;
+        EXPECT_FALSE(WriteFailed);
+        EXPECT_EQ(shown("TEAM DOCUMENT CREATION"), c.boxShown);
+        const TeamDocState s = stateIn(path(c.file));
+        EXPECT_EQ(s.NextStation, 2);
+        EXPECT_EQ(s.StationTable[0].UserName, login.substr(0, 20));
+    }
 }
 
 TEST_F(TeamFile, ASecondStationLoadsEveryEntryAndRegistersByName)
@@ -679,6 +711,8 @@ TEST_F(TeamFile, OpeningWhileAnotherStationHoldsTheLockFailsAndLeavesTheFileAlon
     auto bob = opened(file, "Bob Other");
     EXPECT_FALSE(OpenSucceeded);
     EXPECT_TRUE(shown("This Team document is currently locked by another user."));
+    EXPECT_TRUE(shown("The lock is held by Ann Example.")) << "the holder is named";
+    EXPECT_TRUE(shown("Nothing was opened, saved or changed"));
     EXPECT_EQ(boxes.size(), 1u) << "one message says why";
     EXPECT_TRUE(readAt(file, 0, 1 << 20) == before);
     team(*ann).WriteCommon(false);

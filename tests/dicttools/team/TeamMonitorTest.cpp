@@ -8,11 +8,17 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -299,6 +305,117 @@ TEST_F(TeamWindowForm, HistoryIsShownOnlyWhereOneWasKept)
     ASSERT_EQ(histories.size(), 1u);
     EXPECT_EQ(histories[0].first, "Invoice");
     EXPECT_EQ(histories[0].second[1], "Definition of Invoice\r");
+}
+
+// The Team window's Status, Message and Purge with the other user's station in a process of its
+// own, polling as the idle loop does. The peer publishes its status, shows the message it gets,
+// and once the file was purged finds its next save refused in the purging user's name.
+// Exit codes: 3 as planned, 4 the file never opened, 5 the save after the purge was not refused,
+// 6 nothing came in time.
+constexpr const char *kTeamPeerVariable = "QV_TEAM_WINDOW_PEER";
+const char *const kPeerStatus = "Plan.ERD, Shared.tdd";
+
+TEST_F(TeamWindowForm, DISABLED_Peer)
+{
+    const std::string file = qEnvironmentVariable(kTeamPeerVariable).toStdString();
+    SetLockRetryWaiter([](int) { ::usleep(3000); });
+    auto bob = station(file, "Bob Other");
+    if (!OpenSucceeded)
+        std::_Exit(4);
+    bool messaged = false;
+    const QDeadlineTimer deadline(120'000);
+    while (!deadline.hasExpired()) {
+        team(*bob).SetUserStatus(kPeerStatus); // published by the next update poll
+        cycle(*bob);
+        if (!messaged && shown("Ann Example sent message \"Lunch at one?\"")) {
+            messaged = true;
+            static_cast<void>(QFile(QString::fromStdString(file + ".messaged")).open(QIODevice::WriteOnly));
+        }
+        if (QFileInfo::exists(QString::fromStdString(file + ".purged"))) {
+            TDDEntry *e = bob->AddEntry("After the purge");
+            team(*bob).AddChangeRec(DictionaryTeamApi::kAdded, e->ID);
+            bob->BumpChangeCount();
+            boxes.clear();
+            bob->Save1Click();
+            const bool refused = shown("Save not allowed due to purge command or document reference change by user, "
+                                       "Ann Example");
+            std::_Exit(!messaged ? 6 : refused ? 3 : 5);
+        }
+        ::usleep(20000);
+    }
+    std::_Exit(6);
+}
+
+TEST_F(TeamWindowForm, StatusMessageAndPurgeReachAStationInAnotherProcess)
+{
+    const std::string file = created();
+    SetLockRetryWaiter([](int) { ::usleep(3000); });
+    auto ann = station(file, "Ann Example");
+    QProcess peer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_OUTPUT"})
+        environment.remove(QLatin1String(name));
+    environment.insert(QLatin1String(kTeamPeerVariable), QString::fromStdString(file));
+    peer.setProcessEnvironment(environment);
+    peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    peer.setStandardOutputFile(QProcess::nullDevice());
+    peer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=TeamWindowForm.DISABLED_Peer"),
+                                                         QStringLiteral("--gtest_also_run_disabled_tests")});
+    const auto finish = [&peer] {
+        if (peer.state() != QProcess::NotRunning) {
+            peer.kill();
+            peer.waitForFinished();
+        }
+    };
+
+    // Ann's window lists Bob once his station is seen moving.
+    TTeamForm form;
+    int bobRow = -1;
+    for (const QDeadlineTimer deadline(120'000); bobRow < 0 && !deadline.hasExpired(); ::usleep(20000)) {
+        cycle(*ann);
+        form.RefreshFor(ann.get(), nullptr);
+        for (std::size_t i = 0; i < form.StationRows().size(); ++i)
+            if (form.StationRows()[i].UserName == "Bob Other")
+                bobRow = int(i);
+    }
+    if (bobRow < 0)
+        finish();
+    ASSERT_GE(bobRow, 0) << "the other station never showed as active";
+
+    // Status: what Bob's station published.
+    form.StationListBox->setCurrentRow(bobRow);
+    form.ListBoxClick(form.StationListBox);
+    boxes.clear();
+    for (const QDeadlineTimer deadline(60'000); !shown(kPeerStatus) && !deadline.hasExpired(); ::usleep(20000))
+        form.StatusBtnClick();
+    EXPECT_TRUE(shown(std::string("Bob Other is using documents: ") + kPeerStatus));
+
+    // Message: to the selected user; his station shows it.
+    const TeamMessageDialog previous = SetTeamMessageDialog([] {
+        return TeamMessageAnswer{TeamMessageAnswer::SelectedUser, "Lunch at one?"};
+    });
+    form.MessageBtnClick();
+    SetTeamMessageDialog(previous);
+    const QString messaged = QString::fromStdString(file + ".messaged");
+    for (const QDeadlineTimer deadline(60'000); !QFileInfo::exists(messaged) && !deadline.hasExpired();)
+        ::usleep(20000);
+    EXPECT_TRUE(QFileInfo::exists(messaged)) << "the message never reached the other station";
+
+    // Purge: Ann's save empties the change records and stops Bob's next save.
+    team(*ann).AddChangeRec(DictionaryTeamApi::kChanged, ann->FindEntryID("Order"));
+    ann->BumpChangeCount();
+    form.RefreshFor(ann.get(), nullptr);
+    form.DDChgRecListBox->setCurrentRow(0);
+    form.ListBoxClick(form.DDChgRecListBox);
+    boxes.clear();
+    form.PurgeBtnClick();
+    EXPECT_EQ(stateIn(file).NextChangeID, 1);
+    EXPECT_EQ(stateIn(file).NextStation, 2);
+    static_cast<void>(QFile(QString::fromStdString(file + ".purged")).open(QIODevice::WriteOnly));
+    EXPECT_TRUE(peer.waitForFinished(120'000));
+    EXPECT_EQ(peer.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(peer.exitCode(), 3);
+    finish();
 }
 
 } // namespace
