@@ -6,6 +6,7 @@
 #include "apps/FirstStartQuestions.h"
 #include "apps/WiredProgram.h"
 #include "apps/TemporaryProgramHome.h"
+#include "support/ProgramStarts.h"
 #include "support/TestSupport.h"
 
 #include "app/core/AppGlobals.h"
@@ -534,6 +535,8 @@ TEST(DataFlowWalk, TheSampleReportScriptsRunAndTheirLinksResolve)
             matrix = form;
     ASSERT_NE(matrix, nullptr);
     QString listed;
+    // The report is shown in the chosen browser; the start is recorded rather than made.
+    qvtest::RecordedProgramStarts started;
     walk.withDialogs([matrix] { matrix->ReportBtnClick(); },
                      [&listed](QDialog &dialog) {
                          if (auto *list = dialog.findChild<QListWidget *>())
@@ -550,6 +553,10 @@ TEST(DataFlowWalk, TheSampleReportScriptsRunAndTheirLinksResolve)
     EXPECT_TRUE(html.contains("TakeOrdersQuickly")) << html.toStdString();
     EXPECT_TRUE(html.contains("<th>Priority</th>")) << html.toStdString();
     EXPECT_EQ(unresolved(page), QStringList{}) << html.toStdString();
+    const std::vector<qvtest::ProgramStart> starts = started.starts();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].program, QStringLiteral("/bin/true"));
+    EXPECT_TRUE(starts[0].arguments.contains(page)) << starts[0].describe();
 }
 
 // A new state model's table window comes to the front when it is made, not behind the diagram

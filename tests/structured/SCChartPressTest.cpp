@@ -8,6 +8,7 @@
 
 #include "app/clipboard/PrivateClipboard.h"
 #include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
 #include "app/options/AppOptions.h"
 #include "diagram/dialogs/TNoDataDlg.h"
@@ -248,8 +249,13 @@ TEST_F(SCChartPressTest, LibraryLinksAreSwitchedByTheirMenuItemAndHiddenOnesCann
     ASSERT_NE(link, nullptr);
     ASSERT_TRUE(link->fLibraryLink);
     const SPoint middle{top->fPos.X, static_cast<std::int16_t>((top->fPos.Y + lib->fPos.Y) / 2)};
+    // The item belongs to the structure models, which a new installation's options leave hidden.
+    Options().ShowStructureModels = true;
+    ASSERT_NE(App, nullptr);
+    App->SetVisibleFeatures();
     QAction *item = FrameForm->MenuItemForCommand(865);
     ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isVisible());
 
     doc->Rec.ShowLibLinks = false;
     view->DoSetupMenus();
@@ -395,9 +401,13 @@ TEST_F(SCChartPressTest, NoAssociatedDataMakesTheChosenChildDiagramOrFile)
         form.SetChoice(answer);
         return 1;
     });
+    // A new module explodes into its description only; the notes leave that as it is.
+    const std::int16_t plain = module->fExplosionType;
+    EXPECT_NE(plain, kDesignExplosion);
     doubleClick(*module, module->fPos);
     EXPECT_EQ(opened, std::vector<std::string>{"notes Read"});
-    EXPECT_EQ(module->fExplosionType, kNoExplosion);
+    EXPECT_EQ(module->fExplosionType, plain);
+    EXPECT_EQ(module->fChildDgm, 0);
 
     answer = NoDataChoice::ChildDiagram;
     doubleClick(*module, module->fPos);
