@@ -641,8 +641,8 @@ TEST_F(ClassModelGeneration, ADataModelDrawnAsAUserDrawsItGivesTablesAndAnEnforc
     const std::size_t createCustomer = script.find("CREATE TABLE CUSTOMER");
     ASSERT_NE(createCustomer, std::string::npos) << script;
     EXPECT_LT(createCustomer, script.find("CREATE TABLE ORDERS")) << script;
-    // The file keeps one line feed per line end.
-    EXPECT_TRUE(contains(script, "CONSTRAINT PLACES FOREIGN KEY (CUST_ID) REFERENCES CUSTOMER\n\tON DELETE CASCADE"))
+    // Written files end their lines with CR LF.
+    EXPECT_TRUE(contains(script, "CONSTRAINT PLACES FOREIGN KEY (CUST_ID) REFERENCES CUSTOMER\r\n\tON DELETE CASCADE"))
         << script;
 
     if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
