@@ -641,8 +641,8 @@ TEST_F(ClassModelGeneration, ADataModelDrawnAsAUserDrawsItGivesTablesAndAnEnforc
     const std::size_t createCustomer = script.find("CREATE TABLE CUSTOMER");
     ASSERT_NE(createCustomer, std::string::npos) << script;
     EXPECT_LT(createCustomer, script.find("CREATE TABLE ORDERS")) << script;
-    // The file keeps one line feed per line end.
-    EXPECT_TRUE(contains(script, "CONSTRAINT PLACES FOREIGN KEY (CUST_ID) REFERENCES CUSTOMER\n\tON DELETE CASCADE"))
+    // Written files end their lines with CR LF.
+    EXPECT_TRUE(contains(script, "CONSTRAINT PLACES FOREIGN KEY (CUST_ID) REFERENCES CUSTOMER\r\n\tON DELETE CASCADE"))
         << script;
 
     if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
@@ -1480,70 +1480,6 @@ TEST_F(ClassModelGeneration, OperationsMadeUnderCppKeepTheirSignaturesInJavaAndC
     EXPECT_TRUE(askedAbout("OPERATIONS WITHOUT A SIGNATURE"));
     EXPECT_TRUE(askedAbout("Cart.merge"));
     EXPECT_FALSE(askedAbout("Cart.addItem"));
-}
-
-// The model a new user draws (classes, a generalization and an association whose relation entries
-// have no ends yet, members made under C/C++) switched to Ada: the classes are the kind their Ada
-// dialog shows, the relations are no duplicates of each other, a class whose members lack their
-// Ada details gets no file and is named with them, and what is written GNAT compiles, a child
-// package in GNAT's file name.
-TEST_F(ClassModelGeneration, ADrawnModelSwitchedToAdaGivesUnitsGnatAcceptsOrNamesWhatToAdd)
-{
-    language(codelanguage::Cpp);
-    TEntity *customer = classBox("Customer", true, entrykind::Class, "Customer'name");
-    entry("Customer'name", entrykind::Attribute, {}, {{"DataType", "std::string"}, {"Access", "public"}});
-    TEntity *vip = classBox("VipCustomer", true);
-    TEntity *order = classBox("Order", true, entrykind::Class, {}, {"Order.addItem"});
-    entry("Order.addItem", entrykind::Operation, {},
-          {{"DataType", "void"}, {"Arguments", "int quantity"}, {"Access", "public"}});
-    references(*vip, *customer, "Upgrades");
-    references(*order, *customer, "Places");
-    constexpr std::uint32_t relationKind = 0x4;
-    entry("Upgrades", relationKind);
-    entry("Places", relationKind);
-
-    language(codelanguage::Ada);
-    settings().ClassFileSuffix = ".ads";
-    settings().BodyFileSuffix = ".adb";
-    settings().SameClassAndBodyFile = false;
-    dictionary->fDefaults.SeparateOperationFiles = false;
-    dictionary->fDefaults.GenerateCodeSelected = false;
-    SetEntryDetailValue(*dictionary, dictionary->FindEntryID("Customer"), codefield::Alias, "Shop");
-    SetEntryDetailValue(*dictionary, dictionary->FindEntryID("Order"), codefield::Alias, "Shop.Orders");
-    dictionary->AdaValidationPending = true;
-    answers = {BoxAnswer::Yes}; // validate the design
-    steps = {pressButton("OKBtn")};
-    run(TERDGenerateCode::kBatch);
-    EXPECT_EQ(dialogsShown, 1) << "Batch shows the Ada generation dialog";
-    EXPECT_TRUE(askedAbout("Package relationships should be validated"));
-    EXPECT_FALSE(askedAbout("unsupported type"));
-    EXPECT_FALSE(askedAbout("Duplicate relationships"));
-    EXPECT_TRUE(askedAbout("ADA CODE NOT WRITTEN"));
-    EXPECT_TRUE(askedAbout("Customer: Customer'name"));
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("shop.ads"))));
-    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("vipcustomer.ads"))));
-    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("shop-orders.ads"))));
-    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("shop-orders.adb"))));
-    for (const QString &file : QDir(QString::fromStdString(path(""))).entryList({"*.ad?"}, QDir::Files))
-        EXPECT_FALSE(contains(readFile(path(file.toStdString())), "INCOMPLETE CODE")) << file.toStdString();
-
-    // The user gives the attribute its Ada details, as its Ada dialog stores them.
-    const std::int32_t name = dictionary->FindEntryID("Customer'name");
-    for (const auto &[field, value] : std::vector<std::pair<int, std::string>>{{codefield::Constraint, "Object"},
-                                                                               {codefield::Qualify, "variable"},
-                                                                               {codefield::DataType, "Integer"},
-                                                                               {codefield::Access, "public"}})
-        SetEntryDetailValue(*dictionary, name, field, value);
-    asked.clear();
-    steps = {pressButton("OKBtn")};
-    run(TERDGenerateCode::kBatch);
-    EXPECT_FALSE(askedAbout("ADA CODE NOT WRITTEN")) << (asked.empty() ? "" : asked.back());
-    EXPECT_TRUE(contains(readFile(path("shop.ads")), "package Shop is")) << readFile(path("shop.ads"));
-    if (QStandardPaths::findExecutable(QStringLiteral("gnatmake")).isEmpty())
-        GTEST_SKIP() << "gnatmake is not installed (scripts/setup.sh installs gnat)";
-    std::string messages;
-    EXPECT_EQ(runOn(QStringLiteral("gnatmake"), {"-gnatc", "-q"}, path("shop-orders.adb"), messages), 0) << messages;
-    EXPECT_EQ(runOn(QStringLiteral("gcc"), {"-c", "-gnatc"}, path("vipcustomer.ads"), messages), 0) << messages;
 }
 
 } // namespace classmodelgenerationtest

@@ -309,8 +309,7 @@ void TERDDoc::DoSetupMenus()
     if (type == "CLAS" && (classNotation || Method == Notation::InformationEngineering)) {
         enableHooked(537, language != 6);
         enableHooked(547, (language >= 1 && language <= 4) || language == 6 || language == 11 || language == 13);
-        // Ada's batch writes the packages of the classes its dialog chooses, as Class Unit does.
-        enableHooked(542, IsClassCodeLanguageCode(language) || language == 6 || language == 8);
+        enableHooked(542, IsClassCodeLanguageCode(language) || language == 8);
         // Class unit code is written only for a class whose namespace allows generating code.
         const bool generates = SelectedNamespaceAccess(*this) == kAccessGenerate;
         if (language != 6) {

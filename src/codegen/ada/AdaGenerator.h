@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 class TDataDoc;
 
@@ -17,10 +16,6 @@ class TDataDoc;
 // incomplete ends with "*** INCOMPLETE CODE ***".
 void GenerateAdaCode(TDataDoc &dictionary, std::int32_t entryID, std::int16_t fragment, const std::string &fileName,
                      CharBlock &output);
-
-// The entries that the last Ada text generated found missing or incomplete (its "*** INCOMPLETE
-// CODE ***"), in the order met; empty when that text was complete.
-const std::vector<std::string> &LastIncompleteAdaNames();
 
 // Registers the generator for language code 6.
 void RegisterAdaGenerator();

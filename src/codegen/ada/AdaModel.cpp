@@ -1,7 +1,6 @@
 #include "codegen/ada/AdaModel.h"
 
 #include "codegen/driver/CodeOutput.h"
-#include "codegen/driver/GenerateEntryCode.h"
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
@@ -87,38 +86,7 @@ AdaEntry ReadAdaEntry(TDataDoc &dictionary, std::int32_t id)
     e.Property = dictionary.GetDetailValue(f::Property);
     e.When = dictionary.GetDetailValue(f::When);
     e.Directives = dictionary.GetDetailValue(f::Directives);
-    // What the Ada dialogs show for details not given under Ada is what the entry is: a class
-    // without a kind is a "Simple" one, and an operation made in another language (no Ada details
-    // at all) a "Standard" public one.
-    const auto kind = static_cast<std::uint32_t>(entry->Type);
-    if ((kind & entrykind::ClassLike) != 0) {
-        e.Constraint = AdaClassKind(e.Constraint);
-    } else if ((kind & entrykind::Operation) != 0
-               && entry->Definition.str().find("#" + LanguageDetailsName(codelanguage::Ada) + "Details")
-                      == std::string::npos) {
-        e.Constraint = "Standard";
-        e.Access = "public";
-    }
     return e;
-}
-
-std::string AdaClassKind(const std::string &stored)
-{
-    static const char *const kinds[] = {"Simple",
-                                        "Formal Parameterized",
-                                        "Actual Parameterized",
-                                        "Aggregate",
-                                        "Meta",
-                                        "Utility",
-                                        "Interface",
-                                        "Component",
-                                        "FORM"};
-    if (stored.empty())
-        return "Simple";
-    for (const char *kind : kinds)
-        if (sameNoCase(stored, kind))
-            return kind;
-    return stored;
 }
 
 std::string AdaPackageName(const AdaEntry &cls)

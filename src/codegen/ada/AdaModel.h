@@ -40,13 +40,7 @@ struct AdaEntry {
     std::string Name;
     std::string Constraint, Access, DataType, Qualify, Reference, Alias, Physical, Property, When, Directives;
 };
-// A class's kind is read as its Ada dialog shows it, an operation's kind and access likewise.
 AdaEntry ReadAdaEntry(TDataDoc &dictionary, std::int32_t id);
-
-// The kind of an Ada class as its dialog shows the stored kind: none is "Simple", the dialog's
-// first kind; one of the dialog's kinds in its stored spelling ("Simple", ..., "FORM"), matched
-// without case; any other text stays as it is (and is refused by the design validation).
-std::string AdaClassKind(const std::string &stored);
 
 // The package a class becomes: its "Package Name" detail (Alias), else its name without namespace
 // prefix. The package's files are named after it, as Ada compilers look units up by that name.

@@ -14,8 +14,6 @@ class AdaWriter {
 public:
     AdaWriter(TDataDoc &dictionary, CharBlock &output, const std::string &fileName);
     void Generate(std::int32_t classID, std::int16_t fragment);
-    // The entries the text found missing or incomplete, in the order met.
-    const std::vector<std::string> &MissingNames() const { return missingNames; }
 
     // A class and the classes it contains by value, each with the member of the enclosing
     // package it follows (`When`) and the export at the enclosing end.

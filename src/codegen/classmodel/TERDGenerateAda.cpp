@@ -1,4 +1,3 @@
-#include "codegen/ada/AdaGenerator.h"
 #include "codegen/ada/AdaModel.h"
 #include "codegen/ada/AdaValidation.h"
 #include "codegen/classmodel/GeneratedCodeFiles.h"
@@ -16,7 +15,6 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
 
-#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -57,61 +55,6 @@ bool sameAssociation(const AssociationTexts &a, const AssociationTexts &b)
     return a.Object1 == b.Object2 && a.Object2 == b.Object1 && a.Relation1 == b.Relation2 && a.Relation2 == b.Relation1
            && a.Export1 == b.Export2 && a.Export2 == b.Export1 && a.Multiplicity1 == b.Multiplicity2
            && a.Multiplicity2 == b.Multiplicity1;
-}
-
-// The file name of a package: lower case, as Ada compilers look units up; with GNAT's suffixes the
-// dots of a child package's name become hyphens ("Parent.Child" is "parent-child.ads"), which is
-// the name GNAT looks for.
-std::string packageFileName(const std::string &package, const std::string &suffix)
-{
-    std::string name = lowered(package);
-    const std::string kind = lowered(suffix);
-    if (kind == ".ads" || kind == ".adb")
-        std::replace(name.begin(), name.end(), '.', '-');
-    return cut(name + suffix, kPathChars);
-}
-
-constexpr const char *kIncompleteMark = "*** INCOMPLETE CODE ***";
-
-// Generates one part of a class into the block; the names of the entries it found missing or
-// incomplete are added to `incomplete`.
-void generatePart(TDataDoc &dd, const std::string &className, std::int16_t part, const std::string &path,
-                  CharBlock &block, std::vector<std::string> &incomplete)
-{
-    const std::size_t before = block.size();
-    GenerateEntryCode(dd, className, part, 0, 0, path, block);
-    if (block.find(kIncompleteMark, before) == std::string::npos)
-        return;
-    for (const std::string &name : LastIncompleteAdaNames())
-        if (std::find(incomplete.begin(), incomplete.end(), name) == incomplete.end())
-            incomplete.push_back(name);
-    if (incomplete.empty())
-        incomplete.push_back(className);
-}
-
-std::string joined(const std::vector<std::string> &names)
-{
-    std::string text;
-    for (const std::string &name : names)
-        text += (text.empty() ? "" : ", ") + name;
-    return text;
-}
-
-// One item a line, as many as a message has room for, then how many are left out.
-std::string linesOf(const std::vector<std::string> &items)
-{
-    constexpr std::size_t kRoom = 600;
-    std::string text;
-    std::size_t shown = 0;
-    for (const std::string &item : items) {
-        if (shown > 0 && text.size() + item.size() + 1 > kRoom)
-            break;
-        text += "\r" + item;
-        ++shown;
-    }
-    if (shown < items.size())
-        text += "\r... and " + std::to_string(items.size() - shown) + " more";
-    return text;
 }
 
 // The kinds of class whose package has a body of its own.
@@ -162,7 +105,6 @@ void TERDGenerateCode::GenerateAdaFiles()
         return;
     const LanguageSettingsRec &settings = *dd.LanguageSettings(codelanguage::Ada);
     const bool combined = settings.SameClassAndBodyFile;
-    std::vector<std::string> notWritten;
     LoadFunctionHeader(dd);
     for (const ListedClass &listed : fClasses) {
         if (GenerationStopped)
@@ -172,10 +114,10 @@ void TERDGenerateCode::GenerateAdaFiles()
         const AdaEntry cls = ReadAdaEntry(dd, listed.EntryID);
         // The files carry the package's name, which is what an Ada compiler looks for; a
         // specification that holds the body as well takes the body's suffix.
-        const std::string package = AdaPackageName(cls);
-        const std::string specName = packageFileName(package,
-                                                     combined ? settings.BodyFileSuffix : settings.ClassFileSuffix);
-        const std::string bodyName = packageFileName(package, settings.BodyFileSuffix);
+        const std::string package = lowered(AdaPackageName(cls));
+        const std::string specName = cut(package + (combined ? settings.BodyFileSuffix : settings.ClassFileSuffix),
+                                         kPathChars);
+        const std::string bodyName = cut(package + settings.BodyFileSuffix, kPathChars);
         if (!CheckCodeFileName(specName) || (!combined && !CheckCodeFileName(bodyName)))
             continue;
         const std::string folder = ClassFolder(listed.EntryID);
@@ -185,8 +127,7 @@ void TERDGenerateCode::GenerateAdaFiles()
         CharBlock spec;
         LoadFileHeader(dd, spec);
         ExpandTemplateMacros(dd, spec, 0, listed.Name, specPath, listed.EntryID);
-        std::vector<std::string> incomplete;
-        generatePart(dd, listed.Name, kClassDeclaration, specPath, spec, incomplete);
+        GenerateEntryCode(dd, listed.Name, kClassDeclaration, 0, 0, specPath, spec);
         if (GenerationStopped)
             break;
 
@@ -201,16 +142,10 @@ void TERDGenerateCode::GenerateAdaFiles()
             }
             CharBlock &bodyBlock = combined ? spec : body;
             const std::size_t before = bodyBlock.size();
-            generatePart(dd, listed.Name, kOperationBodies, combined ? specPath : bodyPath, bodyBlock, incomplete);
+            GenerateEntryCode(dd, listed.Name, kOperationBodies, 0, 0, combined ? specPath : bodyPath, bodyBlock);
             hasBody = bodyBlock.size() > before;
             if (GenerationStopped)
                 break;
-        }
-        // A package the compiler would reject is not written as if it were done: the user is told
-        // what it lacks instead.
-        if (!incomplete.empty()) {
-            notWritten.push_back(WithoutNamespace(listed.Name) + ": " + joined(incomplete));
-            continue;
         }
 
         bool replaceAgreed = false;
@@ -235,10 +170,4 @@ void TERDGenerateCode::GenerateAdaFiles()
         }
     }
     ReleaseFunctionHeader(dd);
-    if (!notWritten.empty())
-        ShowCodeGenerationMessage("ADA CODE NOT WRITTEN" + MessageSeparator
-                                  + "No files for these classes: the entries named after each are missing, or lack "
-                                    "their Ada details (an attribute's kind, an operation's details):"
-                                  + linesOf(notWritten)
-                                  + "\r\rOpen each with Ada as the language, set its details and choose Done.");
 }

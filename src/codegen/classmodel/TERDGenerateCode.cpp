@@ -477,8 +477,10 @@ void TERDGenerateCode::RunBatchDialog()
             && dd.fDefaults.GenerateCodeNewDoc)
             AddToOpenList(path);
         // The one-button dialog (SQL and the like) comes back after every run until Done; the
-        // header-and-body dialog stops after its single Generate Code.
-        if (result == 1 || result == 2 || (result == 7 && headerAndBody && languageSettings(dd).SameClassAndBodyFile))
+        // header-and-body dialog stops after its single Generate Code, unless the user cancelled
+        // saving it, when it comes back for another choice.
+        if (result == 1 || result == 2
+            || (result == 7 && headerAndBody && languageSettings(dd).SameClassAndBodyFile && !path.empty()))
             break;
         if (result != 4 && result != 6 && result != 7)
             break;
