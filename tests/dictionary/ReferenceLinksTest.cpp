@@ -15,6 +15,7 @@
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
 #include "shapes/base/TDgmShape.h"
+#include "support/ProgramStarts.h"
 
 #include <QTemporaryDir>
 
@@ -175,13 +176,18 @@ TEST_F(ReferenceLinks, ACustomApplicationGetsAFileOfTheProjectFolderOrNothingIsR
     ParsedEntryReference reference;
     reference.number = -102;
     reference.target = "layout.txt";
+    qvtest::RecordedProgramStarts starts;
     OpenParsedReference(dictionary, reference);
     EXPECT_EQ(boxes.count(), 0u);
+    ASSERT_EQ(starts.starts().size(), 1u);
+    EXPECT_EQ(starts.starts()[0].program, QStringLiteral("/bin/true"));
+    EXPECT_EQ(starts.starts()[0].arguments, QStringList{project.filePath(QStringLiteral("layout.txt"))});
 
     reference.target = "missing.txt";
     OpenParsedReference(dictionary, reference);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_NE(boxes.last().text.find("TARGET NOT FOUND"), std::string::npos);
+    EXPECT_EQ(starts.starts().size(), 1u); // nothing more is run
 }
 
 TEST_F(ReferenceLinks, AStateCellNeedsTheStateModels)

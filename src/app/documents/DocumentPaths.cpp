@@ -1,5 +1,6 @@
 #include "app/documents/DocumentPaths.h"
 
+#include "platform/CharacterReferences.h"
 #include "platform/FileNameText.h"
 #include "runtime/messages/MsgB.h"
 #include "platform/FileOps.h"
@@ -20,9 +21,11 @@ bool RecordDocumentPath(const std::string &path, const std::string &field, std::
 
 void ReportPathNotRecorded(const std::string &path, const std::string &field)
 {
+    // The message names the path as the field would have written it, each letter it lacks as "?",
+    // which is what the user is asked to rename.
     CustomMessage = "PATH NOT RECORDED" + MessageSeparator + field
                     + " records paths in Windows-1252, which cannot write every character of "
-                    + platform::fileNameInMessage(path)
+                    + platform::toCp1252Plain(platform::fileNameToQString(path))
                     + " (\"?\" stands for those).  It has been left out: to record it, rename the file or the "
                       "folders holding it.";
     LastError = kCustomMessage;
