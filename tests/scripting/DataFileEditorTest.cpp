@@ -166,7 +166,8 @@ TEST_F(DataFileEditor, GrowingKeepsValuesShrinkingDropsTheTailAndEmptyElementsKe
 }
 
 // One too-large dimension is reported once: not at each key while it is typed, and not again when
-// the field is left or the next field is.
+// the field is left or the next field is. Each size is one a dimension can hold; the last two keys
+// each give a product beyond the grid.
 TEST_F(DataFileEditor, ATooLargeDimensionIsReportedOnce)
 {
     TDataFileEditorDlg editor;
@@ -175,7 +176,7 @@ TEST_F(DataFileEditor, ATooLargeDimensionIsReportedOnce)
     editor.ArrayRadio->click();
     boxes.clear();
     QString typed;
-    for (const QChar key : QStringLiteral("300000")) {
+    for (const QChar key : QStringLiteral("300,30000")) {
         typed += key;
         editor.SizeEdit->setText(typed);
         emit editor.SizeEdit->textEdited(typed);

@@ -5,12 +5,16 @@
 // without an order between them.
 #include "classmodel/ClassFrameSupport.h"
 
+#include "app/clipboard/PrivateClipboard.h"
+#include "app/clipboard/TClipboardForm.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/documents/FrameDocuments.h"
 #include "app/options/AppOptions.h"
+#include "app/services/ToolWindowServices.h"
 #include "classmodel/window/TERDForm.h"
 #include "diagram/services/DiagramCommandServices.h"
+#include "dictionary/model/TDictDoc.h"
 #include "diagram/view/DiagramWidget.h"
 #include "runtime/messages/MsgB.h"
 #include "scripting/run/ReportRun.h"
@@ -79,6 +83,9 @@ protected:
         o.ImageFormat = 3;
         o.ScriptPath = (root.path() + "/Scripts").toStdString();
         QDir().mkpath(root.path() + "/Scripts");
+        // The diagrams' pictures are drawn through the program's clipboard window, as in the program.
+        clipboard = new TClipboardForm;
+        ClipboardWindow = clipboard;
         previousBoxes = SetMessageBoxHandler([this](const BoxRequest &request) {
             boxes.push_back(request);
             return BoxAnswer::Yes;
@@ -90,6 +97,14 @@ protected:
         ASSERT_NE(form, nullptr);
         document->fFilename = (root.path() + "/Orders.cls").toStdString();
         form->ERDDocument()->GridOn = false;
+        // The project's dictionary holds the classes' entries, as the diagram's loops over its
+        // objects ask.
+        dictionary = std::make_unique<TDataDoc>("MDIC");
+        dictionary->SetNewDocumentDefaults();
+        dictionary->fFilename = (root.path() + "/Orders.dic").toStdString();
+        App->AddDocument(dictionary.get());
+        for (int i = 0; i < 24; ++i)
+            dictionary->AddEntry("Class" + std::to_string(i));
         for (int i = 0; i < 24; ++i) {
             const auto x = std::int16_t(40 + (i % 6) * 140);
             const auto y = std::int16_t(40 + (i / 6) * 110);
@@ -110,7 +125,13 @@ protected:
             }
             QApplication::processEvents();
         }
+        if (App && dictionary)
+            App->RemoveDocument(dictionary.get());
+        dictionary.reset();
         SetMessageBoxHandler(previousBoxes);
+        DropPrivateClipboard();
+        delete clipboard;
+        ClipboardWindow = nullptr;
         DiagramCommandHooks.EditDiagramParameters.Unregister();
         ResetERDCommandHooks();
         frame.reset();
@@ -128,7 +149,7 @@ protected:
         Options().DefaultScriptName = "Classes";
         Options().DirectoryName.clear();
         ReportRun runner;
-        runner.InitStructures(nullptr);
+        runner.InitStructures(dictionary.get());
         runner.fReportFolderBox = (root.path() + "/Report").toStdString();
         if (lowPriority)
             runner.GenerateReportAtLowPriority();
@@ -141,6 +162,8 @@ protected:
     QTemporaryDir root;
     std::unique_ptr<TFrameForm> frame;
     TERDForm *form = nullptr;
+    TClipboardForm *clipboard = nullptr;
+    std::unique_ptr<TDataDoc> dictionary;
     std::vector<BoxRequest> boxes;
     MessageBoxHandler previousBoxes;
 };

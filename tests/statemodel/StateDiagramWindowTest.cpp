@@ -11,6 +11,7 @@
 #include "app/core/TFrameForm.h"
 #include "app/documents/FrameDocuments.h"
 #include "diagram/model/ShapeIterators.h"
+#include "diagram/services/DiagramCommandServices.h"
 #include "runtime/records/IDList.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
@@ -43,6 +44,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -350,6 +352,9 @@ TEST_F(StateDiagramWindowTest, AStateClickedTwiceGetsAVisibleLoopWithItsLabelOff
 TEST_F(StateDiagramWindowTest, ClosingTheTableWindowLeavesTheDiagramWindowOpen)
 {
     frame->show();
+    // A new model asks for its diagram's parameters: the user accepts them as offered.
+    DiagramCommandHooks.EditDiagramParameters.Replace([](TMultiDoc &, DiagramParameterValues &) { return true; });
+    const auto forgetParameters = qScopeGuard([] { DiagramCommandHooks.EditDiagramParameters.Unregister(); });
     auto *form = new TSTDForm;
     QPointer<QMdiSubWindow> diagram = frame->MdiArea()->addSubWindow(form);
     diagram->show();
