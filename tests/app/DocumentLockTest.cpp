@@ -3,6 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/dialogs/TChangeRecordsForm.h"
 #include "app/documents/FrameDocuments.h"
+#include "app/options/UserList.h"
 #include "app/services/AppHooks.h"
 #include "platform/FileOps.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -109,7 +110,9 @@ TEST_F(LockFixture, LockIsTakenAtOnceAndRemovedOnlyByItsHolder)
     EXPECT_EQ(LastAutoSaveTime, 1u); // no auto-save while the lock is held
     const std::string lock = path("Model_TDD.LK");
     const QString contents = QString::fromUtf8(qvtest::readFileBytes(QString::fromStdString(lock)));
-    EXPECT_EQ(contents, platform::hostName() + "\n" + QString::number(platform::processId()) + "\n");
+    // Host and process decide who holds the lock; the third line names the station's user.
+    EXPECT_EQ(contents, platform::hostName() + "\n" + QString::number(platform::processId()) + "\n"
+                            + platform::fromCp1252(StationUserName()) + "\n");
 
     auto second = openTeam();
     EXPECT_FALSE(second->LockDocument(false));

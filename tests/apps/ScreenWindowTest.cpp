@@ -452,7 +452,9 @@ TEST(ScreenWindow, BrowseModeShowsLocalPagesAndPlaysVideosOverTheirOrganizers)
     ASSERT_NE(shown, nullptr) << (boxes.seen.empty() ? std::string() : boxes.seen.front().text);
     EXPECT_TRUE(shown->inherits("QWebEngineView")) << platform::webModuleError().toStdString();
     EXPECT_TRUE(shown->isVisible());
-    EXPECT_EQ(shown->geometry(), view->DiagramToImage(web->fExtentRect).adjusted(2, 2, -2, -2));
+    // The page is a window of its own, kept over its organizer: compared where the host shows it.
+    const QRect shownOnHost(host->mapFromGlobal(shown->mapToGlobal(QPoint(0, 0))), shown->size());
+    EXPECT_EQ(shownOnHost, view->DiagramToImage(web->fExtentRect).adjusted(2, 2, -2, -2));
     // The page itself loads, headless.
     QEventLoop loading;
     bool loaded = false;
