@@ -54,15 +54,21 @@ std::optional<bool> askProgramStartGate(const ProgramStartRequest &request)
     return gate(request);
 }
 
-bool startDetachedProgram(const QString &program, const QStringList &arguments, const QString &workingFolder)
+namespace {
+
+// A file nobody may run fails here as the start itself would, before anything is asked; otherwise
+// the gate may answer for the start. No answer means the program is to be started.
+std::optional<bool> refusedOrAnsweredStart(const QString &program, const QStringList &arguments,
+                                           const QString &workingFolder)
 {
-    // A file nobody may run fails here as the start itself would, before anything is asked.
     const QFileInfo file(program);
     if (program.isEmpty() || !file.isFile() || !file.isExecutable())
         return false;
-    if (const std::optional<bool> answer = askProgramStartGate(
-            {ProgramStartKind::Program, program, arguments, workingFolder, QString()}))
-        return *answer;
+    return askProgramStartGate({ProgramStartKind::Program, program, arguments, workingFolder, QString()});
+}
+
+bool startDetachedNow(const QString &program, const QStringList &arguments, const QString &workingFolder)
+{
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
@@ -75,19 +81,24 @@ bool startDetachedProgram(const QString &program, const QStringList &arguments, 
     return process.startDetached();
 }
 
+} // namespace
+
+bool startDetachedProgram(const QString &program, const QStringList &arguments, const QString &workingFolder)
+{
+    if (const std::optional<bool> answer = refusedOrAnsweredStart(program, arguments, workingFolder))
+        return *answer;
+    return startDetachedNow(program, arguments, workingFolder);
+}
+
 bool startDetachedProgramWatched(const QString &program, const QStringList &arguments, const QString &workingFolder,
                                  int watchMilliseconds, ProgramFailure failed)
 {
-    const QFileInfo file(program);
-    if (program.isEmpty() || !file.isFile() || !file.isExecutable())
-        return false;
-    if (const std::optional<bool> answer = askProgramStartGate(
-            {ProgramStartKind::Program, program, arguments, workingFolder, QString()}))
+    if (const std::optional<bool> answer = refusedOrAnsweredStart(program, arguments, workingFolder))
         return *answer;
     QCoreApplication *application = QCoreApplication::instance();
     auto folder = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvane-start-XXXXXX"));
     if (!failed || !application || application->thread() != QThread::currentThread() || !folder->isValid())
-        return startDetachedProgram(program, arguments, workingFolder);
+        return startDetachedNow(program, arguments, workingFolder);
     // A detached start gives no exit status, so a small fixed shell script runs the program and
     // writes its status into a folder of ours. The program and its arguments reach the script as
     // positional parameters: the shell runs them as they are and never reads them as commands. The
