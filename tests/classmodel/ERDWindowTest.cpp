@@ -435,6 +435,37 @@ TEST_F(ERDWindowTest, ClassUnitCodeNeedsANamespaceThatGeneratesCode)
     ReleaseDocumentSlot(&dictionary);
 }
 
+// Batch code (542) is offered for the languages whose batch dialog exists: the class languages, SQL
+// and Ada (its dialog chooses the selected classes, all, or one namespace).
+TEST_F(ERDWindowTest, BatchCodeIsOfferedForTheLanguagesWithABatchDialog)
+{
+    TERDForm *form = newWindow("CLAS");
+    ASSERT_NE(form, nullptr);
+    TERDDoc &doc = *form->ERDDocument();
+    doc.fFilename = path("Orders.cls");
+    TDataDoc dictionary("MDIC");
+    ResetDocumentSlots();
+    dictionary.fDocumentReferences.push_back({"Orders.cls", "CLAS"});
+    dictionary.DocumentReferencesChanged();
+    ASSERT_TRUE(dictionary.InitDocRef());
+    RegisterDictionaryLinkParts();
+    RegisterERDDocumentCommand(542, [](TERDDoc &, CommandNumber) {});
+    const std::int16_t keptLanguage = CurrentLanguage;
+    struct Case {
+        std::int16_t language;
+        bool offered;
+    };
+    for (const Case &c : std::vector<Case>{{1, true}, {3, true}, {6, true}, {11, true}, {9, false}, {10, false}}) {
+        SCOPED_TRACE(c.language);
+        CurrentLanguage = c.language;
+        frame->MenuClick();
+        EXPECT_EQ(enabled(542), c.offered);
+    }
+    CurrentLanguage = keptLanguage;
+    UnregisterERDDocumentCommand(542);
+    ReleaseDocumentSlot(&dictionary);
+}
+
 // Only the presentation rules that have a name are offered, each enabled with the submenu.
 TEST_F(ERDWindowTest, OnlyNamedPresentationRulesAreOffered)
 {

@@ -7,6 +7,8 @@
 #include "codegen/ada/AdaGenerator.h"
 #include "codegen/ada/AdaValidation.h"
 #include "codegen/ada/AdaWriter.h"
+#include "codegen/driver/MemberTypes.h"
+#include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/EntrySections.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
 
@@ -499,7 +501,8 @@ TEST_F(AdaGenerator, SubunitFilesFollowTheGenerationSetting)
     settings().BodyFileSuffix = ".adb";
     cls("Pkg", {}, {"Pkg.Step"}, {{"Constraint", "Utility"}, {"Alias", "Pkg"}});
     member("Pkg.Step", {{"Constraint", "Standard"}, {"Access", "public"}});
-    const QString subunit = folder.filePath("pkg.step.adb");
+    // GNAT looks a subunit up by its parent's name and its own, joined by a hyphen.
+    const QString subunit = folder.filePath("pkg-step.adb");
     struct Case {
         std::int16_t setting;
         bool present;
@@ -549,6 +552,144 @@ TEST_F(AdaGenerator, SubunitNamesThatWouldLeaveTheFolderAreRefused)
     EXPECT_FALSE(QDir(folder.path()).entryList({"*.ada"}).size() > 0);
     ASSERT_GE(boxes.count(), 1u);
     EXPECT_TRUE(contains(boxes.last().text, "would leave the code folder"));
+}
+
+// Dotted unit names give the file names GNAT looks for with its suffixes; other suffixes keep the
+// dots, as other compilers name their files.
+TEST_F(AdaGenerator, UnitFileNamesAreTheOnesGnatLooksFor)
+{
+    struct Case {
+        const char *unit;
+        const char *suffix;
+        const char *file;
+    };
+    for (const Case &c : std::vector<Case>{{"Shop", ".ads", "shop.ads"},
+                                           {"Shop.Orders", ".ads", "shop-orders.ads"},
+                                           {"Shop.Orders.Add", ".adb", "shop-orders-add.adb"},
+                                           {"Shop.Orders", ".ADB", "shop-orders.ADB"},
+                                           {"Shop.Orders", ".1.ada", "shop.orders.1.ada"}}) {
+        SCOPED_TRACE(c.unit);
+        EXPECT_EQ(AdaFileName(c.unit, c.suffix), c.file);
+    }
+}
+
+// Members made under C/C++ (no Ada details) take their Ada form before a package is written: the
+// types Ada has, text as an unbounded string in a variable and String in a signature, what was not
+// public private; what Ada cannot write is named with the reason.
+TEST_F(AdaGenerator, MembersMadeInAnotherLanguageTakeTheirAdaForm)
+{
+    struct Attribute {
+        const char *type;
+        const char *access;
+        const char *adaType; // empty: refused for the reason below
+        const char *adaAccess;
+        const char *reason;
+    };
+    const std::vector<Attribute> attributes = {
+        {"int", "public", "Integer", "public", ""},
+        {"std::string", "private", "Ada.Strings.Unbounded.Unbounded_String", "private", ""},
+        {"double", "protected", "Long_Float", "private", ""},
+        {"unsigned int", "", "Natural", "public", ""},
+        {"bool", "public", "Boolean", "public", ""},
+        {"std::vector<int>", "public", "", "", "Ada has no form of its type \"std::vector<int>\""},
+        {"", "public", "", "", "it has no type in any language's details"},
+    };
+    for (std::size_t i = 0; i < attributes.size(); ++i) {
+        const Attribute &a = attributes[i];
+        SCOPED_TRACE(a.type);
+        const std::string owner = "A" + std::to_string(i);
+        CurrentLanguage = codelanguage::Cpp;
+        cls(owner, owner + "'value", {}, {});
+        member(owner + "'value", {{"DataType", a.type}, {"Access", a.access}});
+        CurrentLanguage = codelanguage::Ada;
+        const std::vector<std::string> refused = CarryMembersToAda(doc, doc.FindEntryID(owner));
+        const std::int32_t id = doc.FindEntryID(owner + "'value");
+        if (*a.adaType) {
+            EXPECT_TRUE(refused.empty()) << refused.front();
+            EXPECT_EQ(GetEntryDetailValue(doc, id, codefield::DataType), a.adaType);
+            EXPECT_EQ(GetEntryDetailValue(doc, id, codefield::Access), a.adaAccess);
+            EXPECT_EQ(GetEntryDetailValue(doc, id, codefield::Constraint), "Object");
+            EXPECT_EQ(GetEntryDetailValue(doc, id, codefield::Qualify), "variable");
+        } else {
+            ASSERT_EQ(refused.size(), 1u);
+            EXPECT_EQ(refused.front(), owner + "'value: " + a.reason);
+            EXPECT_EQ(GetEntryDetailValue(doc, id, codefield::Constraint), "");
+        }
+    }
+
+    struct Operation {
+        const char *returns;
+        const char *arguments;
+        const char *adaReturn;
+        const char *formals; // nullptr: refused for the reason below
+        const char *reason;
+    };
+    const std::vector<Operation> operations = {
+        {"void", "int quantity", "", "quantity : in Integer", ""},
+        {"std::string", "", "String", "", ""},
+        {"bool", "const std::string &name, int &count, double", "Boolean",
+         "name : in String;\rcount : in out Integer;\rarg3 : in Long_Float", ""},
+        {"", "", "", "", ""},
+        {"Order *", "", "", nullptr, "Ada has no form of its return type \"Order *\""},
+        {"void", "int range", "", nullptr, "its parameter \"range\" has no Ada name (or a reserved word)"},
+        {"void", "std::vector<int> items", "", nullptr,
+         "Ada has no form of the type of its parameter \"std::vector<int> items\""},
+    };
+    for (std::size_t i = 0; i < operations.size(); ++i) {
+        const Operation &o = operations[i];
+        SCOPED_TRACE(o.arguments);
+        const std::string owner = "O" + std::to_string(i);
+        CurrentLanguage = codelanguage::Cpp;
+        cls(owner, {}, {owner + ".run"}, {});
+        member(owner + ".run", {{"DataType", o.returns}, {"Arguments", o.arguments}, {"Access", "public"}});
+        CurrentLanguage = codelanguage::Ada;
+        const std::vector<std::string> refused = CarryMembersToAda(doc, doc.FindEntryID(owner));
+        const std::int32_t id = doc.FindEntryID(owner + ".run");
+        bool found = false;
+        if (o.formals) {
+            EXPECT_TRUE(refused.empty()) << refused.front();
+            EXPECT_EQ(GetEntryDetailValue(doc, id, codefield::Constraint), "Standard");
+            EXPECT_EQ(GetEntryDetailValue(doc, id, codefield::Access), "public");
+            EXPECT_EQ(GetEntryDetailValue(doc, id, codefield::DataType), o.adaReturn);
+            EXPECT_EQ(GetEntrySection(doc, id, "ArgumentsCode", found), o.formals);
+        } else {
+            ASSERT_EQ(refused.size(), 1u);
+            EXPECT_EQ(refused.front(), owner + ".run: " + o.reason);
+        }
+    }
+
+    // Ada does not tell case apart: an attribute named as another member is refused.
+    CurrentLanguage = codelanguage::Cpp;
+    cls("Clash", "Clash'total", {"Clash.Total"}, {});
+    member("Clash'total", {{"DataType", "int"}, {"Access", "public"}});
+    member("Clash.Total", {{"DataType", "int"}, {"Access", "public"}});
+    CurrentLanguage = codelanguage::Ada;
+    const std::vector<std::string> clash = CarryMembersToAda(doc, doc.FindEntryID("Clash"));
+    ASSERT_EQ(clash.size(), 1u);
+    EXPECT_TRUE(contains(clash.front(), "Clash'total: Ada takes \"total\"")) << clash.front();
+
+    // The carried members make a package GNAT accepts; its text attribute's unit is named.
+    CurrentLanguage = codelanguage::Cpp;
+    cls("Cart", "Cart'owner + Cart'count", {"Cart.add", "Cart.name", "Cart.find"}, {});
+    member("Cart'owner", {{"DataType", "std::string"}, {"Access", "public"}});
+    member("Cart'count", {{"DataType", "int"}, {"Access", "private"}});
+    member("Cart.add", {{"DataType", "void"}, {"Arguments", "int quantity, bool &done"}, {"Access", "public"}});
+    member("Cart.name", {{"DataType", "std::string"}, {"Access", "public"}});
+    member("Cart.find", {{"DataType", "bool"}, {"Arguments", "const std::string &key"}, {"Access", "private"}});
+    CurrentLanguage = codelanguage::Ada;
+    ASSERT_TRUE(CarryMembersToAda(doc, doc.FindEntryID("Cart")).empty());
+    ScriptedMessageBoxes boxes;
+    const std::string spec = ada("Cart", 1);
+    const std::string body = ada("Cart", 2);
+    EXPECT_EQ(boxes.count(), 0u) << boxes.last().text;
+    EXPECT_EQ(spec.rfind("with Ada.Strings.Unbounded;\r", 0), 0u) << lf(spec);
+    for (const char *part : {"\towner : Ada.Strings.Unbounded.Unbounded_String;\r", "\tcount : Integer;\r",
+                             "\tprocedure add\r\t\t(quantity : in Integer;\r\t\tdone : in out Boolean);\r",
+                             "\tfunction name\r\t\treturn String;\r"})
+        EXPECT_TRUE(contains(spec, part)) << part << "\n" << lf(spec);
+    EXPECT_LT(spec.find("private"), spec.find("count : Integer")) << lf(spec);
+    std::string messages;
+    EXPECT_EQ(compile({{"cart.ads", spec}, {"cart.adb", body}}, "cart.adb", messages), 0) << messages;
 }
 
 // ---- design validation --------------------------------------------------------------------
@@ -629,11 +770,26 @@ TEST_F(AdaValidation, RelationPairsAreAskedAboutOncePerOrder)
     EXPECT_TRUE(GenerationStopped);
 }
 
+// Relations drawn and not merged yet have no ends: they relate no classes, so two of them are no
+// duplicates of each other.
+TEST_F(AdaValidation, RelationsWithoutEndsAreNotCompared)
+{
+    cls("X", {}, {}, {{"Constraint", "Simple"}});
+    relation("Upgrades", "", "", "", "", "", "", "", "");
+    relation("Places", "", "", "", "", "", "", "", "");
+    doc.AdaValidationPending = true;
+    ScriptedMessageBoxes boxes({BoxAnswer::Yes});
+    EXPECT_TRUE(validate("X"));
+    EXPECT_EQ(boxes.count(), 1u) << boxes.last().text;
+    EXPECT_FALSE(doc.AdaValidationPending);
+}
+
 TEST_F(AdaValidation, ClassChecks)
 {
     cls("Agg", {}, {}, {{"Constraint", "Aggregate"}});
     cls("Ext", {}, {}, {{"Constraint", "Simple"}, {"Property", "External"}});
     cls("Priv", {}, {}, {{"Constraint", "Simple"}, {"Property", "Private"}});
+    cls("Drawn", {}, {}, {});
     cls("A", {}, {}, {{"Constraint", "Simple"}});
     cls("B", {}, {}, {{"Constraint", "Simple"}});
     cls("C", {}, {}, {{"Constraint", "Simple"}});
@@ -653,6 +809,7 @@ TEST_F(AdaValidation, ClassChecks)
         {"Agg", false, "Class Agg is an unsupported type for Ada code generation."},
         {"Ext", false, "Class Ext is marked as External.  Code cannot be generated for a stubbed package."},
         {"Priv", true, ""},
+        {"Drawn", true, ""}, // no Ada kind: the "Simple" its Class page shows
         {"A", false, "A circular aggregation was found containing class C."},
         {"Leaf", false, "Class Leaf is part of a nested unit that cannot be independently generated."},
         {"Act", false, "Actual parameterized class Act cannot nest other classes."},

@@ -19,6 +19,7 @@
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/merge/MergeDiagramObjects.h"
 #include "dictionary/model/EntrySections.h"
+#include "entrydialogs/members/AttributeDetailDialogs.h"
 #include "entrydialogs/members/OperationDetailDialogs.h"
 #include "runtime/records/IDList.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
@@ -1480,6 +1481,128 @@ TEST_F(ClassModelGeneration, OperationsMadeUnderCppKeepTheirSignaturesInJavaAndC
     EXPECT_TRUE(askedAbout("OPERATIONS WITHOUT A SIGNATURE"));
     EXPECT_TRUE(askedAbout("Cart.merge"));
     EXPECT_FALSE(askedAbout("Cart.addItem"));
+}
+
+// The model a new user draws (Customer, VipCustomer under it, Order associated with it; the
+// relations have no ends yet), members made through the C/C++ dialogs, then the language switched
+// to Ada with GNAT's suffixes and Batch: every class is the kind its Ada dialog shows, the relations
+// are no duplicates, every member is in its package with its type as Ada writes it, a child
+// package has its specification and body in GNAT's file names, and GNAT accepts every file. A
+// member Ada has no form of stops the next run before any file, named.
+TEST_F(ClassModelGeneration, ADrawnModelSwitchedToAdaGivesPackagesGnatAccepts)
+{
+    language(codelanguage::Cpp);
+    TEntity *customer = classBox("Customer", true, entrykind::Class, "Customer'name + Customer'visits",
+                                 {"Customer.getName"});
+    TEntity *vip = classBox("VipCustomer", true, entrykind::Class, "VipCustomer'discount", {"VipCustomer.addPoints"});
+    TEntity *order = classBox("Order", true, entrykind::Class, "Order'total", {"Order.addItem", "Order.isEmpty"});
+    struct Attribute {
+        const char *name;
+        const char *type;
+        const char *access;
+    };
+    for (const Attribute &a :
+         {Attribute{"Customer'name", "std::string", "Public"}, Attribute{"Customer'visits", "int", "Private"},
+          Attribute{"VipCustomer'discount", "double", "Public"}, Attribute{"Order'total", "float", "Protected"}}) {
+        entry(a.name, entrykind::Attribute);
+        TCPlusAttrIntf dialog;
+        dialog.Init(*dictionary, dictionary->FindEntryID(a.name));
+        dialog.DataTypeEdit->setEditText(QString::fromLatin1(a.type));
+        dialog.AccessListBox->setCurrentIndex(dialog.AccessListBox->findText(QString::fromLatin1(a.access)));
+        dialog.OKBtnClick();
+    }
+    struct Signature {
+        const char *name;
+        const char *returns;
+        const char *arguments;
+    };
+    for (const Signature &o :
+         {Signature{"Customer.getName", "std::string", ""},
+          Signature{"VipCustomer.addPoints", "void", "int points, bool &upgraded"},
+          Signature{"Order.addItem", "void", "int quantity"}, Signature{"Order.isEmpty", "bool", ""}}) {
+        entry(o.name, entrykind::Operation);
+        TCPlusOperIntfDlog dialog;
+        dialog.Init(*dictionary, o.name, false, false, dictionary->FindEntryID(o.name));
+        dialog.DataTypeEdit->setEditText(QString::fromLatin1(o.returns));
+        dialog.ArgumentsEdit->setText(QString::fromLatin1(o.arguments));
+        dialog.OKBtnClick();
+    }
+    ASSERT_EQ(GetEntryDetailValue(*dictionary, dictionary->FindEntryID("Customer'visits"), codefield::Access),
+              "private");
+    references(*vip, *customer, "Upgrades");
+    references(*order, *customer, "Places");
+    constexpr std::uint32_t relationKind = 0x4;
+    entry("Upgrades", relationKind);
+    entry("Places", relationKind);
+
+    language(codelanguage::Ada);
+    settings().ClassFileSuffix = ".ads";
+    settings().BodyFileSuffix = ".adb";
+    settings().SameClassAndBodyFile = false;
+    dictionary->fDefaults.SeparateOperationFiles = false;
+    // The Class page's Package Name makes VipCustomer a child package of Customer.
+    SetEntryDetailValue(*dictionary, dictionary->FindEntryID("VipCustomer"), codefield::Alias, "Customer.VipCustomer");
+    dictionary->AdaValidationPending = true;
+    answers = {BoxAnswer::Yes}; // validate the design
+    steps = {[](QDialog &dialog) {
+        if (auto *all = dialog.findChild<QRadioButton *>(QStringLiteral("AllRadioButton")))
+            all->click();
+        return pressButton("OKBtn")(dialog);
+    }};
+    run(TERDGenerateCode::kBatch);
+    EXPECT_EQ(dialogsShown, 1) << "Batch shows the Ada generation dialog";
+    EXPECT_TRUE(askedAbout("Package relationships should be validated"));
+    for (const char *refusal : {"unsupported type", "Duplicate relationships", "ADA CODE NOT WRITTEN", "Invalid",
+                                "has not been designated", "INCOMPLETE"})
+        EXPECT_FALSE(askedAbout(refusal)) << refusal;
+
+    struct File {
+        const char *name;
+        std::vector<std::string> parts;
+    };
+    const std::vector<File> files = {
+        {"customer.ads",
+         {"with Ada.Strings.Unbounded;\r\n", "package Customer is\r\n",
+          "\tname : Ada.Strings.Unbounded.Unbounded_String;\r\n", "\tfunction getName\r\n\t\treturn String;\r\n",
+          "private\r\n", "\tvisits : Integer;\r\n"}},
+        {"customer.adb", {"package body Customer is\r\n", "\tfunction getName\r\n\t\treturn String\r\n\t\tis\r\n"}},
+        {"customer-vipcustomer.ads",
+         {"package Customer.VipCustomer is\r\n", "\tdiscount : Long_Float;\r\n",
+          "\tprocedure addPoints\r\n\t\t(points : in Integer;\r\n\t\tupgraded : in out Boolean);\r\n"}},
+        {"customer-vipcustomer.adb", {"package body Customer.VipCustomer is\r\n", "\tprocedure addPoints\r\n"}},
+        {"order.ads",
+         {"package Order is\r\n", "\tprocedure addItem\r\n\t\t(quantity : in Integer);\r\n",
+          "\tfunction isEmpty\r\n\t\treturn Boolean;\r\n", "private\r\n", "\ttotal : Float;\r\n"}},
+        {"order.adb", {"package body Order is\r\n", "\tprocedure addItem\r\n"}},
+    };
+    for (const File &file : files) {
+        SCOPED_TRACE(file.name);
+        const std::string text = readFile(path(file.name));
+        for (const std::string &part : file.parts)
+            EXPECT_TRUE(contains(text, part)) << part << "\n" << text;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("gnatmake")).isEmpty())
+        GTEST_SKIP() << "gnatmake is not installed (scripts/setup.sh installs gnat)";
+    for (const char *unit : {"customer.adb", "customer-vipcustomer.adb", "order.adb"}) {
+        std::string messages;
+        EXPECT_EQ(runOn(QStringLiteral("gnatmake"), {"-gnatc", "-q"}, path(unit), messages), 0) << messages;
+    }
+
+    // An attribute whose type Ada has no form of: the run names it and writes nothing.
+    language(codelanguage::Cpp);
+    entry("Order'lines", entrykind::Attribute, {}, {{"DataType", "std::vector<int>"}, {"Access", "public"}});
+    dictionary->EntryAt(dictionary->FindEntryID("Order"))->Composition = "Order'total + Order'lines";
+    dictionary->EntryAt(dictionary->FindEntryID("Order"))->DropCompositionNames();
+    language(codelanguage::Ada);
+    for (const QString &file : QDir(QString::fromStdString(path(""))).entryList({"*.ad?"}, QDir::Files))
+        QFile::remove(QString::fromStdString(path(file.toStdString())));
+    asked.clear();
+    dialogsShown = 0;
+    steps = {pressButton("OKBtn")};
+    EXPECT_TRUE(run(TERDGenerateCode::kBatch).empty());
+    EXPECT_TRUE(askedAbout("ADA CODE NOT WRITTEN"));
+    EXPECT_TRUE(askedAbout("Order'lines: Ada has no form of its type \"std::vector<int>\"")) << asked.back();
+    EXPECT_TRUE(QDir(QString::fromStdString(path(""))).entryList({"*.ad?"}, QDir::Files).isEmpty());
 }
 
 } // namespace classmodelgenerationtest

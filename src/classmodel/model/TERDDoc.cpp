@@ -309,7 +309,9 @@ void TERDDoc::DoSetupMenus()
     if (type == "CLAS" && (classNotation || Method == Notation::InformationEngineering)) {
         enableHooked(537, language != 6);
         enableHooked(547, (language >= 1 && language <= 4) || language == 6 || language == 11 || language == 13);
-        enableHooked(542, IsClassCodeLanguageCode(language) || language == 8);
+        // Ada's Batch shows its own dialog (the selected classes, all, or one namespace) and writes
+        // their packages as Class Unit does.
+        enableHooked(542, IsClassCodeLanguageCode(language) || language == 6 || language == 8);
         // Class unit code is written only for a class whose namespace allows generating code.
         const bool generates = SelectedNamespaceAccess(*this) == kAccessGenerate;
         if (language != 6) {

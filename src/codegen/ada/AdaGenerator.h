@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TDataDoc;
 
@@ -16,6 +17,10 @@ class TDataDoc;
 // incomplete ends with "*** INCOMPLETE CODE ***".
 void GenerateAdaCode(TDataDoc &dictionary, std::int32_t entryID, std::int16_t fragment, const std::string &fileName,
                      CharBlock &output);
+
+// The entries that the last Ada text generated found missing or incomplete (the ones its
+// "*** INCOMPLETE CODE ***" stands for), in the order met; empty when that text was complete.
+const std::vector<std::string> &LastIncompleteAdaNames();
 
 // Registers the generator for language code 6.
 void RegisterAdaGenerator();

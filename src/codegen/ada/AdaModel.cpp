@@ -86,12 +86,46 @@ AdaEntry ReadAdaEntry(TDataDoc &dictionary, std::int32_t id)
     e.Property = dictionary.GetDetailValue(f::Property);
     e.When = dictionary.GetDetailValue(f::When);
     e.Directives = dictionary.GetDetailValue(f::Directives);
+    // A class is the kind its Ada dialog shows: one made under another language (or with a kind
+    // that dialog does not list) opens as "Simple", and is generated as one.
+    if ((static_cast<std::uint32_t>(entry->Type) & entrykind::ClassLike) != 0)
+        e.Constraint = AdaClassKind(e.Constraint);
     return e;
+}
+
+std::string AdaClassKind(const std::string &stored)
+{
+    // The Class page's list: what it shows and what it stores.
+    static const char *const kinds[][2] = {{"Simple", "Simple"},
+                                           {"Formal Parameterized", "Formal Parameterized"},
+                                           {"Actual Parameterized", "Actual Parameterized"},
+                                           {"Aggregate", "Aggregate"},
+                                           {"Meta", "Meta"},
+                                           {"Utility", "Utility"},
+                                           {"Interface", "Interface"},
+                                           {"Component", "Component"},
+                                           {"Form", "FORM"}};
+    for (const auto &kind : kinds)
+        if (sameNoCase(stored, kind[0]) || stored == kind[1])
+            return kind[1];
+    return "Simple";
 }
 
 std::string AdaPackageName(const AdaEntry &cls)
 {
     return cls.Alias.empty() ? WithoutNamespace(cls.Name) : cls.Alias;
+}
+
+std::string AdaFileName(const std::string &unit, const std::string &suffix)
+{
+    std::string name;
+    for (const char c : unit)
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (sameNoCase(suffix, ".ads") || sameNoCase(suffix, ".adb"))
+        for (char &c : name)
+            if (c == '.')
+                c = '-';
+    return name + suffix;
 }
 
 bool HasAdaQualifier(const std::string &qualify, const std::string &word)

@@ -40,11 +40,21 @@ struct AdaEntry {
     std::string Name;
     std::string Constraint, Access, DataType, Qualify, Reference, Alias, Physical, Property, When, Directives;
 };
+// A class's kind is read as its Ada dialog shows it (AdaClassKind).
 AdaEntry ReadAdaEntry(TDataDoc &dictionary, std::int32_t id);
+
+// The kind of an Ada class as its Class page shows the stored kind, in its stored spelling: one of
+// the page's kinds (matched without case), else "Simple", the page's first.
+std::string AdaClassKind(const std::string &stored);
 
 // The package a class becomes: its "Package Name" detail (Alias), else its name without namespace
 // prefix. The package's files are named after it, as Ada compilers look units up by that name.
 std::string AdaPackageName(const AdaEntry &cls);
+
+// The file of an Ada unit ("Shop.Orders", or a subunit "Shop.Orders.Add"): its name in lower case
+// and the suffix. With GNAT's suffixes ".ads" and ".adb" the dots of a child or subunit name become
+// hyphens ("shop-orders.ads"), the names GNAT looks units up by.
+std::string AdaFileName(const std::string &unit, const std::string &suffix);
 
 // Whether a word is a whole item of a Qualify text (items split at "," or ":", blanks trimmed,
 // compared without case).

@@ -76,6 +76,10 @@ void Validation::askRelation(MessageNumber number, const AdaRelation &a, const A
 
 void Validation::comparePair(const AdaRelation &a, const AdaRelation &b)
 {
+    // A relation whose ends are not known yet (drawn and not merged) relates no classes: it can be
+    // neither a duplicate of another nor at odds with one.
+    if (a.Object1.empty() || a.Object2.empty() || b.Object1.empty() || b.Object2.empty())
+        return;
     End b1{};
     End b2{};
     if (b.Object1 == a.Object1 && b.Object2 == a.Object2) {

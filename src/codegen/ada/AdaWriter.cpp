@@ -220,6 +220,13 @@ AdaWriter::Members AdaWriter::members(std::int32_t classID)
     return m;
 }
 
+std::string AdaWriter::classKind(std::int32_t classID)
+{
+    // Read as a class whatever kinds its references give it now: writing the code adds a code
+    // file reference to the entry, after which its kinds are worked out again.
+    return AdaClassKind(ReadAdaEntry(doc, classID).Constraint);
+}
+
 std::string AdaWriter::packageName(const AdaEntry &cls, int depth) const
 {
     const std::string name = AdaPackageName(cls);
@@ -396,9 +403,10 @@ void AdaWriter::contextClauses(const Node &root, const std::string &word)
 void AdaWriter::spec(std::int32_t classID)
 {
     const Node root = buildTree(classID);
-    const std::string kind = ReadAdaEntry(doc, classID).Constraint;
+    const std::string kind = classKind(classID);
     Notes(classID, 1, 0);
     section(classID, "SpecAboveContextCode", 0, true);
+    const std::size_t context = w.Out.size();
     contextClauses(root, "Public");
     section(classID, "SpecBelowContextCode", 0, true);
     if (kind == "Actual Parameterized")
@@ -406,11 +414,22 @@ void AdaWriter::spec(std::int32_t classID)
     else
         packageSpec(root, 0, kind == "Formal Parameterized");
     w.EndLine();
+    standardUnits(context);
+}
+
+void AdaWriter::standardUnits(std::size_t context)
+{
+    // Text attributes carried from other languages are unbounded strings; their unit must be named
+    // in a context clause for the package to compile.
+    static const std::string unit = "Ada.Strings.Unbounded";
+    const std::string clause = "with " + unit + ";";
+    if (w.Out.find(unit + ".", context) != std::string::npos && w.Out.find(clause) == std::string::npos)
+        w.Out.insert(context, clause + kCodeLineEnd);
 }
 
 void AdaWriter::nestedPackage(const Node &child, int depth)
 {
-    const std::string kind = ReadAdaEntry(doc, child.ID).Constraint;
+    const std::string kind = classKind(child.ID);
     if (kind == "Actual Parameterized")
         instantiation(child.ID, depth);
     else
@@ -986,7 +1005,7 @@ void AdaWriter::body(std::int32_t classID)
     const Node root = buildTree(classID);
     if (doc.fDefaults.SeparateOperationFiles)
         subunitFiles(root, classID);
-    const std::string kind = ReadAdaEntry(doc, classID).Constraint;
+    const std::string kind = classKind(classID);
     if (kind != "Simple" && kind != "Utility" && kind != "Formal Parameterized")
         return;
     const Members m = members(classID);
@@ -994,9 +1013,11 @@ void AdaWriter::body(std::int32_t classID)
         return; // no body: the caller's block keeps what it held
     Notes(classID, 2, 0);
     section(classID, "BodyAboveContextCode", 0, true);
+    const std::size_t context = w.Out.size();
     contextClauses(root, "Implementation");
     section(classID, "BodyBelowContextCode", 0, true);
     packageBody(root, 0);
+    standardUnits(context);
 }
 
 bool AdaWriter::bodyNeeded(const Members &m, const Node &node)
@@ -1017,7 +1038,7 @@ bool AdaWriter::bodyNeeded(const Members &m, const Node &node)
     for (const Node &child : node.Children) {
         if (GenerationStopped)
             return false;
-        if (ReadAdaEntry(doc, child.ID).Constraint != "Actual Parameterized" && bodyNeeded(members(child.ID), child))
+        if (classKind(child.ID) != "Actual Parameterized" && bodyNeeded(members(child.ID), child))
             return true;
     }
     return false;
@@ -1049,7 +1070,7 @@ void AdaWriter::packageBody(const Node &node, int depth)
     for (const Node &child : node.Children) {
         if (GenerationStopped)
             break;
-        if (ReadAdaEntry(doc, child.ID).Constraint != "Actual Parameterized")
+        if (classKind(child.ID) != "Actual Parameterized")
             packageBody(child, depth + 1);
     }
     declarations(cls, m, "implementation", depth, node, 1);
@@ -1139,7 +1160,7 @@ void AdaWriter::subunitFiles(const Node &node, std::int32_t topClass)
     for (const Node &child : node.Children) {
         if (GenerationStopped)
             return;
-        if (ReadAdaEntry(doc, child.ID).Constraint != "Actual Parameterized")
+        if (classKind(child.ID) != "Actual Parameterized")
             subunitFiles(child, topClass);
     }
     const AdaEntry cls = ReadAdaEntry(doc, node.ID);
@@ -1162,7 +1183,7 @@ void AdaWriter::subunitFiles(const Node &node, std::int32_t topClass)
         const std::string package = packageName(cls, 0);
         const std::string memberName = MemberPart(operation);
         // Only the file name is lower-cased: the folder keeps its case on this file system.
-        const std::string fileName = lower(package + "." + memberName + settings.BodyFileSuffix);
+        const std::string fileName = AdaFileName(package + "." + memberName, settings.BodyFileSuffix);
         if (package.find_first_of("/\\") != std::string::npos || memberName.find_first_of("/\\") != std::string::npos
             || package.find("..") != std::string::npos || memberName.find("..") != std::string::npos
             || !CheckCodeFileName(fileName)) {

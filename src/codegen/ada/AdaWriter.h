@@ -14,6 +14,8 @@ class AdaWriter {
 public:
     AdaWriter(TDataDoc &dictionary, CharBlock &output, const std::string &fileName);
     void Generate(std::int32_t classID, std::int16_t fragment);
+    // The entries the text found missing or incomplete, in the order met.
+    const std::vector<std::string> &MissingNames() const { return missingNames; }
 
     // A class and the classes it contains by value, each with the member of the enclosing
     // package it follows (`When`) and the export at the enclosing end.
@@ -41,6 +43,8 @@ private:
     void nestedAfter(const std::string &member, const Node &node, int depth, const std::string &part);
     void nestedPackage(const Node &child, int depth);
     bool exportIs(std::int32_t a, std::int32_t b, int mode, const std::string &word, bool dependency) const;
+    // Names the standard units the text written after `context` uses, at that place.
+    void standardUnits(std::size_t context);
     bool privatePartNeeded(const AdaEntry &cls, const Members &members, const Node &node);
     void section(std::int32_t entryID, const std::string &name, int tabs, bool blankFirst);
 
@@ -81,6 +85,8 @@ private:
     bool listedMissing(const std::string &name) const;
     bool ask(int number, const std::string &text);
     std::string packageName(const AdaEntry &cls, int depth) const;
+    // The kind of a class of the package tree, as its Class page shows it.
+    std::string classKind(std::int32_t classID);
 
     TDataDoc &doc;
     CodeWriter w;

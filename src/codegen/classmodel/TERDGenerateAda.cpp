@@ -1,9 +1,11 @@
+#include "codegen/ada/AdaGenerator.h"
 #include "codegen/ada/AdaModel.h"
 #include "codegen/ada/AdaValidation.h"
 #include "codegen/classmodel/GeneratedCodeFiles.h"
 #include "codegen/classmodel/TERDGenerateCode.h"
 #include "codegen/driver/CodeOutput.h"
 #include "codegen/driver/GenerateEntryCode.h"
+#include "codegen/driver/MemberTypes.h"
 #include "codegen/templates/CodeTemplates.h"
 #include "classmodel/generation/ModelDialogRunner.h"
 #include "classmodel/model/TERDDoc.h"
@@ -15,6 +17,7 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -36,14 +39,6 @@ std::string message(MessageNumber number)
     return text;
 }
 
-// Ada compilers find units by lower-case file names (as the subunit files are named).
-std::string lowered(std::string text)
-{
-    for (char &c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // Two relationships of one name are one association seen from either end: the same classes,
 // kinds, visibilities and multiplicities end for end, or all of them crosswise.
 bool sameAssociation(const AssociationTexts &a, const AssociationTexts &b)
@@ -55,6 +50,49 @@ bool sameAssociation(const AssociationTexts &a, const AssociationTexts &b)
     return a.Object1 == b.Object2 && a.Object2 == b.Object1 && a.Relation1 == b.Relation2 && a.Relation2 == b.Relation1
            && a.Export1 == b.Export2 && a.Export2 == b.Export1 && a.Multiplicity1 == b.Multiplicity2
            && a.Multiplicity2 == b.Multiplicity1;
+}
+
+constexpr const char *kIncompleteMark = "*** INCOMPLETE CODE ***";
+
+// Generates one part of a class into the block; the entries it found missing or incomplete are
+// added to `incomplete` (the class itself when the generator named none).
+void generatePart(TDataDoc &dd, const std::string &className, std::int16_t part, const std::string &path,
+                  CharBlock &block, std::vector<std::string> &incomplete)
+{
+    const std::size_t before = block.size();
+    GenerateEntryCode(dd, className, part, 0, 0, path, block);
+    if (block.find(kIncompleteMark, before) == std::string::npos)
+        return;
+    for (const std::string &name : LastIncompleteAdaNames())
+        if (std::find(incomplete.begin(), incomplete.end(), name) == incomplete.end())
+            incomplete.push_back(name);
+    if (incomplete.empty())
+        incomplete.push_back(className);
+}
+
+std::string joined(const std::vector<std::string> &names)
+{
+    std::string text;
+    for (const std::string &name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+// One item a line, as many as a message has room for, then how many are left out.
+std::string linesOf(const std::vector<std::string> &items)
+{
+    constexpr std::size_t kRoom = 900;
+    std::string text;
+    std::size_t shown = 0;
+    for (const std::string &item : items) {
+        if (shown > 0 && text.size() + item.size() + 1 > kRoom)
+            break;
+        text += "\r" + item;
+        ++shown;
+    }
+    if (shown < items.size())
+        text += "\r... and " + std::to_string(items.size() - shown) + " more";
+    return text;
 }
 
 // The kinds of class whose package has a body of its own.
@@ -103,8 +141,23 @@ void TERDGenerateCode::GenerateAdaFiles()
     }
     if (GenerationStopped || !CollectClasses(1))
         return;
+    // Members made under another language are given their Ada form first; what Ada cannot write
+    // stops the run before any file, named, rather than leaving it out of the packages.
+    std::vector<std::string> unwritable;
+    for (const ListedClass &listed : fClasses)
+        for (const std::string &line : CarryMembersToAda(dd, listed.EntryID))
+            if (std::find(unwritable.begin(), unwritable.end(), line) == unwritable.end())
+                unwritable.push_back(line);
+    if (!unwritable.empty()) {
+        ShowCodeGenerationMessage("ADA CODE NOT WRITTEN" + MessageSeparator
+                                  + "These members have no Ada form:" + linesOf(unwritable)
+                                  + "\r\rGive each its Ada details (open it with Ada as the language) or a type "
+                                    "Ada has.  No code was written.");
+        return;
+    }
     const LanguageSettingsRec &settings = *dd.LanguageSettings(codelanguage::Ada);
     const bool combined = settings.SameClassAndBodyFile;
+    std::vector<std::string> notWritten;
     LoadFunctionHeader(dd);
     for (const ListedClass &listed : fClasses) {
         if (GenerationStopped)
@@ -114,10 +167,11 @@ void TERDGenerateCode::GenerateAdaFiles()
         const AdaEntry cls = ReadAdaEntry(dd, listed.EntryID);
         // The files carry the package's name, which is what an Ada compiler looks for; a
         // specification that holds the body as well takes the body's suffix.
-        const std::string package = lowered(AdaPackageName(cls));
-        const std::string specName = cut(package + (combined ? settings.BodyFileSuffix : settings.ClassFileSuffix),
+        const std::string package = AdaPackageName(cls);
+        const std::string specName = cut(AdaFileName(package,
+                                                     combined ? settings.BodyFileSuffix : settings.ClassFileSuffix),
                                          kPathChars);
-        const std::string bodyName = cut(package + settings.BodyFileSuffix, kPathChars);
+        const std::string bodyName = cut(AdaFileName(package, settings.BodyFileSuffix), kPathChars);
         if (!CheckCodeFileName(specName) || (!combined && !CheckCodeFileName(bodyName)))
             continue;
         const std::string folder = ClassFolder(listed.EntryID);
@@ -127,7 +181,8 @@ void TERDGenerateCode::GenerateAdaFiles()
         CharBlock spec;
         LoadFileHeader(dd, spec);
         ExpandTemplateMacros(dd, spec, 0, listed.Name, specPath, listed.EntryID);
-        GenerateEntryCode(dd, listed.Name, kClassDeclaration, 0, 0, specPath, spec);
+        std::vector<std::string> incomplete;
+        generatePart(dd, listed.Name, kClassDeclaration, specPath, spec, incomplete);
         if (GenerationStopped)
             break;
 
@@ -142,10 +197,16 @@ void TERDGenerateCode::GenerateAdaFiles()
             }
             CharBlock &bodyBlock = combined ? spec : body;
             const std::size_t before = bodyBlock.size();
-            GenerateEntryCode(dd, listed.Name, kOperationBodies, 0, 0, combined ? specPath : bodyPath, bodyBlock);
+            generatePart(dd, listed.Name, kOperationBodies, combined ? specPath : bodyPath, bodyBlock, incomplete);
             hasBody = bodyBlock.size() > before;
             if (GenerationStopped)
                 break;
+        }
+        // A package the compiler would reject is not written as if it were done: the user is told
+        // what it lacks instead.
+        if (!incomplete.empty()) {
+            notWritten.push_back(WithoutNamespace(listed.Name) + ": " + joined(incomplete));
+            continue;
         }
 
         bool replaceAgreed = false;
@@ -170,4 +231,9 @@ void TERDGenerateCode::GenerateAdaFiles()
         }
     }
     ReleaseFunctionHeader(dd);
+    if (!notWritten.empty())
+        ShowCodeGenerationMessage("ADA CODE NOT WRITTEN" + MessageSeparator
+                                  + "No files for these classes: the entries named after each are missing or "
+                                    "incomplete:"
+                                  + linesOf(notWritten) + "\r\rComplete each in its Ada details and generate again.");
 }

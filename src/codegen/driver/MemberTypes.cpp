@@ -1,11 +1,14 @@
 #include "codegen/driver/MemberTypes.h"
 
 #include "app/core/AppGlobals.h"
+#include "codegen/driver/ClassParts.h"
 #include "codegen/driver/CodeOutput.h"
 #include "codegen/driver/GenerateEntryCode.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/details/EntryDetails.h"
+#include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDictDoc.h"
+#include "runtime/messages/MsgB.h"
 
 #include <algorithm>
 #include <array>
@@ -107,27 +110,35 @@ Plain plainOf(const std::string &type)
 
 // How each language writes the plain types, in the order of `Plain`; empty where the language has
 // no such type. C++ text is the standard string, whose header the generated code includes.
+// Ada has only what package Standard declares without a context clause: unsigned and byte values
+// take the natural numbers; text is String (a variable of it needs a length, so an attribute takes
+// the unbounded string instead, see kAdaTextObject).
 struct PlainSpellings {
     const char *java;
     const char *csharp;
     const char *cpp;
+    const char *ada;
 };
 constexpr std::array<PlainSpellings, 14> kPlainSpellings{{
-    {"", "", ""},                          // None
-    {"int", "int", "int"},                 // Int
-    {"int", "uint", "unsigned int"},       // UInt
-    {"long", "long", "long"},              // Long
-    {"long", "ulong", "unsigned long"},    // ULong
-    {"short", "short", "short"},           // Short
-    {"short", "ushort", "unsigned short"}, // UShort
-    {"byte", "byte", "unsigned char"},     // Byte
-    {"char", "char", "char"},              // Char
-    {"float", "float", "float"},           // Float
-    {"double", "double", "double"},        // Double
-    {"double", "decimal", "double"},       // Decimal
-    {"boolean", "bool", "bool"},           // Bool
-    {"String", "string", "std::string"},   // Text
+    {"", "", "", ""},                                   // None
+    {"int", "int", "int", "Integer"},                   // Int
+    {"int", "uint", "unsigned int", "Natural"},         // UInt
+    {"long", "long", "long", "Long_Integer"},           // Long
+    {"long", "ulong", "unsigned long", "Long_Integer"}, // ULong
+    {"short", "short", "short", "Short_Integer"},       // Short
+    {"short", "ushort", "unsigned short", "Natural"},   // UShort
+    {"byte", "byte", "unsigned char", "Natural"},       // Byte
+    {"char", "char", "char", "Character"},              // Char
+    {"float", "float", "float", "Float"},               // Float
+    {"double", "double", "double", "Long_Float"},       // Double
+    {"double", "decimal", "double", "Long_Float"},      // Decimal
+    {"boolean", "bool", "bool", "Boolean"},             // Bool
+    {"String", "string", "std::string", "String"},      // Text
 }};
+
+// The type of an Ada object that holds text of any length; the generated package names its unit in
+// a context clause.
+constexpr const char *kAdaTextObject = "Ada.Strings.Unbounded.Unbounded_String";
 static_assert(kPlainSpellings.size() == static_cast<std::size_t>(Plain::Text) + 1);
 
 std::string plainIn(Plain plain, std::int16_t language)
@@ -139,6 +150,8 @@ std::string plainIn(Plain plain, std::int16_t language)
         return spelled.csharp;
     if (language == lang::Cpp)
         return spelled.cpp;
+    if (language == lang::Ada)
+        return spelled.ada;
     return {};
 }
 
@@ -217,15 +230,20 @@ std::string passedType(std::string type, std::int16_t language)
             out += type[i++];
         }
     }
-    if (language == lang::Java || language == lang::CSharp)
+    if (language == lang::Java || language == lang::CSharp || language == lang::Ada)
         while (!tidy(out).empty() && tidy(out).back() == '&')
             out = tidy(out).substr(0, tidy(out).size() - 1);
     return tidy(out);
 }
 
-// One parameter ("const std::string &name = x") as the language writes it ("String name"); empty
-// when the language has no form of its type. A parameter without a name gets one from its place.
-std::string parameterInLanguage(TDataDoc &dictionary, const std::string &item, std::size_t place, std::int16_t language)
+struct Parameter {
+    std::string Type;
+    std::string Name;
+};
+
+// One parameter ("const std::string &name = x") split into its type and name, without a default
+// value (the source language's own). A parameter without a name gets one from its place.
+Parameter splitParameter(const std::string &item, std::size_t place)
 {
     std::string declared = item;
     int depth = 0;
@@ -236,27 +254,41 @@ std::string parameterInLanguage(TDataDoc &dictionary, const std::string &item, s
         else if ((c == '>' || c == ')' || c == ']') && depth > 0)
             --depth;
         else if (c == '=' && depth == 0) {
-            declared = tidy(declared.substr(0, i)); // a default value is the source language's own
+            declared = tidy(declared.substr(0, i));
             break;
         }
     }
     std::size_t nameStart = declared.size();
     while (nameStart > 0 && identifierChar(declared[nameStart - 1]))
         --nameStart;
-    std::string name = declared.substr(nameStart);
-    std::string type = tidy(declared.substr(0, nameStart));
-    const bool nameOnly = name.empty() || type.empty() || type.back() == ':' || lowered(name) == "const"
-                          || plainOf(declared) != Plain::None;
-    if (nameOnly || std::isdigit(static_cast<unsigned char>(name.front())) != 0) {
-        type = declared;
-        name = "arg" + std::to_string(place + 1);
+    Parameter parameter{tidy(declared.substr(0, nameStart)), declared.substr(nameStart)};
+    const bool nameOnly = parameter.Name.empty() || parameter.Type.empty() || parameter.Type.back() == ':'
+                          || lowered(parameter.Name) == "const" || plainOf(declared) != Plain::None;
+    if (nameOnly || std::isdigit(static_cast<unsigned char>(parameter.Name.front())) != 0) {
+        parameter.Type = declared;
+        parameter.Name = "arg" + std::to_string(place + 1);
     }
+    return parameter;
+}
+
+// A parameter's type in the language, tried as written and then without how it is passed.
+std::string parameterType(TDataDoc &dictionary, const std::string &type, std::int16_t language)
+{
     std::string carried = TypeInLanguage(dictionary, type, language);
     if (carried.empty())
         carried = TypeInLanguage(dictionary, passedType(type, language), language);
+    return carried;
+}
+
+// One parameter ("const std::string &name = x") as the language writes it ("String name"); empty
+// when the language has no form of its type.
+std::string parameterInLanguage(TDataDoc &dictionary, const std::string &item, std::size_t place, std::int16_t language)
+{
+    const Parameter parameter = splitParameter(item, place);
+    const std::string carried = parameterType(dictionary, parameter.Type, language);
     if (carried.empty())
         return {};
-    return carried + " " + name;
+    return carried + " " + parameter.Name;
 }
 
 } // namespace
@@ -271,6 +303,9 @@ std::string TypeInLanguage(TDataDoc &dictionary, const std::string &type, std::i
         return plainIn(plain, language);
     // A class of the dictionary keeps its name; Java and C# hold objects by reference, so a
     // pointer or reference to one is the class.
+    // An Ada class is a package, which is no type a member could have.
+    if (language == lang::Ada)
+        return {};
     std::string name = written;
     if (language == lang::Java || language == lang::CSharp) {
         while (!name.empty() && (name.back() == '*' || name.back() == '&' || name.back() == ' '))
@@ -387,6 +422,219 @@ std::vector<std::string> TypeClassOperations(TDataDoc &dictionary, std::int32_t 
             CurrentLanguage = kept;
             break;
         }
+    }
+    return unwritable;
+}
+
+namespace {
+
+constexpr std::array kAdaReservedWords{
+    "abort",   "abs",       "abstract",  "accept",    "access",    "aliased",   "all",     "and",          "array",
+    "at",      "begin",     "body",      "case",      "constant",  "declare",   "delay",   "delta",        "digits",
+    "do",      "else",      "elsif",     "end",       "entry",     "exception", "exit",    "for",          "function",
+    "generic", "goto",      "if",        "in",        "interface", "is",        "limited", "loop",         "mod",
+    "new",     "not",       "null",      "of",        "or",        "others",    "out",     "overriding",   "package",
+    "pragma",  "private",   "procedure", "protected", "raise",     "range",     "record",  "rem",          "renames",
+    "requeue", "return",    "reverse",   "select",    "separate",  "some",      "subtype", "synchronized", "tagged",
+    "task",    "terminate", "then",      "type",      "until",     "use",       "when",    "while",        "with",
+    "xor"};
+
+// Ada's rule for a name: a letter, then letters, digits and single underscores, not ending in one,
+// and no reserved word.
+bool adaIdentifier(const std::string &name)
+{
+    if (name.empty() || std::isalpha(static_cast<unsigned char>(name.front())) == 0 || name.back() == '_')
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!identifierChar(c) || (c == '_' && name[i + 1] == '_'))
+            return false;
+    }
+    const std::string key = lowered(name);
+    return std::none_of(kAdaReservedWords.begin(), kAdaReservedWords.end(),
+                        [&](const char *word) { return key == word; });
+}
+
+// The declared name of a member: after its class and the first qualifier mark, before an overload
+// mark.
+std::string adaMemberName(const std::string &member)
+{
+    std::string name = member;
+    const std::size_t colon = name.find(':');
+    if (colon != std::string::npos)
+        name.erase(0, colon + 1);
+    const std::size_t mark = name.find_first_of("'.$-");
+    if (mark != std::string::npos)
+        name.erase(0, mark + 1);
+    const std::size_t overload = name.find('$');
+    if (overload != std::string::npos)
+        name.erase(overload);
+    return name;
+}
+
+// A member's access in another language as Ada's: what is not public is private.
+std::string adaAccess(const std::string &access)
+{
+    const std::string key = lowered(tidy(access));
+    return key == "private" || key == "protected" ? "private" : "public";
+}
+
+std::string adaDetail(const std::string &definition, const char *label)
+{
+    return tidy(ExtractNamedSection(label, LanguageDetailsName(lang::Ada) + "Details", definition));
+}
+
+void setAdaDetail(TDataDoc &dictionary, std::int32_t id, int field, const std::string &value)
+{
+    const std::int16_t kept = CurrentLanguage;
+    CurrentLanguage = lang::Ada;
+    SetEntryDetailValue(dictionary, id, field, value);
+    CurrentLanguage = kept;
+}
+
+// Carries one attribute; the reason it cannot be written in Ada, or empty.
+std::string carryAttributeToAda(TDataDoc &dictionary, std::int32_t id, const std::string &name)
+{
+    const std::string definition = dictionary.EntryAt(id)->Definition;
+    const std::string kind = adaDetail(definition, "Constraint");
+    if (!kind.empty()) {
+        if (kind != "State" && kind != "Type" && kind != "Object" && kind != "Exception" && kind != "Misc")
+            return "its Ada kind \"" + kind + "\" is none of State, Type, Object, Exception, Misc";
+        const std::string access = adaDetail(definition, "Access");
+        if (access != "public" && access != "private" && access != "protected" && access != "implementation")
+            return "its Ada access is not set";
+        return {};
+    }
+    if (!adaIdentifier(adaMemberName(name)))
+        return "\"" + adaMemberName(name) + "\" is no Ada name (or a reserved word)";
+    std::string firstType;
+    for (const std::int16_t source : kSourceLanguages) {
+        if (source == lang::Ada)
+            continue;
+        const std::string section = LanguageDetailsName(source) + "Details";
+        const std::string type = ExtractNamedSection("DataType", section, definition);
+        if (lacksType(type))
+            continue;
+        if (firstType.empty())
+            firstType = tidy(type);
+        std::string carried = TypeInLanguage(dictionary, type, lang::Ada);
+        if (carried.empty())
+            continue;
+        if (carried == "String")
+            carried = kAdaTextObject;
+        setAdaDetail(dictionary, id, codefield::Constraint, "Object");
+        setAdaDetail(dictionary, id, codefield::Qualify, "variable");
+        setAdaDetail(dictionary, id, codefield::DataType, carried);
+        setAdaDetail(dictionary, id, codefield::Access, adaAccess(ExtractNamedSection("Access", section, definition)));
+        return {};
+    }
+    if (firstType.empty())
+        return "it has no type in any language's details";
+    return "Ada has no form of its type \"" + firstType + "\"";
+}
+
+// Carries one operation; the reason it cannot be written in Ada, or empty.
+std::string carryOperationToAda(TDataDoc &dictionary, std::int32_t id, const std::string &name)
+{
+    const std::string definition = dictionary.EntryAt(id)->Definition;
+    const std::string kind = adaDetail(definition, "Constraint");
+    if (!kind.empty()) {
+        if (kind != "Standard" && kind != "Generic" && kind != "Instantiated" && kind != "Misc")
+            return "its Ada kind \"" + kind + "\" is none of Standard, Generic, Instantiated, Misc";
+        const std::string access = adaDetail(definition, "Access");
+        if (access != "public" && access != "private" && access != "implementation")
+            return "its Ada access is not set";
+        return {};
+    }
+    if (!adaIdentifier(adaMemberName(name)))
+        return "\"" + adaMemberName(name) + "\" is no Ada name (or a reserved word)";
+    // The first language whose details give a signature; none is a procedure without parameters,
+    // as the operation dialog shows such an operation.
+    std::string returned, arguments, access;
+    for (const std::int16_t source : kSourceLanguages) {
+        if (source == lang::Ada)
+            continue;
+        const std::string section = LanguageDetailsName(source) + "Details";
+        if (access.empty())
+            access = tidy(ExtractNamedSection("Access", section, definition));
+        returned = ExtractNamedSection("DataType", section, definition);
+        arguments = ExtractNamedSection("Arguments", section, definition);
+        if (!lacksType(returned) || !tidy(arguments).empty()) {
+            access = tidy(ExtractNamedSection("Access", section, definition));
+            break;
+        }
+    }
+    std::string adaReturn;
+    if (!lacksType(returned)) {
+        adaReturn = TypeInLanguage(dictionary, returned, lang::Ada);
+        if (adaReturn.empty())
+            adaReturn = TypeInLanguage(dictionary, passedType(returned, lang::Ada), lang::Ada);
+        if (adaReturn.empty())
+            return "Ada has no form of its return type \"" + tidy(returned) + "\"";
+    }
+    std::string formals;
+    const std::vector<std::string> items = parameterItems(arguments);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Parameter parameter = splitParameter(items[i], i);
+        const std::string type = parameterType(dictionary, parameter.Type, lang::Ada);
+        if (type.empty())
+            return "Ada has no form of the type of its parameter \"" + items[i] + "\"";
+        if (!adaIdentifier(parameter.Name))
+            return "its parameter \"" + parameter.Name + "\" has no Ada name (or a reserved word)";
+        // A reference that may be changed is passed both ways.
+        const bool changed = parameter.Type.find('&') != std::string::npos
+                             && parameter.Type.find("const") == std::string::npos;
+        formals += (i == 0 ? "" : ";\r") + parameter.Name + (changed ? " : in out " : " : in ") + type;
+    }
+    setAdaDetail(dictionary, id, codefield::Constraint, "Standard");
+    setAdaDetail(dictionary, id, codefield::Access, adaAccess(access));
+    setAdaDetail(dictionary, id, codefield::DataType, adaReturn);
+    SetEntrySection(dictionary, id, "ArgumentsCode", formals, false);
+    return {};
+}
+
+} // namespace
+
+std::vector<std::string> CarryMembersToAda(TDataDoc &dictionary, std::int32_t classID)
+{
+    std::vector<std::string> unwritable;
+    TDDEntry *owner = dictionary.EntryAt(classID);
+    if (!owner)
+        return unwritable;
+    const MessageNumber pending = LastError;
+    const ClassParts parts = ReadClassParts(dictionary, *owner);
+    LastError = pending;
+    // Ada does not tell upper and lower case apart, and an object cannot share its name with
+    // another declaration of the package.
+    std::vector<std::string> objectNames;
+    std::vector<std::string> declared;
+    for (const std::string &name : parts.Members) {
+        const std::int32_t id = dictionary.FindEntryID(name);
+        if (id <= 0 || !dictionary.EntryAt(id))
+            continue; // the generator asks about a missing entry itself
+        const std::string why = carryAttributeToAda(dictionary, id, name);
+        if (!why.empty())
+            unwritable.push_back(name + ": " + why);
+        objectNames.push_back(lowered(adaMemberName(name)));
+    }
+    for (const std::string &name : parts.Operations) {
+        const std::int32_t id = dictionary.FindEntryID(name);
+        if (id <= 0 || !dictionary.EntryAt(id))
+            continue;
+        const std::string why = carryOperationToAda(dictionary, id, name);
+        if (!why.empty())
+            unwritable.push_back(name + ": " + why);
+        declared.push_back(lowered(adaMemberName(name)));
+    }
+    for (std::size_t i = 0; i < objectNames.size(); ++i) {
+        const std::string &name = objectNames[i];
+        const bool twice = std::count(objectNames.begin(), objectNames.end(), name) > 1
+                           || std::find(declared.begin(), declared.end(), name) != declared.end();
+        if (twice
+            && std::find(objectNames.begin(), objectNames.begin() + static_cast<std::ptrdiff_t>(i), name)
+                   == objectNames.begin() + static_cast<std::ptrdiff_t>(i))
+            unwritable.push_back(parts.Members[i] + ": Ada takes \"" + adaMemberName(parts.Members[i])
+                                 + "\" for another member's name too (case does not count)");
     }
     return unwritable;
 }

@@ -41,3 +41,12 @@ std::string ArgumentsInLanguage(TDataDoc &dictionary, const std::string &argumen
 // the full names of the operations whose signature the language cannot write (left unchanged).
 // Only C/C++, Java and C# are checked; any other language gives an empty list.
 std::vector<std::string> TypeClassOperations(TDataDoc &dictionary, std::int32_t classID, std::int16_t language);
+
+// Before a class's Ada package is written: every attribute and operation of the class without an
+// Ada kind gets Ada details from the language it was made in: an attribute becomes a variable of
+// its type as Ada writes it (text an unbounded string), an operation a "Standard" subprogram with
+// its return type and its parameters ("quantity : in Integer"); what was not public is private.
+// Returns a line per member that Ada cannot write ("Order.find: Ada has no form of ..."): its types
+// have no Ada form, its name is no Ada name, its Ada details name no kind or access of Ada, or an
+// attribute's name is also another member's.
+std::vector<std::string> CarryMembersToAda(TDataDoc &dictionary, std::int32_t classID);
