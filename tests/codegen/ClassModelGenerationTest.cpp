@@ -1605,4 +1605,29 @@ TEST_F(ClassModelGeneration, ADrawnModelSwitchedToAdaGivesPackagesGnatAccepts)
     EXPECT_TRUE(QDir(QString::fromStdString(path(""))).entryList({"*.ad?"}, QDir::Files).isEmpty());
 }
 
+// A package whose text the generator could not complete (here an instantiation that names no
+// generic package) is not written as if it were done: the class and what it lacks are named, and
+// the complete packages of the run are written.
+TEST_F(ClassModelGeneration, AnAdaPackageThatCannotBeCompletedIsNamedNotWritten)
+{
+    language(codelanguage::Ada);
+    settings().ClassFileSuffix = ".ads";
+    settings().BodyFileSuffix = ".adb";
+    settings().SameClassAndBodyFile = false;
+    dictionary->fDefaults.SeparateOperationFiles = false;
+    dictionary->AdaValidationPending = false;
+    entry("Stack", entrykind::Class, {}, {{"Constraint", "Actual Parameterized"}, {"Alias", "Int_Stack"}});
+    entry("Plain", entrykind::Class, {}, {{"Constraint", "Simple"}, {"Alias", "Plain"}});
+    addClass("Stack", SRect{100, 100, 140, 200})->fIsSelected = true;
+    addClass("Plain", SRect{300, 100, 340, 200})->fIsSelected = true;
+    dictionary->fDefaults.GenerateCodeSelected = true;
+    steps = {pressButton("OKBtn")};
+    run(TERDGenerateCode::kBatch);
+    EXPECT_TRUE(askedAbout("No generic package inherited from generic instantiation, Int_Stack."));
+    EXPECT_TRUE(askedAbout("ADA CODE NOT WRITTEN"));
+    EXPECT_TRUE(askedAbout("Stack: Stack")) << (asked.empty() ? std::string() : asked.back());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("int_stack.ads"))));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("plain.ads"))));
+}
+
 } // namespace classmodelgenerationtest
