@@ -15,8 +15,12 @@
 #include "app/documents/FrameDocuments.h"
 #include "app/options/AppOptions.h"
 #include "app/project/ProjectWindowPlaces.h"
+#include "app/project/ProjectCommands.h"
 #include "app/project/TProjectFile.h"
 #include "app/services/ProjectServices.h"
+#include "app/services/ToolWindowServices.h"
+#include "app/toolwindows/ToolWindowCommands.h"
+#include "app/toolwindows/ToolWindows.h"
 #include "classmodel/view/TERDView.h"
 #include "classmodel/window/TERDForm.h"
 #include "reports/text/ListDiagrams.h"
@@ -45,7 +49,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -90,7 +96,10 @@ public:
 
     QString work(const QString &name) const { return home.filePath("work/" + name); }
 
-    TDocument *newClassModel()
+    TDocument *newClassModel() { return newDocument("NewClassCmd"); }
+
+    // A new document made by the File > New Document item of `command`, its dialogs cancelled.
+    TDocument *newDocument(const char *command)
     {
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [] {
@@ -98,7 +107,7 @@ public:
                 dialog->reject();
         });
         closer.start(5);
-        frame->NewChild("NewClassCmd");
+        frame->NewChild(command);
         auto *window = qobject_cast<TDocumentWindow *>(frame->ActiveDocumentWindow());
         return window ? window->Document() : nullptr;
     }
@@ -445,4 +454,123 @@ TEST(FilesAndMenus, UntitledTitleChangedMarkAndClassToolTip)
     EXPECT_TRUE(marked[0].contains("Untitled")) << marked[0].toStdString();
     ASSERT_EQ(unmarked.size(), 1);
     EXPECT_TRUE(unmarked[0].contains("Shop.CLS")) << unmarked[0].toStdString();
+}
+
+// Where a tool window's frame stands in the document area.
+QRect toolWindowPlace(QWidget *window)
+{
+    auto *sub = window ? qobject_cast<QMdiSubWindow *>(window->parentWidget()) : nullptr;
+    return sub ? sub->geometry() : QRect();
+}
+
+// The Project Scrapbook shown from the Window menu with other windows open, put away and shown
+// again, comes back where it was and as large, with all its buttons inside the document area.
+TEST(FilesAndMenus, TheScrapbookShownAgainKeepsItsPlaceAndItsButtonsInView)
+{
+    Program p;
+    ASSERT_NE(p.shop, nullptr);
+    ASSERT_NE(p.newClassModel(), nullptr);
+    ProjectFolderPath = platform::toCp1252(p.home.filePath("work"));
+    QAction *item = p.item({"Window", "Project Scrapbook"});
+    ASSERT_TRUE(item && item->isEnabled());
+    QWidget *viewport = p.frame->MdiArea()->viewport();
+    QRect putAway;
+    QSize size;
+    for (int showing = 1; showing <= 3; ++showing) {
+        item->trigger();
+        QCoreApplication::processEvents();
+        QWidget *scrapbook = ScrapbookWindow;
+        ASSERT_TRUE(scrapbook && ToolWindowVisible(scrapbook)) << showing;
+        if (showing > 1) {
+            EXPECT_EQ(toolWindowPlace(scrapbook), putAway) << showing;
+            EXPECT_EQ(scrapbook->size(), size) << showing;
+        }
+        QList<QAbstractButton *> buttons;
+        for (QPushButton *b : scrapbook->findChildren<QPushButton *>())
+            buttons << b;
+        for (QToolButton *b : scrapbook->findChildren<QToolButton *>())
+            buttons << b;
+        ASSERT_FALSE(buttons.isEmpty());
+        for (QAbstractButton *button : buttons) {
+            const QRect seen(button->mapTo(viewport, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(viewport->rect().contains(seen))
+                << showing << " " << button->objectName().toStdString() << " at " << seen.x() << "," << seen.y()
+                << " in " << viewport->width() << "x" << viewport->height();
+        }
+        if (showing == 2) {
+            // The user moves it a little: the next showing keeps that place.
+            auto *sub = qobject_cast<QMdiSubWindow *>(scrapbook->parentWidget());
+            ASSERT_NE(sub, nullptr);
+            sub->move(7, 3);
+        }
+        putAway = toolWindowPlace(scrapbook);
+        size = scrapbook->size();
+        item->trigger();
+        EXPECT_FALSE(ToolWindowVisible(scrapbook)) << showing;
+    }
+}
+
+// The scrapbook and requirement matrix windows a project was saved with come back when it is
+// opened again, where they were. Showing a tool window offers Save Project (putting it away again
+// does not), and a project opened and closed with nothing changed keeps its file as it was.
+TEST(FilesAndMenus, ToolWindowsShownComeBackWithTheProject)
+{
+    Program p;
+    ASSERT_NE(p.shop, nullptr);
+    TDocument *needs = p.newDocument("NewRqtCmd");
+    ASSERT_NE(needs, nullptr);
+    needs->SaveAsFile(platform::toCp1252(p.work("Needs.RQT")), false);
+    ASSERT_TRUE(QFile::exists(p.work("Needs.RQT")));
+    ProjectFolderPath = platform::toCp1252(p.home.filePath("work"));
+    ProjectFileName = "Shop.PJ";
+    const QString projectFile = p.work("Shop.PJ");
+    ASSERT_TRUE(DoSaveProject());
+    ASSERT_TRUE(QFile::exists(projectFile));
+    auto saveOffered = [&p] {
+        QAction *save = p.item({"File", "Project", "Save"});
+        return save && save->isEnabled();
+    };
+    EXPECT_FALSE(saveOffered()) << "nothing changed since the project was saved";
+
+    QAction *scrapbookItem = p.item({"Window", "Project Scrapbook"});
+    ASSERT_TRUE(scrapbookItem && scrapbookItem->isEnabled());
+    scrapbookItem->trigger();
+    ASSERT_TRUE(ToolWindowVisible(ScrapbookWindow));
+    EXPECT_TRUE(saveOffered()) << "a window shown since the project was saved";
+    scrapbookItem->trigger();
+    EXPECT_FALSE(saveOffered()) << "shown and put away again: nothing to record";
+
+    scrapbookItem->trigger();
+    p.frame->BringToFront(needs->fMainForm);
+    DoRequirementMatrixWindow();
+    ASSERT_TRUE(MatrixWindow && ToolWindowVisible(MatrixWindow));
+    QCoreApplication::processEvents();
+    const QRect scrapbookPlace = toolWindowPlace(ScrapbookWindow);
+    const QRect matrixPlace = toolWindowPlace(MatrixWindow);
+    ASSERT_TRUE(saveOffered());
+    p.item({"File", "Project", "Save"})->trigger();
+    EXPECT_FALSE(saveOffered());
+
+    const std::string project = platform::toCp1252(projectFile);
+    ASSERT_TRUE(DoCloseProject());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ToolWindowVisible(ScrapbookWindow));
+    EXPECT_FALSE(ToolWindowVisible(MatrixWindow));
+    OpenProject(project);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ProjectFileName, "Shop.PJ");
+    ASSERT_TRUE(ToolWindowVisible(ScrapbookWindow)) << "the scrapbook comes back with the project";
+    ASSERT_TRUE(MatrixWindow && ToolWindowVisible(MatrixWindow)) << "so does the requirement matrix";
+    EXPECT_EQ(toolWindowPlace(ScrapbookWindow), scrapbookPlace);
+    EXPECT_EQ(toolWindowPlace(MatrixWindow), matrixPlace);
+    EXPECT_FALSE(saveOffered()) << "reopened as saved";
+
+    QFile before(projectFile);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray saved = before.readAll();
+    before.close();
+    ASSERT_TRUE(DoCloseProject());
+    QFile after(projectFile);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), saved) << "opened and closed with nothing changed";
 }

@@ -12,6 +12,7 @@
 #include "app/core/TView.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
+#include "app/project/TProjectFile.h"
 #include "app/services/AppHooks.h"
 #include "app/services/CodeDocumentApi.h"
 #include "app/services/DiagramDocumentApi.h"
@@ -546,8 +547,9 @@ void TApp::DoSetupMenus()
 
 void TApp::DoSetupProjectSave()
 {
-    const bool changed = fProjectDocCollectionChanged || DictionaryHooks.CurrentDictionaryIsTeam()
-                         || RequirementHooks.CurrentRequirementDocIsTeam()
+    // A tool window shown or put away since the project file was written is recorded by saving.
+    const bool changed = fProjectDocCollectionChanged || ProjectToolWindowsChanged()
+                         || DictionaryHooks.CurrentDictionaryIsTeam() || RequirementHooks.CurrentRequirementDocIsTeam()
                          || std::any_of(fDocumentList.begin(), fDocumentList.end(),
                                         [](const TDocument *d) { return !d->fReadOnly && d->HasChanges(); });
     enableApp(cmdSaveProject, changed);

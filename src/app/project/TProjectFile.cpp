@@ -99,6 +99,51 @@ const std::array<ToolWindowSlot, 3> &toolWindowSlots()
     return windows;
 }
 
+// The tool windows a project file lists: the scrapbook, clipboard and team windows by their slots,
+// the requirement matrix by its requirement document's second window.
+using ListedToolWindows = std::array<bool, 4>;
+
+ListedToolWindows toolWindowsListedIn(const ProjectDocsType &docs)
+{
+    ListedToolWindows listed{};
+    for (int i = 0; i < docs.NumDocs && i < kMaxProjectDocs; ++i) {
+        const ProjectDocRec &slot = docs.Doc[std::size_t(i)];
+        const auto &tools = toolWindowSlots();
+        for (std::size_t k = 0; k < tools.size(); ++k)
+            listed[k] = listed[k] || slot.DocName == tools[k].name;
+        if ((slot.DocType == "MRQT" || slot.DocType == "TRQT") && slot.SecondWindowRect.Bottom != 0)
+            listed[3] = true;
+    }
+    return listed;
+}
+
+ListedToolWindows toolWindowsShown()
+{
+    ListedToolWindows shown{};
+    const auto &tools = toolWindowSlots();
+    for (std::size_t k = 0; k < tools.size(); ++k)
+        shown[k] = *tools[k].window && (*tools[k].window)->isVisible();
+    shown[3] = MatrixWindow && MatrixWindow->isVisible();
+    return shown;
+}
+
+// What the project file at `path` listed when it was last read or written here.
+struct ProjectToolWindowRecord {
+    std::string path;
+    ListedToolWindows listed{};
+};
+
+ProjectToolWindowRecord &projectToolWindowRecord()
+{
+    static ProjectToolWindowRecord record;
+    return record;
+}
+
+void rememberListedToolWindows(const std::string &path, const ProjectDocsType &docs)
+{
+    projectToolWindowRecord() = {path, toolWindowsListedIn(docs)};
+}
+
 void defaultAddReopenProject(const std::string &path)
 {
     AppOptionsRecType &o = CreateAppOptions();
@@ -205,6 +250,17 @@ TDocument *ActiveProjectDocument()
             return d;
     }
     return nullptr;
+}
+
+bool ProjectToolWindowsChanged()
+{
+    if (ProjectFileName.empty())
+        return false;
+    const ProjectToolWindowRecord &record = projectToolWindowRecord();
+    // A project file this program has not read or written is not compared.
+    if (record.path != joinPath(ProjectFolderPath, ProjectFileName))
+        return false;
+    return toolWindowsShown() != record.listed;
 }
 
 TProjectFile::TProjectFile() : TDocument("PROJ") {}
@@ -368,6 +424,7 @@ bool TProjectFile::WriteProjectFile()
         return false;
     }
     fFilename = path;
+    rememberListedToolWindows(path, fProjectDocs);
     AddProjectToReopenList(path);
     return true;
 }
@@ -420,6 +477,7 @@ bool TProjectFile::DoRead(const std::string &path)
         openSlot(fProjectDocs.Doc[std::size_t(i)]);
     }
     LastError = 0;
+    rememberListedToolWindows(joinPath(ProjectFolderPath, ProjectFileName), fProjectDocs);
     if (form == ProjectFileForm::Old)
         WriteProjectFile();
     TDocument *active = ActiveProjectDocument();

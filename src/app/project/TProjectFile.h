@@ -72,3 +72,9 @@ std::string ProjectSlotPath(const ProjectDocRec &slot, const std::string &projec
 
 // The document of the frame's active window, or nil.
 TDocument *ActiveProjectDocument();
+
+// Whether the tool windows shown now (the scrapbook, clipboard, team and requirement matrix
+// windows) differ from those the open project's file lists, as it was last read or written. Save
+// Project is then offered, so that the project reopens them; showing a window and putting it
+// away again changes nothing, and the file is left as it is.
+bool ProjectToolWindowsChanged();

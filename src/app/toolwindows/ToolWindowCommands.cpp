@@ -75,11 +75,8 @@ void DoGlobalSearch()
 
 void DoPictureWindow()
 {
-    QWidget *window = MakeToolWindow(ToolWindowKind::Scrapbook);
-    toggle(window, [window] {
-        // The scrapbook keeps where it was: left, top, width, height.
-        window->setProperty("fPosition", QRect(window->pos(), window->size()));
-    });
+    // Put away, the scrapbook keeps its place and size for its next showing (HideToolWindow).
+    toggle(MakeToolWindow(ToolWindowKind::Scrapbook));
 }
 
 void DoTeamWindow()

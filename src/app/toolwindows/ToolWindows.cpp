@@ -2,6 +2,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TFrameForm.h"
+#include "app/project/ProjectWindowPlaces.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <QMdiArea>
@@ -18,6 +19,11 @@ QMdiSubWindow *subWindowOf(const QWidget *window)
 {
     return window ? qobject_cast<QMdiSubWindow *>(window->parentWidget()) : nullptr;
 }
+
+// Where a tool window's frame stood inside the main window when it was put away. Its frame is
+// made anew at each showing: without this, the document area's placer would put it wherever
+// it overlaps least (often partly below the area's edge), a little shorter each time.
+constexpr const char *kKeptPlace = "toolWindowPlace";
 
 } // namespace
 
@@ -38,6 +44,8 @@ void HideToolWindow(QWidget *window)
         return;
     QWidget *owner = FrameForm;
     if (QMdiSubWindow *sub = subWindowOf(window)) {
+        if (!sub->isMinimized() && !sub->isMaximized())
+            window->setProperty(kKeptPlace, sub->geometry());
         if (QMdiArea *area = sub->mdiArea())
             area->removeSubWindow(window);
         sub->setWidget(nullptr);
@@ -53,12 +61,14 @@ void ShowToolWindow(QWidget *window, const std::function<void()> &whileShowing)
         return;
     QMdiArea *area = FrameForm ? FrameForm->MdiArea() : nullptr;
     QWidget *shown = window;
+    QMdiSubWindow *added = nullptr;
     if (area) {
         QMdiSubWindow *sub = subWindowOf(window);
         if (!sub) {
             const QSize size = window->size();
             sub = area->addSubWindow(window);
             sub->resize(sub->sizeHint().expandedTo(size));
+            added = sub;
         }
         shown = sub;
     }
@@ -66,6 +76,12 @@ void ShowToolWindow(QWidget *window, const std::function<void()> &whileShowing)
         shown->showNormal();
     window->show();
     shown->show();
+    if (added) {
+        // Back where it was put away, and all of it inside the document area (as much as fits),
+        // so that its buttons can be reached.
+        const QRect kept = window->property(kKeptPlace).toRect();
+        added->setGeometry(KeepInside(kept.isValid() ? kept : added->geometry(), area->viewport()->rect()));
+    }
     shown->raise();
     if (area)
         area->setActiveSubWindow(static_cast<QMdiSubWindow *>(shown));

@@ -12,8 +12,10 @@ class QWidget;
 // Makes the window a child of the main window's document area (a window of its own when there is
 // no main window), restores it from minimised, shows it, brings it to the front, calls
 // `whileShowing` (before the controls are listed) and lists its controls when that aid is on.
+// A window made a child again comes back at the place and size it was put away with, moved (and
+// if need be shrunk) so that it lies inside the document area.
 void ShowToolWindow(QWidget *window, const std::function<void()> &whileShowing = {});
-// Makes the window an ordinary window of its own again and hides it.
+// Makes the window an ordinary window of its own again and hides it, keeping its place.
 void HideToolWindow(QWidget *window);
 // Places a shown tool window in the middle of the main window's document area (of the screen when
 // it has its own window), its top left corner kept inside, so that as much of it as fits is seen.
