@@ -158,6 +158,14 @@ bool commitSaveFile(QSaveFile &file)
     return committed;
 }
 
+bool flushFileToDisk(QFileDevice &file)
+{
+    if (!file.isOpen() || !file.flush())
+        return false;
+    const int descriptor = file.handle();
+    return descriptor < 0 || diskFlush()(descriptor);
+}
+
 SaveFile::SaveFile(const QString &name) : QSaveFile(name) {}
 
 SaveFile::~SaveFile()

@@ -42,6 +42,11 @@ private:
     qint64 handedToDisk_ = 0;
 };
 
+// Hands every byte written to an open file to the disk and waits until the disk has them (flush,
+// then fdatasync); false when either failed. Writers that must know their bytes are kept before
+// they go on (a journal, then the places it names) call it; it uses the test seam below.
+bool flushFileToDisk(QFileDevice &file);
+
 // Waits until every old file let go of in the background is closed (tests; an orderly end).
 void waitForReleasedFiles();
 

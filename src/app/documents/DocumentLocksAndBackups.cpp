@@ -8,6 +8,7 @@
 #include "app/documents/DocumentFileHead.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/documents/FrameDocuments.h"
+#include "app/documents/TeamJournal.h"
 #include "app/options/UserList.h"
 #include "app/services/AppHooks.h"
 #include "platform/CodePage.h"
@@ -15,6 +16,8 @@
 #include "platform/FileOps.h"
 #include "platform/LocalPath.h"
 #include "runtime/files/FileOperations.h"
+#include "runtime/files/RegionJournal.h"
+#include "runtime/files/TMyFileStream.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -74,6 +77,13 @@ std::string LockFileName(const std::string &documentPath)
     return documentPath.substr(0, start) + name;
 }
 
+std::string JournalFileName(const std::string &documentPath)
+{
+    std::string name = LockFileName(documentPath);
+    name.replace(name.size() - 2, 2, "JN");
+    return name;
+}
+
 std::string GetBackupFolder(const std::string &documentPath)
 {
     const std::string folder = backupFolderOf(documentPath);
@@ -91,6 +101,45 @@ LockRetryWaiter SetLockRetryWaiter(LockRetryWaiter waiter)
 {
     return std::exchange(lockWaiter, waiter ? std::move(waiter) : LockRetryWaiter(SleepMilliseconds));
 }
+
+namespace {
+
+// Finishes the change whose journal a station (this one or another) left beside the file.
+void finishJournalledChange(TDocument &doc)
+{
+    // A station that ended while it wrote the shared file left the journal of its change: the
+    // change is finished before anything of the file is read, by whoever holds the lock now.
+    const QString journal = DocumentLocalPath(JournalFileName(doc.fFilename));
+    if (!QFileInfo::exists(journal))
+        return;
+    QIODevice *own = doc.fFile && doc.fFile->isOpen() ? doc.fFile->device() : nullptr;
+    // What this station's file holds of the file read in advance may be older than the file (the
+    // writer was another process): seeking to the end and back makes the next read come from it.
+    // The reading this lock was taken for goes on where it stood.
+    const auto forgetReadAhead = [own] {
+        if (own && own->size() > 0) {
+            const qint64 at = own->pos();
+            own->seek(own->size());
+            own->seek(0);
+            own->seek(at);
+        }
+    };
+    forgetReadAhead();
+    if (own && own->isWritable()) {
+        const qint64 at = own->pos();
+        ReplayRegionJournal(*own, journal);
+        own->seek(at);
+        return;
+    }
+    QFile file(DocumentLocalPath(doc.fFilename));
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return;
+    ReplayRegionJournal(file, journal);
+    file.close();
+    forgetReadAhead();
+}
+
+} // namespace
 
 bool TDocument::LockDocument(bool ignorErrors)
 {
@@ -130,6 +179,8 @@ bool TDocument::LockDocument(bool ignorErrors)
     }
     if (locked && !fHoldsLock) {
         fHoldsLock = true;
+        if (IsTeamDocument())
+            finishJournalledChange(*this);
         if (LastAutoSaveTime != 1)
             fWasAutoSaveTime = LastAutoSaveTime;
         LastAutoSaveTime = 1;

@@ -12,6 +12,7 @@
 #include "dictionary/storage/TextTemplateBlock.h"
 #include "runtime/files/BinaryStream.h"
 #include "runtime/files/ByteOrder.h"
+#include "runtime/files/RegionJournal.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/MyException.h"
 #include "runtime/files/TMyFileStream.h"
@@ -201,6 +202,11 @@ void TTeam::writeRegion(QIODevice &device, std::int64_t offset, const std::strin
     const auto length = static_cast<std::int64_t>(bytes.size());
     if (!device.seek(offset) || device.write(bytes.data(), length) != length)
         WriteFailed = true;
+    noteRegionWritten();
+}
+
+void TTeam::noteRegionWritten() const
+{
     if (writeObserver())
         writeObserver()();
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QIODevice;
+class RegionJournal;
 class TDictDoc;
 
 // What the Consolidation dialog shows of one entry both sides changed, and what the user chose.
@@ -36,8 +37,9 @@ using ConsolidationCorrection = std::function<std::string(const std::string &mes
 // returns what was installed before.
 ConsolidationPrompt SetConsolidationPrompt(ConsolidationPrompt prompt);
 ConsolidationCorrection SetConsolidationCorrection(ConsolidationCorrection correction);
-// Called after each region written into an existing team file; tests end a station's process
-// there, as a station ends that is killed while it writes. Returns what was installed before.
+// Called after each region written into an existing team file, and after a save's journal was
+// written; tests end a station's process there, as a station ends that is killed while it writes.
+// Returns what was installed before.
 using TeamWriteObserver = std::function<void()>;
 TeamWriteObserver SetTeamWriteObserver(TeamWriteObserver observer);
 // Bytes free on the volume that holds a path; -1 when the volume cannot be asked. Tests replace it.
@@ -153,6 +155,8 @@ private:
     QIODevice *fileDevice() const;
     std::string readRegion(QIODevice &device, std::int64_t offset, std::int64_t length) const;
     void writeRegion(QIODevice &device, std::int64_t offset, const std::string &bytes) const;
+    // Tells the write observer that one more region (or the journal) reached the file.
+    void noteRegionWritten() const;
     // The stored entry records 1 to count (index 0 unused); "Read Failed" when the file is short.
     std::vector<TeamEntryData> readEntryArray(QIODevice &device, std::int32_t count) const;
     bool readTeamDocState(QIODevice &device, teamfile::TeamDocState &state) const;
@@ -190,6 +194,12 @@ private:
     // can be written into them, so the file's old entry array never points at overwritten bytes.
     std::vector<teamfile::EmptyRec> fDeferredFrees;
     std::vector<std::int32_t> fContentWritten; // local IDs whose content this save stored
+    // The places of the file that readers go by (the state blocks, the entry records, the free
+    // list, the change records in place): a save collects their new bytes here and writes them
+    // all at once through a journal, after the new contents they name are on the disk.
+    std::unique_ptr<RegionJournal> fJournal;
+    void placeRegion(QIODevice &device, std::int64_t offset, std::string bytes);
+    void writeJournalled(QIODevice &device);
     std::string keyOf(const std::string &name) const;
     std::string entryKey(const std::string &name) const;
     std::int32_t localID(const std::string &name) const;

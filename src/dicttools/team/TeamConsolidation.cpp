@@ -3,6 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/documents/DocumentPaths.h"
+#include "app/documents/TeamJournal.h"
 #include "diagram/model/TMultiDoc.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/composition/CompositionParser.h"
@@ -11,10 +12,13 @@
 #include "dictionary/team/TeamSettingsBlocks.h"
 #include "dictionary/view/TDictView.h"
 #include "dicttools/team/TeamMessages.h"
+#include "platform/SaveFile.h"
 #include "runtime/files/ByteOrder.h"
+#include "runtime/files/RegionJournal.h"
 #include "runtime/messages/MyException.h"
 #include "runtime/files/TMyFileStream.h"
 
+#include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -573,8 +577,8 @@ void TTeam::saveNewToOldChangeRecs(QIODevice &device)
         for (std::size_t i = from; i < fOldChanges.size(); ++i)
             PackTeamChangeRec(fOldChanges[i],
                               reinterpret_cast<std::uint8_t *>(bytes.data()) + (i - from) * kTeamChangeRecBytes);
-        writeRegion(device, std::int64_t(fTeamState.ChangeArrayOffset) + std::int64_t(from) * kTeamChangeRecBytes,
-                    bytes);
+        placeRegion(device, std::int64_t(fTeamState.ChangeArrayOffset) + std::int64_t(from) * kTeamChangeRecBytes,
+                    std::move(bytes));
     }
     fOldMaxChangeID = fTeamState.MaxChangeID;
     fTeamState.NextChangeID = static_cast<std::int32_t>(fOldChanges.size()) + 1;
@@ -669,6 +673,37 @@ bool TTeam::ReadStoredHistory(std::size_t index, std::string &history)
 
 // --- The save -----------------------------------------------------------------------------------
 
+void TTeam::placeRegion(QIODevice &device, std::int64_t offset, std::string bytes)
+{
+    if (fJournal)
+        fJournal->add(offset, std::move(bytes));
+    else
+        writeRegion(device, offset, bytes);
+}
+
+void TTeam::writeJournalled(QIODevice &device)
+{
+    const std::unique_ptr<RegionJournal> journal = std::move(fJournal);
+    if (!journal)
+        return;
+    auto *file = qobject_cast<QFileDevice *>(&device);
+    // Nothing of the journal may count before the new contents it names are on the disk; a
+    // journal that cannot be written leaves the file as it was (the save has failed).
+    const QString journalPath = DocumentLocalPath(JournalFileName(fDoc.fFilename));
+    if (WriteFailed || (file && !platform::flushFileToDisk(*file)) || !journal->commit(journalPath)) {
+        WriteFailed = true;
+        return;
+    }
+    noteRegionWritten();
+    for (const JournalRegion &region : journal->regions())
+        writeRegion(device, region.Offset, region.Bytes);
+    // A write that failed leaves the journal: whoever takes the lock next finishes the change.
+    if (file && !platform::flushFileToDisk(*file))
+        WriteFailed = true;
+    if (!WriteFailed)
+        QFile::remove(journalPath);
+}
+
 DictionaryTeamApi::SaveOutcome TTeam::DoConsolidation()
 {
     QIODevice *device = fileDevice();
@@ -689,8 +724,10 @@ DictionaryTeamApi::SaveOutcome TTeam::DoConsolidation()
     DDDefaultsRec storedDefaults;
     std::string storedSettings; // a kind's own settings record
     TeamDocState stored;
+    std::string storedStateBytes; // the team state block as the file holds it
     std::vector<TeamChangeRec> incoming;
     std::vector<TeamEntryData> working;
+    std::vector<TeamEntryData> storedRecords; // the entry records as the file holds them
     auto extents = std::make_unique<FreeExtents>();
     extents->setNotice(ShowText);
     try {
@@ -704,6 +741,7 @@ DictionaryTeamApi::SaveOutcome TTeam::DoConsolidation()
             storedSettings = blocks.substr(ddblocks::kDictDocStateBytes);
         if (!readTeamDocState(*device, stored))
             return SaveOutcome::Refused;
+        storedStateBytes = readRegion(*device, TeamDocStateOffset(fKind), kTeamDocStateBytes);
         if (stored.FreezeTimeStamp != fFreezeTimeStamp) {
             const std::int16_t by = stored.FreezeStationID;
             const std::string name = by >= 1 && by <= kMaxStations ? stored.StationTable[std::size_t(by - 1)].UserName
@@ -740,6 +778,7 @@ DictionaryTeamApi::SaveOutcome TTeam::DoConsolidation()
             {std::min(localState.NumberOfEntries + storedState.NumberOfEntries, kEntryArrayRecords), localState.MaxID,
              storedMaxID});
         working = readEntryArray(*device, storedMaxID);
+        storedRecords = working;
         working.resize(std::size_t(std::max(m, storedMaxID)) + 1);
         std::string emptyBytes = readRegion(*device, stored.EmptyArrayOffset,
                                             std::int64_t(stored.NextEmptyID - 1) * kEmptyRecBytes);
@@ -805,6 +844,8 @@ DictionaryTeamApi::SaveOutcome TTeam::DoConsolidation()
     fExtents = std::move(extents);
     fDeferredFrees.clear();
     fContentWritten.clear();
+    fJournal = std::make_unique<RegionJournal>();
+    fJournal->expect(TeamDocStateOffset(fKind), std::move(storedStateBytes));
 
     // 11-12.
     const bool hadPending = !fNewChanges.empty();
@@ -834,14 +875,34 @@ DictionaryTeamApi::SaveOutcome TTeam::DoConsolidation()
             view->ForceRedraw();
     }
 
-    // 15. The entry array after every content record it names.
-    writeRegion(*device, TeamEntryArrayOffset(fKind), [&] {
-        std::string bytes(std::size_t(std::max(fDoc.MaxID(), 0)) * kTeamEntryDataBytes, '\0');
-        for (std::int32_t id = 1; id <= fDoc.MaxID(); ++id)
-            PackTeamEntryData(fEntries[std::size_t(id)], reinterpret_cast<std::uint8_t *>(bytes.data())
-                                                             + std::size_t(id - 1) * kTeamEntryDataBytes);
-        return bytes;
-    }());
+    // 15. The entry records that differ from the file's, in runs of neighbours.
+    {
+        const std::int64_t arrayOffset = TeamEntryArrayOffset(fKind);
+        std::array<std::uint8_t, kTeamEntryDataBytes> was{};
+        std::array<std::uint8_t, kTeamEntryDataBytes> now{};
+        std::string run;
+        std::int32_t runStart = 0;
+        const auto endRun = [&] {
+            if (!run.empty())
+                placeRegion(*device, arrayOffset + std::int64_t(runStart - 1) * kTeamEntryDataBytes, std::move(run));
+            run.clear();
+        };
+        for (std::int32_t id = 1; id <= fDoc.MaxID(); ++id) {
+            PackTeamEntryData(fEntries[std::size_t(id)], now.data());
+            if (static_cast<std::size_t>(id) < storedRecords.size()) {
+                PackTeamEntryData(storedRecords[std::size_t(id)], was.data());
+                if (was == now) {
+                    endRun();
+                    continue;
+                }
+            }
+            if (run.empty())
+                runStart = id;
+            run.append(reinterpret_cast<const char *>(now.data()), now.size());
+        }
+        endRun();
+        std::vector<TeamEntryData>().swap(storedRecords);
+    }
 
     // 16.
     if (fDoPurge)
@@ -855,7 +916,7 @@ DictionaryTeamApi::SaveOutcome TTeam::DoConsolidation()
     fDeferredFrees.clear();
     fTeamState.NextEmptyID = fExtents->NextEmptyID;
     fTeamState.DataForkSize = fExtents->DataForkSize;
-    writeRegion(*device, fTeamState.EmptyArrayOffset, fExtents->pack());
+    placeRegion(*device, fTeamState.EmptyArrayOffset, fExtents->pack());
     fExtents.reset();
 
     // 18. The state blocks last.
@@ -873,13 +934,11 @@ DictionaryTeamApi::SaveOutcome TTeam::DoConsolidation()
             std::memcpy(out + ddblocks::kDictDocStateBytes, settings.data(),
                         std::min<std::size_t>(settings.size(), std::size_t(DefaultsBytes(fKind))));
         }
-        writeRegion(*device, kDocStateOffset, blocks);
+        placeRegion(*device, kDocStateOffset, std::move(blocks));
     }
     fTeamState.NextChangeID = static_cast<std::int32_t>(fOldChanges.size()) + 1;
-    writeTeamDocState(*device);
-    if (auto *file = qobject_cast<QFileDevice *>(device))
-        if (!file->flush())
-            WriteFailed = true;
+    placeRegion(*device, TeamDocStateOffset(fKind), packTeamDocState());
+    writeJournalled(*device);
     fExtendChangeArray = false;
     fOldUnappliedChangeID = fTeamState.NextChangeID;
     fOldStartID = fDoc.fState.StartID;

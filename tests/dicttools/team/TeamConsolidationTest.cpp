@@ -640,7 +640,7 @@ TEST_F(Consolidation, DISABLED_KilledWhileWriting)
     if (!OpenSucceeded)
         std::_Exit(4);
     add(*doc, "Killed" + std::to_string(region), "Added before the kill\r");
-    change(*doc, "Order", "Changed before the kill\r");
+    change(*doc, "Order", "Changed before kill " + std::to_string(region) + "\r");
     int written = 0;
     SetTeamWriteObserver([&written, region] {
         if (++written == region)
@@ -650,16 +650,18 @@ TEST_F(Consolidation, DISABLED_KilledWhileWriting)
     std::_Exit(3);
 }
 
-// Off until the team save writes its regions in an order that survives a kill at any point: today a
-// station killed after its eighth region leaves an entry record that points past the content area,
-// which the next station must offer to clear (found by this test, not yet mended).
-TEST_F(Consolidation, DISABLED_AStationKilledWhileItWritesLeavesASoundFileThatTheOthersGoOnWith)
+// A kill at any point of a save leaves the file as it was before the save or as the save made it:
+// without the journal, a station killed after the entry records were written left records that
+// point past the content area, which the next station had to offer to clear.
+TEST_F(Consolidation, AStationKilledWhileItWritesLeavesASoundFileThatTheOthersGoOnWith)
 {
     const std::string file = created();
     SetLockRetryWaiter([](int) { ::usleep(3000); });
     std::map<std::string, std::string> expected = entriesOf(*opened(file, "Checker"));
     ASSERT_TRUE(OpenSucceeded);
     int killedMidSave = 0;
+    int countedFrom = 0;
+    int killedAfterItCounted = 0;
     for (int region = 1; region <= 40; ++region) {
         SCOPED_TRACE(region);
         QProcess station;
@@ -688,12 +690,16 @@ TEST_F(Consolidation, DISABLED_AStationKilledWhileItWritesLeavesASoundFileThatTh
         EXPECT_TRUE(checker->EntryTreeIsSound());
         std::map<std::string, std::string> found = entriesOf(*checker);
         EXPECT_EQ(checker->fState.NumberOfEntries, std::int32_t(found.size()));
+        // Of the killed save all or nothing: its added entry and its changed one come together, and
+        // once a save counts at one kill point it counts at every later one.
         const std::string killed = "Killed" + std::to_string(region);
-        if (finished) {
-            EXPECT_EQ(found.count(killed), 1u);
-        }
-        const std::string order = found["Order"];
-        EXPECT_TRUE(order == expected["Order"] || order == "Changed before the kill\r") << order;
+        const bool counted = found.count(killed) == 1;
+        EXPECT_EQ(found["Order"], counted ? "Changed before kill " + std::to_string(region) + "\r" : expected["Order"]);
+        EXPECT_TRUE(counted || !finished);
+        EXPECT_TRUE(counted || countedFrom == 0) << "counted from kill point " << countedFrom;
+        if (counted && countedFrom == 0)
+            countedFrom = region;
+        killedAfterItCounted += counted && !finished ? 1 : 0;
         found.erase(killed);
         found["Order"] = expected["Order"];
         EXPECT_EQ(found, expected);
@@ -711,6 +717,8 @@ TEST_F(Consolidation, DISABLED_AStationKilledWhileItWritesLeavesASoundFileThatTh
             break;
     }
     EXPECT_GT(killedMidSave, 3) << "a save writes several regions";
+    // A save that counted before its station was killed was finished by the next one.
+    EXPECT_GT(killedAfterItCounted, 0);
 }
 
 } // namespace
