@@ -1,7 +1,12 @@
 #include "platform/SaveFile.h"
 
+#include "platform/WriteFailure.h"
+
 #include <QFile>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -47,6 +52,17 @@ DiskFlush &diskFlush()
 {
     static DiskFlush flush = flushToDisk;
     return flush;
+}
+
+std::atomic<qint64> diskRoom{-1};
+
+// The error number of a write that `file` failed, `systemError` being errno just after it. Qt
+// gives a write the disk refused for want of space its one resource error.
+int writeErrorOf(const QFileDevice &file, int systemError)
+{
+    if (file.error() == QFileDevice::ResourceError)
+        return ENOSPC;
+    return systemError != 0 ? systemError : EIO;
 }
 
 #ifdef Q_OS_UNIX
@@ -145,7 +161,19 @@ bool commitSaveFile(QSaveFile &file)
         return false;
     }
     const int descriptor = file.handle();
-    if (!file.flush() || file.error() != QFileDevice::NoError || (descriptor >= 0 && !diskFlush()(descriptor))) {
+    bool failed = saveFile && saveFile->writeFailed();
+    if (!failed && (!file.flush() || file.error() != QFileDevice::NoError)) {
+        NoteWriteError(writeErrorOf(file, errno));
+        failed = true;
+    }
+    if (!failed && descriptor >= 0) {
+        errno = 0;
+        if (!diskFlush()(descriptor)) {
+            NoteWriteError(errno != 0 ? errno : EIO);
+            failed = true;
+        }
+    }
+    if (failed) {
         file.cancelWriting();
         file.commit(); // after cancelWriting this only removes the temporary file
         if (saveFile)
@@ -178,6 +206,8 @@ bool SaveFile::open(OpenMode mode)
     releaseOldFile(false);
     written_ = 0;
     handedToDisk_ = 0;
+    writeFailed_ = false;
+    ClearWriteError();
     if (!QSaveFile::open(mode))
         return false;
 #ifdef Q_OS_UNIX
@@ -203,12 +233,25 @@ void SaveFile::releaseOldFile(bool replaced)
 
 qint64 SaveFile::writeData(const char *data, qint64 len)
 {
-    const qint64 written = QSaveFile::writeData(data, len);
+    qint64 allowed = len;
+    if (const qint64 room = diskRoom.load(); room >= 0)
+        allowed = std::clamp<qint64>(room - written_, 0, len);
+    errno = 0;
+    qint64 written = allowed > 0 ? QSaveFile::writeData(data, allowed) : 0;
+    if (written < len) {
+        // Noted as it happens: once the cut-off copy is removed the disk has room again, and
+        // looking at it afterwards would blame something else.
+        NoteWriteError(written == allowed ? ENOSPC : writeErrorOf(*this, errno));
+        writeFailed_ = true;
+        if (written <= 0)
+            written = -1;
+    }
+    if (written > 0)
+        written_ += written;
 #ifdef Q_OS_LINUX
     // Only a hint to start writing: the flush at the commit still waits for every byte and
     // reports what failed. Our writers write straight on, so the running total is the position.
     if (written > 0) {
-        written_ += written;
         const int descriptor = handle();
         if (written_ - handedToDisk_ >= kHandToDiskBytes && descriptor >= 0) {
             ::sync_file_range(descriptor, handedToDisk_, written_ - handedToDisk_, SYNC_FILE_RANGE_WRITE);
@@ -229,6 +272,11 @@ void waitForReleasedFiles()
 DiskFlush setDiskFlushForTest(DiskFlush flush)
 {
     return std::exchange(diskFlush(), flush ? std::move(flush) : DiskFlush(flushToDisk));
+}
+
+qint64 setDiskRoomForTest(qint64 bytes)
+{
+    return diskRoom.exchange(bytes);
 }
 
 } // namespace platform

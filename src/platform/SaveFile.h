@@ -11,7 +11,8 @@ namespace platform {
 // the disk could not take the data (it ignores a failed fdatasync), and then renames the cut-off
 // file over the old one. On any failure the temporary file is removed, the old file stays as it
 // was and the result is false. A SaveFile also lets go of the old file's contents off the
-// calling thread.
+// calling thread. A failure is noted for DiagnoseWriteFailure (platform/WriteFailure.h), so that
+// a disk that filled up is told as such.
 bool commitSaveFile(QSaveFile &file);
 
 // A QSaveFile for large documents. The house rule stays as it is (a temporary file beside the
@@ -33,11 +34,15 @@ public:
     // otherwise. commitSaveFile() and the destructor call it.
     void releaseOldFile(bool replaced);
 
+    // True when a write since open() fell short; commitSaveFile() then keeps the old file.
+    bool writeFailed() const { return writeFailed_; }
+
 protected:
     qint64 writeData(const char *data, qint64 len) override;
 
 private:
     int oldFile_ = -1;
+    bool writeFailed_ = false;
     qint64 written_ = 0;
     qint64 handedToDisk_ = 0;
 };
@@ -54,5 +59,10 @@ void waitForReleasedFiles();
 // disk did not take the data). An empty function restores the real one; returns the previous one.
 using DiskFlush = std::function<bool(int descriptor)>;
 DiskFlush setDiskFlushForTest(DiskFlush flush);
+
+// Test seam for a disk that fills up part-way through a save: each SaveFile takes only `bytes`
+// bytes and refuses the rest as a full disk does (ENOSPC). A negative value lifts the limit;
+// returns the previous value.
+qint64 setDiskRoomForTest(qint64 bytes);
 
 } // namespace platform

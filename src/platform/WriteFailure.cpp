@@ -6,12 +6,24 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
+
+thread_local int notedWriteError = 0;
+
+bool meansNoSpace(int error)
+{
+    return error == ENOSPC
+#ifdef EDQUOT
+           || error == EDQUOT
+#endif
+        ;
+}
 
 // The reason the system gives when `path` cannot be written; empty when it can.
 QString writeAccessRefusal(const QString &path)
@@ -27,8 +39,25 @@ QString writeAccessRefusal(const QString &path)
 
 } // namespace
 
+void NoteWriteError(int error)
+{
+    if (notedWriteError == 0)
+        notedWriteError = error;
+}
+
+void ClearWriteError()
+{
+    notedWriteError = 0;
+}
+
+int NotedWriteError()
+{
+    return notedWriteError;
+}
+
 WriteFailure DiagnoseWriteFailure(const QString &target)
 {
+    const int noted = std::exchange(notedWriteError, 0);
     WriteFailure failure;
     const QFileInfo info(target);
     failure.folder = info.absolutePath();
@@ -42,6 +71,11 @@ WriteFailure DiagnoseWriteFailure(const QString &target)
     if (!refusal.isEmpty()) {
         failure.kind = WriteFailureKind::Permission;
         failure.reason = refusal;
+        return failure;
+    }
+    if (meansNoSpace(noted)) {
+        failure.kind = WriteFailureKind::NoSpace;
+        failure.reason = QString::fromLocal8Bit(std::strerror(noted));
         return failure;
     }
     const QStorageInfo volume(failure.folder);

@@ -2,6 +2,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/documents/WriteFailureMessage.h"
+#include "platform/SaveFile.h"
 #include "runtime/files/FileOperations.h"
 #include "support/TestSupport.h"
 
@@ -362,6 +363,40 @@ TEST_F(DocumentFixture, FailedSaveKeepsTheOldFileAndTheChanges)
     EXPECT_NE(boxes[0].find("WRITE FAILED"), std::string::npos);
     EXPECT_NE(boxes[0].find("Model.dfd"), std::string::npos);
     WriteFailedFlag() = false;
+}
+
+// A disk that fills up part-way through a save: by the time the failure is looked into, the
+// removed cut-off copy has made room again, yet the message still blames the full disk, as it does
+// for a disk that was full from the start.
+TEST_F(DocumentFixture, ADiskThatFillsUpPartWayIsToldAsFull)
+{
+    SampleDocument doc;
+    doc.payload = "the first contents";
+    doc.SaveAsFile(path("Model.dfd"), false);
+    const std::string before = readFile(path("Model.dfd"));
+    boxes.clear();
+    doc.payload = std::string(20000, 'x');
+    doc.BumpChangeCount();
+    {
+        struct Room {
+            qint64 previous = platform::setDiskRoomForTest(1000);
+            ~Room() { platform::setDiskRoomForTest(previous); }
+        } room;
+        doc.Save1Click();
+    }
+    EXPECT_EQ(readFile(path("Model.dfd")), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Model.dfd"});
+    EXPECT_EQ(doc.fChangeCount, 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("no space left on the disk that holds"), std::string::npos) << boxes[0];
+    EXPECT_EQ(boxes[0].find("reported an error"), std::string::npos) << boxes[0];
+    // The next save, with room on the disk, is told nothing of the earlier failure.
+    boxes.clear();
+    WriteFailedFlag() = false;
+    doc.Save1Click();
+    EXPECT_FALSE(WriteFailedFlag());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(doc.fChangeCount, 0);
 }
 
 TEST_F(DocumentFixture, SaveIntoAMissingFolderIsReportedAsFailed)

@@ -608,6 +608,8 @@ TEST_F(HelpFileFixture, AFailedSaveKeepsTheOldFileAndSaysSo)
          false, "could not be saved"},
         {"a disk that does not take the data", [] { platform::setDiskFlushForTest([](int) { return false; }); },
          [] { platform::setDiskFlushForTest({}); }, false, "could not be saved"},
+        {"a disk that fills up part-way", [] { platform::setDiskRoomForTest(1000); },
+         [] { platform::setDiskRoomForTest(-1); }, false, "is full"},
         {"a revision folder that cannot be made",
          [&] { putFile(revisionsFolder, "a file where the folder should be"); },
          [&] { QFile::remove(revisionsFolder); }, true, "revision copies could not be made"},

@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -331,6 +332,73 @@ TEST(HelpRender, RedrawingStartsFromTheKeptTextAndClearingBlanksThePage)
     ClearIndexTopic(f.page);
     EXPECT_EQ(f.page.picture.size(), QSize(300, 200));
     EXPECT_EQ(f.page.picture.pixelColor(10, 10), QColor(Qt::white));
+}
+
+// The lines of one layout of the whole paragraph, as the page broke them before it laid out pieces.
+std::vector<QString> wholeParagraphLines(const QString &paragraph, const QFont &font, int width)
+{
+    std::vector<QString> lines;
+    QTextLayout layout(paragraph, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < 1000; line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.push_back(paragraph.mid(line.textStart(), line.textLength()));
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// A long paragraph is laid out a piece at a time and breaks where one layout of it would: words,
+// a run with nowhere to break, characters outside the basic plane, a piece end inside a word.
+TEST(HelpRender, ALongParagraphBreaksAsWhenLaidOutWhole)
+{
+    RenderFixture f;
+    QString words;
+    for (int k = 0; words.size() < 30000; ++k)
+        words += QStringLiteral("word%1 and some more text, ").arg(k);
+    QString mixed;
+    for (int k = 0; mixed.size() < 30000; ++k)
+        mixed += (k % 3 == 0 ? QString(700, QLatin1Char('x')) : QStringLiteral("short words here "))
+                 + QString::fromUtf8("\xF0\x9F\x98\x80 \xE6\xBC\xA2\xE5\xAD\x97 ");
+    const QString surrogates = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(9000);
+    for (const QString &paragraph : {words, mixed, surrogates}) {
+        for (int width : {180, 570}) {
+            SCOPED_TRACE(width);
+            TakeLongestTopicLayout();
+            EXPECT_EQ(WrapTopicLines(paragraph, f.fonts.base, width),
+                      wholeParagraphLines(paragraph, f.fonts.base, width));
+            EXPECT_LT(TakeLongestTopicLayout(), paragraph.size());
+        }
+    }
+}
+
+// A damaged body of megabytes of hex digits taken as they stand is one paragraph with nowhere to
+// break: it is laid out a few thousand characters at a time and only as far as the page's thousand
+// lines go, never whole.
+TEST(HelpRender, ADamagedBodyOfOneEndlessLineIsLaidOutInPieces)
+{
+    RenderFixture f;
+    QString damaged = QStringLiteral("0041004200").repeated(400000);
+    damaged[3000000] = QLatin1Char('G');
+    TakeLongestTopicLayout();
+    f.render(damaged);
+    EXPECT_TRUE(f.page.failure.isEmpty()) << f.page.failure.toStdString();
+    EXPECT_LE(TakeLongestTopicLayout(), 8192);
+    EXPECT_GE(f.page.topicHeight, 1000 * f.lineHeight());
+
+    const std::vector<QString> lines = WrapTopicLines(damaged, f.fonts.base, 570);
+    EXPECT_LE(TakeLongestTopicLayout(), 8192);
+    ASSERT_EQ(lines.size(), 1000u);
+    QString shown;
+    for (const QString &line : lines) {
+        EXPECT_FALSE(line.isEmpty());
+        EXPECT_LE(f.width(line), 570);
+        shown += line;
+    }
+    EXPECT_TRUE(damaged.startsWith(shown)) << "the lines are the text's beginning, in order";
 }
 
 } // namespace helprendertest

@@ -642,7 +642,18 @@ bool TTeam::enoughFreeSpace() const
     const std::int64_t free = freeSpace() ? freeSpace()(path) : kSpaceNeeded;
     if (free >= kSpaceNeeded)
         return true;
+    // The save stops here, and the warning stays up as long as the user leaves it: the lock goes
+    // first, so that no other station's save waits on this box. Nothing of the file has been read
+    // yet, and the next save reads it afresh under the lock, so what another station writes
+    // meanwhile is taken over then. A holder around this save gets the lock back.
+    const std::int32_t depth = fDoc.HoldsLock() ? fDoc.EntryLockCount : 0;
+    if (depth > 0) {
+        fDoc.EntryLockCount = 1;
+        fDoc.ReleaseDocumentLock();
+    }
     teammsg::ShowNumbered(free < 0 ? kVolumeUnavailable : kDiskSpace, true);
+    if (depth > 1 && fDoc.AcquireDocumentLock(true))
+        fDoc.EntryLockCount = depth;
     return false;
 }
 

@@ -14,6 +14,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -695,6 +696,58 @@ TopicFonts DocumentFonts(const HelpDocument &doc)
     return fonts;
 }
 
+namespace {
+
+// A paragraph is laid out a piece at a time. One text layout costs time and memory in the length of
+// its text, and a damaged body (hex digits taken as they stand) is one paragraph of megabytes with
+// nowhere to break, of which the page shows a thousand lines.
+constexpr qsizetype kLayoutPiece = 4096;
+qsizetype longestLayout = 0;
+
+// The paragraph's lines as one layout of it would break them, until the page has kMaxLines. Only
+// the last line of a piece can reach past it (a word the piece cuts off, or the piece's end): it is
+// laid out again as the start of the next piece, so every other line breaks where it would have.
+void wrapParagraph(const QString &paragraph, const QFont &font, int width, std::vector<QString> &lines)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const qsizetype length = paragraph.size();
+    qsizetype start = 0;
+    while (start < length && static_cast<int>(lines.size()) < kMaxLines) {
+        qsizetype end = std::min(length, start + kLayoutPiece);
+        if (end < length && paragraph.at(end - 1).isHighSurrogate())
+            --end; // the two halves of a character stay together
+        const bool paragraphEnd = end == length;
+        const QString piece = paragraph.mid(start, end - start);
+        longestLayout = std::max(longestLayout, piece.size());
+        QTextLayout layout(piece, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        std::vector<std::pair<int, int>> found; // start and length in the piece
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(std::max(1, width));
+            found.emplace_back(line.textStart(), line.textLength());
+            if (static_cast<int>(lines.size() + found.size()) > kMaxLines)
+                break;
+        }
+        layout.endLayout();
+        std::size_t keep = found.size();
+        if (!paragraphEnd && keep > 1)
+            --keep;
+        const qsizetype taken = keep == 0 ? 0 : found[keep - 1].first + found[keep - 1].second;
+        if (taken <= 0)
+            break;
+        for (std::size_t i = 0; i < keep && static_cast<int>(lines.size()) < kMaxLines; ++i)
+            lines.push_back(piece.mid(found[i].first, found[i].second));
+        start += taken;
+    }
+}
+
+} // namespace
+
 std::vector<QString> WrapTopicLines(const QString &visible, const QFont &font, int width)
 {
     std::vector<QString> lines;
@@ -703,31 +756,23 @@ std::vector<QString> WrapTopicLines(const QString &visible, const QFont &font, i
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (text.isEmpty())
         return lines;
-    const QStringList paragraphs = text.split(QLatin1Char('\n'));
-    for (const QString &paragraph : paragraphs) {
-        if (static_cast<int>(lines.size()) >= kMaxLines)
-            break;
-        if (paragraph.isEmpty()) {
+    qsizetype from = 0;
+    while (from <= text.size() && static_cast<int>(lines.size()) < kMaxLines) {
+        qsizetype to = text.indexOf(QLatin1Char('\n'), from);
+        if (to < 0)
+            to = text.size();
+        if (to == from)
             lines.emplace_back();
-            continue;
-        }
-        QTextLayout layout(paragraph, font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (;;) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(std::max(1, width));
-            lines.push_back(paragraph.mid(line.textStart(), line.textLength()));
-            if (static_cast<int>(lines.size()) >= kMaxLines)
-                break;
-        }
-        layout.endLayout();
+        else
+            wrapParagraph(text.mid(from, to - from), font, width, lines);
+        from = to + 1;
     }
     return lines;
+}
+
+qsizetype TakeLongestTopicLayout()
+{
+    return std::exchange(longestLayout, 0);
 }
 
 namespace {

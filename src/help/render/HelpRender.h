@@ -80,5 +80,8 @@ void DrawCellText(QPainter &canvas, const QRect &rect, const QString &text, int 
 QPoint HitTestTable(const TableRec &table, QPoint point);
 
 // The wrapped lines of a visible text at `width` pixels in `font`, as the page breaks them: each
-// paragraph's lines, an empty paragraph one empty line, at most 1,000 lines.
+// paragraph's lines, an empty paragraph one empty line, at most 1,000 lines. A long paragraph is
+// laid out a few thousand characters at a time, and only as far as the lines go.
 std::vector<QString> WrapTopicLines(const QString &visible, const QFont &font, int width);
+// The most characters WrapTopicLines handed one text layout since the last call (tests).
+qsizetype TakeLongestTopicLayout();

@@ -4,6 +4,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "dicttools/team/TeamMessages.h"
+#include "platform/FileOps.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -465,6 +466,63 @@ TEST_F(Consolidation, RefusedSavesWriteNothingAndKeepThePendingChanges)
             team(*bob).WriteCommon(false);
         freeBytes = 1LL << 40;
     }
+}
+
+// The part a started process plays for the test below: another station that takes the document's
+// lock and lets it go again. Exit codes: 3 the lock was taken, 4 another process holds it.
+constexpr const char *kLockTakerVariable = "QV_TEAM_LOCK_TAKER";
+
+TEST_F(Consolidation, DISABLED_LockTaker)
+{
+    const QString lock = qEnvironmentVariable(kLockTakerVariable);
+    ASSERT_FALSE(lock.isEmpty());
+    if (platform::takeLock(lock) != platform::LockResult::Taken)
+        std::_Exit(4);
+    platform::releaseLock(lock);
+    std::_Exit(3);
+}
+
+// The disk space warning may stay up as long as the user leaves it: meanwhile another station, in
+// a process of its own, can take the lock, and the next save with room on the disk goes through.
+TEST_F(Consolidation, TheLockIsFreeWhileTheDiskSpaceWarningIsUp)
+{
+    const std::string file = created();
+    auto ann = opened(file);
+    change(*ann, "Order", "Ann's\r");
+    freeBytes = 5000000;
+    std::vector<int> takerExits;
+    SetMessageBoxHandler([&](const BoxRequest &request) {
+        boxes.push_back(request.text);
+        QProcess taker;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_OUTPUT"})
+            environment.remove(QLatin1String(name));
+        environment.insert(QLatin1String(kLockTakerVariable), QString::fromStdString(LockFileName(file)));
+        taker.setProcessEnvironment(environment);
+        taker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        taker.setStandardOutputFile(QProcess::nullDevice());
+        taker.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=Consolidation.DISABLED_LockTaker"),
+                     QStringLiteral("--gtest_also_run_disabled_tests")});
+        const bool ended = taker.waitForFinished(120'000);
+        takerExits.push_back(ended && taker.exitStatus() == QProcess::NormalExit ? taker.exitCode() : -1);
+        return BoxAnswer::Yes;
+    });
+    EXPECT_FALSE(save(*ann));
+    EXPECT_TRUE(shown("Insufficient disk space to safely use team document."));
+    ASSERT_EQ(takerExits.size(), 1u);
+    EXPECT_EQ(takerExits[0], 3) << "the other station could not take the lock while the warning was up";
+    EXPECT_FALSE(ann->HoldsLock());
+    EXPECT_EQ(team(*ann).PendingChanges().size(), 1u);
+
+    freeBytes = 1LL << 40;
+    boxes.clear();
+    EXPECT_TRUE(save(*ann));
+    EXPECT_FALSE(ann->HoldsLock());
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? std::string() : boxes.front());
+    auto bob = opened(file, "Bob Other");
+    ASSERT_TRUE(OpenSucceeded);
+    EXPECT_EQ(entriesOf(*bob)["Order"], "Ann's\r");
 }
 
 TEST_F(Consolidation, StationsEditingAtRandomEndWithTheSameEntries)
