@@ -695,7 +695,8 @@ TopicFonts DocumentFonts(const HelpDocument &doc)
     return fonts;
 }
 
-std::vector<QString> WrapTopicLines(const QString &visible, const QFont &font, int width)
+std::vector<QString> WrapTopicLines(const QString &visible, const QFont &font, int width,
+                                    const std::vector<std::uint8_t> &styles)
 {
     std::vector<QString> lines;
     QString text = visible;
@@ -704,9 +705,12 @@ std::vector<QString> WrapTopicLines(const QString &visible, const QFont &font, i
     if (text.isEmpty())
         return lines;
     const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    std::size_t styled = 0; // characters before the paragraph; line ends do not count
     for (const QString &paragraph : paragraphs) {
         if (static_cast<int>(lines.size()) >= kMaxLines)
             break;
+        const std::size_t first = styled;
+        styled += static_cast<std::size_t>(paragraph.size());
         if (paragraph.isEmpty()) {
             lines.emplace_back();
             continue;
@@ -715,6 +719,26 @@ std::vector<QString> WrapTopicLines(const QString &visible, const QFont &font, i
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
+        // A bold or italic run is wider than the plain text: the line breaks where the runs, as
+        // they are drawn, reach the width.
+        QList<QTextLayout::FormatRange> formats;
+        for (int k = 0; k < paragraph.size();) {
+            const std::size_t at = first + static_cast<std::size_t>(k);
+            const std::uint8_t style = at < styles.size() ? styles[at] : 0;
+            int end = k + 1;
+            while (end < paragraph.size() && first + static_cast<std::size_t>(end) < styles.size()
+                   && styles[first + static_cast<std::size_t>(end)] == style)
+                ++end;
+            if (style != 0) {
+                QTextLayout::FormatRange range;
+                range.start = k;
+                range.length = end - k;
+                range.format.setFont(StyledTopicFont(font, style));
+                formats << range;
+            }
+            k = end;
+        }
+        layout.setFormats(formats);
         layout.beginLayout();
         for (;;) {
             QTextLine line = layout.createLine();
@@ -728,6 +752,57 @@ std::vector<QString> WrapTopicLines(const QString &visible, const QFont &font, i
         layout.endLayout();
     }
     return lines;
+}
+
+QFont StyledTopicFont(const QFont &base, std::uint8_t style)
+{
+    QFont font = base;
+    if (style & kRunBold)
+        font.setBold(true);
+    if (style & kRunItalic)
+        font.setItalic(true);
+    if (style & kRunUnderline)
+        font.setUnderline(true);
+    return font;
+}
+
+std::vector<std::uint8_t> TopicRunStyles(const ParsedTopic &parsed, const HelpDocument &doc)
+{
+    std::size_t count = 0;
+    for (const QChar c : parsed.visible)
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            ++count;
+    std::vector<std::uint8_t> styles(count, 0);
+    std::uint8_t style = 0;
+    auto custom = [&](int entry) {
+        if (entry < 1 || entry > kCustomTagCount)
+            return;
+        const CustomTagData &data = doc.CustomTagArray[static_cast<std::size_t>(entry)];
+        style |= (data.Bold ? kRunBold : 0) | (data.Italic ? kRunItalic : 0) | (data.Underline ? kRunUnderline : 0);
+    };
+    // A tag at position p changes the characters after the p-th, as the drawing applies it.
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        while (next < parsed.tags.size() && parsed.tags[next].Position >= 0
+               && static_cast<std::size_t>(parsed.tags[next].Position) <= k) {
+            const int code = parsed.tags[next].Code;
+            if (code == kTagHeader)
+                custom(1);
+            else if (code == kTagItalic)
+                style |= kRunItalic;
+            else if (code == kTagUnderline)
+                style |= kRunUnderline;
+            else if (code == kTagBold)
+                style |= kRunBold;
+            else if (code == kTagEnd)
+                style = 0;
+            else if (code >= kTagCustom1 && code <= kTagCustom9)
+                custom(code - 19);
+            ++next;
+        }
+        styles[k] = style;
+    }
+    return styles;
 }
 
 namespace {
@@ -748,7 +823,8 @@ void drawPrepared(const QString &text, bool contentsPage, TopicPage &page, HelpD
         parsed = ParsedTopic{};
     }
     const int width = std::max(1, page.width);
-    const std::vector<QString> lines = WrapTopicLines(parsed.visible, fonts.base, width - 30);
+    const std::vector<QString> lines = WrapTopicLines(parsed.visible, fonts.base, width - 30,
+                                                      TopicRunStyles(parsed, doc));
 
     // The layout pass measures the topic and keeps what it paints; the page then paints the part
     // in view.
