@@ -377,4 +377,23 @@ TEST(HelpRender, LinesWrapByTheWidthOfTheRunsAsDrawnAtEveryFont)
     }
 }
 
+TEST(HelpRender, ScriptTagsAreNotBrokenAfterTheirPercentSigns)
+{
+    const QString visible = QStringLiteral(
+        "Keywords ignore case: %%ReportName, %%REPORTNAME and %%reportname are the same tag, 50 % off.");
+    for (const char *family : {"DejaVu Serif", "Liberation Sans"}) {
+        const QFont font(QString::fromLatin1(family), 14);
+        for (int width = 160; width <= 700; width += 3) { // each word fits a line
+            const std::vector<QString> lines = WrapTopicLines(visible, font, width);
+            QString joined;
+            for (const QString &line : lines) {
+                EXPECT_FALSE(line.trimmed().endsWith(QStringLiteral("%%")) || line.endsWith(QStringLiteral("%")))
+                    << family << " at " << width << ": \"" << line.toStdString() << "\"";
+                joined += line;
+            }
+            EXPECT_EQ(joined, visible) << family << " at " << width;
+        }
+    }
+}
+
 } // namespace helprendertest

@@ -715,19 +715,37 @@ std::vector<QString> WrapTopicLines(const QString &visible, const QFont &font, i
             lines.emplace_back();
             continue;
         }
-        QTextLayout layout(paragraph, font);
+        // Script tags such as "%%REPORTNAME" are one word to the reader, but the line-breaking
+        // rules allow a break after each "%": a zero-width word joiner behind every "%" that
+        // starts or sits in a word keeps it whole. `origin` leads back to the paragraph.
+        QString laid;
+        std::vector<int> origin;
+        laid.reserve(paragraph.size());
+        origin.reserve(static_cast<std::size_t>(paragraph.size()) + 1);
+        for (int k = 0; k < paragraph.size(); ++k) {
+            laid += paragraph[k];
+            origin.push_back(k);
+            if (paragraph[k] == QLatin1Char('%') && k + 1 < paragraph.size() && !paragraph[k + 1].isSpace()) {
+                laid += QChar(0x2060);
+                origin.push_back(k);
+            }
+        }
+        origin.push_back(static_cast<int>(paragraph.size()));
+        QTextLayout layout(laid, font);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
         // A bold or italic run is wider than the plain text: the line breaks where the runs, as
         // they are drawn, reach the width.
+        auto styleAt = [&](int j) {
+            const std::size_t at = first + static_cast<std::size_t>(origin[static_cast<std::size_t>(j)]);
+            return at < styles.size() ? styles[at] : std::uint8_t(0);
+        };
         QList<QTextLayout::FormatRange> formats;
-        for (int k = 0; k < paragraph.size();) {
-            const std::size_t at = first + static_cast<std::size_t>(k);
-            const std::uint8_t style = at < styles.size() ? styles[at] : 0;
+        for (int k = 0; k < laid.size();) {
+            const std::uint8_t style = styleAt(k);
             int end = k + 1;
-            while (end < paragraph.size() && first + static_cast<std::size_t>(end) < styles.size()
-                   && styles[first + static_cast<std::size_t>(end)] == style)
+            while (end < laid.size() && styleAt(end) == style)
                 ++end;
             if (style != 0) {
                 QTextLayout::FormatRange range;
@@ -745,7 +763,9 @@ std::vector<QString> WrapTopicLines(const QString &visible, const QFont &font, i
             if (!line.isValid())
                 break;
             line.setLineWidth(std::max(1, width));
-            lines.push_back(paragraph.mid(line.textStart(), line.textLength()));
+            const int from = origin[static_cast<std::size_t>(line.textStart())];
+            const int to = origin[static_cast<std::size_t>(line.textStart() + line.textLength())];
+            lines.push_back(paragraph.mid(from, to - from));
             if (static_cast<int>(lines.size()) >= kMaxLines)
                 break;
         }
