@@ -1008,7 +1008,11 @@ void THelpForm::showStatus()
             ++waiting;
     }
     QString text = QDir::toNativeSeparators(m_documentPath)
-                   + QStringLiteral(" - %1 topics, %2 pictures").arg(doc.TopicCount).arg(pictures);
+                   + QStringLiteral(" - %1 %2, %3 %4")
+                         .arg(doc.TopicCount)
+                         .arg(doc.TopicCount == 1 ? QStringLiteral("topic") : QStringLiteral("topics"))
+                         .arg(pictures)
+                         .arg(pictures == 1 ? QStringLiteral("picture") : QStringLiteral("pictures"));
     if (waiting > 0)
         text += QStringLiteral(" (%1 still loading)").arg(waiting);
     if (doc.ReadInPart)
