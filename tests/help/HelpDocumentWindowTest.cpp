@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -117,6 +118,26 @@ TEST(HelpDocumentWindow, TheStatusLineCountsAPictureAddedInTheLibraryAtOnce)
     });
     form.showImageLibrary();
     EXPECT_TRUE(form.statusText().contains(QStringLiteral(", 2 pictures"))) << form.statusText().toStdString();
+}
+
+TEST(HelpDocumentWindow, ALongContentsEntryIsShownWholeWithASidewaysScroll)
+{
+    QTemporaryDir dir;
+    const QString file = writeDocument(dir.path());
+    ScriptedMessageBoxes boxes;
+    THelpForm form;
+    form.openDocument(file);
+    auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("ContentsTreeView"));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_GT(tree->topLevelItemCount(), 0);
+    QTreeWidgetItem *item = tree->topLevelItem(0);
+    item->setText(0, QStringLiteral("Objects, XML and Custom Data of a title far wider than the pane"));
+    tree->resize(120, 300);
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(tree->columnWidth(0), tree->fontMetrics().horizontalAdvance(item->text(0)))
+        << "the entry is not cut with an ellipsis";
+    EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0) << "the pane scrolls sideways to it";
 }
 
 TEST(HelpDocumentWindow, ADocumentReadInPartOpensWithAMessage)

@@ -272,6 +272,10 @@ void THelpForm::buildReadingPage(bool contentsPage)
     p.tree->setObjectName(prefix + QStringLiteral("TreeView"));
     p.tree->setHeaderHidden(true);
     p.tree->setUniformRowHeights(true);
+    // A title wider than the pane is shown whole, the pane scrolling sideways to reach it.
+    p.tree->header()->setStretchLastSection(false);
+    p.tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    p.tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     p.tree->viewport()->installEventFilter(this);
     leftLayout->addWidget(p.tree);
     splitter->addWidget(left);
