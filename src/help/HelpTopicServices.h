@@ -13,6 +13,9 @@ public:
     virtual bool LinkIsShown(bool contentsPage, const QString &words) = 0;
     virtual bool ActionIsShown(int actionNumber) = 0;
     virtual QString ParameterReplacement(const QString &text) = 0;
+    // A topic drawn where no reading page shows it (a page of a printed book) owns the local links
+    // of its own runs; 0 returns them to the page's current topic.
+    virtual void SetDrawnTopic(int topic) { (void)topic; }
 };
 
 // Keeps every link and action run and leaves texts as they are.

@@ -5,6 +5,8 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -22,8 +24,7 @@ namespace {
     F(EGifPutScreenDesc)                                                                                               \
     F(GifErrorString)                                                                                                  \
     F(GifFreeMapObject)                                                                                                \
-    F(GifMakeMapObject)                                                                                                \
-    F(GifQuantizeBuffer)
+    F(GifMakeMapObject)
 
 struct GifLibrary {
 #define QV_GIF_POINTER(name) decltype(&::name) name = nullptr;
@@ -94,28 +95,177 @@ bool exactPalette(const QImage &rgb, IndexedPicture &out)
     return true;
 }
 
-bool quantised(const QImage &rgb, IndexedPicture &out)
+// A box of distinct colours for the median cut, with how many pixels each stands for.
+struct ColourBox {
+    size_t first = 0, last = 0; // into the colour list, last excluded
+    int spread = 0;             // widest channel range
+    int channel = 0;            // the channel of that range: 0 red, 1 green, 2 blue
+    quint64 pixels = 0;
+};
+
+int channelOf(QRgb colour, int channel)
 {
-    const size_t count = size_t(rgb.width()) * size_t(rgb.height());
-    std::vector<GifByteType> red(count), green(count), blue(count);
+    return channel == 0 ? qRed(colour) : channel == 1 ? qGreen(colour) : qBlue(colour);
+}
+
+struct WeightedColour {
+    QRgb colour;
+    quint64 count;
+};
+
+ColourBox measuredBox(const std::vector<WeightedColour> &colours, size_t first, size_t last)
+{
+    ColourBox box;
+    box.first = first;
+    box.last = last;
+    int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
+    for (size_t k = first; k < last; ++k) {
+        for (int c = 0; c < 3; ++c) {
+            low[c] = std::min(low[c], channelOf(colours[k].colour, c));
+            high[c] = std::max(high[c], channelOf(colours[k].colour, c));
+        }
+        box.pixels += colours[k].count;
+    }
+    for (int c = 0; c < 3; ++c) {
+        if (high[c] - low[c] > box.spread) {
+            box.spread = high[c] - low[c];
+            box.channel = c;
+        }
+    }
+    return box;
+}
+
+// Up to `limit` colours standing for `colours` at full precision (median cut weighted by pixels):
+// each box's colour is the mean of the pixels it holds.
+std::vector<QRgb> medianCut(std::vector<WeightedColour> colours, size_t limit)
+{
+    std::vector<QRgb> palette;
+    if (colours.empty() || limit == 0)
+        return palette;
+    std::vector<ColourBox> boxes{measuredBox(colours, 0, colours.size())};
+    while (boxes.size() < limit) {
+        // The box whose colours lie furthest apart, weighted a little by its pixels, splits next.
+        auto widest = boxes.end();
+        double best = 0;
+        for (auto box = boxes.begin(); box != boxes.end(); ++box) {
+            if (box->last - box->first < 2 || box->spread == 0)
+                continue;
+            const double score = double(box->spread) * std::sqrt(double(box->pixels));
+            if (score > best) {
+                best = score;
+                widest = box;
+            }
+        }
+        if (widest == boxes.end())
+            break;
+        const ColourBox box = *widest;
+        std::sort(colours.begin() + ptrdiff_t(box.first), colours.begin() + ptrdiff_t(box.last),
+                  [&](const WeightedColour &a, const WeightedColour &b) {
+                      return channelOf(a.colour, box.channel) < channelOf(b.colour, box.channel);
+                  });
+        // Split at the pixel median, keeping at least one colour on each side.
+        quint64 seen = 0;
+        size_t split = box.first + 1;
+        for (size_t k = box.first; k < box.last - 1; ++k) {
+            seen += colours[k].count;
+            split = k + 1;
+            if (seen * 2 >= box.pixels)
+                break;
+        }
+        *widest = measuredBox(colours, box.first, split);
+        boxes.push_back(measuredBox(colours, split, box.last));
+    }
+    for (const ColourBox &box : boxes) {
+        double sum[3] = {0, 0, 0};
+        for (size_t k = box.first; k < box.last; ++k)
+            for (int c = 0; c < 3; ++c)
+                sum[c] += double(channelOf(colours[k].colour, c)) * double(colours[k].count);
+        const double n = double(std::max<quint64>(box.pixels, 1));
+        palette.push_back(
+            qRgb(int(std::lround(sum[0] / n)), int(std::lround(sum[1] / n)), int(std::lround(sum[2] / n))));
+    }
+    return palette;
+}
+
+// More than 256 colours: the most used ones (a diagram's ground, lines and fills, with white and
+// black whenever present) stay exact, and a median cut at full precision stands for the rest;
+// every other colour takes its nearest palette entry.
+void reducedPalette(const QImage &rgb, IndexedPicture &out)
+{
+    std::unordered_map<QRgb, quint64> histogram;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            ++histogram[line[x] & 0xFFFFFF];
+    }
+    std::vector<WeightedColour> byUse;
+    byUse.reserve(histogram.size());
+    for (const auto &[colour, count] : histogram)
+        byUse.push_back({colour, count});
+    std::sort(byUse.begin(), byUse.end(), [](const WeightedColour &a, const WeightedColour &b) {
+        return a.count != b.count ? a.count > b.count : a.colour < b.colour;
+    });
+
+    // Exact: white and black, then the colours that each cover a noticeable share of the picture
+    // (at least 1 in 2000 pixels), at most half the palette.
+    constexpr size_t kExactSlots = 128;
+    const quint64 total = quint64(rgb.width()) * quint64(rgb.height());
+    std::vector<QRgb> palette;
+    std::unordered_map<QRgb, GifByteType> index;
+    auto keep = [&](QRgb colour) {
+        if (index.count(colour) == 0) {
+            index.emplace(colour, GifByteType(palette.size()));
+            palette.push_back(colour);
+        }
+    };
+    for (const QRgb plain : {QRgb(0xFFFFFF), QRgb(0x000000)})
+        if (histogram.count(plain))
+            keep(plain);
+    for (const WeightedColour &entry : byUse) {
+        if (palette.size() >= kExactSlots || entry.count * 2000 < total)
+            break;
+        keep(entry.colour);
+    }
+    std::vector<WeightedColour> rest;
+    for (const WeightedColour &entry : byUse)
+        if (index.count(entry.colour) == 0)
+            rest.push_back(entry);
+    for (const QRgb colour : medianCut(std::move(rest), 256 - palette.size()))
+        if (index.count(colour) == 0 && palette.size() < 256)
+            keep(colour);
+
+    // Each distinct colour is matched once.
+    std::unordered_map<QRgb, GifByteType> nearest = index;
+    auto lookup = [&](QRgb colour) {
+        const auto found = nearest.find(colour);
+        if (found != nearest.end())
+            return found->second;
+        int best = 0;
+        long bestDistance = -1;
+        for (size_t k = 0; k < palette.size(); ++k) {
+            const long dr = qRed(colour) - qRed(palette[k]);
+            const long dg = qGreen(colour) - qGreen(palette[k]);
+            const long db = qBlue(colour) - qBlue(palette[k]);
+            const long distance = dr * dr + dg * dg + db * db;
+            if (bestDistance < 0 || distance < bestDistance) {
+                bestDistance = distance;
+                best = int(k);
+            }
+        }
+        nearest.emplace(colour, GifByteType(best));
+        return GifByteType(best);
+    };
+    out.pixels.resize(size_t(total));
     size_t at = 0;
     for (int y = 0; y < rgb.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x, ++at) {
-            red[at] = GifByteType(qRed(line[x]));
-            green[at] = GifByteType(qGreen(line[x]));
-            blue[at] = GifByteType(qBlue(line[x]));
-        }
+        for (int x = 0; x < rgb.width(); ++x)
+            out.pixels[at++] = lookup(line[x] & 0xFFFFFF);
     }
-    int size = 256;
-    out.colours.assign(256, GifColorType{0, 0, 0});
-    out.pixels.resize(count);
-    if (gifLibrary().GifQuantizeBuffer(unsigned(rgb.width()), unsigned(rgb.height()), &size, red.data(), green.data(),
-                                       blue.data(), out.pixels.data(), out.colours.data())
-        != GIF_OK)
-        return false;
-    out.colours.resize(size_t(size));
-    return true;
+    out.colours.clear();
+    for (const QRgb colour : palette)
+        out.colours.push_back(
+            GifColorType{GifByteType(qRed(colour)), GifByteType(qGreen(colour)), GifByteType(qBlue(colour))});
 }
 
 void setError(QString *error, const QString &text)
@@ -138,9 +288,9 @@ QByteArray encodeGif(const QImage &image, QString *error)
     }
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     IndexedPicture picture;
-    if (!exactPalette(rgb, picture) && !quantised(rgb, picture)) {
-        setError(error, QStringLiteral("The picture's colours could not be reduced for a GIF file."));
-        return {};
+    if (!exactPalette(rgb, picture)) {
+        picture = IndexedPicture{};
+        reducedPalette(rgb, picture);
     }
     // A colour map holds a power of two entries, at least two.
     int bits = 1;

@@ -14,6 +14,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QTemporaryDir>
@@ -353,4 +357,71 @@ TEST_F(MenuFixture, BuiltInToolBarPicturesEachShowTheirOwnMaskOnTheFace)
         EXPECT_GT(dark, 0) << builtIn[i]->objectName << ": the mask shows";
     }
     EXPECT_NE(first[0], first[1]);
+}
+
+namespace menutest {
+
+// A caption as the user reads it: no access-key "&", no shortcut after a tab.
+QString readCaption(QString text)
+{
+    text = text.section(QLatin1Char('\t'), 0, 0);
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return text.trimmed();
+}
+
+void collectMenuPaths(const QMenu *menu, const QString &prefix, std::set<QString> &paths)
+{
+    for (const QAction *action : menu->actions()) {
+        if (action->isSeparator() || action->text().isEmpty())
+            continue;
+        const QString path = prefix + QStringLiteral(" > ") + readCaption(action->text());
+        paths.insert(path);
+        if (action->menu())
+            collectMenuPaths(action->menu(), path, paths);
+    }
+}
+
+} // namespace menutest
+
+// The program's help names menu items by their paths ("File > Open > Document..."): each path it
+// names is one the main window offers.
+TEST_F(MenuFixture, EveryMenuPathTheHelpNamesIsOneTheProgramHas)
+{
+    std::set<QString> paths;
+    for (const MenuEntry &entry : MainMenuTable()) {
+        QString path = menutest::readCaption(QString::fromUtf8(entry.menu));
+        for (const QString &part : QString::fromUtf8(entry.path).split(QLatin1Char('|'))) {
+            path += QStringLiteral(" > ") + menutest::readCaption(part);
+            paths.insert(path);
+        }
+    }
+    for (const QAction *top : frame->menuBar()->actions())
+        if (top->menu())
+            menutest::collectMenuPaths(top->menu(), menutest::readCaption(top->text()), paths);
+
+    // A bold run holding " > " names a menu path; it may wrap across the topic's lines.
+    static const QRegularExpression bold(QStringLiteral("%B\\[([^\\]]*)\\]"));
+    int named = 0;
+    for (const char *document : {"quorvane", "scripts"}) {
+        const QDir topics(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../../docs/help/")
+                          + QString::fromLatin1(document));
+        const QStringList files = topics.entryList({QStringLiteral("*.topic")}, QDir::Files);
+        ASSERT_FALSE(files.isEmpty()) << topics.absolutePath().toStdString();
+        for (const QString &name : files) {
+            QFile file(topics.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << name.toStdString();
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto match = bold.globalMatch(text); match.hasNext();) {
+                const QString run = match.next().captured(1).simplified();
+                if (!run.contains(QStringLiteral(" > ")))
+                    continue;
+                ++named;
+                EXPECT_TRUE(paths.count(run) == 1)
+                    << document << "/" << name.toStdString() << " names \"" << run.toStdString() << "\"";
+            }
+        }
+    }
+    EXPECT_GT(named, 0);
 }

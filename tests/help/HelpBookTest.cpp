@@ -2,6 +2,7 @@
 #include "help/book/HelpBook.h"
 #include "help/dialogs/TPrintPDFDlg.h"
 #include "help/model/HelpDocument.h"
+#include "help/navigation/HelpNavigation.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <QFontMetrics>
@@ -274,6 +275,94 @@ TEST(HelpBook, TheBookPrintsToAPdfThatAnotherToolReadsWithItsRange)
     dlg.DeselectAllBtnClick();
     dlg.TopicCheckListBox->item(4)->setCheckState(Qt::Checked);
     EXPECT_EQ(dlg.settings().titles, QStringList{QStringLiteral("Topic 5")});
+}
+
+} // namespace helpbooktest
+
+namespace helpbooktest {
+
+// Two topics whose local links lead to each other, as an author writes them.
+HelpDocument linkedBook()
+{
+    HelpDocument doc = bookDocument(2);
+    doc.TopicArray[1].Title = QStringLiteral("Welcome");
+    doc.TopicArray[1].Body = QStringLiteral("Before you start, read %@[Setup] and come back here.");
+    doc.TopicArray[1].TopicLinks[1] = {QStringLiteral("Setup"), QStringLiteral("Setup")};
+    doc.TopicArray[2].Title = QStringLiteral("Setup");
+    doc.TopicArray[2].Body = QStringLiteral("When all is set, go back to %@[Welcome] for the tour.");
+    doc.TopicArray[2].TopicLinks[1] = {QStringLiteral("Welcome"), QStringLiteral("Welcome")};
+    return doc;
+}
+
+// The topic pages of a book printed while the window's Contents page shows `shown`.
+std::vector<QImage> topicPagesWhileShowing(HelpDocument &doc, const QString &shown)
+{
+    NavigationTopicServices services(doc, [&](bool contents) { return contents ? shown : QString(); });
+    BookSettings settings;
+    settings.titles = allTitles(doc);
+    settings.contents = false;
+    settings.index = false;
+    std::vector<QImage> pages;
+    ProduceHelpBook(doc, services, settings, QSize(400, 300), {},
+                    [&](const BookPage &page) { pages.push_back(page.bitmap); });
+    return pages;
+}
+
+// The columns of the rows [top, bottom) that hold anything but white.
+QVector<int> inkedColumns(const QImage &image, int top, int bottom)
+{
+    QVector<int> columns;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = top; y < std::min(bottom, image.height()); ++y) {
+            if (image.pixelColor(x, y) != QColor(Qt::white)) {
+                columns << x;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+bool hasLinkBlue(const QImage &image, int top)
+{
+    for (int y = top; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor c = image.pixelColor(x, y); c.blue() > 200 && c.red() < 120 && c.green() < 120)
+                return true;
+    return false;
+}
+
+TEST(HelpBook, EachPrintedTopicKeepsItsOwnLinksWhicheverTopicIsShown)
+{
+    HelpDocument doc = linkedBook();
+    const std::vector<QImage> welcomeShown = topicPagesWhileShowing(doc, QStringLiteral("Welcome"));
+    const std::vector<QImage> setupShown = topicPagesWhileShowing(doc, QStringLiteral("Setup"));
+    const std::vector<QImage> noneShown = topicPagesWhileShowing(doc, QString());
+    ASSERT_EQ(welcomeShown.size(), 2U);
+    ASSERT_EQ(setupShown.size(), 2U);
+    ASSERT_EQ(noneShown.size(), 2U);
+    for (std::size_t p = 0; p < 2; ++p) {
+        EXPECT_EQ(welcomeShown[p], setupShown[p]) << "page " << p + 1;
+        EXPECT_EQ(welcomeShown[p], noneShown[p]) << "page " << p + 1;
+        // Below the blue title (40 rows), the link word itself is blue.
+        EXPECT_TRUE(hasLinkBlue(welcomeShown[p], 40)) << "page " << p + 1;
+    }
+
+    // The link word sits where the text flows: the same ink as the topic without the link.
+    HelpDocument plain = linkedBook();
+    plain.TopicArray[1].Body = QStringLiteral("Before you start, read Setup and come back here.");
+    plain.TopicArray[2].Body = QStringLiteral("When all is set, go back to Welcome for the tour.");
+    const std::vector<QImage> plainPages = topicPagesWhileShowing(plain, QString());
+    ASSERT_EQ(plainPages.size(), 2U);
+    // (The drawing steps one pixel past a link's end, so the text after it may sit one over.)
+    for (std::size_t p = 0; p < 2; ++p) {
+        const QVector<int> linked = inkedColumns(welcomeShown[p], 40, 300);
+        const QVector<int> unlinked = inkedColumns(plainPages[p], 40, 300);
+        ASSERT_FALSE(linked.isEmpty());
+        ASSERT_FALSE(unlinked.isEmpty());
+        EXPECT_NEAR(linked.back(), unlinked.back(), 2) << "page " << p + 1;
+        EXPECT_NEAR(linked.size(), unlinked.size(), 3) << "page " << p + 1;
+    }
 }
 
 } // namespace helpbooktest

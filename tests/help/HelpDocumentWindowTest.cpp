@@ -1,3 +1,5 @@
+#include "HelpTestDialogs.h"
+#include "help/dialogs/TImageLibraryDlg.h"
 #include "help/model/HelpDocument.h"
 #include "help/storage/HelpFile.h"
 #include "help/storage/HelpPictureLoader.h"
@@ -6,6 +8,8 @@
 #include "platform/CodePage.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,6 +18,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -75,7 +80,8 @@ TEST(HelpDocumentWindow, ListsTheTopicsOfTheDocumentItWasStartedOn)
     ASSERT_EQ(list->topLevelItem(0)->childCount(), 1);
     EXPECT_EQ(list->topLevelItem(0)->child(0)->text(0), QStringLiteral("Caf\u00e9 orders"));
     EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("Index words"));
-    EXPECT_TRUE(form.statusText().contains(QStringLiteral("3 topics, 1 pictures")));
+    EXPECT_TRUE(form.statusText().contains(QStringLiteral("3 topics, 1 picture"))) << form.statusText().toStdString();
+    EXPECT_FALSE(form.statusText().contains(QStringLiteral("1 pictures")));
 
     // The marked picture arrives from the loader thread.
     ASSERT_TRUE(waitUntil([&] { return !form.document().ImageBitmaps[1].isNull(); }));
@@ -92,6 +98,46 @@ TEST(HelpDocumentWindow, ListsTheTopicsOfTheDocumentItWasStartedOn)
     EXPECT_EQ(form.style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 1000000);
     form.openDocument(file);
     EXPECT_EQ(form.style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
+}
+
+TEST(HelpDocumentWindow, TheStatusLineCountsAPictureAddedInTheLibraryAtOnce)
+{
+    QTemporaryDir dir;
+    const QString file = writeDocument(dir.path());
+    ScriptedMessageBoxes boxes;
+    THelpForm form;
+    form.openDocument(file);
+    ASSERT_TRUE(form.statusText().contains(QStringLiteral(", 1 picture"))) << form.statusText().toStdString();
+
+    QImage pasted(20, 10, QImage::Format_RGB32);
+    pasted.fill(Qt::darkCyan);
+    QApplication::clipboard()->setImage(pasted);
+    helptest::whenShown<TImageLibraryDlg>([](TImageLibraryDlg *dlg) {
+        dlg->AddFromClipboardBtnClick();
+        dlg->accept();
+    });
+    form.showImageLibrary();
+    EXPECT_TRUE(form.statusText().contains(QStringLiteral(", 2 pictures"))) << form.statusText().toStdString();
+}
+
+TEST(HelpDocumentWindow, ALongContentsEntryIsShownWholeWithASidewaysScroll)
+{
+    QTemporaryDir dir;
+    const QString file = writeDocument(dir.path());
+    ScriptedMessageBoxes boxes;
+    THelpForm form;
+    form.openDocument(file);
+    auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("ContentsTreeView"));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_GT(tree->topLevelItemCount(), 0);
+    QTreeWidgetItem *item = tree->topLevelItem(0);
+    item->setText(0, QStringLiteral("Objects, XML and Custom Data of a title far wider than the pane"));
+    tree->resize(120, 300);
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(tree->columnWidth(0), tree->fontMetrics().horizontalAdvance(item->text(0)))
+        << "the entry is not cut with an ellipsis";
+    EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0) << "the pane scrolls sideways to it";
 }
 
 TEST(HelpDocumentWindow, ADocumentReadInPartOpensWithAMessage)

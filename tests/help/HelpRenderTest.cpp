@@ -402,3 +402,66 @@ TEST(HelpRender, ADamagedBodyOfOneEndlessLineIsLaidOutInPieces)
 }
 
 } // namespace helprendertest
+
+namespace helprendertest {
+
+// Whether any column from `left` on holds ink in the topic's picture.
+bool inkFrom(const QImage &picture, int left)
+{
+    for (int x = std::max(0, left); x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            if (picture.pixelColor(x, y) != QColor(Qt::white))
+                return true;
+    return false;
+}
+
+TEST(HelpRender, LinesWrapByTheWidthOfTheRunsAsDrawnAtEveryFont)
+{
+    // Words that are plain and styled in turn: a line measured in the plain font alone runs off
+    // the page once its bold and italic words are drawn wider.
+    QString body;
+    for (int k = 0; k < 12; ++k)
+        body += QStringLiteral("File %B[Print Diagrams and Pictures] then %I[Wide Italic Words] and %H[Header "
+                               "Style] plain %B%I[BOLD ITALIC WORDS] end. ");
+    struct Case {
+        const char *font;
+        int size;
+        bool boldHeader;
+    } const cases[] = {
+        {"DejaVu Serif", 14, true},    {"DejaVu Sans", 10, true},     {"Liberation Serif", 12, false},
+        {"Liberation Sans", 18, true}, {"Liberation Mono", 11, true}, {"DejaVu Serif", 24, true},
+    };
+    for (const Case &c : cases) {
+        RenderFixture f;
+        f.fonts.base = QFont(QString::fromLatin1(c.font), c.size);
+        f.doc->CustomTagArray[1].Bold = c.boldHeader;
+        f.doc->CustomTagArray[1].Italic = true;
+        f.page.width = 420;
+        f.render(body);
+        const QImage picture = TopicPicture(f.page);
+        const std::string name = std::string(c.font) + " " + std::to_string(c.size);
+        EXPECT_FALSE(inkFrom(picture, f.page.width - 20)) << name << ": a line runs past its wrapping width";
+        EXPECT_TRUE(inkFrom(picture, f.page.width - 150)) << name << ": the lines still fill the page";
+    }
+}
+
+TEST(HelpRender, ScriptTagsAreNotBrokenAfterTheirPercentSigns)
+{
+    const QString visible = QStringLiteral(
+        "Keywords ignore case: %%ReportName, %%REPORTNAME and %%reportname are the same tag, 50 % off.");
+    for (const char *family : {"DejaVu Serif", "Liberation Sans"}) {
+        const QFont font(QString::fromLatin1(family), 14);
+        for (int width = 160; width <= 700; width += 3) { // each word fits a line
+            const std::vector<QString> lines = WrapTopicLines(visible, font, width);
+            QString joined;
+            for (const QString &line : lines) {
+                EXPECT_FALSE(line.trimmed().endsWith(QStringLiteral("%%")) || line.endsWith(QStringLiteral("%")))
+                    << family << " at " << width << ": \"" << line.toStdString() << "\"";
+                joined += line;
+            }
+            EXPECT_EQ(joined, visible) << family << " at " << width;
+        }
+    }
+}
+
+} // namespace helprendertest

@@ -322,6 +322,29 @@ TEST(ImageLibrary, PictureFilesAreReadByTheirExtensionAndDefensively)
         EXPECT_EQ(boxes.count(), 0U);
         EXPECT_TRUE(UsedPictures(doc).empty());
     }
+    // A picture of a kind the library does not read is named with the kinds it does; a file that
+    // is no picture at all still says nothing.
+    QFile list(folder + "notes.txt");
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("not a picture\n");
+    list.close();
+    {
+        ScriptedMessageBoxes boxes;
+        ChosenFile chosen(folder + "other.png");
+        dlg.AddBtnClick();
+        ASSERT_EQ(boxes.count(), 1U);
+        const QString said = QString::fromStdString(boxes.last().utf8Text);
+        for (const char *word : {"PNG", "BMP", "GIF", "JPEG", "Add From Clipboard"})
+            EXPECT_TRUE(said.contains(QString::fromLatin1(word))) << word << ": " << said.toStdString();
+        EXPECT_TRUE(UsedPictures(doc).empty());
+    }
+    {
+        ScriptedMessageBoxes boxes;
+        ChosenFile chosen(folder + "notes.txt");
+        dlg.AddBtnClick();
+        EXPECT_EQ(boxes.count(), 0U);
+        EXPECT_TRUE(UsedPictures(doc).empty());
+    }
     {
         ScriptedMessageBoxes boxes;
         ChosenFile chosen(folder + "huge.bmp");

@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <algorithm>
+#include <set>
+
 namespace {
 
 // A diagram-like picture: white ground, a black frame, a coloured fill and some text.
@@ -219,6 +222,61 @@ TEST(PictureFile, GifOfManyColoursIsReducedNotRefused)
     const QImage gif = readWithQt(EncodePictureFile(picture, PictureFileFormat::GIF, 0), "GIF");
     ASSERT_EQ(gif.size(), picture.size());
     EXPECT_LT(meanChannelDifference(gif.convertToFormat(QImage::Format_RGB32), picture), 8.0);
+}
+
+TEST(PictureFile, GifOfManyColoursKeepsWhiteBlackAndTheDiagramsOwnColoursExact)
+{
+    // A diagram drawn with smoothing: white ground, black lines, its own fills and hundreds of
+    // blended edge colours, so the palette has to be reduced.
+    QImage picture(240, 160, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::black, 1.3));
+        for (int k = 0; k < 40; ++k)
+            p.drawLine(QPointF(5 + k * 5.7, 5), QPointF(235 - k * 3.1, 145));
+        p.fillRect(20, 20, 80, 50, QColor(255, 255, 192));
+        p.fillRect(130, 20, 80, 50, QColor(201, 229, 117));
+        p.fillRect(20, 90, 80, 50, QColor(123, 45, 211));
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(Qt::black);
+        p.drawRect(0, 0, 239, 159);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(200, 30, 40), 2.2));
+        p.drawEllipse(QRectF(125.5, 85.5, 90, 60));
+    }
+    for (int x = 0; x < 240; ++x) // a smooth band of its own
+        for (int y = 150; y < 160; ++y)
+            picture.setPixel(x, y, qRgb(x, 255 - x, (x * 7) % 256));
+    std::set<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            colours.insert(picture.pixel(x, y) & 0xFFFFFF);
+    ASSERT_GT(colours.size(), 256U);
+
+    const QImage gif =
+        readWithQt(EncodePictureFile(picture, PictureFileFormat::GIF, 0), "GIF").convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(gif.size(), picture.size());
+    struct Case {
+        const char *name;
+        QPoint at;
+    } const cases[] = {
+        {"white ground", {1, 1}},  {"black line", {5, 5}},     {"pale yellow fill", {60, 45}},
+        {"green fill", {170, 45}}, {"purple fill", {60, 115}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(gif.pixel(c.at) & 0xFFFFFF, picture.pixel(c.at) & 0xFFFFFF) << c.name;
+    // Every other colour comes out near its own, not rounded to a coarse grid.
+    int worst = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb a = picture.pixel(x, y), b = gif.pixel(x, y);
+            worst = std::max(
+                {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(worst, 40);
+    EXPECT_LT(meanChannelDifference(gif, picture), 2.0);
 }
 
 TEST(PictureFile, JpegQualityChangesTheFile)

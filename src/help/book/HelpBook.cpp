@@ -215,15 +215,27 @@ int ProduceHelpBook(HelpDocument &doc, HelpTopicServices &services, const BookSe
     HelpViewState view;
     const TopicFonts fonts = DocumentFonts(doc);
     const QFontMetrics headingMetrics(heading);
+    // Each printed topic owns its links, whatever topic the window shows meanwhile.
+    struct DrawnTopic {
+        HelpTopicServices &services;
+        ~DrawnTopic() { services.SetDrawnTopic(0); }
+    } const drawnTopic{services};
     for (const BookEntry &entry : entries) {
         TopicPage topic;
         topic.width = width;
         topic.viewHeight = 1;
+        services.SetDrawnTopic(entry.topic);
         RenderTopic(doc.TopicArray[entry.topic].Body, true, topic, doc, view, services, fonts);
         const QSize full(width, std::max(1, topic.topicHeight) + 40);
         const int rows = std::clamp(visibleRows ? visibleRows(full) : full.height(), 1, full.height());
         QImage page = blankPage(width, rows);
         if (!page.isNull()) {
+            // The topic was laid out in the resolution the window draws in: painted at one pixel
+            // per point, its point-sized runs would come out smaller than measured, each leaving a
+            // gap before the run that follows it.
+            const QImage screen(1, 1, QImage::Format_RGB32);
+            page.setDotsPerMeterX(screen.dotsPerMeterX());
+            page.setDotsPerMeterY(screen.dotsPerMeterY());
             QPainter painter(&page);
             painter.translate(0, 40);
             PaintTopicPart(painter, topic, QRect(0, 0, width, std::max(1, rows - 40)));

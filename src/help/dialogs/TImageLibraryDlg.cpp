@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -204,13 +206,24 @@ QString TImageLibraryDlg::chooseFile() const
 
 namespace {
 
-// A picture from a file; one too large to take is refused with message 24 and a pipe or device
-// with what it is, anything else that does not read adds nothing, quietly.
+// A picture from a file; one too large to take is refused with message 24, a pipe or device with
+// what it is, and a picture of a kind the library does not read (PNG, TIFF, ".jpeg") with the
+// kinds it reads and the clipboard's way in; anything else that does not read adds nothing, quietly.
 QImage pictureFromFile(const QString &path)
 {
     PictureReadFault fault = PictureReadFault::None;
     QImage picture = ReadLibraryPicture(path, &fault);
-    if (fault == PictureReadFault::TooLarge) {
+    if (fault == PictureReadFault::UnknownExtension) {
+        const QByteArray extension = QFileInfo(path).suffix().toLower().toLatin1();
+        if (!extension.isEmpty() && QImageReader::supportedImageFormats().contains(extension)) {
+            HelpCustomMessage = QStringLiteral("The picture was not added: the Image Library reads BMP (.bmp), GIF "
+                                               "(.gif) and JPEG (.jpg) files.\n\nTo add a %1 picture, copy it in "
+                                               "another program and choose Add From Clipboard.")
+                                    .arg(QString::fromLatin1(extension).toUpper());
+            HelpError = kHelpCustomMessage;
+            ShowHelpErrorOnce();
+        }
+    } else if (fault == PictureReadFault::TooLarge) {
         HelpError = 24;
         ShowHelpErrorOnce();
     } else if (fault == PictureReadFault::NotAFile) {

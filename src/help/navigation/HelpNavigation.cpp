@@ -416,7 +416,9 @@ bool NavigationTopicServices::LinkIsShown(bool contentsPage, const QString &word
 {
     // The run's words as the page's code page holds them.
     const QString run = platform::fromCp1252(platform::toCp1252(words));
-    const int topic = TopicIndexOf(m_doc, m_currentTitle ? m_currentTitle(contentsPage) : QString());
+    const int topic = m_drawnTopic != 0
+                          ? m_drawnTopic
+                          : TopicIndexOf(m_doc, m_currentTitle ? m_currentTitle(contentsPage) : QString());
     QString target = FindTopicLink(m_doc, topic, run).title;
     if (target.isEmpty())
         target = FindGlobalLink(m_doc, run).title;

@@ -120,9 +120,11 @@ public:
     bool LinkIsShown(bool contentsPage, const QString &words) override;
     bool ActionIsShown(int actionNumber) override;
     QString ParameterReplacement(const QString &text) override;
+    void SetDrawnTopic(int topic) override { m_drawnTopic = topic; }
 
 private:
     const HelpDocument &m_doc;
+    int m_drawnTopic = 0;
     std::function<QString(bool)> m_currentTitle;
     std::function<QString(const QString &)> m_replace;
 };

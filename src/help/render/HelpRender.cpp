@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -704,24 +705,42 @@ namespace {
 constexpr qsizetype kLayoutPiece = 4096;
 qsizetype longestLayout = 0;
 
-// The paragraph's lines as one layout of it would break them, until the page has kMaxLines. Only
-// the last line of a piece can reach past it (a word the piece cuts off, or the piece's end): it is
-// laid out again as the start of the next piece, so every other line breaks where it would have.
-void wrapParagraph(const QString &paragraph, const QFont &font, int width, std::vector<QString> &lines)
+// The lines (start and length in `laid`) as one layout of the whole paragraph would break them, at
+// most `room`. Only the last line of a piece can reach past it (a word the piece cuts off, or the
+// piece's end): it is laid out again as the start of the next piece, so every other line breaks
+// where it would have. `formats` are the paragraph's runs, cut to each piece.
+std::vector<std::pair<qsizetype, qsizetype>> wrapInPieces(const QString &laid,
+                                                          const QList<QTextLayout::FormatRange> &formats,
+                                                          const QFont &font, int width, std::size_t room)
 {
+    std::vector<std::pair<qsizetype, qsizetype>> lines;
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    const qsizetype length = paragraph.size();
+    const qsizetype length = laid.size();
     qsizetype start = 0;
-    while (start < length && static_cast<int>(lines.size()) < kMaxLines) {
+    while (start < length && lines.size() < room) {
         qsizetype end = std::min(length, start + kLayoutPiece);
-        if (end < length && paragraph.at(end - 1).isHighSurrogate())
+        if (end < length && laid.at(end - 1).isHighSurrogate())
             --end; // the two halves of a character stay together
+        if (end < length && laid.at(end) == QChar(0x2060))
+            ++end; // and a word joiner with the "%" before it
         const bool paragraphEnd = end == length;
-        const QString piece = paragraph.mid(start, end - start);
+        const QString piece = laid.mid(start, end - start);
         longestLayout = std::max(longestLayout, piece.size());
         QTextLayout layout(piece, font);
         layout.setTextOption(option);
+        QList<QTextLayout::FormatRange> pieceFormats;
+        for (const QTextLayout::FormatRange &range : formats) {
+            const qsizetype from = std::max<qsizetype>(range.start, start);
+            const qsizetype to = std::min<qsizetype>(range.start + range.length, end);
+            if (from >= to)
+                continue;
+            QTextLayout::FormatRange cut = range;
+            cut.start = static_cast<int>(from - start);
+            cut.length = static_cast<int>(to - from);
+            pieceFormats << cut;
+        }
+        layout.setFormats(pieceFormats);
         layout.beginLayout();
         std::vector<std::pair<int, int>> found; // start and length in the piece
         for (;;) {
@@ -730,7 +749,7 @@ void wrapParagraph(const QString &paragraph, const QFont &font, int width, std::
                 break;
             line.setLineWidth(std::max(1, width));
             found.emplace_back(line.textStart(), line.textLength());
-            if (static_cast<int>(lines.size() + found.size()) > kMaxLines)
+            if (lines.size() + found.size() > room)
                 break;
         }
         layout.endLayout();
@@ -740,15 +759,17 @@ void wrapParagraph(const QString &paragraph, const QFont &font, int width, std::
         const qsizetype taken = keep == 0 ? 0 : found[keep - 1].first + found[keep - 1].second;
         if (taken <= 0)
             break;
-        for (std::size_t i = 0; i < keep && static_cast<int>(lines.size()) < kMaxLines; ++i)
-            lines.push_back(piece.mid(found[i].first, found[i].second));
+        for (std::size_t i = 0; i < keep && lines.size() < room; ++i)
+            lines.emplace_back(start + found[i].first, found[i].second);
         start += taken;
     }
+    return lines;
 }
 
 } // namespace
 
-std::vector<QString> WrapTopicLines(const QString &visible, const QFont &font, int width)
+std::vector<QString> WrapTopicLines(const QString &visible, const QFont &font, int width,
+                                    const std::vector<std::uint8_t> &styles)
 {
     std::vector<QString> lines;
     QString text = visible;
@@ -756,16 +777,60 @@ std::vector<QString> WrapTopicLines(const QString &visible, const QFont &font, i
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (text.isEmpty())
         return lines;
-    qsizetype from = 0;
-    while (from <= text.size() && static_cast<int>(lines.size()) < kMaxLines) {
-        qsizetype to = text.indexOf(QLatin1Char('\n'), from);
-        if (to < 0)
-            to = text.size();
-        if (to == from)
+    const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    std::size_t styled = 0; // characters before the paragraph; line ends do not count
+    for (const QString &paragraph : paragraphs) {
+        if (static_cast<int>(lines.size()) >= kMaxLines)
+            break;
+        const std::size_t first = styled;
+        styled += static_cast<std::size_t>(paragraph.size());
+        if (paragraph.isEmpty()) {
             lines.emplace_back();
-        else
-            wrapParagraph(text.mid(from, to - from), font, width, lines);
-        from = to + 1;
+            continue;
+        }
+        // Script tags such as "%%REPORTNAME" are one word to the reader, but the line-breaking
+        // rules allow a break after each "%": a zero-width word joiner behind every "%" that
+        // starts or sits in a word keeps it whole. `origin` leads back to the paragraph.
+        QString laid;
+        std::vector<int> origin;
+        laid.reserve(paragraph.size());
+        origin.reserve(static_cast<std::size_t>(paragraph.size()) + 1);
+        for (int k = 0; k < paragraph.size(); ++k) {
+            laid += paragraph[k];
+            origin.push_back(k);
+            if (paragraph[k] == QLatin1Char('%') && k + 1 < paragraph.size() && !paragraph[k + 1].isSpace()) {
+                laid += QChar(0x2060);
+                origin.push_back(k);
+            }
+        }
+        origin.push_back(static_cast<int>(paragraph.size()));
+        // A bold or italic run is wider than the plain text: the line breaks where the runs, as
+        // they are drawn, reach the width.
+        auto styleAt = [&](int j) {
+            const std::size_t at = first + static_cast<std::size_t>(origin[static_cast<std::size_t>(j)]);
+            return at < styles.size() ? styles[at] : std::uint8_t(0);
+        };
+        QList<QTextLayout::FormatRange> formats;
+        for (int k = 0; k < laid.size();) {
+            const std::uint8_t style = styleAt(k);
+            int end = k + 1;
+            while (end < laid.size() && styleAt(end) == style)
+                ++end;
+            if (style != 0) {
+                QTextLayout::FormatRange range;
+                range.start = k;
+                range.length = end - k;
+                range.format.setFont(StyledTopicFont(font, style));
+                formats << range;
+            }
+            k = end;
+        }
+        const std::size_t room = static_cast<std::size_t>(kMaxLines) - lines.size();
+        for (const auto &[start, count] : wrapInPieces(laid, formats, font, width, room)) {
+            const int from = origin[static_cast<std::size_t>(start)];
+            const int to = origin[static_cast<std::size_t>(start + count)];
+            lines.push_back(paragraph.mid(from, to - from));
+        }
     }
     return lines;
 }
@@ -773,6 +838,57 @@ std::vector<QString> WrapTopicLines(const QString &visible, const QFont &font, i
 qsizetype TakeLongestTopicLayout()
 {
     return std::exchange(longestLayout, 0);
+}
+
+QFont StyledTopicFont(const QFont &base, std::uint8_t style)
+{
+    QFont font = base;
+    if (style & kRunBold)
+        font.setBold(true);
+    if (style & kRunItalic)
+        font.setItalic(true);
+    if (style & kRunUnderline)
+        font.setUnderline(true);
+    return font;
+}
+
+std::vector<std::uint8_t> TopicRunStyles(const ParsedTopic &parsed, const HelpDocument &doc)
+{
+    std::size_t count = 0;
+    for (const QChar c : parsed.visible)
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            ++count;
+    std::vector<std::uint8_t> styles(count, 0);
+    std::uint8_t style = 0;
+    auto custom = [&](int entry) {
+        if (entry < 1 || entry > kCustomTagCount)
+            return;
+        const CustomTagData &data = doc.CustomTagArray[static_cast<std::size_t>(entry)];
+        style |= (data.Bold ? kRunBold : 0) | (data.Italic ? kRunItalic : 0) | (data.Underline ? kRunUnderline : 0);
+    };
+    // A tag at position p changes the characters after the p-th, as the drawing applies it.
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        while (next < parsed.tags.size() && parsed.tags[next].Position >= 0
+               && static_cast<std::size_t>(parsed.tags[next].Position) <= k) {
+            const int code = parsed.tags[next].Code;
+            if (code == kTagHeader)
+                custom(1);
+            else if (code == kTagItalic)
+                style |= kRunItalic;
+            else if (code == kTagUnderline)
+                style |= kRunUnderline;
+            else if (code == kTagBold)
+                style |= kRunBold;
+            else if (code == kTagEnd)
+                style = 0;
+            else if (code >= kTagCustom1 && code <= kTagCustom9)
+                custom(code - 19);
+            ++next;
+        }
+        styles[k] = style;
+    }
+    return styles;
 }
 
 namespace {
@@ -793,7 +909,8 @@ void drawPrepared(const QString &text, bool contentsPage, TopicPage &page, HelpD
         parsed = ParsedTopic{};
     }
     const int width = std::max(1, page.width);
-    const std::vector<QString> lines = WrapTopicLines(parsed.visible, fonts.base, width - 30);
+    const std::vector<QString> lines = WrapTopicLines(parsed.visible, fonts.base, width - 30,
+                                                      TopicRunStyles(parsed, doc));
 
     // The layout pass measures the topic and keeps what it paints; the page then paints the part
     // in view.

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -79,9 +80,18 @@ void DrawCellText(QPainter &canvas, const QRect &rect, const QString &text, int 
                   HelpTopicServices &services);
 QPoint HitTestTable(const TableRec &table, QPoint point);
 
+// The style a character of a topic's visible text is drawn in: bits of the base font's additions.
+enum TopicRunStyle : std::uint8_t { kRunBold = 1, kRunItalic = 2, kRunUnderline = 4 };
+QFont StyledTopicFont(const QFont &base, std::uint8_t style);
+// The style of each character of the parsed visible text (line ends left out, as in tag
+// positions), following the tags as the drawing does.
+std::vector<std::uint8_t> TopicRunStyles(const ParsedTopic &parsed, const HelpDocument &doc);
+
 // The wrapped lines of a visible text at `width` pixels in `font`, as the page breaks them: each
-// paragraph's lines, an empty paragraph one empty line, at most 1,000 lines. A long paragraph is
-// laid out a few thousand characters at a time, and only as far as the lines go.
-std::vector<QString> WrapTopicLines(const QString &visible, const QFont &font, int width);
+// paragraph's lines, an empty paragraph one empty line, at most 1,000 lines. `styles` (from
+// TopicRunStyles) gives the runs drawn bold, italic or underlined, which the lines fit as drawn. A
+// long paragraph is laid out a few thousand characters at a time, and only as far as the lines go.
+std::vector<QString> WrapTopicLines(const QString &visible, const QFont &font, int width,
+                                    const std::vector<std::uint8_t> &styles = {});
 // The most characters WrapTopicLines handed one text layout since the last call (tests).
 qsizetype TakeLongestTopicLayout();

@@ -272,6 +272,10 @@ void THelpForm::buildReadingPage(bool contentsPage)
     p.tree->setObjectName(prefix + QStringLiteral("TreeView"));
     p.tree->setHeaderHidden(true);
     p.tree->setUniformRowHeights(true);
+    // A title wider than the pane is shown whole, the pane scrolling sideways to reach it.
+    p.tree->header()->setStretchLastSection(false);
+    p.tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    p.tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     p.tree->viewport()->installEventFilter(this);
     leftLayout->addWidget(p.tree);
     splitter->addWidget(left);
@@ -1008,7 +1012,11 @@ void THelpForm::showStatus()
             ++waiting;
     }
     QString text = QDir::toNativeSeparators(m_documentPath)
-                   + QStringLiteral(" - %1 topics, %2 pictures").arg(doc.TopicCount).arg(pictures);
+                   + QStringLiteral(" - %1 %2, %3 %4")
+                         .arg(doc.TopicCount)
+                         .arg(doc.TopicCount == 1 ? QStringLiteral("topic") : QStringLiteral("topics"))
+                         .arg(pictures)
+                         .arg(pictures == 1 ? QStringLiteral("picture") : QStringLiteral("pictures"));
     if (waiting > 0)
         text += QStringLiteral(" (%1 still loading)").arg(waiting);
     if (doc.ReadInPart)

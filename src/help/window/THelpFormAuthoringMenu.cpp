@@ -48,9 +48,10 @@ void THelpForm::showImageLibrary()
         return;
     int selection = 0;
     ShowImageLibrary(*m_document, selection);
-    // The library changes the document at once, whatever ends it: the pages show the pictures as
-    // they now are, and the document is saved with them.
+    // The library changes the document at once, whatever ends it: the pages and the status line
+    // show the pictures as they now are, and the document is saved with them.
     setEdited();
+    showStatus();
     const bool contentsActive = m_pageControl->currentIndex() != 1;
     redrawPage(!contentsActive);
     redrawPage(contentsActive);
