@@ -663,8 +663,16 @@ bool TMultiDoc::GrowIDTable(std::int16_t n)
 
 bool TMultiDoc::SetShapeTableSize(std::int16_t entries)
 {
-    if (!fHasShapeTable || entries < 1 || entries > kMaxShapeID)
+    if (entries < 1 || entries > kMaxShapeID)
         return false;
+    // A clipboard copy is made without a table and gets one here: the copied shapes keep their
+    // identifiers and find each other by them (a couple its link) while the copy is drawn as a
+    // picture or pasted.
+    if (!fHasShapeTable) {
+        if (!fForClipboard || DgmArray.empty())
+            return false;
+        fHasShapeTable = true;
+    }
     const std::int32_t size = static_cast<std::int32_t>(RelIDTable.size());
     if (entries > size)
         return GrowIDTable(static_cast<std::int16_t>(entries - size));

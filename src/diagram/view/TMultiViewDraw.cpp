@@ -4,7 +4,9 @@
 #include "app/options/AppOptions.h"
 #include "app/printing/TitleBlock.h"
 #include "diagram/commands/DiagramPictureSwitches.h"
+#include "diagram/model/PendingShapeCommand.h"
 #include "diagram/model/ShapeIterators.h"
+#include "diagram/model/TDgmShapeList.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/titleblock/TitleBlockDrawing.h"
 #include "diagram/view/DiagramWidget.h"
@@ -47,6 +49,55 @@ public:
 
 private:
     FeedbackOverlay *fPrevious;
+};
+
+// The document as the shapes of a paste that is not yet taken for good see it. Those shapes keep
+// the clipboard's identifiers until the paste is committed, so they find each other (a couple its
+// link) among themselves, not in the document's table, where the same numbers may name other
+// shapes or none. Every other question goes to the document.
+class PendingPasteShapeApi final : public ShapeDocumentApi {
+public:
+    PendingPasteShapeApi(ShapeDocumentApi &document, const TDgmShapeList &pasted) : fDocument(document), fPasted(pasted)
+    {}
+
+    bool Verbose() const override { return fDocument.Verbose(); }
+    bool NamesCling() const override { return fDocument.NamesCling(); }
+    bool ClingAboveHorizontal() const override { return fDocument.ClingAboveHorizontal(); }
+    bool OpaqueLineNames() const override { return fDocument.OpaqueLineNames(); }
+    bool CenterJustifyNames() const override { return fDocument.CenterJustifyNames(); }
+    bool ShowObjectIDs() const override { return fDocument.ShowObjectIDs(); }
+    bool ShowAttachmentKnobs() const override { return fDocument.ShowAttachmentKnobs(); }
+    bool Smoothing() const override { return fDocument.Smoothing(); }
+    bool Protected() const override { return fDocument.Protected(); }
+    std::int16_t Method() const override { return fDocument.Method(); }
+    std::int16_t IconTransparency() const override { return fDocument.IconTransparency(); }
+    bool ShowLibLinks() const override { return fDocument.ShowLibLinks(); }
+    bool AutoSizeEntities() const override { return fDocument.AutoSizeEntities(); }
+    bool ConfineRelations() const override { return fDocument.ConfineRelations(); }
+    bool ShowLogicalNames() const override { return fDocument.ShowLogicalNames(); }
+    std::int16_t SQLKeyNotation() const override { return fDocument.SQLKeyNotation(); }
+    bool ShortLineHeight() const override { return fDocument.ShortLineHeight(); }
+    std::string DiagramNumberPrefix() const override { return fDocument.DiagramNumberPrefix(); }
+    bool AppendClassToInstance() const override { return fDocument.AppendClassToInstance(); }
+
+    TDgmShape *ShapeByID(std::int16_t id) const override
+    {
+        for (std::int32_t i = 0; id > 0 && i < fPasted.Count(); ++i)
+            if (TDgmShape *shape = fPasted.At(i); shape && shape->fIdentifier == id)
+                return shape;
+        return nullptr;
+    }
+    std::string DiagramTitle(std::int16_t number) const override { return fDocument.DiagramTitle(number); }
+
+    void PositionCouple(TDgmShape &couple) override { fDocument.PositionCouple(couple); }
+    void ApplyCaptionDefaults(TDgmShape &caption) override { fDocument.ApplyCaptionDefaults(caption); }
+
+    const std::uint8_t *UserIcon(std::int16_t number) const override { return fDocument.UserIcon(number); }
+    const TMyBitmap *UserPicture(std::int16_t number) const override { return fDocument.UserPicture(number); }
+
+private:
+    ShapeDocumentApi &fDocument;
+    const TDgmShapeList &fPasted;
 };
 
 std::int16_t standardTextSize(const TMultiDoc &doc)
@@ -198,6 +249,12 @@ void TMultiView::DrawDiagram(const QRect *clip)
         doc.PrepareShapeToDraw(*shape, KindSettings);
         if (limited && !touches(shape->GetExtent(), pageRect))
             continue;
+        if (walk.pending > 0 && doc.PendingCommand && doc.PendingCommand->NewShapes()) {
+            PendingPasteShapeApi pasted(doc.ShapeApi(), *doc.PendingCommand->NewShapes());
+            CurrentShapeDocumentScope pastedAsk(&pasted);
+            shape->Draw();
+            continue;
+        }
         shape->Draw();
     }
 
