@@ -22,7 +22,6 @@
 namespace {
 
 constexpr MessageNumber kTooManyRequirementDocuments = 195;
-constexpr MessageNumber kReferenceNewDocument = 2572;
 constexpr CommandNumber kDictionaryTemplateManager = 2604;
 
 bool isRequirementType(const std::string &type)
@@ -54,7 +53,14 @@ void offerToRequirements(TDocument &document)
     std::string found = name;
     std::string fileType;
     requirements->FindDocumentReference(number, found, fileType);
-    if (number != 0 || !AskYesNo(kReferenceNewDocument))
+    if (number != 0)
+        return;
+    // Asked after the dictionary's question: this one names the requirement document.
+    const std::string requirementsName = requirements->fFilename.empty() ? std::string("(not saved yet)")
+                                                                         : DocumentFileName(requirements->fFilename);
+    CustomMessage = "Do you want to reference this new document from the open requirement document \""
+                    + requirementsName + "\"?";
+    if (!AskYesNo(kCustomMessage))
         return;
     DictionaryTeamSessionApi *team = requirements->IsTeamDocument() ? requirements->TeamSession() : nullptr;
     if (team && !team->ReadCommon())

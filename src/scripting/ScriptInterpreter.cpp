@@ -400,9 +400,16 @@ void ScriptInterpreter::TakeParameter(std::string &params, std::string &field)
 
 void ScriptInterpreter::SkipLineBreak()
 {
-    if (fScriptIndex >= 1 && fScriptIndex <= std::int64_t(fScript.size())
-        && fScript[std::size_t(fScriptIndex - 1)] == '\r')
-        fScriptIndex += 2;
+    // Script files are read with CR LF, but a script set in code (a tool script, a simulation's)
+    // may end its lines with CR alone: only the line end itself is skipped.
+    const auto at = [this](std::int64_t index) {
+        return index >= 1 && index <= std::int64_t(fScript.size()) ? fScript[std::size_t(index - 1)] : '\0';
+    };
+    if (at(fScriptIndex) != '\r')
+        return;
+    ++fScriptIndex;
+    if (at(fScriptIndex) == '\n')
+        ++fScriptIndex;
 }
 
 // --- Levels and blocks --------------------------------------------------------------------------
@@ -558,9 +565,13 @@ bool ScriptInterpreter::DoConditionalInclude(const std::string &keyword)
     if (!always && !lineTags.count(keyword))
         return false;
     if (always || !HasSelection(keyword)) {
+        // The rest of the line goes, whichever line end closes it.
         const std::size_t from = fScriptIndex >= 1 ? std::size_t(fScriptIndex - 1) : 0;
-        const std::size_t lineFeed = from < fScript.size() ? fScript.find('\n', from) : std::string::npos;
-        fScriptIndex = lineFeed == std::string::npos ? std::int64_t(fScript.size()) + 1 : std::int64_t(lineFeed) + 2;
+        std::size_t lineEnd = from < fScript.size() ? fScript.find_first_of("\r\n", from) : std::string::npos;
+        if (lineEnd != std::string::npos && fScript[lineEnd] == '\r' && lineEnd + 1 < fScript.size()
+            && fScript[lineEnd + 1] == '\n')
+            ++lineEnd;
+        fScriptIndex = lineEnd == std::string::npos ? std::int64_t(fScript.size()) + 1 : std::int64_t(lineEnd) + 2;
     }
     return true;
 }

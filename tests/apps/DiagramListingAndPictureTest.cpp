@@ -290,6 +290,30 @@ TEST(DiagramListingAndPicture, AnExportedPictureShowsEveryShapeTheWindowShows)
     }
 }
 
+// Every diagram kind's window makes its document's language the current one as it comes to the
+// front; a document without one leaves the language as it was.
+TEST(DiagramListingAndPicture, EveryDiagramKindsDefaultLanguageBecomesCurrentWhenItsWindowComesToTheFront)
+{
+    KindProgram p;
+    for (const char *command : {"NewDFDCmd", "NewDesignCmd", "NewERDCmd", "NewClassCmd", "NewStateModelCmd",
+                                "NewTaskCmd", "NewObjCmd", "NewScreenCmd"}) {
+        TMultiDoc *named = p.newDocument(command);
+        ASSERT_NE(named, nullptr) << command;
+        auto *namedForm = dynamic_cast<TDiagramForm *>(p.frame->ActiveDocumentWindow());
+        named->DefaultLanguage = 3;
+        TMultiDoc *plain = p.newDocument(command);
+        ASSERT_NE(plain, nullptr) << command;
+        auto *plainForm = dynamic_cast<TDiagramForm *>(p.frame->ActiveDocumentWindow());
+        ASSERT_TRUE(namedForm && plainForm) << command;
+        CurrentLanguage = 1;
+        namedForm->FormActivate();
+        EXPECT_EQ(CurrentLanguage, 3) << command;
+        plainForm->FormActivate();
+        EXPECT_EQ(CurrentLanguage, 3) << command;
+    }
+    CurrentLanguage = 1;
+}
+
 // The structure chart's window ----------------------------------------------------------------------
 
 TSCForm *newChart(KindProgram &p)

@@ -17,6 +17,7 @@
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/classes/TConnection.h"
+#include "shapes/common/TCaption.h"
 #include "shapes/nodes/TNode.h"
 
 #include <QTimer>
@@ -197,4 +198,18 @@ TEST(PastedCopyNames, CountUpAndStopAtTheNameLength)
     EXPECT_EQ(CopyOfName("Orders", true, inUse), "Copy3ofOrders");
     const std::string longName(199, 'a');
     EXPECT_LE(CopyOfName(longName, true, [](const std::string &) { return true; }).size(), 200u);
+}
+
+// A new caption takes the document's caption defaults, as in the other kinds.
+TEST_F(ClassClipboardTest, ANewCaptionTakesTheDocumentsCaptionDefaults)
+{
+    doc->DefaultCaptionSize = 18;
+    doc->DefaultCaptionJustification = -2;
+    doc->DefaultCaptionStyle = 1;
+    std::unique_ptr<TDgmShape> made = view->ChooseShape(ERDTool::Caption);
+    const auto *caption = dynamic_cast<const TCaption *>(made.get());
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->fSize, 18);
+    EXPECT_EQ(caption->fJustification, -2);
+    EXPECT_EQ(caption->fStyle, 1);
 }

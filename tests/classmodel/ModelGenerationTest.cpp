@@ -593,8 +593,9 @@ TEST_F(DocumentDefaultsTest, SizesShowInEighthsAndOutOfRangeSizesKeepTheirValueW
     dialog.Init(*doc, command);
     EXPECT_EQ(dialog.ClassWidth->text(), QStringLiteral("8"));
     ScriptedMessageBoxes boxes;
+    // OK without an edit keeps a size that is no whole eighth.
     dialog.OKBtnClick();
-    EXPECT_EQ(doc->Rec.EntityWidth, 72);
+    EXPECT_EQ(doc->Rec.EntityWidth, 75);
     EXPECT_EQ(boxes.count(), 0u);
 
     dialog.Init(*doc, command);
@@ -603,7 +604,7 @@ TEST_F(DocumentDefaultsTest, SizesShowInEighthsAndOutOfRangeSizesKeepTheirValueW
     dialog.ClassHeight->setText(QStringLiteral("x"));
     const auto height = doc->Rec.EntityHeight;
     dialog.OKBtnClick();
-    EXPECT_EQ(doc->Rec.EntityWidth, 72);
+    EXPECT_EQ(doc->Rec.EntityWidth, 75);
     EXPECT_EQ(doc->Rec.SubdiagramWidth, 54);
     EXPECT_EQ(doc->Rec.EntityHeight, height);
     ASSERT_EQ(boxes.count(), 1u);
@@ -614,9 +615,13 @@ TEST_F(DocumentDefaultsTest, SizesShowInEighthsAndOutOfRangeSizesKeepTheirValueW
         dialog.Init(*doc, command);
         dialog.ClassWidth->setText(QString::fromLatin1(typed));
         dialog.OKBtnClick();
-        EXPECT_EQ(doc->Rec.EntityWidth, 72) << typed;
+        EXPECT_EQ(doc->Rec.EntityWidth, 75) << typed;
         EXPECT_NE(boxes.last().text.find("entity/class width"), std::string::npos) << boxes.last().text;
     }
+    dialog.Init(*doc, command);
+    dialog.ClassWidth->setText(QStringLiteral("9"));
+    dialog.OKBtnClick();
+    EXPECT_EQ(doc->Rec.EntityWidth, 81);
 }
 
 TEST_F(DocumentDefaultsTest, LanguagePagesAndGridBounds)

@@ -156,3 +156,19 @@ TEST_F(OrganizeFixture, SettingsComeBackAndSmoothingRefuses)
     EXPECT_EQ(LastError, 2696);
     LastError = 0;
 }
+
+TEST_F(OrganizeFixture, ASequenceViewCountsTheMessagesItLevels)
+{
+    make("MOBJ", 2, 2);
+    doc->Method = 10; // an object document shown as a timing diagram
+    std::unique_ptr<TDgmShape> shape = MakeShapeOfType(32, SRect{0, 0, 10, 10});
+    auto *message = dynamic_cast<TLine *>(shape.get());
+    ASSERT_NE(message, nullptr);
+    message->SetPoints({{100, 100}, {200, 130}});
+    message->CalcExtent();
+    ASSERT_TRUE(doc->AddShapeToDiagram(shape, true));
+    doc->fChangeCount = 0;
+    doc->CleanUpDiagram(false);
+    EXPECT_EQ(message->Points(), (std::vector<SPoint>{{100, 100}, {200, 100}}));
+    EXPECT_TRUE(doc->HasChanges()) << "the levelled message is saved with the document";
+}

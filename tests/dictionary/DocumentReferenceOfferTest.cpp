@@ -42,10 +42,13 @@ TEST_F(DocumentReferenceOffer, SavedDiagramIsReferencedFromTheCurrentDictionaryO
     ASSERT_TRUE(DocumentHooks.OfferDocumentReferences.Available());
     TDocument model("MCLS");
     model.fFilename = path("bank.CLS");
+    doc->fFilename = path("Bank Terms.DD");
     answers = {BoxAnswer::Yes};
     DocumentHooks.OfferDocumentReferences(model);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("reference this new document"), std::string::npos) << boxes[0];
+    // A requirement document's question follows with the same words: each names its document.
+    EXPECT_NE(boxes[0].find("dictionary \"Bank Terms.DD\""), std::string::npos) << boxes[0];
     EXPECT_EQ(reference("bank.CLS"), (std::pair<std::int32_t, std::string>{1, "MCLS"}));
 
     // Saved again under the same name: already referenced, nothing is asked or added.

@@ -4,7 +4,12 @@
 #include "requirements/dialogs/TNamedSectionDlg.h"
 #include "runtime/messages/MsgB.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -123,6 +128,32 @@ TEST_F(RqtDefinitionDialog, EnforcedChoicesComeOnlyFromTheMenu)
     dialog->StringGrid->item(1, 1)->setText(QStringLiteral("7")); // suggested: typing is fine
     EXPECT_EQ(okText(*dialog), "#Details\rLevel: Two\rScore: 7\r##\r");
     EXPECT_EQ(countBoxesWith("To change data in this field"), 1);
+}
+
+// The right mouse button on a field offers its choices, as a double click and the right arrow do.
+TEST_F(RqtDefinitionDialog, TheRightMouseButtonOffersAFieldsChoices)
+{
+    auto dialog = open("#Details\rLevel: One\rScore: 1\r##\r");
+    ASSERT_TRUE(dialog);
+    dialog->show();
+    QStringList offered;
+    QTimer::singleShot(0, dialog.get(), [&dialog, &offered] {
+        QMenu *menu = dialog->ChoicePopupMenu;
+        if (!menu->isVisible())
+            return;
+        for (QAction *action : menu->actions()) {
+            offered << action->text();
+            if (action->text() == QStringLiteral("Two"))
+                menu->setActiveAction(action);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(menu, &enter);
+    });
+    const QPoint at = dialog->StringGrid->visualItemRect(dialog->StringGrid->item(0, 1)).center();
+    QContextMenuEvent press(QContextMenuEvent::Mouse, at, dialog->StringGrid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(dialog->StringGrid->viewport(), &press);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("One"), QStringLiteral("Two")}));
+    EXPECT_EQ(dialog->StringGrid->item(0, 1)->text(), QStringLiteral("Two"));
 }
 
 // What the dialog cannot show: a stray "#", a "##" with no section open, too many sections. Plain

@@ -1,6 +1,7 @@
 #include "dicttools/DictWindowTestSupport.h"
 
 #include "diagram/services/DiagramLinkServices.h"
+#include "app/core/TDocument.h"
 #include "app/documents/DocumentFactory.h"
 #include "app/documents/FrameDocuments.h"
 #include "app/documents/TEditForm.h"
@@ -10,6 +11,7 @@
 #include "codegen/codewindows/TCodeView.h"
 #include "codegen/codewindows/TCodeWindowDoc.h"
 #include "dictionary/form/EntryFormCommands.h"
+#include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dictionary/links/AffectedRqtReferences.h"
 #include "requirements/RequirementsParts.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
@@ -293,4 +296,42 @@ TEST_F(RqtCodeWindow, CaptureAndAddReferenceFromACodeWindow)
     entry = doc.EntryAt(doc.TDictDoc::FindEntryID("PAYFAST"));
     ASSERT_TRUE(entry);
     EXPECT_EQ(targetsOf(entry->References), (std::vector<std::pair<std::int16_t, std::string>>{{3, "pay/"}}));
+}
+
+// While the Requirement Definition dialog edits the Definition, the field is read-only; an empty
+// one opens no dialog, so the field and a key typed into it say how it gets its text.
+TEST_F(RqtWindow, TypingIntoAnEmptyDefinitionThatTheDialogEditsSaysHow)
+{
+    TDictForm *window = newRequirements();
+    ASSERT_TRUE(window);
+    TRqtDoc &doc = *CurrentRqtDoc();
+    doc.fState.NamedSectionDialog = true;
+    window->SetDefinitionReadOnly(true);
+    DoEntryCommand(doc, kEntryNewCommand);
+    ASSERT_TRUE(window->DefinitionMemo->isReadOnly());
+    EXPECT_NE(window->DefinitionMemo->placeholderText().indexOf(QStringLiteral("Template")), -1);
+    boxes.seen.clear();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(window->DefinitionMemo, &key);
+    EXPECT_NE(messages().find("Requirement Definition dialog"), std::string::npos) << messages();
+    EXPECT_TRUE(window->DefinitionMemo->toPlainText().isEmpty());
+
+    window->SetDefinitionReadOnly(false);
+    EXPECT_TRUE(window->DefinitionMemo->placeholderText().isEmpty());
+}
+
+// A new document saved while a requirement document is open is offered to it with a question that
+// names it, so that it cannot be taken for the dictionary's question before it.
+TEST_F(RqtWindow, TheOfferOfANewDocumentNamesTheRequirementDocument)
+{
+    ASSERT_TRUE(newRequirements());
+    TRqtDoc &doc = *CurrentRqtDoc();
+    doc.fFilename = path("Needs.RQT");
+    TDocument model("MDFD");
+    model.fFilename = path("Orders.DFD");
+    boxes.seen.clear();
+    ASSERT_TRUE(DictionaryCommandHooks.OfferRequirementReferences.Available());
+    DictionaryCommandHooks.OfferRequirementReferences(model);
+    EXPECT_NE(messages().find("requirement document \"Needs.RQT\""), std::string::npos) << messages();
+    doc.fFilename.clear();
 }

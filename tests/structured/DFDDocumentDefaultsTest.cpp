@@ -114,6 +114,17 @@ TEST_F(DFDDocumentDefaultsTest, SizesAreTakenInEighthsWithinTheirRanges)
     EXPECT_EQ(doc->Rec.ProcTextRad, 50);
     defaults([](TDFDDocumentDefaults &d) { d.ProcessWidth->setText("8"); });
     EXPECT_EQ(doc->Rec.ProcTextRad, 25);
+
+    // OK without an edit keeps sizes that are no whole eighth, and the text radius with them.
+    doc->Rec.ProcessShapeDiameter = 75;
+    doc->Rec.ProcTextRad = 30;
+    doc->Rec.StoreHeight = 40;
+    boxes.clear();
+    defaults([](TDFDDocumentDefaults &d) { EXPECT_EQ(d.ProcessWidth->text(), QStringLiteral("8")); });
+    EXPECT_EQ(doc->Rec.ProcessShapeDiameter, 75);
+    EXPECT_EQ(doc->Rec.ProcTextRad, 30);
+    EXPECT_EQ(doc->Rec.StoreHeight, 40);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(DFDDocumentDefaultsTest, MethodChangesAskWhenActionDFDIsInvolved)

@@ -277,7 +277,7 @@ void TERDDocumentDefaults::Init(TERDDoc &document, TERDCommand &command)
     set("DisplayInverseRelationCheckBox", rec.DisplayInverseRelations);
     set("AutosizeCheckBox", rec.AutoSizeEntities);
     set("ConfineRelationCheckBox", rec.ConfineRelations);
-    showSizes(rec, kSizes, false);
+    showSizes(rec, kSizes);
     showGridSize(document.GridSize & 0xFF);
     set("ShowLeftJustifiedCheckBox", rec.ShowClassLeftJustified);
     set("ShortLineHeightCheckBox", rec.ShortLineHeight);

@@ -193,6 +193,8 @@ std::unique_ptr<TDgmShape> TERDView::ChooseShape(std::int16_t tool)
     default:
         RaiseMyException("NOT DEFINED IN CHOOSESHAPE");
     }
+    if (tool == ERDTool::Caption)
+        fERDDoc->ApplyCaptionDefaults(*shape);
     fERDDoc->SetDefaultColors(*shape);
     return shape;
 }

@@ -203,11 +203,8 @@ void TERDForm::ReadyView()
 void TERDForm::FormActivate()
 {
     TDiagramKindForm::FormActivate();
-    TERDDoc *document = ERDDocument();
-    if (!document)
+    if (!ERDDocument())
         return;
-    if (document->DefaultLanguage != 0)
-        CurrentLanguage = document->DefaultLanguage;
     UpdateToolStates();
 }
 

@@ -266,6 +266,7 @@ TERDGenerateCode::TERDGenerateCode(CommandNumber number, TERDView &view, bool cl
 void TERDGenerateCode::Doit()
 {
     fOpenList.clear();
+    fOpenListKeys.clear();
     if (!fDataDoc) {
         ShowCodeGenerationMessage("Code generation needs an open data dictionary.");
         return;
@@ -614,10 +615,12 @@ void TERDGenerateCode::GenerateEntry(std::int16_t partCode, CharBlock &block, co
 
 void TERDGenerateCode::AddToOpenList(const std::string &path)
 {
-    const QString wanted = platform::fileNameToQString(path);
-    for (const std::string &listed : fOpenList)
-        if (platform::fileNameToQString(listed).compare(wanted, Qt::CaseInsensitive) == 0)
-            return;
+    // Listed paths are kept case-folded beside the list, so a run of many files looks each one up
+    // once instead of comparing it with every path listed before.
+    const QString key = platform::fileNameToQString(path).toCaseFolded();
+    if (fOpenListKeys.contains(key))
+        return;
+    fOpenListKeys.insert(key);
     fOpenList.push_back(path);
 }
 

@@ -3,6 +3,9 @@
 #include "classmodel/commands/TERDCommand.h"
 #include "runtime/records/QvTypes.h"
 
+#include <QSet>
+#include <QString>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -85,6 +88,8 @@ private:
     TDataDoc *fDataDoc = nullptr;
     bool fClassUnit = false;
     std::vector<std::string> fOpenList;
+    // The case-folded paths of fOpenList.
+    QSet<QString> fOpenListKeys;
     std::vector<ListedClass> fClasses;
     mutable std::string fDefaultFolder;
     mutable bool fDefaultFolderKnown = false;

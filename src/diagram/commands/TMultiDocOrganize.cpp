@@ -264,10 +264,11 @@ void TMultiDoc::CleanUpDiagram(bool ask)
         LastError = 0;
         if (view)
             view->DeselectAll();
-        if (fViewLink)
-            fViewLink->Redraw();
-        BumpChangeCount();
     }
+    // A sequence view's messages were levelled: that too is a change to show and to save.
+    if (fViewLink)
+        fViewLink->Redraw();
+    BumpChangeCount();
     if (ask)
         QApplication::restoreOverrideCursor();
     if (!ask)

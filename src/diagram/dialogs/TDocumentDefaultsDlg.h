@@ -128,13 +128,13 @@ protected:
     // holds no number or the text shown at opening. `changed` is set when the size changed.
     MessageNumber storeTypedSize(const char *name, std::int16_t &stored, std::int16_t minimum, std::int16_t maximum,
                                  MessageNumber message, bool &changed);
-    // Every size of a table: shown (remembered or not) and stored; a refusal answers the message of
-    // the last size refused.
+    // Every size of a table: shown and remembered, and stored when typed; a refusal answers the
+    // message of the last size refused.
     template <typename Record, typename Sizes>
-    void showSizes(const Record &record, const Sizes &sizes, bool remember = true)
+    void showSizes(const Record &record, const Sizes &sizes)
     {
         for (const auto &size : sizes)
-            remember ? showSize(size.name, record.*size.field) : showSizeOnly(size.name, record.*size.field);
+            showSize(size.name, record.*size.field);
     }
     template <typename Record, typename Sizes>
     MessageNumber storeTypedSizes(Record &record, const Sizes &sizes, bool &changed)

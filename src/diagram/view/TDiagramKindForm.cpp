@@ -217,8 +217,12 @@ void TDiagramKindForm::ReadyView()
 void TDiagramKindForm::FormActivate()
 {
     TDiagramForm::FormActivate();
-    if (TMultiView *view = MultiView())
+    if (TMultiView *view = MultiView()) {
         view->fActiveHL = 3;
+        // A document that names its language makes it the program's language while it is in front.
+        if (view->MultiDoc && view->MultiDoc->DefaultLanguage != 0)
+            CurrentLanguage = view->MultiDoc->DefaultLanguage;
+    }
 }
 
 void TDiagramKindForm::FormDeactivate()

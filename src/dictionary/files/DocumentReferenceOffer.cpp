@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr MessageNumber kReferenceNewDocument = 2572;
 constexpr std::size_t kDocumentNameLength = 225;
 
 } // namespace
@@ -31,7 +30,11 @@ void OfferDocumentReferences(TDocument &document)
     std::string found = name;
     std::string fileType;
     dictionary->FindDocumentReference(number, found, fileType);
-    if (number == 0 && AskYesNo(kReferenceNewDocument)) {
+    // With a requirement document open too, the same question follows for it: each names its document.
+    const std::string dictionaryName = dictionary->fFilename.empty() ? std::string("(not saved yet)")
+                                                                     : DocumentFileName(dictionary->fFilename);
+    CustomMessage = "Do you want to reference this new document from the open dictionary \"" + dictionaryName + "\"?";
+    if (number == 0 && AskYesNo(kCustomMessage)) {
         DictionaryTeamSessionApi *team = dictionary->IsTeamDocument() ? dictionary->TeamSession() : nullptr;
         if (!team || team->ReadCommon()) {
             std::int32_t added = 0;

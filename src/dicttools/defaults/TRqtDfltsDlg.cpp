@@ -163,7 +163,7 @@ void TRqtDfltsDlg::OKBtnClick()
         state.NamedSectionDialog = Box("NamedSectionDialogCheckBox")->isChecked();
         // The Definition is edited through the definition dialog while that is on.
         if (auto *form = dynamic_cast<TDictForm *>(doc.WindowApi()); form && form->DefinitionMemo)
-            form->DefinitionMemo->setReadOnly(state.NamedSectionDialog);
+            form->SetDefinitionReadOnly(state.NamedSectionDialog);
         if (auto *settings = dynamic_cast<RequirementSettingsApi *>(&doc)) {
             settings->SetShowRequirementsDialog(Box("ShowRequirementsDialogCheckBox")->isChecked());
             settings->SetWarnOfDupTargetReferences(Box("WarnOfDupTargetReferencesCheckBox")->isChecked());

@@ -174,6 +174,13 @@ QString shownText(const std::string &text)
     return shown;
 }
 
+// While "Use Definition Dialog" is on, the Definition is read-only and the Requirement
+// Definition dialog edits it; that dialog needs the sections a template gives.
+const char *const kDialogDefinitionHint =
+    "This Definition is edited in the Requirement Definition dialog, which opens on a Definition "
+    "divided into sections. Paste a template first (Option > Paste > Template), or turn off \"Use "
+    "Definition Dialog\" in Option > Document Defaults... to type here.";
+
 } // namespace
 
 TDictForm::TDictForm(QWidget *parent) : TDocumentWindow(parent)
@@ -213,7 +220,7 @@ TDictForm::TDictForm(QWidget *parent) : TDocumentWindow(parent)
     if (info.WindowsStdTextSize > 0)
         SetEntryWindowFont(*document, info.WindowsStdTextFont, info.WindowsStdTextSize);
     if (requirement) {
-        DefinitionMemo->setReadOnly(document->fState.NamedSectionDialog);
+        SetDefinitionReadOnly(document->fState.NamedSectionDialog);
         FieldLabels[0]->setText(QStringLiteral("Parent:"));
         FieldLabels[2]->setText(QStringLiteral("Child:"));
         setWindowTitle(QStringLiteral("Requirement"));
@@ -777,6 +784,20 @@ bool TDictForm::eventFilter(QObject *watched, QEvent *event)
             DeleteKey();
             return true;
         }
+        if (watched == DefinitionMemo && DefinitionMemo->isReadOnly() && !key->text().isEmpty()
+            && key->text().at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            // Typing into the read-only Definition is not dropped without a word: a Definition with
+            // sections opens its dialog, an empty one says how it gets its text.
+            if (DefinitionMemo->CharacterCount() > 0) {
+                DoNamedSectionDlg({}, false);
+            } else {
+                CustomMessage = kDialogDefinitionHint;
+                LastError = kCustomMessage;
+                ShowLastInfo();
+                LastError = 0;
+            }
+            return true;
+        }
         if (watched == NameEdit) {
             if (TDictDoc *doc = DictDocument())
                 doc->SuppressEditTracking = false;
@@ -981,6 +1002,8 @@ void TDictForm::ClearChangedMark()
 void TDictForm::SetDefinitionReadOnly(bool readOnly)
 {
     DefinitionMemo->setReadOnly(readOnly);
+    // An empty Definition opens no dialog: the field says how it gets its text.
+    DefinitionMemo->setPlaceholderText(readOnly ? QString::fromLatin1(kDialogDefinitionHint) : QString());
 }
 
 void TDictForm::BringToFront()

@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -148,6 +149,9 @@ public:
 
 private:
     std::string keyOf(const std::string &name) const { return fCaseSensitive ? name : upper(name); }
+
+    // Built at the first class box; merging changes no line of the document.
+    std::optional<DiagramLineIndex> fLineIndex;
 
     // Unnamed class connections merge under their automatic names, in the namespace of the node
     // at their second end (else their first), and keep that name.
@@ -272,7 +276,10 @@ private:
             if (link && link->ActionName() == "Control")
                 SetEntryDetailValue(fDict, id, kGenerateField, "control");
         } else if (IsClassLikeType(type)) {
-            MergeObjectNames(fDict, fDoc, shape, *entry);
+            // One line index for the whole run: each box then costs its own lines, not every shape.
+            if (!fLineIndex)
+                fLineIndex.emplace(fDoc);
+            MergeObjectNames(fDict, fDoc, shape, *entry, &*fLineIndex);
             if (CurrentLanguage == kAdaLanguage)
                 MergeClassShapeDetails(fDict, fDoc, shape, *entry);
             if (const auto *box = dynamic_cast<const TEntity *>(&shape)) {

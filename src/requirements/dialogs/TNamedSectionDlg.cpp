@@ -141,6 +141,15 @@ TNamedSectionDlg::TNamedSectionDlg(TRqtDoc &document, QWidget *parent) : QDialog
             ShowTab(index);
     });
     connect(StringGrid, &QTableWidget::cellDoubleClicked, this, [this](int, int) { CheckFieldChoices(); });
+    // The right mouse button offers the pressed row's choices as a double click does.
+    StringGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(StringGrid, &QTableWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        const QModelIndex pressed = StringGrid->indexAt(at);
+        if (!pressed.isValid())
+            return;
+        StringGrid->setCurrentCell(pressed.row(), pressed.column());
+        CheckFieldChoices();
+    });
     connect(StringGrid, &QTableWidget::cellChanged, this, &TNamedSectionDlg::gridItemChanged);
     connect(ScenarioComboBox, &QComboBox::currentIndexChanged, this, &TNamedSectionDlg::ScenarioComboBoxChange);
     connect(ScenarioNameEdit, &QLineEdit::textEdited, this, &TNamedSectionDlg::ScenarioNameEditChange);

@@ -31,7 +31,6 @@ namespace {
 
 constexpr CommandNumber kDocumentDefaults = 854;
 constexpr MessageNumber kMethodChangeCaution = 2557;
-constexpr int kEighth = 9; // pixels at 72 per inch
 constexpr int kLargestGridEighths = 12;
 constexpr std::int16_t kPlainLineStyle = 1511;
 
@@ -117,7 +116,7 @@ void TDFDDocumentDefaults::Init(TDFDDoc &document, TMultiCmd &command)
                                  : document.Method == DFDMethod::GaneSarson   ? 1
                                                                               : 2);
     showGridSize(document.GridSize);
-    showSizes(document.Rec, kSizes, false);
+    showSizes(document.Rec, kSizes);
 }
 
 void TDFDDocumentDefaults::ApplyMethod(TDFDDoc &document, TMultiCmd &command)
@@ -179,20 +178,13 @@ void TDFDDocumentDefaults::OKBtnClick()
         doc.ToggleSmoothing();
     doc.GridSize = gridSizePixels();
 
-    MessageNumber refused = 0;
-    for (const auto &size : kSizes) {
-        std::int16_t eighths = 0;
-        if (!ParseSmallInt(FromDisplay(SizeField(size.name)->text()), eighths))
-            continue;
-        const int pixels = eighths * kEighth;
-        if (pixels < size.minimum || pixels > size.maximum) {
-            refused = size.message;
-            continue;
-        }
-        doc.Rec.*size.field = static_cast<std::int16_t>(pixels);
-        if (size.field == &DFDSettingsRec::ProcessShapeDiameter)
-            doc.Rec.ProcTextRad = static_cast<std::int16_t>(std::trunc((pixels / 2) * 0.707));
-    }
+    // Only sizes the user typed are stored: the fields show whole eighths, and a stored size that
+    // is no whole eighth would otherwise be rounded down by an OK that changed nothing.
+    const std::int16_t diameter = doc.Rec.ProcessShapeDiameter;
+    bool sizesChanged = false;
+    const MessageNumber refused = storeTypedSizes(doc.Rec, kSizes, sizesChanged);
+    if (doc.Rec.ProcessShapeDiameter != diameter)
+        doc.Rec.ProcTextRad = static_cast<std::int16_t>(std::trunc((doc.Rec.ProcessShapeDiameter / 2) * 0.707));
 
     if (storeStandardFont(doc, std::string::npos))
         RefitAllShapeText(*fCommand);

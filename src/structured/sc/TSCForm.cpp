@@ -93,13 +93,6 @@ TSCView *TSCForm::SCView() const
     return dynamic_cast<TSCView *>(View());
 }
 
-void TSCForm::FormActivate()
-{
-    TDiagramKindForm::FormActivate();
-    if (TSCDoc *document = SCDocument(); document && document->DefaultLanguage != 0)
-        CurrentLanguage = document->DefaultLanguage;
-}
-
 void RegisterSCWindows()
 {
     RegisterDiagramKindDocuments<TSCDoc>(DocumentKind::StructureChart, 0, kSCClipboardKind, &TSCDoc::ISCDoc);

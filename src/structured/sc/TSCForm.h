@@ -20,10 +20,6 @@ public:
     TSCView *SCView() const;
 
     std::int16_t PaletteWidth() const override { return TDiagramKindForm::PaletteWidth(); }
-
-    // The chart's default language becomes the program's current one, so code generation and
-    // the language menu follow the chart that is in front.
-    void FormActivate() override;
 };
 
 // Registers the kind: the document makers of kinds 11 and 1008 and the "Design" window.
