@@ -109,8 +109,15 @@ case "${1:-test}" in
     cmake --build build-tsan -j "$JOBS" --target test_runtime test_scripting
     export QT_QPA_PLATFORM=offscreen
     export TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1"
-    ./build-tsan/tests/test_runtime --gtest_filter='SaveFile*:SlabPool*:CompactText*'
-    ./build-tsan/tests/test_scripting --gtest_filter='LowPriorityReport*:ReportRunTest.*LowPriority*:ScriptControl*'
+    # Every test here that starts a thread of ours or hands work to the interface thread: the
+    # file closer (SaveFile, FileStreamTest), the compact texts and slab pool shared between
+    # threads, a box asked for by a worker (QtMessageBoxes), the report run's worker (with a class
+    # window painting all the while), the script control's worker and the scrapbook's writers.
+    # Qt's own threads (the file dialogs' gatherer, its thread pool) are not ours and are left out.
+    ./build-tsan/tests/test_runtime \
+      --gtest_filter='SaveFile*:FileStreamTest*:SlabPool*:CompactText*:QtMessageBoxes*'
+    ./build-tsan/tests/test_scripting \
+      --gtest_filter='LowPriorityReport*:ReportRunTest.*LowPriority*:ScriptControl*:ScrapbookFile*'
     ;;
   fuzz)
     install_deps

@@ -104,6 +104,34 @@ TEST_F(NumberedTags, ExecuteTakesAnAbsolutePathAsWrittenAndJoinsTheScriptFolderW
     }
 }
 
+// The parameter is read the same way: a plain absolute path (a file the program is to work on) is
+// handed over as written, anything else is an expression as before.
+TEST_F(NumberedTags, ExecuteHandsAPlainAbsolutePathParameterOverAsWritten)
+{
+    const struct {
+        const char *script, *argument;
+    } cases[] = {
+        {"%%Execute\"/usr/bin/touch;/tmp/report files/done\"", "/tmp/report files/done"},
+        {"%%Execute\"/usr/bin/touch; /tmp/done \"", "/tmp/done"},
+        {"%%Execute\"/usr/bin/touch;'/tmp/quoted'\"", "/tmp/quoted"},
+        {"%%SV\"f='/tmp/from a variable'\"%%Execute\"/usr/bin/touch;f\"", "/tmp/from a variable"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::pair<std::string, std::string>> asked;
+        const RunResult result = run(c.script, [&](ScriptInterpreter &s) {
+            s.fScriptPath = "/base/";
+            s.fProgramCheck = [&asked](const std::string &program, const std::string &argument) {
+                asked.emplace_back(program, argument);
+                return false;
+            };
+        });
+        EXPECT_EQ(result.error, 0) << c.script << ": " << result.message;
+        ASSERT_EQ(asked.size(), 1u) << c.script;
+        EXPECT_EQ(asked[0].first, "/usr/bin/touch") << c.script;
+        EXPECT_EQ(asked[0].second, c.argument) << c.script;
+    }
+}
+
 TEST_F(NumberedTags, UserTagOfAMissingLibraryWritesNothingAndTheRunGoesOn)
 {
     const RunResult result = runInFolder("a%%TagHello\"x\"b%%TagBeginEachItem\"y\"body%%EndEach c");

@@ -1,6 +1,7 @@
 #include "runtime/messages/QtMessageBoxes.h"
 
 #include "platform/CodePage.h"
+#include "platform/InterfaceThread.h"
 #include "runtime/messages/YesNoFormDlg.h"
 
 #include <QApplication>
@@ -128,8 +129,7 @@ BoxAnswer ShowQtMessageBox(const BoxRequest &request)
     if (QThread::currentThread() == app->thread())
         return showOnUiThread(request);
     BoxAnswer answer = unattendedAnswer(request.kind);
-    QMetaObject::invokeMethod(
-        app, [&] { answer = showOnUiThread(request); }, Qt::BlockingQueuedConnection);
+    platform::runOnInterfaceThread([&] { answer = showOnUiThread(request); });
     return answer;
 }
 

@@ -178,9 +178,14 @@ void RegisterNumberedTags(ScriptTagTable &t)
         }
         if (!IsFullScriptPath(path))
             path = programInScriptFolder(s.fScriptPath, path);
-        const std::string parameter = params.empty() ? std::string() : s.DoGetVariable(params);
-        if (LastError != 0)
-            return;
+        // A parameter that is a plain absolute path (a file for the program) is taken as written
+        // too: read as an expression, its leading "/" would be a division.
+        std::string parameter;
+        if (!params.empty() && !plainAbsolutePath(params, parameter)) {
+            parameter = s.DoGetVariable(params);
+            if (LastError != 0)
+                return;
+        }
         if (mayStart(s, path, parameter))
             RunExternalTool(path, parameter);
     });
