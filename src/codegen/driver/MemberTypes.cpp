@@ -426,6 +426,26 @@ std::vector<std::string> TypeClassOperations(TDataDoc &dictionary, std::int32_t 
     return unwritable;
 }
 
+std::string DefaultReturnStatement(const std::string &type, std::int16_t language)
+{
+    const std::string written = tidy(type);
+    if (lacksType(written))
+        return {};
+    if (language == lang::CSharp)
+        return "return default(" + written + ");";
+    if (language != lang::Java)
+        return {};
+    const std::string key = lowered(written);
+    if (key == "boolean")
+        return "return false;";
+    if (key == "char")
+        return "return '\\0';";
+    if (key == "byte" || key == "short" || key == "int" || key == "long" || key == "float" || key == "double")
+        return "return 0;";
+    // Arrays, text and every class are references.
+    return "return null;";
+}
+
 namespace {
 
 constexpr std::array kAdaReservedWords{

@@ -42,6 +42,11 @@ std::string ArgumentsInLanguage(TDataDoc &dictionary, const std::string &argumen
 // Only C/C++, Java and C# are checked; any other language gives an empty list.
 std::vector<std::string> TypeClassOperations(TDataDoc &dictionary, std::int32_t classID, std::int16_t language);
 
+// The statement that ends an operation's generated body when the user gave it none, so that the
+// code compiles: the return of the type's default value (Java: false, '\0', 0 or null; C#:
+// default of the type). Empty for "void" (or no type) and for the other languages.
+std::string DefaultReturnStatement(const std::string &type, std::int16_t language);
+
 // Before a class's Ada package is written: every attribute and operation of the class without an
 // Ada kind gets Ada details from the language it was made in: an attribute becomes a variable of
 // its type as Ada writes it (text an unbounded string), an operation a "Standard" subprogram with
