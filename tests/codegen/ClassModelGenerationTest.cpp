@@ -1484,9 +1484,9 @@ TEST_F(ClassModelGeneration, OperationsMadeUnderCppKeepTheirSignaturesInJavaAndC
 }
 
 // Members made under C/C++ through their Details dialogs, then the language switched to Java and C#:
-// a body the user left empty returns the default of its type, and a body the user wrote is the
-// body; javac and mcs accept the class.
-TEST_F(ClassModelGeneration, OperationsMadeUnderCppWithoutABodyReturnTheirTypesDefaultInJavaAndCSharp)
+// every member keeps the access it was given, a body the user left empty returns the default of
+// its type, and a body the user wrote is the body; javac and mcs accept the class.
+TEST_F(ClassModelGeneration, MembersMadeUnderCppKeepTheirAccessAndTheirBodiesCompileInJavaAndCSharp)
 {
     language(codelanguage::Cpp);
     const std::vector<std::string> operations{"Customer.clear",   "Customer.count",   "Customer.isVip",
@@ -1533,15 +1533,17 @@ TEST_F(ClassModelGeneration, OperationsMadeUnderCppWithoutABodyReturnTheirTypesD
     const std::vector<Case> cases = {
         {codelanguage::Java,
          "Customer.java",
-         {"String name;", "int visits;", "double rank;", "void clear()", "int count()", "boolean isVip()",
-          "String label()", "Customer next()", "char initial()", "double ratio()", "return 0;", "return false;",
-          "return null;", "return '\\0';", "return name;"}},
+         {"private String name;", "protected int visits;", "public double rank;", "public void clear()",
+          "private int count()", "protected boolean isVip()", "public String label()", "public Customer next()",
+          "public char initial()", "private double ratio()", "return 0;", "return false;", "return null;",
+          "return '\\0';", "return name;"}},
         {codelanguage::CSharp,
          "Customer.cs",
-         {"string name;", "int visits;", "double rank;", "void clear()", "int count()", "bool isVip()",
-          "string label()", "Customer next()", "char initial()", "double ratio()", "return default(int);",
-          "return default(bool);", "return default(string);", "return default(Customer);", "return default(char);",
-          "return default(double);", "return name;"}},
+         {"private string name;", "protected int visits;", "public double rank;", "public void clear()",
+          "private int count()", "protected bool isVip()", "public string label()", "public Customer next()",
+          "public char initial()", "private double ratio()", "return default(int);", "return default(bool);",
+          "return default(string);", "return default(Customer);", "return default(char);", "return default(double);",
+          "return name;"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -1551,6 +1553,7 @@ TEST_F(ClassModelGeneration, OperationsMadeUnderCppWithoutABodyReturnTheirTypesD
         const std::string code = readFile(path(c.file));
         for (const std::string &line : c.expected)
             EXPECT_TRUE(contains(code, line)) << line << "\n" << code;
+        EXPECT_FALSE(contains(code, "public int count()")) << code;
         std::string messages;
         EXPECT_EQ(compile(c.language, path(c.file), messages), 0) << messages;
     }
