@@ -1483,6 +1483,82 @@ TEST_F(ClassModelGeneration, OperationsMadeUnderCppKeepTheirSignaturesInJavaAndC
     EXPECT_FALSE(askedAbout("Cart.addItem"));
 }
 
+// Members made under C/C++ through their Details dialogs, then the language switched to Java and C#:
+// every member keeps the access it was given, a body the user left empty returns the default of
+// its type, and a body the user wrote is the body; javac and mcs accept the class.
+TEST_F(ClassModelGeneration, MembersMadeUnderCppKeepTheirAccessAndTheirBodiesCompileInJavaAndCSharp)
+{
+    language(codelanguage::Cpp);
+    const std::vector<std::string> operations{"Customer.clear",   "Customer.count",   "Customer.isVip",
+                                              "Customer.label",   "Customer.getName", "Customer.next",
+                                              "Customer.initial", "Customer.ratio"};
+    classBox("Customer", true, entrykind::Class, "Customer'name + Customer'visits + Customer'rank", operations);
+    struct Member {
+        const char *name;
+        const char *type;
+        const char *access;
+    };
+    for (const Member &a :
+         {Member{"Customer'name", "std::string", "Private"}, Member{"Customer'visits", "int", "Protected"},
+          Member{"Customer'rank", "double", "Public"}}) {
+        entry(a.name, entrykind::Attribute);
+        TCPlusAttrIntf dialog;
+        dialog.Init(*dictionary, dictionary->FindEntryID(a.name));
+        dialog.DataTypeEdit->setEditText(QString::fromLatin1(a.type));
+        dialog.AccessListBox->setCurrentIndex(dialog.AccessListBox->findText(QString::fromLatin1(a.access)));
+        dialog.OKBtnClick();
+    }
+    for (const Member &o :
+         {Member{"Customer.clear", "void", "Public"}, Member{"Customer.count", "int", "Private"},
+          Member{"Customer.isVip", "bool", "Protected"}, Member{"Customer.label", "std::string", "Public"},
+          Member{"Customer.getName", "std::string", "Public"}, Member{"Customer.next", "Customer *", "Public"},
+          Member{"Customer.initial", "char", "Public"}, Member{"Customer.ratio", "double", "Private"}}) {
+        entry(o.name, entrykind::Operation);
+        TCPlusOperIntfDlog dialog;
+        dialog.Init(*dictionary, o.name, false, false, dictionary->FindEntryID(o.name));
+        dialog.DataTypeEdit->setEditText(QString::fromLatin1(o.type));
+        dialog.AccessListBox->setCurrentIndex(dialog.AccessListBox->findText(QString::fromLatin1(o.access)));
+        dialog.OKBtnClick();
+    }
+    ASSERT_EQ(GetEntryDetailValue(*dictionary, dictionary->FindEntryID("Customer.count"), codefield::Access),
+              "private");
+    // The user's own body: a second return after it would be unreachable, which javac rejects.
+    SetEntrySection(*dictionary, dictionary->FindEntryID("Customer.getName"), "Notes", "return name;", false);
+
+    struct Case {
+        std::int16_t language;
+        const char *file;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {codelanguage::Java,
+         "Customer.java",
+         {"private String name;", "protected int visits;", "public double rank;", "public void clear()",
+          "private int count()", "protected boolean isVip()", "public String label()", "public Customer next()",
+          "public char initial()", "private double ratio()", "return 0;", "return false;", "return null;",
+          "return '\\0';", "return name;"}},
+        {codelanguage::CSharp,
+         "Customer.cs",
+         {"private string name;", "protected int visits;", "public double rank;", "public void clear()",
+          "private int count()", "protected bool isVip()", "public string label()", "public Customer next()",
+          "public char initial()", "private double ratio()", "return default(int);", "return default(bool);",
+          "return default(string);", "return default(Customer);", "return default(char);", "return default(double);",
+          "return name;"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        language(c.language);
+        settings().InsertOperationNotes = true;
+        EXPECT_EQ(run(TERDGenerateCode::kClassUnit), (std::vector<std::string>{path(c.file)}));
+        const std::string code = readFile(path(c.file));
+        for (const std::string &line : c.expected)
+            EXPECT_TRUE(contains(code, line)) << line << "\n" << code;
+        EXPECT_FALSE(contains(code, "public int count()")) << code;
+        std::string messages;
+        EXPECT_EQ(compile(c.language, path(c.file), messages), 0) << messages;
+    }
+}
+
 // The model a new user draws (Customer, VipCustomer under it, Order associated with it; the
 // relations have no ends yet), members made through the C/C++ dialogs, then the language switched
 // to Ada with GNAT's suffixes and Batch: every class is the kind its Ada dialog shows, the relations

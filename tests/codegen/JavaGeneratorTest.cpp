@@ -124,7 +124,8 @@ TEST_F(JavaGenerator, MemberDeclarations)
          {{"DataType", "Object"},
           {"Qualify", "synchronized, final, throws:java.io.IOException"},
           {"Access", "private"}},
-         {"\t/* &Name.take& */", "\tprivate final synchronized Object take() throws java.io.IOException {", "\t}", ""}},
+         {"\t/* &Name.take& */", "\tprivate final synchronized Object take() throws java.io.IOException {",
+          "\t\treturn null;", "\t}", ""}},
     };
     for (const MemberCase &c : cases) {
         for (const char *old : {"Name", "Name'grid", "Name'flag", "Name.run", "Name.peek$2", "Name.take"}) {
@@ -157,11 +158,11 @@ TEST_F(JavaGenerator, InnerClassesWithAndWithoutBlockStyle)
     // No package line for the inner class, but its interface declarations; its text ends with its key.
     EXPECT_EQ(java("Outer_Line", "C:\\Work\\app\\Outer.java"),
               "import java.util.List;\r\r\t/* &Outer_Line& */\r\tfinal class Line {\r\t\t/* &Outer_Line.size& */\r"
-              "\t\tpublic int size() {\r\t\t/* Counts. */\r\t\t}\r\r\t}/* #Outer_Line# */");
+              "\t\tpublic int size() {\r\t\t/* Counts. */\r\t\t\treturn 0;\r\t\t}\r\r\t}/* #Outer_Line# */");
     settings().OperationBlockStyle = true;
     EXPECT_EQ(java("Outer_Line", "C:\\Work\\app\\Outer.java"),
               "import java.util.List;\r\r\t/* &Outer_Line& */\r\tfinal class Line\r{\r\t\t/* &Outer_Line.size& */\r"
-              "\t\tpublic int size()\r\t\t{\r\t\t/* Counts. */\r\t\t}\r\r\t}/* #Outer_Line# */");
+              "\t\tpublic int size()\r\t\t{\r\t\t/* Counts. */\r\t\t\treturn 0;\r\t\t}\r\r\t}/* #Outer_Line# */");
 }
 
 TEST_F(JavaGenerator, HeadsWithBasesInterfacesAndOddNames)

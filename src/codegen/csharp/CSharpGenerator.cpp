@@ -2,6 +2,7 @@
 
 #include "codegen/driver/CodeOutput.h"
 #include "codegen/driver/GenerateEntryCode.h"
+#include "codegen/driver/MemberTypes.h"
 #include "codegen/driver/TypeMembers.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/EntrySections.h"
@@ -348,7 +349,12 @@ void CSharpWriter::operation(const std::string &name)
     }
     openBlock(indent + "\t");
     w.ImplementComments(level);
-    w.NotesSection(id, level);
+    // A body the user did not write still has to compile: it returns the type's default.
+    if (!w.NotesSection(id, level) && !constructor) {
+        const std::string fallback = DefaultReturnStatement(get(codefield::DataType), codelanguage::CSharp);
+        if (!fallback.empty())
+            w.Line(indent + "\t\t" + fallback);
+    }
     w.Line(indent + "\t}");
     w.EndLine();
 }

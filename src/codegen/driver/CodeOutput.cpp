@@ -309,12 +309,12 @@ void CodeWriter::FunctionHeader(const std::string &itemName, std::int32_t entryI
         ExpandTemplateMacros(Dictionary, Out, from, itemName, FileName, entryID);
 }
 
-void CodeWriter::EntrySection(std::int32_t entryID, const std::string &section, bool leadingLine, int tabs)
+bool CodeWriter::EntrySection(std::int32_t entryID, const std::string &section, bool leadingLine, int tabs)
 {
     bool found = false;
     const std::string text = trimmedSection(GetEntrySection(Dictionary, entryID, section, found));
     if (text.empty())
-        return;
+        return false;
     if (leadingLine)
         EndLine();
     const std::string indent = CodeTabs(tabs);
@@ -326,6 +326,7 @@ void CodeWriter::EntrySection(std::int32_t entryID, const std::string &section, 
             Out += indent;
     }
     EndLine();
+    return true;
 }
 
 void CodeWriter::CodeSection(std::int32_t entryID, const std::string &section, bool leadingLine, int tabs)
@@ -354,10 +355,9 @@ void CodeWriter::CodeSection(std::int32_t entryID, const std::string &section, b
         EndLine();
 }
 
-void CodeWriter::NotesSection(std::int32_t entryID, int tabs)
+bool CodeWriter::NotesSection(std::int32_t entryID, int tabs)
 {
-    if (Settings.InsertOperationNotes)
-        EntrySection(entryID, "Notes", false, tabs);
+    return Settings.InsertOperationNotes && EntrySection(entryID, "Notes", false, tabs);
 }
 
 void CodeWriter::ReportMissing(const std::string &name)

@@ -84,12 +84,13 @@ struct CodeWriter {
     // The loaded function header followed by its macro expansion for the item.
     void FunctionHeader(const std::string &itemName, std::int32_t entryID);
 
-    // A named section of the entry's Definition, trimmed, each line after `tabs` tabs.
-    void EntrySection(std::int32_t entryID, const std::string &section, bool leadingLine, int tabs);
+    // A named section of the entry's Definition, trimmed, each line after `tabs` tabs; whether it
+    // wrote any.
+    bool EntrySection(std::int32_t entryID, const std::string &section, bool leadingLine, int tabs);
     // The section when the language's matching switch is on.
     void CodeSection(std::int32_t entryID, const std::string &section, bool leadingLine, int tabs);
-    // "Notes" when InsertOperationNotes is on.
-    void NotesSection(std::int32_t entryID, int tabs);
+    // "Notes" when InsertOperationNotes is on; whether it wrote any (the body the user gave).
+    bool NotesSection(std::int32_t entryID, int tabs);
 
     // Ask once per name whether to go on; No sets the stop flag.
     void ReportMissing(const std::string &name);

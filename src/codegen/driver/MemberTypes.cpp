@@ -291,6 +291,47 @@ std::string parameterInLanguage(TDataDoc &dictionary, const std::string &item, s
     return carried + " " + parameter.Name;
 }
 
+// An access word of any language's details as `language` writes it; empty when it has no such
+// word (Ada's "implementation", a misspelling).
+std::string accessIn(const std::string &word, std::int16_t language)
+{
+    const std::string key = lowered(tidy(word));
+    if (key == "public" || key == "protected" || key == "private")
+        return key;
+    if (key == "published")
+        return "public";
+    if (key == "protected internal")
+        return language == lang::CSharp ? key : std::string("protected");
+    // Visible within its package or assembly: C++ has no such access.
+    if (key == "internal" || key == "default")
+        return language == lang::Java ? "default" : language == lang::CSharp ? "internal" : "";
+    return {};
+}
+
+// A member without an access of its own in `language` takes the first one another language's
+// details give it, so that what was private stays private; otherwise the generator's default
+// ("public") applies.
+void carryAccess(TDataDoc &dictionary, std::int32_t id, std::int16_t language)
+{
+    const std::string definition = dictionary.EntryAt(id)->Definition;
+    if (!tidy(ExtractNamedSection("Access", LanguageDetailsName(language) + "Details", definition)).empty())
+        return;
+    for (const std::int16_t source : kSourceLanguages) {
+        if (source == language)
+            continue;
+        const std::string carried = accessIn(ExtractNamedSection("Access", LanguageDetailsName(source) + "Details",
+                                                                 definition),
+                                             language);
+        if (carried.empty())
+            continue;
+        const std::int16_t kept = CurrentLanguage;
+        CurrentLanguage = language;
+        SetEntryDetailValue(dictionary, id, codefield::Access, carried);
+        CurrentLanguage = kept;
+        return;
+    }
+}
+
 } // namespace
 
 std::string TypeInLanguage(TDataDoc &dictionary, const std::string &type, std::int16_t language)
@@ -364,6 +405,7 @@ std::vector<std::string> TypeClassAttributes(TDataDoc &dictionary, std::int32_t 
         // have; a missing entry is reported by the generator itself.
         if (!member)
             continue;
+        carryAccess(dictionary, id, language);
         const std::string own = ExtractNamedSection("DataType", sectionName, member->Definition);
         // Inner classes and interfaces are written as stubs of their own, without a field type.
         if (!lacksType(own))
@@ -393,6 +435,7 @@ std::vector<std::string> TypeClassOperations(TDataDoc &dictionary, std::int32_t 
         const TDDEntry *operation = id > 0 ? dictionary.EntryAt(id) : nullptr;
         if (!operation)
             continue;
+        carryAccess(dictionary, id, language);
         const std::string definition = operation->Definition;
         // "void" with no parameters is also what a run in the language writes into details it
         // found empty, so it does not hide a signature given in another language.
@@ -424,6 +467,26 @@ std::vector<std::string> TypeClassOperations(TDataDoc &dictionary, std::int32_t 
         }
     }
     return unwritable;
+}
+
+std::string DefaultReturnStatement(const std::string &type, std::int16_t language)
+{
+    const std::string written = tidy(type);
+    if (lacksType(written))
+        return {};
+    if (language == lang::CSharp)
+        return "return default(" + written + ");";
+    if (language != lang::Java)
+        return {};
+    const std::string key = lowered(written);
+    if (key == "boolean")
+        return "return false;";
+    if (key == "char")
+        return "return '\\0';";
+    if (key == "byte" || key == "short" || key == "int" || key == "long" || key == "float" || key == "double")
+        return "return 0;";
+    // Arrays, text and every class are references.
+    return "return null;";
 }
 
 namespace {

@@ -23,9 +23,9 @@ std::string CarriedAttributeType(TDataDoc &dictionary, std::int32_t attributeID,
 
 // Before a class's code is written in `language`: every attribute of the class without a type of
 // its own for the language gets the type carried from another language, written into its details
-// for the language. Returns the full names of the attributes left without a type (the code would
-// not compile: a field cannot be void). Only the languages whose fields need a type (C/C++, Java,
-// C#) are checked; any other language gives an empty list.
+// for the language (and its access, where it has none of its own, so a private field stays private). Returns the full
+// names of the attributes left without a type (the code would not compile: a field cannot be void). Only the languages
+// whose fields need a type (C/C++, Java, C#) are checked; any other language gives an empty list.
 std::vector<std::string> TypeClassAttributes(TDataDoc &dictionary, std::int32_t classID, std::int16_t language);
 
 // A parameter list ("int quantity, const std::string &name") as `language` writes it ("int
@@ -37,10 +37,16 @@ std::string ArgumentsInLanguage(TDataDoc &dictionary, const std::string &argumen
 
 // Before a class's code is written in `language`: every operation of the class whose details for
 // the language give neither a return type nor parameters takes the return type and parameters of
-// the first other language whose details give them, written as the language writes them. Returns
+// the first other language whose details give them, written as the language writes them; one
+// without an access of its own takes the first another language gives. Returns
 // the full names of the operations whose signature the language cannot write (left unchanged).
 // Only C/C++, Java and C# are checked; any other language gives an empty list.
 std::vector<std::string> TypeClassOperations(TDataDoc &dictionary, std::int32_t classID, std::int16_t language);
+
+// The statement that ends an operation's generated body when the user gave it none, so that the
+// code compiles: the return of the type's default value (Java: false, '\0', 0 or null; C#:
+// default of the type). Empty for "void" (or no type) and for the other languages.
+std::string DefaultReturnStatement(const std::string &type, std::int16_t language);
 
 // Before a class's Ada package is written: every attribute and operation of the class without an
 // Ada kind gets Ada details from the language it was made in: an attribute becomes a variable of

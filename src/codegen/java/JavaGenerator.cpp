@@ -2,6 +2,7 @@
 
 #include "codegen/driver/CodeOutput.h"
 #include "codegen/driver/GenerateEntryCode.h"
+#include "codegen/driver/MemberTypes.h"
 #include "codegen/driver/TypeMembers.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
@@ -230,7 +231,13 @@ void JavaWriter::operation(const std::string &name)
         w.Line(indent + "\t" + head + " {");
     }
     w.ImplementComments(level);
-    w.NotesSection(id, level);
+    // A body the user did not write still has to compile: it returns the type's default.
+    if (!w.NotesSection(id, level)) {
+        const std::string fallback = DefaultReturnStatement(get(codefield::DataType) + arraySuffix(),
+                                                            codelanguage::Java);
+        if (!fallback.empty())
+            w.Line(indent + "\t\t" + fallback);
+    }
     w.Line(indent + "\t}");
     w.EndLine();
 }
