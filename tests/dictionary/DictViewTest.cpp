@@ -1,7 +1,10 @@
 #include "DictFormTestSupport.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
@@ -95,6 +98,89 @@ TEST_F(DictView, PlainControlAndShiftClicks)
     view->Click(row(7), false, false);
     EXPECT_TRUE(selectedNames().empty());
     EXPECT_FALSE(doc->HasSelection);
+}
+
+// The list keys as the user presses them where a press in the window leaves the focus (the
+// list's scroll bar): each selects one row alone, loads it as a click does and brings the whole
+// row into view.
+TEST_F(DictView, ListKeysSelectLoadAndShowTheRowTheyReach)
+{
+    const int height = doc->RowHeight * 3;
+    view->Image()->resize(300, height);
+    QScrollBar *bar = view->Image()->ScrollBar();
+    auto press = [bar](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(bar, &event);
+    };
+    view->UpdateScrollRange();
+    press(Qt::Key_End);
+    EXPECT_TRUE(selectedNames().empty()) << "an empty list has no row to reach";
+
+    const std::vector<std::string> names{"Apple", "Banana", "Cherry", "Date", "Elder", "Fig", "Grape", "Hazel", "Ivy"};
+    for (const std::string &name : names)
+        add(name);
+    doc->CurrentEntryID = 0; // nothing loaded, as in a dictionary just opened
+    view->UpdateScrollRange();
+    const struct {
+        int key;
+        const char *reached;
+    } steps[] = {
+        {Qt::Key_Down, "Apple"}, // nothing selected yet: the first row
+        {Qt::Key_Down, "Banana"},     {Qt::Key_End, "Ivy"},        {Qt::Key_Down, "Ivy"},
+        {Qt::Key_Up, "Hazel"},        {Qt::Key_PageUp, "Fig"}, // a page is the rows in view less one
+        {Qt::Key_PageUp, "Date"},     {Qt::Key_Home, "Apple"},     {Qt::Key_Up, "Apple"},
+        {Qt::Key_PageDown, "Cherry"}, {Qt::Key_PageDown, "Elder"},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key).toString().toStdString() + " to " + step.reached);
+        press(step.key);
+        EXPECT_EQ(selectedNames(), std::vector<std::string>{step.reached});
+        EXPECT_EQ(form.name, step.reached);
+        EXPECT_EQ(doc->CurrentEntryID, doc->FindEntryID(step.reached));
+        const std::int32_t position = view->PositionOfEntry(doc->FindEntryID(step.reached));
+        const int top = (position - 1 - view->ScrollPosition()) * doc->RowHeight + 6;
+        EXPECT_GE(top, 0);
+        EXPECT_LE(top + doc->RowHeight, height);
+    }
+    // Down walks every row in order; Shift with an arrow is left to the bar.
+    press(Qt::Key_Home);
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        press(Qt::Key_Down);
+        EXPECT_EQ(form.name, names[i]);
+    }
+    press(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(form.name, "Ivy");
+}
+
+// Rows the list hides are stepped over, also when the entry loaded is one of them.
+TEST_F(DictView, ListKeysStepOverHiddenMembers)
+{
+    doc->fState.TreeStructure = true;
+    add("Alpha");
+    add("Order", entrykind::Class);
+    add("Order'date", entrykind::Attribute);
+    add("Order'total", entrykind::Attribute);
+    add("Zeta");
+    doc->ToggleExpanded(doc->FindEntryID("Order"));
+    view->UpdateScrollRange();
+    ASSERT_EQ(view->RowCount, 3);
+
+    view->Click(row(2), false, false);
+    ASSERT_EQ(form.name, "Order");
+    ASSERT_TRUE(view->ListKey(Qt::Key_Down));
+    EXPECT_EQ(form.name, "Zeta");
+
+    const struct {
+        int key;
+        const char *reached;
+    } fromHidden[] = {{Qt::Key_Up, "Order"}, {Qt::Key_Down, "Zeta"}};
+    for (const auto &c : fromHidden) {
+        load("Order'total");
+        ASSERT_EQ(doc->EntryAt(doc->FindEntryID("Order'total"))->ListStatus, kListHiddenMember);
+        ASSERT_TRUE(view->ListKey(c.key));
+        EXPECT_EQ(form.name, c.reached);
+    }
+    EXPECT_FALSE(view->ListKey(Qt::Key_Left)) << "other keys are not the list's";
 }
 
 TEST_F(DictView, TheLeftStripOpensAndClosesAnOwner)

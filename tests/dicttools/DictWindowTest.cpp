@@ -168,6 +168,43 @@ TEST_F(DictWindowFixture, DeleteAndBackspaceOnTheListDeleteTheSelectedEntries)
     EXPECT_NE(doc->FindEntryID("Alpha"), 0);
 }
 
+// After a press in the list the keys walk it as presses would: the next entry is loaded, and the
+// edits of the entry loaded before are kept.
+TEST_F(DictWindowFixture, ListKeysLoadEntriesAndKeepTheEditsOfTheEntryLeft)
+{
+    TDictForm *window = newDictionary();
+    ASSERT_NE(window, nullptr);
+    TDictDoc *doc = window->DictDocument();
+    doc->fState.UnsavedEntryWarning = false;
+    for (const char *name : {"Alpha", "Beta", "Gamma"})
+        doc->AddEntry(name);
+    doc->DictView()->UpdateScrollRange();
+    clickRow(*window, 1);
+    QWidget *list = window->focusWidget();
+    ASSERT_EQ(list, window->ListImage()->ScrollBar());
+    key(list, Qt::Key_Down);
+    EXPECT_EQ(platform::toCp1252(window->NameEdit->text()), "Beta");
+    EXPECT_TRUE(window->DeleteBtn->isEnabled());
+
+    window->DefinitionMemo->setFocus();
+    type(window->DefinitionMemo, "Edited");
+    ASSERT_TRUE(doc->EntryEditPending);
+    list->setFocus();
+    key(list, Qt::Key_Down);
+    EXPECT_EQ(platform::toCp1252(window->NameEdit->text()), "Gamma");
+    EXPECT_EQ(doc->EntryAt(doc->FindEntryID("Beta"))->Definition, "Edited");
+    EXPECT_FALSE(window->SaveEntryBtn->isEnabled());
+
+    key(list, Qt::Key_Home);
+    EXPECT_EQ(platform::toCp1252(window->NameEdit->text()), "Alpha");
+    // The list image itself, reached with Tab, takes the keys too.
+    window->ListImage()->setFocus();
+    key(window->ListImage(), Qt::Key_End);
+    EXPECT_EQ(platform::toCp1252(window->NameEdit->text()), "Gamma");
+    EXPECT_EQ(doc->SelectedEntryID, doc->FindEntryID("Gamma"));
+    EXPECT_TRUE(boxes.seen.empty()) << messages();
+}
+
 TEST_F(DictWindowFixture, TheListPressWaitsTheDragSensitivityOnATimer)
 {
     Options().MouseDragSensitivity = 2;

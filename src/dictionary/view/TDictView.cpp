@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -43,6 +44,8 @@ DictListImage::DictListImage(QWidget *parent) : QWidget(parent)
     fScrollBar->setObjectName(QStringLiteral("EntryListScrollBar"));
     fScrollBar->setRange(0, 0);
     connect(fScrollBar, &QScrollBar::valueChanged, this, [this] { update(); });
+    // The bar would only scroll on the arrow keys; the list keys move the selection instead.
+    fScrollBar->installEventFilter(this);
 }
 
 DictListImage::~DictListImage()
@@ -82,6 +85,29 @@ void DictListImage::wheelEvent(QWheelEvent *event)
 {
     const int rows = event->angleDelta().y() / 40;
     fScrollBar->setValue(fScrollBar->value() - rows);
+}
+
+bool DictListImage::listKey(const QKeyEvent &event)
+{
+    // With Shift, Control or Alt the key is someone else's (the bar's own paging, shortcuts).
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    return fView && fView->ListKey(event.key());
+}
+
+void DictListImage::keyPressEvent(QKeyEvent *event)
+{
+    if (listKey(*event))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+bool DictListImage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == fScrollBar && event->type() == QEvent::KeyPress && listKey(*static_cast<QKeyEvent *>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void DictListImage::resizeEvent(QResizeEvent *)
@@ -287,15 +313,7 @@ std::int32_t TDictView::rowHit(int y) const
     const int absolute = ScrollPosition() * rowHeight + y;
     if (absolute < kRowTextOffset)
         return 0;
-    const std::int32_t position = (absolute - kRowTextOffset) / rowHeight + 1;
-    if (position > RowCount)
-        return 0;
-    EntryWalk walk;
-    TDDEntry *e = nullptr;
-    std::int32_t hit = 0;
-    while (fDoc->EachVisible(walk, fDoc->fState.StartID, e, static_cast<std::uint32_t>(TypeMask), position, position))
-        hit = e->ID;
-    return hit;
+    return entryAtRow((absolute - kRowTextOffset) / rowHeight + 1);
 }
 
 void TDictView::DoMouseCommand(SPoint point)
@@ -328,13 +346,112 @@ void TDictView::Click(QPoint point, bool shift, bool control)
     } else {
         select();
     }
+    selectionChanged();
+    Draw();
+}
+
+void TDictView::selectionChanged()
+{
     fDoc->UpdateSelectionFlags();
     if (fDoc->SingleSelection) {
         DoEntryCommand(*fDoc, kEntryLoadCommand);
     } else if (DictionaryFormApi *form = fDoc->FormApi()) {
         form->SetDeleteEnabled(fDoc->HasSelection && !fDoc->fState.isProtected);
     }
+}
+
+bool TDictView::listedHere(const TDDEntry &entry) const
+{
+    const auto mask = static_cast<std::uint32_t>(TypeMask);
+    const auto type = static_cast<std::uint32_t>(entry.Type);
+    return ((type & mask) != 0 || (mask == 0x7FFFFFFF && type == 0)) && fDoc->EntryListed(entry);
+}
+
+std::int32_t TDictView::entryAtRow(std::int32_t position) const
+{
+    if (position < 1 || position > RowCount)
+        return 0;
+    EntryWalk walk;
+    TDDEntry *e = nullptr;
+    std::int32_t found = 0;
+    while (fDoc->EachVisible(walk, fDoc->fState.StartID, e, static_cast<std::uint32_t>(TypeMask), position, position))
+        found = e->ID;
+    return found;
+}
+
+bool TDictView::ListKey(int key)
+{
+    const std::int32_t page = std::max(1, rowsInView() - 1);
+    std::int32_t step = 0;
+    switch (key) {
+    case Qt::Key_Up:
+        step = -1;
+        break;
+    case Qt::Key_Down:
+        step = 1;
+        break;
+    case Qt::Key_PageUp:
+        step = -page;
+        break;
+    case Qt::Key_PageDown:
+        step = page;
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        break;
+    default:
+        return false;
+    }
+    if (App)
+        App->CommitLastCommand();
+    if (RowCount <= 0)
+        return true;
+
+    std::int32_t target = 0;
+    if (key == Qt::Key_Home) {
+        target = 1;
+    } else if (key == Qt::Key_End) {
+        target = RowCount;
+    } else {
+        // The move starts at the entry the user works on: the one selected, else the one loaded.
+        const std::int32_t from = fDoc->SingleSelection ? fDoc->SelectedEntryID : fDoc->CurrentEntryID;
+        const TDDEntry *e = fDoc->EntryAt(from);
+        if (!e) {
+            target = step > 0 ? 1 : RowCount;
+        } else {
+            std::int32_t at = PositionOfEntry(from);
+            // An entry the list does not show (a member of a collapsed owner, another kind) lies
+            // between the row it counts as and the next: Up goes to the row before it.
+            if (!listedHere(*e) && step < 0)
+                ++at;
+            target = std::clamp(at + step, 1, RowCount);
+        }
+    }
+    const std::int32_t id = entryAtRow(target);
+    if (id == 0)
+        return true;
+    fDoc->ClearSelectionChain();
+    fDoc->AddToSelection(id);
+    selectionChanged();
+    // Saving the edits of the entry loaded before may have moved the rows.
+    if (const TDDEntry *e = fDoc->EntryAt(id); e && listedHere(*e))
+        ScrollRowIntoView(PositionOfEntry(id));
     Draw();
+    return true;
+}
+
+void TDictView::ScrollRowIntoView(std::int32_t position)
+{
+    const int rowHeight = fDoc->RowHeight;
+    if (position < 1 || rowHeight <= 0 || !fListImage)
+        return;
+    // Rows wholly inside the image; the first row's text sits a few pixels down.
+    const int whole = std::max(1, (fListImage->ListHeight() - kRowTextOffset) / rowHeight);
+    const int top = ScrollPosition();
+    if (position - 1 < top)
+        SetScrollPosition(position - 1);
+    else if (position - top > whole)
+        SetScrollPosition(position - whole);
 }
 
 std::int32_t TDictView::PositionOfEntry(std::int32_t id) const

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+class QKeyEvent;
 class QPainter;
 class QScrollBar;
 class TDictDoc;
@@ -18,7 +19,8 @@ class TDictView;
 struct TDDEntry;
 
 // The list image of a dictionary window: the painted rows on the left and the entry list's scroll
-// bar on its right. The view draws and hit-tests it.
+// bar on its right. The view draws and hit-tests it. The list keys reach the view whether the
+// image or its scroll bar (where a press in the window leaves the focus) has the focus.
 class DictListImage : public QWidget {
 public:
     explicit DictListImage(QWidget *parent = nullptr);
@@ -35,8 +37,13 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // True when the view took the key as a list key.
+    bool listKey(const QKeyEvent &event);
+
     TDictView *fView = nullptr;
     QScrollBar *fScrollBar = nullptr;
 };
@@ -73,6 +80,14 @@ public:
     void DoMouseCommand(SPoint point) override;
     // A click at a point of the list image with Shift and Control as given.
     void Click(QPoint point, bool shift, bool control);
+    // A list key (a Qt::Key): Up and Down move the selection one row, Page Up and Page Down a
+    // page, Home and End to the first and the last row. The row reached becomes the only
+    // selection and is loaded as a click loads it (edits of the loaded entry are saved first),
+    // and it is scrolled into view. With no entry loaded or selected, Down starts at the first
+    // row and Up at the last. False for any other key.
+    bool ListKey(int key);
+    // Scrolls as little as needed for the whole row at the position (1-based) to be in view.
+    void ScrollRowIntoView(std::int32_t position);
     // The font of the rows: the document's standard text font at its size in points (the row
     // height less 6), as the entry fields show it.
     QFont ListFont() const;
@@ -98,6 +113,12 @@ public:
 
 private:
     std::int32_t rowHit(int y) const;
+    // The ID of the listed entry at the position (1-based), 0 when there is none.
+    std::int32_t entryAtRow(std::int32_t position) const;
+    // The entry is of the kinds listed and not hidden by a namespace or a collapsed owner.
+    bool listedHere(const TDDEntry &entry) const;
+    // After the selection chain changed: one selected entry is loaded, otherwise Delete follows.
+    void selectionChanged();
     int rowsInView() const;
 
     TDictDoc *fDoc;

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QScrollBar>
 
@@ -225,6 +226,58 @@ TEST_F(Consolidation, EntriesBroughtInBySaveCanBeSelectedAndTheLoadedEntryStays)
     ASSERT_LT(last, ann->RowHeight * 2);
     view->Click(QPoint(60, last + ann->RowHeight / 2), false, false);
     EXPECT_EQ(form.name, "Zulu");
+}
+
+// The same station with the keyboard: after a save brought in another station's entries, End
+// reaches and loads the last of them, Up and Down walk every row, Home the first.
+TEST_F(Consolidation, ListKeysReachEveryEntryBroughtInBySave)
+{
+    dictformtest::FakeForm form; // outlives the document that shows in it
+    const std::string file = created();
+    auto ann = opened(file);
+    ASSERT_TRUE(OpenSucceeded);
+    ann->SetWindowApi(&form);
+    TDictView *view = ann->MakeEntryListView(nullptr);
+    view->Image()->resize(300, ann->RowHeight * 2); // two rows in view: the keys must scroll
+    QScrollBar *bar = view->Image()->ScrollBar();
+    auto press = [bar](int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &event);
+    };
+    press(Qt::Key_Down);
+    ASSERT_EQ(form.name, "Customer");
+
+    auto bob = opened(file, "Bob Other");
+    ASSERT_TRUE(OpenSucceeded);
+    add(*bob, "Zulu", "Added by Bob\r");
+    add(*bob, "Yankee", "Added by Bob\r");
+    ASSERT_TRUE(save(*bob));
+    ASSERT_TRUE(save(*ann));
+    ASSERT_EQ(ann->fState.NumberOfEntries, 5);
+
+    const std::vector<std::string> names{"Customer", "Invoice", "Order", "Yankee", "Zulu"};
+    auto inView = [&](const std::string &name) {
+        const int top = (view->PositionOfEntry(ann->FindEntryID(name)) - 1 - view->ScrollPosition()) * ann->RowHeight
+                        + 6;
+        return top >= 0 && top + ann->RowHeight <= ann->RowHeight * 2;
+    };
+    press(Qt::Key_End);
+    EXPECT_EQ(form.name, "Zulu");
+    EXPECT_EQ(ann->SelectedEntryID, ann->FindEntryID("Zulu"));
+    EXPECT_TRUE(inView("Zulu"));
+    for (std::size_t i = names.size() - 1; i-- > 0;) {
+        press(Qt::Key_Up);
+        EXPECT_EQ(form.name, names[i]);
+        EXPECT_TRUE(inView(names[i])) << names[i];
+    }
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        press(Qt::Key_Down);
+        EXPECT_EQ(form.name, names[i]);
+        EXPECT_TRUE(inView(names[i])) << names[i];
+    }
+    press(Qt::Key_Home);
+    EXPECT_EQ(form.name, "Customer");
+    EXPECT_EQ(view->ScrollPosition(), 0);
 }
 
 TEST_F(Consolidation, NetChangesWriteContentOncePerEntryAndKeepEveryRecord)
