@@ -2,7 +2,6 @@
 // history of the Edit menu, File > Reopen and the help viewer.
 
 #include "app/documents/FrameDocuments.h"
-#include "runtime/services/ServiceTable.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
@@ -116,9 +115,9 @@ constexpr DocumentRoute kRoutes[] = {
     {"NewHTMLBrowserCmd", "", "HTML", Route::HTML, W::Browse, 0, "HTML browser"},
 };
 
-ServiceTable<DocumentWindowKind, DocumentWindowMaker> &windowMakers()
+std::map<DocumentWindowKind, DocumentWindowMaker> &windowMakers()
 {
-    static ServiceTable<DocumentWindowKind, DocumentWindowMaker> makers;
+    static std::map<DocumentWindowKind, DocumentWindowMaker> makers;
     return makers;
 }
 
@@ -357,12 +356,12 @@ std::vector<std::string> chooseFiles(const std::string &folder, const std::strin
 
 void RegisterDocumentWindowKind(DocumentWindowKind kind, DocumentWindowMaker maker)
 {
-    windowMakers().Register(kind, std::move(maker));
+    windowMakers()[kind] = std::move(maker);
 }
 
 void UnregisterDocumentWindowKind(DocumentWindowKind kind)
 {
-    windowMakers().Unregister(kind);
+    windowMakers().erase(kind);
 }
 
 // --- New and open ----------------------------------------------------------------------------------

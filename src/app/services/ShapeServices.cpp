@@ -1,5 +1,4 @@
 #include "app/services/ShapeServices.h"
-#include "runtime/services/ServiceTable.h"
 
 #include <map>
 
@@ -16,9 +15,9 @@ namespace {
 constexpr SRect kSmallExtent{10, 50, 28, 70};
 constexpr SRect kExtent{10, 90, 28, 110};
 
-ServiceTable<std::int16_t, PrototypeMaker> &makers()
+std::map<std::int16_t, PrototypeMaker> &makers()
 {
-    static ServiceTable<std::int16_t, PrototypeMaker> table;
+    static std::map<std::int16_t, PrototypeMaker> table;
     return table;
 }
 
@@ -68,12 +67,12 @@ const std::vector<PrototypeSpec> &ShapePrototypeTable()
 
 void RegisterShapePrototype(std::int16_t typeCode, PrototypeMaker maker)
 {
-    makers().Register(typeCode, std::move(maker));
+    makers()[typeCode] = std::move(maker);
 }
 
 void UnregisterShapePrototypes()
 {
-    makers().Clear();
+    makers().clear();
 }
 
 bool ShapePrototypeRegistered(std::int16_t typeCode)

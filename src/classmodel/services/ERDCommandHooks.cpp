@@ -1,5 +1,4 @@
 #include "classmodel/services/ERDCommandHooks.h"
-#include "runtime/services/ServiceTable.h"
 
 #include "app/core/TCommand.h"
 #include "app/services/ServiceSlot.h"
@@ -10,15 +9,15 @@
 
 namespace {
 
-ServiceTable<CommandNumber, ERDViewCommandMaker> &viewMakers()
+std::map<CommandNumber, ERDViewCommandMaker> &viewMakers()
 {
-    static ServiceTable<CommandNumber, ERDViewCommandMaker> makers;
+    static std::map<CommandNumber, ERDViewCommandMaker> makers;
     return makers;
 }
 
-ServiceTable<CommandNumber, ERDDocumentCommand> &documentCommands()
+std::map<CommandNumber, ERDDocumentCommand> &documentCommands()
 {
-    static ServiceTable<CommandNumber, ERDDocumentCommand> commands;
+    static std::map<CommandNumber, ERDDocumentCommand> commands;
     return commands;
 }
 
@@ -45,12 +44,12 @@ std::string commandName(CommandNumber number)
 
 void RegisterERDViewCommand(CommandNumber number, ERDViewCommandMaker maker)
 {
-    viewMakers().Register(number, std::move(maker));
+    viewMakers()[number] = std::move(maker);
 }
 
 void UnregisterERDViewCommand(CommandNumber number)
 {
-    viewMakers().Unregister(number);
+    viewMakers().erase(number);
 }
 
 bool ERDViewCommandAvailable(CommandNumber number)
@@ -65,8 +64,7 @@ std::unique_ptr<TCommand> MakeERDViewCommand(TERDView &view, CommandNumber numbe
         ReportNotAvailable(commandName(number));
         return nullptr;
     }
-    const ERDViewCommandMaker maker = *viewMakers().Find(number);
-    return maker(view, number, internalTransfer);
+    return viewMakers()[number](view, number, internalTransfer);
 }
 
 void RegisterERDSketch(ERDSketchMaker maker)
@@ -90,12 +88,12 @@ std::unique_ptr<TCommand> MakeERDSketch(TERDView &view, std::unique_ptr<TDgmShap
 
 void RegisterERDDocumentCommand(CommandNumber number, ERDDocumentCommand command)
 {
-    documentCommands().Register(number, std::move(command));
+    documentCommands()[number] = std::move(command);
 }
 
 void UnregisterERDDocumentCommand(CommandNumber number)
 {
-    documentCommands().Unregister(number);
+    documentCommands().erase(number);
 }
 
 bool ERDDocumentCommandAvailable(CommandNumber number)
@@ -110,15 +108,13 @@ bool RunERDDocumentCommand(TERDDoc &document, CommandNumber number)
         ReportNotAvailable(commandName(number));
         return false;
     }
-    // A copy: the command may register or unregister while it runs.
-    const ERDDocumentCommand command = *documentCommands().Find(number);
-    command(document, number);
+    documentCommands()[number](document, number);
     return true;
 }
 
 void ResetERDCommandHooks()
 {
-    viewMakers().Clear();
-    documentCommands().Clear();
+    viewMakers().clear();
+    documentCommands().clear();
     sketchMaker() = nullptr;
 }

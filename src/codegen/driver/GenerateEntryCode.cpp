@@ -1,5 +1,4 @@
 #include "codegen/driver/GenerateEntryCode.h"
-#include "runtime/services/ServiceTable.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/services/ServiceSlot.h"
@@ -12,9 +11,9 @@
 
 namespace {
 
-ServiceTable<std::int16_t, LanguageGenerator> &generators()
+std::map<std::int16_t, LanguageGenerator> &generators()
 {
-    static ServiceTable<std::int16_t, LanguageGenerator> table;
+    static std::map<std::int16_t, LanguageGenerator> table;
     return table;
 }
 
@@ -50,9 +49,9 @@ const char *laterLanguageName(std::int16_t language)
 void RegisterLanguageGenerator(std::int16_t language, LanguageGenerator generator)
 {
     if (generator)
-        generators().Register(language, std::move(generator));
+        generators()[language] = std::move(generator);
     else
-        generators().Unregister(language);
+        generators().erase(language);
 }
 
 bool LanguageGeneratorRegistered(std::int16_t language)

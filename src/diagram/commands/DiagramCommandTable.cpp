@@ -1,5 +1,4 @@
 #include "diagram/commands/DiagramCommandTable.h"
-#include "runtime/services/ServiceTable.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"
@@ -18,9 +17,9 @@
 
 namespace {
 
-ServiceTable<CommandNumber, DiagramCommandHandler> &table()
+std::map<CommandNumber, DiagramCommandHandler> &table()
 {
-    static ServiceTable<CommandNumber, DiagramCommandHandler> handlers;
+    static std::map<CommandNumber, DiagramCommandHandler> handlers;
     return handlers;
 }
 
@@ -113,14 +112,14 @@ bool runBuiltIn(TMultiView &view, CommandNumber number, std::int32_t value)
 void RegisterDiagramCommand(CommandNumber number, DiagramCommandHandler handler)
 {
     if (handler)
-        table().Register(number, std::move(handler));
+        table()[number] = std::move(handler);
     else
-        table().Unregister(number);
+        table().erase(number);
 }
 
 void UnregisterDiagramCommand(CommandNumber number)
 {
-    table().Unregister(number);
+    table().erase(number);
 }
 
 bool DiagramCommandAvailable(CommandNumber number)

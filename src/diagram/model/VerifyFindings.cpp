@@ -1,5 +1,4 @@
 #include "diagram/model/VerifyFindings.h"
-#include "runtime/services/ServiceTable.h"
 
 #include "diagram/model/TMultiDoc.h"
 
@@ -7,9 +6,9 @@
 
 namespace {
 
-ServiceTable<std::string, VerifyFindingFilter> &filters()
+std::map<std::string, VerifyFindingFilter> &filters()
 {
-    static ServiceTable<std::string, VerifyFindingFilter> registered;
+    static std::map<std::string, VerifyFindingFilter> registered;
     return registered;
 }
 
@@ -17,12 +16,12 @@ ServiceTable<std::string, VerifyFindingFilter> &filters()
 
 void RegisterVerifyFindingFilter(const std::string &typeCode, VerifyFindingFilter filter)
 {
-    filters().Register(typeCode, std::move(filter));
+    filters()[typeCode] = std::move(filter);
 }
 
 void UnregisterVerifyFindingFilter(const std::string &typeCode)
 {
-    filters().Unregister(typeCode);
+    filters().erase(typeCode);
 }
 
 bool ReportsFinding(const TMultiDoc &document, VerifyFinding finding)

@@ -1,5 +1,4 @@
 #include "diagram/services/DiagramReportCommands.h"
-#include "runtime/services/ServiceTable.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
@@ -14,9 +13,9 @@
 
 namespace {
 
-ServiceTable<CommandNumber, DiagramReportCommand> &commands()
+std::map<CommandNumber, DiagramReportCommand> &commands()
 {
-    static ServiceTable<CommandNumber, DiagramReportCommand> registered;
+    static std::map<CommandNumber, DiagramReportCommand> registered;
     return registered;
 }
 
@@ -45,12 +44,12 @@ std::string reportName(CommandNumber number)
 
 void RegisterDiagramReportCommand(CommandNumber number, DiagramReportCommand command)
 {
-    commands().Register(number, std::move(command));
+    commands()[number] = std::move(command);
 }
 
 void UnregisterDiagramReportCommand(CommandNumber number)
 {
-    commands().Unregister(number);
+    commands().erase(number);
 }
 
 bool DiagramReportCommandAvailable(CommandNumber number)
@@ -66,7 +65,7 @@ bool RunDiagramReportCommand(TMultiDoc &document, CommandNumber number)
         return false;
     }
     // A copy: the command may register or unregister while it runs.
-    const DiagramReportCommand command = *commands().Find(number);
+    const DiagramReportCommand command = commands()[number];
     command(document, number);
     return true;
 }
@@ -104,5 +103,5 @@ void EnableDiagramReportCommands(TMultiDoc &document, std::initializer_list<Comm
 
 void ResetDiagramReportCommands()
 {
-    commands().Clear();
+    commands().clear();
 }

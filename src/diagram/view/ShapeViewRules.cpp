@@ -1,5 +1,4 @@
 #include "diagram/view/ShapeViewRules.h"
-#include "runtime/services/ServiceTable.h"
 
 #include "diagram/view/TMultiView.h"
 #include "runtime/draw/Geometry.h"
@@ -12,9 +11,9 @@
 
 namespace {
 
-ServiceTable<std::int16_t, ShapeViewRules> &rules()
+std::map<std::int16_t, ShapeViewRules> &rules()
 {
-    static ServiceTable<std::int16_t, ShapeViewRules> table;
+    static std::map<std::int16_t, ShapeViewRules> table;
     return table;
 }
 
@@ -76,12 +75,12 @@ bool sharedHover(const TDgmShape &shape, SPoint p)
 
 void RegisterShapeViewRules(std::int16_t type, ShapeViewRules table)
 {
-    rules().Register(type, std::move(table));
+    rules()[type] = std::move(table);
 }
 
 void UnregisterShapeViewRules(std::int16_t type)
 {
-    rules().Unregister(type);
+    rules().erase(type);
 }
 
 int ShapeHoverCursor(TMultiView &view, const TDgmShape &shape, SPoint point)

@@ -1,6 +1,5 @@
 // The menu commands that every dictionary window handles, and the rule that enables them.
 #include "app/core/MenuEnabling.h"
-#include "runtime/services/ServiceTable.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/services/ServiceSlot.h"
@@ -64,9 +63,9 @@ constexpr CommandCaption kCaptions[] = {
     {kDictionaryTemplateManager, "The Template Manager"},
 };
 
-ServiceTable<CommandNumber, DictionaryMenuHandler> &menuHandlers()
+std::map<CommandNumber, DictionaryMenuHandler> &menuHandlers()
 {
-    static ServiceTable<CommandNumber, DictionaryMenuHandler> handlers;
+    static std::map<CommandNumber, DictionaryMenuHandler> handlers;
     return handlers;
 }
 
@@ -99,12 +98,12 @@ void redrawList(TDictDoc &doc)
 
 void RegisterDictionaryMenuCommand(CommandNumber number, DictionaryMenuHandler handler)
 {
-    menuHandlers().Register(number, std::move(handler));
+    menuHandlers()[number] = std::move(handler);
 }
 
 void UnregisterDictionaryMenuCommand(CommandNumber number)
 {
-    menuHandlers().Unregister(number);
+    menuHandlers().erase(number);
 }
 
 DictionaryMenuHandler DictionaryMenuCommand(CommandNumber number)
@@ -116,7 +115,7 @@ DictionaryMenuHandler DictionaryMenuCommand(CommandNumber number)
 void ResetDictionaryWindowHooks()
 {
     DictionaryWindowHooks = DictionaryWindowServices{};
-    menuHandlers().Clear();
+    menuHandlers().clear();
     ConversionInProgress = false;
 }
 

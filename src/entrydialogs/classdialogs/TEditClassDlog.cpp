@@ -1,5 +1,4 @@
 #include "entrydialogs/classdialogs/TEditClassDlog.h"
-#include "runtime/services/ServiceTable.h"
 
 #include "app/core/AppGlobals.h"
 #include "diagram/model/ShapeIterators.h"
@@ -127,9 +126,9 @@ bool inComposition(std::int16_t kind)
     return kind == kAttributeKind || kind == kPropertyKind;
 }
 
-ServiceTable<std::int16_t, ClassPageExtensionFactory> &classPageExtensions()
+std::map<std::int16_t, ClassPageExtensionFactory> &classPageExtensions()
 {
-    static ServiceTable<std::int16_t, ClassPageExtensionFactory> extensions;
+    static std::map<std::int16_t, ClassPageExtensionFactory> extensions;
     return extensions;
 }
 
@@ -1419,9 +1418,9 @@ void TEditClassDlog::StereotypesButtonClick()
 void SetClassPageExtension(std::int16_t language, ClassPageExtensionFactory factory)
 {
     if (factory)
-        classPageExtensions().Register(language, std::move(factory));
+        classPageExtensions()[language] = std::move(factory);
     else
-        classPageExtensions().Unregister(language);
+        classPageExtensions().erase(language);
 }
 
 DetailDialogResult ShowEditClassDialog(TDataDoc &dictionary, const DetailDialogRequest &request)

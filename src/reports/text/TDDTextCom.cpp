@@ -1,5 +1,4 @@
 #include "reports/text/TDDTextCom.h"
-#include "runtime/services/ServiceTable.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
@@ -24,9 +23,9 @@ constexpr CommandNumber kAddText = 525;
 constexpr CommandNumber kMerge = 519;
 constexpr std::size_t kMaxReportLine = 255;
 
-ServiceTable<CommandNumber, TextReportRoutine> &routines()
+std::map<CommandNumber, TextReportRoutine> &routines()
 {
-    static ServiceTable<CommandNumber, TextReportRoutine> registered;
+    static std::map<CommandNumber, TextReportRoutine> registered;
     return registered;
 }
 
@@ -141,12 +140,12 @@ void TDDTextCom::GetDirectionFromNode2(const TLine &line, std::int16_t &outDirec
 
 void RegisterTextReportRoutine(CommandNumber number, TextReportRoutine routine)
 {
-    routines().Register(number, std::move(routine));
+    routines()[number] = std::move(routine);
 }
 
 void UnregisterTextReportRoutine(CommandNumber number)
 {
-    routines().Unregister(number);
+    routines().erase(number);
 }
 
 bool TextReportRoutineAvailable(CommandNumber number)
@@ -157,7 +156,7 @@ bool TextReportRoutineAvailable(CommandNumber number)
 
 void ResetTextReportRoutines()
 {
-    routines().Clear();
+    routines().clear();
 }
 
 void StartTextReport(TDocument *dictDoc, CommandNumber number, TMultiDoc *dgmDoc)

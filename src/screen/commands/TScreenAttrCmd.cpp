@@ -1,5 +1,4 @@
 #include "screen/commands/TScreenAttrCmd.h"
-#include "runtime/services/ServiceTable.h"
 
 #include "diagram/model/ShapeIterators.h"
 #include "app/services/ServiceSlot.h"
@@ -14,9 +13,9 @@
 
 namespace {
 
-ServiceTable<std::int16_t, ScreenWidgetProperties> &registry()
+std::map<std::int16_t, ScreenWidgetProperties> &registry()
 {
-    static ServiceTable<std::int16_t, ScreenWidgetProperties> widgets;
+    static std::map<std::int16_t, ScreenWidgetProperties> widgets;
     return widgets;
 }
 
@@ -35,12 +34,12 @@ bool isWidget(std::int16_t type)
 
 void RegisterScreenWidgetProperties(std::int16_t type, ScreenWidgetProperties properties)
 {
-    registry().Register(type, std::move(properties));
+    registry()[type] = std::move(properties);
 }
 
 void UnregisterScreenWidgetProperties(std::int16_t type)
 {
-    registry().Unregister(type);
+    registry().erase(type);
 }
 
 bool ScreenWidgetPropertiesAvailable(std::int16_t type)

@@ -1,5 +1,4 @@
 #include "structured/services/DFDCommandHooks.h"
-#include "runtime/services/ServiceTable.h"
 
 #include "app/core/TCommand.h"
 
@@ -7,9 +6,9 @@
 
 namespace {
 
-ServiceTable<CommandNumber, DFDViewCommandMaker> &makers()
+std::map<CommandNumber, DFDViewCommandMaker> &makers()
 {
-    static ServiceTable<CommandNumber, DFDViewCommandMaker> registered;
+    static std::map<CommandNumber, DFDViewCommandMaker> registered;
     return registered;
 }
 
@@ -17,12 +16,12 @@ ServiceTable<CommandNumber, DFDViewCommandMaker> &makers()
 
 void RegisterDFDViewCommand(CommandNumber number, DFDViewCommandMaker maker)
 {
-    makers().Register(number, std::move(maker));
+    makers()[number] = std::move(maker);
 }
 
 void UnregisterDFDViewCommand(CommandNumber number)
 {
-    makers().Unregister(number);
+    makers().erase(number);
 }
 
 bool DFDViewCommandAvailable(CommandNumber number)
@@ -35,11 +34,10 @@ std::unique_ptr<TCommand> MakeDFDViewCommand(TDFDView &view, CommandNumber numbe
 {
     if (!DFDViewCommandAvailable(number))
         return nullptr;
-    const DFDViewCommandMaker maker = *makers().Find(number);
-    return maker(view, number);
+    return makers()[number](view, number);
 }
 
 void ResetDFDCommandHooks()
 {
-    makers().Clear();
+    makers().clear();
 }
