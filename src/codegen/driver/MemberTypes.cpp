@@ -8,6 +8,7 @@
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDictDoc.h"
+#include "dicttools/ada/AdaIdentifiers.h"
 #include "runtime/messages/MsgB.h"
 
 #include <algorithm>
@@ -491,33 +492,6 @@ std::string DefaultReturnStatement(const std::string &type, std::int16_t languag
 
 namespace {
 
-constexpr std::array kAdaReservedWords{
-    "abort",   "abs",       "abstract",  "accept",    "access",    "aliased",   "all",     "and",          "array",
-    "at",      "begin",     "body",      "case",      "constant",  "declare",   "delay",   "delta",        "digits",
-    "do",      "else",      "elsif",     "end",       "entry",     "exception", "exit",    "for",          "function",
-    "generic", "goto",      "if",        "in",        "interface", "is",        "limited", "loop",         "mod",
-    "new",     "not",       "null",      "of",        "or",        "others",    "out",     "overriding",   "package",
-    "pragma",  "private",   "procedure", "protected", "raise",     "range",     "record",  "rem",          "renames",
-    "requeue", "return",    "reverse",   "select",    "separate",  "some",      "subtype", "synchronized", "tagged",
-    "task",    "terminate", "then",      "type",      "until",     "use",       "when",    "while",        "with",
-    "xor"};
-
-// Ada's rule for a name: a letter, then letters, digits and single underscores, not ending in one,
-// and no reserved word.
-bool adaIdentifier(const std::string &name)
-{
-    if (name.empty() || std::isalpha(static_cast<unsigned char>(name.front())) == 0 || name.back() == '_')
-        return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        if (!identifierChar(c) || (c == '_' && name[i + 1] == '_'))
-            return false;
-    }
-    const std::string key = lowered(name);
-    return std::none_of(kAdaReservedWords.begin(), kAdaReservedWords.end(),
-                        [&](const char *word) { return key == word; });
-}
-
 // The declared name of a member: after its class and the first qualifier mark, before an overload
 // mark.
 std::string adaMemberName(const std::string &member)
@@ -568,7 +542,7 @@ std::string carryAttributeToAda(TDataDoc &dictionary, std::int32_t id, const std
             return "its Ada access is not set";
         return {};
     }
-    if (!adaIdentifier(adaMemberName(name)))
+    if (!IsAdaIdentifier(adaMemberName(name)))
         return "\"" + adaMemberName(name) + "\" is no Ada name (or a reserved word)";
     std::string firstType;
     for (const std::int16_t source : kSourceLanguages) {
@@ -609,7 +583,7 @@ std::string carryOperationToAda(TDataDoc &dictionary, std::int32_t id, const std
             return "its Ada access is not set";
         return {};
     }
-    if (!adaIdentifier(adaMemberName(name)))
+    if (!IsAdaIdentifier(adaMemberName(name)))
         return "\"" + adaMemberName(name) + "\" is no Ada name (or a reserved word)";
     // The first language whose details give a signature; none is a procedure without parameters,
     // as the operation dialog shows such an operation.
@@ -642,7 +616,7 @@ std::string carryOperationToAda(TDataDoc &dictionary, std::int32_t id, const std
         const std::string type = parameterType(dictionary, parameter.Type, lang::Ada);
         if (type.empty())
             return "Ada has no form of the type of its parameter \"" + items[i] + "\"";
-        if (!adaIdentifier(parameter.Name))
+        if (!IsAdaIdentifier(parameter.Name))
             return "its parameter \"" + parameter.Name + "\" has no Ada name (or a reserved word)";
         // A reference that may be changed is passed both ways.
         const bool changed = parameter.Type.find('&') != std::string::npos
