@@ -78,23 +78,6 @@ std::string joined(const std::vector<std::string> &names)
     return text;
 }
 
-// One item a line, as many as a message has room for, then how many are left out.
-std::string linesOf(const std::vector<std::string> &items)
-{
-    constexpr std::size_t kRoom = 900;
-    std::string text;
-    std::size_t shown = 0;
-    for (const std::string &item : items) {
-        if (shown > 0 && text.size() + item.size() + 1 > kRoom)
-            break;
-        text += "\r" + item;
-        ++shown;
-    }
-    if (shown < items.size())
-        text += "\r... and " + std::to_string(items.size() - shown) + " more";
-    return text;
-}
-
 // The kinds of class whose package has a body of its own.
 bool hasPackageBody(const std::string &kind)
 {
@@ -150,7 +133,7 @@ void TERDGenerateCode::GenerateAdaFiles()
                 unwritable.push_back(line);
     if (!unwritable.empty()) {
         ShowCodeGenerationMessage("ADA CODE NOT WRITTEN" + MessageSeparator
-                                  + "These members have no Ada form:" + linesOf(unwritable)
+                                  + "These members have no Ada form:" + MessageLinesWithin(unwritable, 900)
                                   + "\r\rGive each its Ada details (open it with Ada as the language) or a type "
                                     "Ada has.  No code was written.");
         return;
@@ -235,5 +218,6 @@ void TERDGenerateCode::GenerateAdaFiles()
         ShowCodeGenerationMessage("ADA CODE NOT WRITTEN" + MessageSeparator
                                   + "No files for these classes: the entries named after each are missing or "
                                     "incomplete:"
-                                  + linesOf(notWritten) + "\r\rComplete each in its Ada details and generate again.");
+                                  + MessageLinesWithin(notWritten, 900)
+                                  + "\r\rComplete each in its Ada details and generate again.");
 }

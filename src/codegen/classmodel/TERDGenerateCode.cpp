@@ -121,22 +121,6 @@ std::string languageNameOf(std::int16_t language)
     return language == lang::Cpp ? "C/C++" : LanguageDetailsName(language);
 }
 
-// The items one a line, as many as fit in about `room` characters, then how many are left out.
-std::string linesWithin(const std::vector<std::string> &items, std::size_t room)
-{
-    std::string text;
-    std::size_t shown = 0;
-    for (const std::string &item : items) {
-        if (shown > 0 && text.size() + item.size() + 1 > room)
-            break;
-        text += "\r" + item;
-        ++shown;
-    }
-    if (shown < items.size())
-        text += "\r... and " + std::to_string(items.size() - shown) + " more";
-    return text;
-}
-
 bool isAda()
 {
     return CurrentLanguage == lang::Ada;
@@ -371,7 +355,8 @@ bool TERDGenerateCode::OfferDrawnInheritance()
     }
     // A question holds 255 characters: the list takes what the sentences leave.
     CustomMessage = "INHERITANCE NOT IN DICTIONARY" + MessageSeparator
-                    + "Code takes a class's bases from its entry, and these are only drawn:" + linesWithin(lines, 70)
+                    + "Code takes a class's bases from its entry, and these are only drawn:"
+                    + MessageLinesWithin(lines, 70)
                     + "\r\rMerge them into the dictionary first?  (No: code without them.)";
     bool yes = false, cancel = false;
     AskYesNoCancel(kCustomMessage, yes, cancel);
@@ -400,7 +385,7 @@ bool TERDGenerateCode::TypeAttributes()
         return true;
     ShowCodeGenerationMessage("ATTRIBUTES WITHOUT A TYPE" + MessageSeparator + "No " + languageNameOf(language)
                               + " type (a field cannot be void) in their details for any language:"
-                              + linesWithin(untyped, 90)
+                              + MessageLinesWithin(untyped, 90)
                               + "\r\rGive each a type in its details.  No code was written.");
     return false;
 }
@@ -419,7 +404,7 @@ bool TERDGenerateCode::TypeOperations()
         return true;
     ShowCodeGenerationMessage("OPERATIONS WITHOUT A SIGNATURE" + MessageSeparator + "No " + languageNameOf(language)
                               + " form of their return or parameter types in their details for any language:"
-                              + linesWithin(unwritable, 90)
+                              + MessageLinesWithin(unwritable, 90)
                               + "\r\rGive each its return type and parameters in its details.  No code was written.");
     return false;
 }
@@ -894,7 +879,7 @@ std::string TERDGenerateCode::NothingGeneratedReason(const SQLScriptRun &run, bo
     }
     if (!run.NeitherTableNorView.empty()) {
         text += "the dictionary entries of these objects are neither entities (tables) nor views:"
-                + linesWithin(run.NeitherTableNorView, 400)
+                + MessageLinesWithin(run.NeitherTableNorView, 400)
                 + "\r\rTables and views come from the entity and view boxes of a data model.";
         return text;
     }
@@ -1080,4 +1065,19 @@ void RegisterClassModelCodeGeneration()
         else
             ShowCodeGenerationMessage("Customizing code generation needs an open data dictionary.");
     });
+}
+
+std::string MessageLinesWithin(const std::vector<std::string> &items, std::size_t room)
+{
+    std::string text;
+    std::size_t shown = 0;
+    for (const std::string &item : items) {
+        if (shown > 0 && text.size() + item.size() + 1 > room)
+            break;
+        text += "\r" + item;
+        ++shown;
+    }
+    if (shown < items.size())
+        text += "\r... and " + std::to_string(items.size() - shown) + " more";
+    return text;
 }

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -111,3 +112,7 @@ void OrderByComposition(std::vector<TERDGenerateCode::ListedClass> &classes,
 
 // Registers the generation commands of class and data models (542, 546) and Customize (547).
 void RegisterClassModelCodeGeneration();
+
+// The items one a line for a message, as many as fit in about `room` characters, then how many are
+// left out.
+std::string MessageLinesWithin(const std::vector<std::string> &items, std::size_t room);
