@@ -106,7 +106,7 @@ case "${1:-test}" in
     # paint) and the closer of replaced files. Only the programs holding their tests are built.
     configure build-tsan -DQV_TSAN=ON -DQV_SHARED_LIBS=ON -DQV_MINIMAL_DEBUG_INFO=ON -DQV_WERROR=ON \
       -DQV_BUILD_BENCH=OFF
-    cmake --build build-tsan -j "$JOBS" --target test_runtime test_scripting
+    cmake --build build-tsan -j "$JOBS" --target test_platform test_runtime test_scripting
     export QT_QPA_PLATFORM=offscreen
     export TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1"
     # Every test here that starts a thread of ours or hands work to the interface thread: the
@@ -114,6 +114,7 @@ case "${1:-test}" in
     # threads, a box asked for by a worker (QtMessageBoxes), the report run's worker (with a class
     # window painting all the while), the script control's worker and the scrapbook's writers.
     # Qt's own threads (the file dialogs' gatherer, its thread pool) are not ours and are left out.
+    ./build-tsan/tests/test_platform --gtest_filter='InterfaceThread*'
     ./build-tsan/tests/test_runtime \
       --gtest_filter='SaveFile*:FileStreamTest*:SlabPool*:CompactText*:QtMessageBoxes*'
     ./build-tsan/tests/test_scripting \

@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QThread>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <latch>
 #include <string>
 #include <vector>
 
@@ -58,6 +62,32 @@ private:
     std::vector<std::string> failures;
 };
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_ignore_thread_begin();
+
+// Under the thread checker: Qt's raster engine fills long spans on the threads of Qt's global pool,
+// and those threads share Qt's own containers under Qt's locks, which the checker cannot see, since
+// Qt is not built with it. None of our code runs on that pool, so its threads are set aside for the
+// run: each is started, told once to be ignored, and kept to the end.
+void ignoreQtsPoolThreads()
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    pool->setExpiryTimeout(-1);
+    const int threads = pool->maxThreadCount();
+    // No task returns before every one has started, so each runs on a thread of its own.
+    std::latch everyOneStarted(threads + 1);
+    for (int i = 0; i < threads; ++i)
+        pool->start([&everyOneStarted] {
+            __tsan_ignore_thread_begin();
+            everyOneStarted.arrive_and_wait();
+        });
+    everyOneStarted.arrive_and_wait();
+    // Not waitForDone: that would end the pool's threads.
+    while (pool->activeThreadCount() > 0)
+        QThread::yieldCurrentThread();
+}
+#endif
+
 } // namespace
 
 // Every test program runs with a real QApplication, so widget tests drive real controls.
@@ -70,9 +100,19 @@ int main(int argc, char **argv)
     // As the program does: web views, loaded later from their module, share OpenGL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+#if defined(__SANITIZE_THREAD__)
+    ignoreQtsPoolThreads();
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FailureRecap);
     // No test starts a browser, a user's tool or the desktop's opener by accident.
     qvtest::installProgramStartStandIn();
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+#if defined(__SANITIZE_THREAD__)
+    // The application's end would end the pool's threads while they are still set aside, which the
+    // checker takes as a fault of its own; every report was made as it happened.
+    std::fflush(nullptr);
+    std::_Exit(result);
+#endif
+    return result;
 }

@@ -1,16 +1,14 @@
 #include "scripting/dialogs/TQuestionDlg.h"
 
 #include "platform/CodePage.h"
+#include "platform/InterfaceThread.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "scripting/ScriptInterpreter.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QMetaObject>
 #include <QPushButton>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -93,13 +91,7 @@ std::string ShowQuestionDialog(ScriptInterpreter &s, const QString &caption, con
 {
     // A report run may work on a thread of its own; dialogs live on the user-interface thread,
     // and the run waits for the answer there.
-    QCoreApplication *application = QCoreApplication::instance();
-    if (application && QThread::currentThread() != application->thread()) {
-        std::string answer;
-        QMetaObject::invokeMethod(
-            application, [&] { answer = showOnThisThread(s, caption, text, wantsAnswer); },
-            Qt::BlockingQueuedConnection);
-        return answer;
-    }
-    return showOnThisThread(s, caption, text, wantsAnswer);
+    std::string answer;
+    platform::runOnInterfaceThread([&] { answer = showOnThisThread(s, caption, text, wantsAnswer); });
+    return answer;
 }

@@ -16,6 +16,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TFrameForm.h"
 #include "scripting/dialogs/UserInterfaceThread.h"
+#include "platform/InterfaceThread.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <thread>
 
 namespace {
 
@@ -236,16 +238,13 @@ void ReportRun::progress(const std::string &message)
     if (ProgressDlg && onUiThread()) {
         ProgressDlg->SetMessage(platform::fromCp1252(message));
         QCoreApplication::processEvents();
-    } else if (QCoreApplication *application = QCoreApplication::instance(); application && !onUiThread()) {
+    } else if (QCoreApplication::instance() && !onUiThread()) {
         // The worker does not wait for the note to change.
         const QString text = platform::fromCp1252(message);
-        QMetaObject::invokeMethod(
-            application,
-            [text] {
-                if (ProgressDlg)
-                    ProgressDlg->SetMessage(text);
-            },
-            Qt::QueuedConnection);
+        platform::postToInterfaceThread([text] {
+            if (ProgressDlg)
+                ProgressDlg->SetMessage(text);
+        });
     }
 }
 
@@ -512,10 +511,24 @@ void ReportRun::GenerateReportAtLowPriority()
 
     // Nothing the run throws may end the program from the worker: it is reported here.
     std::string failure;
-    // Set last on the worker and read after the wait: QThread's own wait orders the threads inside
-    // Qt, where a thread checker cannot see it; this says the same in our own code.
+    // The worker says it is done through a flag of ours that the interface thread's poll reads, not
+    // through a call it posts: a posted call's object is let go by whichever thread is last, under
+    // Qt's own reference count, which a thread checker cannot see.
     std::atomic<bool> finished{false};
-    QThread *worker = QThread::create([this, &failure, &finished] {
+    QEventLoop waiting;
+    QTimer cancelPoll;
+    QObject::connect(&cancelPoll, &QTimer::timeout, &waiting, [&] {
+        poll();
+        if (finished.load(std::memory_order_acquire))
+            waiting.quit();
+    });
+    cancelPoll.start(20);
+    // A thread of the standard library rather than a QThread: its join orders everything the
+    // worker did before the interface thread goes on, where a thread checker can see it. The
+    // end of a QThread goes through Qt's own locks and wait condition, which it cannot see.
+    std::thread worker([this, &failure, &finished] {
+        if (QThread *self = QThread::currentThread())
+            self->setPriority(QThread::IdlePriority);
         try {
             GenerateReport();
         } catch (const std::exception &error) {
@@ -523,16 +536,8 @@ void ReportRun::GenerateReportAtLowPriority()
         }
         finished.store(true, std::memory_order_release);
     });
-    QEventLoop waiting;
-    QObject::connect(worker, &QThread::finished, &waiting, &QEventLoop::quit);
-    QTimer cancelPoll;
-    QObject::connect(&cancelPoll, &QTimer::timeout, &waiting, poll);
-    cancelPoll.start(50);
-    worker->start(QThread::IdlePriority);
     waiting.exec();
-    worker->wait();
-    (void)finished.load(std::memory_order_acquire);
-    delete worker;
+    worker.join();
     cancelPoll.stop();
 
     fCancelRequested = asked;
