@@ -5,6 +5,8 @@
 #include "AppTestSupport.h"
 #include "ObjectTestSupport.h"
 
+#include "diagram/commands/TNamePos.h"
+#include "diagram/commands/TNameSizer.h"
 #include "diagram/dialogs/PropertyDialogParts.h"
 #include "objecttask/object/ObjectPropertyDialogs.h"
 #include "objecttask/object/TObjAttrCmd.h"
@@ -177,6 +179,63 @@ TEST_F(ObjectMessageFileTest, MessageAndLinkNamesComeBackFromTheFileAsTheyWereSa
         EXPECT_EQ(std::vector<int>({r.Left, r.Top, r.Right, r.Bottom}),
                   std::vector<int>({saved.Left, saved.Top, saved.Right, saved.Bottom}))
             << c.name;
+        readView.reset();
+    }
+}
+
+TEST_F(ObjectMessageFileTest, AMessagesLabelIsMovedAndSizedByItsHandlesAndStaysSoInTheFile)
+{
+    // Tracks the command a press on the selected message gives, as the application does.
+    auto track = [](TCommand &command, SPoint from, SPoint to) {
+        command.TrackMouse(TrackPress, from, from, from, false);
+        command.TrackMouse(TrackMove, from, from, to, true);
+        command.TrackMouse(TrackRelease, from, to, to, true);
+        command.Doit();
+    };
+    for (const std::int16_t form : {ObjectView::Standard, ObjectView::Communication}) {
+        SCOPED_TRACE(form);
+        make(form);
+        // Names that cling to their lines go back to the line's middle; these stay where put.
+        doc->NamesCling = false;
+        TObj *a = addObject("ATM", {100, 200});
+        TObj *b = addObject("Bank", {400, 200});
+        TObjConnect *line = addMessage("", a, b, {{136, 200}, {364, 200}});
+        line->fShowNameToDescription = doc->Rec.ConnectionNameToDescription;
+        view->ForceRedraw();
+        edit(*line, [](TObjConnectionAttributes &d) { d.EntryName->setEditText(QStringLiteral("withdraw")); });
+        view->DeselectAll();
+        view->SelectShape(*line, true);
+        doc->UpdateSelectionState();
+        boxes->seen.clear();
+        LastError = 0;
+
+        const SRect was = line->fDisplayNameRect;
+        const SPoint inside{static_cast<std::int16_t>(was.Left + 3), static_cast<std::int16_t>(was.Top + 3)};
+        bool handled = false;
+        std::unique_ptr<TCommand> mover = view->ClickOnShape(*line, inside, handled);
+        ASSERT_NE(dynamic_cast<TNamePos *>(mover.get()), nullptr);
+        track(*mover, inside, {static_cast<std::int16_t>(inside.X + 40), static_cast<std::int16_t>(inside.Y + 30)});
+        EXPECT_TRUE(boxes->seen.empty()) << boxes->seen.front().text;
+        const SRect moved = line->fDisplayNameRect;
+        EXPECT_EQ(moved.Left, was.Left + 40);
+        EXPECT_EQ(moved.Top, was.Top + 30);
+
+        const SPoint knob{static_cast<std::int16_t>(moved.Right - 1),
+                          static_cast<std::int16_t>((moved.Top + moved.Bottom) / 2)};
+        std::unique_ptr<TCommand> sizer = view->ClickOnShape(*line, knob, handled);
+        ASSERT_NE(dynamic_cast<TNameSizer *>(sizer.get()), nullptr);
+        track(*sizer, knob, {static_cast<std::int16_t>(knob.X + 60), knob.Y});
+        EXPECT_TRUE(boxes->seen.empty()) << boxes->seen.front().text;
+        // One word: the label keeps its line and its place.
+        const SRect widened = line->fDisplayNameRect;
+        EXPECT_EQ(widened.Top, moved.Top);
+        EXPECT_EQ(widened.Bottom - widened.Top, moved.Bottom - moved.Top);
+
+        const std::int16_t id = line->fIdentifier;
+        std::unique_ptr<TOBJDoc> read = reopened("moved" + std::to_string(form) + ".obj");
+        const SRect r = message(*read, id)->fDisplayNameRect;
+        EXPECT_EQ(std::vector<int>({r.Left, r.Top, r.Right, r.Bottom}),
+                  std::vector<int>({widened.Left, widened.Top, widened.Right, widened.Bottom}));
         readView.reset();
     }
 }

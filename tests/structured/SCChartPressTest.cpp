@@ -15,12 +15,16 @@
 #include "diagram/services/DiagramWindowServices.h"
 #include "runtime/draw/DrawingImage.h"
 #include "runtime/records/PointList.h"
+#include "shapes/ShapeDocumentApi.h"
 #include "shapes/structured/TCouple.h"
 #include "structured/sc/SCClipboardCommands.h"
 #include "structured/sc/SCCommands.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QImage>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -286,6 +290,63 @@ TEST_F(SCChartPressTest, LibraryLinksAreSwitchedByTheirMenuItemAndHiddenOnesCann
     reread.ISCDoc(0);
     load(reread, file);
     EXPECT_TRUE(reread.Rec.ShowLibLinks);
+}
+
+TEST_F(SCChartPressTest, TheCoupleToolPutsCouplesOnALibraryLinkWhileLibraryLinksAreShown)
+{
+    TModule *top = addModule("Main", {200, 40});
+    TModule *lib = addModule("Lib", {200, 280});
+    lib->fModuleType = kLibraryModule;
+    TLink *link = linkDown(*doc, *top, *lib);
+    ASSERT_NE(link, nullptr);
+    ASSERT_TRUE(link->fLibraryLink);
+    const SPoint middle{top->fPos.X, static_cast<std::int16_t>((top->fPos.Y + lib->fPos.Y) / 2)};
+    view->Tool = SCTool::Couple;
+    // As in the program: while a press is handled no document is current for the shapes.
+    CurrentShapeDocumentScope noneCurrent(nullptr);
+    auto couples = [](TSCDoc &d) {
+        std::vector<TCouple *> found;
+        ShapeWalk walk;
+        TDgmShape *shape = nullptr;
+        while (EachDiagramShapeDo(d, walk, shape))
+            if (shape->Typ == kCoupleType)
+                found.push_back(static_cast<TCouple *>(shape));
+        return found;
+    };
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "library links shown" : "library links hidden");
+        doc->Rec.ShowLibLinks = shown;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            for (QPushButton *button : dialog->findChildren<QPushButton *>())
+                if (button->text().remove('&') == QStringLiteral("OK")) {
+                    button->click();
+                    return;
+                }
+            dialog->accept();
+        });
+        closer.start(5);
+        view->DoMouseCommand(middle);
+        closer.stop();
+        EXPECT_EQ(couples(*doc).size(), shown ? 1u : 0u);
+        EXPECT_EQ(IDlstCount(link->fCoupleLst), shown ? 1 : 0);
+    }
+
+    // The couple is the link's in the file too.
+    const std::string file = path("libcouple.SC");
+    ASSERT_TRUE(save(*doc, file));
+    TSCDoc reread;
+    reread.ISCDoc(0);
+    load(reread, file);
+    const std::vector<TCouple *> again = couples(reread);
+    ASSERT_EQ(again.size(), 1u);
+    const auto *onLink = dynamic_cast<const TLink *>(reread.ShapeByID(again[0]->fLinkID));
+    ASSERT_NE(onLink, nullptr);
+    EXPECT_TRUE(onLink->fLibraryLink);
+    EXPECT_EQ(IDlstCount(onLink->fCoupleLst), 1);
 }
 
 TEST_F(SCChartPressTest, DraggingAModuleDrawsItsCouplesWhereTheyNowAre)

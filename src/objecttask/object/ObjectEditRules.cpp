@@ -147,3 +147,30 @@ void ObjectEditRules::SetCoupleLinkPosition(TDgmShape &shape, float position)
     if (auto *couple = dynamic_cast<TCouple *>(&shape))
         couple->fRelativeLinkPos = position;
 }
+
+// A message's name and termination name are moved and sized by their handles as a task
+// connection's are; without them every press on a selected message's label was refused.
+SRect *ObjectEditRules::NameRect(TDgmShape &shape, std::int16_t which, bool sizing)
+{
+    if (auto *message = dynamic_cast<TObjConnect *>(&shape)) {
+        if (which == 0)
+            return &message->fDisplayNameRect;
+        if (which == 2 || !sizing)
+            return &message->fTerminationNameRect;
+        return nullptr;
+    }
+    return DiagramEditRules::NameRect(shape, which, sizing);
+}
+
+void ObjectEditRules::FitNameToWidth(TDgmShape &shape, std::int16_t which, std::int16_t newWidth)
+{
+    if (auto *message = dynamic_cast<TObjConnect *>(&shape)) {
+        auto width = [](const SRect &r) { return static_cast<std::int16_t>(r.Right - r.Left); };
+        const std::int16_t nameWidth = which == 0 ? newWidth : width(message->fDisplayNameRect);
+        const std::int16_t terminationWidth = which == 2 ? newWidth : width(message->fTerminationNameRect);
+        message->AdjustExtentForText(nameWidth, terminationWidth);
+        message->CalcExtent();
+        return;
+    }
+    DiagramEditRules::FitNameToWidth(shape, which, newWidth);
+}

@@ -22,6 +22,8 @@ public:
     void ApplyDefaultSize(TDgmShape &shape, std::int16_t halfHeight, std::int16_t halfWidth) override;
     bool CoupleLink(const TDgmShape &couple, std::int16_t &link, float &position) const override;
     void SetCoupleLinkPosition(TDgmShape &couple, float position) override;
+    SRect *NameRect(TDgmShape &shape, std::int16_t which, bool sizing) override;
+    void FitNameToWidth(TDgmShape &shape, std::int16_t which, std::int16_t width) override;
 
 private:
     TOBJDoc &fDocument;

@@ -32,7 +32,12 @@ bool FindCoupleLink(TSCDoc &document, SPoint p, std::int16_t &linkID, float &pos
     TDgmShape *shape = nullptr;
     while (EachDiagramShapeDo(document, walk, shape)) {
         auto *link = dynamic_cast<TLink *>(shape);
-        if (!link || link->fInvisible || !link->IsShown() || link->CountPoints() < 2)
+        if (!link || link->fInvisible || link->CountPoints() < 2)
+            continue;
+        // A library link takes couples while the chart shows its library links. The document's
+        // own switch decides: during a press no document is current for the shapes, so the
+        // link's drawing test would call every library link hidden.
+        if (link->fLibraryLink && !document.Rec.ShowLibLinks)
             continue;
         const SPoint first{link->GetPointX(1), link->GetPointY(1)};
         const std::int16_t last = link->CountPoints();
