@@ -1398,13 +1398,13 @@ TEST_F(ClassModelGeneration, ParameterListsAreWrittenAsTheGeneratedLanguageWrite
 }
 
 // Operations made under C/C++ through their Details dialog keep their parameters and return types
-// when the project's language becomes Java or C#, and the code compiles; the C++ header includes
-// the standard header of the std::string it uses. An operation whose signature the language cannot
-// write stops the run before any file, and is named.
+// (a getter's constant reference included) when the project's language becomes Java or C#, and the
+// code compiles; the C++ header includes the standard header of the std::string it uses. An
+// operation whose signature the language cannot write stops the run before any file, and is named.
 TEST_F(ClassModelGeneration, OperationsMadeUnderCppKeepTheirSignaturesInJavaAndCSharpAndCompile)
 {
     language(codelanguage::Cpp);
-    const std::vector<std::string> operations{"Cart.addItem", "Cart.getName", "Cart.find", "Cart.clear"};
+    const std::vector<std::string> operations{"Cart.addItem", "Cart.getName", "Cart.find", "Cart.clear", "Cart.label"};
     classBox("Cart", true, entrykind::Class, "Cart'owner", operations);
     entry("Cart'owner", entrykind::Attribute, {}, {{"DataType", "std::string"}, {"Access", "public"}});
     for (const std::string &name : operations)
@@ -1418,7 +1418,7 @@ TEST_F(ClassModelGeneration, OperationsMadeUnderCppKeepTheirSignaturesInJavaAndC
     for (const Signature &signature :
          {Signature{"Cart.addItem", "void", "int quantity", false}, Signature{"Cart.getName", "std::string", "", true},
           Signature{"Cart.find", "Cart *", "const std::string &name, bool exact", false},
-          Signature{"Cart.clear", "void", "", false}}) {
+          Signature{"Cart.clear", "void", "", false}, Signature{"Cart.label", "const std::string &", "", false}}) {
         TCPlusOperIntfDlog dialog;
         dialog.Init(*dictionary, signature.name, false, false, dictionary->FindEntryID(signature.name));
         dialog.DataTypeEdit->setEditText(QString::fromLatin1(signature.returns));
@@ -1452,10 +1452,12 @@ TEST_F(ClassModelGeneration, OperationsMadeUnderCppKeepTheirSignaturesInJavaAndC
     const std::vector<Case> cases = {
         {codelanguage::Java,
          "Cart.java",
-         {"void addItem(int quantity)", "String getName()", "Cart find(String name, boolean exact)", "void clear()"}},
+         {"void addItem(int quantity)", "String getName()", "Cart find(String name, boolean exact)", "void clear()",
+          "String label()"}},
         {codelanguage::CSharp,
          "Cart.cs",
-         {"void addItem(int quantity)", "string getName()", "Cart find(string name, bool exact)", "void clear()"}},
+         {"void addItem(int quantity)", "string getName()", "Cart find(string name, bool exact)", "void clear()",
+          "string label()"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
