@@ -227,14 +227,15 @@ protected:
         box->fIsSelected = selected;
         return box;
     }
-    // A line whose second end is the referenced end of this notation.
-    void references(TDgmShape &from, TDgmShape &to, const std::string &name)
+    // A line whose second end is the referenced end of this notation (a generalization's head), or
+    // the head given.
+    void references(TDgmShape &from, TDgmShape &to, const std::string &name, std::int16_t toHead = 23)
     {
         auto *line = static_cast<TConnection *>(addOfType(kConnectionType, SRect{0, 0, 10, 10}, name));
         line->fNode1ID = from.fIdentifier;
         line->fNode2ID = to.fIdentifier;
         line->fNode1Head = 1;
-        line->fNode2Head = 23;
+        line->fNode2Head = toHead;
         line->SetPoints({from.fPos, to.fPos});
         AddToIDlst(static_cast<TNode &>(from).fLinelst, line->fIdentifier, false);
         AddToIDlst(static_cast<TNode &>(to).fLinelst, line->fIdentifier, false);
@@ -1681,6 +1682,81 @@ TEST_F(ClassModelGeneration, ADrawnModelSwitchedToAdaGivesPackagesGnatAccepts)
     EXPECT_TRUE(askedAbout("ADA CODE NOT WRITTEN"));
     EXPECT_TRUE(askedAbout("Order'lines: Ada has no form of its type \"std::vector<int>\"")) << asked.back();
     EXPECT_TRUE(QDir(QString::fromStdString(path(""))).entryList({"*.ad?"}, QDir::Files).isEmpty());
+}
+
+// The same drawn model under the Ada settings a new dictionary starts with: specification and
+// body in one ".2.ada" file, subprograms stubbed as separate. Split into GNAT's file names (as
+// gnatchop does for such files), every unit is one GNAT accepts.
+TEST_F(ClassModelGeneration, ADrawnModelUnderANewDictionarysAdaSettingsGivesUnitsGnatAccepts)
+{
+    language(codelanguage::Cpp);
+    TEntity *customer = classBox("Customer", false, entrykind::Class, "Customer'name", {"Customer.getName"});
+    TEntity *vip = classBox("VipCustomer", false);
+    TEntity *order = classBox("Order", false, entrykind::Class, "Order'total", {"Order.addItem"});
+    for (const auto &[name, type] : {std::pair{"Customer'name", "std::string"}, std::pair{"Order'total", "double"}}) {
+        entry(name, entrykind::Attribute);
+        TCPlusAttrIntf dialog;
+        dialog.Init(*dictionary, dictionary->FindEntryID(name));
+        dialog.DataTypeEdit->setEditText(QString::fromLatin1(type));
+        dialog.OKBtnClick();
+    }
+    struct Signature {
+        const char *name;
+        const char *returns;
+        const char *arguments;
+    };
+    for (const Signature &o : {Signature{"Customer.getName", "const std::string &", ""},
+                               Signature{"Order.addItem", "void", "int quantity"}}) {
+        entry(o.name, entrykind::Operation);
+        TCPlusOperIntfDlog dialog;
+        dialog.Init(*dictionary, o.name, false, false, dictionary->FindEntryID(o.name));
+        dialog.DataTypeEdit->setEditText(QString::fromLatin1(o.returns));
+        dialog.ArgumentsEdit->setText(QString::fromLatin1(o.arguments));
+        dialog.OKBtnClick();
+    }
+    references(*vip, *customer, "Upgrades");
+    references(*customer, *order, "Places", 1);
+    constexpr std::uint32_t relationKind = 0x4;
+    entry("Upgrades", relationKind);
+    entry("Places", relationKind);
+
+    language(codelanguage::Ada);
+    ASSERT_TRUE(settings().SameClassAndBodyFile);
+    ASSERT_EQ(settings().BodyFileSuffix, ".2.ada");
+    dictionary->AdaValidationPending = true;
+    answers = {BoxAnswer::Yes};
+    steps = {[](QDialog &dialog) {
+        if (auto *all = dialog.findChild<QRadioButton *>(QStringLiteral("AllRadioButton")))
+            all->click();
+        return pressButton("OKBtn")(dialog);
+    }};
+    run(TERDGenerateCode::kBatch);
+    for (const char *refusal : {"unsupported type", "Duplicate relationships", "ADA CODE NOT WRITTEN", "INCOMPLETE"})
+        EXPECT_FALSE(askedAbout(refusal)) << refusal;
+    const std::string customerFile = readFile(path("customer.2.ada"));
+    for (const char *part : {"package Customer is\r\n", "\tfunction getName\r\n\t\treturn String;\r\n",
+                             "package body Customer is\r\n", "\t\tis separate;\r\n"})
+        EXPECT_TRUE(contains(customerFile, part)) << part << "\n" << customerFile;
+    EXPECT_TRUE(contains(readFile(path("order.2.ada")), "\t\t(quantity : in Integer)"));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("vipcustomer.2.ada"))));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("gnatchop")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("gnatmake")).isEmpty())
+        GTEST_SKIP() << "gnatchop or gnatmake is not installed (scripts/setup.sh installs gnat)";
+    const QString units = QString::fromStdString(path("units"));
+    ASSERT_TRUE(QDir().mkpath(units));
+    for (const char *file : {"customer.2.ada", "vipcustomer.2.ada", "order.2.ada"}) {
+        QProcess chop;
+        chop.setProcessChannelMode(QProcess::MergedChannels);
+        chop.start(QStringLiteral("gnatchop"), {QStringLiteral("-w"), QString::fromStdString(path(file)), units});
+        ASSERT_TRUE(chop.waitForFinished(120000));
+        ASSERT_EQ(chop.exitCode(), 0) << chop.readAll().toStdString();
+    }
+    for (const char *unit : {"customer.adb", "vipcustomer.ads", "order.adb"}) {
+        std::string messages;
+        EXPECT_EQ(runOn(QStringLiteral("gnatmake"), {"-gnatc", "-q"}, path(std::string("units/") + unit), messages), 0)
+            << messages;
+    }
 }
 
 // A package whose text the generator could not complete (here an instantiation that names no
