@@ -227,14 +227,15 @@ protected:
         box->fIsSelected = selected;
         return box;
     }
-    // A line whose second end is the referenced end of this notation.
-    void references(TDgmShape &from, TDgmShape &to, const std::string &name)
+    // A line whose second end is the referenced end of this notation (a generalization's head), or
+    // the head given.
+    void references(TDgmShape &from, TDgmShape &to, const std::string &name, std::int16_t toHead = 23)
     {
         auto *line = static_cast<TConnection *>(addOfType(kConnectionType, SRect{0, 0, 10, 10}, name));
         line->fNode1ID = from.fIdentifier;
         line->fNode2ID = to.fIdentifier;
         line->fNode1Head = 1;
-        line->fNode2Head = 23;
+        line->fNode2Head = toHead;
         line->SetPoints({from.fPos, to.fPos});
         AddToIDlst(static_cast<TNode &>(from).fLinelst, line->fIdentifier, false);
         AddToIDlst(static_cast<TNode &>(to).fLinelst, line->fIdentifier, false);
@@ -1398,13 +1399,13 @@ TEST_F(ClassModelGeneration, ParameterListsAreWrittenAsTheGeneratedLanguageWrite
 }
 
 // Operations made under C/C++ through their Details dialog keep their parameters and return types
-// when the project's language becomes Java or C#, and the code compiles; the C++ header includes
-// the standard header of the std::string it uses. An operation whose signature the language cannot
-// write stops the run before any file, and is named.
+// (a getter's constant reference included) when the project's language becomes Java or C#, and the
+// code compiles; the C++ header includes the standard header of the std::string it uses. An
+// operation whose signature the language cannot write stops the run before any file, and is named.
 TEST_F(ClassModelGeneration, OperationsMadeUnderCppKeepTheirSignaturesInJavaAndCSharpAndCompile)
 {
     language(codelanguage::Cpp);
-    const std::vector<std::string> operations{"Cart.addItem", "Cart.getName", "Cart.find", "Cart.clear"};
+    const std::vector<std::string> operations{"Cart.addItem", "Cart.getName", "Cart.find", "Cart.clear", "Cart.label"};
     classBox("Cart", true, entrykind::Class, "Cart'owner", operations);
     entry("Cart'owner", entrykind::Attribute, {}, {{"DataType", "std::string"}, {"Access", "public"}});
     for (const std::string &name : operations)
@@ -1418,7 +1419,7 @@ TEST_F(ClassModelGeneration, OperationsMadeUnderCppKeepTheirSignaturesInJavaAndC
     for (const Signature &signature :
          {Signature{"Cart.addItem", "void", "int quantity", false}, Signature{"Cart.getName", "std::string", "", true},
           Signature{"Cart.find", "Cart *", "const std::string &name, bool exact", false},
-          Signature{"Cart.clear", "void", "", false}}) {
+          Signature{"Cart.clear", "void", "", false}, Signature{"Cart.label", "const std::string &", "", false}}) {
         TCPlusOperIntfDlog dialog;
         dialog.Init(*dictionary, signature.name, false, false, dictionary->FindEntryID(signature.name));
         dialog.DataTypeEdit->setEditText(QString::fromLatin1(signature.returns));
@@ -1452,10 +1453,12 @@ TEST_F(ClassModelGeneration, OperationsMadeUnderCppKeepTheirSignaturesInJavaAndC
     const std::vector<Case> cases = {
         {codelanguage::Java,
          "Cart.java",
-         {"void addItem(int quantity)", "String getName()", "Cart find(String name, boolean exact)", "void clear()"}},
+         {"void addItem(int quantity)", "String getName()", "Cart find(String name, boolean exact)", "void clear()",
+          "String label()"}},
         {codelanguage::CSharp,
          "Cart.cs",
-         {"void addItem(int quantity)", "string getName()", "Cart find(string name, bool exact)", "void clear()"}},
+         {"void addItem(int quantity)", "string getName()", "Cart find(string name, bool exact)", "void clear()",
+          "string label()"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -1679,6 +1682,81 @@ TEST_F(ClassModelGeneration, ADrawnModelSwitchedToAdaGivesPackagesGnatAccepts)
     EXPECT_TRUE(askedAbout("ADA CODE NOT WRITTEN"));
     EXPECT_TRUE(askedAbout("Order'lines: Ada has no form of its type \"std::vector<int>\"")) << asked.back();
     EXPECT_TRUE(QDir(QString::fromStdString(path(""))).entryList({"*.ad?"}, QDir::Files).isEmpty());
+}
+
+// The same drawn model under the Ada settings a new dictionary starts with: specification and
+// body in one ".2.ada" file, subprograms stubbed as separate. Split into GNAT's file names (as
+// gnatchop does for such files), every unit is one GNAT accepts.
+TEST_F(ClassModelGeneration, ADrawnModelUnderANewDictionarysAdaSettingsGivesUnitsGnatAccepts)
+{
+    language(codelanguage::Cpp);
+    TEntity *customer = classBox("Customer", false, entrykind::Class, "Customer'name", {"Customer.getName"});
+    TEntity *vip = classBox("VipCustomer", false);
+    TEntity *order = classBox("Order", false, entrykind::Class, "Order'total", {"Order.addItem"});
+    for (const auto &[name, type] : {std::pair{"Customer'name", "std::string"}, std::pair{"Order'total", "double"}}) {
+        entry(name, entrykind::Attribute);
+        TCPlusAttrIntf dialog;
+        dialog.Init(*dictionary, dictionary->FindEntryID(name));
+        dialog.DataTypeEdit->setEditText(QString::fromLatin1(type));
+        dialog.OKBtnClick();
+    }
+    struct Signature {
+        const char *name;
+        const char *returns;
+        const char *arguments;
+    };
+    for (const Signature &o : {Signature{"Customer.getName", "const std::string &", ""},
+                               Signature{"Order.addItem", "void", "int quantity"}}) {
+        entry(o.name, entrykind::Operation);
+        TCPlusOperIntfDlog dialog;
+        dialog.Init(*dictionary, o.name, false, false, dictionary->FindEntryID(o.name));
+        dialog.DataTypeEdit->setEditText(QString::fromLatin1(o.returns));
+        dialog.ArgumentsEdit->setText(QString::fromLatin1(o.arguments));
+        dialog.OKBtnClick();
+    }
+    references(*vip, *customer, "Upgrades");
+    references(*customer, *order, "Places", 1);
+    constexpr std::uint32_t relationKind = 0x4;
+    entry("Upgrades", relationKind);
+    entry("Places", relationKind);
+
+    language(codelanguage::Ada);
+    ASSERT_TRUE(settings().SameClassAndBodyFile);
+    ASSERT_EQ(settings().BodyFileSuffix, ".2.ada");
+    dictionary->AdaValidationPending = true;
+    answers = {BoxAnswer::Yes};
+    steps = {[](QDialog &dialog) {
+        if (auto *all = dialog.findChild<QRadioButton *>(QStringLiteral("AllRadioButton")))
+            all->click();
+        return pressButton("OKBtn")(dialog);
+    }};
+    run(TERDGenerateCode::kBatch);
+    for (const char *refusal : {"unsupported type", "Duplicate relationships", "ADA CODE NOT WRITTEN", "INCOMPLETE"})
+        EXPECT_FALSE(askedAbout(refusal)) << refusal;
+    const std::string customerFile = readFile(path("customer.2.ada"));
+    for (const char *part : {"package Customer is\r\n", "\tfunction getName\r\n\t\treturn String;\r\n",
+                             "package body Customer is\r\n", "\t\tis separate;\r\n"})
+        EXPECT_TRUE(contains(customerFile, part)) << part << "\n" << customerFile;
+    EXPECT_TRUE(contains(readFile(path("order.2.ada")), "\t\t(quantity : in Integer)"));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("vipcustomer.2.ada"))));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("gnatchop")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("gnatmake")).isEmpty())
+        GTEST_SKIP() << "gnatchop or gnatmake is not installed (scripts/setup.sh installs gnat)";
+    const QString units = QString::fromStdString(path("units"));
+    ASSERT_TRUE(QDir().mkpath(units));
+    for (const char *file : {"customer.2.ada", "vipcustomer.2.ada", "order.2.ada"}) {
+        QProcess chop;
+        chop.setProcessChannelMode(QProcess::MergedChannels);
+        chop.start(QStringLiteral("gnatchop"), {QStringLiteral("-w"), QString::fromStdString(path(file)), units});
+        ASSERT_TRUE(chop.waitForFinished(120000));
+        ASSERT_EQ(chop.exitCode(), 0) << chop.readAll().toStdString();
+    }
+    for (const char *unit : {"customer.adb", "vipcustomer.ads", "order.adb"}) {
+        std::string messages;
+        EXPECT_EQ(runOn(QStringLiteral("gnatmake"), {"-gnatc", "-q"}, path(std::string("units/") + unit), messages), 0)
+            << messages;
+    }
 }
 
 // A package whose text the generator could not complete (here an instantiation that names no

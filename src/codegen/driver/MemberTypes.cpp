@@ -272,8 +272,9 @@ Parameter splitParameter(const std::string &item, std::size_t place)
     return parameter;
 }
 
-// A parameter's type in the language, tried as written and then without how it is passed.
-std::string parameterType(TDataDoc &dictionary, const std::string &type, std::int16_t language)
+// A parameter's or a returned value's type in the language, tried as written and then without how
+// it is passed: a getter's "const std::string &" is a String in Java as a parameter's is.
+std::string passingType(TDataDoc &dictionary, const std::string &type, std::int16_t language)
 {
     std::string carried = TypeInLanguage(dictionary, type, language);
     if (carried.empty())
@@ -286,7 +287,7 @@ std::string parameterType(TDataDoc &dictionary, const std::string &type, std::in
 std::string parameterInLanguage(TDataDoc &dictionary, const std::string &item, std::size_t place, std::int16_t language)
 {
     const Parameter parameter = splitParameter(item, place);
-    const std::string carried = parameterType(dictionary, parameter.Type, language);
+    const std::string carried = passingType(dictionary, parameter.Type, language);
     if (carried.empty())
         return {};
     return carried + " " + parameter.Name;
@@ -452,7 +453,7 @@ std::vector<std::string> TypeClassOperations(TDataDoc &dictionary, std::int32_t 
             if (lacksType(returned) && tidy(arguments).empty())
                 continue;
             const std::string carriedReturn = lacksType(returned) ? std::string("void")
-                                                                  : TypeInLanguage(dictionary, returned, language);
+                                                                  : passingType(dictionary, returned, language);
             bool argumentsWritten = false;
             const std::string carriedArguments = ArgumentsInLanguage(dictionary, arguments, language, argumentsWritten);
             if (carriedReturn.empty() || !argumentsWritten) {
@@ -603,9 +604,7 @@ std::string carryOperationToAda(TDataDoc &dictionary, std::int32_t id, const std
     }
     std::string adaReturn;
     if (!lacksType(returned)) {
-        adaReturn = TypeInLanguage(dictionary, returned, lang::Ada);
-        if (adaReturn.empty())
-            adaReturn = TypeInLanguage(dictionary, passedType(returned, lang::Ada), lang::Ada);
+        adaReturn = passingType(dictionary, returned, lang::Ada);
         if (adaReturn.empty())
             return "Ada has no form of its return type \"" + tidy(returned) + "\"";
     }
@@ -613,7 +612,7 @@ std::string carryOperationToAda(TDataDoc &dictionary, std::int32_t id, const std
     const std::vector<std::string> items = parameterItems(arguments);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Parameter parameter = splitParameter(items[i], i);
-        const std::string type = parameterType(dictionary, parameter.Type, lang::Ada);
+        const std::string type = passingType(dictionary, parameter.Type, lang::Ada);
         if (type.empty())
             return "Ada has no form of the type of its parameter \"" + items[i] + "\"";
         if (!IsAdaIdentifier(parameter.Name))
