@@ -150,6 +150,23 @@ TEST_F(CppGenerator, OperationBodiesGroupedByAccess)
                    + cpp("Account", kClassDeclaration) + bodies);
 }
 
+// The Const qualifier on an operation whose type is written const already (as a type carried over
+// from a C++ signature is) gives one "const", in the declaration and in the body alike.
+TEST_F(CppGenerator, AConstQualifierOnATypeWrittenConstIsNotRepeated)
+{
+    entry("Cart", entrykind::Class, {}, {"Cart.label", "Cart.count"}, {}, {});
+    member("Cart.label", {{"DataType", "const std::string &"}, {"Access", "public"}, {"Qualify", "const"}});
+    member("Cart.count", {{"DataType", "constness"}, {"Access", "public"}, {"Qualify", "const"}});
+    const std::string declaration = cpp("Cart", kClassDeclaration);
+    const std::string bodies = cpp("Cart", kOperationBodies, "cart.cpp");
+    EXPECT_EQ(declaration.find("const const "), std::string::npos) << declaration;
+    EXPECT_EQ(bodies.find("const const "), std::string::npos) << bodies;
+    EXPECT_NE(declaration.find("const std::string & label()"), std::string::npos) << declaration;
+    // A type that only begins with the letters keeps its qualifier.
+    EXPECT_NE(declaration.find("const constness count()"), std::string::npos) << declaration;
+    expectCompiles("#include <string>\rstruct constness {};\r" + declaration + bodies);
+}
+
 TEST_F(CppGenerator, InnerClassesAndTheirOwnDeclaration)
 {
     entry("Outer", entrykind::Class, "Outer'Inner", {}, {}, {});

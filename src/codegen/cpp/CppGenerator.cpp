@@ -92,7 +92,7 @@ private:
     void classDeclaration(TDDEntry &entry);
     void member(const std::string &name);
     void operationDeclaration(const std::string &name);
-    std::string qualifierPrefix() const;
+    std::string qualifierPrefix(const std::string &dataType) const;
     void operationBodies(TDDEntry &entry);
     void operationBody(const std::string &name);
     void function(TDDEntry &entry);
@@ -273,7 +273,17 @@ void CppWriter::member(const std::string &name)
         w.Line(indent + "\t\t" + qualifiers + dataType + " " + memberName + ";" + trailing);
 }
 
-std::string CppWriter::qualifierPrefix() const
+// A type the user wrote as "const std::string &" is const already: a second "const" before it is
+// refused by every compiler.
+bool TypeIsConst(const std::string &dataType)
+{
+    const std::size_t start = dataType.find_first_not_of(" \t");
+    return start != std::string::npos && dataType.compare(start, 5, "const") == 0
+           && (start + 5 == dataType.size()
+               || !(std::isalnum(static_cast<unsigned char>(dataType[start + 5])) || dataType[start + 5] == '_'));
+}
+
+std::string CppWriter::qualifierPrefix(const std::string &dataType) const
 {
     const bool pureVirtual = HasQualifier(doc, kPureVirtual);
     std::string prefix;
@@ -281,7 +291,7 @@ std::string CppWriter::qualifierPrefix() const
         prefix += "static ";
     if (!pureVirtual && HasQualifier(doc, kVirtual))
         prefix += "virtual ";
-    if (HasQualifier(doc, kConst))
+    if (HasQualifier(doc, kConst) && !TypeIsConst(dataType))
         prefix += "const ";
     if (pureVirtual)
         prefix += "virtual ";
@@ -313,8 +323,8 @@ void CppWriter::operationDeclaration(const std::string &name)
         return;
     accessLabel();
     w.DescriptionComment(2);
-    const std::string prefix = qualifierPrefix();
     const std::string dataType = get(codefield::DataType);
+    const std::string prefix = qualifierPrefix(dataType);
     const std::string type = dataType.empty() ? "" : dataType + " ";
     const std::string operation = beforeDollar(MemberPart(name));
     const std::string arguments = get(codefield::Arguments);
@@ -401,7 +411,7 @@ void CppWriter::operationBody(const std::string &name)
     if (!classParameters.empty())
         w.Line("template <" + classParameters + ">");
     // The declaration puts "const " before the type; the definition must name the same type.
-    const std::string head = std::string(HasQualifier(doc, kConst) ? "const " : "")
+    const std::string head = std::string(HasQualifier(doc, kConst) && !TypeIsConst(dataType) ? "const " : "")
                              + (dataType.empty() ? "" : dataType + " ") + qualified + "(" + get(codefield::Arguments)
                              + ")";
     const std::string saved = indent;
