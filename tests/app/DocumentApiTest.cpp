@@ -237,6 +237,7 @@ class IdleRun : public ToolScriptRun {
 public:
     std::string InitStructures() override { return {}; }
     void GenerateReport() override {}
+    void AskBeforeProgramsOf(const std::string &) override {}
 };
 
 TEST(ResetAllHooksTest, LeavesEverySlotUnregistered)

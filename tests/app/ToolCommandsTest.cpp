@@ -27,6 +27,8 @@ void touch(const QString &path)
 struct RunLog {
     std::vector<ToolScriptOptions> generated;
     int made = 0;
+    // The document each run was to ask in the name of, "" for none.
+    std::vector<std::string> askingFor;
 };
 
 class FakeRun : public ToolScriptRun {
@@ -37,11 +39,14 @@ public:
     {
         m_log.generated.push_back(m_host.options);
         touch(platform::fromCp1252(m_host.options.DirectoryName + m_host.options.DefaultScriptName + ".html"));
+        m_log.askingFor.push_back(m_asking);
     }
+    void AskBeforeProgramsOf(const std::string &documentPath) override { m_asking = documentPath; }
 
 private:
     ToolTestHost &m_host;
     RunLog &m_log;
+    std::string m_asking;
 };
 
 class ToolScriptFixture : public ::testing::Test {
@@ -114,6 +119,16 @@ TEST_F(ToolScriptFixture, ScriptWithFolderAndLowerCaseExtensionRunsFromThatFolde
     expectOptionsPutBack();
 }
 
+// A script a document names runs in that document's name (its programs are asked for); the same
+// script run by the user asks in nobody's.
+TEST_F(ToolScriptFixture, AScriptADocumentNamesAsksInTheDocumentsName)
+{
+    touch(scripts + QStringLiteral("/Export.HS"));
+    DoDocumentToolScript("Export", "/shared/Plan.RQT");
+    DoToolScript("Export");
+    EXPECT_EQ(log.askingFor, (std::vector<std::string>{"/shared/Plan.RQT", ""}));
+}
+
 TEST_F(ToolScriptFixture, MissingScriptIsReportedWithItsPathAndNothingIsDeleted)
 {
     touch(project + QStringLiteral("/Tool Report/keep.html"));
@@ -133,6 +148,7 @@ TEST_F(ToolScriptFixture, FailedScriptRunStillPutsTheOptionsBack)
         explicit FailingRun(ToolTestHost &host) : m_host(host) {}
         std::string InitStructures() override { return m_host.options.ScriptPath + "/"; }
         void GenerateReport() override { RaiseMyException("Read Failed"); }
+        void AskBeforeProgramsOf(const std::string &) override {}
         ToolTestHost &m_host;
     };
     ToolScriptHooks.MakeToolScriptRun.Replace([this] { return std::make_unique<FailingRun>(host); });

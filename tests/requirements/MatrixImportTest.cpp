@@ -273,6 +273,7 @@ public:
     {}
     std::string InitStructures() override { return fFolder; }
     void GenerateReport() override { fRuns.push_back(Options()); }
+    void AskBeforeProgramsOf(const std::string &) override {}
 
 private:
     std::vector<AppOptionsRecType> &fRuns;

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -204,6 +205,59 @@ TEST_F(AppControlTags, RunWindowScriptRunsTheOldestQueuedScriptNow)
     EXPECT_EQ(result.error, 0) << result.message;
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(result.output, "a<1> b");
+}
+
+// A run that asks before it starts programs (a document's calculations) drives the program only
+// with the same leave: a menu command or a window script could reach the Tools menu's programs or
+// a report script. Refused, nothing is sent or queued and the script goes on; allowed, it works.
+TEST_F(AppControlTags, ARunThatAsksBeforeProgramsAsksBeforeDrivingTheProgram)
+{
+    StoreNamedValue("fill", "<filled>");
+    std::vector<int> commands;
+    std::vector<std::string> windowScripts; // what was pending each time one was to run
+    SetAppAutomationHost(
+        {[&](int command) { commands.push_back(command); }, [&] { windowScripts.push_back(PendingScriptName); }, {}});
+    const auto runAsking = [&](const std::string &script, const std::function<bool(const std::string &)> &answer) {
+        commands.clear();
+        windowScripts.clear();
+        timer.Init();
+        std::vector<std::string> asked;
+        const scriptrun::RunResult result = run(script + " after", [&](ScriptInterpreter &s) {
+            s.fProgramCheck = [&](const std::string &, const std::string &argument) {
+                asked.push_back(argument);
+                return answer(argument);
+            };
+        });
+        EXPECT_EQ(result.error, 0) << script << ": " << result.message;
+        EXPECT_EQ(result.output, " after") << script;
+        PendingScriptName.clear();
+        return asked;
+    };
+    const struct {
+        const char *script;
+        std::vector<std::string> asked;
+        std::vector<int> commands;
+        std::vector<std::string> windowScripts;
+    } cases[] = {
+        {"%%AppMenuCommand\"1202;'fill'\"", {"menu command 1202 with the window script fill"}, {1202}, {}},
+        {"%%AppMenuCommand\"1203;''\"", {"menu command 1203"}, {1203}, {}},
+        {"%%AppNextWindowScript\"'fill'\"%%AppRunWindowScript",
+         {"the window script fill", "the next window script"},
+         {},
+         {"fill"}},
+    };
+    for (const bool allow : {false, true}) {
+        for (const auto &c : cases) {
+            EXPECT_EQ(runAsking(c.script, [allow](const std::string &) { return allow; }), c.asked) << c.script;
+            EXPECT_EQ(commands, allow ? c.commands : std::vector<int>{}) << c.script << " allowed " << allow;
+            EXPECT_EQ(windowScripts, allow ? c.windowScripts : std::vector<std::string>{})
+                << c.script << " allowed " << allow;
+        }
+    }
+    // A window script refused when queued is not there when the queue is run.
+    runAsking("%%AppNextWindowScript\"'fill'\"%%AppRunWindowScript",
+              [](const std::string &what) { return what == "the next window script"; });
+    EXPECT_EQ(windowScripts, std::vector<std::string>{""});
 }
 
 // A wait lets the windows go on painting and the timers go on running.

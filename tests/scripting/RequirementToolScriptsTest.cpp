@@ -14,6 +14,7 @@
 #include "requirements/model/TRqtDoc.h"
 #include "runtime/messages/MsgB.h"
 #include "scripting/run/ReportRunParts.h"
+#include "support/ProgramStarts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -149,6 +150,74 @@ TEST_F(RequirementToolScripts, AScriptChoiceFillsItsCell)
     EXPECT_EQ(messages(), "");
     dialog.OKBtnClick();
     EXPECT_EQ(dialog.fDefinitionStr, "#Details\rReview: Ann reviewed\rGate: \r##\r");
+}
+
+// The template comes with the requirement document, so a script choice may name a script that came
+// with it (here beside the document). A program that script would start is asked for in the
+// document's name, as a document's own programs are: No starts nothing and the script goes on; the
+// answer holds until the document's file changes.
+TEST_F(RequirementToolScripts, AProgramAScriptChoiceWouldStartIsAskedForInTheDocumentsName)
+{
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.path() + "/config"));
+    const auto writeDocument = [this](const QByteArray &content) {
+        QFile out(QString::fromStdString(doc->fFilename));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(content);
+    };
+    writeDocument("the plan as shared");
+    QDir().mkpath(root.path() + "/Shared");
+    {
+        QFile file(root.path() + "/Shared/Mark.HS");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%%NoDictionaryNeeded%%Execute\"/usr/bin/touch;/tmp/marked\"%%GetField\"f\"%%SetField\"f+'!'\"");
+    }
+    const std::string choice = (root.path() + "/Shared/Mark.hs").toStdString();
+    doc->SetTextTemplate(2, "Checked", "#Details\rReview: $$String$${" + choice + "}\r##\r");
+    doc->RebuildTemplateFields();
+
+    std::vector<BoxAnswer> answers;
+    std::vector<std::string> questions;
+    SetMessageBoxHandler([&](const BoxRequest &request) {
+        if (request.kind != BoxKind::YesNo) {
+            boxes.push_back(request.text);
+            return BoxAnswer::Ok;
+        }
+        questions.push_back(request.utf8Text);
+        const BoxAnswer answer = answers.empty() ? BoxAnswer::No : answers.front();
+        if (!answers.empty())
+            answers.erase(answers.begin());
+        return answer;
+    });
+    qvtest::RecordedProgramStarts starts;
+    TNamedSectionDlg dialog(*doc);
+    dialog.fDefinitionStr = "#Details\rReview: Ann\r##\r";
+    ASSERT_TRUE(dialog.Init({}, false));
+    const auto pressRight = [&dialog] {
+        dialog.StringGrid->setCurrentCell(0, 1);
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(dialog.StringGrid, &right);
+    };
+
+    answers = {BoxAnswer::No};
+    pressRight();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find(doc->fFilename), std::string::npos) << questions[0];
+    EXPECT_NE(questions[0].find("/usr/bin/touch \"/tmp/marked\""), std::string::npos) << questions[0];
+    EXPECT_TRUE(starts.names().empty());
+    EXPECT_EQ(dialog.StringGrid->item(0, 1)->text(), QStringLiteral("Ann!"));
+    pressRight();
+    EXPECT_EQ(questions.size(), 1u) << "refused for the document: not asked again";
+    EXPECT_TRUE(starts.names().empty());
+
+    // Saved again by whoever shares it: asked again, and this time allowed.
+    writeDocument("the plan as changed");
+    answers = {BoxAnswer::Yes};
+    pressRight();
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(starts.names(), std::vector<std::string>{"touch"});
+    EXPECT_EQ(messages(), "");
+    qputenv("XDG_CONFIG_HOME", previousConfig);
 }
 
 // A "run script" rule passes each entry's value to its script; the entry is shown when the script

@@ -16,6 +16,10 @@ public:
     virtual std::string InitStructures() = 0;
     // Runs the script DefaultScriptName of the script folder into DirectoryName.
     virtual void GenerateReport() = 0;
+    // The run was started by a document, not by the user: a program its tags would start is asked
+    // for first in the name of the document at `documentPath` (stored form; empty for one never
+    // saved). Set before GenerateReport; a run the user starts never asks.
+    virtual void AskBeforeProgramsOf(const std::string &documentPath) = 0;
 };
 
 struct ToolScriptServices {

@@ -119,7 +119,10 @@ void RunUserTool(int tool)
         RunExternalTool(host->findScriptFile(entry.Path), entry.Parameters);
 }
 
-void DoToolScript(const std::string &scriptName)
+namespace {
+
+// `askingDocument`: null for a script the user runs; otherwise the document that named it.
+void runToolScript(const std::string &scriptName, const std::string *askingDocument)
 {
     ToolHost *host = CurrentToolHost();
     std::unique_ptr<ToolScriptRun> run = CreateToolScriptRun();
@@ -151,6 +154,8 @@ void DoToolScript(const std::string &scriptName)
         }
 
         const std::string scriptFolder = run->InitStructures();
+        if (askingDocument)
+            run->AskBeforeProgramsOf(*askingDocument);
         options = host->scriptOptions();
         script = withoutExtension(script);
         const std::string scriptFile = scriptFolder + script + ".HS";
@@ -197,6 +202,18 @@ void DoToolScript(const std::string &scriptName)
     options.DefaultScriptName = saved.DefaultScriptName;
     host->setScriptOptions(options);
     host->writeOptions();
+}
+
+} // namespace
+
+void DoToolScript(const std::string &scriptName)
+{
+    runToolScript(scriptName, nullptr);
+}
+
+void DoDocumentToolScript(const std::string &script, const std::string &documentPath)
+{
+    runToolScript(script, &documentPath);
 }
 
 void SetDialogResultText(int modalResult)

@@ -22,6 +22,10 @@ void RunUserTool(int tool);
 // Runs the report script `script` (a name, with or without folder and extension) into the tool
 // report folder, borrowing the report options and putting them back afterwards.
 void DoToolScript(const std::string &script);
+// The same for a script that a document names (a requirement template's script choice): the
+// programs the script would start are asked for first in the name of `documentPath`, as the
+// document's own programs are.
+void DoDocumentToolScript(const std::string &script, const std::string &documentPath);
 
 // Sets DialogResultText from a dialog's modal result (other values leave it unchanged).
 void SetDialogResultText(int modalResult);

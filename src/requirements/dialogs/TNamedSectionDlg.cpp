@@ -562,7 +562,9 @@ void TNamedSectionDlg::RunScriptChoice(int row, const std::string &script)
     // The script reads the value with GETFIELD and answers with SETFIELD; what it leaves is the
     // cell's new value, even when it left it as it was.
     RequirementFieldText = platform::toCp1252(cell->text());
-    DoToolScript(script);
+    // The template, and so the script's name, comes with the requirement document, which may be
+    // anyone's: a program the script would start is asked for in the document's name.
+    DoDocumentToolScript(script, fRqtDoc.fFilename);
     fSettingCell = true;
     cell->setText(platform::fromCp1252(RequirementFieldText));
     fCellBefore[static_cast<std::size_t>(row)] = RequirementFieldText;

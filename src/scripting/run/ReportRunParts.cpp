@@ -6,6 +6,10 @@
 #include "app/options/AppOptions.h"
 #include "app/services/ToolScriptServices.h"
 #include "dictionary/model/TDictDoc.h"
+#include "platform/CodePage.h"
+#include "platform/FileNameText.h"
+#include "platform/LocalPath.h"
+#include "runtime/programs/DocumentPrograms.h"
 #include "runtime/dialogs/ProgressDlg.h"
 #include "scripting/output/DiagramPictures.h"
 #include "scripting/run/ReportRun.h"
@@ -37,6 +41,16 @@ public:
         fRun.GenerateReport();
         if (ownProgress)
             ClosePleaseWait();
+    }
+
+    void AskBeforeProgramsOf(const std::string &documentPath) override
+    {
+        const QString document = documentPath.empty() ? QString()
+                                                      : platform::localPath(platform::fileNameToQString(documentPath));
+        fRun.fProgramCheck = [document](const std::string &program, const std::string &argument) {
+            return MayDocumentStartProgram(document, ProgramCommandLine(platform::fromCp1252(program),
+                                                                        platform::fromCp1252(argument)));
+        };
     }
 
 private:

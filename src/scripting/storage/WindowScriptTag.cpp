@@ -6,6 +6,7 @@
 #include "scripting/ScriptTags.h"
 #include "scripting/TagTable.h"
 #include "scripting/storage/TimerDrivenMethod.h"
+#include "scripting/tags/AppAutomation.h"
 
 #include <memory>
 #include <string>
@@ -23,6 +24,9 @@ void RegisterWindowScriptTag(ScriptTagTable &t)
                   StopUnavailableTag(keyword, "window scripts (this program runs no dialog-tool timer)");
                   return;
               }
+              // Queued, it runs whenever a later command opens a dialog, whoever gave that command.
+              if (!MayDriveProgram(s, "the window script " + method))
+                  return;
               if (!s.fMethodOwner)
                   s.fMethodOwner = std::make_unique<ScriptMethodOwner>(s);
               // A full queue stops the run with its reason rather than lose a method silently.

@@ -55,6 +55,15 @@ void runPendingScript()
         FrameForm->DoTimerScript();
 }
 
+} // namespace
+
+bool MayDriveProgram(ScriptInterpreter &s, const std::string &what)
+{
+    return !s.fProgramCheck || s.fProgramCheck(platform::toCp1252(QCoreApplication::applicationFilePath()), what);
+}
+
+namespace {
+
 // The first field's value and the value of the rest, as most of these tags take them.
 bool twoValues(ScriptInterpreter &s, std::string &first, std::string &rest)
 {
@@ -211,7 +220,11 @@ void RegisterAppControlTags(ScriptTagTable &t)
         if (!twoValues(s, number, method))
             return;
         int command = 0;
-        if (!wholeNumberOrStop(k, number, command) || !queueWindowScript(s, k, method))
+        if (!wholeNumberOrStop(k, number, command))
+            return;
+        if (!MayDriveProgram(s, "menu command " + number + (method.empty() ? "" : " with the window script " + method)))
+            return;
+        if (!queueWindowScript(s, k, method))
             return;
         // With none pending, the oldest queued script (this one, or one queued before) is next.
         if (DialogToolTimer && PendingScriptName.empty())
@@ -222,7 +235,7 @@ void RegisterAppControlTags(ScriptTagTable &t)
     });
     t.Add(F::ApplicationControl, "APPRUNWINDOWSCRIPT", [](ScriptInterpreter &s, const std::string &, std::string &) {
         s.SkipLineBreak();
-        if (!DialogToolTimer)
+        if (!DialogToolTimer || !MayDriveProgram(s, "the next window script"))
             return;
         RunOnUserInterfaceThread([] {
             DialogToolTimer->Dequeue(PendingScriptName, PendingScriptOwner);
