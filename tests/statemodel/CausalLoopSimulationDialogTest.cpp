@@ -2,11 +2,13 @@
 // dictionary entries: what it collects, its variable controls, its settings kept in the document,
 // the script it writes, and Reset's refusal of files it must not delete.
 #include "AppTestSupport.h"
+#include "ToolTestHost.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TFrameForm.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
 #include "app/options/DataFile.h"
+#include "app/services/ToolScriptServices.h"
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/EntrySections.h"
@@ -281,6 +283,40 @@ TEST_F(CausalLoopSimulationDialogTest, IncrementCountIsLimitedAndTheBuildWritesI
     EXPECT_NE(script.find("%%SV\"IncrementCount = 3\"\r"), std::string::npos);
     EXPECT_NE(script.find("from causal loop diagram 'Tank.std'"), std::string::npos);
     EXPECT_EQ(script.find('\n'), std::string::npos);
+}
+
+// The script built from a model may have come with the model: it runs as a document's script, whose
+// programs are asked for first, never as one the user wrote.
+class RecordingSimulationRun : public ToolScriptRun {
+public:
+    RecordingSimulationRun(std::string folder, std::vector<std::string> &askedFor, int &runs)
+        : folder_(std::move(folder)), askedFor_(askedFor), runs_(runs)
+    {}
+    std::string InitStructures() override { return folder_; }
+    void GenerateReport() override { ++runs_; }
+    void AskBeforeProgramsOf(const std::string &documentPath) override { askedFor_.push_back(documentPath); }
+
+private:
+    std::string folder_;
+    std::vector<std::string> &askedFor_;
+    int &runs_;
+};
+
+TEST_F(CausalLoopSimulationDialogTest, TheBuiltScriptRunsAsADocumentsScriptThatAsksBeforePrograms)
+{
+    tankModel();
+    std::vector<std::string> askedFor;
+    int runs = 0;
+    ToolTestHost host;
+    host.projectFolder = folder.path().toStdString();
+    ToolScriptHooks.MakeToolScriptRun.Replace(
+        [&] { return std::make_unique<RecordingSimulationRun>(folder.path().toStdString() + "/", askedFor, runs); });
+    auto dialog = open();
+    dialog->BuildAndRunRadio->setChecked(true);
+    dialog->RunBtnClick();
+    ToolScriptHooks.MakeToolScriptRun.Unregister();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(askedFor, std::vector<std::string>{file("Simulation.hs")});
 }
 
 TEST_F(CausalLoopSimulationDialogTest, StoppedBuildKeepsThePreviousScript)

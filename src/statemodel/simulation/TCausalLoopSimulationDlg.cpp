@@ -534,7 +534,11 @@ void TCausalLoopSimulationDlg::RunBtnClick()
         ProgressDlg = new TProgressDlg;
         ProgressDlg->setWindowModality(Qt::ApplicationModal);
         ProgressDlg->show();
-        DoToolScript(fDirectoryName + kSimulationScriptName);
+        // The script is made from the model and its dictionary (their methods' scripts and the
+        // settings), which may come from someone else: a program it would start is asked for
+        // first, in the name of the script file, and asked again whenever what it holds changes.
+        const std::string script = fDirectoryName + kSimulationScriptName;
+        DoDocumentToolScript(script, script);
         ClosePleaseWait();
         FillDataFileLists();
     }
