@@ -4,8 +4,10 @@
 #include "help/storage/HelpFile.h"
 #include "help/storage/HelpPictureLoader.h"
 #include "help/utilities/HelpMessages.h"
+#include "help/utilities/HelpOptions.h"
 #include "help/window/THelpForm.h"
 #include "platform/CodePage.h"
+#include "runtime/dialogs/TFontDlg.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <QApplication>
@@ -14,10 +16,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QToolButton>
 #include <QScrollBar>
 #include <QTreeWidget>
 
@@ -28,10 +33,11 @@
 namespace helpdocumentwindowtest {
 
 // A document of three topics, the second nested under the first, and one picture for the loader.
-QString writeDocument(const QString &folder)
+QString writeDocument(const QString &folder, bool readOnly = false)
 {
     auto doc = std::make_unique<HelpDocument>();
     ResetHelpDocument(*doc);
+    doc->ReadOnly = readOnly;
     doc->FileName = folder + QStringLiteral("/Guide.tbnl");
     doc->TopicCount = 3;
     doc->TopicArray[1].Title = QStringLiteral("Welcome");
@@ -138,6 +144,68 @@ TEST(HelpDocumentWindow, ALongContentsEntryIsShownWholeWithASidewaysScroll)
     EXPECT_GE(tree->columnWidth(0), tree->fontMetrics().horizontalAdvance(item->text(0)))
         << "the entry is not cut with an ellipsis";
     EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0) << "the pane scrolls sideways to it";
+}
+
+// Types into a line edit as a reader does, key by key.
+void typeIntoEdit(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(edit, &press);
+    }
+}
+
+QByteArray fileBytesOf(const QString &path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+TEST(HelpDocumentWindow, TheFontChosenForAReadOnlyDocumentIsKeptForTheNextReadingAndItsFileIsLeftAlone)
+{
+    QTemporaryDir dir;
+    const QString file = writeDocument(dir.path(), true);
+    const QByteArray before = fileBytesOf(file);
+    const AppOptionsRecType saved = AppOptions;
+    AppOptions = FactoryHelpOptions();
+    ScriptedMessageBoxes boxes;
+    {
+        THelpForm form;
+        form.openDocument(file);
+        form.show();
+        auto *font = form.findChild<QToolButton *>(QStringLiteral("Font1Btn"));
+        ASSERT_NE(font, nullptr);
+        helptest::whenShown<TFontDlg>([](TFontDlg *dlg) {
+            typeIntoEdit(dlg->FontEdit, QStringLiteral("DejaVu Serif"));
+            typeIntoEdit(dlg->SizeEdit, QStringLiteral("14"));
+            dlg->accept();
+        });
+        font->click();
+        EXPECT_EQ(form.document().WindowsFont, "DejaVu Serif");
+        EXPECT_EQ(form.document().WindowsSize, 14);
+        form.close();
+    }
+    EXPECT_EQ(fileBytesOf(file), before) << "a ReadOnly document keeps its file as it is";
+
+    // The options go through their file, as from one run of the program to the next.
+    const QString options = dir.filePath(QStringLiteral("TobrinelRT.ini"));
+    ASSERT_TRUE(SaveHelpOptions(options));
+    AppOptions = FactoryHelpOptions();
+    ASSERT_TRUE(LoadHelpOptions(options));
+    {
+        THelpForm form;
+        form.openDocument(file);
+        EXPECT_EQ(form.document().WindowsFont, "DejaVu Serif") << "the reader's font comes back";
+        EXPECT_EQ(form.document().WindowsSize, 14);
+        auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("ContentsTreeView"));
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(tree->font().family(), QStringLiteral("DejaVu Serif"));
+        form.close();
+    }
+    EXPECT_EQ(fileBytesOf(file), before);
+    AppOptions = saved;
 }
 
 TEST(HelpDocumentWindow, ADocumentReadInPartOpensWithAMessage)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace helpoptionstest {
 
 struct OptionsFixture : ::testing::Test {
@@ -50,7 +52,11 @@ bool sameOptions(const AppOptionsRecType &a, const AppOptionsRecType &b)
            && a.ExcludePicture == b.ExcludePicture && a.FindTexts == b.FindTexts && a.FindCount == b.FindCount
            && a.ReplaceTexts == b.ReplaceTexts && a.ReplaceCount == b.ReplaceCount
            && a.WholeWordsOnly == b.WholeWordsOnly && a.SearchTitles == b.SearchTitles
-           && a.MakerWebAddress == b.MakerWebAddress;
+           && a.MakerWebAddress == b.MakerWebAddress
+           && std::equal(a.ReadingFonts.begin(), a.ReadingFonts.end(), b.ReadingFonts.begin(), b.ReadingFonts.end(),
+                         [](const HelpReadingFont &x, const HelpReadingFont &y) {
+                             return x.Document == y.Document && x.FontName == y.FontName && x.FontSize == y.FontSize;
+                         });
 }
 
 TEST(HelpOptionsFactory, DetectWindowsLineEndsAndEveryCheckButTheDeletingOnes)
@@ -88,6 +94,7 @@ TEST_F(OptionsFixture, EveryFieldSurvivesASaveAndALoad)
     set.WholeWordsOnly = 1;
     set.SearchTitles = 1;
     set.MakerWebAddress = "https://example.org/tobrinel";
+    set.ReadingFonts = {{"/opt/quorvane/Quorvane.tbnl", "DejaVu Serif", 14}, {"/srv/Caf\xe9 <Help>.tbnl", "Arial", 9}};
     AppOptions = set;
     ScriptedMessageBoxes boxes;
     ASSERT_TRUE(SaveHelpOptions(file));
@@ -210,6 +217,37 @@ TEST_F(OptionsFixture, FailedSaveIsReportedAndKeepsTheOldFile)
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_TRUE(BoxRequestText(boxes.last()).endsWith(file));
     EXPECT_EQ(fileBytes(), QByteArray("<TobrinelOptions></TobrinelOptions>"));
+}
+
+TEST_F(OptionsFixture, ReadingFontsKeepTheLatestOnePerDocumentAndDropDamagedEntries)
+{
+    AppOptionsRecType options = FactoryHelpOptions();
+    for (int k = 0; k < kKeptReadingFonts + 3; ++k)
+        KeepReadingFont(options, {"/help/" + std::to_string(k) + ".tbnl", "Arial", std::int16_t(8 + k % 5)});
+    KeepReadingFont(options, {"/help/22.tbnl", "DejaVu Serif", 14}); // chosen again: one entry, the latest
+    ASSERT_EQ(options.ReadingFonts.size(), std::size_t(kKeptReadingFonts));
+    EXPECT_EQ(options.ReadingFonts.front().Document, "/help/22.tbnl");
+    EXPECT_EQ(std::count_if(options.ReadingFonts.begin(), options.ReadingFonts.end(),
+                            [](const HelpReadingFont &f) { return f.Document == "/help/22.tbnl"; }),
+              1);
+    ASSERT_NE(FindReadingFont(options, "/help/22.tbnl"), nullptr);
+    EXPECT_EQ(FindReadingFont(options, "/help/22.tbnl")->FontName, "DejaVu Serif");
+    EXPECT_EQ(FindReadingFont(options, "/help/22.tbnl")->FontSize, 14);
+    EXPECT_EQ(FindReadingFont(options, "/help/0.tbnl"), nullptr) << "the oldest gave way";
+
+    // A hand-edited file: entries without a document, a name or a usable size are left out.
+    putFile("<TobrinelOptions>\r\n<ReadingFonts>\r\n"
+            "<Font><Document>/a.tbnl</Document><Name>Arial</Name><Size>12</Size></Font>\r\n"
+            "<Font><Document>/b.tbnl</Document><Name>Arial</Name><Size>twelve</Size></Font>\r\n"
+            "<Font><Document>/c.tbnl</Document><Size>12</Size></Font>\r\n"
+            "<Font><Name>Arial</Name><Size>12</Size></Font>\r\n"
+            "<Font><Document>/d.tbnl</Document><Name>Arial</Name><Size>0</Size></Font>\r\n"
+            "</ReadingFonts>\r\n</TobrinelOptions>\r\n");
+    ScriptedMessageBoxes boxes;
+    ASSERT_TRUE(LoadHelpOptions(file));
+    ASSERT_EQ(AppOptions.ReadingFonts.size(), 1u);
+    EXPECT_EQ(AppOptions.ReadingFonts[0].Document, "/a.tbnl");
+    EXPECT_EQ(AppOptions.ReadingFonts[0].FontSize, 12);
 }
 
 } // namespace helpoptionstest

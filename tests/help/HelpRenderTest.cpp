@@ -1,4 +1,5 @@
 #include "help/HelpTopicServices.h"
+#include "help/authoring/HelpSource.h"
 #include "help/markup/HelpTagProperties.h"
 #include "help/model/HelpDocument.h"
 #include "help/model/HelpViewState.h"
@@ -461,6 +462,84 @@ TEST(HelpRender, ScriptTagsAreNotBrokenAfterTheirPercentSigns)
             }
             EXPECT_EQ(joined, visible) << family << " at " << width;
         }
+    }
+}
+
+} // namespace helprendertest
+
+namespace helprendertest {
+
+// The leftmost column with ink in the rows from `top` to `bottom`, from `left` on; -1 for none.
+int firstInk(const QImage &picture, int top, int bottom, int left = 0)
+{
+    for (int x = std::max(0, left); x < picture.width(); ++x)
+        for (int y = std::max(0, top); y < std::min(bottom, picture.height()); ++y)
+            if (picture.pixelColor(x, y) != QColor(Qt::white))
+                return x;
+    return -1;
+}
+
+// The first column from `left` on without ink in the rows from `top` to `bottom`.
+int firstBlank(const QImage &picture, int top, int bottom, int left)
+{
+    for (int x = std::max(0, left); x < picture.width(); ++x) {
+        bool ink = false;
+        for (int y = std::max(0, top); y < std::min(bottom, picture.height()) && !ink; ++y)
+            ink = picture.pixelColor(x, y) != QColor(Qt::white);
+        if (!ink)
+            return x;
+    }
+    return picture.width();
+}
+
+TEST(HelpRender, WrappedBulletLinesStartUnderTheTextNotUnderTheBullet)
+{
+    // A bullet as the help sources write it; every word starts with the same letter, so every
+    // line's first ink is that letter's and the columns compare exactly.
+    QString words;
+    for (int k = 0; k < 40; ++k)
+        words += (k % 3 == 0 ? QStringLiteral("mmmmm") : QStringLiteral("mm")) + QLatin1Char(' ');
+    QStringList errors;
+    const QString body = HelpSourceBody(QStringLiteral("* ") + words.trimmed(), QStringLiteral("test"), errors);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    const struct Case {
+        const char *font;
+        int size;
+    } cases[] = {{"DejaVu Serif", 14}, {"Liberation Sans", 10}, {"DejaVu Sans", 12}, {"Liberation Serif", 20}};
+    for (const Case &c : cases) {
+        RenderFixture f;
+        f.fonts.base = QFont(QString::fromLatin1(c.font), c.size);
+        f.page.width = 420;
+        f.render(body);
+        const QImage picture = TopicPicture(f.page);
+        const int L = f.lineHeight();
+        const std::string name = std::string(c.font) + " " + std::to_string(c.size);
+        const int bullet = firstInk(picture, 0, L);
+        ASSERT_GE(bullet, 0) << name;
+        const int text = firstInk(picture, 0, L, firstBlank(picture, 0, L, bullet));
+        ASSERT_GT(text, bullet) << name;
+        int wrapped = 0;
+        for (int top = L; firstInk(picture, top, top + L) >= 0; top += L, ++wrapped)
+            EXPECT_EQ(firstInk(picture, top, top + L), text) << name << ": line " << wrapped + 2;
+        EXPECT_GE(wrapped, 2) << name << ": the item wraps";
+        EXPECT_FALSE(inkFrom(picture, f.page.width - 20)) << name << ": an indented line runs past the width";
+    }
+}
+
+TEST(HelpRender, OnlyAParagraphThatBeginsWithABulletAndAGapHangs)
+{
+    const struct Case {
+        const char16_t *paragraph;
+        int bulletEnd;
+    } cases[] = {
+        {u"  \u2022  text", 5},    {u"\u2022 text", 2}, {u"\t\u25E6\ttext", 3},
+        {u"\u2022text", 0},        {u"- text", 0},      {u"* text", 0},
+        {u"  \u2022  ", 0},        {u"a \u2022 b", 0},  {u"", 0},
+        {u"\u00B7 middle dot", 2},
+    };
+    for (const Case &c : cases) {
+        const QString paragraph = QString::fromUtf16(c.paragraph);
+        EXPECT_EQ(TopicBulletLength(paragraph), c.bulletEnd) << paragraph.toStdString();
     }
 }
 

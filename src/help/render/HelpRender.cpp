@@ -162,7 +162,7 @@ void replay(QPainter &canvas, const TopicPaintOp &op)
 // One pass of drawing a parsed topic on a canvas.
 class TopicDrawer {
 public:
-    TopicDrawer(TopicCanvas &canvas, int width, const ParsedTopic &parsed, const std::vector<QString> &lines,
+    TopicDrawer(TopicCanvas &canvas, int width, const ParsedTopic &parsed, const std::vector<TopicLine> &lines,
                 HelpDocument &doc, HelpViewState &view, HelpTopicServices &services, const TopicFonts &fonts)
         : m_canvas(canvas), m_width(width), m_tags(parsed.tags), m_lines(lines), m_doc(doc), m_view(view),
           m_services(services), m_fonts(fonts)
@@ -183,13 +183,13 @@ public:
             applyTag(0, 0, 0, pending);
         int total = 0;
         int gap = 0;
-        for (const QString &line : m_lines) {
-            m_x = kLeft;
-            if (!line.isEmpty()) {
+        for (const TopicLine &line : m_lines) {
+            m_x = kLeft + line.indent;
+            if (!line.text.isEmpty()) {
                 m_y += gap;
                 gap = 0;
                 drawLine(line, total);
-                total += static_cast<int>(line.size());
+                total += static_cast<int>(line.text.size());
             } else {
                 gap += m_lineHeight;
                 if (LinkRec *link = openLink())
@@ -244,12 +244,19 @@ private:
         m_x += metrics.horizontalAdvance(pending);
     }
 
-    void drawLine(const QString &line, int total)
+    void drawLine(const TopicLine &line, int total)
     {
         QString pending;
-        const int n = static_cast<int>(line.size());
+        const int n = static_cast<int>(line.text.size());
         for (int i = 1; i <= n; ++i) {
-            pending += line[i - 1];
+            pending += line.text[i - 1];
+            if (i == line.bulletEnd) {
+                // The text after a bullet starts where the paragraph's later lines start, to the
+                // pixel, however the bullet and its gap were drawn; a run starting there too.
+                drawPending(pending);
+                pending.clear();
+                m_x = kLeft + line.hangIndent;
+            }
             for (int twice = 0; twice < 2; ++twice) {
                 if (m_current < m_tags.size() && m_tags[m_current].Position <= total + i
                     && !isObjectTag(m_tags[m_current].Code))
@@ -662,7 +669,7 @@ private:
     TopicCanvas &m_canvas;
     int m_width;
     const std::vector<TagRec> &m_tags;
-    const std::vector<QString> &m_lines;
+    const std::vector<TopicLine> &m_lines;
     HelpDocument &m_doc;
     HelpViewState &m_view;
     HelpTopicServices &m_services;
@@ -709,9 +716,11 @@ qsizetype longestLayout = 0;
 // most `room`. Only the last line of a piece can reach past it (a word the piece cuts off, or the
 // piece's end): it is laid out again as the start of the next piece, so every other line breaks
 // where it would have. `formats` are the paragraph's runs, cut to each piece.
+// `laterWidth` is the width of the lines after the paragraph's first.
 std::vector<std::pair<qsizetype, qsizetype>> wrapInPieces(const QString &laid,
                                                           const QList<QTextLayout::FormatRange> &formats,
-                                                          const QFont &font, int width, std::size_t room)
+                                                          const QFont &font, int width, int laterWidth,
+                                                          std::size_t room)
 {
     std::vector<std::pair<qsizetype, qsizetype>> lines;
     QTextOption option;
@@ -747,7 +756,7 @@ std::vector<std::pair<qsizetype, qsizetype>> wrapInPieces(const QString &laid,
             QTextLine line = layout.createLine();
             if (!line.isValid())
                 break;
-            line.setLineWidth(std::max(1, width));
+            line.setLineWidth(std::max(1, start == 0 && found.empty() ? width : laterWidth));
             found.emplace_back(line.textStart(), line.textLength());
             if (lines.size() + found.size() > room)
                 break;
@@ -768,10 +777,39 @@ std::vector<std::pair<qsizetype, qsizetype>> wrapInPieces(const QString &laid,
 
 } // namespace
 
+int TopicBulletLength(const QString &paragraph)
+{
+    // The bullets a writer types or the help sources set; a hyphen or an asterisk may just as well
+    // begin a sentence.
+    static const QString bullets = QStringLiteral("\u2022\u25E6\u25AA\u25AB\u25CF\u25A0\u25A1\u2023\u2043\u00B7");
+    const qsizetype n = paragraph.size();
+    qsizetype k = 0;
+    while (k < n && (paragraph[k] == QLatin1Char(' ') || paragraph[k] == QLatin1Char('\t')))
+        ++k;
+    if (k >= n || !bullets.contains(paragraph[k]))
+        return 0;
+    ++k;
+    const qsizetype gap = k;
+    while (k < n && (paragraph[k] == QLatin1Char(' ') || paragraph[k] == QLatin1Char('\t')))
+        ++k;
+    if (k == gap || k >= n)
+        return 0; // a bullet needs a gap and some text after it
+    return static_cast<int>(k);
+}
+
 std::vector<QString> WrapTopicLines(const QString &visible, const QFont &font, int width,
                                     const std::vector<std::uint8_t> &styles)
 {
-    std::vector<QString> lines;
+    std::vector<QString> texts;
+    for (TopicLine &line : LayOutTopicLines(visible, font, width, styles))
+        texts.push_back(std::move(line.text));
+    return texts;
+}
+
+std::vector<TopicLine> LayOutTopicLines(const QString &visible, const QFont &font, int width,
+                                        const std::vector<std::uint8_t> &styles)
+{
+    std::vector<TopicLine> lines;
     QString text = visible;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -788,6 +826,23 @@ std::vector<QString> WrapTopicLines(const QString &visible, const QFont &font, i
             lines.emplace_back();
             continue;
         }
+        auto styleOf = [&](qsizetype k) {
+            const std::size_t at = first + static_cast<std::size_t>(k);
+            return at < styles.size() ? styles[at] : std::uint8_t(0);
+        };
+        // The bullet and its gap as they are drawn; a bullet reaching half across the page leaves
+        // too narrow a column under it, and the paragraph does not hang.
+        int bulletEnd = TopicBulletLength(paragraph);
+        int hangIndent = 0;
+        for (qsizetype k = 0; k < bulletEnd;) {
+            qsizetype end = k + 1;
+            while (end < bulletEnd && styleOf(end) == styleOf(k))
+                ++end;
+            hangIndent += QFontMetrics(StyledTopicFont(font, styleOf(k))).horizontalAdvance(paragraph.mid(k, end - k));
+            k = end;
+        }
+        if (hangIndent * 2 > width)
+            bulletEnd = hangIndent = 0;
         // Script tags such as "%%REPORTNAME" are one word to the reader, but the line-breaking
         // rules allow a break after each "%": a zero-width word joiner behind every "%" that
         // starts or sits in a word keeps it whole. `origin` leads back to the paragraph.
@@ -826,10 +881,19 @@ std::vector<QString> WrapTopicLines(const QString &visible, const QFont &font, i
             k = end;
         }
         const std::size_t room = static_cast<std::size_t>(kMaxLines) - lines.size();
-        for (const auto &[start, count] : wrapInPieces(laid, formats, font, width, room)) {
+        bool firstLine = true;
+        for (const auto &[start, count] : wrapInPieces(laid, formats, font, width, width - hangIndent, room)) {
             const int from = origin[static_cast<std::size_t>(start)];
             const int to = origin[static_cast<std::size_t>(start + count)];
-            lines.push_back(paragraph.mid(from, to - from));
+            TopicLine &line = lines.emplace_back();
+            line.text = paragraph.mid(from, to - from);
+            if (firstLine) {
+                line.bulletEnd = std::min(bulletEnd, static_cast<int>(line.text.size()));
+                line.hangIndent = hangIndent;
+            } else {
+                line.indent = hangIndent;
+            }
+            firstLine = false;
         }
     }
     return lines;
@@ -909,8 +973,8 @@ void drawPrepared(const QString &text, bool contentsPage, TopicPage &page, HelpD
         parsed = ParsedTopic{};
     }
     const int width = std::max(1, page.width);
-    const std::vector<QString> lines = WrapTopicLines(parsed.visible, fonts.base, width - 30,
-                                                      TopicRunStyles(parsed, doc));
+    const std::vector<TopicLine> lines = LayOutTopicLines(parsed.visible, fonts.base, width - 30,
+                                                          TopicRunStyles(parsed, doc));
 
     // The layout pass measures the topic and keeps what it paints; the page then paints the part
     // in view.

@@ -93,5 +93,22 @@ std::vector<std::uint8_t> TopicRunStyles(const ParsedTopic &parsed, const HelpDo
 // long paragraph is laid out a few thousand characters at a time, and only as far as the lines go.
 std::vector<QString> WrapTopicLines(const QString &visible, const QFont &font, int width,
                                     const std::vector<std::uint8_t> &styles = {});
+
+// One wrapped line of a topic and where its text starts. A paragraph that begins with a bullet
+// character and a gap ("  \u2022  text") hangs: its first line starts at the left edge, and its
+// text, after the bullet and the gap, starts `hangIndent` pixels in; the lines it wraps onto start
+// there too, under the text rather than under the bullet.
+struct TopicLine {
+    QString text;
+    int indent = 0;     // pixels right of the left edge at which the line starts
+    int bulletEnd = 0;  // a hanging paragraph's first line: the characters of its bullet and gap
+    int hangIndent = 0; // ... and where the text after them starts
+};
+// WrapTopicLines with each line's start: a hanging paragraph's later lines are `hangIndent`
+// narrower, so that they still end within `width`.
+std::vector<TopicLine> LayOutTopicLines(const QString &visible, const QFont &font, int width,
+                                        const std::vector<std::uint8_t> &styles = {});
+// The characters of the bullet and the gap that begin `paragraph`, or 0 when it does not hang.
+int TopicBulletLength(const QString &paragraph);
 // The most characters WrapTopicLines handed one text layout since the last call (tests).
 qsizetype TakeLongestTopicLayout();

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 
 AppOptionsRecType AppOptions = FactoryHelpOptions();
@@ -128,6 +129,13 @@ std::string HelpOptionsText(const AppOptionsRecType &options)
         for (int i = 0; i < count; ++i)
             list->CreateChildNodeNameValue("Text", (options.*(history.texts))[std::size_t(i)]);
     }
+    TXMLNode *fonts = root->CreateChildNodeNameValue("ReadingFonts", {});
+    for (const HelpReadingFont &font : options.ReadingFonts) {
+        TXMLNode *entry = fonts->CreateChildNodeNameValue("Font", {});
+        entry->CreateChildNodeNameValue("Document", font.Document);
+        entry->CreateChildNodeNameValue("Name", font.FontName);
+        entry->CreateChildNodeNameValue("Size", std::to_string(font.FontSize));
+    }
     return document.WriteXMLToText();
 }
 
@@ -172,8 +180,50 @@ bool ParseHelpOptions(std::string_view text, AppOptionsRecType &options)
         }
         read.*(history.count) = count;
     }
+    if (const TXMLNode *fonts = root->FindChild("ReadingFonts")) {
+        std::int32_t position = 0;
+        TXMLNode *child = nullptr;
+        while (read.ReadingFonts.size() < std::size_t(kKeptReadingFonts) && fonts->IterateChildren(position, child)) {
+            if (child->TagView() != "Font")
+                continue;
+            HelpReadingFont font;
+            if (const TXMLNode *node = child->FindChild("Document"))
+                font.Document = node->GetValue();
+            if (const TXMLNode *node = child->FindChild("Name"))
+                font.FontName = node->GetValue();
+            if (const TXMLNode *node = child->FindChild("Size")) {
+                int size = 0;
+                const std::string &text = node->GetValue();
+                const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+                if (error == std::errc() && end == text.data() + text.size() && size > 0 && size <= 999)
+                    font.FontSize = std::int16_t(size);
+            }
+            // An entry a hand edit left without its document, name or a size is dropped.
+            if (!font.Document.empty() && !font.FontName.empty() && font.FontSize > 0)
+                read.ReadingFonts.push_back(std::move(font));
+        }
+    }
     options = std::move(read);
     return true;
+}
+
+const HelpReadingFont *FindReadingFont(const AppOptionsRecType &options, const std::string &document)
+{
+    for (const HelpReadingFont &font : options.ReadingFonts)
+        if (font.Document == document)
+            return &font;
+    return nullptr;
+}
+
+void KeepReadingFont(AppOptionsRecType &options, const HelpReadingFont &font)
+{
+    std::vector<HelpReadingFont> &fonts = options.ReadingFonts;
+    fonts.erase(std::remove_if(fonts.begin(), fonts.end(),
+                               [&](const HelpReadingFont &kept) { return kept.Document == font.Document; }),
+                fonts.end());
+    fonts.insert(fonts.begin(), font);
+    if (fonts.size() > std::size_t(kKeptReadingFonts))
+        fonts.resize(std::size_t(kKeptReadingFonts));
 }
 
 bool LoadHelpOptions(const QString &path)

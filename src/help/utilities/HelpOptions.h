@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The help program's options record (its own; Quorvane's option file is never read). It lives for
 // the whole run and is kept between runs in the preferences file ("TobrinelRT.ini" in the per-user
@@ -41,6 +42,15 @@ enum HelpVerifySwitch : std::uint8_t {
 // Find & Replace keeps this many texts of each kind, newest first.
 inline constexpr int kHelpSearchHistory = 10;
 
+// The font a reader chose for a ReadOnly document, which keeps its file as it is: the document by
+// its path, the font's name and size. The options keep this many documents' fonts, latest first.
+struct HelpReadingFont {
+    std::string Document;
+    std::string FontName;
+    std::int16_t FontSize = 0;
+};
+inline constexpr int kKeptReadingFonts = 20;
+
 struct AppOptionsRecType {
     // The document opened when the program starts without one.
     std::string LastOpenedDocument;
@@ -62,6 +72,7 @@ struct AppOptionsRecType {
     std::uint8_t SearchTitles = 0;
     // The project's own web page, linked from the About box; empty: the maker's name as plain text.
     std::string MakerWebAddress;
+    std::vector<HelpReadingFont> ReadingFonts;
 };
 
 extern AppOptionsRecType AppOptions;
@@ -78,6 +89,11 @@ bool LoadHelpOptions(const QString &path = {});
 // Writes the options whole to `path` (the preferences file when empty) through a temporary file;
 // false, with a message, when the write failed (the old file is kept).
 bool SaveHelpOptions(const QString &path = {});
+
+// The reading font kept for the document at `document` (its path), or null.
+const HelpReadingFont *FindReadingFont(const AppOptionsRecType &options, const std::string &document);
+// Keeps `font` as the latest, in place of one kept for the same document.
+void KeepReadingFont(AppOptionsRecType &options, const HelpReadingFont &font);
 
 // The options as the text of the file, and back; false when the text is not a whole options file.
 std::string HelpOptionsText(const AppOptionsRecType &options);

@@ -416,6 +416,12 @@ bool THelpForm::OpenHelpFile(const QString &name, const std::string &topicID)
     m_document->FileName = file;
     m_documentPath = file;
     const HelpReadOutcome outcome = ReadHelpFile(*m_document);
+    if (m_document->ReadOnly) {
+        if (const HelpReadingFont *font = FindReadingFont(AppOptions, platform::toCp1252(file))) {
+            m_document->WindowsFont = font->FontName;
+            m_document->WindowsSize = font->FontSize;
+        }
+    }
     ReadParameterFile();
     ApplyDocumentFont();
     // The document decides how soon hints show: half a second, or in effect never.

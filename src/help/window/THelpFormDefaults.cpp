@@ -101,8 +101,13 @@ void THelpForm::FontBtnClick()
     const bool contentsActive = m_pageControl->currentIndex() != 1;
     redrawPage(!contentsActive);
     redrawPage(contentsActive);
-    // A ReadOnly document keeps its file as it is; the font holds for this reading.
-    if (!doc.ReadOnly && !doc.FileName.isEmpty())
+    // A ReadOnly document keeps its file as it is: the reader's font is kept with the program's
+    // options instead, and the document opens in it again.
+    if (doc.FileName.isEmpty())
+        return;
+    if (doc.ReadOnly)
+        KeepReadingFont(AppOptions, {platform::toCp1252(doc.FileName), doc.WindowsFont, doc.WindowsSize});
+    else
         writeSettings(*this);
 }
 
