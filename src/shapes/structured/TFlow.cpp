@@ -14,6 +14,8 @@
 #include "shapes/importlang/ImportWriter.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -24,6 +26,8 @@ constexpr std::int16_t kUnwrappedWidth = 1000;
 constexpr std::size_t kTextLinePiece = 225;
 constexpr std::size_t kMaxReportLine = 255;
 constexpr SystemColor kWhite = 0xFFFFFF;
+// Pixels between a slanting flow and the nearest corner of its name.
+constexpr long kNameGapFromLine = 4;
 
 enum FlowFlag : std::uint8_t {
     kVisibleNameBit = 0x01,
@@ -52,6 +56,35 @@ void reportTextLines(MessageNumber keyword, const std::string &text)
             line.resize(kMaxReportLine - LineSeparator.size());
         ReportAppend(line + LineSeparator);
     }
+}
+
+std::int16_t toCoordinate(long v)
+{
+    return static_cast<std::int16_t>(std::clamp<long>(v, INT16_MIN, INT16_MAX));
+}
+
+void PlaceNameBesideSlantingLine(const std::vector<SPoint> &points, bool loop, SRect &name)
+{
+    // A horizontal flow keeps its name above it; a loop and a bent flow keep theirs where it was.
+    if (loop || points.size() != 2 || points.front().Y == points.back().Y)
+        return;
+    const SPoint first = points.front();
+    const SPoint last = points.back();
+    const long middleX = first.X + (long(last.X) - first.X) / 2;
+    const long middleY = first.Y + (long(last.Y) - first.Y) / 2;
+    const long width = long(name.Right) - name.Left;
+    const long height = long(name.Bottom) - name.Top;
+    // Right of the middle, on the side the line leaves free there: above a line that falls to the
+    // right, below one that rises, level with the middle of an upright one.
+    const long left = middleX + kNameGapFromLine;
+    long top;
+    if (first.X == last.X)
+        top = middleY - height / 2;
+    else if ((long(last.X) - first.X > 0) == (long(last.Y) - first.Y > 0))
+        top = middleY - kNameGapFromLine - height;
+    else
+        top = middleY + kNameGapFromLine;
+    name = {toCoordinate(left), toCoordinate(top), toCoordinate(left + width), toCoordinate(top + height)};
 }
 
 } // namespace
@@ -111,6 +144,9 @@ void TFlow::CenterName()
 {
     fCenterRectOnLineOffset = 0;
     CenterRectOnLine(fTextRect);
+    // The offset grows only when the name was placed; a name the user put somewhere stays there.
+    if (fCenterRectOnLineOffset != 0)
+        PlaceNameBesideSlantingLine(Points(), fNode1ID != 0 && fNode1ID == fNode2ID, fTextRect);
     CalcExtent();
 }
 
