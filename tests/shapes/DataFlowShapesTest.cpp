@@ -610,6 +610,39 @@ TEST_F(DataFlowShapes, NewFlowNamesSitBesideTheLineNotAcrossIt)
     }
 }
 
+// A bent flow's new name goes beside its middle bend, clear of every segment, not across the bend.
+TEST_F(DataFlowShapes, NewNamesOfBentFlowsSitBesideTheMiddleBend)
+{
+    const std::vector<std::vector<SPoint>> lines = {
+        {{50, 100}, {200, 300}, {350, 100}},
+        {{50, 300}, {200, 100}, {350, 300}},
+        {{50, 100}, {200, 100}, {200, 300}},
+        {{350, 100}, {200, 100}, {200, 300}},
+        {{50, 50}, {200, 200}, {350, 350}, {500, 200}},
+        {{400, 300}, {200, 200}, {50, 250}},
+    };
+    for (const std::vector<SPoint> &points : lines) {
+        const SPoint bend = points[points.size() / 2];
+        SCOPED_TRACE(std::to_string(points.size()) + " points, bend " + std::to_string(bend.X) + ","
+                     + std::to_string(bend.Y));
+        auto f = make<TFlow>(kFlowType);
+        f->SetPoints(points);
+        f->fDisplayedFlow = "Order details";
+        f->fTextRect = {0, 0, 90, 28};
+        f->fFirstTime = true;
+        f->CenterName();
+        const SRect &placed = f->fTextRect;
+        EXPECT_EQ(placed.Right - placed.Left, 90);
+        EXPECT_EQ(placed.Bottom - placed.Top, 28);
+        for (std::size_t i = 0; i + 1 < points.size(); ++i)
+            EXPECT_FALSE(dataFlowSegmentTouches(points[i], points[i + 1], placed)) << "segment " << i;
+        const int awayX = std::max({0, placed.Left - bend.X, bend.X - placed.Right});
+        const int awayY = std::max({0, placed.Top - bend.Y, bend.Y - placed.Bottom});
+        EXPECT_LE(awayX, 12);
+        EXPECT_LE(awayY, 12);
+    }
+}
+
 TEST_F(DataFlowShapes, FlowHandlesNameMovesAndClones)
 {
     auto f = flow("");
