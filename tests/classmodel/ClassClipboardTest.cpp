@@ -9,8 +9,10 @@
 #include "classmodel/services/ERDCommandHooks.h"
 #include "classmodel/view/TERDView.h"
 #include "diagram/commands/PasteNaming.h"
+#include "diagram/model/DgmRec.h"
 #include "diagram/model/ShapeIterators.h"
 #include "runtime/records/IDList.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/draw/DrawingState.h"
@@ -20,6 +22,10 @@
 #include "shapes/common/TCaption.h"
 #include "shapes/nodes/TNode.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -212,4 +218,40 @@ TEST_F(ClassClipboardTest, ANewCaptionTakesTheDocumentsCaptionDefaults)
     EXPECT_EQ(caption->fSize, 18);
     EXPECT_EQ(caption->fJustification, -2);
     EXPECT_EQ(caption->fStyle, 1);
+}
+
+// Paste is offered where it can add something: class shapes or a picture on the clipboard, and a
+// diagram the user may change.
+TEST_F(ClassClipboardTest, PasteIsOfferedOnlyWithSomethingToPasteIntoAnEditableDiagram)
+{
+    QGuiApplication::clipboard()->clear();
+    QAction *pasteItem = frame->MenuItemForCommand(kPasteCmd);
+    ASSERT_NE(pasteItem, nullptr);
+    auto offered = [&] {
+        view->DoSetupMenus();
+        return pasteItem->isEnabled();
+    };
+    EXPECT_FALSE(offered()) << "nothing copied";
+
+    view->SelectShape(*add(kEntityType, "Order", SRect{100, 100, 200, 160}), true);
+    copySelection();
+    QGuiApplication::clipboard()->clear();
+    EXPECT_TRUE(offered()) << "a class copied";
+    DgmRec *diagram = view->CurrentDiagram();
+    ASSERT_NE(diagram, nullptr);
+    diagram->Locked = true;
+    EXPECT_FALSE(offered()) << "locked diagram";
+    diagram->Locked = false;
+    doc->Protected = true;
+    EXPECT_FALSE(offered()) << "protected document";
+    doc->Protected = false;
+    EXPECT_TRUE(offered());
+
+    DropPrivateClipboard();
+    EXPECT_FALSE(offered()) << "the copy dropped";
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(picture);
+    EXPECT_TRUE(offered()) << "a picture";
+    QGuiApplication::clipboard()->clear();
 }

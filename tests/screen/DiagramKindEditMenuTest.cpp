@@ -1,12 +1,15 @@
 // The Edit menu as each diagram kind's view sets it up: Cut, Copy and Clear follow the selection
-// and the protection in every kind (the class editor's only once they are wired), while
-// Organize and Collapse stay on in a protected document only where the kind keeps them there.
+// and the protection in every kind (the class editor's only once they are wired), Paste waits for
+// something to paste and a diagram that takes it, Organize (which moves every shape and cannot be
+// undone) is never offered in a protected document, and Collapse stays on there only where the kind
+// keeps it.
 
 #include "AppTestSupport.h"
 #include "DiagramKindsSupport.h"
 #include "diagram/DiagramFileSupport.h"
 
 #include "app/core/TFrameForm.h"
+#include "diagram/model/DgmRec.h"
 #include "classmodel/services/ERDCommandHooks.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/dialogs/InputState.h"
@@ -15,6 +18,9 @@
 #include "shapes/base/ShapeTypes.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -132,16 +138,16 @@ TEST_F(DiagramKindEditMenuTest, TheClassEditorsCutCopyAndClearWaitUntilTheyAreWi
         EXPECT_TRUE(enabled(number)) << number;
 }
 
-TEST_F(DiagramKindEditMenuTest, OrganizeAndCollapseStayOnInAProtectedDocumentOnlyWhereTheKindKeepsThem)
+TEST_F(DiagramKindEditMenuTest, OrganizeIsOffOnlyInAProtectedDocumentAndCollapseWhereTheKindSaysSo)
 {
     const struct {
         std::string kind;
         bool organize;
         bool collapse;
-    } cases[] = {{"task", true, true},
-                 {"state", true, true},
-                 {"object", true, true},
-                 {"data flow", true, true},
+    } cases[] = {{"task", false, true},
+                 {"state", false, true},
+                 {"object", false, true},
+                 {"data flow", false, true},
                  {"structure chart", false, false},
                  {"class", false, false},
                  {"screen", false, true}};
@@ -152,7 +158,41 @@ TEST_F(DiagramKindEditMenuTest, OrganizeAndCollapseStayOnInAProtectedDocumentOnl
         setUpMenus();
         EXPECT_EQ(enabled(kOrganize), c.organize) << c.kind;
         EXPECT_EQ(enabled(kCollapse), c.collapse) << c.kind;
+        doc->Protected = false;
+        setUpMenus();
+        EXPECT_TRUE(enabled(kOrganize)) << c.kind << " unprotected";
     }
+}
+
+// Paste adds shapes: with nothing on the clipboard no kind offers it, with a picture every kind
+// does, and none into a locked diagram or (but for the screen, whose paste rules are its own) a
+// protected document.
+TEST_F(DiagramKindEditMenuTest, PasteWaitsForSomethingToPasteAndADiagramThatTakesIt)
+{
+    wireClassEditCommands();
+    QClipboard &clipboard = *QGuiApplication::clipboard();
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    for (const KindUnderTest &kind : kinds()) {
+        SCOPED_TRACE(kind.name);
+        make(kind, false);
+        clipboard.clear();
+        setUpMenus();
+        EXPECT_FALSE(enabled(kPasteCmd)) << "nothing to paste";
+        clipboard.setImage(picture);
+        setUpMenus();
+        EXPECT_TRUE(enabled(kPasteCmd)) << "a picture";
+        view->CurrentDiagram()->Locked = true;
+        setUpMenus();
+        EXPECT_FALSE(enabled(kPasteCmd)) << "locked";
+        view->CurrentDiagram()->Locked = false;
+        if (kind.name != "screen") {
+            doc->Protected = true;
+            setUpMenus();
+            EXPECT_FALSE(enabled(kPasteCmd)) << "protected";
+        }
+    }
+    clipboard.clear();
 }
 
 } // namespace diagramkindeditmenutest

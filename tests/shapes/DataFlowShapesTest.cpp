@@ -549,6 +549,100 @@ TEST_F(DataFlowShapes, ReportOfANewFlow)
     EXPECT_EQ(second.find("DisplayedName"), std::string::npos);
 }
 
+// Whether a straight segment passes through (or touches) a rectangle, edges included.
+bool dataFlowSegmentTouches(SPoint a, SPoint b, const SRect &r)
+{
+    constexpr int steps = 4000;
+    for (int i = 0; i <= steps; ++i) {
+        const double x = a.X + (double(b.X) - a.X) * i / steps;
+        const double y = a.Y + (double(b.Y) - a.Y) * i / steps;
+        if (x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom)
+            return true;
+    }
+    return false;
+}
+
+// A new flow's name goes beside the line at its middle, whatever way the line runs: text laid over
+// the line is hard to read and hides which way the line goes.
+TEST_F(DataFlowShapes, NewFlowNamesSitBesideTheLineNotAcrossIt)
+{
+    struct Case {
+        const char *slope;
+        SPoint first, last;
+    };
+    const Case cases[] = {
+        {"level", {50, 200}, {350, 200}},
+        {"gently falling", {50, 200}, {350, 230}},
+        {"falling", {50, 100}, {350, 400}},
+        {"steeply falling", {200, 50}, {230, 400}},
+        {"upright", {200, 50}, {200, 400}},
+        {"upright, drawn upwards", {200, 400}, {200, 50}},
+        {"steeply rising", {230, 50}, {200, 400}},
+        {"rising", {50, 400}, {350, 100}},
+        {"gently rising", {50, 230}, {350, 200}},
+        {"falling, drawn leftwards", {350, 400}, {50, 100}},
+        {"rising, drawn leftwards", {350, 100}, {50, 400}},
+    };
+    for (const SRect name : {SRect{0, 0, 60, 14}, SRect{0, 0, 90, 42}}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.slope) + ", name " + std::to_string(name.Right) + " wide");
+            auto f = make<TFlow>(kFlowType);
+            f->SetPoints({c.first, c.last});
+            f->fDisplayedFlow = "Order details";
+            f->fTextRect = name;
+            f->fFirstTime = true;
+            f->CenterName();
+            const SRect &placed = f->fTextRect;
+            EXPECT_EQ(placed.Right - placed.Left, name.Right) << "the name keeps its size";
+            EXPECT_EQ(placed.Bottom - placed.Top, name.Bottom) << "the name keeps its size";
+            // A level flow keeps its name 10 pixels up, clear of it while the name is one line.
+            if (c.first.Y != c.last.Y || name.Bottom < 20) {
+                EXPECT_FALSE(dataFlowSegmentTouches(c.first, c.last, placed))
+                    << placed.Left << "," << placed.Top << " " << placed.Right << "," << placed.Bottom;
+            }
+            // Beside the middle, not somewhere along the line.
+            const SPoint middle{std::int16_t((c.first.X + c.last.X) / 2), std::int16_t((c.first.Y + c.last.Y) / 2)};
+            const int awayX = std::max({0, placed.Left - middle.X, middle.X - placed.Right});
+            const int awayY = std::max({0, placed.Top - middle.Y, middle.Y - placed.Bottom});
+            EXPECT_LE(awayX, 12);
+            EXPECT_LE(awayY, 12);
+        }
+    }
+}
+
+// A bent flow's new name goes beside its middle bend, clear of every segment, not across the bend.
+TEST_F(DataFlowShapes, NewNamesOfBentFlowsSitBesideTheMiddleBend)
+{
+    const std::vector<std::vector<SPoint>> lines = {
+        {{50, 100}, {200, 300}, {350, 100}},
+        {{50, 300}, {200, 100}, {350, 300}},
+        {{50, 100}, {200, 100}, {200, 300}},
+        {{350, 100}, {200, 100}, {200, 300}},
+        {{50, 50}, {200, 200}, {350, 350}, {500, 200}},
+        {{400, 300}, {200, 200}, {50, 250}},
+    };
+    for (const std::vector<SPoint> &points : lines) {
+        const SPoint bend = points[points.size() / 2];
+        SCOPED_TRACE(std::to_string(points.size()) + " points, bend " + std::to_string(bend.X) + ","
+                     + std::to_string(bend.Y));
+        auto f = make<TFlow>(kFlowType);
+        f->SetPoints(points);
+        f->fDisplayedFlow = "Order details";
+        f->fTextRect = {0, 0, 90, 28};
+        f->fFirstTime = true;
+        f->CenterName();
+        const SRect &placed = f->fTextRect;
+        EXPECT_EQ(placed.Right - placed.Left, 90);
+        EXPECT_EQ(placed.Bottom - placed.Top, 28);
+        for (std::size_t i = 0; i + 1 < points.size(); ++i)
+            EXPECT_FALSE(dataFlowSegmentTouches(points[i], points[i + 1], placed)) << "segment " << i;
+        const int awayX = std::max({0, placed.Left - bend.X, bend.X - placed.Right});
+        const int awayY = std::max({0, placed.Top - bend.Y, bend.Y - placed.Bottom});
+        EXPECT_LE(awayX, 12);
+        EXPECT_LE(awayY, 12);
+    }
+}
+
 TEST_F(DataFlowShapes, FlowHandlesNameMovesAndClones)
 {
     auto f = flow("");

@@ -9,6 +9,7 @@
 #include "app/clipboard/PrivateClipboard.h"
 #include "app/core/CommandNumbers.h"
 #include "app/core/TFrameForm.h"
+#include "app/printing/PrinterSetup.h"
 #include "diagram/commands/TGotoCommand.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
@@ -25,6 +26,7 @@
 #include "statemodel/window/TTableForm.h"
 #include "statemodel/window/TTableParameters.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBrush>
 #include <QComboBox>
@@ -558,6 +560,19 @@ TEST_F(TableCellCommandsTest, TableManagerListsTheTablesByNumberAndDeletesByPosi
     });
     cells().DoMenuCommand(2632);
     EXPECT_TRUE(opened);
+}
+
+// Print is offered in the table window only while there is a printer to print on.
+TEST_F(TableCellCommandsTest, PrintIsOfferedOnlyWhenThereIsAPrinter)
+{
+    QAction *print = frame->MenuItemForCommand(178);
+    ASSERT_NE(print, nullptr);
+    for (const bool printer : {false, true, false}) {
+        PrinterQuery kept = SetPrinterQuery([printer] { return printer; });
+        cells().DoSetupMenus();
+        EXPECT_EQ(print->isEnabled(), printer) << (printer ? "a printer" : "no printer");
+        SetPrinterQuery(std::move(kept));
+    }
 }
 
 } // namespace tablecellcommandstest

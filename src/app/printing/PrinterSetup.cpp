@@ -131,9 +131,28 @@ std::unique_ptr<platform::Printer> MakePrinterOrStandIn(platform::Printer::Print
     return std::make_unique<UnavailablePrinter>(platform::printingModuleError());
 }
 
+namespace {
+
+PrinterQuery &printerQuery()
+{
+    static PrinterQuery query;
+    return query;
+}
+
+} // namespace
+
 bool HasPrinter()
 {
+    if (const PrinterQuery &query = printerQuery())
+        return query();
     return SharedPrinter().isValid();
+}
+
+PrinterQuery SetPrinterQuery(PrinterQuery query)
+{
+    PrinterQuery previous = std::move(printerQuery());
+    printerQuery() = std::move(query);
+    return previous;
 }
 
 PrinterDialogHandler SetPrintDialogHandler(PrinterDialogHandler handler)

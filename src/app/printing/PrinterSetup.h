@@ -19,6 +19,10 @@ platform::Printer &SharedPrinter();
 std::unique_ptr<platform::Printer> MakePrinterOrStandIn(platform::Printer::PrinterMode mode);
 // False when there is nothing to print on.
 bool HasPrinter();
+// Puts another answer in place of the printer query HasPrinter asks (tests say "no printer" or "a
+// printer" with it); an empty one brings back the real query. Gives the one it replaced.
+using PrinterQuery = std::function<bool()>;
+PrinterQuery SetPrinterQuery(PrinterQuery query);
 
 // The print dialog; false when cancelled. Tests install a handler that answers.
 using PrinterDialogHandler = std::function<bool(platform::Printer &)>;

@@ -491,7 +491,8 @@ void TERDView::DoSetupMenus()
             item->setVisible(!name.empty());
         EnableCheckCommand(n, presentation, shown == 101 + i);
     }
-    EnableCommand(kPasteCmd, ERDViewCommandAvailable(kPasteCmd));
+    // Class diagrams and data models copy into one clipboard kind.
+    EnableCommand(kPasteCmd, ERDViewCommandAvailable(kPasteCmd) && PasteAvailable("MERD"));
     bool properties = false;
     bool presentationCommand = false;
     if (doc.SingleSelected && doc.SelectedShape) {

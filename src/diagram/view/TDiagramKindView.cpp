@@ -1,5 +1,6 @@
 #include "diagram/view/TDiagramKindView.h"
 
+#include "app/clipboard/ClipboardDocFiles.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
@@ -17,6 +18,7 @@
 #include "diagram/model/DgmRec.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
+#include "platform/Clipboard.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/MyException.h"
@@ -451,16 +453,29 @@ bool TDiagramKindView::SetupEditMenus(bool levelledEdits)
         EnableCommand(kClearCmd, any && !document.Protected && EditCommandAvailable(kClearCmd));
         if (levelledEdits) {
             EnableCommand(kCollapseCommand, true);
-            EnableCommand(kOrganize, true);
+            // Organize moves every shape and cannot be undone: not in a document the user may
+            // only read.
+            EnableCommand(kOrganize, !document.Protected);
             EnableCommand(kParentAttachments, current->ParentDiagramID != 0);
         }
     }
     EnableCommand(kCopyCmd, any && EditCommandAvailable(kCopyCmd));
     if (levelledEdits)
-        EnableCommand(kPasteCmd, editable);
+        EnableCommand(kPasteCmd, PasteAvailable(document.itsFileType));
     EnableCommand(kSizeAndLocationCmd, true);
     EnableCommand(kDefaultBackground, true);
     return editable;
+}
+
+bool TDiagramKindView::PasteAvailable(const std::string &clipboardType)
+{
+    const TMultiDoc &document = Doc();
+    const DgmRec *current = CurrentDiagram();
+    if (document.fReadOnly || document.Protected || !current || current->Locked)
+        return false;
+    // With Control held Paste first reads the kind's clipboard file, so the file counts too.
+    return (App && App->GetClipboard(clipboardType)) || platform::clipboardHasBitmap()
+           || (EventControlDown && ClipboardDocExists(document.itsFileType));
 }
 
 void TDiagramKindView::RunPropertiesCommand()

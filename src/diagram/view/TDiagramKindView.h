@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 class TCommand;
 class TDgmShape;
@@ -72,10 +73,14 @@ public:
 
     // The Edit menu's enabling every kind shares: Cut and Clear for a selection in an editable
     // diagram of an unprotected document, Copy for any selection, Size and Location and Default
-    // Background always. With `levelledEdits`, in an editable diagram also Collapse, Organize and,
-    // below a parent, Parent Attachments, and Paste there only. Answers whether the current
-    // diagram takes edits.
+    // Background always. With `levelledEdits`, in an editable diagram also Collapse, Organize (in an
+    // unprotected document) and, below a parent, Parent Attachments, and Paste as PasteAvailable
+    // says. Answers whether the current diagram takes edits.
     bool SetupEditMenus(bool levelledEdits);
+    // Whether Paste has somewhere to put shapes and something to put: an editable diagram of an
+    // unprotected document, and on the clipboard shapes copied in a document of `clipboardType`
+    // or a picture (with Control held, also the kind's saved clipboard file).
+    bool PasteAvailable(const std::string &clipboardType);
     // The start of every menu command of a kind's view: a line being drawn is finished first.
     // Then Cut, Copy, Paste and Clear make the kind's command for the selection (Cut and Clear
     // only once the user agreed to lose the child diagrams of what goes); false for other

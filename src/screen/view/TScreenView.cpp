@@ -339,10 +339,11 @@ void TScreenView::DoSetupMenus()
 {
     TMultiView::DoSetupMenus();
     TScreenDoc &doc = *fScreenDoc;
-    if (SetupEditMenus(false)) {
-        EnableCommand(kPasteCmd, ScreenPasteAvailable());
+    // Nothing is pasted into a locked diagram, whatever the clipboard holds.
+    const bool editable = SetupEditMenus(false);
+    EnableCommand(kPasteCmd, editable && ScreenPasteAvailable());
+    if (editable)
         EnableCommand(kCollapse, true);
-    }
     const bool browsing = doc.BrowseMode();
     for (const auto &[number, mode] :
          {std::pair{kShowTabNumber, 1}, std::pair{kShowSampleValue, 2}, std::pair{kShowFieldName, 3}}) {

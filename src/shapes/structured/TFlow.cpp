@@ -14,6 +14,10 @@
 #include "shapes/importlang/ImportWriter.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,6 +28,8 @@ constexpr std::int16_t kUnwrappedWidth = 1000;
 constexpr std::size_t kTextLinePiece = 225;
 constexpr std::size_t kMaxReportLine = 255;
 constexpr SystemColor kWhite = 0xFFFFFF;
+// Pixels between a slanting flow and the nearest corner of its name.
+constexpr long kNameGapFromLine = 4;
 
 enum FlowFlag : std::uint8_t {
     kVisibleNameBit = 0x01,
@@ -52,6 +58,76 @@ void reportTextLines(MessageNumber keyword, const std::string &text)
             line.resize(kMaxReportLine - LineSeparator.size());
         ReportAppend(line + LineSeparator);
     }
+}
+
+std::int16_t toCoordinate(long v)
+{
+    return static_cast<std::int16_t>(std::clamp<long>(v, INT16_MIN, INT16_MAX));
+}
+
+// Puts the name with its corner `kNameGapFromLine` off the bend in the first quarter around it
+// (right and up, right and down, left and up, left and down) that neither segment at the bend runs
+// into: a segment along an axis runs into none.
+void placeNameBesideBend(SPoint before, SPoint bend, SPoint after, SRect &name)
+{
+    const long width = long(name.Right) - name.Left;
+    const long height = long(name.Bottom) - name.Top;
+    auto runsInto = [bend](SPoint end, int right, int down) {
+        const long dx = long(end.X) - bend.X;
+        const long dy = long(end.Y) - bend.Y;
+        return dx != 0 && dy != 0 && (dx > 0) == (right > 0) && (dy > 0) == (down > 0);
+    };
+    for (const auto &[right, down] : {std::pair{1, -1}, std::pair{1, 1}, std::pair{-1, -1}, std::pair{-1, 1}}) {
+        if (runsInto(before, right, down) || runsInto(after, right, down))
+            continue;
+        const long left = right > 0 ? bend.X + kNameGapFromLine : bend.X - kNameGapFromLine - width;
+        const long top = down > 0 ? bend.Y + kNameGapFromLine : bend.Y - kNameGapFromLine - height;
+        name = {toCoordinate(left), toCoordinate(top), toCoordinate(left + width), toCoordinate(top + height)};
+        return;
+    }
+}
+
+// A name centred on a straight flow's middle, or on a bent flow's middle bend, lies across the
+// line; it goes beside it instead. A level straight flow keeps its name above it, a loop and a
+// smoothed flow keep theirs, and so does a name placed elsewhere (above a long level segment).
+void PlaceNameBesideSlantingLine(const std::vector<SPoint> &points, bool loop, bool smooth, SRect &name)
+{
+    if (loop || smooth || points.size() < 2)
+        return;
+    const long width = long(name.Right) - name.Left;
+    const long height = long(name.Bottom) - name.Top;
+    const long centreX = name.Left + width / 2;
+    const long centreY = name.Top + height / 2;
+    // A line whose ends are level has its name lifted 10 pixels off the anchor.
+    const long lift = points.front().Y == points.back().Y ? 10 : 0;
+    auto centredOn = [&](long x, long y) {
+        return std::labs(centreX - x) <= 1 && std::labs(centreY - (y - lift)) <= 1;
+    };
+    if (points.size() > 2) {
+        const std::size_t middle = points.size() / 2;
+        if (centredOn(points[middle].X, points[middle].Y))
+            placeNameBesideBend(points[middle - 1], points[middle], points[middle + 1], name);
+        return;
+    }
+    const SPoint first = points.front();
+    const SPoint last = points.back();
+    if (first.Y == last.Y)
+        return;
+    const long middleX = first.X + (long(last.X) - first.X) / 2;
+    const long middleY = first.Y + (long(last.Y) - first.Y) / 2;
+    if (!centredOn(middleX, middleY))
+        return;
+    // Right of the middle, on the side the line leaves free there: above a line that falls to the
+    // right, below one that rises, level with the middle of an upright one.
+    const long left = middleX + kNameGapFromLine;
+    long top;
+    if (first.X == last.X)
+        top = middleY - height / 2;
+    else if ((long(last.X) - first.X > 0) == (long(last.Y) - first.Y > 0))
+        top = middleY - kNameGapFromLine - height;
+    else
+        top = middleY + kNameGapFromLine;
+    name = {toCoordinate(left), toCoordinate(top), toCoordinate(left + width), toCoordinate(top + height)};
 }
 
 } // namespace
@@ -111,6 +187,9 @@ void TFlow::CenterName()
 {
     fCenterRectOnLineOffset = 0;
     CenterRectOnLine(fTextRect);
+    // The offset grows only when the name was placed; a name the user put somewhere stays there.
+    if (fCenterRectOnLineOffset != 0)
+        PlaceNameBesideSlantingLine(Points(), fNode1ID != 0 && fNode1ID == fNode2ID, fSmoothing, fTextRect);
     CalcExtent();
 }
 

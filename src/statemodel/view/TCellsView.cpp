@@ -436,7 +436,7 @@ void TCellsView::DoSetupMenus()
     std::int16_t type = 0;
     const bool names = GetCurrentCellEntryType(fStdDoc, type);
     EnableCommand(kApplyNamespace, true);
-    EnableCommand(kPrint, true);
+    EnableCommand(kPrint, HasPrinter());
     EnableCommand(kShowEntry, names && CurrentDictionary() && fStdDoc.ListedInDictionary && !fStdDoc.Protected);
     const bool rqt = DiagramWindowHooks.SelectedRequirementEntries.Available() && fStdDoc.ListedInRequirements;
     EnableCommand(kAddParentReference, rqt);

@@ -306,7 +306,7 @@ void TSCView::DoSetupMenus()
     TMultiView::DoSetupMenus();
     EnableCommand(kStructuredSelect, fSCDoc->SingleSelectionOfType(kModuleType));
     const bool editable = SetupEditMenus(false);
-    EnableCommand(kPasteCmd, !fSCDoc->Protected && editable);
+    EnableCommand(kPasteCmd, PasteAvailable(fSCDoc->itsFileType));
     const bool singleModule = fSCDoc->SingleSelectionOfType(kModuleType);
     EnableCommand(867, singleModule && !fSCDoc->Protected && editable);
     EnableCommand(861, singleModule);
