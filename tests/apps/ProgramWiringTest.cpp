@@ -333,8 +333,11 @@ TEST(ProgramWiring, NoSlotIsRegisteredTwice)
 // Xojo generators through the language table that the program fills.
 TEST(ProgramWiring, TheProgramFillsTheCodeGenerationLanguageTable)
 {
-    for (const std::int16_t language : {1, 2, 3, 4, 6, 8, 9, 10, 11, 13})
-        RegisterLanguageGenerator(language, nullptr);
+    ServiceReplacement emptied;
+    emptied.Replacing([] {
+        for (const std::int16_t language : {1, 2, 3, 4, 6, 8, 9, 10, 11, 13})
+            RegisterLanguageGenerator(language, nullptr);
+    });
     WiringCheckProgram program;
     for (const std::int16_t language : {1, 2, 3, 4, 6, 8, 9, 10, 11, 13})
         EXPECT_TRUE(LanguageGeneratorRegistered(language)) << language;

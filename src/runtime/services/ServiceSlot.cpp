@@ -83,3 +83,35 @@ void PutBackServiceTables()
     for (ServiceTableBase *table : tables())
         table->PutBack();
 }
+
+ServiceReplacement::ServiceReplacement(ServiceReplacement &&other) noexcept
+    : fPutBack(std::exchange(other.fPutBack, {}))
+{}
+
+ServiceReplacement &ServiceReplacement::operator=(ServiceReplacement &&other) noexcept
+{
+    if (this != &other) {
+        Restore();
+        fPutBack = std::exchange(other.fPutBack, {});
+    }
+    return *this;
+}
+
+ServiceReplacement::~ServiceReplacement()
+{
+    Restore();
+}
+
+void ServiceReplacement::Restore()
+{
+    // Taken out first: a put-back that registered again must not find itself in the list.
+    std::vector<std::function<void()>> putBack = std::exchange(fPutBack, {});
+    for (auto step = putBack.rbegin(); step != putBack.rend(); ++step)
+        (*step)();
+}
+
+ServiceReplacement *&ServiceReplacement::active()
+{
+    static ServiceReplacement *current = nullptr;
+    return current;
+}

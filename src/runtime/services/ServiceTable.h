@@ -3,18 +3,23 @@
 #include "runtime/services/ServiceSlot.h"
 
 #include <cstddef>
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 // A keyed registration table: what ServiceSlot is for one answer, this is for answers chosen by a
 // key (a command number, a shape type, a document kind, a language). It keeps the slot's rule: a
 // key takes one registration, a second one is refused and recorded with the slot refusals, so no
 // answer depends on the order in which the subsystems are wired. A test that puts a fake in place
-// of a registered answer says so with Replace().
+// of a registered answer says so with ReplaceFor() below, which puts the real answer back when the
+// test ends.
 //
 // Every table made is known to the list below, so that the wiring test can empty them all before
 // it wires the program and put them back afterwards.
@@ -41,6 +46,63 @@ void NoteRefusedServiceRegistration(const char *signature, const std::string &de
 void SetAsideServiceTables();
 void PutBackServiceTables();
 
+// Stand-ins a test puts in place of registered answers, and the way back. While Replacing() runs a
+// registration, a table lets it replace what the key holds (or, for an unregistration, remove it)
+// and remembers what was there; the destructor puts every remembered answer back, newest first, so
+// a test leaves the tables as it found them whatever order the tests run in.
+class ServiceReplacement {
+public:
+    ServiceReplacement() = default;
+    ServiceReplacement(ServiceReplacement &&other) noexcept;
+    ServiceReplacement &operator=(ServiceReplacement &&other) noexcept;
+    ServiceReplacement(const ServiceReplacement &) = delete;
+    ServiceReplacement &operator=(const ServiceReplacement &) = delete;
+    ~ServiceReplacement();
+
+    // Runs `registration` (a call of a Register... or Unregister... function) so that what it
+    // registers replaces the registered answer instead of being refused.
+    template <typename Registration>
+    ServiceReplacement &Replacing(Registration &&registration)
+    {
+        ServiceReplacement *const outer = std::exchange(active(), this);
+        try {
+            std::forward<Registration>(registration)();
+        } catch (...) {
+            active() = outer;
+            throw;
+        }
+        active() = outer;
+        return *this;
+    }
+    // Replaces `key`'s answer through `registerFn` (e.g. RegisterDiagramCommand).
+    template <typename Register, typename Key, typename Value>
+    ServiceReplacement &Replace(Register &&registerFn, const Key &key, Value &&value)
+    {
+        return Replacing([&] { registerFn(key, std::forward<Value>(value)); });
+    }
+    // Puts the remembered answers back now, newest first.
+    void Restore();
+
+    // The replacement a registration is made under, or null: the tables' side of Replacing().
+    static ServiceReplacement *Current() { return active(); }
+    void Remember(std::function<void()> putBack) { fPutBack.push_back(std::move(putBack)); }
+
+private:
+    static ServiceReplacement *&active();
+
+    std::vector<std::function<void()>> fPutBack;
+};
+
+// A test's stand-in for the answer `registerFn` registers under `key`, put back when the result goes:
+//     const auto fake = ReplaceFor(RegisterDiagramCommand, 534, [](TMultiView &, ...) { ... });
+template <typename Register, typename Key, typename Value>
+[[nodiscard]] ServiceReplacement ReplaceFor(Register &&registerFn, const Key &key, Value &&value)
+{
+    ServiceReplacement replacement;
+    replacement.Replace(std::forward<Register>(registerFn), key, std::forward<Value>(value));
+    return replacement;
+}
+
 template <typename Key, typename Value>
 class ServiceTable final : public ServiceTableBase {
 public:
@@ -50,6 +112,10 @@ public:
     // one already. An empty value registers nothing.
     bool Register(const Key &key, Value value)
     {
+        if (ServiceReplacement *replacement = ServiceReplacement::Current()) {
+            replaceUnder(*replacement, key, present(value) ? std::optional<Value>(std::move(value)) : std::nullopt);
+            return true;
+        }
         if (!present(value))
             return false;
         auto [at, added] = fEntries.try_emplace(key, std::move(value));
@@ -72,7 +138,13 @@ public:
             fEntries.emplace(key, std::move(value));
         return previous;
     }
-    void Unregister(const Key &key) { fEntries.erase(key); }
+    void Unregister(const Key &key)
+    {
+        if (ServiceReplacement *replacement = ServiceReplacement::Current())
+            replaceUnder(*replacement, key, std::nullopt);
+        else
+            fEntries.erase(key);
+    }
 
     // The registered value, or null.
     const Value *Find(const Key &key) const
@@ -103,6 +175,23 @@ public:
     }
 
 private:
+    // Puts `value` (or nothing) under `key` and gives back what was there.
+    std::optional<Value> exchange(const Key &key, std::optional<Value> value)
+    {
+        std::optional<Value> previous;
+        if (auto found = fEntries.find(key); found != fEntries.end()) {
+            previous = std::move(found->second);
+            fEntries.erase(found);
+        }
+        if (value)
+            fEntries.emplace(key, std::move(*value));
+        return previous;
+    }
+    void replaceUnder(ServiceReplacement &replacement, const Key &key, std::optional<Value> value)
+    {
+        auto previous = std::make_shared<std::optional<Value>>(exchange(key, std::move(value)));
+        replacement.Remember([this, key, previous] { exchange(key, std::move(*previous)); });
+    }
     static bool present(const Value &value)
     {
         if constexpr (std::is_constructible_v<bool, const Value &>)
