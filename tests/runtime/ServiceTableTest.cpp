@@ -56,8 +56,7 @@ TEST_F(ServiceTableTest, ASecondRegistrationOfAKeyIsRefusedAndRecordedWithTheKey
     EXPECT_EQ(AnswerFor(7), 1);
     EXPECT_EQ(AnswerFor(8), 3);
     ASSERT_EQ(RefusedServiceRegistrations().size(), 1u);
-    EXPECT_NE(RefusedServiceRegistrations()[0].find("key 7"), std::string::npos)
-        << RefusedServiceRegistrations()[0];
+    EXPECT_NE(RefusedServiceRegistrations()[0].find("key 7"), std::string::npos) << RefusedServiceRegistrations()[0];
 }
 
 // A test's stand-in replaces the registered answer, is refused nothing, and the real answer (or
@@ -74,8 +73,8 @@ TEST_F(ServiceTableTest, AStandInReplacesTheAnswerAndPutsItBackWhenItGoes)
     const Case cases[] = {
         {"a stand-in over a registered answer",
          [](ServiceReplacement &r) { r.Replace(RegisterAnswer, 7, [] { return 10; }); }, 10, -1},
-        {"a stand-in under a key that had none", [](ServiceReplacement &r) { r.Replace(RegisterAnswer, 9, [] { return 90; }); },
-         1, 90},
+        {"a stand-in under a key that had none",
+         [](ServiceReplacement &r) { r.Replace(RegisterAnswer, 9, [] { return 90; }); }, 1, 90},
         {"an unregistration", [](ServiceReplacement &r) { r.Replacing([] { UnregisterAnswer(7); }); }, -1, -1},
         {"an empty registration", [](ServiceReplacement &r) { r.Replace(RegisterAnswer, 7, Answer()); }, -1, -1},
         {"two stand-ins for one key",
