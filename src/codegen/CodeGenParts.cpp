@@ -19,7 +19,6 @@
 
 void RegisterCodeGenParts()
 {
-    // Each generator family adds its registration here as it arrives.
     RegisterCppGenerator();
     RegisterPascalGenerator();
     RegisterFortranBasicGenerators();
@@ -32,7 +31,6 @@ void RegisterCodeGenParts()
     RegisterClassModelCodeGeneration();
     DictionaryCommandHooks.CustomizeCodeGeneration.Register(CustomizeCodeGeneration);
     RegisterCodeWindowParts();
-    // After the code windows: browse documents are code documents with lists of their own.
     RegisterBrowseWindow();
     RegisterInheritanceWindow();
     RegisterFindEntry();

@@ -9,6 +9,7 @@
 #include "app/services/DiagramDocumentApi.h"
 #include "platform/CodePage.h"
 #include "support/TestSupport.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,7 +82,7 @@ protected:
         for (auto [window, kind] :
              {std::pair{DocumentWindowKind::ProcessModel, "MDFD"}, std::pair{DocumentWindowKind::DataModel, "MERD"}}) {
             const std::string type = kind;
-            RegisterDocumentWindowKind(window, [this, type](QWidget *) {
+            fakes.Replace(RegisterDocumentWindowKind, window, [this, type](QWidget *) {
                 auto *made = new TDocumentWindow;
                 auto document = std::make_unique<ModelDocument>(type);
                 auto view = std::make_unique<TView>(document.get(), made->Image());
@@ -91,7 +92,7 @@ protected:
             });
         }
         for (std::int16_t kind : {DocumentKind::ProcessModel, DocumentKind::DataModel})
-            RegisterDocumentKind(kind, [](TDocument *, std::int16_t) {
+            fakes.Replace(RegisterDocumentKind, kind, [](TDocument *, std::int16_t) {
                 return std::unique_ptr<TDocument>(std::make_unique<ModelDocument>("MDFD"));
             });
         apptest::Diagram.ReadyHiddenModel.Replace(
@@ -124,10 +125,7 @@ protected:
         DropPrivateClipboard();
         for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
             delete sub;
-        for (auto kind : {DocumentWindowKind::ProcessModel, DocumentWindowKind::DataModel})
-            UnregisterDocumentWindowKind(kind);
-        for (std::int16_t kind : {DocumentKind::ProcessModel, DocumentKind::DataModel})
-            UnregisterDocumentKind(kind);
+        fakes.Restore();
         AppOptions.reset();
         FrameFixture::TearDown();
         if (keptConfig.isNull())
@@ -163,6 +161,7 @@ protected:
     std::vector<std::string> copiedKeys;
     std::vector<CommandNumber> commands;
     int copies = 0;
+    ServiceReplacement fakes;
 };
 
 TEST_F(ClipboardFiles, CopiedShapesSurviveInTheKindsFileAndComeBackWithTheirDiagram)

@@ -12,6 +12,7 @@
 #include "platform/CodePage.h"
 #include "runtime/files/Folders.h"
 #include "runtime/xml/XMLNode.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -84,7 +85,7 @@ protected:
         CreateAppOptions();
         InstallDocumentCommands();
         RegisterDocumentFileCommands();
-        RegisterDocumentWindowKind(DocumentWindowKind::ProcessModel, [this](QWidget *) {
+        fakes.Replace(RegisterDocumentWindowKind, DocumentWindowKind::ProcessModel, [this](QWidget *) {
             ++windowsMade;
             return new XMLModelWindow("MDFD");
         });
@@ -94,9 +95,7 @@ protected:
     {
         for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
             delete sub;
-        UnregisterDocumentWindowKind(DocumentWindowKind::ProcessModel);
-        UnregisterDocumentWindowKind(DocumentWindowKind::Dictionary);
-        UnregisterDocumentKind(DocumentKind::ProcessModel);
+        fakes.Restore();
         LastDialogFolder.clear();
         ResetDocumentSlots();
         AppOptions.reset();
@@ -127,6 +126,8 @@ protected:
     }
     QTemporaryDir dir;
     int windowsMade = 0;
+    // The window and document kinds the tests stand in for, put back by TearDown().
+    ServiceReplacement fakes;
 };
 
 std::string messages(const BoxRecorder &boxes)
@@ -198,10 +199,11 @@ TEST_F(DocumentFromXML, DictionariesAndRequirementsNeedAFreePlace)
 {
     BoxRecorder boxes;
     int dictionaryWindows = 0;
-    RegisterDocumentWindowKind(DocumentWindowKind::Dictionary, [&dictionaryWindows](QWidget *) -> TDocumentWindow * {
-        ++dictionaryWindows;
-        return nullptr;
-    });
+    fakes.Replace(RegisterDocumentWindowKind, DocumentWindowKind::Dictionary,
+                  [&dictionaryWindows](QWidget *) -> TDocumentWindow * {
+                      ++dictionaryWindows;
+                      return nullptr;
+                  });
     const auto open = FillDictionarySlots();
     DocumentsFromXMLFile(write("dd.xml", "<Documents><DDDocument/><TRQDocument/></Documents>"));
     EXPECT_EQ(dictionaryWindows, 1) << "only the requirement document found a place";
@@ -244,7 +246,7 @@ TEST_F(DocumentFromXML, TheCommandImportsTheCheckedFilesAndNamesTheLastDocumentO
     EXPECT_TRUE(boxes.seen.empty()) << messages(boxes);
 
     // The saved document reads back as a model of its kind.
-    RegisterDocumentKind(DocumentKind::ProcessModel, [](TDocument *, std::int16_t) {
+    fakes.Replace(RegisterDocumentKind, DocumentKind::ProcessModel, [](TDocument *, std::int16_t) {
         auto document = std::make_unique<XMLModelDocument>("MDFD");
         document->IDocument();
         return document;
@@ -331,7 +333,7 @@ TEST_F(DocumentFromXML, InvisibleModelsAreReadOnlyWindowlessAndNotOpenDocuments)
     EXPECT_EQ(frame->OpenInvisibleReadonlyModel(folder() + "/missing.dfd"), nullptr);
     EXPECT_NE(messages(boxes).find("TDFDDoc"), std::string::npos) << "an unregistered kind says so";
 
-    RegisterDocumentKind(DocumentKind::ProcessModel, [](TDocument *, std::int16_t) {
+    fakes.Replace(RegisterDocumentKind, DocumentKind::ProcessModel, [](TDocument *, std::int16_t) {
         auto document = std::make_unique<XMLModelDocument>("MDFD");
         document->IDocument();
         return document;

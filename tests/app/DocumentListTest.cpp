@@ -5,6 +5,7 @@
 #include "app/documents/TCodeDoc.h"
 #include "app/services/DiagramDocumentApi.h"
 #include "runtime/files/TypedBlock.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <map>
 
@@ -91,7 +92,8 @@ TEST_F(DocumentList, ClipboardKindsGetTheirSourceAndStayOutOfTheList)
 {
     TDocument *source = open("MSTD", "/a/b.STD");
     TDocument *seen = nullptr;
-    RegisterDocumentKind(1040, [&seen](TDocument *from, std::int16_t) {
+    ServiceReplacement clipboardKind;
+    clipboardKind.Replace(RegisterDocumentKind, 1040, [&seen](TDocument *from, std::int16_t) {
         seen = from;
         auto copy = std::make_unique<TDocument>("MSTD");
         copy->fForClipboard = true;
@@ -99,7 +101,7 @@ TEST_F(DocumentList, ClipboardKindsGetTheirSourceAndStayOutOfTheList)
         return copy;
     });
     auto copy = App->DoMakeDocument(source, 1040);
-    UnregisterDocumentKind(1040);
+    clipboardKind.Restore();
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(seen, source);
     EXPECT_EQ(App->fDocumentList.size(), 1u);

@@ -19,6 +19,7 @@
 #include "runtime/files/TypedBlock.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/services/ExternalToolServices.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -55,8 +56,6 @@ protected:
             delete sub;
         SetFileDialogHandler(nullptr);
         ExternalToolHooks.OpenInsideEditor.Unregister();
-        for (auto kind : {DocumentWindowKind::DataModel, DocumentWindowKind::Dictionary})
-            UnregisterDocumentWindowKind(kind);
         ResetDocumentSlots();
         AppOptions.reset();
         FrameFixture::TearDown();
@@ -253,10 +252,11 @@ TEST_F(FrameDocuments, OpenRoutesByExtensionAndByReferencedType)
 {
     BoxRecorder boxes;
     std::vector<std::string> made;
-    RegisterDocumentWindowKind(DocumentWindowKind::DataModel, [&made](QWidget *) -> TDocumentWindow * {
-        made.push_back("model");
-        return nullptr;
-    });
+    const auto models = ReplaceFor(RegisterDocumentWindowKind, DocumentWindowKind::DataModel,
+                                   [&made](QWidget *) -> TDocumentWindow * {
+                                       made.push_back("model");
+                                       return nullptr;
+                                   });
     std::vector<std::pair<InsideEditorKind, std::string>> inside;
     ExternalToolHooks.OpenInsideEditor.Replace([&inside](InsideEditorKind kind, const std::string &file, bool) {
         inside.push_back({kind, file});
@@ -339,10 +339,11 @@ TEST_F(FrameDocuments, AnEleventhDictionaryIsRefusedWith195)
 {
     BoxRecorder boxes;
     int made = 0;
-    RegisterDocumentWindowKind(DocumentWindowKind::Dictionary, [&made](QWidget *) -> TDocumentWindow * {
-        ++made;
-        return nullptr;
-    });
+    const auto dictionaries = ReplaceFor(RegisterDocumentWindowKind, DocumentWindowKind::Dictionary,
+                                         [&made](QWidget *) -> TDocumentWindow * {
+                                             ++made;
+                                             return nullptr;
+                                         });
     const auto open = FillDictionarySlots();
     frame->NewChild("NewDDCmd");
     EXPECT_EQ(made, 0);

@@ -17,6 +17,7 @@
 #include "statemodel/document/TSTDDoc.h"
 #include "structured/dfd/TDFDDoc.h"
 #include "structured/sc/TSCDoc.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <QAction>
 #include <QApplication>
@@ -147,8 +148,10 @@ TEST(DiagramKindDocuments, EachKindRunsItsOwnReportNumbersAndNoOthers)
     TemporaryProgramHome home;
     std::unique_ptr<TFrameForm> frame = StartWiredProgram();
     auto ran = std::make_shared<std::vector<CommandNumber>>();
+    ServiceReplacement reports;
     for (CommandNumber n : kAllReports)
-        RegisterDiagramReportCommand(n, [ran](TMultiDoc &, CommandNumber number) { ran->push_back(number); });
+        reports.Replace(RegisterDiagramReportCommand, n,
+                        [ran](TMultiDoc &, CommandNumber number) { ran->push_back(number); });
     for (const KindReports &kind : kinds()) {
         SCOPED_TRACE(kind.newCommand);
         TMultiDoc *document = openNewDiagram(*frame, kind.newCommand);
@@ -160,7 +163,7 @@ TEST(DiagramKindDocuments, EachKindRunsItsOwnReportNumbersAndNoOthers)
                 << n;
         }
     }
-    ResetDiagramReportCommands();
+    reports.Restore();
     CloseWiredProgram(frame);
 }
 
@@ -168,8 +171,9 @@ TEST(DiagramKindDocuments, ListedItemsWaitForTheDictionaryAndSayWhy)
 {
     TemporaryProgramHome home;
     std::unique_ptr<TFrameForm> frame = StartWiredProgram();
+    ServiceReplacement reports;
     for (CommandNumber n : kAllReports)
-        RegisterDiagramReportCommand(n, [](TMultiDoc &, CommandNumber) {});
+        reports.Replace(RegisterDiagramReportCommand, n, [](TMultiDoc &, CommandNumber) {});
     for (const KindReports &kind : kinds()) {
         SCOPED_TRACE(kind.newCommand);
         TMultiDoc *document = openNewDiagram(*frame, kind.newCommand);
@@ -196,7 +200,7 @@ TEST(DiagramKindDocuments, ListedItemsWaitForTheDictionaryAndSayWhy)
             EXPECT_EQ(requirements->isEnabled(), listed);
         }
     }
-    ResetDiagramReportCommands();
+    reports.Restore();
     CloseWiredProgram(frame);
 }
 

@@ -25,6 +25,7 @@
 #include "app/services/RequirementServices.h"
 #include "app/services/ScriptingServices.h"
 #include "app/services/ShapeServices.h"
+#include "runtime/services/ServiceTable.h"
 #include "app/services/TeamServices.h"
 #include "app/services/ToolScriptServices.h"
 #include "app/services/ToolWindowServices.h"
@@ -246,6 +247,7 @@ public:
     {
         for (HookObject &hooks : fHooks)
             hooks.unregisterAll();
+        SetAsideServiceTables();
         ClearRefusedServiceRegistrations();
         apptest::ResetFramework();
         AppOptions.reset();
@@ -270,10 +272,11 @@ public:
         AppOptions.reset();
         for (HookObject &hooks : fHooks)
             hooks.restore();
+        PutBackServiceTables();
     }
 
     std::vector<HookObject> fHooks = programHooks();
-    // What the wiring registered over a registration made before it.
+    // What the wiring registered over a registration made before it, in a slot or a keyed table.
     std::vector<std::string> refused;
     TemporaryProgramHome home;
     std::unique_ptr<TFrameForm> frame;
@@ -317,8 +320,8 @@ TEST(ProgramWiring, EveryHookSlotIsRegisteredButThoseOfUnbuiltSubsystems)
         EXPECT_TRUE(seen.count(slot)) << slot << " (answered by " << answer << ") is no slot of the program";
 }
 
-// A slot takes one registration: no part of the program registers over another's, so no answer
-// depends on the order in which the parts are wired.
+// A slot, or a key of a registration table, takes one registration: no part of the program
+// registers over another's, so no answer depends on the order in which the parts are wired.
 TEST(ProgramWiring, NoSlotIsRegisteredTwice)
 {
     WiringCheckProgram program;
@@ -330,8 +333,11 @@ TEST(ProgramWiring, NoSlotIsRegisteredTwice)
 // Xojo generators through the language table that the program fills.
 TEST(ProgramWiring, TheProgramFillsTheCodeGenerationLanguageTable)
 {
-    for (const std::int16_t language : {1, 2, 3, 4, 6, 8, 9, 10, 11, 13})
-        RegisterLanguageGenerator(language, nullptr);
+    ServiceReplacement emptied;
+    emptied.Replacing([] {
+        for (const std::int16_t language : {1, 2, 3, 4, 6, 8, 9, 10, 11, 13})
+            RegisterLanguageGenerator(language, nullptr);
+    });
     WiringCheckProgram program;
     for (const std::int16_t language : {1, 2, 3, 4, 6, 8, 9, 10, 11, 13})
         EXPECT_TRUE(LanguageGeneratorRegistered(language)) << language;

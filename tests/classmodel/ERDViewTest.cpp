@@ -17,6 +17,7 @@
 #include "runtime/records/IDList.h"
 #include "runtime/records/NameList.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
+#include "runtime/services/ServiceTable.h"
 
 using namespace classmodeltest;
 
@@ -148,7 +149,8 @@ TEST_F(ERDViewTest, RelationNameHitsOnlyWhenNotConfined)
 TEST_F(ERDViewTest, ManualResizeOfAnAutosizedClassSays2511AndTheWayThatWorks)
 {
     make("CLAS");
-    RegisterERDViewCommand(893, [](TERDView &, CommandNumber, bool) { return std::unique_ptr<TCommand>(); });
+    const auto presentation = ReplaceFor(RegisterERDViewCommand, 893,
+                                         [](TERDView &, CommandNumber, bool) { return std::unique_ptr<TCommand>(); });
     TEntity *entity = addClass("Order", SRect{100, 100, 200, 160});
     ASSERT_NE(entity, nullptr);
     view->SelectShape(*entity, true);

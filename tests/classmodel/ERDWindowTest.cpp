@@ -27,6 +27,7 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/classes/TConnection.h"
 #include "shapes/classes/TEntity.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -257,7 +258,8 @@ TEST_F(ERDWindowTest, DocumentCommandsOfOtherPartsAreOffUntilRegistered)
     ASSERT_NE(form, nullptr);
     // Document Defaults is registered with the class model parts; taken away, it stands for any
     // command another part has not registered yet.
-    UnregisterERDDocumentCommand(854);
+    ServiceReplacement documentDefaults;
+    documentDefaults.Replacing([] { UnregisterERDDocumentCommand(854); });
     frame->MenuClick();
     EXPECT_FALSE(enabled(854));
     // The diagram reports are always offered in class and data models; until their part is
@@ -266,7 +268,7 @@ TEST_F(ERDWindowTest, DocumentCommandsOfOtherPartsAreOffUntilRegistered)
     EXPECT_TRUE(enabled(526));
     EXPECT_TRUE(enabled(533));
     int ran = 0;
-    RegisterERDDocumentCommand(854, [&ran](TERDDoc &, CommandNumber) { ++ran; });
+    documentDefaults.Replace(RegisterERDDocumentCommand, 854, [&ran](TERDDoc &, CommandNumber) { ++ran; });
     frame->MenuClick();
     EXPECT_TRUE(enabled(854));
     form->ERDDocument()->DoMenuCommand(854);
@@ -357,11 +359,12 @@ TEST_F(ERDWindowTest, TableOfContentsDoubleClickOpensTheObjectsProperties)
         left = std::int16_t(left + 200);
     }
     std::vector<const TDgmShape *> opened;
-    RegisterERDViewCommand(855, [&opened](TERDView &v, CommandNumber, bool) -> std::unique_ptr<TCommand> {
-        const TMultiDoc &d = *v.MultiDoc;
-        opened.push_back(d.SingleSelected ? d.SelectedShape : nullptr);
-        return nullptr;
-    });
+    const auto properties = ReplaceFor(RegisterERDViewCommand, 855,
+                                       [&opened](TERDView &v, CommandNumber, bool) -> std::unique_ptr<TCommand> {
+                                           const TMultiDoc &d = *v.MultiDoc;
+                                           opened.push_back(d.SingleSelected ? d.SelectedShape : nullptr);
+                                           return nullptr;
+                                       });
     frame->MenuClick();
 
     TPackageList &contents = form->PackageList();
@@ -391,7 +394,6 @@ TEST_F(ERDWindowTest, TableOfContentsDoubleClickOpensTheObjectsProperties)
     EXPECT_EQ(opened.size(), 1u) << "no Properties for a name of several objects";
     ASSERT_EQ(boxes->seen.size(), 1u);
     EXPECT_NE(boxes->seen[0].text.find("Multiple diagram objects have this name."), std::string::npos);
-    UnregisterERDViewCommand(855);
 }
 
 } // namespace
@@ -412,7 +414,7 @@ TEST_F(ERDWindowTest, ClassUnitCodeNeedsANamespaceThatGeneratesCode)
     dictionary.fNamespaces[1].Name = "Sales";
     dictionary.fDefaults.NumberOfCodeFolders = 1;
     RegisterDictionaryLinkParts();
-    RegisterERDDocumentCommand(546, [](TERDDoc &, CommandNumber) {});
+    const auto generateTable = ReplaceFor(RegisterERDDocumentCommand, 546, [](TERDDoc &, CommandNumber) {});
     const std::int16_t keptLanguage = CurrentLanguage;
     CurrentLanguage = 1;
     std::unique_ptr<TDgmShape> shape = form->ERDView()->CreateShape(kEntityType);
@@ -431,7 +433,6 @@ TEST_F(ERDWindowTest, ClassUnitCodeNeedsANamespaceThatGeneratesCode)
         EXPECT_EQ(enabled(546), generate);
     }
     CurrentLanguage = keptLanguage;
-    UnregisterERDDocumentCommand(546);
     ReleaseDocumentSlot(&dictionary);
 }
 
@@ -449,7 +450,7 @@ TEST_F(ERDWindowTest, BatchCodeIsOfferedForTheLanguagesWithABatchDialog)
     dictionary.DocumentReferencesChanged();
     ASSERT_TRUE(dictionary.InitDocRef());
     RegisterDictionaryLinkParts();
-    RegisterERDDocumentCommand(542, [](TERDDoc &, CommandNumber) {});
+    const auto generateCode = ReplaceFor(RegisterERDDocumentCommand, 542, [](TERDDoc &, CommandNumber) {});
     const std::int16_t keptLanguage = CurrentLanguage;
     struct Case {
         std::int16_t language;
@@ -462,7 +463,6 @@ TEST_F(ERDWindowTest, BatchCodeIsOfferedForTheLanguagesWithABatchDialog)
         EXPECT_EQ(enabled(542), c.offered);
     }
     CurrentLanguage = keptLanguage;
-    UnregisterERDDocumentCommand(542);
     ReleaseDocumentSlot(&dictionary);
 }
 

@@ -11,12 +11,15 @@
 #include "codegen/browse/TBrowseDoc.h"
 #include "codegen/browse/TBrowseForm.h"
 #include "codegen/browse/TNameEntry.h"
+#include "codegen/codewindows/CodeWindowParts.h"
 #include "dictionary/files/CodeWindowBinding.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/view/TDictView.h"
 #include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"
+#include "runtime/services/ServiceSlot.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <QApplication>
 #include <QFile>
@@ -38,6 +41,33 @@ namespace browse_window_test {
 using Names = std::vector<std::string>;
 
 // --- Rows of the member lists -----------------------------------------------------------------------
+
+// A browse document is made by the browse window's parts whichever of the code window parts and
+// the browse parts is wired first: neither registers over the other.
+TEST(BrowseKind, IsTheBrowseDocumentInEitherWiringOrder)
+{
+    for (const bool browseFirst : {false, true}) {
+        SCOPED_TRACE(browseFirst ? "browse parts first" : "code window parts first");
+        SetAsideServiceTables();
+        ClearRefusedServiceRegistrations();
+        if (browseFirst) {
+            RegisterBrowseWindow();
+            RegisterCodeWindowParts();
+        } else {
+            RegisterCodeWindowParts();
+            RegisterBrowseWindow();
+        }
+        const DocumentMaker maker = DocumentKindMaker(DocumentKind::Browse);
+        const std::unique_ptr<TDocument> document = maker ? maker(nullptr, DocumentKind::Browse) : nullptr;
+        const bool madeByBrowseParts = dynamic_cast<TBrowseDoc *>(document.get()) != nullptr;
+        const std::vector<std::string> refused = RefusedServiceRegistrations();
+        PutBackServiceTables();
+        ClearRefusedServiceRegistrations();
+        EXPECT_TRUE(madeByBrowseParts);
+        for (const std::string &entry : refused)
+            EXPECT_EQ(entry.find("ServiceTable"), std::string::npos) << entry;
+    }
+}
 
 TEST(BrowseRows, ClicksFindTheirRowIncludingTheTopSixPixels)
 {

@@ -2,6 +2,7 @@
 
 #include "codegen/cpp/CppGenerator.h"
 #include "dictionary/model/EntrySections.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <deque>
 
@@ -261,7 +262,8 @@ TEST_F(CodeOutput, LanguagesWithoutAGenerator)
     }
     EXPECT_TRUE(boxes.seen.empty());
     // A language built later says so once per run.
-    RegisterLanguageGenerator(codelanguage::Java, nullptr);
+    ServiceReplacement java;
+    java.Replace(RegisterLanguageGenerator, codelanguage::Java, nullptr);
     CurrentLanguage = codelanguage::Java;
     EXPECT_EQ(generate("Account", kClassDeclaration), "");
     EXPECT_EQ(generate("Account", kClassDeclaration), "");
@@ -272,14 +274,14 @@ TEST_F(CodeOutput, LanguagesWithoutAGenerator)
     EXPECT_EQ(boxes.seen.size(), 2u);
     // A registered generator is called with what the caller gave.
     std::vector<std::string> calls;
-    RegisterLanguageGenerator(codelanguage::Java, [&calls](const LanguageRequest &r) {
+    java.Replace(RegisterLanguageGenerator, codelanguage::Java, [&calls](const LanguageRequest &r) {
         calls.push_back(r.FileName + "|" + r.FilePath + "|" + std::to_string(r.Fragment) + "|"
                         + std::to_string(r.SQLValue1) + std::to_string(r.SQLValue2));
         r.Output += "\tx\r";
     });
     CharBlock out = "\tkept\r";
     GenerateEntryCode(doc, "account", 8, 3, 4, "/a/b/A.java", out);
-    RegisterLanguageGenerator(codelanguage::Java, nullptr);
+    java.Restore();
     EXPECT_EQ(calls, std::vector<std::string>{"A.java|/a/b/A.java|8|34"});
     // Only what the call wrote has its tabs made blanks.
     EXPECT_EQ(out, "\tkept\r  x\r");

@@ -14,6 +14,7 @@
 #include "runtime/files/ByteOrder.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <QApplication>
 
@@ -94,7 +95,8 @@ TEST_F(ViewColours, NewShapesTakeTheLineColourOfTheirRole)
 TEST_F(ViewColours, FillsFollowTheBackgroundTableOnEveryRedraw)
 {
     make("MDFD");
-    RegisterShapeSubKind(9, [](const TDgmShape &shape) { return std::int16_t(shape.fCounter); });
+    const auto subKinds = ReplaceFor(RegisterShapeSubKind, 9,
+                                     [](const TDgmShape &shape) { return std::int16_t(shape.fCounter); });
     TDgmShape *data = addBase(9, SRect{10, 10, 50, 50});
     TDgmShape *control = addBase(9, SRect{60, 10, 100, 50});
     control->fCounter = 1; // the test's stand-in for a control process
@@ -106,7 +108,6 @@ TEST_F(ViewColours, FillsFollowTheBackgroundTableOnEveryRedraw)
     view->ForceRedraw();
     EXPECT_EQ(data->fBkgdColor, stored(10, 200, 10));
     EXPECT_EQ(control->fBkgdColor, white);
-    UnregisterShapeSubKind(9);
 }
 
 // Drawing --------------------------------------------------------------------------------------------
@@ -633,7 +634,7 @@ TEST_F(ViewEditing, OrganizerMembershipHidesOtherPanels)
         facts.shownPanel = shape.fSequenceNumber;
         return facts;
     };
-    RegisterShapeViewRules(28, table);
+    const auto organizerRules = ReplaceFor(RegisterShapeViewRules, 28, table);
     TDgmShape *organizer = addBase(28, SRect{0, 0, 300, 300});
     organizer->fCounter = 2;        // organizer type
     organizer->fSequenceNumber = 1; // panel shown
@@ -662,7 +663,6 @@ TEST_F(ViewEditing, OrganizerMembershipHidesOtherPanels)
     organizer->fInvisible = true;
     view->CheckOrganizerMembership();
     EXPECT_TRUE(onShown->fParentOrganizerPanelInvisible);
-    UnregisterShapeViewRules(28);
 }
 
 TEST_F(ViewDrawing, TheDocumentsTitleBlockIsDrawnAndRecorded)
@@ -713,7 +713,8 @@ TEST_F(ViewSelection, ShapeListHelpers)
     EXPECT_EQ(copy->At(1)->Typ, 26);
     EXPECT_EQ(copy->At(0)->fExtentRect, list.At(0)->fExtentRect);
 
-    RegisterShapeSubKind(17, [](const TDgmShape &shape) { return shape.fCounter; });
+    ServiceReplacement relationships;
+    relationships.Replace(RegisterShapeSubKind, 17, [](const TDgmShape &shape) { return shape.fCounter; });
     auto structure = std::make_unique<TDgmShape>();
     structure->Typ = 17;
     for (std::int16_t relationship = 0; relationship <= 22; ++relationship) {
@@ -723,7 +724,7 @@ TEST_F(ViewSelection, ShapeListHelpers)
                                || relationship == 19;
         EXPECT_EQ(IsHierarchyStructure(*structure), hierarchy) << relationship;
     }
-    UnregisterShapeSubKind(17);
+    relationships.Restore();
     EXPECT_FALSE(IsHierarchyStructure(*text));
 }
 

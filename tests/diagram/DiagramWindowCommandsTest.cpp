@@ -25,6 +25,7 @@
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/dialogs/InputState.h"
 #include "shapes/lines/TLine.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -209,12 +210,12 @@ TEST_F(WindowFixture, DiagramImportIsBuiltInAndARegisteredHandlerTakesPrecedence
     EXPECT_EQ(asked, 1) << "the import asks for its options first";
     SetDiagramImportDialogRunner(nullptr);
     int runs = 0;
-    RegisterDiagramCommand(534, [&](TMultiView &, CommandNumber, std::int32_t) { return ++runs, true; });
+    const auto import = ReplaceFor(RegisterDiagramCommand, 534,
+                                   [&](TMultiView &, CommandNumber, std::int32_t) { return ++runs, true; });
     EXPECT_TRUE(enabled(534));
     form->Dispatch(534);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(asked, 1);
-    UnregisterDiagramCommand(534);
 }
 
 TEST_F(WindowFixture, MenuColoursPostARecolourCommand)
@@ -374,7 +375,8 @@ TEST_F(WindowFixture, CreateCancelledLeavesNothing)
     TDiagramForm *form = open();
     TMultiDoc &d = *form->MultiDocument();
     bool complete = false;
-    RegisterDiagramCommand(860, [&](TMultiView &, CommandNumber, std::int32_t) { return complete; });
+    const auto create = ReplaceFor(RegisterDiagramCommand, 860,
+                                   [&](TMultiView &, CommandNumber, std::int32_t) { return complete; });
     form->Dispatch(350);
     EXPECT_EQ(d.CountDiagrams(), 1);
     EXPECT_EQ(d.CurrentLevel, 1);

@@ -9,6 +9,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileOps.h"
 #include "runtime/files/BinaryStream.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <QFile>
 #include <QWidget>
@@ -220,7 +221,7 @@ TEST_F(DictDocLifeCycle, PrintingAndUnbuiltCommandsSaySo)
     }
     // A registered command runs instead.
     int ran = 0;
-    RegisterDictionaryMenuCommand(402, [&ran](TDictDoc &) { ++ran; });
+    const auto listRequirements = ReplaceFor(RegisterDictionaryMenuCommand, 402, [&ran](TDictDoc &) { ++ran; });
     boxes.clear();
     doc->DoMenuCommand(402);
     EXPECT_EQ(ran, 1);

@@ -8,6 +8,7 @@
 #include "dictionary/storage/DictionaryBlocks.h"
 #include "dictionary/storage/NewDictionaryDefaults.h"
 #include "support/TestSupport.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <QFile>
 
@@ -71,13 +72,12 @@ protected:
     void SetUp() override
     {
         DocumentFixture::SetUp();
-        RegisterDocumentKind(DocumentKind::Dictionary, MakeDataDictionary);
-        RegisterDocumentKind(DocumentKind::TeamDictionary, MakeDataDictionary);
+        kinds.Replace(RegisterDocumentKind, DocumentKind::Dictionary, MakeDataDictionary);
+        kinds.Replace(RegisterDocumentKind, DocumentKind::TeamDictionary, MakeDataDictionary);
     }
     void TearDown() override
     {
-        UnregisterDocumentKind(DocumentKind::Dictionary);
-        UnregisterDocumentKind(DocumentKind::TeamDictionary);
+        kinds.Restore();
         DocumentFixture::TearDown();
     }
 
@@ -125,6 +125,8 @@ protected:
         doc->fSQLDrops[49].MatchKeywords = "CREATE GADGET";
         return doc;
     }
+
+    ServiceReplacement kinds;
 };
 
 TEST_F(DictionaryFile, ANewEmptyDictionaryHasItsBlocksAtTheirOffsets)

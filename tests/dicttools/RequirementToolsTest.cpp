@@ -6,6 +6,7 @@
 #include "app/documents/DocumentFactory.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "dicttools/rqttools/RequirementReferenceLines.h"
+#include "runtime/services/ServiceTable.h"
 
 namespace requirementtoolstest {
 
@@ -18,13 +19,14 @@ protected:
     void SetUp() override
     {
         DictWindowFixture::SetUp();
-        RegisterDocumentKind(DocumentKind::Requirement, [](TDocument *, std::int16_t) -> std::unique_ptr<TDocument> {
-            return std::make_unique<TDictDoc>("MRQT");
-        });
+        kinds.Replace(RegisterDocumentKind, DocumentKind::Requirement,
+                      [](TDocument *, std::int16_t) -> std::unique_ptr<TDocument> {
+                          return std::make_unique<TDictDoc>("MRQT");
+                      });
     }
     void TearDown() override
     {
-        UnregisterDocumentKind(DocumentKind::Requirement);
+        kinds.Restore();
         DictToolsWindowHooks().AskAddReference.Unregister();
         DictToolsWindowHooks().AskEntryName.Unregister();
         DictToolsWindowHooks().AskRequirementDefinition.Unregister();
@@ -44,6 +46,8 @@ protected:
         window.DictDocument()->EntryEditPending = true;
         DoEntryCommand(*window.DictDocument(), kEntrySaveCommand);
     }
+
+    ServiceReplacement kinds;
 };
 
 TEST_F(RequirementToolsTest, TheReferenceLineOfEachTarget)

@@ -5,6 +5,7 @@
 
 #include "app/core/TFrameForm.h"
 #include "diagram/services/DiagramReportCommands.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <QAction>
 
@@ -39,7 +40,8 @@ protected:
 // objects: it is offered only for a document a dictionary lists.
 TEST_F(ObjectMenusTest, InterfaceSpecificationsNeedsTheDocumentListedInADictionary)
 {
-    RegisterDiagramReportCommand(501, [](TMultiDoc &, CommandNumber) {});
+    const auto interfaceSpecifications = ReplaceFor(RegisterDiagramReportCommand, 501,
+                                                    [](TMultiDoc &, CommandNumber) {});
     frame->show();
     for (const bool listed : {false, true}) {
         doc->ListedInDictionary = listed;

@@ -27,7 +27,7 @@ protected:
         dictionary.SetNewDocumentDefaults();
         dictionary.fDocumentReferences.push_back({"Flow.dfd", "MDFD"});
         dictionary.DocumentReferencesChanged();
-        RegisterTextReportRoutine(kMerge, RunMerge);
+        reportRoutines.Replace(RegisterTextReportRoutine, kMerge, RunMerge);
     }
     void TearDown() override
     {

@@ -9,6 +9,7 @@
 #include "runtime/dialogs/ProgressDlg.h"
 #include "reports/text/ReportWalk.h"
 #include "runtime/text/ReportBuffer.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ class DictVerifyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterTextReportRoutine(kVerifyDictionary, RunVerifyDictionary);
+        reportRoutines.Replace(RegisterTextReportRoutine, kVerifyDictionary, RunVerifyDictionary);
         SetVerifyDictionaryAsker([this](bool &toDisk, bool &selectUnused) {
             ++asked;
             toDisk = false;
@@ -93,6 +94,7 @@ protected:
     bool selectUnusedAnswer = false;
     int asked = 0;
     bool done = false;
+    ServiceReplacement reportRoutines;
 };
 
 TEST_F(DictVerifyTest, UndefinedCompositionNameIsOneLineAndUsedEntriesAreNotUnused)

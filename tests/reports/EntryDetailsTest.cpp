@@ -15,6 +15,7 @@
 #include "runtime/records/ExchangeSort.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/ReportBuffer.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -137,7 +138,7 @@ protected:
         });
         SetEntryDetailsTestSeams([this] { return std::make_unique<RecordingProgress>(progress); },
                                  [this] { return std::make_unique<FakeScripts>(scripts); });
-        RegisterTextReportRoutine(kEntryDetails, DoListEntryFieldsSections);
+        reportRoutines.Replace(RegisterTextReportRoutine, kEntryDetails, DoListEntryFieldsSections);
         FreeReportBuffer();
         ListToDisk = false;
         AppendTextToReport = false;
@@ -205,6 +206,7 @@ protected:
     ScriptLog scripts;
     std::vector<std::string> boxes;
     bool done = false;
+    ServiceReplacement reportRoutines;
 };
 
 TEST_F(EntryDetailsTest, DefinitionsGiveFieldsSectionsAndTheirListsOnce)

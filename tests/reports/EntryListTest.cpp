@@ -8,6 +8,7 @@
 #include "requirements/model/TRqtDoc.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/ReportBuffer.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +35,8 @@ class EntryListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterTextReportRoutine(kListEntries, DoListEntries);
-        RegisterTextReportRoutine(kListRequirements, DoListEntries);
+        reportRoutines.Replace(RegisterTextReportRoutine, kListEntries, DoListEntries);
+        reportRoutines.Replace(RegisterTextReportRoutine, kListRequirements, DoListEntries);
         SetListEntriesAsker([this](TDictDoc &) { return answer; });
         SetMessageBoxHandler([this](const BoxRequest &request) {
             boxes.push_back(request);
@@ -72,6 +73,7 @@ protected:
     bool answer = true;
     bool done = false;
     std::vector<BoxRequest> boxes;
+    ServiceReplacement reportRoutines;
 };
 
 TEST_F(EntryListTest, RangesSelectionAndAllPickTheirEntries)

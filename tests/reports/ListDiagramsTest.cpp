@@ -23,7 +23,7 @@ protected:
         ReportFixture::SetUp();
         make();
         doc->UsedDiagram(1)->DiagramTitle = "Context";
-        RegisterTextReportRoutine(kListDiagrams, DoListDgm);
+        reportRoutines.Replace(RegisterTextReportRoutine, kListDiagrams, DoListDgm);
         SetListDiagramAsker(
             [this](TMultiDoc &, const std::vector<std::string> &names, std::size_t tables, ListDiagramChoice &choice) {
                 offered = names;

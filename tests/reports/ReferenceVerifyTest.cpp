@@ -57,8 +57,8 @@ protected:
         dictionary.DocumentReferencesChanged();
         requirements.fDocumentReferences.push_back({"Flow.dfd", "MDFD"});
         requirements.DocumentReferencesChanged();
-        RegisterTextReportRoutine(kVerifyReferences, DoObjectRefVerify);
-        RegisterTextReportRoutine(kVerifyRequirementReferences, DoRqtRefVerify);
+        reportRoutines.Replace(RegisterTextReportRoutine, kVerifyReferences, DoObjectRefVerify);
+        reportRoutines.Replace(RegisterTextReportRoutine, kVerifyRequirementReferences, DoRqtRefVerify);
     }
 
     TDgmShape *process(const std::string &name)

@@ -19,6 +19,7 @@
 #include "app/dialogs/ReportDialogs.h"
 #include "shapes/common/TCBar.h"
 #include "shapes/nodes/TNode.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <map>
 #include <string>
@@ -31,8 +32,8 @@ protected:
     void SetUp() override
     {
         DFDFixture::SetUp();
-        RegisterTextReportRoutine(520, DoCommonVerifyDgm);
-        RegisterTextReportRoutine(526, DoCommonBalanceDgm);
+        reportRoutines.Replace(RegisterTextReportRoutine, 520, DoCommonVerifyDgm);
+        reportRoutines.Replace(RegisterTextReportRoutine, 526, DoCommonBalanceDgm);
         SetReportRangeAsker([this](MessageNumber title) {
             askedTitles.push_back(title);
             return range;
@@ -148,6 +149,8 @@ protected:
     std::vector<MessageNumber> askedTitles;
     std::map<std::string, std::vector<std::string>> compositions;
     apptest::ScriptedDocument dictionary{"MDIC"};
+    // The text report routines the fixture and the tests put in place, put back when the test goes.
+    ServiceReplacement reportRoutines;
 };
 
 } // namespace reportstest

@@ -6,6 +6,7 @@
 #include "reports/verify/DictionaryVerify.h"
 #include "requirements/model/TRqtDoc.h"
 #include "runtime/text/ReportBuffer.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ class RqtVerifyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterTextReportRoutine(kVerifyRequirements, RunVerifyRequirements);
+        reportRoutines.Replace(RegisterTextReportRoutine, kVerifyRequirements, RunVerifyRequirements);
         SetVerifyRequirementsAsker([](TDictDoc &) { return true; });
         FreeReportBuffer();
         ListToDisk = false;
@@ -68,6 +69,7 @@ protected:
     }
 
     TRqtDoc doc;
+    ServiceReplacement reportRoutines;
 };
 
 TEST_F(RqtVerifyTest, TemplateFieldsAreMissingEmptyOrExtra)

@@ -30,7 +30,7 @@ protected:
             asked.push_back(request);
             return answer;
         });
-        RegisterTextReportRoutine(kListEntries, [this](TDDTextCom &command) {
+        reportRoutines.Replace(RegisterTextReportRoutine, kListEntries, [this](TDDTextCom &command) {
             separatorSeen = MessageSeparator;
             ListToDisk = toDisk;
             for (const std::string &line : reportLines)

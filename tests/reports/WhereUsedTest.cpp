@@ -7,6 +7,7 @@
 #include "reports/text/TDDTextCom.h"
 #include "requirements/model/TRqtDoc.h"
 #include "runtime/text/ReportBuffer.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ class WhereUsedTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterTextReportRoutine(kWhereUsed, DoWhereUsed);
+        reportRoutines.Replace(RegisterTextReportRoutine, kWhereUsed, DoWhereUsed);
         SetWhereUsedAsker([](TDictDoc &) { return true; });
         FreeReportBuffer();
         ListToDisk = false;
@@ -74,6 +75,7 @@ protected:
         EXPECT_TRUE(command.fDoneIt);
         return ReportBuffer;
     }
+    ServiceReplacement reportRoutines;
 };
 
 TEST_F(WhereUsedTest, DictionaryFieldsAreLabelledPerMatch)

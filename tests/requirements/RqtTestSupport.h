@@ -6,6 +6,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "requirements/RequirementsParts.h"
 #include "requirements/model/TRqtDoc.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <memory>
 #include <string>
@@ -20,13 +21,12 @@ protected:
     {
         DocumentFixture::SetUp();
         ResetDocumentSlots();
-        RegisterDocumentKind(DocumentKind::Requirement, MakeRequirementDocument);
-        RegisterDocumentKind(DocumentKind::TeamRequirement, MakeRequirementDocument);
+        kinds.Replace(RegisterDocumentKind, DocumentKind::Requirement, MakeRequirementDocument);
+        kinds.Replace(RegisterDocumentKind, DocumentKind::TeamRequirement, MakeRequirementDocument);
     }
     void TearDown() override
     {
-        UnregisterDocumentKind(DocumentKind::Requirement);
-        UnregisterDocumentKind(DocumentKind::TeamRequirement);
+        kinds.Restore();
         ResetDocumentSlots();
         DocumentFixture::TearDown();
     }
@@ -38,6 +38,8 @@ protected:
         std::unique_ptr<TDocument> made = MakeRequirementDocument(nullptr, DocumentKind::Requirement);
         return std::unique_ptr<TRqtDoc>(static_cast<TRqtDoc *>(made.release()));
     }
+
+    ServiceReplacement kinds;
 };
 
 struct Ref {

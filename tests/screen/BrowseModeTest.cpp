@@ -17,6 +17,7 @@
 #include "scripting/ScriptInterpreter.h"
 #include "shapes/common/TCaption.h"
 #include "shapes/common/TText.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,8 +83,8 @@ protected:
     {
         ScreenFrameFixture::SetUp();
         // The real widgets, organizers included, in place of the stand-ins.
-        screentest::unregisterStandInOrganizers();
-        RegisterScreenWidgets();
+        screentest::unregisterStandInOrganizers(standIns);
+        useRealWidgets();
         ScreenDisplayMode = 2;
         ASSERT_TRUE(folder.isValid());
     }

@@ -7,6 +7,7 @@
 #include "screen/dialogs/TButtonProperty.h"
 #include "screen/widgets/ScreenWidgets.h"
 #include "screen/widgets/TButtonShape.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +24,7 @@ protected:
     void SetUp() override
     {
         ScreenFrameFixture::SetUp();
-        RegisterScreenWidgets();
+        useRealWidgets();
         BuildShapePrototypes();
         button = static_cast<TButtonShape *>(add(*doc, kButtonType, {100, 100, 220, 128}));
         view->SelectShape(*button, true);

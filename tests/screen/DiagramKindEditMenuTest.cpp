@@ -16,6 +16,7 @@
 #include "runtime/draw/DrawingState.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -92,15 +93,17 @@ protected:
         return item && item->isEnabled();
     }
 
-    static void wireClassEditCommands()
+    void wireClassEditCommands()
     {
         for (const CommandNumber number : {kCutCmd, kCopyCmd, kPasteCmd, kClearCmd})
-            RegisterERDViewCommand(number, [](TERDView &, CommandNumber, bool) { return nullptr; });
+            classEditCommands.Replace(RegisterERDViewCommand, number,
+                                      [](TERDView &, CommandNumber, bool) { return nullptr; });
     }
 
     std::unique_ptr<TFrameForm> frame;
     std::unique_ptr<TMultiDoc> doc;
     std::unique_ptr<TDiagramKindView> view;
+    ServiceReplacement classEditCommands;
 };
 
 TEST_F(DiagramKindEditMenuTest, CutCopyAndClearFollowTheSelectionAndTheProtectionInEveryKind)

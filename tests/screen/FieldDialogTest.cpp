@@ -7,6 +7,7 @@
 #include "screen/dialogs/TFieldProperty.h"
 #include "screen/widgets/ScreenWidgets.h"
 #include "screen/widgets/TField.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +25,7 @@ protected:
     void SetUp() override
     {
         ScreenFrameFixture::SetUp();
-        RegisterScreenWidgets();
+        useRealWidgets();
         BuildShapePrototypes();
         field = static_cast<TField *>(add(*doc, kFieldType, {100, 100, 200, 124}));
         view->SelectShape(*field, true);

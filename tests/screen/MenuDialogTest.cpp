@@ -8,6 +8,7 @@
 #include "screen/widgets/ScreenWidgets.h"
 #include "screen/widgets/TButtonShape.h"
 #include "screen/widgets/TMenuShape.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +26,7 @@ protected:
     void SetUp() override
     {
         ScreenFrameFixture::SetUp();
-        RegisterScreenWidgets();
+        useRealWidgets();
         BuildShapePrototypes();
         menu = static_cast<TMenuShape *>(add(*doc, kMenuType, {100, 100, 200, 127}));
         command = std::make_unique<TScreenAttrCmd>(*view);

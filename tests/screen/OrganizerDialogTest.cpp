@@ -14,6 +14,7 @@
 #include "screen/widgets/ScreenWidgets.h"
 #include "screen/widgets/TOrganizerShape.h"
 #include "shapes/common/TCaption.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,7 +33,7 @@ protected:
     void SetUp() override
     {
         ScreenFrameFixture::SetUp();
-        RegisterScreenWidgets();
+        useRealWidgets();
         BuildShapePrototypes();
         table = static_cast<TTable *>(add(*doc, kTableType, {100, 100, 400, 300}));
         ASSERT_NE(table, nullptr);

@@ -8,6 +8,7 @@
 #include "diagram/model/TDgmShapeList.h"
 #include "screen/commands/TScreenAttrCmd.h"
 #include "shapes/common/TPath.h"
+#include "runtime/services/ServiceTable.h"
 
 using namespace screentest;
 
@@ -182,7 +183,7 @@ TEST_F(ScreenCommandsTest, PropertiesOfAWidgetUndoAndRedoBothTexts)
         command.fShape->SetDisplayName("Shown after");
         return true;
     };
-    RegisterScreenWidgetProperties(kButtonType, properties);
+    const auto buttons = ReplaceFor(RegisterScreenWidgetProperties, kButtonType, properties);
     TDgmShape *button = add(*doc, kCaptionType, {100, 100, 220, 128}, "Before");
     button->Typ = kButtonType;
     view->SelectShape(*button, true);
@@ -198,7 +199,6 @@ TEST_F(ScreenCommandsTest, PropertiesOfAWidgetUndoAndRedoBothTexts)
     EXPECT_EQ(button->DisplayName(), "Shown after");
     command.Commit();
     button->Typ = kCaptionType;
-    UnregisterScreenWidgetProperties(kButtonType);
 }
 
 // An organizer's snapshot: where it stands.
@@ -222,7 +222,7 @@ TEST_F(ScreenCommandsTest, UndoingAPanelOrganizersMoveTakesItsMembersBack)
              static_cast<std::int16_t>(r.Right + 50), static_cast<std::int16_t>(r.Bottom + 20)};
         return true;
     };
-    RegisterScreenWidgetProperties(kTableType, properties);
+    const auto organizers = ReplaceFor(RegisterScreenWidgetProperties, kTableType, properties);
     TDgmShape *panel = organizer(*doc, {100, 100, 400, 400}, panels(2, {"A", "B"}));
     TDgmShape *member = add(*doc, kCaptionType, {150, 150, 200, 200});
     TDgmShape *outsider = add(*doc, kCaptionType, {500, 150, 550, 200});
@@ -243,7 +243,6 @@ TEST_F(ScreenCommandsTest, UndoingAPanelOrganizersMoveTakesItsMembersBack)
     EXPECT_EQ(member->fExtentRect.Left, 150);
     EXPECT_EQ(member->fExtentRect.Top, 150);
     command.Commit();
-    UnregisterScreenWidgetProperties(kTableType);
 }
 
 TEST_F(ScreenCommandsTest, ProtectedDocumentRefusesNewObjects)

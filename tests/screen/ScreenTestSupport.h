@@ -19,9 +19,11 @@
 #include "screen/dialogs/ScreenWindowDialogs.h"
 #include "screen/model/TScreenDoc.h"
 #include "screen/view/TScreenView.h"
+#include "screen/widgets/ScreenWidgets.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -44,7 +46,8 @@ inline std::map<const TDgmShape *, OrganizerFacts> &organizerFacts()
     return facts;
 }
 
-inline void registerStandInOrganizers()
+// The stand-ins replace whatever answers for organizers; `standIns` puts that back.
+inline void registerStandInOrganizers(ServiceReplacement &standIns)
 {
     ShapeViewRules rules;
     rules.organizer = [](const TDgmShape &shape) {
@@ -52,7 +55,7 @@ inline void registerStandInOrganizers()
         return found == organizerFacts().end() ? OrganizerFacts{} : found->second;
     };
     rules.showPanel = [](TDgmShape &shape, std::int16_t panel) { organizerFacts()[&shape].shownPanel = panel; };
-    RegisterShapeViewRules(kTableType, rules);
+    standIns.Replace(RegisterShapeViewRules, kTableType, rules);
     // A plain shape of type 28 stands for the organizer class.
     RegisterShapeClass(kTableType, [](const SRect &extent) {
         auto shape = std::make_unique<TDgmShape>();
@@ -61,9 +64,9 @@ inline void registerStandInOrganizers()
     });
 }
 
-inline void unregisterStandInOrganizers()
+inline void unregisterStandInOrganizers(ServiceReplacement &standIns)
 {
-    UnregisterShapeViewRules(kTableType);
+    standIns.Restore();
     UnregisterShapeClass(kTableType);
     organizerFacts().clear();
 }
@@ -151,7 +154,7 @@ protected:
         InitDrawingState();
         apptest::ResetFramework();
         RegisterShapeParts();
-        registerStandInOrganizers();
+        registerStandInOrganizers(standIns);
         frame = std::make_unique<TFrameForm>();
         frame->Timer1()->stop();
         boxes = std::make_unique<apptest::BoxRecorder>();
@@ -167,7 +170,8 @@ protected:
         doc.reset();
         boxes.reset();
         frame.reset();
-        unregisterStandInOrganizers();
+        realWidgets.Restore();
+        unregisterStandInOrganizers(standIns);
         apptest::ResetFramework();
     }
 
@@ -183,6 +187,12 @@ protected:
         LastError = 0;
     }
 
+    // The program's own screen widgets in place of the stand-ins, until the test ends.
+    void useRealWidgets()
+    {
+        realWidgets.Replacing([] { RegisterScreenWidgets(); });
+    }
+
     static void run(TCommand &command)
     {
         command.Doit();
@@ -192,6 +202,8 @@ protected:
     std::unique_ptr<apptest::BoxRecorder> boxes;
     std::unique_ptr<TScreenDoc> doc;
     std::unique_ptr<TScreenView> view;
+    ServiceReplacement standIns;
+    ServiceReplacement realWidgets;
 };
 
 } // namespace screentest

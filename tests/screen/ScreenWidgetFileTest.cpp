@@ -15,6 +15,7 @@
 #include "screen/widgets/ScreenWidgets.h"
 #include "screen/widgets/TField.h"
 #include "screen/widgets/TMenuShape.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <memory>
 
@@ -25,15 +26,16 @@ protected:
     void SetUp() override
     {
         DiagramFileFixture::SetUp();
-        RegisterScreenWidgets();
+        widgets.Replacing([] { RegisterScreenWidgets(); });
         BuildShapePrototypes();
     }
     void TearDown() override
     {
-        for (std::int16_t type : {kFieldType, kButtonType, kMenuType})
-            UnregisterScreenWidgetProperties(type);
+        widgets.Restore();
         DiagramFileFixture::TearDown();
     }
+
+    ServiceReplacement widgets;
 
     static std::unique_ptr<TScreenDoc> newScreen()
     {

@@ -14,6 +14,7 @@
 #include "requirements/matrix/TMatrixForm.h"
 #include "requirements/model/TRqtDoc.h"
 #include "runtime/records/CodeTables.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <QTemporaryDir>
 
@@ -47,7 +48,7 @@ protected:
         SetFactoryDefaults();
         App = &app;
         ResetDocumentSlots();
-        RegisterDocumentKind(DocumentKind::Requirement, MakeRequirementDocument);
+        kinds.Replace(RegisterDocumentKind, DocumentKind::Requirement, MakeRequirementDocument);
         dictionary = std::make_unique<TDataDoc>("MDIC");
         dictionary->SetNewDocumentDefaults();
         dictionary->fFilename = "/model/Project.dic";
@@ -67,7 +68,7 @@ protected:
         app.fDocumentList.clear();
         App = nullptr;
         requirements.reset();
-        UnregisterDocumentKind(DocumentKind::Requirement);
+        kinds.Restore();
         ResetDocumentSlots();
         ScriptRunTest::TearDown();
     }
@@ -98,6 +99,7 @@ protected:
     std::unique_ptr<TRqtDoc> requirements;
     std::unique_ptr<TMatrixForm> matrix;
     QTemporaryDir scripts;
+    ServiceReplacement kinds;
 };
 
 } // namespace requirementtagstest

@@ -14,6 +14,7 @@
 #include "requirements/model/TRqtDoc.h"
 #include "runtime/messages/MsgB.h"
 #include "scripting/run/ReportRunParts.h"
+#include "runtime/services/ServiceTable.h"
 #include "support/ProgramStarts.h"
 
 #include <QCoreApplication>
@@ -83,7 +84,7 @@ protected:
         SetToolHost(&host);
         RegisterReportRunParts();
         ResetDocumentSlots();
-        RegisterDocumentKind(DocumentKind::Requirement, MakeRequirementDocument);
+        kinds.Replace(RegisterDocumentKind, DocumentKind::Requirement, MakeRequirementDocument);
         FindFreeRqtSlot();
         std::unique_ptr<TDocument> made = MakeRequirementDocument(nullptr, DocumentKind::Requirement);
         doc.reset(static_cast<TRqtDoc *>(made.release()));
@@ -92,7 +93,7 @@ protected:
     void TearDown() override
     {
         doc.reset();
-        UnregisterDocumentKind(DocumentKind::Requirement);
+        kinds.Restore();
         ResetDocumentSlots();
         ToolScriptHooks.MakeToolScriptRun.Unregister();
         SetToolHost(nullptr);
@@ -121,6 +122,7 @@ protected:
     MessageBoxHandler previousBoxes;
     std::vector<std::string> boxes;
     std::unique_ptr<TRqtDoc> doc;
+    ServiceReplacement kinds;
 };
 
 } // namespace requirementtoolscriptstest

@@ -17,6 +17,7 @@
 #include "shapes/nodes/TNode.h"
 #include "shapes/states/TTransition.h"
 #include "statemodel/document/StateModelRecord.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <string>
 #include <vector>
@@ -56,8 +57,8 @@ protected:
     void SetUp() override
     {
         StateModelFixture::SetUp();
-        RegisterTextReportRoutine(520, DoCommonVerifyDgm);
-        RegisterTextReportRoutine(528, DoSTDVerifyTable);
+        reportRoutines.Replace(RegisterTextReportRoutine, 520, DoCommonVerifyDgm);
+        reportRoutines.Replace(RegisterTextReportRoutine, 528, DoSTDVerifyTable);
         SetReportRangeAsker([this](MessageNumber) { return range; });
         ListToDisk = false;
         AppendTextToReport = false;
@@ -117,6 +118,7 @@ protected:
 
     int range = 2;
     bool done = false;
+    ServiceReplacement reportRoutines;
 };
 
 TEST_F(StateVerifyTest, StateDiagramRulesFollowTheirSwitches)

@@ -27,6 +27,7 @@
 #include "structured/dfd/TDFDDoc.h"
 #include "structured/dfd/TDFDView.h"
 #include "structured/services/DFDCommandHooks.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -340,8 +341,10 @@ TEST_F(DFDClipboardTest, ReportItemsWaitForTheirRegistrationAndTheDictionaryRefe
     EXPECT_TRUE(enabled(854));
 
     std::vector<CommandNumber> ran;
+    ServiceReplacement reports;
     for (CommandNumber n : {519, 533})
-        RegisterDiagramReportCommand(n, [&ran](TMultiDoc &, CommandNumber number) { ran.push_back(number); });
+        reports.Replace(RegisterDiagramReportCommand, n,
+                        [&ran](TMultiDoc &, CommandNumber number) { ran.push_back(number); });
     setUp();
     // The diagram listing needs no dictionary; Merge needs one that refers to the document.
     EXPECT_TRUE(enabled(533));
@@ -351,7 +354,6 @@ TEST_F(DFDClipboardTest, ReportItemsWaitForTheirRegistrationAndTheDictionaryRefe
     EXPECT_TRUE(enabled(519));
     doc->DoMenuCommand(533);
     EXPECT_EQ(ran, std::vector<CommandNumber>{533});
-    ResetDiagramReportCommands();
 }
 
 TEST_F(DFDClipboardTest, CustomizeVerifyReportsStoresItsBoxesOnlyOnOk)
@@ -420,7 +422,8 @@ TEST_F(DFDClipboardTest, PropertiesWaitForTheirDialogAndSayWhy)
     EXPECT_FALSE(item->isEnabled());
     EXPECT_FALSE(item->statusTip().isEmpty());
 
-    RegisterDFDViewCommand(855, [](TDFDView &, CommandNumber) { return std::unique_ptr<TCommand>(); });
+    const auto properties = ReplaceFor(RegisterDFDViewCommand, 855,
+                                       [](TDFDView &, CommandNumber) { return std::unique_ptr<TCommand>(); });
     view->DoSetupMenus();
     EXPECT_TRUE(item->isEnabled());
     EXPECT_TRUE(item->statusTip().isEmpty());

@@ -1,4 +1,5 @@
 #include "app/documents/DocumentFactory.h"
+#include "runtime/services/ServiceTable.h"
 
 #include "app/documents/TCodeDoc.h"
 
@@ -20,9 +21,9 @@ constexpr KindRow kKinds[] = {
     {1020, "TSTDDoc"}, {1040, "TSTDDoc"}, {1025, "TScreenDoc"}, {1026, "TTaskDoc"}, {1027, "TOBJDoc"},
 };
 
-std::map<std::int16_t, DocumentMaker> &registered()
+ServiceTable<std::int16_t, DocumentMaker> &registered()
 {
-    static std::map<std::int16_t, DocumentMaker> makers;
+    static ServiceTable<std::int16_t, DocumentMaker> makers;
     return makers;
 }
 
@@ -43,12 +44,12 @@ std::unique_ptr<TDocument> makeCodeDoc(TDocument *, std::int16_t kind)
 
 void RegisterDocumentKind(std::int16_t kind, DocumentMaker maker)
 {
-    registered()[kind] = std::move(maker);
+    registered().Register(kind, std::move(maker));
 }
 
 void UnregisterDocumentKind(std::int16_t kind)
 {
-    registered().erase(kind);
+    registered().Unregister(kind);
 }
 
 const char *DocumentKindClassName(std::int16_t kind)

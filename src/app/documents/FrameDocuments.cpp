@@ -2,6 +2,7 @@
 // history of the Edit menu, File > Reopen and the help viewer.
 
 #include "app/documents/FrameDocuments.h"
+#include "runtime/services/ServiceTable.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
@@ -115,9 +116,9 @@ constexpr DocumentRoute kRoutes[] = {
     {"NewHTMLBrowserCmd", "", "HTML", Route::HTML, W::Browse, 0, "HTML browser"},
 };
 
-std::map<DocumentWindowKind, DocumentWindowMaker> &windowMakers()
+ServiceTable<DocumentWindowKind, DocumentWindowMaker> &windowMakers()
 {
-    static std::map<DocumentWindowKind, DocumentWindowMaker> makers;
+    static ServiceTable<DocumentWindowKind, DocumentWindowMaker> makers;
     return makers;
 }
 
@@ -356,12 +357,12 @@ std::vector<std::string> chooseFiles(const std::string &folder, const std::strin
 
 void RegisterDocumentWindowKind(DocumentWindowKind kind, DocumentWindowMaker maker)
 {
-    windowMakers()[kind] = std::move(maker);
+    windowMakers().Register(kind, std::move(maker));
 }
 
 void UnregisterDocumentWindowKind(DocumentWindowKind kind)
 {
-    windowMakers().erase(kind);
+    windowMakers().Unregister(kind);
 }
 
 // --- New and open ----------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "app/services/ShapeServices.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <map>
 
@@ -15,9 +16,9 @@ namespace {
 constexpr SRect kSmallExtent{10, 50, 28, 70};
 constexpr SRect kExtent{10, 90, 28, 110};
 
-std::map<std::int16_t, PrototypeMaker> &makers()
+ServiceTable<std::int16_t, PrototypeMaker> &makers()
 {
-    static std::map<std::int16_t, PrototypeMaker> table;
+    static ServiceTable<std::int16_t, PrototypeMaker> table;
     return table;
 }
 
@@ -67,12 +68,12 @@ const std::vector<PrototypeSpec> &ShapePrototypeTable()
 
 void RegisterShapePrototype(std::int16_t typeCode, PrototypeMaker maker)
 {
-    makers()[typeCode] = std::move(maker);
+    makers().Register(typeCode, std::move(maker));
 }
 
 void UnregisterShapePrototypes()
 {
-    makers().clear();
+    makers().Clear();
 }
 
 bool ShapePrototypeRegistered(std::int16_t typeCode)

@@ -1,4 +1,5 @@
 #include "classmodel/services/ERDCommandHooks.h"
+#include "runtime/services/ServiceTable.h"
 
 #include "app/core/TCommand.h"
 #include "app/services/ServiceSlot.h"
@@ -9,15 +10,15 @@
 
 namespace {
 
-std::map<CommandNumber, ERDViewCommandMaker> &viewMakers()
+ServiceTable<CommandNumber, ERDViewCommandMaker> &viewMakers()
 {
-    static std::map<CommandNumber, ERDViewCommandMaker> makers;
+    static ServiceTable<CommandNumber, ERDViewCommandMaker> makers;
     return makers;
 }
 
-std::map<CommandNumber, ERDDocumentCommand> &documentCommands()
+ServiceTable<CommandNumber, ERDDocumentCommand> &documentCommands()
 {
-    static std::map<CommandNumber, ERDDocumentCommand> commands;
+    static ServiceTable<CommandNumber, ERDDocumentCommand> commands;
     return commands;
 }
 
@@ -44,12 +45,12 @@ std::string commandName(CommandNumber number)
 
 void RegisterERDViewCommand(CommandNumber number, ERDViewCommandMaker maker)
 {
-    viewMakers()[number] = std::move(maker);
+    viewMakers().Register(number, std::move(maker));
 }
 
 void UnregisterERDViewCommand(CommandNumber number)
 {
-    viewMakers().erase(number);
+    viewMakers().Unregister(number);
 }
 
 bool ERDViewCommandAvailable(CommandNumber number)
@@ -64,7 +65,8 @@ std::unique_ptr<TCommand> MakeERDViewCommand(TERDView &view, CommandNumber numbe
         ReportNotAvailable(commandName(number));
         return nullptr;
     }
-    return viewMakers()[number](view, number, internalTransfer);
+    const ERDViewCommandMaker maker = *viewMakers().Find(number);
+    return maker(view, number, internalTransfer);
 }
 
 void RegisterERDSketch(ERDSketchMaker maker)
@@ -88,12 +90,12 @@ std::unique_ptr<TCommand> MakeERDSketch(TERDView &view, std::unique_ptr<TDgmShap
 
 void RegisterERDDocumentCommand(CommandNumber number, ERDDocumentCommand command)
 {
-    documentCommands()[number] = std::move(command);
+    documentCommands().Register(number, std::move(command));
 }
 
 void UnregisterERDDocumentCommand(CommandNumber number)
 {
-    documentCommands().erase(number);
+    documentCommands().Unregister(number);
 }
 
 bool ERDDocumentCommandAvailable(CommandNumber number)
@@ -108,13 +110,15 @@ bool RunERDDocumentCommand(TERDDoc &document, CommandNumber number)
         ReportNotAvailable(commandName(number));
         return false;
     }
-    documentCommands()[number](document, number);
+    // A copy: the command may register or unregister while it runs.
+    const ERDDocumentCommand command = *documentCommands().Find(number);
+    command(document, number);
     return true;
 }
 
 void ResetERDCommandHooks()
 {
-    viewMakers().clear();
-    documentCommands().clear();
+    viewMakers().Clear();
+    documentCommands().Clear();
     sketchMaker() = nullptr;
 }

@@ -40,9 +40,10 @@ bool pasteKeyInWindow(TDataDoc &dictionary, const std::string &fileName)
 void RegisterCodeWindowParts()
 {
     // Text and report windows are code-window documents too: every text window searches,
-    // replaces, aligns and references requirements the same way.
-    for (const std::int16_t kind : {DocumentKind::Text, DocumentKind::Code, DocumentKind::Browse,
-                                    DocumentKind::Specification, DocumentKind::Test})
+    // replaces, aligns and references requirements the same way. Browse documents are code
+    // documents as well, but with lists of their own: RegisterBrowseWindow() makes them.
+    for (const std::int16_t kind :
+         {DocumentKind::Text, DocumentKind::Code, DocumentKind::Specification, DocumentKind::Test})
         RegisterDocumentKind(kind, makeCodeWindowDocument);
     RegisterDocumentWindowKind(DocumentWindowKind::Code, [](QWidget *) { return new TCodeForm; });
     DictionaryCommandHooks.PasteKeyInWindow.Register(pasteKeyInWindow);

@@ -1,4 +1,5 @@
 #include "codegen/driver/GenerateEntryCode.h"
+#include "runtime/services/ServiceTable.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/services/ServiceSlot.h"
@@ -11,9 +12,9 @@
 
 namespace {
 
-std::map<std::int16_t, LanguageGenerator> &generators()
+ServiceTable<std::int16_t, LanguageGenerator> &generators()
 {
-    static std::map<std::int16_t, LanguageGenerator> table;
+    static ServiceTable<std::int16_t, LanguageGenerator> table;
     return table;
 }
 
@@ -49,9 +50,9 @@ const char *laterLanguageName(std::int16_t language)
 void RegisterLanguageGenerator(std::int16_t language, LanguageGenerator generator)
 {
     if (generator)
-        generators()[language] = std::move(generator);
+        generators().Register(language, std::move(generator));
     else
-        generators().erase(language);
+        generators().Unregister(language);
 }
 
 bool LanguageGeneratorRegistered(std::int16_t language)

@@ -1,4 +1,5 @@
 #include "diagram/commands/DiagramCommandTable.h"
+#include "runtime/services/ServiceTable.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"
@@ -17,9 +18,9 @@
 
 namespace {
 
-std::map<CommandNumber, DiagramCommandHandler> &table()
+ServiceTable<CommandNumber, DiagramCommandHandler> &table()
 {
-    static std::map<CommandNumber, DiagramCommandHandler> handlers;
+    static ServiceTable<CommandNumber, DiagramCommandHandler> handlers;
     return handlers;
 }
 
@@ -112,14 +113,14 @@ bool runBuiltIn(TMultiView &view, CommandNumber number, std::int32_t value)
 void RegisterDiagramCommand(CommandNumber number, DiagramCommandHandler handler)
 {
     if (handler)
-        table()[number] = std::move(handler);
+        table().Register(number, std::move(handler));
     else
-        table().erase(number);
+        table().Unregister(number);
 }
 
 void UnregisterDiagramCommand(CommandNumber number)
 {
-    table().erase(number);
+    table().Unregister(number);
 }
 
 bool DiagramCommandAvailable(CommandNumber number)

@@ -1,4 +1,5 @@
 #include "diagram/model/DefaultShapeColours.h"
+#include "runtime/services/ServiceTable.h"
 
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/files/ByteOrder.h"
@@ -33,9 +34,9 @@ constexpr std::array<ColourRow, 27> kColourTable{{
 
 constexpr std::array<std::int8_t, 7> kResourceRow{0, 0, 0, 0, 0, 10, 0};
 
-std::map<std::int16_t, ShapeSubKindReader> &subKindReaders()
+ServiceTable<std::int16_t, ShapeSubKindReader> &subKindReaders()
 {
-    static std::map<std::int16_t, ShapeSubKindReader> readers;
+    static ServiceTable<std::int16_t, ShapeSubKindReader> readers;
     return readers;
 }
 
@@ -114,12 +115,12 @@ int ShapeColourIndex(ColourKind kind, std::int16_t type, std::int16_t subKind)
 
 void RegisterShapeSubKind(std::int16_t type, ShapeSubKindReader reader)
 {
-    subKindReaders()[type] = std::move(reader);
+    subKindReaders().Register(type, std::move(reader));
 }
 
 void UnregisterShapeSubKind(std::int16_t type)
 {
-    subKindReaders().erase(type);
+    subKindReaders().Unregister(type);
 }
 
 std::int16_t ShapeSubKind(const TDgmShape &shape)

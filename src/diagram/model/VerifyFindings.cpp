@@ -1,4 +1,5 @@
 #include "diagram/model/VerifyFindings.h"
+#include "runtime/services/ServiceTable.h"
 
 #include "diagram/model/TMultiDoc.h"
 
@@ -6,9 +7,9 @@
 
 namespace {
 
-std::map<std::string, VerifyFindingFilter> &filters()
+ServiceTable<std::string, VerifyFindingFilter> &filters()
 {
-    static std::map<std::string, VerifyFindingFilter> registered;
+    static ServiceTable<std::string, VerifyFindingFilter> registered;
     return registered;
 }
 
@@ -16,12 +17,12 @@ std::map<std::string, VerifyFindingFilter> &filters()
 
 void RegisterVerifyFindingFilter(const std::string &typeCode, VerifyFindingFilter filter)
 {
-    filters()[typeCode] = std::move(filter);
+    filters().Register(typeCode, std::move(filter));
 }
 
 void UnregisterVerifyFindingFilter(const std::string &typeCode)
 {
-    filters().erase(typeCode);
+    filters().Unregister(typeCode);
 }
 
 bool ReportsFinding(const TMultiDoc &document, VerifyFinding finding)

@@ -1,4 +1,5 @@
 #include "diagram/services/DiagramReportCommands.h"
+#include "runtime/services/ServiceTable.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
@@ -13,9 +14,9 @@
 
 namespace {
 
-std::map<CommandNumber, DiagramReportCommand> &commands()
+ServiceTable<CommandNumber, DiagramReportCommand> &commands()
 {
-    static std::map<CommandNumber, DiagramReportCommand> registered;
+    static ServiceTable<CommandNumber, DiagramReportCommand> registered;
     return registered;
 }
 
@@ -44,12 +45,12 @@ std::string reportName(CommandNumber number)
 
 void RegisterDiagramReportCommand(CommandNumber number, DiagramReportCommand command)
 {
-    commands()[number] = std::move(command);
+    commands().Register(number, std::move(command));
 }
 
 void UnregisterDiagramReportCommand(CommandNumber number)
 {
-    commands().erase(number);
+    commands().Unregister(number);
 }
 
 bool DiagramReportCommandAvailable(CommandNumber number)
@@ -65,7 +66,7 @@ bool RunDiagramReportCommand(TMultiDoc &document, CommandNumber number)
         return false;
     }
     // A copy: the command may register or unregister while it runs.
-    const DiagramReportCommand command = commands()[number];
+    const DiagramReportCommand command = *commands().Find(number);
     command(document, number);
     return true;
 }
@@ -103,5 +104,5 @@ void EnableDiagramReportCommands(TMultiDoc &document, std::initializer_list<Comm
 
 void ResetDiagramReportCommands()
 {
-    commands().clear();
+    commands().Clear();
 }

@@ -1,4 +1,5 @@
 #include "diagram/view/ShapeViewRules.h"
+#include "runtime/services/ServiceTable.h"
 
 #include "diagram/view/TMultiView.h"
 #include "runtime/draw/Geometry.h"
@@ -11,9 +12,9 @@
 
 namespace {
 
-std::map<std::int16_t, ShapeViewRules> &rules()
+ServiceTable<std::int16_t, ShapeViewRules> &rules()
 {
-    static std::map<std::int16_t, ShapeViewRules> table;
+    static ServiceTable<std::int16_t, ShapeViewRules> table;
     return table;
 }
 
@@ -75,12 +76,12 @@ bool sharedHover(const TDgmShape &shape, SPoint p)
 
 void RegisterShapeViewRules(std::int16_t type, ShapeViewRules table)
 {
-    rules()[type] = std::move(table);
+    rules().Register(type, std::move(table));
 }
 
 void UnregisterShapeViewRules(std::int16_t type)
 {
-    rules().erase(type);
+    rules().Unregister(type);
 }
 
 int ShapeHoverCursor(TMultiView &view, const TDgmShape &shape, SPoint point)

@@ -1,5 +1,6 @@
 // The menu commands that every dictionary window handles, and the rule that enables them.
 #include "app/core/MenuEnabling.h"
+#include "runtime/services/ServiceTable.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/services/ServiceSlot.h"
@@ -63,9 +64,9 @@ constexpr CommandCaption kCaptions[] = {
     {kDictionaryTemplateManager, "The Template Manager"},
 };
 
-std::map<CommandNumber, DictionaryMenuHandler> &menuHandlers()
+ServiceTable<CommandNumber, DictionaryMenuHandler> &menuHandlers()
 {
-    static std::map<CommandNumber, DictionaryMenuHandler> handlers;
+    static ServiceTable<CommandNumber, DictionaryMenuHandler> handlers;
     return handlers;
 }
 
@@ -98,12 +99,12 @@ void redrawList(TDictDoc &doc)
 
 void RegisterDictionaryMenuCommand(CommandNumber number, DictionaryMenuHandler handler)
 {
-    menuHandlers()[number] = std::move(handler);
+    menuHandlers().Register(number, std::move(handler));
 }
 
 void UnregisterDictionaryMenuCommand(CommandNumber number)
 {
-    menuHandlers().erase(number);
+    menuHandlers().Unregister(number);
 }
 
 DictionaryMenuHandler DictionaryMenuCommand(CommandNumber number)
@@ -115,7 +116,7 @@ DictionaryMenuHandler DictionaryMenuCommand(CommandNumber number)
 void ResetDictionaryWindowHooks()
 {
     DictionaryWindowHooks = DictionaryWindowServices{};
-    menuHandlers().clear();
+    menuHandlers().Clear();
     ConversionInProgress = false;
 }
 

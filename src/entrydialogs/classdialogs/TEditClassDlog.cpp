@@ -1,4 +1,5 @@
 #include "entrydialogs/classdialogs/TEditClassDlog.h"
+#include "runtime/services/ServiceTable.h"
 
 #include "app/core/AppGlobals.h"
 #include "diagram/model/ShapeIterators.h"
@@ -126,9 +127,9 @@ bool inComposition(std::int16_t kind)
     return kind == kAttributeKind || kind == kPropertyKind;
 }
 
-std::map<std::int16_t, ClassPageExtensionFactory> &classPageExtensions()
+ServiceTable<std::int16_t, ClassPageExtensionFactory> &classPageExtensions()
 {
-    static std::map<std::int16_t, ClassPageExtensionFactory> extensions;
+    static ServiceTable<std::int16_t, ClassPageExtensionFactory> extensions;
     return extensions;
 }
 
@@ -1418,9 +1419,9 @@ void TEditClassDlog::StereotypesButtonClick()
 void SetClassPageExtension(std::int16_t language, ClassPageExtensionFactory factory)
 {
     if (factory)
-        classPageExtensions()[language] = std::move(factory);
+        classPageExtensions().Register(language, std::move(factory));
     else
-        classPageExtensions().erase(language);
+        classPageExtensions().Unregister(language);
 }
 
 DetailDialogResult ShowEditClassDialog(TDataDoc &dictionary, const DetailDialogRequest &request)

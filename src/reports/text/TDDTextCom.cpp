@@ -1,4 +1,5 @@
 #include "reports/text/TDDTextCom.h"
+#include "runtime/services/ServiceTable.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
@@ -23,9 +24,9 @@ constexpr CommandNumber kAddText = 525;
 constexpr CommandNumber kMerge = 519;
 constexpr std::size_t kMaxReportLine = 255;
 
-std::map<CommandNumber, TextReportRoutine> &routines()
+ServiceTable<CommandNumber, TextReportRoutine> &routines()
 {
-    static std::map<CommandNumber, TextReportRoutine> registered;
+    static ServiceTable<CommandNumber, TextReportRoutine> registered;
     return registered;
 }
 
@@ -140,12 +141,12 @@ void TDDTextCom::GetDirectionFromNode2(const TLine &line, std::int16_t &outDirec
 
 void RegisterTextReportRoutine(CommandNumber number, TextReportRoutine routine)
 {
-    routines()[number] = std::move(routine);
+    routines().Register(number, std::move(routine));
 }
 
 void UnregisterTextReportRoutine(CommandNumber number)
 {
-    routines().erase(number);
+    routines().Unregister(number);
 }
 
 bool TextReportRoutineAvailable(CommandNumber number)
@@ -156,7 +157,7 @@ bool TextReportRoutineAvailable(CommandNumber number)
 
 void ResetTextReportRoutines()
 {
-    routines().clear();
+    routines().Clear();
 }
 
 void StartTextReport(TDocument *dictDoc, CommandNumber number, TMultiDoc *dgmDoc)

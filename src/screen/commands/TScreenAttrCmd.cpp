@@ -1,4 +1,5 @@
 #include "screen/commands/TScreenAttrCmd.h"
+#include "runtime/services/ServiceTable.h"
 
 #include "diagram/model/ShapeIterators.h"
 #include "app/services/ServiceSlot.h"
@@ -13,9 +14,9 @@
 
 namespace {
 
-std::map<std::int16_t, ScreenWidgetProperties> &registry()
+ServiceTable<std::int16_t, ScreenWidgetProperties> &registry()
 {
-    static std::map<std::int16_t, ScreenWidgetProperties> widgets;
+    static ServiceTable<std::int16_t, ScreenWidgetProperties> widgets;
     return widgets;
 }
 
@@ -34,12 +35,12 @@ bool isWidget(std::int16_t type)
 
 void RegisterScreenWidgetProperties(std::int16_t type, ScreenWidgetProperties properties)
 {
-    registry()[type] = std::move(properties);
+    registry().Register(type, std::move(properties));
 }
 
 void UnregisterScreenWidgetProperties(std::int16_t type)
 {
-    registry().erase(type);
+    registry().Unregister(type);
 }
 
 bool ScreenWidgetPropertiesAvailable(std::int16_t type)

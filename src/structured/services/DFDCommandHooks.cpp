@@ -1,4 +1,5 @@
 #include "structured/services/DFDCommandHooks.h"
+#include "runtime/services/ServiceTable.h"
 
 #include "app/core/TCommand.h"
 
@@ -6,9 +7,9 @@
 
 namespace {
 
-std::map<CommandNumber, DFDViewCommandMaker> &makers()
+ServiceTable<CommandNumber, DFDViewCommandMaker> &makers()
 {
-    static std::map<CommandNumber, DFDViewCommandMaker> registered;
+    static ServiceTable<CommandNumber, DFDViewCommandMaker> registered;
     return registered;
 }
 
@@ -16,12 +17,12 @@ std::map<CommandNumber, DFDViewCommandMaker> &makers()
 
 void RegisterDFDViewCommand(CommandNumber number, DFDViewCommandMaker maker)
 {
-    makers()[number] = std::move(maker);
+    makers().Register(number, std::move(maker));
 }
 
 void UnregisterDFDViewCommand(CommandNumber number)
 {
-    makers().erase(number);
+    makers().Unregister(number);
 }
 
 bool DFDViewCommandAvailable(CommandNumber number)
@@ -34,10 +35,11 @@ std::unique_ptr<TCommand> MakeDFDViewCommand(TDFDView &view, CommandNumber numbe
 {
     if (!DFDViewCommandAvailable(number))
         return nullptr;
-    return makers()[number](view, number);
+    const DFDViewCommandMaker maker = *makers().Find(number);
+    return maker(view, number);
 }
 
 void ResetDFDCommandHooks()
 {
-    makers().clear();
+    makers().Clear();
 }

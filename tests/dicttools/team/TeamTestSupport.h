@@ -16,6 +16,7 @@
 #include "dicttools/team/TeamParts.h"
 #include "dicttools/team/TeamRecords.h"
 #include "runtime/messages/MyException.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -86,14 +87,14 @@ protected:
     void SetUp() override
     {
         DocumentFixture::SetUp();
-        RegisterDocumentKind(DocumentKind::TeamDictionary, MakeDataDictionary);
+        kinds.Replace(RegisterDocumentKind, DocumentKind::TeamDictionary, MakeDataDictionary);
         RegisterTeamParts();
         previousWaiter = SetLockRetryWaiter([](int) {});
     }
     void TearDown() override
     {
         SetLockRetryWaiter(previousWaiter);
-        UnregisterDocumentKind(DocumentKind::TeamDictionary);
+        kinds.Restore();
         ResetDictionaryTeamHooks();
         DictionaryCommandHooks.ReadTeamCommon.Unregister();
         DictionaryCommandHooks.WriteTeamCommon.Unregister();
@@ -149,6 +150,7 @@ protected:
     }
 
     LockRetryWaiter previousWaiter;
+    ServiceReplacement kinds;
 };
 
 } // namespace

@@ -1,0 +1,141 @@
+#include "runtime/services/ServiceTable.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace servicetabletest {
+
+using Answer = std::function<int()>;
+
+// A table behind Register.../Unregister... functions, as the subsystems keep theirs.
+ServiceTable<int, Answer> &answers()
+{
+    static ServiceTable<int, Answer> table;
+    return table;
+}
+void RegisterAnswer(int key, Answer answer)
+{
+    answers().Register(key, std::move(answer));
+}
+void UnregisterAnswer(int key)
+{
+    answers().Unregister(key);
+}
+int AnswerFor(int key)
+{
+    const Answer *found = answers().Find(key);
+    return found ? (*found)() : -1;
+}
+
+// A record without a truth value stands for the tables of structures (shape view rules and the like).
+struct Rules {
+    std::string name;
+};
+
+class ServiceTableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearRefusedServiceRegistrations();
+        answers().Clear();
+    }
+    void TearDown() override
+    {
+        answers().Clear();
+        ClearRefusedServiceRegistrations();
+    }
+};
+
+TEST_F(ServiceTableTest, ASecondRegistrationOfAKeyIsRefusedAndRecordedWithTheKey)
+{
+    RegisterAnswer(7, [] { return 1; });
+    RegisterAnswer(7, [] { return 2; });
+    RegisterAnswer(8, [] { return 3; });
+    EXPECT_EQ(AnswerFor(7), 1);
+    EXPECT_EQ(AnswerFor(8), 3);
+    ASSERT_EQ(RefusedServiceRegistrations().size(), 1u);
+    EXPECT_NE(RefusedServiceRegistrations()[0].find("key 7"), std::string::npos) << RefusedServiceRegistrations()[0];
+}
+
+// A test's stand-in replaces the registered answer, is refused nothing, and the real answer (or
+// the empty key) is back when the stand-in goes, however the test registered and unregistered
+// under it.
+TEST_F(ServiceTableTest, AStandInReplacesTheAnswerAndPutsItBackWhenItGoes)
+{
+    RegisterAnswer(7, [] { return 1; });
+    struct Case {
+        const char *what;
+        std::function<void(ServiceReplacement &)> standIn;
+        int during7, during9;
+    };
+    const Case cases[] = {
+        {"a stand-in over a registered answer",
+         [](ServiceReplacement &r) { r.Replace(RegisterAnswer, 7, [] { return 10; }); }, 10, -1},
+        {"a stand-in under a key that had none",
+         [](ServiceReplacement &r) { r.Replace(RegisterAnswer, 9, [] { return 90; }); }, 1, 90},
+        {"an unregistration", [](ServiceReplacement &r) { r.Replacing([] { UnregisterAnswer(7); }); }, -1, -1},
+        {"an empty registration", [](ServiceReplacement &r) { r.Replace(RegisterAnswer, 7, Answer()); }, -1, -1},
+        {"two stand-ins for one key",
+         [](ServiceReplacement &r) {
+             r.Replace(RegisterAnswer, 7, [] { return 10; });
+             r.Replace(RegisterAnswer, 7, [] { return 20; });
+         },
+         20, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            ServiceReplacement replacement;
+            c.standIn(replacement);
+            EXPECT_EQ(AnswerFor(7), c.during7);
+            EXPECT_EQ(AnswerFor(9), c.during9);
+            // Outside the replacement a registration is refused as ever.
+            RegisterAnswer(11, [] { return 1; });
+            RegisterAnswer(11, [] { return 2; });
+            EXPECT_EQ(AnswerFor(11), 1);
+            UnregisterAnswer(11);
+        }
+        EXPECT_EQ(AnswerFor(7), 1);
+        EXPECT_FALSE(answers().Available(9));
+        EXPECT_EQ(RefusedServiceRegistrations().size(), 1u) << "only the double outside the stand-in";
+        ClearRefusedServiceRegistrations();
+    }
+}
+
+TEST_F(ServiceTableTest, ReplaceForGivesAGuardThatCanBeMovedAndRestoredEarly)
+{
+    RegisterAnswer(7, [] { return 1; });
+    ServiceReplacement kept;
+    {
+        ServiceReplacement fake = ReplaceFor(RegisterAnswer, 7, [] { return 5; });
+        EXPECT_EQ(AnswerFor(7), 5);
+        kept = std::move(fake);
+    }
+    EXPECT_EQ(AnswerFor(7), 5) << "the moved-from guard puts nothing back";
+    kept.Restore();
+    EXPECT_EQ(AnswerFor(7), 1);
+    kept.Restore();
+    EXPECT_EQ(AnswerFor(7), 1) << "restoring twice changes nothing";
+}
+
+TEST_F(ServiceTableTest, AStandInForARecordWithoutATruthValueIsRemovedAgain)
+{
+    ServiceTable<int, Rules> rules;
+    rules.Register(3, Rules{"real"});
+    {
+        ServiceReplacement replacement;
+        replacement.Replacing([&] {
+            rules.Unregister(3);
+            rules.Register(4, Rules{"fake"});
+        });
+        EXPECT_FALSE(rules.Available(3)) << "unregistered, not holding an empty record";
+        ASSERT_NE(rules.Find(4), nullptr);
+    }
+    ASSERT_NE(rules.Find(3), nullptr);
+    EXPECT_EQ(rules.Find(3)->name, "real");
+    EXPECT_FALSE(rules.Available(4));
+}
+
+} // namespace servicetabletest
