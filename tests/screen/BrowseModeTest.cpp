@@ -4,6 +4,7 @@
 #include "screen/ScreenTestSupport.h"
 
 #include "app/services/ScreenServices.h"
+#include "runtime/programs/DocumentPrograms.h"
 #include "runtime/text/NamedValues.h"
 #include "runtime/draw/Palette.h"
 #include "screen/browse/BrowseScript.h"
@@ -486,6 +487,12 @@ TEST_F(BrowseMode, AProgramTheCalculationsStartIsAskedForOnClickAndHover)
     browser->Click({50, 20});
     EXPECT_EQ(questions(), 1) << "refused for the document: not asked again";
     EXPECT_EQ(marks(), 0);
+    // But not ignored in silence: the click is told the document was refused and where to undo it.
+    ASSERT_FALSE(boxes->seen.empty());
+    EXPECT_EQ(boxes->seen.back().kind, BoxKind::Information);
+    EXPECT_NE(boxes->seen.back().utf8Text.find("PROGRAM NOT STARTED"), std::string::npos)
+        << boxes->seen.back().utf8Text;
+    EXPECT_NE(boxes->seen.back().utf8Text.find(DocumentProgramAnswersFile().toStdString()), std::string::npos);
 
     // Saved again by whoever shares it: asked again, this time by a mere hover, and allowed.
     writeDocument("the prototype as changed");
