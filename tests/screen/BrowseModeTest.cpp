@@ -512,6 +512,47 @@ TEST_F(BrowseMode, AProgramTheCalculationsStartIsAskedForOnClickAndHover)
     qputenv("XDG_CONFIG_HOME", previousConfig);
 }
 
+// After a No, a click that would start the prototype's program says it was refused; a hover that
+// would is no act of the user's, and a box on every pass of the mouse would bury the screen.
+TEST_F(BrowseMode, ARefusedPrototypeSaysSoOnAClickButStaysQuietOnAHover)
+{
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
+    const QString file = folder.filePath(QStringLiteral("Shared.SCR"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write("a prototype refused");
+    }
+    doc->fFilename = file.toStdString();
+    const std::string calculation = std::string("%%Execute\"'") + QV_TOOL_PLUGIN_PATH + "';'MarkToolRun'\"";
+    auto *click = widget<TButtonShape>(kButtonType, {10, 10, 110, 40}, "Run");
+    click->fCalculations = calculation;
+    auto *hover = widget<TButtonShape>(kButtonType, {10, 100, 110, 130}, "Over");
+    hover->fRunScriptOnHover = true;
+    hover->fCalculations = calculation;
+    browser = std::make_unique<ScreenBrowser>(*doc, *view, nullptr);
+    browser->SetScriptFolder(folder.path().toStdString());
+    browser->Enter();
+
+    boxes->seen.clear();
+    boxes->answers = {BoxAnswer::No};
+    browser->Click({50, 20});
+    ASSERT_EQ(boxes->seen.size(), 1u);
+    EXPECT_EQ(boxes->seen.back().kind, BoxKind::YesNo);
+    browser->MouseMove({50, 110});
+    browser->MouseMove({60, 110});
+    while (browser->HoverWaiting())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(boxes->seen.size(), 1u) << "a hover neither asks nor tells";
+    browser->Click({50, 20});
+    ASSERT_EQ(boxes->seen.size(), 2u);
+    EXPECT_EQ(boxes->seen.back().kind, BoxKind::Information);
+
+    browser.reset();
+    qputenv("XDG_CONFIG_HOME", previousConfig);
+}
+
 // Screens ---------------------------------------------------------------------------------------------------------
 
 TEST_F(BrowseMode, ButtonsGoToChildScreensAndBackAndTheHistoryKeepsTheLatest)
