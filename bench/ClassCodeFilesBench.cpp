@@ -3,7 +3,9 @@
 // C++ for the same model as a Dia file (`dia2code -t cpp`; the Debian package dia2code, which
 // scripts/setup.sh installs for `bench`). Each class has 5 attributes and 5 operations. Goals: at
 // most 0.05 times dia2code's time at 2,000 classes, and linear: at most 4.5 times per fourfold
-// step from 500 to 2,000 to 8,000 classes (the growth pairs below).
+// step from 500 to 2,000 to 8,000 classes (the growth pairs below). The same run with the
+// dictionary's "open generated code" on lists every file written for opening, each looked up once
+// among those listed before: linear as well, by the same goal.
 #include "PairReport.h"
 
 #include "ClassModelFixture.h"
@@ -226,6 +228,33 @@ void BM_ClassUnitCpp(benchmark::State &state)
     state.counters["files"] = written;
 }
 
+std::size_t &filesOpened()
+{
+    static std::size_t opened = 0;
+    return opened;
+}
+
+void BM_ClassUnitCppOpeningFiles(benchmark::State &state)
+{
+    const int classes = int(state.range(0));
+    Model &m = model(classes);
+    if (!m.ok) {
+        state.SkipWithError("the model was not made");
+        return;
+    }
+    makeCurrent(m);
+    m.dictionary->fDefaults.OpenGeneratedCode = true;
+    for (auto _ : state) {
+        filesOpened() = 0;
+        TERDGenerateCode command(TERDGenerateCode::kClassUnit, *m.view, true);
+        command.Doit();
+    }
+    m.dictionary->fDefaults.OpenGeneratedCode = false;
+    if (filesOpened() < std::size_t(classes))
+        state.SkipWithError("not every class's file was listed for opening");
+    state.counters["opened"] = double(filesOpened());
+}
+
 void BM_Dia2CodeCpp(benchmark::State &state)
 {
     const int classes = int(state.range(0));
@@ -261,6 +290,12 @@ void registerSize(int classes, int repetitions)
         ->UseRealTime()
         ->Iterations(1)
         ->Repetitions(repetitions);
+    benchmark::RegisterBenchmark("BM_ClassUnitCppOpeningFiles", BM_ClassUnitCppOpeningFiles)
+        ->Arg(classes)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(repetitions);
     benchmark::RegisterBenchmark("BM_Dia2CodeCpp", BM_Dia2CodeCpp)
         ->Arg(classes)
         ->Unit(benchmark::kMillisecond)
@@ -276,7 +311,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    SetGeneratedFileOpener([](const std::string &) {});
+    SetGeneratedFileOpener([](const std::string &) { ++filesOpened(); });
     registerSize(500, 7);
     registerSize(2000, 5);
     registerSize(8000, 3);
@@ -289,6 +324,10 @@ int main(int argc, char **argv)
                        {}, true);
     benchpair::addPair("ours, 8,000 against 2,000 classes (goal <= 4.5)", "BM_ClassUnitCpp/8000",
                        "BM_ClassUnitCpp/2000", {}, true);
+    benchpair::addPair("opening files, 2,000 against 500 classes (goal <= 4.5)", "BM_ClassUnitCppOpeningFiles/2000",
+                       "BM_ClassUnitCppOpeningFiles/500", {}, true);
+    benchpair::addPair("opening files, 8,000 against 2,000 classes (goal <= 4.5)", "BM_ClassUnitCppOpeningFiles/8000",
+                       "BM_ClassUnitCppOpeningFiles/2000", {}, true);
     // Ours and the peer's repetitions in a random order, so that a drifting load meets both alike.
     std::vector<char *> arguments(argv, argv + argc);
     std::string interleave = "--benchmark_enable_random_interleaving=true";

@@ -1,6 +1,11 @@
 // Merging a large data flow document into a large dictionary: 30,000 named processes on 30
 // diagrams into a dictionary of 200,000 entries that already hold a reference to the document for
 // a third of them (renamed objects to purge among them). The bar: under three seconds.
+// Merging a class model of 500, 2,000 and 8,000 class boxes into its dictionary: the superclass
+// marks of every box are found through one line index of the document, so the time grows with the
+// number of boxes (goal: at most 4.5 times per fourfold step, the growth lines printed last).
+#include "ClassModelFixture.h"
+#include "PairReport.h"
 
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
@@ -18,7 +23,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -99,14 +106,78 @@ void BM_MergeLargeDocument(benchmark::State &state)
 }
 BENCHMARK(BM_MergeLargeDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The class models stay written and opened across runs: only the merge is timed.
+struct MergedModel {
+    QTemporaryDir dir;
+    std::string file;
+    classbench::Opened opened;
+    bool ok = false;
+    explicit MergedModel(int classes)
+    {
+        classbench::setUpOnce();
+        Interactive = false;
+        file = classbench::fileFor(dir.path(), classes);
+        ok = classbench::writeModel(classes, file);
+        // Opening reads the model with a dictionary beside it, as the program does.
+        opened.dictionary = classbench::makeDictionary(classes, file);
+        ok = ok && classbench::openModel(opened, file);
+    }
+};
+
+std::map<int, std::unique_ptr<MergedModel>> &mergedModels()
+{
+    static std::map<int, std::unique_ptr<MergedModel>> made;
+    return made;
+}
+
+MergedModel &mergedModel(int classes)
+{
+    std::unique_ptr<MergedModel> &model = mergedModels()[classes];
+    if (!model)
+        model = std::make_unique<MergedModel>(classes);
+    return *model;
+}
+
+void BM_MergeClassModel(benchmark::State &state)
+{
+    const int classes = int(state.range(0));
+    MergedModel &model = mergedModel(classes);
+    if (!model.ok) {
+        state.SkipWithError("the class model was not made");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<TDataDoc> dict = classbench::makeDictionary(classes, model.file);
+        state.ResumeTiming();
+        DoMerge(*dict, {model.opened.doc.get()}, false);
+        benchmark::DoNotOptimize(dict->MaxID());
+        state.PauseTiming();
+        ResetDocumentSlots();
+        dict.reset();
+        state.ResumeTiming();
+    }
+    state.counters["classes"] = classes;
+}
+BENCHMARK(BM_MergeClassModel)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    benchpair::addPair("class model merge, 2,000 against 500 classes (goal <= 4.5)", "BM_MergeClassModel/2000",
+                       "BM_MergeClassModel/500");
+    benchpair::addPair("class model merge, 8,000 against 2,000 classes (goal <= 4.5)", "BM_MergeClassModel/8000",
+                       "BM_MergeClassModel/2000");
+    const int result = benchpair::run(argc, argv);
+    mergedModels().clear(); // the windows go before the application does
+    return result;
 }

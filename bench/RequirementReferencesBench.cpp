@@ -1,5 +1,9 @@
 // Saving a requirement whose reference fields hold 10,000 lines: the lines are parsed and checked
 // for doubled targets (bar: under 50 ms on one core), and written back for the entry window.
+// Reading the short reference fields of 1,000 requirements in a document that lists 100, 1,000 or
+// 10,000 documents: each line looks its document up in the document's own reference table, so the
+// time stays the same whatever the number of documents listed (goal: the 10,000 run at most 1.5
+// times the 100 run).
 #include "app/documents/DocumentSlots.h"
 #include "requirements/model/TRqtDoc.h"
 #include "requirements/references/RqtReferenceLines.h"
@@ -7,7 +11,9 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,6 +74,42 @@ void BM_Write10000Lines(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Write10000Lines)->Unit(benchmark::kMillisecond);
+
+constexpr int kRequirements = 1000;
+
+void BM_ParseShortFieldsAmongListedDocuments(benchmark::State &state)
+{
+    const int listed = int(state.range(0));
+    TRqtDoc doc;
+    std::vector<DocumentReference> references;
+    references.reserve(std::size_t(listed));
+    for (int d = 0; d < listed; ++d)
+        references.push_back({"Model" + std::to_string(d) + ".DFD", "MDFD"});
+    doc.fDocumentReferences = std::move(references);
+    std::vector<std::string> fields;
+    fields.reserve(kRequirements);
+    for (int r = 0; r < kRequirements; ++r) {
+        const int d = int((std::int64_t(r) * 7919) % listed);
+        fields.push_back("DFD \"model" + std::to_string(d) + ".dfd\" \"Context\" \"Process " + std::to_string(r)
+                         + "\"\rDICTIONARY \"Entry" + std::to_string(r) + "\" \"\" \"\"\r");
+    }
+    const rqtrefs::ApplicationNames applications{};
+    for (auto _ : state) {
+        std::int64_t read = 0;
+        for (const std::string &field : fields)
+            read += entryrefs::Count(rqtrefs::TextToReferences(doc, field, applications), false);
+        if (read != 2 * kRequirements)
+            state.SkipWithError("not every line was read");
+    }
+    state.counters["documents"] = listed;
+}
+BENCHMARK(BM_ParseShortFieldsAmongListedDocuments)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

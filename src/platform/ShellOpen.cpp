@@ -1,5 +1,6 @@
 #include "platform/ShellOpen.h"
 
+#include "platform/LocalPath.h"
 #include "platform/ProcessLauncher.h"
 
 #include <QDesktopServices>
@@ -80,6 +81,23 @@ bool openDocumentWithAssociatedApplication(const QString &path, const QString &f
     if (const ShellOpener &opener = currentOpener())
         return opener(url.toString());
     return openUrlThroughGate(url);
+}
+
+bool opensAsDocument(const QString &address)
+{
+    const QString text = address.trimmed();
+    if (text.isEmpty())
+        return false;
+    const QUrl url(text);
+    // A drive letter ("C:\x") parses as a one-letter scheme: it is a path.
+    const QString scheme = url.scheme().size() > 1 ? url.scheme().toLower() : QString();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))
+        return true;
+    if (!scheme.isEmpty() && scheme != QLatin1String("file"))
+        return false;
+    const QString path = scheme.isEmpty() ? localPath(text) : url.toLocalFile();
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.isFile() && !info.isExecutable() && !isProgramFile(path);
 }
 
 ShellOpener setShellOpener(ShellOpener opener)

@@ -23,6 +23,7 @@
 #include <QTextEdit>
 #include <QThread>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -78,13 +79,14 @@ void addTopic(HelpDocument &doc, const QString &title, const std::string &id, in
 // Guide.tbnl (Welcome, Details, and Hidden filtered out by a false condition) and Other.tbnl (Far)
 // in a folder the help program takes for its own, with a per-user folder of its own; the window
 // opens Guide. `actions` become the document's actions 1, 2, ... Unless `ask`, the user has already
-// allowed Guide to start programs, as the first program action would have asked.
+// allowed Guide to start programs, as the first program action would have asked. Non-empty
+// `parameters` are the text of Guide's parameter file "Guide.par" beside the program.
 struct ActionWindow {
     QTemporaryDir dir;
     std::unique_ptr<THelpForm> form;
     QByteArray previousConfig;
 
-    explicit ActionWindow(const std::vector<ActionText> &actions, bool ask = false)
+    explicit ActionWindow(const std::vector<ActionText> &actions, bool ask = false, const QByteArray &parameters = {})
     {
         SetProgramFilePath(dir.filePath(QStringLiteral("TobrinelRT")));
         previousConfig = qgetenv("XDG_CONFIG_HOME");
@@ -107,6 +109,10 @@ struct ActionWindow {
             action.WindowsEdit2 = a.edit2;
             action.WindowsEdit3 = a.edit3;
         }
+        if (!parameters.isEmpty()) {
+            doc->ParameterFile = "Guide.par";
+            writeParameters(parameters);
+        }
         EXPECT_EQ(WriteHelpFile(*doc), HelpSaveOutcome::Saved);
         auto other = std::make_unique<HelpDocument>();
         ResetHelpDocument(*other);
@@ -128,6 +134,12 @@ struct ActionWindow {
         qputenv("XDG_CONFIG_HOME", previousConfig);
     }
     QString path(const char *name) const { return dir.filePath(QString::fromUtf8(name)); }
+    void writeParameters(const QByteArray &text) const
+    {
+        QFile file(path("Guide.par"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
 };
 
 TEST(HelpActions, AProgramGetsItsParameterAsOneArgumentWhateverItHolds)
@@ -246,10 +258,20 @@ TEST(HelpActions, AProgramActionAsksFirstAndTheAnswerHoldsUntilTheDocumentChange
         EXPECT_TRUE(asked.contains(QStringLiteral(QV_ARGUMENT_ECHO_PATH) + QStringLiteral(" \"two words\"")))
             << asked.toStdString();
         EXPECT_TRUE(asked.contains(w.path("Guide.tbnl"))) << asked.toStdString();
-        // Refused for the document: its library procedures are not called either, and not asked about.
+        // Refused for the document: its library procedures are not called either, and not asked
+        // about. Each click says so, and where the refusal can be undone.
         RunAction(*w.form, 2);
         RunAction(*w.form, 3);
-        EXPECT_EQ(boxes.count(), 1u);
+        const std::vector<BoxRequest> said = boxes.requests();
+        ASSERT_EQ(said.size(), 3u);
+        for (std::size_t k = 1; k < said.size(); ++k) {
+            EXPECT_EQ(said[k].kind, BoxKind::Information);
+            const QString text = boxText(said[k]);
+            EXPECT_TRUE(
+                text.contains(library + (k == 1 ? QStringLiteral(": NoArgument") : QStringLiteral(": WithArgument"))))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains(DocumentProgramAnswersFile())) << text.toStdString();
+        }
         EXPECT_FALSE(QFileInfo::exists(mark));
     }
     // The document changes on disk (another author saved it): it is asked about again.
@@ -273,6 +295,45 @@ TEST(HelpActions, AProgramActionAsksFirstAndTheAnswerHoldsUntilTheDocumentChange
     }
     qunsetenv("QV_HELP_ACTION_MARK");
     EXPECT_EQ(QString::fromUtf8(readFile(mark)), QStringLiteral("no argument\nargument text\n"));
+}
+
+// The parameter file gives the action texts' "$$" words their values, so the same document may
+// start another command line with another parameter file: the answer holds for the document with
+// the values it was given for. Read again unchanged, it holds; changed, the next start asks again.
+TEST(HelpActions, AChangedParameterFileAsksAgainBeforeItsCommandLineStarts)
+{
+    const qvtest::AllowRealPrograms realEcho({QStringLiteral(QV_ARGUMENT_ECHO_PATH)});
+    ActionWindow w({{kActionExecutable, QStringLiteral(QV_ARGUMENT_ECHO_PATH), QStringLiteral("$$Target$$"), {}}}, true,
+                   "$$Target$$ = first\r");
+    const QString echo = w.path("echo.txt");
+    qputenv("QV_ARGUMENT_ECHO_FILE", QFile::encodeName(echo));
+    {
+        ScriptedMessageBoxes boxes({BoxAnswer::Yes});
+        RunAction(*w.form, 1);
+        ASSERT_EQ(boxes.count(), 1u);
+        EXPECT_TRUE(boxText(boxes.last()).contains(QStringLiteral(" \"first\"")))
+            << boxText(boxes.last()).toStdString();
+        EXPECT_EQ(waitForFile(echo), QByteArray("1\nfirst\n"));
+        QFile::remove(echo);
+        // Read again as it was: the answer holds.
+        w.form->ReloadParameters();
+        RunAction(*w.form, 1);
+        EXPECT_EQ(boxes.count(), 1u);
+        EXPECT_EQ(waitForFile(echo), QByteArray("1\nfirst\n"));
+        QFile::remove(echo);
+    }
+    w.writeParameters("$$Target$$ = second\r");
+    w.form->ReloadParameters();
+    {
+        ScriptedMessageBoxes boxes({BoxAnswer::Yes});
+        RunAction(*w.form, 1);
+        ASSERT_EQ(boxes.count(), 1u);
+        EXPECT_EQ(boxes.last().kind, BoxKind::YesNo);
+        EXPECT_TRUE(boxText(boxes.last()).contains(QStringLiteral(" \"second\"")))
+            << boxText(boxes.last()).toStdString();
+        EXPECT_EQ(waitForFile(echo), QByteArray("1\nsecond\n"));
+    }
+    qunsetenv("QV_ARGUMENT_ECHO_FILE");
 }
 
 TEST(HelpActions, PopupSizesFollowTheWidthRulesAndTheGivenSizes)
@@ -389,6 +450,72 @@ TEST(HelpActions, AddressesOtherThanWebAndMailAskFirst)
         EXPECT_EQ(opened.mid(0, 3), addresses.mid(0, 3));
         EXPECT_EQ(opened.size(), allow ? 7 : 3) << opened.join(QLatin1Char(' ')).toStdString();
     }
+}
+
+// A movie or an address the desktop only shows (a web address, a document file that is there and
+// not executable) opens at once; one the desktop might run (a launcher, a program, a file that is
+// not there, another scheme) asks as a program does. Refused, nothing opens and each click says so.
+TEST(HelpActions, MoviesAndAddressesTheDesktopMightRunAskFirst)
+{
+    QTemporaryDir files;
+    auto make = [&files](const char *name, const QByteArray &content, bool executable) {
+        const QString path = files.filePath(QString::fromUtf8(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        if (executable)
+            file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+        return path;
+    };
+    const QString movie = make("Intro.mp4", "movie", false);
+    const QString launcher = make("Intro.desktop", "[Desktop Entry]\nExec=xterm\n", false);
+    const QString program = make("intro", "#!/bin/sh\n", true);
+    const QString missing = files.filePath(QStringLiteral("Later.mp4"));
+    const struct {
+        int kind;
+        QString target;
+        bool asks;
+    } cases[] = {
+        {kActionMovie, movie, false},
+        {kActionURL, QUrl::fromLocalFile(movie).toString(), false},
+        {kActionURL, QStringLiteral("https://example.org/intro"), false},
+        {kActionMovie, launcher, true},
+        {kActionURL, QUrl::fromLocalFile(launcher).toString(), true},
+        {kActionMovie, program, true},
+        {kActionURL, QUrl::fromLocalFile(program).toString(), true},
+        {kActionMovie, missing, true},
+        {kActionURL, QStringLiteral("intro-player:play?file=1"), true},
+    };
+    std::vector<ActionText> actions;
+    for (const auto &c : cases)
+        actions.push_back({c.kind, c.target, {}, {}});
+    ActionWindow w(actions, true);
+    QStringList opened;
+    platform::ShellOpener previous = platform::setShellOpener([&opened](const QString &target) {
+        opened.append(target);
+        return true;
+    });
+    ScriptedMessageBoxes boxes({BoxAnswer::No});
+    bool refused = false;
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].target.toStdString());
+        opened.clear();
+        boxes.clear();
+        RunAction(*w.form, int(k) + 1);
+        if (!cases[k].asks) {
+            EXPECT_EQ(boxes.count(), 0u);
+            EXPECT_EQ(opened.size(), 1);
+            continue;
+        }
+        EXPECT_TRUE(opened.isEmpty()) << opened.join(QLatin1Char(' ')).toStdString();
+        ASSERT_EQ(boxes.count(), 1u);
+        // The first asks; the later ones say the document was refused.
+        EXPECT_EQ(boxes.last().kind, refused ? BoxKind::Information : BoxKind::YesNo);
+        EXPECT_TRUE(boxText(boxes.last()).contains(cases[k].target)) << boxText(boxes.last()).toStdString();
+        refused = true;
+    }
+    platform::setShellOpener(previous);
 }
 
 TEST(HelpActions, TopicActionsJumpInThisDocumentIntoAnotherAndNeverCreateOne)

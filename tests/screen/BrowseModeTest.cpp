@@ -4,6 +4,7 @@
 #include "screen/ScreenTestSupport.h"
 
 #include "app/services/ScreenServices.h"
+#include "runtime/programs/DocumentPrograms.h"
 #include "runtime/text/NamedValues.h"
 #include "runtime/draw/Palette.h"
 #include "screen/browse/BrowseScript.h"
@@ -487,6 +488,12 @@ TEST_F(BrowseMode, AProgramTheCalculationsStartIsAskedForOnClickAndHover)
     browser->Click({50, 20});
     EXPECT_EQ(questions(), 1) << "refused for the document: not asked again";
     EXPECT_EQ(marks(), 0);
+    // But not ignored in silence: the click is told the document was refused and where to undo it.
+    ASSERT_FALSE(boxes->seen.empty());
+    EXPECT_EQ(boxes->seen.back().kind, BoxKind::Information);
+    EXPECT_NE(boxes->seen.back().utf8Text.find("PROGRAM NOT STARTED"), std::string::npos)
+        << boxes->seen.back().utf8Text;
+    EXPECT_NE(boxes->seen.back().utf8Text.find(DocumentProgramAnswersFile().toStdString()), std::string::npos);
 
     // Saved again by whoever shares it: asked again, this time by a mere hover, and allowed.
     writeDocument("the prototype as changed");
@@ -503,6 +510,47 @@ TEST_F(BrowseMode, AProgramTheCalculationsStartIsAskedForOnClickAndHover)
 
     browser.reset();
     qunsetenv("QV_TOOL_PLUGIN_MARK");
+    qputenv("XDG_CONFIG_HOME", previousConfig);
+}
+
+// After a No, a click that would start the prototype's program says it was refused; a hover that
+// would is no act of the user's, and a box on every pass of the mouse would bury the screen.
+TEST_F(BrowseMode, ARefusedPrototypeSaysSoOnAClickButStaysQuietOnAHover)
+{
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
+    const QString file = folder.filePath(QStringLiteral("Shared.SCR"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write("a prototype refused");
+    }
+    doc->fFilename = file.toStdString();
+    const std::string calculation = std::string("%%Execute\"'") + QV_TOOL_PLUGIN_PATH + "';'MarkToolRun'\"";
+    auto *click = widget<TButtonShape>(kButtonType, {10, 10, 110, 40}, "Run");
+    click->fCalculations = calculation;
+    auto *hover = widget<TButtonShape>(kButtonType, {10, 100, 110, 130}, "Over");
+    hover->fRunScriptOnHover = true;
+    hover->fCalculations = calculation;
+    browser = std::make_unique<ScreenBrowser>(*doc, *view, nullptr);
+    browser->SetScriptFolder(folder.path().toStdString());
+    browser->Enter();
+
+    boxes->seen.clear();
+    boxes->answers = {BoxAnswer::No};
+    browser->Click({50, 20});
+    ASSERT_EQ(boxes->seen.size(), 1u);
+    EXPECT_EQ(boxes->seen.back().kind, BoxKind::YesNo);
+    browser->MouseMove({50, 110});
+    browser->MouseMove({60, 110});
+    while (browser->HoverWaiting())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(boxes->seen.size(), 1u) << "a hover neither asks nor tells";
+    browser->Click({50, 20});
+    ASSERT_EQ(boxes->seen.size(), 2u);
+    EXPECT_EQ(boxes->seen.back().kind, BoxKind::Information);
+
+    browser.reset();
     qputenv("XDG_CONFIG_HOME", previousConfig);
 }
 

@@ -14,10 +14,12 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -298,6 +300,43 @@ TEST_F(AppControlTags, UrlOpensThroughTheDesktopHandler)
     EXPECT_EQ(result.error, 0) << result.message;
     EXPECT_EQ(opened,
               (QStringList{QStringLiteral("https://example.com/a b?x=1&y=2"), QStringLiteral("/Docs/Guide.pdf")}));
+}
+
+// A run that a document started (a prototype's calculations) opens a web address or a document
+// file that is there at once; anything the desktop might run is a program start to its check, and
+// nothing opens when the check refuses. The user's own scripts are not checked.
+TEST_F(AppControlTags, UrlOfADocumentsRunAsksBeforeTheDesktopMightRunIt)
+{
+    QTemporaryDir dir;
+    const QString guide = dir.filePath(QStringLiteral("Guide.pdf"));
+    {
+        QFile file(guide);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n");
+    }
+    QStringList opened;
+    const platform::ShellOpener previous = platform::setShellOpener([&](const QString &target) {
+        opened << target;
+        return true;
+    });
+    const std::string script = "%%URL\"'https://example.com/a'\"%%URL\"'" + guide.toStdString()
+                               + "'\"%%URL\"'tool-runner:go'\"%%URL\"'file:///usr/bin/xterm'\"%%URL\"'"
+                               + dir.filePath(QStringLiteral("Later.pdf")).toStdString() + "'\"";
+    std::vector<std::string> asked;
+    const scriptrun::RunResult checked = run(script, [&asked](ScriptInterpreter &s) {
+        s.fProgramCheck = [&asked](const std::string &program, const std::string &argument) {
+            asked.push_back(program + " " + argument);
+            return false;
+        };
+    });
+    EXPECT_EQ(checked.error, 0) << checked.message;
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("https://example.com/a"), guide}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"Open: tool-runner:go", "Open: file:///usr/bin/xterm",
+                                               "Open: " + dir.filePath(QStringLiteral("Later.pdf")).toStdString()}));
+    opened.clear();
+    EXPECT_EQ(run(script).error, 0);
+    EXPECT_EQ(opened.size(), 5) << opened.join(QLatin1Char(' ')).toStdString();
+    platform::setShellOpener(previous);
 }
 
 TEST_F(AppControlTags, NumbersMustBeWhole)

@@ -331,4 +331,50 @@ TEST_F(BrowseMedia, WebPagesShowOverTheirOrganizerOrInTheBrowser)
     platform::setShellOpener(previous);
 }
 
+// A prototype is anyone's document: its calculations open a web address at once, but an address
+// the desktop might run (another scheme, a program, a launcher, a file not there) is a program
+// start to the document's check, and nothing opens when it refuses. The page's own link opens
+// only what the desktop shows and says why it leaves anything else.
+TEST_F(BrowseMedia, AddressesTheDesktopMightRunAreAskedAboutFirst)
+{
+    QStringList opened;
+    const platform::ShellOpener previous = platform::setShellOpener([&opened](const QString &target) {
+        opened << target;
+        return true;
+    });
+    screen->organizers["Links"] = {6,
+                                   {"https://example.org/b", "httpd-launcher:start", "file:///nowhere/http-server",
+                                    "file:///usr/share/applications/http.desktop"},
+                                   QRect(5, 5, 100, 80)};
+    std::vector<std::pair<std::string, std::string>> asked;
+    const RunResult result =
+        run("%%HTMLShowBrowser\"'Links';1\"%%HTMLShowBrowser\"'Links';2\"%%HTMLShowBrowser\"'Links';3\""
+            "%%HTMLShowBrowser\"'Links';4\"",
+            [&asked](ScriptInterpreter &s) {
+                s.fProgramCheck = [&asked](const std::string &program, const std::string &argument) {
+                    asked.emplace_back(program, argument);
+                    return false;
+                };
+            });
+    EXPECT_EQ(result.error, 0) << result.message;
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://example.org/b")});
+    EXPECT_EQ(asked,
+              (std::vector<std::pair<std::string, std::string>>{{"Open:", "httpd-launcher:start"},
+                                                                {"Open:", "file:///nowhere/http-server"},
+                                                                {"Open:",
+                                                                 "file:///usr/share/applications/http.desktop"}}));
+
+    EXPECT_EQ(run("%%HTMLShow\"'Links';1\"").error, 0);
+    auto *page = screen->host.findChild<QTextBrowser *>(QStringLiteral("WebBrowser1"));
+    ASSERT_NE(page, nullptr);
+    opened.clear();
+    boxes.clear();
+    emit page->anchorClicked(QUrl(QStringLiteral("https://example.org/b")));
+    emit page->anchorClicked(QUrl(QStringLiteral("file:///usr/share/applications/http.desktop")));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://example.org/b")});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes.back().text.find("http.desktop is not opened"), std::string::npos) << boxes.back().text;
+    platform::setShellOpener(previous);
+}
+
 } // namespace browsetagstest

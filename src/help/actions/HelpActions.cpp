@@ -2,6 +2,7 @@
 
 #include "help/actions/TPopupMessageDlg.h"
 #include "help/model/HelpDocument.h"
+#include "help/model/HelpViewState.h"
 #include "help/navigation/HelpNavigation.h"
 #include "help/utilities/HelpMessages.h"
 #include "help/window/THelpForm.h"
@@ -78,6 +79,25 @@ void openThroughDesktop(const QString &text, bool address)
     }
 }
 
+// The values of the document's parameter file as the window holds them: the action texts take
+// their "$$" words from them, so another parameter file may make another command line of the same
+// document. An answer holds for the document together with these.
+QByteArray parameterValues(const THelpForm &form)
+{
+    const HelpViewState &view = form.viewState();
+    QByteArray values;
+    for (int n = 1; n <= std::min(view.ParameterCount, kMaxParameters); ++n) {
+        values += QByteArray::fromStdString(view.ParameterNames[std::size_t(n)]) + '\0';
+        values += QByteArray::fromStdString(view.ParameterValues[std::size_t(n)]) + '\0';
+    }
+    return values;
+}
+
+bool documentMayStartCommand(const THelpForm &form, const QString &commandLine)
+{
+    return MayDocumentStartProgram(form.document().FileName, commandLine, parameterValues(form));
+}
+
 // The document names the program; one click must not start what its reader never saw. Asked the
 // first time this document (as its file is now) would start one.
 bool documentMayStart(const THelpForm &form, const std::string &path, const std::string &parameter,
@@ -93,15 +113,16 @@ bool documentMayStart(const THelpForm &form, const std::string &path, const std:
     } else {
         commandLine = ProgramCommandLine(programFile(stored), platform::fromCp1252(parameter));
     }
-    return MayDocumentStartProgram(form.document().FileName, commandLine);
+    return documentMayStartCommand(form, commandLine);
 }
 
-// Addresses the desktop shows (a web page, a new mail) rather than runs. Anything else it is given
-// (a "file:" address of a program or a launcher, another scheme's handler) may start a program.
-bool addressOpensWithoutAsking(const QString &text)
+// A movie or an address the desktop only shows opens at once; anything else the desktop would be
+// handed (a program, a launcher, another scheme's handler, a file that is not there) is asked about
+// as a program action is.
+bool documentMayOpen(const THelpForm &form, const QString &target)
 {
-    const QString scheme = QUrl(text).scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
+    return target.isEmpty() || platform::opensAsDocument(target)
+           || documentMayStartCommand(form, QStringLiteral("Open: ") + target);
 }
 
 void runTopicAction(THelpForm &form, QString title)
@@ -245,15 +266,10 @@ void RunAction(THelpForm &form, int number)
         break;
     }
     case kActionMovie:
-        openThroughDesktop(platform::fromCp1252(bytes(action.WindowsEdit1)), false);
-        break;
     case kActionURL: {
-        const QString address = platform::fromCp1252(bytes(action.WindowsEdit1));
-        // Asked as a program action is: the document's word alone starts nothing the desktop runs.
-        if (!address.isEmpty() && !addressOpensWithoutAsking(address)
-            && !MayDocumentStartProgram(form.document().FileName, QStringLiteral("Open: ") + address))
-            break;
-        openThroughDesktop(address, true);
+        const QString target = platform::fromCp1252(bytes(action.WindowsEdit1));
+        if (documentMayOpen(form, target))
+            openThroughDesktop(target, action.WindowsAction == kActionURL);
         break;
     }
     case kActionTopic:

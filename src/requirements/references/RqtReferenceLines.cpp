@@ -154,34 +154,19 @@ std::string quoted(const std::string &value)
     return '"' + t + '"';
 }
 
-// The document references by upper-cased name, built once per text.
-class DocumentIndex {
-public:
-    explicit DocumentIndex(const TDictDoc &requirements) : fRequirements(requirements) {}
-    // Position (0: none) and type of the document of that name, compared ignoring case.
-    std::int32_t find(const std::string &name, std::string &type)
-    {
-        if (!fBuilt) {
-            const auto &listed = fRequirements.fDocumentReferences;
-            for (std::size_t i = 0; i < listed.size(); ++i)
-                fByName.try_emplace(upper(listed[i].FileName),
-                                    std::make_pair(static_cast<std::int32_t>(i + 1), listed[i].FileType));
-            fBuilt = true;
-        }
-        const auto found = fByName.find(upper(name));
-        if (found == fByName.end())
-            return 0;
-        type = found->second.second;
-        return found->second.first;
-    }
+// Position (0: none) and type of the listed document of that name, compared ignoring case: the
+// document's own reference table answers at once, so a line costs the same however many
+// documents the requirement document lists.
+std::int32_t findDocument(const TDictDoc &requirements, const std::string &name, std::string &type)
+{
+    const std::size_t place = requirements.fDocumentReferences.Find(name);
+    if (place == DocumentReferenceTable::npos)
+        return 0;
+    type = requirements.fDocumentReferences[place].FileType;
+    return static_cast<std::int32_t>(place + 1);
+}
 
-private:
-    const TDictDoc &fRequirements;
-    bool fBuilt = false;
-    std::unordered_map<std::string, std::pair<std::int32_t, std::string>> fByName;
-};
-
-bool parseLine(DocumentIndex &documents, const std::string &line, entryrefs::TargetRef &reference,
+bool parseLine(const TDictDoc &requirements, const std::string &line, entryrefs::TargetRef &reference,
                const ApplicationNames &applications)
 {
     reference = {};
@@ -216,7 +201,7 @@ bool parseLine(DocumentIndex &documents, const std::string &line, entryrefs::Tar
     // target: that is how a reference to a dictionary document is written.
     if (code == kDictionaryEntry && (!second.empty() || !third.empty())) {
         std::string listedType;
-        if (documents.find(first, listedType) != 0 && isDictionaryType(listedType)) {
+        if (findDocument(requirements, first, listedType) != 0 && isDictionaryType(listedType)) {
             type = listedType;
             code = 0;
         }
@@ -226,7 +211,7 @@ bool parseLine(DocumentIndex &documents, const std::string &line, entryrefs::Tar
             || !fits(third, kNameLength, "object name"))
             return false;
         std::string listedType;
-        const std::int32_t number = documents.find(first, listedType);
+        const std::int32_t number = findDocument(requirements, first, listedType);
         if (number == 0) {
             if (first.empty())
                 LastError = kUndefinedEmptyName;
@@ -324,20 +309,18 @@ std::string ReferencesToText(const TDictDoc &requirements, const TypedBlock &lis
 bool ParseReferenceLine(const TDictDoc &requirements, const std::string &line, entryrefs::TargetRef &reference,
                         const ApplicationNames &applications)
 {
-    DocumentIndex documents(requirements);
-    return parseLine(documents, line, reference, applications);
+    return parseLine(requirements, line, reference, applications);
 }
 
 TypedBlock TextToReferences(const TDictDoc &requirements, const std::string &text, const ApplicationNames &applications)
 {
     LastError = 0;
-    DocumentIndex documents(requirements);
     std::vector<entryrefs::TargetRef> found;
     std::string line;
     auto endLine = [&]() {
         if (!line.empty()) {
             entryrefs::TargetRef reference;
-            if (parseLine(documents, line, reference, applications))
+            if (parseLine(requirements, line, reference, applications))
                 found.push_back(std::move(reference));
         }
         line.clear();

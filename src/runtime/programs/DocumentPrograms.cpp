@@ -43,9 +43,11 @@ QString identityPath(const QString &path)
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
-// What the file holds now, as a hash; empty when it is no regular file or cannot be read (opened
-// without waiting, so a pipe in its place blocks nothing).
-QByteArray contentHash(const QString &path)
+// What the file holds now, and what its commands read besides, as a hash; empty when it is no
+// regular file or cannot be read (opened without waiting, so a pipe in its place blocks nothing).
+// A document that reads nothing besides keeps the hash of its file alone, so answers kept before
+// still hold.
+QByteArray contentHash(const QString &path, const QByteArray &alsoRead)
 {
     QFile file;
     if (path.isEmpty() || platform::openRegularFile(path, file) != platform::RegularFileResult::Opened)
@@ -53,6 +55,12 @@ QByteArray contentHash(const QString &path)
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!hash.addData(&file))
         return {};
+    if (!alsoRead.isEmpty()) {
+        // The file's length first, so no file content can pass for a file with other values beside it.
+        static const QByteArray separator("\0also read\0", 11);
+        hash.addData(separator + QByteArray::number(file.size()) + '\0');
+        hash.addData(alsoRead);
+    }
     return hash.result().toHex();
 }
 
@@ -98,19 +106,27 @@ bool writeAnswers(const QString &file, const std::vector<Answer> &answers)
     return platform::commitSaveFile(out);
 }
 
-// The answers of this session, also where the file could not be written.
-std::map<std::pair<QString, QByteArray>, bool> &sessionAnswers()
+struct SessionAnswer {
+    bool allowed = false;
+    // Kept in the file: the file then holds it, and a line the user removed there is asked again.
+    bool stored = false;
+};
+
+// The answers of this session that the file could not keep.
+std::map<std::pair<QString, QByteArray>, SessionAnswer> &sessionAnswers()
 {
-    static std::map<std::pair<QString, QByteArray>, bool> answers;
+    static std::map<std::pair<QString, QByteArray>, SessionAnswer> answers;
     return answers;
 }
 
-QString questionText(const QString &path, bool known, const QString &commandLine)
+QString questionText(const QString &path, bool known, bool readsMore, const QString &commandLine)
 {
     const QString document = path.isEmpty() ? QStringLiteral("A document that has not been saved")
                                             : QStringLiteral("The document\n%1\n").arg(QDir::toNativeSeparators(path));
-    const QString keeping = known ? QStringLiteral("The answer holds until the document changes.")
-                                  : QStringLiteral("The question comes again each time until the document is saved.");
+    const QString keeping = !known ? QStringLiteral("The question comes again each time until the document is saved.")
+                            : readsMore
+                                ? QStringLiteral("The answer holds until the document or its parameter file changes.")
+                                : QStringLiteral("The answer holds until the document changes.");
     return QStringLiteral("START A PROGRAM?\n\n%1%2wants to start a program:\n\n%3\n\nA document can start any "
                           "program it names. Allow this document to start programs? %4")
         .arg(document, path.isEmpty() ? QStringLiteral(" ") : QString(), commandLine, keeping);
@@ -129,34 +145,41 @@ QString ProgramCommandLine(const QString &program, const QString &argument)
     return argument.isEmpty() ? shown : shown + QStringLiteral(" \"") + argument + QLatin1Char('"');
 }
 
-bool MayDocumentStartProgram(const QString &documentPath, const QString &commandLine)
+DocumentProgramAnswer AskDocumentProgram(const QString &documentPath, const QString &commandLine,
+                                         const QByteArray &alsoRead)
 {
     const QString path = identityPath(documentPath);
-    const QByteArray hash = contentHash(path);
+    const QByteArray hash = contentHash(path, alsoRead);
     // Only a document with a file that reads has a content to remember an answer for.
     const bool known = !hash.isEmpty();
     const auto key = std::make_pair(path, hash);
     const QString answersFile = DocumentProgramAnswersFile();
+    auto earlier = [](bool allowed) {
+        return allowed ? DocumentProgramAnswer::Allowed : DocumentProgramAnswer::RefusedEarlier;
+    };
     if (known) {
-        if (const auto found = sessionAnswers().find(key); found != sessionAnswers().end())
-            return found->second;
+        // The file first: the other program's answers are there, and a line removed from it undoes
+        // an answer of this session too.
         for (const Answer &a : readAnswers(answersFile))
-            if (a.path == path && a.hash == hash) {
-                sessionAnswers()[key] = a.allowed;
-                return a.allowed;
-            }
+            if (a.path == path && a.hash == hash)
+                return earlier(a.allowed);
+        if (const auto found = sessionAnswers().find(key); found != sessionAnswers().end()) {
+            if (!found->second.stored)
+                return earlier(found->second.allowed);
+            sessionAnswers().erase(found);
+        }
     }
     // Nobody to ask: nothing starts.
     if (!Interactive)
-        return false;
-    const QString text = questionText(path, known, commandLine);
+        return DocumentProgramAnswer::Refused;
+    const QString text = questionText(path, known, !alsoRead.isEmpty(), commandLine);
     // Without a box handler the answer is Cancel: nobody answered, so nothing is remembered.
     const BoxAnswer answer = AskThroughSeam({BoxKind::YesNo, {}, platform::toCp1252(text), text.toStdString(), true},
                                             BoxAnswer::Cancel);
     const bool allowed = answer == BoxAnswer::Yes;
+    const DocumentProgramAnswer given = allowed ? DocumentProgramAnswer::Allowed : DocumentProgramAnswer::Refused;
     if (!known || answer == BoxAnswer::Cancel)
-        return allowed;
-    sessionAnswers()[key] = allowed;
+        return given;
     // Read again just before writing: the other program may have added an answer meanwhile.
     std::vector<Answer> answers = readAnswers(answersFile);
     std::erase_if(answers, [&](const Answer &a) { return a.path == path; });
@@ -164,6 +187,26 @@ bool MayDocumentStartProgram(const QString &documentPath, const QString &command
     if (answers.size() > kKeptAnswers)
         answers.erase(answers.begin(), answers.begin() + std::ptrdiff_t(answers.size() - kKeptAnswers));
     // A file that cannot be written costs only the next session's question.
-    (void)writeAnswers(answersFile, answers);
-    return allowed;
+    sessionAnswers()[key] = {allowed, writeAnswers(answersFile, answers)};
+    return given;
+}
+
+bool MayDocumentStartProgram(const QString &documentPath, const QString &commandLine, const QByteArray &alsoRead)
+{
+    const DocumentProgramAnswer answer = AskDocumentProgram(documentPath, commandLine, alsoRead);
+    if (answer == DocumentProgramAnswer::RefusedEarlier && Interactive) {
+        const QString text = RefusedProgramText(documentPath, commandLine);
+        AskThroughSeam({BoxKind::Information, {}, platform::toCp1252(text), text.toStdString()}, BoxAnswer::Ok);
+    }
+    return answer == DocumentProgramAnswer::Allowed;
+}
+
+QString RefusedProgramText(const QString &documentPath, const QString &commandLine)
+{
+    const QString path = identityPath(documentPath);
+    return QStringLiteral(
+               "PROGRAM NOT STARTED\n\nThe document\n%1\nwas refused leave to start programs, so it did "
+               "not start:\n\n%2\n\nTo be asked again, delete the document's line (it begins with \"refuse\") "
+               "from the file\n%3\nThe question also comes again once the document changes.")
+        .arg(QDir::toNativeSeparators(path), commandLine, QDir::toNativeSeparators(DocumentProgramAnswersFile()));
 }

@@ -308,7 +308,9 @@ void ScreenBrowser::MouseMove(SPoint p)
             fView.HoverPhase = 0;
             break;
         }
+        fScriptUnasked = true;
         RunBrowseScript(*hover, calculationsOf(*hover), {0, 0}, fView.HoverPhase);
+        fScriptUnasked = false;
         if (fWindow)
             fWindow->RefreshNow();
         fPendingHit = hit;
@@ -485,8 +487,11 @@ void ScreenBrowser::TimerTick()
     }
     ++fTimerCount;
     const std::vector<TButtonShape *> due = fTimers.Tick(fDocument, fTimerCount);
-    for (TButtonShape *button : due)
+    for (TButtonShape *button : due) {
+        fScriptUnasked = true;
         RunBrowseScript(*button, button->fCalculations, {0, 0}, 0);
+        fScriptUnasked = false;
+    }
 }
 
 // Scripts ------------------------------------------------------------------------------------------------------
@@ -564,7 +569,8 @@ void ScreenBrowser::RunBrowseScript(TDgmShape &widget, const std::string &statem
     if (path.empty())
         return;
     fInScript = true;
-    // The flag and the file go whatever ends the run.
+    fScriptUnasked = fScriptUnasked || hover != 0;
+    // The flags and the file go whatever ends the run.
     struct RunEnd {
         ScreenBrowser *browser;
         QString file;
@@ -572,6 +578,7 @@ void ScreenBrowser::RunBrowseScript(TDgmShape &widget, const std::string &statem
         {
             QFile::remove(file);
             browser->fInScript = false;
+            browser->fScriptUnasked = false;
         }
     } runEnd{this, localPathOf(path)};
     if (present) {
@@ -594,8 +601,10 @@ void ScreenBrowser::RefreshFromScript(const BrowseVariableLookup &lookup)
 bool ScreenBrowser::MayStartProgram(const std::string &program, const std::string &argument) const
 {
     const QString document = fDocument.fFilename.empty() ? QString() : localPathOf(fDocument.fFilename);
-    return MayDocumentStartProgram(document,
-                                   ProgramCommandLine(platform::fromCp1252(program), platform::fromCp1252(argument)));
+    const QString commandLine = ProgramCommandLine(platform::fromCp1252(program), platform::fromCp1252(argument));
+    if (!fScriptUnasked)
+        return MayDocumentStartProgram(document, commandLine);
+    return AskDocumentProgram(document, commandLine) == DocumentProgramAnswer::Allowed;
 }
 
 // ScreenBrowseHost -------------------------------------------------------------------------------------------

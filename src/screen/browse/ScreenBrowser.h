@@ -114,7 +114,8 @@ public:
     // redrawn.
     void RefreshFromScript(const BrowseVariableLookup &lookup);
     // Whether the run's tags may start `program` with `argument` (Windows-1252): the prototype is a
-    // document from outside, so the user is asked the first time it would start one.
+    // document from outside, so the user is asked the first time it would start one. A run a click
+    // started says so when the prototype was refused earlier; hovers and timers stay quiet.
     bool MayStartProgram(const std::string &program, const std::string &argument) const;
 
     // ScreenBrowseHost.
@@ -195,6 +196,8 @@ private:
     // A script runs (a message of the engine may wait for the user meanwhile): ticks and hovers
     // that come in the while start no run of their own.
     bool fInScript = false;
+    // The running script was started by a hover or a timer, not by a click.
+    bool fScriptUnasked = false;
     ScreenBrowseHost *fPreviousHost = nullptr;
     OrganizerBrowseControls *fPreviousControls = nullptr;
 };

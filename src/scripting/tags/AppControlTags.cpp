@@ -19,6 +19,7 @@
 #include "scripting/dialogs/UserInterfaceThread.h"
 #include "scripting/storage/TimerDrivenMethod.h"
 #include "scripting/tags/AppAutomation.h"
+#include "scripting/tags/DocumentAddresses.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -287,7 +288,7 @@ void RegisterAppControlTags(ScriptTagTable &t)
     });
     t.Add(F::ApplicationControl, "URL", [](ScriptInterpreter &s, const std::string &, std::string &) {
         const std::string address = firstValue(s);
-        if (LastError != 0 || address.empty())
+        if (LastError != 0 || address.empty() || !MayOpenAddress(s, address))
             return;
         // The desktop's handler opens it; no command line is ever made of the address.
         RunOnUserInterfaceThread([&] { platform::openWithAssociatedApplication(urlTarget(address)); });

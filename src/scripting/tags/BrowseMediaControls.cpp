@@ -48,6 +48,22 @@ void reportNoWebModule()
     LastError = 0;
 }
 
+// The page's address comes from the prototype, which may be anyone's: a click opens what the
+// desktop only shows, and says why anything else (a program, a launcher, another scheme) is left.
+void openLinkedAddress(const QString &target)
+{
+    if (platform::opensAsDocument(target)) {
+        platform::openWithAssociatedApplication(target);
+        return;
+    }
+    CustomMessage = platform::toCp1252(QStringLiteral("The address %1 is not opened: it is no web address or "
+                                                      "document file, and the desktop might run it as a program.")
+                                           .arg(target));
+    LastError = kCustomMessage;
+    ShowLastError();
+    LastError = 0;
+}
+
 } // namespace
 
 bool BrowseMediaPlayer::DevicesOn = true;
@@ -245,7 +261,7 @@ QWidget *ShowBrowseWebPage(QWidget *host, const QRect &organizer, const QString 
             link->setObjectName(QString::fromLatin1(kWebName));
             link->setOpenLinks(false);
             QObject::connect(link, &QTextBrowser::anchorClicked, link,
-                             [](const QUrl &url) { platform::openWithAssociatedApplication(url.toString()); });
+                             [](const QUrl &url) { openLinkedAddress(url.toString()); });
         }
         const QString target = address.startsWith(QLatin1String("http"), Qt::CaseInsensitive)
                                    ? address

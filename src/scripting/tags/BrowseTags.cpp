@@ -12,6 +12,7 @@
 #include "scripting/TagTable.h"
 #include "scripting/services/ScreenBrowseServices.h"
 #include "scripting/tags/BrowseMediaControls.h"
+#include "scripting/tags/DocumentAddresses.h"
 
 #include <QFileInfo>
 #include <QTextBrowser>
@@ -238,7 +239,8 @@ void webPage(ScriptInterpreter &s, const std::string &keyword, WebAction action)
         return;
     const QString address = QString::fromStdString(found.item);
     if (action == WebAction::Browser) {
-        platform::openWithAssociatedApplication(address);
+        if (MayOpenAddress(s, found.item))
+            platform::openWithAssociatedApplication(address);
         return;
     }
     ShowBrowseWebPage(found.host, found.organizer.Shown, address);

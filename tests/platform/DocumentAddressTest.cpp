@@ -1,0 +1,72 @@
+// Which addresses a shared document may hand to the desktop without asking: what the desktop only
+// shows. Anything that may run (a program, a launcher, another scheme's handler, a file not there)
+// is asked about by the callers.
+#include "platform/ShellOpen.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace documentaddresstest {
+
+void writeDocumentAddressFile(const QString &path, const QByteArray &content, bool executable)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    if (executable)
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+}
+
+TEST(DocumentAddress, OnlyWebMailAndExistingDocumentFilesOpenWithoutAsking)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString guide = dir.filePath(QStringLiteral("Guide.pdf"));
+    const QString movie = dir.filePath(QStringLiteral("Intro Movie.mp4"));
+    const QString marked = dir.filePath(QStringLiteral("Marked.pdf"));
+    const QString script = dir.filePath(QStringLiteral("notes.txt"));
+    const QString launcher = dir.filePath(QStringLiteral("Run.desktop"));
+    const QString program = dir.filePath(QStringLiteral("setup.sh"));
+    writeDocumentAddressFile(guide, "%PDF-1.4\n", false);
+    writeDocumentAddressFile(movie, "not really a movie", false);
+    writeDocumentAddressFile(marked, "%PDF-1.4\n", true);
+    writeDocumentAddressFile(script, "#!/bin/sh\necho run\n", true);
+    writeDocumentAddressFile(launcher, "[Desktop Entry]\nExec=xterm\n", false);
+    writeDocumentAddressFile(program, "echo run\n", false);
+    const struct {
+        QString address;
+        bool opens;
+    } cases[] = {
+        {QStringLiteral("http://example.org/a"), true},
+        {QStringLiteral("HTTPS://example.org/b?x=1"), true},
+        {QStringLiteral("mailto:help@example.org"), true},
+        {guide, true},
+        {QStringLiteral("  ") + movie + QStringLiteral("  "), true},
+        {QUrl::fromLocalFile(guide).toString(), true},
+        {QUrl::fromLocalFile(movie).toString(), true},
+        // Marked executable: the desktop may run it whatever its name says.
+        {marked, false},
+        {script, false},
+        {QUrl::fromLocalFile(launcher).toString(), false},
+        {launcher, false},
+        {program, false},
+        // Not there now: it is no known document, and whoever makes it later chooses what it is.
+        {dir.filePath(QStringLiteral("Missing.pdf")), false},
+        {QUrl::fromLocalFile(dir.filePath(QStringLiteral("Missing.pdf"))).toString(), false},
+        {QStringLiteral("file:///usr/bin/xterm"), false},
+        {QStringLiteral("/usr/bin/env"), false},
+        {dir.path(), false},
+        {QStringLiteral("myapp://do?thing=1"), false},
+        {QStringLiteral("ftp://example.org/setup.sh"), false},
+        {QStringLiteral("smb://server/share/guide.pdf"), false},
+        {QString(), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(platform::opensAsDocument(c.address), c.opens) << c.address.toStdString();
+}
+
+} // namespace documentaddresstest
