@@ -211,6 +211,11 @@ TEST_F(RequirementToolScripts, AProgramAScriptChoiceWouldStartIsAskedForInTheDoc
     pressRight();
     EXPECT_EQ(questions.size(), 1u) << "refused for the document: not asked again";
     EXPECT_TRUE(starts.names().empty());
+    // ...but told that the document was refused, and how to be asked again.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("PROGRAM NOT STARTED"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("/usr/bin/touch \"/tmp/marked\""), std::string::npos) << boxes[0];
+    boxes.clear();
 
     // Saved again by whoever shares it: asked again, and this time allowed.
     writeDocument("the plan as changed");
