@@ -10,7 +10,9 @@
 #include "app/core/TFrameForm.h"
 #include "classmodel/model/TERDDoc.h"
 #include "diagram/model/TMultiDoc.h"
+#include "classmodel/services/ERDCommandHooks.h"
 #include "diagram/services/DiagramReportCommands.h"
+#include "reports/text/TDDTextCom.h"
 #include "objecttask/object/TOBJDoc.h"
 #include "objecttask/task/TTaskDoc.h"
 #include "screen/model/TScreenDoc.h"
@@ -201,6 +203,77 @@ TEST(DiagramKindDocuments, ListedItemsWaitForTheDictionaryAndSayWhy)
         }
     }
     reports.Restore();
+    CloseWiredProgram(frame);
+}
+
+// The Report menu's items 518–533 of each kind, with no dictionary or requirement document open:
+// with the diagram unlisted and listed, and with the diagram reports there and missing.
+struct ReportItems {
+    const char *newCommand;
+    std::vector<CommandNumber> unlisted;
+    std::vector<CommandNumber> listed;
+    std::vector<CommandNumber> reportsMissing;
+};
+
+void listDiagram(TMultiDoc &document, bool listed)
+{
+    document.ListedInDictionary = listed;
+    document.ListedInRequirements = listed;
+    if (auto *model = dynamic_cast<TERDDoc *>(&document))
+        model->ReferencedByRqtDoc = listed;
+}
+
+// The items the document enables from all grey, the diagram listed or not (the program's own menu
+// set-up would take the listing from the open dictionary and requirement documents, of which there
+// are none here).
+std::vector<CommandNumber> enabledReportItems(TFrameForm &frame, TMultiDoc &document, bool listed)
+{
+    frame.DisableCommands();
+    listDiagram(document, listed);
+    document.DoSetupMenus();
+    std::vector<CommandNumber> enabled;
+    for (CommandNumber n = 518; n <= 533; ++n) {
+        if (QAction *item = frame.MenuItemForCommand(n); item && item->isEnabled())
+            enabled.push_back(n);
+    }
+    return enabled;
+}
+
+TEST(DiagramKindDocuments, ReportItemsAreEnabledByEachKindAsTheDiagramIsListed)
+{
+    const std::vector<ReportItems> table{
+        {"NewTaskCmd", {520, 526, 533}, {518, 519, 520, 526, 532, 533}, {}},
+        {"NewObjCmd", {520, 526, 533}, {518, 519, 520, 526, 532, 533}, {}},
+        {"NewDesignCmd", {520, 533}, {518, 519, 520, 532, 533}, {}},
+        {"NewScreenCmd", {520, 533}, {518, 519, 520, 532, 533}, {}},
+        {"NewDFDCmd", {533}, {518, 519, 520, 526, 532, 533}, {}},
+        // Class and data models offer the diagram reports always; without a dictionary nothing
+        // references them for Merge and Verify Dictionary References.
+        {"NewClassCmd", {520, 526, 533}, {520, 526, 532, 533}, {520, 526, 533}},
+        {"NewERDCmd", {520, 526, 533}, {520, 526, 532, 533}, {520, 526, 533}},
+        // State models wait for a current dictionary or requirement document, not for a listing.
+        {"NewStateModelCmd", {520, 526, 528, 533}, {520, 526, 528, 533}, {528}},
+    };
+    TemporaryProgramHome home;
+    std::unique_ptr<TFrameForm> frame = StartWiredProgram();
+    for (const ReportItems &kind : table) {
+        SCOPED_TRACE(kind.newCommand);
+        TMultiDoc *document = openNewDiagram(*frame, kind.newCommand);
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(enabledReportItems(*frame, *document, false), kind.unlisted);
+        EXPECT_EQ(enabledReportItems(*frame, *document, true), kind.listed);
+        {
+            ServiceReplacement missing;
+            for (CommandNumber n : {518, 519, 520, 526, 532, 533})
+                missing.Replacing([n] {
+                    UnregisterDiagramReportCommand(n);
+                    UnregisterERDDocumentCommand(n);
+                    UnregisterTextReportRoutine(n);
+                });
+            EXPECT_EQ(enabledReportItems(*frame, *document, true), kind.reportsMissing);
+        }
+        EXPECT_EQ(enabledReportItems(*frame, *document, true), kind.listed);
+    }
     CloseWiredProgram(frame);
 }
 
