@@ -2,7 +2,6 @@
 
 #include "app/documents/DocumentSlots.h"
 #include "classmodel/model/TERDDoc.h"
-#include "classmodel/services/ERDCommandHooks.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramImportServices.h"
 #include "diagram/services/DiagramReportCommands.h"
@@ -63,24 +62,20 @@ void RegisterReportsParts()
     RegisterDictionaryTextReports();
     RegisterDiagramTextReports();
 
+    // One registration per report serves every kind's Report menu, class and state models included.
     RegisterDiagramReportCommand(kVerifyDiagram, startDiagramReport);
     RegisterDiagramReportCommand(kBalanceDiagram, startDiagramReport);
     RegisterDiagramReportCommand(kVerifyReferences, startDiagramReport);
-    RegisterDiagramReportCommand(kMerge, startDiagramReport);
-    RegisterDiagramReportCommand(kListDiagrams, startDiagramReport);
-    RegisterERDDocumentCommand(kMerge, [](TERDDoc &document, CommandNumber number) {
-        if (document.MergingGeneratedModel)
-            mergeGeneratedModel(document);
+    RegisterDiagramReportCommand(kMerge, [](TMultiDoc &document, CommandNumber number) {
+        auto *model = dynamic_cast<TERDDoc *>(&document);
+        if (model && model->MergingGeneratedModel)
+            mergeGeneratedModel(*model);
         else
             startDiagramReport(document, number);
     });
+    RegisterDiagramReportCommand(kVerifyTable, startDiagramReport);
     RegisterDiagramReportCommand(kVerifyRequirementReferences, startDiagramReport);
-    // Class and data models verify, balance and check references through the same report command.
-    for (const CommandNumber report :
-         {kVerifyDiagram, kBalanceDiagram, kVerifyReferences, kVerifyRequirementReferences, kListDiagrams})
-        RegisterERDDocumentCommand(report, [](TERDDoc &document, CommandNumber number) {
-            startDiagramReport(document, number);
-        });
+    RegisterDiagramReportCommand(kListDiagrams, startDiagramReport);
 
     DiagramImportHooks.AppendReportToTextWindow.Register(
         [](TMultiDoc &document) { RunTextReport(CurrentDictionaryDocument(), kAddText, &document); });

@@ -14,6 +14,7 @@
 #include "diagram/links/DiagramNavigation.h"
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/model/ShapeIterators.h"
+#include "diagram/services/DiagramReportCommands.h"
 #include "diagram/view/DiagramWindowTitle.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
@@ -60,8 +61,10 @@ constexpr TMultiDoc::SlotColor kLineColors[] = {{2, 0, 0, 255}, {5, 255, 0, 0}, 
 constexpr TMultiDoc::SlotColor kFillColors[] = {{2, 255, 255, 225}, {4, 198, 255, 255}, {6, 225, 225, 225}};
 
 // Document menu commands that other parts carry out.
-constexpr std::array<CommandNumber, 21> kHookedCommands{518, 519, 520, 526, 532, 533, 537, 538, 541, 542, 545,
-                                                        546, 547, 548, 549, 550, 551, 854, 856, 873, 874};
+constexpr std::array<CommandNumber, 15> kHookedCommands{537, 538, 541, 542, 545, 546, 547, 548,
+                                                        549, 550, 551, 854, 856, 873, 874};
+// The Report menu's diagram reports, which every kind runs from the diagram layer's one table.
+constexpr std::array<CommandNumber, 6> kReportCommands{518, 519, 520, 526, 532, 533};
 
 bool hooked(CommandNumber number)
 {
@@ -71,6 +74,11 @@ bool hooked(CommandNumber number)
 void enableHooked(CommandNumber number, bool enabled)
 {
     EnableCommand(number, enabled && ERDDocumentCommandAvailable(number));
+}
+
+void enableReport(CommandNumber number, bool enabled)
+{
+    EnableCommand(number, enabled && DiagramReportCommandAvailable(number));
 }
 
 } // namespace
@@ -297,9 +305,11 @@ void TERDDoc::DoSetupMenus()
     for (CommandNumber n : {854, 538})
         enableHooked(n, true);
     enableHooked(856, SingleSelected);
-    for (CommandNumber n : {519, 518, 873, 874})
+    for (CommandNumber n : {519, 518})
+        enableReport(n, referenced);
+    for (CommandNumber n : {873, 874})
         enableHooked(n, referenced);
-    enableHooked(532, ReferencedByRqtDoc);
+    enableReport(532, ReferencedByRqtDoc);
     TDataDoc *dictionary = CurrentDictionary();
     if (!referenced || !dictionary)
         return;
@@ -343,6 +353,8 @@ void TERDDoc::DoSetupMenus()
 
 void TERDDoc::DoMenuCommand(CommandNumber number)
 {
+    if (DoDiagramReportCommand(*this, number, kReportCommands))
+        return;
     if (hooked(number)) {
         if (App)
             App->CommitLastCommand();
@@ -778,11 +790,11 @@ bool TERDDoc::IsReferencedEnd(std::int16_t headCode) const
 
 void TERDDoc::MergeIntoDictionary()
 {
-    if (!CurrentDictionary() || !ERDDocumentCommandAvailable(519))
+    if (!CurrentDictionary() || !DiagramReportCommandAvailable(519))
         return;
     if (App)
         App->CommitLastCommand();
     MergingGeneratedModel = true;
-    RunERDDocumentCommand(*this, 519);
+    RunDiagramReportCommand(*this, 519);
     MergingGeneratedModel = false;
 }

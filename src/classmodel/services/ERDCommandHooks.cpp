@@ -5,7 +5,6 @@
 #include "app/services/ServiceSlot.h"
 #include "shapes/base/TDgmShape.h"
 
-#include <map>
 #include <string>
 
 namespace {
@@ -30,15 +29,7 @@ ERDSketchMaker &sketchMaker()
 
 std::string commandName(CommandNumber number)
 {
-    // The commands a user meets in the menus are named as the menus name them.
-    static const std::map<CommandNumber, std::string> named = {
-        {520, "Checking a diagram (Report > Verify > Diagram...)"},
-        {526, "Balancing a diagram (Report > Verify > Balance Diagram...)"},
-        {533, "The diagram text report (Report > List > Diagrams...), which writes a diagram in the "
-              "language that Report > Import > Diagrams... reads,"},
-    };
-    const auto found = named.find(number);
-    return found != named.end() ? found->second : "Command " + std::to_string(number) + " of class and data models";
+    return "Command " + std::to_string(number) + " of class and data models";
 }
 
 } // namespace

@@ -12,9 +12,11 @@ class TERDView;
 
 // Where the class and data model document and view get the commands that other parts build:
 // the sketching, properties, clipboard, defaults and presentation commands of this subsystem's
-// commands and dialogs, and the reports, verification, code generation and model generators of
-// the subsystems above it. Each registers its makers at start-up; until a number is registered
-// the document and the view keep its menu item disabled, and a call says it is not available.
+// commands and dialogs, and the code generation, model generators and lists of the subsystems
+// above it (the Report menu's diagram reports come from the diagram layer's one table,
+// DiagramReportCommands, as for every kind). Each registers its makers at start-up; until a number
+// is registered the document and the view keep its menu item disabled, and a call says it is not
+// available.
 
 // A command of the view for a menu number (855 Properties, 893 Presentation, 103 Cut, 104 Copy,
 // 105 Paste, 106 Delete, 866 Parent Attachments ...). `internalTransfer` marks the document's
@@ -33,7 +35,7 @@ void RegisterERDSketch(ERDSketchMaker maker);
 bool ERDSketchAvailable();
 std::unique_ptr<TCommand> MakeERDSketch(TERDView &view, std::unique_ptr<TDgmShape> newShape);
 
-// A command of the document's menu that runs elsewhere (reports, code generation, generators,
+// A command of the document's menu that runs elsewhere (class lists, code generation, generators,
 // Document Defaults, Customize Reports): it does its whole work when called.
 using ERDDocumentCommand = std::function<void(TERDDoc &, CommandNumber)>;
 void RegisterERDDocumentCommand(CommandNumber number, ERDDocumentCommand command);

@@ -32,10 +32,13 @@ std::string reportName(CommandNumber number)
         return "Checking a diagram (Report > Verify > Diagram...)";
     case 526:
         return "Balancing a diagram (Report > Verify > Balance Diagram...)";
+    case 528:
+        return "Checking a state table (Report > Verify > Table...)";
     case 532:
         return "Verifying requirement references (Report > Verify > Requirement References)";
     case 533:
-        return "The diagram text report (Report > List > Diagrams...)";
+        return "The diagram text report (Report > List > Diagrams...), which writes a diagram in the language "
+               "that Report > Import > Diagrams... reads,";
     default:
         return "Report command " + std::to_string(number);
     }

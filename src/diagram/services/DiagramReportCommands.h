@@ -8,12 +8,12 @@
 
 class TMultiDoc;
 
-// The report commands of the diagram kinds' menus that the reports subsystem carries out: 518
-// Verify Dictionary References, 519 Merge, 520 Verify Diagram, 526 Balance Diagram, 532 Verify
-// Requirement References, 533 List Diagrams. One registration serves every kind that offers the
-// command (data flow, structure chart, object, task and state documents); until a number is
-// registered the kinds keep its menu item disabled, and a call says it is not available. Class
-// models hand theirs over through their own hooks.
+// The report commands of the diagram kinds' Report menus that the reports subsystem carries out:
+// 518 Verify Dictionary References, 519 Merge, 520 Verify Diagram, 526 Balance Diagram, 528 Verify
+// Table, 532 Verify Requirement References, 533 List Diagrams, and the kinds' own lists. This is the
+// one table every kind enables and runs them from (data flow, structure chart, object, task,
+// screen, class and data, and state documents): until a number is registered the kinds keep its
+// menu item disabled, and a call says it is not available.
 using DiagramReportCommand = std::function<void(TMultiDoc &, CommandNumber)>;
 
 void RegisterDiagramReportCommand(CommandNumber number, DiagramReportCommand command);

@@ -2,13 +2,13 @@
 #include "statemodel/pert/PertSchedule.h"
 
 #include "diagram/commands/LevelledDocumentCommands.h"
+#include "diagram/services/DiagramReportCommands.h"
 #include "diagram/links/ChildDiagram.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "app/documents/DocumentSlots.h"
 #include "diagram/view/UnavailableCommandHint.h"
-#include "reports/text/TDDTextCom.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
 #include "shapes/nodes/TNode.h"
@@ -94,7 +94,7 @@ void TSTDDoc::AllocateTables()
 bool TSTDDoc::StateCommandEnabled(CommandNumber number)
 {
     if (isReport(number)) {
-        if (!TextReportRoutineAvailable(number))
+        if (!DiagramReportCommandAvailable(number))
             return false;
         if (number == 518 || number == kMerge)
             return CurrentDictionaryDocument() != nullptr;
@@ -111,7 +111,7 @@ void TSTDDoc::DoSetupMenus()
     EnableSaveCommands(*this);
     for (CommandNumber n : kReportCommands) {
         EnableCommand(n, StateCommandEnabled(n));
-        ExplainUnavailableCommand(n, TextReportRoutineAvailable(n),
+        ExplainUnavailableCommand(n, DiagramReportCommandAvailable(n),
                                   "This report of state models is not available in this version of Quorvane.");
     }
     // Size & Location and Default Background Color are the diagram window's.
@@ -131,7 +131,7 @@ void TSTDDoc::DoSetupMenus()
 void TSTDDoc::DoMenuCommand(CommandNumber number)
 {
     if (isReport(number)) {
-        if (!TextReportRoutineAvailable(number)) {
+        if (!DiagramReportCommandAvailable(number)) {
             ReportNotAvailable("This report of state models");
             return;
         }
@@ -139,7 +139,7 @@ void TSTDDoc::DoMenuCommand(CommandNumber number)
             StoreCellEdits(*this);
         if (App)
             App->CommitLastCommand();
-        StartTextReport(CurrentDictionaryDocument(), number, this);
+        RunDiagramReportCommand(*this, number);
         return;
     }
     if (number == kRecalculatePert && Method == kPertChartMethod) {
