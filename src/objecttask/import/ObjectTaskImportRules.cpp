@@ -3,6 +3,7 @@
 #include "objecttask/import/ObjectTaskImportRules.h"
 
 #include "diagram/commands/TMultiCmd.h"
+#include "diagram/import/ImportedCoupleList.h"
 #include "diagram/import/ImportStatementRows.h"
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/records/CodeTables.h"
@@ -13,7 +14,6 @@
 #include "shapes/objecttask/TObjConnect.h"
 #include "shapes/objecttask/TTask.h"
 #include "shapes/objecttask/TTaskConnect.h"
-#include "structured/import/StructuredImportRules.h"
 
 using namespace importrows;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "runtime/records/QvTypes.h"
-#include "structured/common/VerifySwitchBoxes.h"
+#include "diagram/dialogs/VerifySwitchBoxes.h"
 
 #include <QDialog>
 

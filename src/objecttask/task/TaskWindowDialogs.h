@@ -1,6 +1,6 @@
 #pragma once
 
-#include "structured/common/VerifySwitchBoxes.h"
+#include "diagram/dialogs/VerifySwitchBoxes.h"
 
 #include <QDialog>
 

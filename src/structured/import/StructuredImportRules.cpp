@@ -4,10 +4,9 @@
 
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/import/ImportDefaults.h"
+#include "diagram/import/ImportedCoupleList.h"
 #include "diagram/import/ImportStatementRows.h"
-#include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
-#include "runtime/text/CharClasses.h"
 #include "runtime/records/IDList.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/structured/TCouple.h"
@@ -26,18 +25,6 @@
 using namespace importrows;
 
 namespace {
-
-bool sameName(const TMultiDoc &doc, std::string_view a, const std::string &b)
-{
-    if (doc.CaseSensitive)
-        return a == b;
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerCaseByte(static_cast<unsigned char>(a[i])) != LowerCaseByte(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 // Module ---------------------------------------------------------------------------------------------
 
@@ -207,29 +194,6 @@ constexpr ImportStatementRule kFlowRows[] = {
 };
 
 } // namespace
-
-MessageNumber ResolveImportedCoupleList(TMultiDoc &doc, TDgmShape &line, TypedBlock &coupleList, const ImportValues &v)
-{
-    for (std::size_t i = 0; i < v.pointNames.size() && i < v.points.size(); ++i) {
-        TCouple *found = nullptr;
-        ShapeWalk walk;
-        TDgmShape *shape = nullptr;
-        while (EachDiagramShapeDo(doc, walk, shape)) {
-            if (shape->Typ != kCoupleType)
-                continue;
-            auto *couple = static_cast<TCouple *>(shape);
-            std::string scratch;
-            if (couple->fLinkID == 0 && sameName(doc, couple->NameView(false, scratch), v.pointNames[i])
-                && GrownExtentHolds(couple->fExtentRect, v.points[i]))
-                found = couple;
-        }
-        if (!found)
-            return kErrUndefinedCoupleReference;
-        AddToIDlst(coupleList, found->fIdentifier, false);
-        found->fLinkID = line.fIdentifier;
-    }
-    return kOk;
-}
 
 void RegisterStructuredImportRules()
 {
