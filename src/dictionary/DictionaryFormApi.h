@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "runtime/records/QvTypes.h"
 

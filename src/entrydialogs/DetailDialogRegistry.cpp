@@ -1,6 +1,6 @@
 #include "entrydialogs/DetailDialogRegistry.h"
 
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "diagram/services/DiagramLinkServices.h"
 #include "dictionary/details/DetailDispatch.h"
 #include "dictionary/model/TDictDoc.h"

@@ -3,7 +3,7 @@
 #include "app/clipboard/PrivateClipboard.h"
 #include "app/core/WindowHistory.h"
 #include "app/documents/DocumentSlots.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "app/services/ShapeServices.h"
 #include "app/toolwindows/ToolWindowCommands.h"
 

@@ -14,7 +14,7 @@
 #include "app/services/DiagramDocumentApi.h"
 #include "app/services/DictionaryDocumentApi.h"
 #include "app/services/EntryDocumentApi.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "runtime/messages/MsgB.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "app/options/VisibleFeatures.h"
 #include "app/services/DocumentServices.h"
 #include "app/services/ProjectServices.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/documents/TCodeDoc.h"
 #include "platform/CodePage.h"

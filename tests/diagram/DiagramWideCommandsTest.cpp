@@ -4,7 +4,7 @@
 #include "EditTestSupport.h"
 #include "runtime/ModalHelper.h"
 
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "diagram/commands/DiagramWideCommands.h"
 #include "diagram/commands/TDgmParams.h"
 #include "diagram/dialogs/TDiagramParameters.h"

@@ -6,7 +6,7 @@
 #include "app/dialogs/VerifyScope.h"
 #include "app/options/AppOptions.h"
 #include "app/services/EntryDocumentApi.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"

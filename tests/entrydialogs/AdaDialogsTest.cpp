@@ -5,7 +5,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/composition/AdaCodeSections.h"
 #include "dictionary/details/DetailDispatch.h"

@@ -3,7 +3,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/documents/DocumentSlots.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "diagram/services/DiagramLinkServices.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/current/EntryKinds.h"

@@ -3,7 +3,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/documents/DocumentSlots.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "entrydialogs/EntryDialogsParts.h"
 #include "app/options/AppOptions.h"

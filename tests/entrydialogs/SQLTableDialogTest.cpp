@@ -3,7 +3,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/options/AppOptions.h"
-#include "app/services/ServiceSlot.h"
+#include "runtime/services/ServiceSlot.h"
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/EntrySections.h"

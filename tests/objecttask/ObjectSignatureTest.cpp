@@ -4,7 +4,7 @@
 #include "ObjectTestSupport.h"
 
 #include "app/documents/DocumentSlots.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"

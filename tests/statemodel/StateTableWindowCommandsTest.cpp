@@ -9,7 +9,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
 #include "app/documents/DocumentSlots.h"
-#include "app/services/ServiceSlot.h"
+#include "runtime/services/ServiceSlot.h"
 #include "diagram/services/DiagramEditServices.h"
 #include "diagram/services/DiagramLinkServices.h"
 #include "diagram/services/DiagramWindowServices.h"

@@ -12,7 +12,7 @@
 #include "app/options/AppOptions.h"
 #include "app/printing/PrinterSetup.h"
 #include "app/services/DiagramDocumentApi.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "platform/CodePage.h"
 #include "runtime/files/FileOperations.h"
 #include "runtime/files/Folders.h"

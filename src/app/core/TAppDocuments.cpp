@@ -10,7 +10,7 @@
 #include "app/documents/DocumentPaths.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/services/DiagramDocumentApi.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/ShortStrings.h"
 #include "runtime/files/TypedBlock.h"

@@ -1,7 +1,7 @@
 #include "app/dialogs/VerifyScope.h"
 
 #include "app/core/TDocument.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "runtime/text/ShortStrings.h"
 
 bool ShowVerifyRqtDialog(TDocument *document)

@@ -7,7 +7,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "app/services/DictionaryDocumentApi.h"
 #include "app/services/EntryDocumentApi.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "app/services/RequirementServices.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/ReportBuffer.h"

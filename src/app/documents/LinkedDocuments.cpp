@@ -13,7 +13,7 @@
 #include "app/services/DiagramDocumentApi.h"
 #include "app/services/DictionaryDocumentApi.h"
 #include "app/services/EntryDocumentApi.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "platform/CodePage.h"
 #include "platform/ShellOpen.h"
 #include "runtime/programs/ExternalTools.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 
 #include <string>
 
@@ -8,9 +8,9 @@ class QMenu;
 class TDocument;
 class TView;
 
-// Services of the framework's own later parts (documents, projects, options, scripts, dialogs)
-// that the start-up, the command line and the application's commands call. Each answers "not
-// available" until its part registers it.
+// Services of the framework's documents, projects, options, scripts and dialogs that the start-up,
+// the command line and the application's commands call. Each answers "not available" while no
+// subsystem has registered it.
 struct AppHooks {
     // The option file: the start-up check (recovery, user choice, reading), reading and writing.
     ServiceSlot<void()> CheckOptionFile;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 
 // What the idle loop needs of report scripting: the tick of the dialog-tool timer, which runs a
 // pending timer script on its sixth tick.

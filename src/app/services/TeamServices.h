@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 
 // What the idle loop needs of the team layer.
 struct TeamServices {

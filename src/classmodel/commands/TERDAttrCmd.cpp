@@ -1,7 +1,7 @@
 #include "classmodel/commands/TERDAttrCmd.h"
 
 #include "app/core/AppGlobals.h"
-#include "app/services/ServiceSlot.h"
+#include "runtime/services/ServiceSlot.h"
 #include "classmodel/classdialogs/ClassAttributeDialogs.h"
 #include "classmodel/classdialogs/ClassValues.h"
 #include "classmodel/dialogs/ConnectionDialogBase.h"

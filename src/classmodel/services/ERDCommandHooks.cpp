@@ -2,7 +2,7 @@
 #include "runtime/services/ServiceTable.h"
 
 #include "app/core/TCommand.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "shapes/base/TDgmShape.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 #include "app/core/TApp.h"
 #include "app/documents/DocumentFactory.h"
 #include "app/documents/FrameDocuments.h"
-#include "app/services/ServiceSlot.h"
+#include "runtime/services/ServiceSlot.h"
 #include "classmodel/services/ERDCommandHooks.h"
 #include "classmodel/view/TERDView.h"
 #include "diagram/links/DroppedPictures.h"

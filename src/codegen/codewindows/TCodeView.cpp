@@ -2,7 +2,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"
-#include "app/services/ServiceSlot.h"
+#include "runtime/services/ServiceSlot.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "app/documents/DocumentHelpers.h"

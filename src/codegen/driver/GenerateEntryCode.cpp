@@ -2,7 +2,7 @@
 #include "runtime/services/ServiceTable.h"
 
 #include "app/core/AppGlobals.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "codegen/driver/CodeOutput.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/messages/MsgB.h"

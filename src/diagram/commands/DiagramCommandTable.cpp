@@ -6,7 +6,7 @@
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "app/core/TCommand.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "diagram/commands/DiagramWideCommands.h"
 #include "diagram/commands/SharedEditCommands.h"
 #include "diagram/commands/TDgmParams.h"

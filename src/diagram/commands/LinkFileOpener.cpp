@@ -3,7 +3,7 @@
 #include "app/options/AppOptions.h"
 #include "app/search/ProjectFileSearch.h"
 #include "app/services/AppHooks.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"

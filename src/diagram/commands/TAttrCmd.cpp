@@ -9,7 +9,7 @@
 #include "diagram/services/DiagramEditRules.h"
 #include "diagram/services/DiagramEditServices.h"
 #include "diagram/view/TMultiView.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/records/NameList.h"
 #include "runtime/messages/MsgB.h"

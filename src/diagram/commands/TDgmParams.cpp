@@ -1,7 +1,7 @@
 #include "diagram/commands/TDgmParams.h"
 
 #include "app/core/TDocument.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/TMultiDoc.h"

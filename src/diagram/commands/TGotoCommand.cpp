@@ -1,7 +1,7 @@
 #include "diagram/commands/TGotoCommand.h"
 
 #include "app/core/TApp.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "diagram/commands/DiagramWideCommands.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/ShapeIterators.h"

@@ -12,7 +12,7 @@
 #include "app/documents/DocumentPaths.h"
 #include "app/options/AppOptions.h"
 #include "app/printing/PrinterSetup.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "diagram/commands/DiagramCommandTable.h"
 #include "diagram/commands/DiagramPictureSwitches.h"
 #include "diagram/links/ShapeEntries.h"

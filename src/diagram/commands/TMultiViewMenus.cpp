@@ -15,7 +15,7 @@
 #include "app/options/AppOptions.h"
 #include "app/printing/PrinterSetup.h"
 #include "app/services/DictionaryServices.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "diagram/commands/DiagramCommandTable.h"
 #include "diagram/commands/DiagramDuplication.h"
 #include "diagram/commands/LinkFileOpener.h"

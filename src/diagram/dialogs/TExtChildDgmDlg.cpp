@@ -3,7 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/services/AppHooks.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "diagram/dialogs/PropertyDialogParts.h"
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/records/CodeTables.h"

@@ -832,7 +832,7 @@ bool TDgmImportCmd::objectGroup()
                     shape = nullptr;
                     recordError(kNotAvailableError, "The shape " + fGroupWord + " is not available in this version");
                 }
-            } catch (...) { // a class a later part of the program builds (the screen widgets), or none
+            } catch (...) { // a class whose maker is not registered (the screen widgets), or none
                 const bool widget = type == kFieldType || type == kButtonType || type == kMenuType
                                     || type == kTableType;
                 recordError(kNotAvailableError, widget

@@ -4,7 +4,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/UnavailableCommandHint.h"
 

@@ -3,7 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/options/AppOptions.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/commands/DictionaryFormState.h"
 #include "dictionary/commands/EntryReplace.h"

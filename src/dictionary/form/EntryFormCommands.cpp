@@ -4,7 +4,7 @@
 #include "app/core/TFrameForm.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/dialogs/EntryTypeDialogs.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "diagram/services/DiagramEditServices.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/composition/CompositionParser.h"

@@ -4,7 +4,7 @@
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "app/documents/DocumentSlots.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "dictionary/commands/DictionaryCommands.h"
 #include "dictionary/commands/EntryReplace.h"
 #include "dictionary/DictionaryFormApi.h"

@@ -3,7 +3,7 @@
 #include "runtime/services/ServiceTable.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/view/TDictView.h"

@@ -1,5 +1,5 @@
 #include "app/services/EntryDocumentApi.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"

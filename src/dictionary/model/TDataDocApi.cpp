@@ -1,5 +1,5 @@
 // What the framework asks of a data dictionary document through its DictionaryDocumentApi.
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "diagram/model/TMultiDoc.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/composition/CompositionParser.h"

@@ -3,7 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/documents/DocumentSlots.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/model/EntryWindowFont.h"

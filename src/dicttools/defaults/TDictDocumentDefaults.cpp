@@ -3,7 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/dialogs/TFontDlg.h"
 #include "app/options/AppOptions.h"
-#include "app/services/ServiceSlot.h"
+#include "runtime/services/ServiceSlot.h"
 #include "app/services/TeamServices.h"
 #include "dicttools/defaults/TNamespaceDialogs.h"
 #include "dicttools/defaults/TRqtDfltsDlg.h"

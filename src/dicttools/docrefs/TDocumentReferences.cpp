@@ -1,6 +1,6 @@
 #include "dicttools/docrefs/TDocumentReferences.h"
 
-#include "app/services/ServiceSlot.h"
+#include "runtime/services/ServiceSlot.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/commands/DictionaryFormState.h"
 #include "dictionary/model/ReferencesText.h"

@@ -2,7 +2,7 @@
 
 #include "dicttools/dialogs/TextFieldMenu.h"
 #include "app/core/AppGlobals.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "app/services/ToolWindowServices.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/menus/DataDocMenus.h"

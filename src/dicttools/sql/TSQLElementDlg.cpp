@@ -4,7 +4,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"
 #include "app/core/TApp.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "dictionary/commands/DictionaryCommands.h"
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"

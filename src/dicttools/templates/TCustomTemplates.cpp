@@ -1,7 +1,7 @@
 #include "dicttools/templates/TCustomTemplates.h"
 
 #include "app/dialogs/EntryTypeDialogs.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "platform/CodePage.h"

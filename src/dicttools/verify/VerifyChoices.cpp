@@ -1,7 +1,7 @@
 #include "dicttools/verify/VerifyChoices.h"
 
 #include "app/core/AppGlobals.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/view/TDictView.h"

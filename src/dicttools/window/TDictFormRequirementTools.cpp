@@ -3,7 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/documents/DocumentPaths.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "dictionary/commands/DictionaryFormState.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/TDictDoc.h"

@@ -2,7 +2,7 @@
 
 #include "app/options/AppOptions.h"
 #include "app/options/DataFile.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDictDoc.h"

@@ -1,6 +1,6 @@
 #include "entrydialogs/sql/TViewAttrDlg.h"
 
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/composition/PhysicalNames.h"
 #include "dictionary/current/EntryCombos.h"

@@ -6,7 +6,7 @@
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "app/options/AppOptions.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "diagram/commands/TCouplePos.h"
 #include "diagram/commands/TDgmCollapseCommand.h"
 #include "diagram/commands/TDgmShapeSelector.h"

@@ -3,7 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
-#include "app/services/ServiceSlot.h"
+#include "runtime/services/ServiceSlot.h"
 #include "diagram/commands/LevelledDocumentCommands.h"
 #include "diagram/links/ChildDiagram.h"
 #include "diagram/model/ShapeIterators.h"

@@ -4,7 +4,7 @@
 #include "app/core/TApp.h"
 #include "app/documents/DocumentHelpers.h"
 #include "app/options/AppOptions.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "diagram/links/DiagramNavigation.h"
 #include "diagram/model/TMultiDoc.h"
 #include "reports/services/ReportsStateModelServices.h"

@@ -1,6 +1,6 @@
 #include "reports/lists/DictionaryReportsParts.h"
 
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"

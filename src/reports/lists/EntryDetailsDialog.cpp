@@ -5,7 +5,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
 #include "app/services/ProjectServices.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "dictionary/model/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "reports/lists/EntryLists.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 #include "reports/verify/ModelVerify.h"
 
 #include "app/documents/DocumentHelpers.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "diagram/model/TMultiDoc.h"
 #include "reports/text/ReportWalk.h"
 #include "reports/text/TDDTextCom.h"

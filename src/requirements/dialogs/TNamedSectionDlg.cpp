@@ -1,6 +1,6 @@
 #include "requirements/dialogs/TNamedSectionDlg.h"
 
-#include "app/services/ServiceSlot.h"
+#include "runtime/services/ServiceSlot.h"
 #include "app/tools/ToolCommands.h"
 #include "dicttools/glossary/TGlossaryDlg.h"
 #include "platform/CodePage.h"

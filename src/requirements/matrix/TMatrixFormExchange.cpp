@@ -4,7 +4,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
 #include "app/printing/PrinterSetup.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "app/services/ToolScriptServices.h"
 #include "app/tools/ToolReportFolder.h"
 #include "dictionary/model/TDictDoc.h"

@@ -2,7 +2,7 @@
 #include "runtime/services/ServiceTable.h"
 
 #include "diagram/model/ShapeIterators.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "runtime/messages/MsgB.h"
 #include "screen/model/TScreenDoc.h"
 #include "screen/view/ScreenOrganizers.h"

@@ -1,6 +1,6 @@
 #include "statemodel/dialogs/TSTDAttrCmd.h"
 
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "diagram/model/DgmRec.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/TMultiDoc.h"

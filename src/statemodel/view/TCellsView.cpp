@@ -7,7 +7,7 @@
 #include "app/documents/DocumentPaths.h"
 #include "app/options/AppOptions.h"
 #include "app/printing/PrinterSetup.h"
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 #include "codegen/codewindows/RequirementDialogs.h"
 #include "diagram/links/DiagramNavigation.h"
 #include "diagram/model/DiagramViewLink.h"

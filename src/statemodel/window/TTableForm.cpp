@@ -4,7 +4,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
 #include "app/documents/DocumentHelpers.h"
-#include "app/services/ServiceSlot.h"
+#include "runtime/services/ServiceSlot.h"
 #include "diagram/commands/TAttrCmd.h"
 #include "platform/CodePage.h"
 #include "runtime/text/CharClasses.h"

@@ -1,4 +1,4 @@
-#include "app/services/ServiceSlot.h"
+#include "app/services/NotAvailable.h"
 
 #include "runtime/messages/MsgB.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-// The slot itself lives in the runtime library, the lowest that calls upward; the application adds
-// the "not available" message every caller gives when a slot is empty.
+// What the application adds to the runtime's slots: the "not available" message every caller gives
+// when a slot is empty, and the reset of every hook for tests.
 
 // Whether the subject of a "not available" message names one thing ("The Glossary", "Opening
 // documents") or several ("Process model windows"), so that its verb agrees with it.
