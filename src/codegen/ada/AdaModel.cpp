@@ -4,6 +4,7 @@
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"
+#include "dicttools/ada/AdaClassKinds.h"
 
 #include <cctype>
 
@@ -95,19 +96,9 @@ AdaEntry ReadAdaEntry(TDataDoc &dictionary, std::int32_t id)
 
 std::string AdaClassKind(const std::string &stored)
 {
-    // The Class page's list: what it shows and what it stores.
-    static const char *const kinds[][2] = {{"Simple", "Simple"},
-                                           {"Formal Parameterized", "Formal Parameterized"},
-                                           {"Actual Parameterized", "Actual Parameterized"},
-                                           {"Aggregate", "Aggregate"},
-                                           {"Meta", "Meta"},
-                                           {"Utility", "Utility"},
-                                           {"Interface", "Interface"},
-                                           {"Component", "Component"},
-                                           {"Form", "FORM"}};
-    for (const auto &kind : kinds)
-        if (sameNoCase(stored, kind[0]) || stored == kind[1])
-            return kind[1];
+    for (const AdaClassKindName &kind : kAdaClassKinds)
+        if (sameNoCase(stored, kind.shown) || stored == kind.stored)
+            return kind.stored;
     return "Simple";
 }
 

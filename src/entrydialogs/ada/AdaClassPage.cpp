@@ -10,6 +10,7 @@
 #include "entrydialogs/ada/AdaDialogSupport.h"
 #include "entrydialogs/pickers/TypePickers.h"
 #include "runtime/records/NameList.h"
+#include "dicttools/ada/AdaClassKinds.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -32,19 +33,8 @@ constexpr std::uint32_t kRelationKind = 0x4;
 constexpr const char *kParametersPrompt = "Click here to define Generic parameters";
 
 // The kinds as the list shows them and as they are stored.
-struct KindItem {
-    const char *shown;
-    const char *stored;
-};
-constexpr KindItem kKinds[] = {{"Simple", "Simple"},
-                               {"Formal Parameterized", "Formal Parameterized"},
-                               {"Actual Parameterized", "Actual Parameterized"},
-                               {"Aggregate", "Aggregate"},
-                               {"Meta", "Meta"},
-                               {"Utility", "Utility"},
-                               {"Interface", "Interface"},
-                               {"Component", "Component"},
-                               {"Form", "FORM"}};
+using KindItem = AdaClassKindName;
+constexpr const auto &kKinds = kAdaClassKinds;
 constexpr const char *kProperties[] = {"Undefined", "Static",  "Virtual",   "Friend",  "Abstract",
                                        "Leaf",      "Private", "Container", "External"};
 
