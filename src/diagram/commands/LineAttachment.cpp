@@ -1,6 +1,7 @@
 #include "diagram/commands/LineAttachment.h"
 
 #include "diagram/commands/CommandView.h"
+#include "diagram/commands/ShapeLineRules.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
@@ -18,64 +19,16 @@
 
 namespace {
 
-constexpr std::int16_t kStandardObjectView = 9;
-constexpr std::int16_t kSequenceView = 10;
-constexpr std::int16_t kGaneSarson = 22;
-
-bool inBody(const SRect &body, SPoint p)
-{
-    return PointInRect(body, p);
-}
-
-// Inside the body but within 10 pixels of its border.
-bool inBorderBand(const SRect &body, SPoint p)
-{
-    SRect inner = body;
-    ShrinkRect(inner, 10, 10);
-    return PointInRect(body, p) && !PointInRect(inner, p);
-}
-
 std::int16_t floor3(int v)
 {
     const int q = v >= 0 ? v / 3 : -((-v + 2) / 3);
     return static_cast<std::int16_t>(q * 3);
 }
 
-bool isModuleOrStub(const TDgmShape &node)
-{
-    return node.Typ == kModuleType || node.Typ == kStubType;
-}
-
 // The node's own hit test, once the point lies in its hit rectangle.
-bool fineHit(TMultiCmd &command, const TDgmShape &node, SPoint p)
+bool fineHit(TMultiCmd &command, const ShapeLineRules *rules, const TDgmShape &node, SPoint p)
 {
-    const NodeDetails details = command.Rules().DescribeNode(node);
-    const SRect body = node.CalcBodyRect();
-    switch (node.Typ) {
-    case kEntityType:
-        return details.classType == 3 || details.classType == 7 ? inBorderBand(body, p) : inBody(body, p);
-    case kPageShapeType:
-        if (node.fMethod == kSequenceView)
-            return true;
-        return details.style == 3 ? inBorderBand(body, p) : inBody(body, p);
-    case kStateType: {
-        const bool band = ((node.fMethod == 17 || node.fMethod == 18) && details.stateType == 4)
-                          || (node.fMethod == 32 && (details.stateType == 110 || details.stateType == 111));
-        return band ? inBorderBand(body, p) : inBody(body, p);
-    }
-    case kObjType: {
-        if (node.fMethod != kStandardObjectView)
-            return true;
-        SRect operation;
-        return command.Rules().OperationAt(node, p, operation) != 0;
-    }
-    case kSimpleModuleType:
-        return node.fMethod == kSequenceView || inBody(body, p);
-    case kProcessorType:
-        return details.umlNode ? inBorderBand(body, p) : inBody(body, p);
-    default:
-        return true;
-    }
+    return !rules || !rules->fineHit || rules->fineHit(command, node, p);
 }
 
 TDgmShape *endNode(TMultiCmd &command, const TLine &line, bool atStart)
@@ -108,17 +61,9 @@ void snapAttachPoint(TMultiCmd &command, SPoint &point, const TDgmShape &node)
     const TMultiDoc *doc = command.fMultiDoc;
     const SRect e = node.GetExtent();
     if (doc && doc->GridOn && (command.fPerpendicular || command.fHorizontal)) {
-        const std::int16_t t = node.Typ;
-        if (t == 9 || t == 10 || t == 11 || t == 13 || t == 15 || t == 18 || t == 29 || t == 30
-            || (t >= 33 && t <= 37)) {
-            const int sides = std::min(std::abs(point.X - e.Left), std::abs(point.X - e.Right));
-            const int tops = std::min(std::abs(point.Y - e.Top), std::abs(point.Y - e.Bottom));
-            command.fConstraint = sides < tops ? 1 : 2;
-        } else if (t == kIsAType) {
-            command.fConstraint = 2;
-        } else if (t == kCBarType) {
-            command.fConstraint = 1;
-        }
+        const ShapeLineRules *rules = ShapeLineRulesOf(node.Typ);
+        if (const std::int16_t constraint = rules && rules->gridConstraint ? rules->gridConstraint(node, point) : 0)
+            command.fConstraint = constraint;
     }
     SPoint rounded = point;
     if (command.fConstraint == 1)
@@ -129,15 +74,6 @@ void snapAttachPoint(TMultiCmd &command, SPoint &point, const TDgmShape &node)
         point = rounded;
 }
 
-void attachPlain(TMultiCmd &command, TLine &line, TDgmShape &node, bool atStart, SPoint &point)
-{
-    (atStart ? line.fNode1ID : line.fNode2ID) = node.fIdentifier;
-    PtOnBorder(command, point, node);
-    storeEndPoint(line, atStart, point);
-    line.CalcExtent();
-    RegisterLineEnd(command, line, atStart);
-}
-
 // A press in the middle of a node says nothing about the side the line leaves by; a press near
 // the outline (within 8 pixels, or in the outer thirds of a large node) chooses it.
 constexpr int kOutlineBand = 8;
@@ -146,9 +82,7 @@ bool pressedAtCentre(const TDgmShape &node, SPoint press)
 {
     // Module and stub ends, generalisation nodes, control bars, operations and lifelines have
     // places of their own that do not depend on the side.
-    const bool lifeline = node.fMethod == kSequenceView
-                          && (node.Typ == kPageShapeType || node.Typ == kObjType || node.Typ == kSimpleModuleType);
-    if (isModuleOrStub(node) || node.Typ == kIsAType || node.Typ == kCBarType || IsStandardViewObject(node) || lifeline)
+    if (const ShapeLineRules *rules = ShapeLineRulesOf(node.Typ); rules && rules->placesEnds && rules->placesEnds(node))
         return false;
     const SRect body = node.CalcBodyRect();
     auto reach = [](int size) { return std::max({2, size / 6, size / 2 - kOutlineBand}); };
@@ -174,18 +108,33 @@ void aimFirstEnd(TMultiCmd &command, TLine &line, TypedBlock &list, SPoint towar
     SetPointlstItem(list, end, 1);
 }
 
-void refuse(TMultiCmd &command)
+} // namespace
+
+bool IsStandardViewObject(const TDgmShape &node)
+{
+    const ShapeLineRules *rules = ShapeLineRulesOf(node.Typ);
+    return rules && rules->endsOnOperations && rules->endsOnOperations(node);
+}
+
+void AttachPlainLineEnd(TMultiCmd &command, TLine &line, TDgmShape &node, bool atStart, SPoint &point)
+{
+    (atStart ? line.fNode1ID : line.fNode2ID) = node.fIdentifier;
+    PtOnBorder(command, point, node);
+    storeEndPoint(line, atStart, point);
+    line.CalcExtent();
+    RegisterLineEnd(command, line, atStart);
+}
+
+void RefuseLineEnd(TMultiCmd &command)
 {
     LastError = kInvalidConnection;
     ShowLastError();
     command.RedrawView();
 }
 
-} // namespace
-
-bool IsStandardViewObject(const TDgmShape &node)
+const TDgmShape *OtherLineEndNode(TMultiCmd &command, const TLine &line, bool atStart)
 {
-    return node.Typ == kObjType && node.fMethod == kStandardObjectView;
+    return endNode(command, line, !atStart);
 }
 
 void AddSketchPoint(TMultiCmd &command, TypedBlock &list, SPoint point)
@@ -238,12 +187,11 @@ void AddConnectorPoint(TMultiCmd &command, TypedBlock &list, SPoint point)
     std::int16_t n = pointListCount(list);
     if (n >= 2) {
         if (FindNodeAtPoint(command, point, node)) {
-            SRect symbol;
             // An object takes the end where it was pressed: on the Standard view that is the
             // operation row the message goes to.
-            const bool clickedPoint = node->Typ == kCBarType || node->Typ == kObjType
-                                      || (node->Typ == kEntityType
-                                          && command.Rules().InterfaceSymbolAt(*node, point, symbol));
+            const ShapeLineRules *rules = ShapeLineRulesOf(node->Typ);
+            const bool clickedPoint = rules && rules->takesPressedPoint
+                                      && rules->takesPressedPoint(command, *node, point);
             // A straight line between two nodes: the first end faces the node it goes to before
             // the last end is aimed from it.
             if (n == 2)
@@ -281,7 +229,6 @@ bool FindNodeAtPoint(TMultiCmd &command, SPoint p, TDgmShape *&node)
     TMultiDoc *doc = command.fMultiDoc;
     if (!doc || !doc->CurrentShapeList())
         return false;
-    DiagramEditRules &rules = command.Rules();
     TDgmShape *candidate = nullptr;
     bool accepted = false;
     ShapeWalk walk;
@@ -289,24 +236,16 @@ bool FindNodeAtPoint(TMultiCmd &command, SPoint p, TDgmShape *&node)
     while (EachDiagramShapeDo(*doc, walk, shape)) {
         if (!shape->DecendentOfNode())
             continue;
-        SRect hit = shape->GetExtent();
-        if (shape->Typ == kRelationType || shape->Typ == kCBarType) {
-            const NodeDetails details = rules.DescribeNode(*shape);
-            if (details.hasShapeRect)
-                hit = details.shapeRect;
-        }
-        if (shape->fMethod == kSequenceView
-            && (shape->Typ == kPageShapeType || shape->Typ == kObjType || shape->Typ == kSimpleModuleType))
-            hit.Bottom = 10000;
+        const ShapeLineRules *rules = ShapeLineRulesOf(shape->Typ);
+        SRect hit = rules && rules->hitRect ? rules->hitRect(command, *shape) : shape->GetExtent();
         hit.Left = static_cast<std::int16_t>(hit.Left - 5);
         hit.Top = static_cast<std::int16_t>(hit.Top - 5);
         hit.Right = static_cast<std::int16_t>(std::min(32767, hit.Right + 5));
         hit.Bottom = static_cast<std::int16_t>(std::min(32767, hit.Bottom + 5));
-        SRect symbol;
         if (PointInRect(hit, p)) {
             candidate = shape;
-            accepted = fineHit(command, *shape, p);
-        } else if (shape->Typ == kEntityType && rules.InterfaceSymbolAt(*shape, p, symbol)) {
+            accepted = fineHit(command, rules, *shape, p);
+        } else if (rules && rules->hitBeside && rules->hitBeside(command, *shape, p)) {
             candidate = shape;
             accepted = true;
         }
@@ -320,77 +259,9 @@ void AttachLine(TMultiCmd &command, TLine &line, TDgmShape &node, bool atStart, 
 {
     if (atStart && line.fNode1ID == 0)
         snapAttachPoint(command, point, node);
-    DiagramEditRules &rules = command.Rules();
-    const TDgmShape *other = endNode(command, line, !atStart);
-    switch (node.Typ) {
-    case kModuleType:
-    case kStubType:
-    case kProcessType:
-    case kIsAType:
-    case kStateType:
-    case kCBarType:
-    case kTaskType:
-    case kSimpleModuleType:
-    case kDeviceType:
-    case kProcessorType:
-    case kISRType:
-    case kResourceType:
-        if (isModuleOrStub(node) && !rules.CheckStructureLinkAttach(line, node, atStart))
-            return;
-        attachPlain(command, line, node, atStart, point);
-        if (isModuleOrStub(node)) {
-            rules.AttachStructureLink(line, node, atStart);
-            ModuleLinkEndPoint(command, point, node, atStart);
-            storeEndPoint(line, atStart, point);
-        }
-        return;
-    case kStoreType:
-    case kExtEntityType:
-        // A flow joins a store or an external entity only through a process.
-        if (other && (other->Typ == kStoreType || other->Typ == kExtEntityType)) {
-            refuse(command);
-            return;
-        }
-        attachPlain(command, line, node, atStart, point);
-        return;
-    case kEntityType:
-    case kRelationType:
-    case kPageShapeType:
-        if (other && other->Typ == node.Typ && node.Typ == kRelationType) {
-            refuse(command);
-            return;
-        }
-        attachPlain(command, line, node, atStart, point);
-        return;
-    case kObjType: {
-        if (!IsStandardViewObject(node)) {
-            attachPlain(command, line, node, atStart, point);
-            return;
-        }
-        SRect operation;
-        const std::int16_t operationID = rules.OperationAt(node, point, operation);
-        if (operationID == 0) {
-            // Beside every operation there is nothing to join: the end stays free, as for any
-            // refused connection, and the program goes on.
-            LastError = kInvalidConnection;
-            return;
-        }
-        if (other == &node && rules.MessageOperation(line, !atStart) == operationID) {
-            LastError = kInvalidConnection;
-            return;
-        }
-        (atStart ? line.fNode1ID : line.fNode2ID) = node.fIdentifier;
-        PtOnBorder(command, point, node);
-        storeEndPoint(line, atStart, point);
-        line.CalcExtent();
-        const float relative = std::clamp(float(point.Y - operation.Top) / 12.0f, 0.0f, 1.0f);
-        rules.AttachMessageToOperation(line, node, atStart, operationID, relative);
-        return;
-    }
-    default:
-        // Lines, captions, texts, pictures, couples and screen widgets take no line ends.
-        return;
-    }
+    // Lines, captions, texts, pictures, couples and screen widgets register no way to take an end.
+    if (const ShapeLineRules *rules = ShapeLineRulesOf(node.Typ); rules && rules->attach)
+        rules->attach(command, line, node, atStart, point);
 }
 
 void DetachLineEnd(TMultiCmd &command, TLine &line, TDgmShape *&node, bool atStart, SPoint &point)
@@ -411,53 +282,8 @@ void DetachLineEnd(TMultiCmd &command, TLine &line, TDgmShape *&node, bool atSta
 
 NodeOutline OutlineOfNode(TMultiCmd &command, const TDgmShape &node, SPoint point)
 {
-    const SRect body = node.CalcBodyRect();
-    const SRect extent = node.GetExtent();
-    const bool sequence = node.fMethod == kSequenceView;
-    switch (node.Typ) {
-    case kProcessType:
-        if (command.fMultiDoc && command.fMultiDoc->Method == kGaneSarson)
-            return {OutlineKind::Rectangle, extent};
-        return {OutlineKind::Oval, body};
-    case kModuleType:
-    case kStubType:
-    case kStoreType:
-    case kExtEntityType:
-    case kTaskType:
-    case kDeviceType:
-    case kProcessorType:
-    case kResourceType:
-        return {OutlineKind::Rectangle, extent};
-    case kEntityType: {
-        SRect symbol;
-        if (command.Rules().InterfaceSymbolAt(node, point, symbol))
-            return {OutlineKind::Oval, symbol};
-        return {OutlineKind::Rectangle, body};
-    }
-    case kRelationType: {
-        const NodeDetails details = command.Rules().DescribeNode(node);
-        return {OutlineKind::Diamond, details.hasShapeRect ? details.shapeRect : extent};
-    }
-    case kPageShapeType:
-        return sequence ? NodeOutline{OutlineKind::Lifeline, extent} : NodeOutline{OutlineKind::Rectangle, body};
-    case kStateType:
-        return StateOutline(node.fMethod, command.Rules().DescribeNode(node).stateType, body, extent, node.fPos, point);
-    case kCBarType: {
-        const NodeDetails details = command.Rules().DescribeNode(node);
-        return {OutlineKind::VerticalAxis, details.hasShapeRect ? details.shapeRect : extent};
-    }
-    case kObjType:
-        if (sequence)
-            return point.Y > body.Top && point.Y < body.Bottom ? NodeOutline{OutlineKind::Rectangle, extent}
-                                                               : NodeOutline{OutlineKind::Lifeline, extent};
-        return {OutlineKind::Rectangle, extent};
-    case kSimpleModuleType:
-        return sequence ? NodeOutline{OutlineKind::Lifeline, extent} : NodeOutline{OutlineKind::Rectangle, extent};
-    case kISRType:
-        return {OutlineKind::Oval, body};
-    default:
-        return {};
-    }
+    const ShapeLineRules *rules = ShapeLineRulesOf(node.Typ);
+    return rules && rules->outline ? rules->outline(command, node, point) : NodeOutline{};
 }
 
 void PtOnBorder(TMultiCmd &command, SPoint &point, const TDgmShape &node)
@@ -467,22 +293,10 @@ void PtOnBorder(TMultiCmd &command, SPoint &point, const TDgmShape &node)
         command.fConstraint = 0;
     if (command.fConstraint == 2 && (point.X < body.Left || point.X > body.Right))
         command.fConstraint = 0;
-    if (node.Typ == kIsAType) {
-        const NodeDetails details = command.Rules().DescribeNode(node);
-        point = GeneralisationLanding(details.relationshipType, node.GetExtent(), node.fPos, point);
+    // Generalisation nodes and operations put the end in a place of their own.
+    if (const ShapeLineRules *rules = ShapeLineRulesOf(node.Typ);
+        rules && rules->land && rules->land(command, point, node))
         return;
-    }
-    if (IsStandardViewObject(node)) {
-        SRect operation;
-        // A point beside every operation has no border to go to and stays where it is.
-        if (command.Rules().OperationAt(node, point, operation) == 0)
-            return;
-        // The end sits on the nearer side edge of its operation.
-        const int middle = operation.Left + (operation.Right - operation.Left) / 2;
-        point.X = point.X < middle ? operation.Left : operation.Right;
-        point.Y = std::clamp(point.Y, operation.Top, std::max(operation.Top, operation.Bottom));
-        return;
-    }
     point = LandOnOutline(OutlineOfNode(command, node, point), node.fPos, point, command.fConstraint);
 }
 
@@ -503,7 +317,7 @@ void SnapLineEndToGrid(TMultiCmd &command, SPoint &point, const TDgmShape &node)
 
 void ModuleLinkEndPoint(TMultiCmd &command, SPoint &point, const TDgmShape &node, bool atStart)
 {
-    if (!isModuleOrStub(node))
+    if (node.Typ != kModuleType && node.Typ != kStubType)
         return;
     const SRect e = node.GetExtent();
     point.Y = atStart ? e.Bottom : e.Top;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // Where a line end lands on the outline of a node. Plain geometry over diagram coordinates: the
-// caller picks the outline by the node's type (LineAttachment.cpp) and passes the line's
+// caller picks the outline by the node's type (ShapeLineRules::outline) and passes the line's
 // constraint: 0 aim at the centre, 1 keep the end on the horizontal through the point, 2 on the
 // vertical.
 

@@ -1,27 +1,15 @@
 #include "diagram/view/NewShapeDefaults.h"
 
 #include "diagram/model/TMultiDoc.h"
+#include "diagram/view/ShapeViewRules.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/lines/TLine.h"
 
 void ApplyNewShapeDefaults(TMultiDoc &document, TDgmShape &shape)
 {
     shape.fMethod = document.Method;
-    switch (shape.Typ) {
-    case 12:
-    case 16:
-    case 19:
-    case 31:
-    case 32:
-        if (auto *line = dynamic_cast<TLine *>(&shape)) {
-            line->fSmoothing = document.Smoothing;
-            if (shape.Typ == 32 && DefaultObjectConnection(document.Method).node2Head != 0)
-                line->fNode2Head = DefaultObjectConnection(document.Method).node2Head;
-        }
-        break;
-    default:
-        break;
-    }
+    if (const ShapeViewRules *rules = ShapeViewRulesOf(shape.Typ); rules && rules->newShape)
+        rules->newShape(document, shape);
     document.ApplyKindShapeDefaults(shape);
 }
 

@@ -6,7 +6,8 @@ class TDgmShape;
 class TMultiDoc;
 
 // The defaults a new shape takes from its document (TMultiView::CreateShape): the method code,
-// smoothing of the line kinds that smooth, and the type defaults that depend only on the method.
+// what its type's view rules take from the document (ShapeViewRules::newShape: the smoothing of
+// the line kinds that smooth), and the type defaults that depend only on the method.
 // The fields of the kinds' own classes are set by the kinds (DiagramKindHooks::
 // ApplyKindShapeDefaults) with the rule values below.
 void ApplyNewShapeDefaults(TMultiDoc &document, TDgmShape &shape);

@@ -8,12 +8,13 @@
 #include <vector>
 
 class TDgmShape;
+class TMultiDoc;
 class TMultiView;
 
 // What the view asks of shapes whose classes belong to the diagram kinds (class boxes and their
 // lollipops, relations, control bars, objects and their time bars, screen organizers): one set of
 // rules per type code, registered by the kind that builds the class. A type without rules gets
-// the shared answers: lines by their points, everything else by its extent.
+// the shared answers: hovered over its extent, its knobs on its extent, no defaults of its own.
 
 enum class TimeBarAnswer { None, Bar, Edge };
 
@@ -39,10 +40,24 @@ struct ShapeViewRules {
     std::function<OrganizerFacts(const TDgmShape &shape)> organizer;
     // Brings an organizer's panel (1-based) to the front.
     std::function<void(TDgmShape &shape, std::int16_t panel)> showPanel;
+    // Settings a new shape of the type takes from its document before the kind's own
+    // (TMultiDoc::ApplyKindShapeDefaults).
+    std::function<void(TMultiDoc &document, TDgmShape &shape)> newShape;
 };
 
 void RegisterShapeViewRules(std::int16_t type, ShapeViewRules rules);
 void UnregisterShapeViewRules(std::int16_t type);
+// The rules of a type code, or null.
+const ShapeViewRules *ShapeViewRulesOf(std::int16_t type);
+
+// The hover test of a line that may carry a name: on the line, or on its shown name. A shape that
+// is no line is hovered over its extent.
+bool NamedLineHovered(const TDgmShape &shape, SPoint point);
+// kCursorPlus for a hot point, else 0: the answer of most hover tests.
+int PlusCursorWhen(bool hot);
+// The rules of a connector that may carry a name: hovered on the line or its name, and drawn with
+// the document's smoothing.
+ShapeViewRules ConnectorViewRules();
 
 // The cursor number the point asks for over the shape (kCursorPlus on a hot area), 0 for none.
 int ShapeHoverCursor(TMultiView &view, const TDgmShape &shape, SPoint point);

@@ -1,0 +1,11 @@
+#pragma once
+
+// What the shape types of the kinds built into this program answer the shared diagram code, one
+// registration per family of shape classes (src/shapes/<family>): each registers its types'
+// ShapeLineRules and ShapeViewRules. A kind added later registers its own the same way, from its
+// own wiring.
+void RegisterCommonShapeAnswers();
+void RegisterStructuredShapeAnswers();
+void RegisterClassShapeAnswers();
+void RegisterStateShapeAnswers();
+void RegisterObjectTaskShapeAnswers();

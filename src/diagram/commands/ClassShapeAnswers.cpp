@@ -1,0 +1,119 @@
+#include "diagram/commands/BuiltInShapeAnswers.h"
+
+#include "diagram/commands/LineAttachment.h"
+#include "diagram/commands/ShapeLineRules.h"
+#include "diagram/commands/TMultiCmd.h"
+#include "diagram/view/ShapeViewRules.h"
+#include "diagram/services/DiagramEditRules.h"
+#include "runtime/draw/Geometry.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/base/TDgmShape.h"
+
+namespace {
+
+constexpr std::int16_t kSequenceView = 10;
+
+bool interfaceSymbolAt(TMultiCmd &command, const TDgmShape &node, SPoint point)
+{
+    SRect symbol;
+    return command.Rules().InterfaceSymbolAt(node, point, symbol);
+}
+
+// The rectangle the kind keeps beside the extent (a relationship's diamond), else the extent.
+SRect describedRect(TMultiCmd &command, const TDgmShape &node)
+{
+    const NodeDetails details = command.Rules().DescribeNode(node);
+    return details.hasShapeRect ? details.shapeRect : node.GetExtent();
+}
+
+ShapeLineRules entityRules()
+{
+    ShapeLineRules rules;
+    rules.attach = AttachPlainLineEnd;
+    // Class types 3 and 7 take line ends near their border only.
+    rules.fineHit = [](TMultiCmd &command, const TDgmShape &node, SPoint p) {
+        const std::int16_t classType = command.Rules().DescribeNode(node).classType;
+        const SRect body = node.CalcBodyRect();
+        return classType == 3 || classType == 7 ? PointInBorderBand(body, p) : PointInRect(body, p);
+    };
+    rules.hitBeside = interfaceSymbolAt;
+    rules.outline = [](TMultiCmd &command, const TDgmShape &node, SPoint point) -> NodeOutline {
+        SRect symbol;
+        if (command.Rules().InterfaceSymbolAt(node, point, symbol))
+            return {OutlineKind::Oval, symbol};
+        return {OutlineKind::Rectangle, node.CalcBodyRect()};
+    };
+    rules.gridConstraint = NearerSidesConstraint;
+    rules.takesPressedPoint = interfaceSymbolAt;
+    return rules;
+}
+
+ShapeLineRules relationRules()
+{
+    ShapeLineRules rules;
+    // Two relationships are never joined directly.
+    rules.attach = [](TMultiCmd &command, TLine &line, TDgmShape &node, bool atStart, SPoint &point) {
+        const TDgmShape *other = OtherLineEndNode(command, line, atStart);
+        if (other && other->Typ == kRelationType) {
+            RefuseLineEnd(command);
+            return;
+        }
+        AttachPlainLineEnd(command, line, node, atStart, point);
+    };
+    rules.hitRect = describedRect;
+    rules.outline = [](TMultiCmd &command, const TDgmShape &node, SPoint) -> NodeOutline {
+        return {OutlineKind::Diamond, describedRect(command, node)};
+    };
+    return rules;
+}
+
+// A subdiagram shape; on a sequence view it is a lifeline.
+ShapeLineRules pageShapeRules()
+{
+    ShapeLineRules rules;
+    rules.attach = AttachPlainLineEnd;
+    rules.hitRect = [](TMultiCmd &, const TDgmShape &node) {
+        return node.fMethod == kSequenceView ? LifelineHitRect(node) : node.GetExtent();
+    };
+    // Style 3 takes line ends near its border only.
+    rules.fineHit = [](TMultiCmd &command, const TDgmShape &node, SPoint p) {
+        if (node.fMethod == kSequenceView)
+            return true;
+        const SRect body = node.CalcBodyRect();
+        return command.Rules().DescribeNode(node).style == 3 ? PointInBorderBand(body, p) : PointInRect(body, p);
+    };
+    rules.outline = [](TMultiCmd &, const TDgmShape &node, SPoint) {
+        return node.fMethod == kSequenceView ? NodeOutline{OutlineKind::Lifeline, node.GetExtent()}
+                                             : NodeOutline{OutlineKind::Rectangle, node.CalcBodyRect()};
+    };
+    rules.gridConstraint = NearerSidesConstraint;
+    rules.placesEnds = [](const TDgmShape &node) { return node.fMethod == kSequenceView; };
+    return rules;
+}
+
+// A generalisation node puts its ends by its relationship type.
+ShapeLineRules generalisationRules()
+{
+    ShapeLineRules rules;
+    rules.attach = AttachPlainLineEnd;
+    rules.land = [](TMultiCmd &command, SPoint &point, const TDgmShape &node) {
+        const NodeDetails details = command.Rules().DescribeNode(node);
+        point = GeneralisationLanding(details.relationshipType, node.GetExtent(), node.fPos, point);
+        return true;
+    };
+    rules.gridConstraint = [](const TDgmShape &, SPoint) -> std::int16_t { return 2; };
+    rules.placesEnds = [](const TDgmShape &) { return true; };
+    return rules;
+}
+
+} // namespace
+
+void RegisterClassShapeAnswers()
+{
+    RegisterShapeLineRules(kEntityType, entityRules());
+    RegisterShapeLineRules(kRelationType, relationRules());
+    RegisterShapeLineRules(kPageShapeType, pageShapeRules());
+    RegisterShapeLineRules(kIsAType, generalisationRules());
+
+    RegisterShapeViewRules(kConnectionType, ConnectorViewRules());
+}

@@ -1,0 +1,182 @@
+#include "diagram/commands/BuiltInShapeAnswers.h"
+
+#include "diagram/commands/LineAttachment.h"
+#include "diagram/commands/ShapeLineRules.h"
+#include "diagram/commands/TMultiCmd.h"
+#include "diagram/view/ShapeViewRules.h"
+#include "diagram/view/NewShapeDefaults.h"
+#include "diagram/model/TMultiDoc.h"
+#include "diagram/services/DiagramEditRules.h"
+#include "runtime/draw/Geometry.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/records/PointList.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/base/TDgmShape.h"
+#include "shapes/lines/TLine.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::int16_t kStandardObjectView = 9;
+constexpr std::int16_t kSequenceView = 10;
+
+NodeOutline extentRectangle(TMultiCmd &, const TDgmShape &node, SPoint)
+{
+    return {OutlineKind::Rectangle, node.GetExtent()};
+}
+
+ShapeLineRules plainRules()
+{
+    ShapeLineRules rules;
+    rules.attach = AttachPlainLineEnd;
+    rules.outline = extentRectangle;
+    rules.gridConstraint = NearerSidesConstraint;
+    return rules;
+}
+
+SRect lifelineOnSequenceView(TMultiCmd &, const TDgmShape &node)
+{
+    return node.fMethod == kSequenceView ? LifelineHitRect(node) : node.GetExtent();
+}
+
+bool onSequenceView(const TDgmShape &node)
+{
+    return node.fMethod == kSequenceView;
+}
+
+bool standardView(const TDgmShape &node)
+{
+    return node.fMethod == kStandardObjectView;
+}
+
+// On the standard view a message joins an operation of the object: the end goes to the side of
+// the operation pressed, and the kind records the operation and the height on it.
+void attachObjectEnd(TMultiCmd &command, TLine &line, TDgmShape &node, bool atStart, SPoint &point)
+{
+    if (!standardView(node)) {
+        AttachPlainLineEnd(command, line, node, atStart, point);
+        return;
+    }
+    DiagramEditRules &rules = command.Rules();
+    SRect operation;
+    const std::int16_t operationID = rules.OperationAt(node, point, operation);
+    if (operationID == 0) {
+        // Beside every operation there is nothing to join: the end stays free, as for any
+        // refused connection, and the program goes on.
+        LastError = kInvalidConnection;
+        return;
+    }
+    const TDgmShape *other = OtherLineEndNode(command, line, atStart);
+    if (other == &node && rules.MessageOperation(line, !atStart) == operationID) {
+        LastError = kInvalidConnection;
+        return;
+    }
+    (atStart ? line.fNode1ID : line.fNode2ID) = node.fIdentifier;
+    PtOnBorder(command, point, node);
+    const std::int16_t n = line.CountPoints();
+    if (n > 0)
+        SetPointlstItem(line.fPointlst, point, atStart ? 1 : n);
+    line.CalcExtent();
+    const float relative = std::clamp(float(point.Y - operation.Top) / 12.0f, 0.0f, 1.0f);
+    rules.AttachMessageToOperation(line, node, atStart, operationID, relative);
+}
+
+// The end sits on the nearer side edge of the operation under it; a point beside every operation
+// has no border to go to and stays where it is.
+bool landOnOperation(TMultiCmd &command, SPoint &point, const TDgmShape &node)
+{
+    if (!standardView(node))
+        return false;
+    SRect operation;
+    if (command.Rules().OperationAt(node, point, operation) == 0)
+        return true;
+    const int middle = operation.Left + (operation.Right - operation.Left) / 2;
+    point.X = point.X < middle ? operation.Left : operation.Right;
+    point.Y = std::clamp(point.Y, operation.Top, std::max(operation.Top, operation.Bottom));
+    return true;
+}
+
+ShapeLineRules objectRules()
+{
+    ShapeLineRules rules;
+    rules.attach = attachObjectEnd;
+    rules.land = landOnOperation;
+    rules.hitRect = lifelineOnSequenceView;
+    rules.fineHit = [](TMultiCmd &command, const TDgmShape &node, SPoint p) {
+        if (!standardView(node))
+            return true;
+        SRect operation;
+        return command.Rules().OperationAt(node, p, operation) != 0;
+    };
+    // On a sequence view the object's box is a rectangle and below it is its lifeline.
+    rules.outline = [](TMultiCmd &, const TDgmShape &node, SPoint point) -> NodeOutline {
+        const SRect body = node.CalcBodyRect();
+        if (onSequenceView(node) && !(point.Y > body.Top && point.Y < body.Bottom))
+            return {OutlineKind::Lifeline, node.GetExtent()};
+        return {OutlineKind::Rectangle, node.GetExtent()};
+    };
+    rules.gridConstraint = NearerSidesConstraint;
+    rules.placesEnds = [](const TDgmShape &node) { return standardView(node) || onSequenceView(node); };
+    rules.takesPressedPoint = [](TMultiCmd &, const TDgmShape &, SPoint) { return true; };
+    rules.endsOnOperations = standardView;
+    return rules;
+}
+
+ShapeLineRules simpleModuleRules()
+{
+    ShapeLineRules rules = plainRules();
+    rules.hitRect = lifelineOnSequenceView;
+    rules.fineHit = [](TMultiCmd &, const TDgmShape &node, SPoint p) {
+        return onSequenceView(node) || PointInRect(node.CalcBodyRect(), p);
+    };
+    rules.outline = [](TMultiCmd &, const TDgmShape &node, SPoint) {
+        return NodeOutline{onSequenceView(node) ? OutlineKind::Lifeline : OutlineKind::Rectangle, node.GetExtent()};
+    };
+    rules.placesEnds = onSequenceView;
+    return rules;
+}
+
+// A processor drawn as a UML node takes line ends near its border only.
+ShapeLineRules processorRules()
+{
+    ShapeLineRules rules = plainRules();
+    rules.fineHit = [](TMultiCmd &command, const TDgmShape &node, SPoint p) {
+        const SRect body = node.CalcBodyRect();
+        return command.Rules().DescribeNode(node).umlNode ? PointInBorderBand(body, p) : PointInRect(body, p);
+    };
+    return rules;
+}
+
+ShapeLineRules interruptRoutineRules()
+{
+    ShapeLineRules rules = plainRules();
+    rules.outline = [](TMultiCmd &, const TDgmShape &node, SPoint) {
+        return NodeOutline{OutlineKind::Oval, node.CalcBodyRect()};
+    };
+    return rules;
+}
+
+} // namespace
+
+void RegisterObjectTaskShapeAnswers()
+{
+    RegisterShapeLineRules(kTaskType, plainRules());
+    RegisterShapeLineRules(kObjType, objectRules());
+    RegisterShapeLineRules(kSimpleModuleType, simpleModuleRules());
+    RegisterShapeLineRules(kDeviceType, plainRules());
+    RegisterShapeLineRules(kProcessorType, processorRules());
+    RegisterShapeLineRules(kISRType, interruptRoutineRules());
+    RegisterShapeLineRules(kResourceType, plainRules());
+
+    RegisterShapeViewRules(kTaskConnectType, ConnectorViewRules());
+    // A message of an object diagram takes the head its method gives.
+    ShapeViewRules message = ConnectorViewRules();
+    message.newShape = [smooth = message.newShape](TMultiDoc &document, TDgmShape &shape) {
+        smooth(document, shape);
+        const std::int16_t head = DefaultObjectConnection(document.Method).node2Head;
+        if (auto *line = dynamic_cast<TLine *>(&shape); line && head != 0)
+            line->fNode2Head = head;
+    };
+    RegisterShapeViewRules(kObjConnectType, message);
+}

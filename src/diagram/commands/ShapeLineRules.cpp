@@ -1,0 +1,69 @@
+#include "diagram/commands/ShapeLineRules.h"
+
+#include "diagram/commands/BuiltInShapeAnswers.h"
+#include "runtime/draw/Geometry.h"
+#include "runtime/services/ServiceTable.h"
+#include "shapes/base/TDgmShape.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+ServiceTable<std::int16_t, ShapeLineRules> &lineRules()
+{
+    static ServiceTable<std::int16_t, ShapeLineRules> table;
+    return table;
+}
+
+// The built-in shape types answer from the moment the library is loaded, before any test or
+// program sets the registration tables aside, so that every command that draws, hovers or
+// attaches a line finds them whatever was wired. Kept in this file so that a static build keeps
+// the registrations with the table.
+[[maybe_unused]] const bool builtInShapeAnswersRegistered = [] {
+    RegisterCommonShapeAnswers();
+    RegisterStructuredShapeAnswers();
+    RegisterClassShapeAnswers();
+    RegisterStateShapeAnswers();
+    RegisterObjectTaskShapeAnswers();
+    return true;
+}();
+
+} // namespace
+
+void RegisterShapeLineRules(std::int16_t type, ShapeLineRules rules)
+{
+    lineRules().Register(type, std::move(rules));
+}
+
+void UnregisterShapeLineRules(std::int16_t type)
+{
+    lineRules().Unregister(type);
+}
+
+const ShapeLineRules *ShapeLineRulesOf(std::int16_t type)
+{
+    return lineRules().Find(type);
+}
+
+bool PointInBorderBand(const SRect &body, SPoint p)
+{
+    SRect inner = body;
+    ShrinkRect(inner, 10, 10);
+    return PointInRect(body, p) && !PointInRect(inner, p);
+}
+
+std::int16_t NearerSidesConstraint(const TDgmShape &node, SPoint point)
+{
+    const SRect e = node.GetExtent();
+    const int sides = std::min(std::abs(point.X - e.Left), std::abs(point.X - e.Right));
+    const int tops = std::min(std::abs(point.Y - e.Top), std::abs(point.Y - e.Bottom));
+    return sides < tops ? 1 : 2;
+}
+
+SRect LifelineHitRect(const TDgmShape &node)
+{
+    SRect hit = node.GetExtent();
+    hit.Bottom = 10000;
+    return hit;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "diagram/commands/NodeOutline.h"
+#include "runtime/records/QvTypes.h"
+
+#include <cstdint>
+#include <functional>
+
+class TDgmShape;
+class TLine;
+class TMultiCmd;
+
+// What a line end asks of the node it goes to, one record per type code: the kind that builds a
+// node class registers its answers with RegisterShapeLineRules beside the class, so that the
+// attachment code (LineAttachment.cpp) asks the record and never names a kind's types. A type with
+// no record takes no line ends, is picked by its extent and lands ends where they are.
+//
+// Every member may be left empty: the comment says what an empty one answers.
+struct ShapeLineRules {
+    // Joins a line end to the node (AttachPlainLineEnd for most nodes). Empty: the type takes no
+    // line ends.
+    std::function<void(TMultiCmd &command, TLine &line, TDgmShape &node, bool atStart, SPoint &point)> attach;
+    // The outline a line end lands on for a point. Empty: the point stays.
+    std::function<NodeOutline(TMultiCmd &command, const TDgmShape &node, SPoint point)> outline;
+    // Puts a line end in a place of the node's own instead of on an outline; false leaves it to
+    // the outline.
+    std::function<bool(TMultiCmd &command, SPoint &point, const TDgmShape &node)> land;
+    // The rectangle a press picks the node in, before the 5-pixel margin. Empty: the extent.
+    std::function<SRect(TMultiCmd &command, const TDgmShape &node)> hitRect;
+    // The node's own test of a press inside that rectangle. Empty: every press there.
+    std::function<bool(TMultiCmd &command, const TDgmShape &node, SPoint point)> fineHit;
+    // A press outside the rectangle that still picks the node. Empty: none.
+    std::function<bool(TMultiCmd &command, const TDgmShape &node, SPoint point)> hitBeside;
+    // The constraint (1 horizontal, 2 vertical) a first end pressed at the point takes when the grid
+    // is on and lines are drawn perpendicular or horizontal; 0 keeps the command's. Empty: 0.
+    std::function<std::int16_t(const TDgmShape &node, SPoint point)> gridConstraint;
+    // The node gives every line end its place, whatever side was pressed. Empty: no.
+    std::function<bool(const TDgmShape &node)> placesEnds;
+    // The last end of a connector goes where the node was pressed, not where the line comes from.
+    // Empty: no.
+    std::function<bool(TMultiCmd &command, const TDgmShape &node, SPoint point)> takesPressedPoint;
+    // The node's line ends are messages to its operations (DiagramEditRules::OperationAt).
+    // Empty: no.
+    std::function<bool(const TDgmShape &node)> endsOnOperations;
+};
+
+// One record per type code: a second registration of a code is refused and recorded.
+void RegisterShapeLineRules(std::int16_t type, ShapeLineRules rules);
+void UnregisterShapeLineRules(std::int16_t type);
+// The record of a type code, or null.
+const ShapeLineRules *ShapeLineRulesOf(std::int16_t type);
+
+// Shared pieces of the kinds' answers.
+
+// Joins the end, lands it on the node's outline and enters the line in the node's list.
+void AttachPlainLineEnd(TMultiCmd &command, TLine &line, TDgmShape &node, bool atStart, SPoint &point);
+// Leaves the end free and says "INVALID CONNECTION".
+void RefuseLineEnd(TMultiCmd &command);
+// The node at the line's other end, or null.
+const TDgmShape *OtherLineEndNode(TMultiCmd &command, const TLine &line, bool atStart);
+// Inside the rectangle but within 10 pixels of its border.
+bool PointInBorderBand(const SRect &body, SPoint point);
+// 1 when the point is nearer a left or right side of the node's extent than its top or bottom,
+// else 2.
+std::int16_t NearerSidesConstraint(const TDgmShape &node, SPoint point);
+// The extent reaching far down: a lifeline of a sequence view picks its node wherever pressed.
+SRect LifelineHitRect(const TDgmShape &node);

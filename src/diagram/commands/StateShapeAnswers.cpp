@@ -1,0 +1,64 @@
+#include "diagram/commands/BuiltInShapeAnswers.h"
+
+#include "diagram/commands/ShapeLineRules.h"
+#include "diagram/commands/TMultiCmd.h"
+#include "diagram/view/ShapeViewRules.h"
+#include "diagram/services/DiagramEditRules.h"
+#include "runtime/draw/Geometry.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/base/TDgmShape.h"
+
+namespace {
+
+// The rectangle the kind keeps beside the extent (a control bar's bar), else the extent.
+SRect describedRect(TMultiCmd &command, const TDgmShape &node)
+{
+    const NodeDetails details = command.Rules().DescribeNode(node);
+    return details.hasShapeRect ? details.shapeRect : node.GetExtent();
+}
+
+ShapeLineRules stateRules()
+{
+    ShapeLineRules rules;
+    rules.attach = AttachPlainLineEnd;
+    // History states (methods 17 and 18, type 4) and the pools of a business process model (method
+    // 32, types 110 and 111) take line ends near their border only.
+    rules.fineHit = [](TMultiCmd &command, const TDgmShape &node, SPoint p) {
+        const std::int16_t stateType = command.Rules().DescribeNode(node).stateType;
+        const bool band = ((node.fMethod == 17 || node.fMethod == 18) && stateType == 4)
+                          || (node.fMethod == 32 && (stateType == 110 || stateType == 111));
+        const SRect body = node.CalcBodyRect();
+        return band ? PointInBorderBand(body, p) : PointInRect(body, p);
+    };
+    rules.outline = [](TMultiCmd &command, const TDgmShape &node, SPoint point) {
+        return StateOutline(node.fMethod, command.Rules().DescribeNode(node).stateType, node.CalcBodyRect(),
+                            node.GetExtent(), node.fPos, point);
+    };
+    rules.gridConstraint = NearerSidesConstraint;
+    return rules;
+}
+
+// A control bar takes line ends on its axis, where they are pressed.
+ShapeLineRules controlBarRules()
+{
+    ShapeLineRules rules;
+    rules.attach = AttachPlainLineEnd;
+    rules.hitRect = describedRect;
+    rules.outline = [](TMultiCmd &command, const TDgmShape &node, SPoint) -> NodeOutline {
+        return {OutlineKind::VerticalAxis, describedRect(command, node)};
+    };
+    rules.gridConstraint = [](const TDgmShape &, SPoint) -> std::int16_t { return 1; };
+    rules.placesEnds = [](const TDgmShape &) { return true; };
+    rules.takesPressedPoint = [](TMultiCmd &, const TDgmShape &, SPoint) { return true; };
+    return rules;
+}
+
+} // namespace
+
+void RegisterStateShapeAnswers()
+{
+    RegisterShapeLineRules(kStateType, stateRules());
+    RegisterShapeLineRules(kCBarType, controlBarRules());
+
+    RegisterShapeViewRules(kTransitionType, ConnectorViewRules());
+}

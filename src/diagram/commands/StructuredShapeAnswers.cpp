@@ -1,0 +1,98 @@
+#include "diagram/commands/BuiltInShapeAnswers.h"
+
+#include "diagram/commands/LineAttachment.h"
+#include "diagram/commands/ShapeLineRules.h"
+#include "diagram/commands/TMultiCmd.h"
+#include "diagram/view/ShapeViewRules.h"
+#include "diagram/model/TMultiDoc.h"
+#include "diagram/services/DiagramEditRules.h"
+#include "runtime/records/PointList.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/base/TDgmShape.h"
+#include "shapes/lines/TLine.h"
+#include "shapes/structured/TProcessShape.h"
+
+namespace {
+
+NodeOutline extentRectangle(TMultiCmd &, const TDgmShape &node, SPoint)
+{
+    return {OutlineKind::Rectangle, node.GetExtent()};
+}
+
+// A structure-chart link's ends: the kind may refuse one, and the end sits on the module's top or
+// bottom.
+void attachModuleEnd(TMultiCmd &command, TLine &line, TDgmShape &node, bool atStart, SPoint &point)
+{
+    DiagramEditRules &rules = command.Rules();
+    if (!rules.CheckStructureLinkAttach(line, node, atStart))
+        return;
+    AttachPlainLineEnd(command, line, node, atStart, point);
+    rules.AttachStructureLink(line, node, atStart);
+    ModuleLinkEndPoint(command, point, node, atStart);
+    const std::int16_t n = line.CountPoints();
+    if (n > 0)
+        SetPointlstItem(line.fPointlst, point, atStart ? 1 : n);
+}
+
+// A flow joins a store or an external entity only through a process.
+void attachFlowEnd(TMultiCmd &command, TLine &line, TDgmShape &node, bool atStart, SPoint &point)
+{
+    const TDgmShape *other = OtherLineEndNode(command, line, atStart);
+    if (other && (other->Typ == kStoreType || other->Typ == kExtEntityType)) {
+        RefuseLineEnd(command);
+        return;
+    }
+    AttachPlainLineEnd(command, line, node, atStart, point);
+}
+
+ShapeLineRules moduleRules()
+{
+    ShapeLineRules rules;
+    rules.attach = attachModuleEnd;
+    rules.outline = extentRectangle;
+    rules.placesEnds = [](const TDgmShape &) { return true; };
+    return rules;
+}
+
+ShapeLineRules flowEndRules()
+{
+    ShapeLineRules rules;
+    rules.attach = attachFlowEnd;
+    rules.outline = extentRectangle;
+    rules.gridConstraint = NearerSidesConstraint;
+    return rules;
+}
+
+} // namespace
+
+void RegisterStructuredShapeAnswers()
+{
+    RegisterShapeLineRules(kModuleType, moduleRules());
+    RegisterShapeLineRules(kStubType, moduleRules());
+
+    ShapeLineRules process;
+    process.attach = AttachPlainLineEnd;
+    // Gane and Sarson draw processes as rounded rectangles.
+    process.outline = [](TMultiCmd &command, const TDgmShape &node, SPoint) -> NodeOutline {
+        if (command.fMultiDoc && command.fMultiDoc->Method == kGaneSarsonMethod)
+            return {OutlineKind::Rectangle, node.GetExtent()};
+        return {OutlineKind::Oval, node.CalcBodyRect()};
+    };
+    process.gridConstraint = NearerSidesConstraint;
+    RegisterShapeLineRules(kProcessType, process);
+
+    RegisterShapeLineRules(kStoreType, flowEndRules());
+    RegisterShapeLineRules(kExtEntityType, flowEndRules());
+
+    // A structure-chart link is hovered near the line from its calling to its called module.
+    ShapeViewRules link;
+    link.hover = [](TMultiView &, const TDgmShape &shape, SPoint p) {
+        const auto *line = dynamic_cast<const TLine *>(&shape);
+        if (!line)
+            return PlusCursorWhen(PointInRect(shape.GetExtent(), p));
+        const SPoint parent = line->PrntNodePos(), child = line->ChldNodePos();
+        return PlusCursorWhen(p.Y >= parent.Y && p.Y <= child.Y && PointNearSegment(parent, child, p));
+    };
+    RegisterShapeViewRules(kLinkType, link);
+    RegisterShapeViewRules(kFlowType, ConnectorViewRules());
+}
