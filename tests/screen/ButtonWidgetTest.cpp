@@ -5,6 +5,7 @@
 
 #include "app/services/ScreenServices.h"
 #include "runtime/messages/MyException.h"
+#include "runtime/services/ServiceTable.h"
 #include "runtime/xml/XMLNode.h"
 #include "runtime/draw/DrawingState.h"
 #include "diagram/import/ImportStatementReader.h"
@@ -377,11 +378,12 @@ TEST_F(ButtonWidget, CopyStartsUncheckedWithoutOutline)
     b->fWindowsOutline = true;
     b->fPeriod = 300;
     b->fComment = "kept";
-    RegisterShapeClass(TButtonShape::kTypeCode, [](const SRect &extent) -> std::unique_ptr<TDgmShape> {
-        auto n = std::make_unique<TButtonShape>();
-        n->IButton(extent);
-        return n;
-    });
+    const auto buttons = ReplaceFor(RegisterShapeClass, TButtonShape::kTypeCode,
+                                    [](const SRect &extent) -> std::unique_ptr<TDgmShape> {
+                                        auto n = std::make_unique<TButtonShape>();
+                                        n->IButton(extent);
+                                        return n;
+                                    });
     auto copy = b->CloneShape();
     auto *c = dynamic_cast<TButtonShape *>(copy.get());
     ASSERT_NE(c, nullptr);
@@ -389,7 +391,6 @@ TEST_F(ButtonWidget, CopyStartsUncheckedWithoutOutline)
     EXPECT_FALSE(c->fWindowsOutline);
     EXPECT_EQ(c->fPeriod, 300);
     EXPECT_EQ(c->fComment, "kept");
-    UnregisterShapeClass(TButtonShape::kTypeCode);
 }
 
 } // namespace buttonwidgettest

@@ -57,7 +57,7 @@ inline void registerStandInOrganizers(ServiceReplacement &standIns)
     rules.showPanel = [](TDgmShape &shape, std::int16_t panel) { organizerFacts()[&shape].shownPanel = panel; };
     standIns.Replace(RegisterShapeViewRules, kTableType, rules);
     // A plain shape of type 28 stands for the organizer class.
-    RegisterShapeClass(kTableType, [](const SRect &extent) {
+    standIns.Replace(RegisterShapeClass, kTableType, [](const SRect &extent) -> std::unique_ptr<TDgmShape> {
         auto shape = std::make_unique<TDgmShape>();
         shape->fExtentRect = extent;
         return shape;
@@ -67,7 +67,6 @@ inline void registerStandInOrganizers(ServiceReplacement &standIns)
 inline void unregisterStandInOrganizers(ServiceReplacement &standIns)
 {
     standIns.Restore();
-    UnregisterShapeClass(kTableType);
     organizerFacts().clear();
 }
 

@@ -1,6 +1,7 @@
 #include "CommonShapeSupport.h"
 
 #include "runtime/RecordingCanvas.h"
+#include "runtime/services/ServiceTable.h"
 #include "shapes/classes/TConnection.h"
 #include "shapes/lines/TLineSegment.h"
 #include "shapes/objecttask/TObjConnect.h"
@@ -344,11 +345,12 @@ TEST_F(LineShapes, TerminationNameBeyondTheFreeEnd)
         std::int16_t node1, node2;
         SRect placed;
     };
-    RegisterShapeClass(kConnectionType, [](const SRect &extent) -> std::unique_ptr<TDgmShape> {
-        auto line = std::make_unique<TLineWithTermination>();
-        line->ILine(extent);
-        return line;
-    });
+    const auto termination = ReplaceFor(RegisterShapeClass, kConnectionType,
+                                        [](const SRect &extent) -> std::unique_ptr<TDgmShape> {
+                                            auto line = std::make_unique<TLineWithTermination>();
+                                            line->ILine(extent);
+                                            return line;
+                                        });
     const Case cases[] = {{0, 5, {50, 90, 90, 110}},   // first end free
                           {3, 0, {210, 90, 250, 110}}, // last end free
                           {3, 5, {0, 0, 40, 20}}};     // both attached: it stays
@@ -370,7 +372,6 @@ TEST_F(LineShapes, TerminationNameBeyondTheFreeEnd)
         copy.SetTerminationName("Other");
         EXPECT_EQ(line.TerminationName(), "Customer");
     }
-    UnregisterShapeClass(kConnectionType);
     TLineWithTermination empty;
     empty.ILine({});
     empty.fTerminationNameRect = {1, 2, 3, 4};

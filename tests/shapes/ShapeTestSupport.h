@@ -4,6 +4,7 @@
 #include "runtime/records/PointList.h"
 #include "runtime/text/ReportBuffer.h"
 #include "shapes/ShapeDocumentApi.h"
+#include "runtime/services/ServiceTable.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/TDgmShape.h"
 
@@ -87,19 +88,14 @@ inline std::unique_ptr<TDgmShape> MakeTestShape(const SRect &extent)
 // Registers the test class for some codes while it lives.
 class ScopedTestShapeClasses {
 public:
-    explicit ScopedTestShapeClasses(std::initializer_list<std::int16_t> codes) : fCodes(codes)
+    explicit ScopedTestShapeClasses(std::initializer_list<std::int16_t> codes)
     {
-        for (std::int16_t code : fCodes)
-            RegisterShapeClass(code, MakeTestShape);
-    }
-    ~ScopedTestShapeClasses()
-    {
-        for (std::int16_t code : fCodes)
-            UnregisterShapeClass(code);
+        for (std::int16_t code : codes)
+            fStandIns.Replace(RegisterShapeClass, code, MakeTestShape);
     }
 
 private:
-    std::vector<std::int16_t> fCodes;
+    ServiceReplacement fStandIns;
 };
 
 // A shape of the test class with the type code set, as a loader's clone would be.

@@ -1,17 +1,55 @@
 #include "shapes/base/ShapeClasses.h"
 
 #include "app/services/ShapeServices.h"
+#include "runtime/services/ServiceTable.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
 
 #include <array>
+#include <memory>
+#include <utility>
 
 namespace {
 
+// The makers by type code: an array, as CloneShape runs for every shape read, pasted or drawn. It
+// keeps the rule of every keyed registration table (ServiceTable.h): a code takes one maker, a
+// second is refused and recorded, a test's stand-in goes through ServiceReplacement, and the
+// wiring test sets the makers aside to see only what the wiring registers.
+class ShapeClassTable final : public ServiceTableBase {
+public:
+    std::array<ShapeClassMaker, kLastShapeTypeCode + 1> makers;
+
+    void SetAside() override
+    {
+        fAside = std::move(makers);
+        makers = {};
+    }
+    void PutBack() override
+    {
+        makers = std::move(fAside);
+        fAside = {};
+    }
+
+private:
+    std::array<ShapeClassMaker, kLastShapeTypeCode + 1> fAside;
+};
+
+ShapeClassTable &classTable()
+{
+    static ShapeClassTable table;
+    return table;
+}
+
 std::array<ShapeClassMaker, kLastShapeTypeCode + 1> &classMakers()
 {
-    static std::array<ShapeClassMaker, kLastShapeTypeCode + 1> makers;
-    return makers;
+    return classTable().makers;
+}
+
+// Puts `maker` (or nothing) in the code's place under a test's stand-in, to be put back after.
+void replaceMaker(ServiceReplacement &replacement, std::int16_t typeCode, ShapeClassMaker maker)
+{
+    auto previous = std::make_shared<ShapeClassMaker>(std::exchange(classMakers()[size_t(typeCode)], std::move(maker)));
+    replacement.Remember([typeCode, previous] { classMakers()[size_t(typeCode)] = std::move(*previous); });
 }
 
 void requireClassCode(std::int16_t typeCode)
@@ -30,13 +68,29 @@ void requireClassCode(std::int16_t typeCode)
 
 void RegisterShapeClass(std::int16_t typeCode, ShapeClassMaker maker)
 {
-    if (ShapeTypeHasClass(typeCode))
-        classMakers()[size_t(typeCode)] = std::move(maker);
+    if (!ShapeTypeHasClass(typeCode))
+        return;
+    if (ServiceReplacement *replacement = ServiceReplacement::Current()) {
+        replaceMaker(*replacement, typeCode, std::move(maker));
+        return;
+    }
+    if (!maker)
+        return;
+    ShapeClassMaker &slot = classMakers()[size_t(typeCode)];
+    if (slot) {
+        NoteRefusedServiceRegistration("ShapeClassMaker", "type " + std::to_string(typeCode));
+        return;
+    }
+    slot = std::move(maker);
 }
 
 void UnregisterShapeClass(std::int16_t typeCode)
 {
-    if (ShapeTypeHasClass(typeCode))
+    if (!ShapeTypeHasClass(typeCode))
+        return;
+    if (ServiceReplacement *replacement = ServiceReplacement::Current())
+        replaceMaker(*replacement, typeCode, nullptr);
+    else
         classMakers()[size_t(typeCode)] = nullptr;
 }
 

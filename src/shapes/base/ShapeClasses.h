@@ -13,7 +13,9 @@ class TDgmShape;
 // The class table behind CloneShape: one maker per type code, which creates an object of the
 // code's class and runs the class's initialiser with the given extent. The shape classes register
 // their makers in RegisterShapeParts() (ShapeParts.h); the screen widgets (codes 22, 24, 25, 28)
-// register theirs from their own subsystem before the application makes its prototypes.
+// register theirs from their own subsystem before the application makes its prototypes. A code
+// takes one maker: a second registration is refused and recorded, as in every keyed table
+// (runtime/services/ServiceTable.h); a test puts a stand-in in place with ReplaceFor.
 using ShapeClassMaker = std::function<std::unique_ptr<TDgmShape>(const SRect &extent)>;
 
 // A type code whose class exists in the design but is not built into this program (yet).

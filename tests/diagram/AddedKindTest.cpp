@@ -1,0 +1,135 @@
+// A diagram kind added from outside the shared code: a tiny kind of round posts that lines join on
+// their circle. It registers its answers only here, the way a kind's wiring does, and the shared
+// commands draw it, hover it, pick it, attach line ends to it and keep them through a saved file.
+
+#include "DiagramFileSupport.h"
+#include "EditTestSupport.h"
+#include "ViewTestSupport.h"
+
+#include "diagram/commands/ShapeLineRules.h"
+#include "diagram/view/ShapeViewRules.h"
+#include "runtime/services/ServiceTable.h"
+
+#include <cmath>
+
+namespace addedkindtest {
+
+// Type codes, with their classes, XML tags and families, come from the shared type table: the post
+// borrows the device's code and class, and the kind's answers stand in for the device's while a
+// test runs.
+constexpr std::int16_t kPostType = kDeviceType;
+
+bool onPost(const TDgmShape &post, SPoint p)
+{
+    const SRect body = post.CalcBodyRect();
+    const double radius = (body.Bottom - body.Top) / 2.0;
+    return std::hypot(double(p.X - post.fPos.X), double(p.Y - post.fPos.Y)) <= radius;
+}
+
+// The kind's registration: what its posts answer the shared code.
+ServiceReplacement registerPostKind()
+{
+    ShapeLineRules lines;
+    lines.attach = AttachPlainLineEnd;
+    lines.outline = [](TMultiCmd &, const TDgmShape &post, SPoint) {
+        return NodeOutline{OutlineKind::Oval, post.CalcBodyRect()};
+    };
+    lines.fineHit = [](TMultiCmd &, const TDgmShape &post, SPoint p) { return onPost(post, p); };
+    ShapeViewRules view;
+    view.hover = [](TMultiView &, const TDgmShape &post, SPoint p) { return PlusCursorWhen(onPost(post, p)); };
+    ServiceReplacement kind;
+    kind.Replace(RegisterShapeLineRules, kPostType, std::move(lines));
+    kind.Replace(RegisterShapeViewRules, kPostType, std::move(view));
+    return kind;
+}
+
+TDgmShape *addPost(TMultiDoc &doc, SRect extent)
+{
+    std::unique_ptr<TDgmShape> post = MakeShapeOfType(kPostType, extent);
+    post->CalcCenter();
+    TDgmShape *raw = post.get();
+    return doc.AddShapeToDiagram(post, true) ? raw : nullptr;
+}
+
+// A line from the centre of one post to the centre of the other, both ends attached.
+TLine *join(TMultiDoc &doc, TDgmShape &from, TDgmShape &to)
+{
+    std::unique_ptr<TDgmShape> made = MakeShapeOfType(kLineSegmentType, SRect{0, 0, 10, 10});
+    auto *line = dynamic_cast<TLine *>(made.get());
+    line->SetPoints({from.fPos, to.fPos});
+    line->CalcExtent();
+    if (!doc.AddShapeToDiagram(made, true))
+        return nullptr;
+    TMultiCmd command(0, nullptr, &doc);
+    SPoint start = to.fPos, end = from.fPos;
+    AttachLine(command, *line, from, true, start);
+    AttachLine(command, *line, to, false, end);
+    return line;
+}
+
+class AddedKindView : public viewtest::ViewFixture {};
+class AddedKindFile : public diagramtest::DiagramFileFixture {};
+
+} // namespace addedkindtest
+
+using namespace addedkindtest;
+
+TEST_F(AddedKindView, PostsDrawHoverAndTakeLineEndsOnTheirCircle)
+{
+    const ServiceReplacement kind = registerPostKind();
+    make("MDFD");
+    view->ForceRedraw();
+    const QImage empty = picture();
+    TDgmShape *a = addPost(*doc, SRect{100, 100, 160, 160});
+    TDgmShape *b = addPost(*doc, SRect{300, 100, 360, 160});
+    ASSERT_TRUE(a && b);
+    view->ForceRedraw();
+    EXPECT_NE(picture(), empty) << "the posts are drawn";
+
+    // Inside the square but outside the circle is not the post.
+    EXPECT_EQ(ShapeHoverCursor(*view, *a, SPoint{130, 130}), kCursorPlus);
+    EXPECT_EQ(ShapeHoverCursor(*view, *a, SPoint{102, 102}), 0);
+    TMultiCmd command(0, nullptr, doc.get());
+    TDgmShape *found = nullptr;
+    EXPECT_TRUE(FindNodeAtPoint(command, SPoint{335, 140}, found));
+    EXPECT_EQ(found, b);
+    EXPECT_FALSE(FindNodeAtPoint(command, SPoint{102, 102}, found));
+
+    TLine *line = join(*doc, *a, *b);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->fNode1ID, a->fIdentifier);
+    EXPECT_EQ(line->fNode2ID, b->fIdentifier);
+    EXPECT_EQ(edittest::firstPoint(*line), (SPoint{160, 130})) << "on a's circle, facing b";
+    EXPECT_EQ(edittest::lastPoint(*line), (SPoint{300, 130})) << "on b's circle, facing a";
+}
+
+TEST_F(AddedKindFile, LineEndsOnPostsComeBackFromTheFileAndStillLandOnTheCircle)
+{
+    const ServiceReplacement kind = registerPostKind();
+    diagramtest::TestDiagramDoc doc;
+    TDgmShape *a = addPost(doc, SRect{100, 100, 160, 160});
+    TDgmShape *b = addPost(doc, SRect{300, 100, 360, 160});
+    ASSERT_TRUE(a && b);
+    const TLine *joined = join(doc, *a, *b);
+    ASSERT_NE(joined, nullptr);
+    const std::int16_t lineID = joined->fIdentifier;
+    const std::string file = path("posts.dfd");
+    ASSERT_TRUE(save(doc, file));
+
+    diagramtest::TestDiagramDoc back;
+    load(back, file);
+    ASSERT_EQ(LastError, 0);
+    auto *line = dynamic_cast<TLine *>(back.ShapeByID(lineID));
+    ASSERT_NE(line, nullptr);
+    TDgmShape *postA = back.ShapeByID(line->fNode1ID);
+    ASSERT_NE(postA, nullptr);
+    EXPECT_EQ(postA->Typ, kPostType);
+    EXPECT_EQ(line->fNode2ID, b->fIdentifier);
+    EXPECT_EQ(edittest::firstPoint(*line), (SPoint{160, 130}));
+
+    // A point below the post lands on the bottom of its circle.
+    TMultiCmd command(0, nullptr, &back);
+    SPoint below{130, 400};
+    PtOnBorder(command, below, *postA);
+    EXPECT_EQ(below, (SPoint{130, 160}));
+}
