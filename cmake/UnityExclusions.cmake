@@ -6,7 +6,7 @@
 set(QV_UNITY_EXCLUSIONS
   app/documents/FrameDocuments.cpp
   app/project/TProjectFile.cpp
-  classmodel/classdialogs/TUMLClassAttributes.cpp
+  classmodel/dialogs/TUMLClassAttributes.cpp
   classmodel/commands/TERDPasteCmd.cpp
   classmodel/dialogs/StructureAttributes.cpp
   classmodel/generation/TModelFromNamespace.cpp

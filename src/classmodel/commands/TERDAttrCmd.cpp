@@ -2,8 +2,8 @@
 
 #include "app/core/AppGlobals.h"
 #include "runtime/services/ServiceSlot.h"
-#include "classmodel/classdialogs/ClassAttributeDialogs.h"
-#include "classmodel/classdialogs/ClassValues.h"
+#include "classmodel/dialogs/ClassAttributeDialogs.h"
+#include "classmodel/dialogs/ClassValues.h"
 #include "classmodel/dialogs/ConnectionDialogBase.h"
 #include "classmodel/dialogs/ConnectionDialogs.h"
 #include "classmodel/dialogs/StructureAttributes.h"

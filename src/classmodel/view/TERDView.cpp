@@ -12,7 +12,7 @@
 #include "classmodel/lollipops/TDragLollipop.h"
 #include "classmodel/model/TERDDoc.h"
 #include "classmodel/services/ERDCommandHooks.h"
-#include "classmodel/window/TBackgroundColorERD.h"
+#include "classmodel/dialogs/TBackgroundColorERD.h"
 #include "diagram/commands/TDgmShapeDragger.h"
 #include "diagram/commands/TDgmShapeSelector.h"
 #include "diagram/commands/TDgmShapeSizer.h"

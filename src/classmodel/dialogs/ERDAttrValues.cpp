@@ -1,4 +1,4 @@
-#include "classmodel/commands/ERDAttrValues.h"
+#include "classmodel/dialogs/ERDAttrValues.h"
 
 #include "runtime/files/BlockIO.h"
 #include "runtime/messages/MsgB.h"

@@ -1,4 +1,4 @@
-#include "classmodel/generation/ModelGenerationCommands.h"
+#include "classmodel/doccommands/ModelGenerationCommands.h"
 
 #include "classmodel/doccommands/ModelDocumentCommands.h"
 #include "classmodel/generation/TDataModelFromDD.h"

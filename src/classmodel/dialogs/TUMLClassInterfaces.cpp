@@ -1,9 +1,9 @@
 // The "Interfaces" page and the port editor of the UML class dialog.
 
-#include "classmodel/classdialogs/ClassInterfaceEdits.h"
-#include "classmodel/classdialogs/TUMLClassAttributes.h"
+#include "classmodel/dialogs/ClassInterfaceEdits.h"
+#include "classmodel/dialogs/TUMLClassAttributes.h"
 
-#include "classmodel/commands/ERDPropertyHost.h"
+#include "classmodel/dialogs/ERDPropertyHost.h"
 #include "diagram/services/DiagramEditServices.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"

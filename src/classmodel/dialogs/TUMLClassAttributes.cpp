@@ -1,8 +1,8 @@
-#include "classmodel/classdialogs/TUMLClassAttributes.h"
+#include "classmodel/dialogs/TUMLClassAttributes.h"
 
-#include "classmodel/classdialogs/ClassInterfaceEdits.h"
-#include "classmodel/classdialogs/ClassValues.h"
-#include "classmodel/commands/ERDPropertyHost.h"
+#include "classmodel/dialogs/ClassInterfaceEdits.h"
+#include "classmodel/dialogs/ClassValues.h"
+#include "classmodel/dialogs/ERDPropertyHost.h"
 #include "diagram/model/TMultiDoc.h"
 #include "dictionary/composition/ClassHelpers.h"
 #include "dictionary/current/EntryCombos.h"

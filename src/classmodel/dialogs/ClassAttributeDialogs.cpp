@@ -1,8 +1,8 @@
-#include "classmodel/classdialogs/ClassAttributeDialogs.h"
+#include "classmodel/dialogs/ClassAttributeDialogs.h"
 
-#include "classmodel/classdialogs/ClassValues.h"
-#include "classmodel/classdialogs/TUMLClassAttributes.h"
-#include "classmodel/commands/ERDPropertyHost.h"
+#include "classmodel/dialogs/ClassValues.h"
+#include "classmodel/dialogs/TUMLClassAttributes.h"
+#include "classmodel/dialogs/ERDPropertyHost.h"
 #include "classmodel/model/TERDDoc.h"
 #include "dictionary/composition/ClassHelpers.h"
 #include "dictionary/model/TDDEntry.h"

@@ -1,4 +1,4 @@
-#include "classmodel/window/TBackgroundColorERD.h"
+#include "classmodel/dialogs/TBackgroundColorERD.h"
 
 #include "classmodel/model/TERDDoc.h"
 #include "runtime/dialogs/DialogForm.h"

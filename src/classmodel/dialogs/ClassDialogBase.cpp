@@ -1,8 +1,8 @@
-#include "classmodel/classdialogs/ClassDialogBase.h"
+#include "classmodel/dialogs/ClassDialogBase.h"
 
-#include "classmodel/classdialogs/ClassValues.h"
-#include "classmodel/commands/ERDAttrValues.h"
-#include "classmodel/commands/ERDPropertyHost.h"
+#include "classmodel/dialogs/ClassValues.h"
+#include "classmodel/dialogs/ERDAttrValues.h"
+#include "classmodel/dialogs/ERDPropertyHost.h"
 #include "diagram/model/TMultiDoc.h"
 #include "dictionary/current/EntryCombos.h"
 #include "platform/CodePage.h"

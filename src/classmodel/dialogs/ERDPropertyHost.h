@@ -1,6 +1,6 @@
 #pragma once
 
-#include "classmodel/commands/ERDAttrValues.h"
+#include "classmodel/dialogs/ERDAttrValues.h"
 
 #include <cstdint>
 #include <string>

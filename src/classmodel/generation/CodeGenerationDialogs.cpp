@@ -1,4 +1,4 @@
-#include "classmodel/gendialogs/CodeGenerationDialogs.h"
+#include "classmodel/generation/CodeGenerationDialogs.h"
 
 #include "app/core/AppGlobals.h"
 #include "classmodel/generation/ModelDialogRunner.h"

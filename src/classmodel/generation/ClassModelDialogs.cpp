@@ -1,7 +1,7 @@
-#include "classmodel/gendialogs/ClassModelDialogs.h"
+#include "classmodel/generation/ClassModelDialogs.h"
 
 #include "app/documents/DocumentHelpers.h"
-#include "classmodel/gendialogs/CodeGenerationDialogs.h"
+#include "classmodel/generation/CodeGenerationDialogs.h"
 #include "classmodel/generation/ModelDialogRunner.h"
 #include "classmodel/model/TERDDoc.h"
 #include "dictionary/current/EntryCombos.h"

@@ -1,6 +1,6 @@
-#include "classmodel/classdialogs/ClassInterfaceEdits.h"
+#include "classmodel/dialogs/ClassInterfaceEdits.h"
 
-#include "classmodel/commands/ERDAttrValues.h"
+#include "classmodel/dialogs/ERDAttrValues.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/text/DelimitedFields.h"

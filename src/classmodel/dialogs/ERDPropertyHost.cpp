@@ -1,4 +1,4 @@
-#include "classmodel/commands/ERDPropertyHost.h"
+#include "classmodel/dialogs/ERDPropertyHost.h"
 
 #include "diagram/model/TMultiDoc.h"
 #include "app/documents/DocumentHelpers.h"

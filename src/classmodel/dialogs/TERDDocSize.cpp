@@ -1,4 +1,4 @@
-#include "classmodel/window/TERDDocSize.h"
+#include "classmodel/dialogs/TERDDocSize.h"
 
 #include "classmodel/model/TERDDoc.h"
 #include "runtime/dialogs/DialogForm.h"

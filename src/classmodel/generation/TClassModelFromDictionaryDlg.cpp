@@ -1,6 +1,6 @@
-#include "classmodel/gendialogs/TClassModelFromDictionaryDlg.h"
+#include "classmodel/generation/TClassModelFromDictionaryDlg.h"
 
-#include "classmodel/gendialogs/CodeGenerationDialogs.h"
+#include "classmodel/generation/CodeGenerationDialogs.h"
 #include "classmodel/generation/ModelDialogRunner.h"
 #include "dictionary/composition/ClassHelpers.h"
 #include "dictionary/composition/CompositionParser.h"

@@ -1,4 +1,4 @@
-#include "classmodel/classdialogs/ClassValues.h"
+#include "classmodel/dialogs/ClassValues.h"
 
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/files/BlockIO.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "classmodel/classdialogs/ClassDialogBase.h"
+#include "classmodel/dialogs/ClassDialogBase.h"
 
 #include <array>
 #include <cstdint>
