@@ -20,17 +20,17 @@ set(QV_UNITY_EXCLUSIONS
   codegen/inheritance/TInheritanceForm.cpp
   codegen/pascal/PascalGenerator.cpp
   codegen/php/PhpGenerator.cpp
-  diagram/commands/LinkFileOpener.cpp
+  diagram/links/LinkFileOpener.cpp
   diagram/commands/NodeOutline.cpp
   diagram/commands/TDgmParams.cpp
   diagram/commands/TNameSizer.cpp
-  diagram/dialogs/TCoupleAttributes.cpp
+  diagram/properties/TCoupleAttributes.cpp
   diagram/dialogs/TDefaultColorDlg.cpp
-  diagram/dialogs/TExtChildDgmDlg.cpp
+  diagram/properties/TExtChildDgmDlg.cpp
   diagram/dialogs/TIconEditor.cpp
-  diagram/dialogs/TShapePropertyDlg.cpp
-  diagram/dialogs/TSimpleModuleAttributes.cpp
-  diagram/dialogs/TSubdiagramAttributes.cpp
+  diagram/properties/TShapePropertyDlg.cpp
+  diagram/properties/TSimpleModuleAttributes.cpp
+  diagram/properties/TSubdiagramAttributes.cpp
   diagram/links/ShapeEntries.cpp
   diagram/storage/TitleBlockBinary.cpp
   diagram/view/TMultiViewText.cpp

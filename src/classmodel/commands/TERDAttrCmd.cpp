@@ -11,7 +11,7 @@
 #include "classmodel/presentation/TClassPresentationDlg.h"
 #include "classmodel/view/TERDView.h"
 #include "diagram/commands/LineAttachment.h"
-#include "diagram/dialogs/TCaptionAttributes.h"
+#include "diagram/properties/TCaptionAttributes.h"
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/model/DgmRec.h"
 #include "runtime/files/BlockIO.h"

@@ -1,6 +1,8 @@
 // Organize: snaps the nodes of the current diagram to the grid, routes the connecting lines
 // between boxes as horizontal and vertical segments on a 12-pixel track grid, keeps lines that
 // share a node side apart and puts loose line ends back on their nodes. Not undoable.
+// TMultiDoc's members for Organize: they snap through the view and reattach lines with a drag
+// command, so they stand with the commands.
 
 #include "diagram/model/TMultiDoc.h"
 

@@ -98,7 +98,7 @@ public:
     // followed the mouse (with Shift the figure closes), or goes when it has 2 points or fewer.
     virtual void FinishLineDrawing();
 
-    // Commands, menus and life cycle (diagram/commands/TMultiDocMenus.cpp) ------------------------
+    // Commands, menus and life cycle (diagram/window/TMultiDocMenus.cpp) ------------------------
     void DoMenuCommand(CommandNumber number) override;
     void DoSetupMenus() override;
     // False when the user cancelled the closing.

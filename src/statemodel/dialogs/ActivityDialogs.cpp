@@ -2,8 +2,8 @@
 
 #include "app/clipboard/TClipboardForm.h"
 #include "app/services/ToolWindowServices.h"
-#include "diagram/dialogs/PropertyDialogParts.h"
-#include "diagram/dialogs/TExtChildDgmDlg.h"
+#include "diagram/properties/PropertyDialogParts.h"
+#include "diagram/properties/TExtChildDgmDlg.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogButtons.h"

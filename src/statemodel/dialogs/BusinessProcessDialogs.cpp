@@ -1,7 +1,7 @@
 #include "statemodel/dialogs/BusinessProcessDialogs.h"
 
 #include "diagram/commands/TMultiCmd.h"
-#include "diagram/dialogs/PropertyDialogParts.h"
+#include "diagram/properties/PropertyDialogParts.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"

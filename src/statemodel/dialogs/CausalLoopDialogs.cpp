@@ -1,6 +1,6 @@
 #include "statemodel/dialogs/CausalLoopDialogs.h"
 
-#include "diagram/dialogs/PropertyDialogParts.h"
+#include "diagram/properties/PropertyDialogParts.h"
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/records/NameList.h"

@@ -2,8 +2,8 @@
 
 #include "app/dialogs/EntryTypeDialogs.h"
 #include "app/documents/DocumentHelpers.h"
-#include "diagram/dialogs/DialogNameLists.h"
-#include "diagram/dialogs/PropertyDialogParts.h"
+#include "diagram/properties/DialogNameLists.h"
+#include "diagram/properties/PropertyDialogParts.h"
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/records/NameList.h"

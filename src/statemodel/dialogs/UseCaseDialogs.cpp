@@ -1,6 +1,6 @@
 #include "statemodel/dialogs/UseCaseDialogs.h"
 
-#include "diagram/dialogs/PropertyDialogParts.h"
+#include "diagram/properties/PropertyDialogParts.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "shapes/states/TState.h"

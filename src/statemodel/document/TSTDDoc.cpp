@@ -2,7 +2,7 @@
 #include "statemodel/pert/PertSchedule.h"
 
 #include "diagram/commands/LevelledDocumentCommands.h"
-#include "diagram/services/DiagramReportCommands.h"
+#include "diagram/commands/DiagramReportCommands.h"
 #include "diagram/links/ChildDiagram.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"

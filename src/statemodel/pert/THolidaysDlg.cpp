@@ -1,6 +1,6 @@
 #include "statemodel/pert/THolidaysDlg.h"
 
-#include "diagram/dialogs/PropertyDialogParts.h"
+#include "diagram/properties/PropertyDialogParts.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/TimeStamp.h"
 #include "runtime/dialogs/DatePicker.h"

@@ -1,6 +1,6 @@
 #include "statemodel/pert/TPertChartPropDlg.h"
 
-#include "diagram/dialogs/PropertyDialogParts.h"
+#include "diagram/properties/PropertyDialogParts.h"
 #include "diagram/model/ShapeIterators.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/messages/MsgB.h"

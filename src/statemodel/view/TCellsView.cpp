@@ -9,7 +9,7 @@
 #include "app/printing/PrinterSetup.h"
 #include "app/services/NotAvailable.h"
 #include "codegen/codewindows/RequirementDialogs.h"
-#include "diagram/links/DiagramNavigation.h"
+#include "diagram/view/DiagramNavigation.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/services/DiagramWindowServices.h"

@@ -1,9 +1,9 @@
-#include "diagram/dialogs/TCoupleAttributes.h"
+#include "diagram/properties/TCoupleAttributes.h"
 
 #include "app/documents/DocumentHelpers.h"
 #include "diagram/commands/TAttrCmd.h"
-#include "diagram/dialogs/DialogNameLists.h"
-#include "diagram/dialogs/PropertyDialogParts.h"
+#include "diagram/properties/DialogNameLists.h"
+#include "diagram/properties/PropertyDialogParts.h"
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/messages/MsgB.h"

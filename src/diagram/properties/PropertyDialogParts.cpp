@@ -1,4 +1,4 @@
-#include "diagram/dialogs/PropertyDialogParts.h"
+#include "diagram/properties/PropertyDialogParts.h"
 
 #include "diagram/commands/TAttrCmd.h"
 #include "diagram/model/TMultiDoc.h"

@@ -1,4 +1,4 @@
-#include "diagram/commands/DiagramCommandTable.h"
+#include "diagram/window/DiagramCommandTable.h"
 #include "runtime/services/ServiceTable.h"
 
 #include "app/core/AppGlobals.h"

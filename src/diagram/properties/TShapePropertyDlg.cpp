@@ -1,8 +1,8 @@
-#include "diagram/dialogs/TShapePropertyDlg.h"
+#include "diagram/properties/TShapePropertyDlg.h"
 #include "platform/CharacterReferences.h"
 
 #include "diagram/commands/TAttrCmd.h"
-#include "diagram/dialogs/PropertyDialogParts.h"
+#include "diagram/properties/PropertyDialogParts.h"
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/draw/Canvas.h"

@@ -1,4 +1,4 @@
-#include "diagram/view/TDiagramKindView.h"
+#include "diagram/window/TDiagramKindView.h"
 
 #include "app/clipboard/ClipboardDocFiles.h"
 #include "app/core/AppGlobals.h"
@@ -14,7 +14,7 @@
 #include "diagram/commands/TNamePos.h"
 #include "diagram/commands/TNameSizer.h"
 #include "diagram/commands/TVertexPos.h"
-#include "diagram/links/DiagramNavigation.h"
+#include "diagram/view/DiagramNavigation.h"
 #include "diagram/model/DgmRec.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"

@@ -1,5 +1,7 @@
 // The diagram document's own commands, their enabling, the question before closing and the
 // window title.
+// TMultiDoc's menu members: they post the commands and open the dialogs and windows, so they
+// stand with the window above the commands rather than with the document.
 
 #include "diagram/model/TMultiDoc.h"
 
@@ -13,8 +15,8 @@
 #include "app/options/AppOptions.h"
 #include "app/printing/PrinterSetup.h"
 #include "app/services/NotAvailable.h"
-#include "diagram/commands/DiagramCommandTable.h"
-#include "diagram/commands/DiagramPictureSwitches.h"
+#include "diagram/window/DiagramCommandTable.h"
+#include "diagram/view/DiagramPictureSwitches.h"
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/services/DiagramWindowServices.h"

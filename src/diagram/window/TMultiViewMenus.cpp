@@ -1,6 +1,8 @@
 // The commands every diagram window shares, their enabling before a menu opens, and the
 // operations behind them (creating, duplicating and deleting diagrams, zoom, locks, the entry
 // and link openers, double-click actions and requirement links).
+// TMultiView's menu members: they post the commands and open the dialogs, so they stand with the
+// window above the commands rather than with the view.
 
 #include "diagram/view/TMultiView.h"
 
@@ -16,9 +18,9 @@
 #include "app/printing/PrinterSetup.h"
 #include "app/services/DictionaryServices.h"
 #include "app/services/NotAvailable.h"
-#include "diagram/commands/DiagramCommandTable.h"
+#include "diagram/window/DiagramCommandTable.h"
 #include "diagram/commands/DiagramDuplication.h"
-#include "diagram/commands/LinkFileOpener.h"
+#include "diagram/links/LinkFileOpener.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/dialogs/TNoDataDlg.h"
 #include "diagram/dialogs/TObjectLinksDlg.h"

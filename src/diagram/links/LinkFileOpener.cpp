@@ -1,4 +1,4 @@
-#include "diagram/commands/LinkFileOpener.h"
+#include "diagram/links/LinkFileOpener.h"
 
 #include "app/options/AppOptions.h"
 #include "app/search/ProjectFileSearch.h"

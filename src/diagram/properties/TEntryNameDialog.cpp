@@ -1,8 +1,8 @@
-#include "diagram/dialogs/TEntryNameDialog.h"
+#include "diagram/properties/TEntryNameDialog.h"
 
 #include "app/documents/DocumentHelpers.h"
-#include "diagram/dialogs/DialogNameLists.h"
-#include "diagram/dialogs/PropertyDialogParts.h"
+#include "diagram/properties/DialogNameLists.h"
+#include "diagram/properties/PropertyDialogParts.h"
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/records/NameList.h"

@@ -1,10 +1,10 @@
-#include "diagram/dialogs/TSubdiagramAttributes.h"
+#include "diagram/properties/TSubdiagramAttributes.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "diagram/commands/TAttrCmd.h"
-#include "diagram/dialogs/DialogNameLists.h"
-#include "diagram/dialogs/PropertyDialogParts.h"
+#include "diagram/properties/DialogNameLists.h"
+#include "diagram/properties/PropertyDialogParts.h"
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/messages/MsgB.h"
 #include "shapes/classes/TPageShape.h"

@@ -1,4 +1,4 @@
-#include "diagram/view/TDiagramKindForm.h"
+#include "diagram/window/TDiagramKindForm.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"

@@ -1,4 +1,4 @@
-#include "diagram/services/DiagramReportCommands.h"
+#include "diagram/commands/DiagramReportCommands.h"
 #include "runtime/services/ServiceTable.h"
 
 #include "app/core/AppGlobals.h"

@@ -1,4 +1,4 @@
-#include "diagram/view/TDiagramForm.h"
+#include "diagram/window/TDiagramForm.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"

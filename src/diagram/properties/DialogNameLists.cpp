@@ -1,6 +1,6 @@
-#include "diagram/dialogs/DialogNameLists.h"
+#include "diagram/properties/DialogNameLists.h"
 
-#include "diagram/dialogs/PropertyDialogParts.h"
+#include "diagram/properties/PropertyDialogParts.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramEditServices.h"
 

@@ -1,10 +1,10 @@
-#include "diagram/dialogs/TExtChildDgmDlg.h"
+#include "diagram/properties/TExtChildDgmDlg.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/services/AppHooks.h"
 #include "app/services/NotAvailable.h"
-#include "diagram/dialogs/PropertyDialogParts.h"
+#include "diagram/properties/PropertyDialogParts.h"
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/messages/MsgB.h"

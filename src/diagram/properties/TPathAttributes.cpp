@@ -1,11 +1,11 @@
-#include "diagram/dialogs/TPathAttributes.h"
+#include "diagram/properties/TPathAttributes.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"
 #include "diagram/commands/TAttrCmd.h"
-#include "diagram/dialogs/PropertyDialogParts.h"
+#include "diagram/properties/PropertyDialogParts.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramModelServices.h"

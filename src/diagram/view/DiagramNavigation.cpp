@@ -1,4 +1,4 @@
-#include "diagram/links/DiagramNavigation.h"
+#include "diagram/view/DiagramNavigation.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
@@ -10,7 +10,7 @@
 #include "app/services/AppHooks.h"
 #include "app/services/CodeDocumentApi.h"
 #include "app/services/ProjectServices.h"
-#include "diagram/commands/LinkFileOpener.h"
+#include "diagram/links/LinkFileOpener.h"
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramEditServices.h"

@@ -1,4 +1,4 @@
-#include "diagram/links/DiagramUpgrades.h"
+#include "diagram/model/DiagramUpgrades.h"
 
 #include "app/services/ShapeServices.h"
 #include "diagram/model/TMultiDoc.h"

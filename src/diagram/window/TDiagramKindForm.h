@@ -2,7 +2,7 @@
 
 #include "app/documents/DocumentFactory.h"
 #include "app/documents/FrameDocuments.h"
-#include "diagram/view/TDiagramForm.h"
+#include "diagram/window/TDiagramForm.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
 
 #include <QSize>

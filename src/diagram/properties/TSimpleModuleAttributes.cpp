@@ -1,9 +1,9 @@
-#include "diagram/dialogs/TSimpleModuleAttributes.h"
+#include "diagram/properties/TSimpleModuleAttributes.h"
 
 #include "app/documents/DocumentHelpers.h"
 #include "diagram/commands/TAttrCmd.h"
-#include "diagram/dialogs/DialogNameLists.h"
-#include "diagram/dialogs/PropertyDialogParts.h"
+#include "diagram/properties/DialogNameLists.h"
+#include "diagram/properties/PropertyDialogParts.h"
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/records/NameList.h"

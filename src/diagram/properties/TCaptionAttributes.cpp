@@ -1,8 +1,8 @@
-#include "diagram/dialogs/TCaptionAttributes.h"
+#include "diagram/properties/TCaptionAttributes.h"
 
 #include "app/dialogs/TFontDlg.h"
 #include "diagram/commands/TAttrCmd.h"
-#include "diagram/dialogs/PropertyDialogParts.h"
+#include "diagram/properties/PropertyDialogParts.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/TMultiView.h"
 #include "runtime/messages/MsgB.h"
