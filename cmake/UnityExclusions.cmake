@@ -130,11 +130,11 @@ set(QV_UNITY_EXCLUSIONS
   shapes/structured/TFlow.cpp
   shapes/structured/TProcessShape.cpp
   shapes/structured/TStore.cpp
-  statemodel/dialogs/CausalLoopDialogs.cpp
-  statemodel/dialogs/StateAttributeDialogs.cpp
-  statemodel/dialogs/TSTDAttrCmd.cpp
+  statemodel/properties/CausalLoopDialogs.cpp
+  statemodel/properties/StateAttributeDialogs.cpp
+  statemodel/window/TSTDAttrCmd.cpp
   statemodel/document/TSTDDocFile.cpp
-  statemodel/pert/TPertChartPropDlg.cpp
+  statemodel/properties/TPertChartPropDlg.cpp
   structured/sc/SCCollapse.cpp
   structured/sc/SCCommands.cpp
   structured/sc/SCDefaults.cpp

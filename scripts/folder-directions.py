@@ -32,6 +32,7 @@ CHECKED = {
     "entrydialogs",
     "objecttask",
     "reports",
+    "statemodel",
     "structured",
 }
 # The folders a layer's model may not include: they are above it in every layer.
