@@ -130,7 +130,7 @@ public:
     // The page size of the printer (or the options' paper size) as PageHigh and PageWide.
     void SetupPrinterPage();
 
-    // Organize (diagram/commands/TMultiDocOrganize.cpp) ------------------------------------------
+    // Organize (diagram/window/TMultiDocOrganize.cpp) --------------------------------------------
     // Tidies the current diagram; with `ask` it asks first and reports what went wrong.
     void CleanUpDiagram(bool ask);
     bool CheckCleanUpAllowed();

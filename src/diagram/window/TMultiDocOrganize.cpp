@@ -2,7 +2,7 @@
 // between boxes as horizontal and vertical segments on a 12-pixel track grid, keeps lines that
 // share a node side apart and puts loose line ends back on their nodes. Not undoable.
 // TMultiDoc's members for Organize: they snap through the view and reattach lines with a drag
-// command, so they stand with the commands.
+// command, so they stand with the window's menus above the commands.
 
 #include "diagram/model/TMultiDoc.h"
 
