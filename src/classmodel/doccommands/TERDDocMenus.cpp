@@ -1,6 +1,7 @@
 // TERDDoc's menus and the members that make and drive its view: they open the view, its
 // commands and the document's dialogs, so they stand with the other document commands, above
 // the view and the dialogs, and model/ keeps to the document's data.
+
 #include "classmodel/model/TERDDoc.h"
 
 #include "app/core/AppGlobals.h"

@@ -1,5 +1,6 @@
 // The members of the document's diagram interface that work through its view (select all, print
 // a diagram): they stand with the view, so that the document's own folder knows nothing of it.
+
 #include "diagram/model/MultiDocDiagramApi.h"
 
 #include "diagram/model/TMultiDoc.h"

@@ -1,5 +1,6 @@
 // The arrow keys' move of TMultiView's selection: a drag command done and committed at once, so it
 // stands above the commands with the rest of the window's editing.
+
 #include "diagram/view/TMultiView.h"
 
 #include "app/core/AppGlobals.h"

@@ -1,3 +1,6 @@
+// The state model's diagram interface answers with its windows (the table window, their
+// arrangement), so its members stand with the window; the document that holds it declares it.
+
 #include "statemodel/document/STDDiagramApi.h"
 
 #include "statemodel/document/StateTableWindowLink.h"

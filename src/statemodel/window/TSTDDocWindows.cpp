@@ -2,6 +2,7 @@
 // itself and frees first, its menus and its clipboard commands. They stand with the window because
 // they work through the views, commands and dialogs; the document's data, tables and files are in
 // document/ (StateTables.cpp, StateTableFacts.cpp, TSTDDocFile.cpp).
+
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/pert/PertSchedule.h"
 
