@@ -7,7 +7,7 @@
 #include "app/options/AppOptions.h"
 #include "app/services/ShapeServices.h"
 #include "diagram/model/TMultiDoc.h"
-#include "diagram/view/TDiagramForm.h"
+#include "diagram/window/TDiagramForm.h"
 #include "diagram/view/TMultiView.h"
 #include "runtime/records/IDList.h"
 #include "runtime/draw/DrawingState.h"

@@ -15,7 +15,7 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/states/TTransition.h"
 #include "statemodel/StateModelParts.h"
-#include "statemodel/commands/CellCommands.h"
+#include "statemodel/view/CellCommands.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/view/TCellsView.h"
 #include "statemodel/window/TSTDView.h"

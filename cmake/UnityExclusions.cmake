@@ -6,7 +6,7 @@
 set(QV_UNITY_EXCLUSIONS
   app/documents/FrameDocuments.cpp
   app/project/TProjectFile.cpp
-  classmodel/classdialogs/TUMLClassAttributes.cpp
+  classmodel/dialogs/TUMLClassAttributes.cpp
   classmodel/commands/TERDPasteCmd.cpp
   classmodel/dialogs/StructureAttributes.cpp
   classmodel/generation/TModelFromNamespace.cpp
@@ -20,17 +20,17 @@ set(QV_UNITY_EXCLUSIONS
   codegen/inheritance/TInheritanceForm.cpp
   codegen/pascal/PascalGenerator.cpp
   codegen/php/PhpGenerator.cpp
-  diagram/commands/LinkFileOpener.cpp
+  diagram/links/LinkFileOpener.cpp
   diagram/commands/NodeOutline.cpp
   diagram/commands/TDgmParams.cpp
   diagram/commands/TNameSizer.cpp
-  diagram/dialogs/TCoupleAttributes.cpp
+  diagram/properties/TCoupleAttributes.cpp
   diagram/dialogs/TDefaultColorDlg.cpp
-  diagram/dialogs/TExtChildDgmDlg.cpp
+  diagram/properties/TExtChildDgmDlg.cpp
   diagram/dialogs/TIconEditor.cpp
-  diagram/dialogs/TShapePropertyDlg.cpp
-  diagram/dialogs/TSimpleModuleAttributes.cpp
-  diagram/dialogs/TSubdiagramAttributes.cpp
+  diagram/properties/TShapePropertyDlg.cpp
+  diagram/properties/TSimpleModuleAttributes.cpp
+  diagram/properties/TSubdiagramAttributes.cpp
   diagram/links/ShapeEntries.cpp
   diagram/storage/TitleBlockBinary.cpp
   diagram/view/TMultiViewText.cpp
@@ -130,11 +130,11 @@ set(QV_UNITY_EXCLUSIONS
   shapes/structured/TFlow.cpp
   shapes/structured/TProcessShape.cpp
   shapes/structured/TStore.cpp
-  statemodel/dialogs/CausalLoopDialogs.cpp
-  statemodel/dialogs/StateAttributeDialogs.cpp
-  statemodel/dialogs/TSTDAttrCmd.cpp
+  statemodel/properties/CausalLoopDialogs.cpp
+  statemodel/properties/StateAttributeDialogs.cpp
+  statemodel/window/TSTDAttrCmd.cpp
   statemodel/document/TSTDDocFile.cpp
-  statemodel/pert/TPertChartPropDlg.cpp
+  statemodel/properties/TPertChartPropDlg.cpp
   structured/sc/SCCollapse.cpp
   structured/sc/SCCommands.cpp
   structured/sc/SCDefaults.cpp

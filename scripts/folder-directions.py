@@ -6,11 +6,14 @@ the folders below it and not the other way round, so that a reader can follow a 
 script counts, for every layer, the folder pairs where files of each folder include headers of the
 other, and names the files that make each arrow.
 
-    scripts/folder-directions.py [layer ...] [--files]
+    scripts/folder-directions.py [layer ...] [--files] [--quiet]
 
 Prints one line per layer with the number of two-way pairs and, for each pair, the number of
-include lines in each direction (with --files, the including files). Exits 0: it measures; the
-layers it checks strictly are listed in CHECKED below, and a two-way pair in one of them exits 1.
+include lines in each direction (with --files, the including files). The layers listed in CHECKED
+below must have no two-way pair; and in every layer, `model/` includes nothing of the layer's
+`view/`, `commands/`, `window/` or `dialogs/`, save the layers in MODEL_EXCEPTIONS. Either fault
+exits 1, naming the files. Without layer names every layer is measured and checked; with --quiet
+only the faults and the total are printed.
 """
 
 import argparse
@@ -22,8 +25,26 @@ import sys
 ROOT = os.environ.get("QV_LAYERS_ROOT") or os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE_SUFFIXES = (".cpp", ".h", ".inc")
-# Layers whose folders already point one way; a two-way pair there fails the run.
-CHECKED = set()
+# Layers whose folders point one way; a two-way pair there fails the run.
+CHECKED = {
+    "classmodel",
+    "diagram",
+    "entrydialogs",
+    "objecttask",
+    "reports",
+    "statemodel",
+    "structured",
+}
+# The folders a layer's model may not include: they are above it in every layer.
+ABOVE_MODEL = ("view", "commands", "window", "dialogs")
+# Layers whose model/ still includes one of those folders, until their files move. Empty it as each
+# layer's model stands clear of them; a layer listed here whose model is clear fails the run, so the
+# list cannot outlive its reason.
+MODEL_EXCEPTIONS = {
+    "dictionary",
+    "requirements",
+    "screen",
+}
 
 
 def folder_of(layer, path_in_src):
@@ -64,10 +85,19 @@ def two_way_pairs(found):
     return sorted(pairs)
 
 
+def model_reaches_up(found):
+    """The files of model/ that include a folder above the model, as (folder, file) pairs."""
+    return sorted(
+        (target, path) for (source, target), paths in found.items() if source == "model" and target in ABOVE_MODEL
+        for path in set(paths)
+    )
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("layers", nargs="*")
     parser.add_argument("--files", action="store_true")
+    parser.add_argument("--quiet", action="store_true")
     args = parser.parse_args()
     layers = args.layers or sorted(
         d for d in os.listdir(os.path.join(ROOT, "src")) if os.path.isdir(os.path.join(ROOT, "src", d))
@@ -78,7 +108,15 @@ def main():
         found = arrows(layer)
         pairs = two_way_pairs(found)
         total += len(pairs)
-        if not pairs:
+        reaching = model_reaches_up(found)
+        if reaching and layer not in MODEL_EXCEPTIONS:
+            failed = True
+            for target, path in reaching:
+                print(f"{path}: the model of {layer} includes its {target}/")
+        elif not reaching and layer in MODEL_EXCEPTIONS:
+            failed = True
+            print(f"{layer}: its model/ includes none of {', '.join(ABOVE_MODEL)}; take it off MODEL_EXCEPTIONS")
+        if not pairs or (args.quiet and layer not in CHECKED):
             continue
         print(f"{layer}: {len(pairs)} folder pair(s) include each other")
         for a, b in pairs:
@@ -90,6 +128,7 @@ def main():
                     print(f"    {b} -> {a}: {path}")
         if layer in CHECKED:
             failed = True
+            print(f"  {layer} is checked: its folders must point one way")
     print(f"total: {total} two-way folder pair(s)")
     return 1 if failed else 0
 

@@ -90,6 +90,7 @@ case "${1:-test}" in
       -DQV_BUILD_BENCH=OFF -DQV_BUILD_SEED_WRITERS=OFF)
     configure build-test "${TEST_FLAGS[@]}"
     python3 scripts/check-layers.py --build-dir build-test
+    python3 scripts/folder-directions.py --quiet
     build build-test "${TEST_FLAGS[@]}"
     run_sanitized_tests build-test ;;
   bench)

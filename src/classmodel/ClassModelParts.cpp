@@ -1,7 +1,7 @@
 #include "classmodel/ClassModelParts.h"
 
 #include "classmodel/commands/ClassModelCommands.h"
-#include "classmodel/generation/ModelGenerationCommands.h"
+#include "classmodel/doccommands/ModelGenerationCommands.h"
 #include "classmodel/import/ClassModelImportRules.h"
 #include "classmodel/window/TERDForm.h"
 

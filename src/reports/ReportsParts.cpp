@@ -4,7 +4,7 @@
 #include "classmodel/model/TERDDoc.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramImportServices.h"
-#include "diagram/services/DiagramReportCommands.h"
+#include "diagram/commands/DiagramReportCommands.h"
 #include "dictionary/model/TDictDoc.h"
 #include "reports/balance/DiagramBalance.h"
 #include "reports/lists/DictionaryReportsParts.h"

@@ -11,7 +11,7 @@
 #include "runtime/dialogs/DialogServices.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/import/StateImportRules.h"
-#include "statemodel/pert/TCalendar.h"
+#include "statemodel/dialogs/TCalendar.h"
 #include "statemodel/services/StateModelHookAnswers.h"
 #include "statemodel/services/StateTablePictureAnswer.h"
 #include "statemodel/window/TSTDForm.h"

@@ -11,7 +11,7 @@
 #include "classmodel/model/TERDDoc.h"
 #include "diagram/model/TMultiDoc.h"
 #include "classmodel/services/ERDCommandHooks.h"
-#include "diagram/services/DiagramReportCommands.h"
+#include "diagram/commands/DiagramReportCommands.h"
 #include "reports/text/TDDTextCom.h"
 #include "objecttask/object/TOBJDoc.h"
 #include "objecttask/task/TTaskDoc.h"

@@ -17,7 +17,7 @@
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramEditRules.h"
-#include "diagram/view/TDiagramForm.h"
+#include "diagram/window/TDiagramForm.h"
 #include "diagram/view/TMultiView.h"
 #include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"

@@ -5,7 +5,7 @@
 #include "objecttask/object/ObjectWindowDialogs.h"
 #include "objecttask/task/TaskWindowDialogs.h"
 #include "screen/dialogs/ScreenWindowDialogs.h"
-#include "statemodel/window/STDWindowDialogs.h"
+#include "statemodel/dialogs/STDWindowDialogs.h"
 #include "structured/dfd/DFDWindowDialogs.h"
 #include "structured/sc/SCWindowDialogs.h"
 

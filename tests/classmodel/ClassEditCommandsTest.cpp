@@ -1,7 +1,7 @@
 #include "ClassModelTestSupport.h"
 
 #include "classmodel/commands/ClassModelCommands.h"
-#include "classmodel/classdialogs/ClassDialogBase.h"
+#include "classmodel/dialogs/ClassDialogBase.h"
 #include "classmodel/commands/TERDAttrCmd.h"
 #include "classmodel/commands/TERDSketch.h"
 #include "classmodel/dialogs/TUMLConnectionAttributes.h"

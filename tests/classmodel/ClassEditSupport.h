@@ -2,7 +2,7 @@
 
 #include "diagram/DiagramTestSupport.h"
 
-#include "classmodel/commands/ERDPropertyHost.h"
+#include "classmodel/dialogs/ERDPropertyHost.h"
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/draw/DrawingState.h"

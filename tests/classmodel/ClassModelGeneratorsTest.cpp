@@ -5,8 +5,8 @@
 #include "ClassModelTestSupport.h"
 
 #include "app/documents/DocumentSlots.h"
-#include "classmodel/gendialogs/ClassModelDialogs.h"
-#include "classmodel/gendialogs/TClassModelFromDictionaryDlg.h"
+#include "classmodel/generation/ClassModelDialogs.h"
+#include "classmodel/generation/TClassModelFromDictionaryDlg.h"
 #include "classmodel/generation/GeneratedLayout.h"
 #include "classmodel/generation/ModelArrangement.h"
 #include "classmodel/generation/ModelDialogRunner.h"

@@ -13,7 +13,7 @@
 #include "classmodel/model/TERDDoc.h"
 #include "classmodel/services/ERDCommandHooks.h"
 #include "classmodel/view/TERDView.h"
-#include "diagram/commands/DiagramPictureSwitches.h"
+#include "diagram/view/DiagramPictureSwitches.h"
 #include "diagram/commands/TDgmPasteCmd.h"
 #include "diagram/model/DgmRec.h"
 #include "runtime/dialogs/InputState.h"

@@ -1,9 +1,9 @@
 #include "ClassEditSupport.h"
 #include "ClassModelTestSupport.h"
 
-#include "classmodel/classdialogs/ClassAttributeDialogs.h"
-#include "classmodel/classdialogs/ClassInterfaceEdits.h"
-#include "classmodel/classdialogs/TUMLClassAttributes.h"
+#include "classmodel/dialogs/ClassAttributeDialogs.h"
+#include "classmodel/dialogs/ClassInterfaceEdits.h"
+#include "classmodel/dialogs/TUMLClassAttributes.h"
 #include "classmodel/commands/ClassModelCommands.h"
 #include "classmodel/commands/TERDAttrCmd.h"
 #include "app/documents/DocumentSlots.h"

@@ -4,9 +4,9 @@
 #include "ClassModelTestSupport.h"
 
 #include "app/documents/DocumentSlots.h"
-#include "classmodel/gendialogs/ClassModelDialogs.h"
-#include "classmodel/gendialogs/CodeGenerationDialogs.h"
-#include "classmodel/gendialogs/TClassModelFromDictionaryDlg.h"
+#include "classmodel/generation/ClassModelDialogs.h"
+#include "classmodel/generation/CodeGenerationDialogs.h"
+#include "classmodel/generation/TClassModelFromDictionaryDlg.h"
 #include "classmodel/generation/ModelDialogRunner.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/composition/CompositionParser.h"

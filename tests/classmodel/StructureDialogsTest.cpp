@@ -1,6 +1,6 @@
 #include "ClassEditSupport.h"
 
-#include "classmodel/commands/ERDAttrValues.h"
+#include "classmodel/dialogs/ERDAttrValues.h"
 #include "classmodel/dialogs/StructureAttributes.h"
 
 #include <QPushButton>

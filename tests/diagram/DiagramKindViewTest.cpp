@@ -3,7 +3,7 @@
 
 #include "ViewTestSupport.h"
 
-#include "diagram/view/TDiagramKindView.h"
+#include "diagram/window/TDiagramKindView.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/TLine.h"
 

@@ -1,4 +1,4 @@
-#include "diagram/commands/MouseModifierTracker.h"
+#include "diagram/view/MouseModifierTracker.h"
 #include "runtime/dialogs/InputState.h"
 
 #include <QApplication>

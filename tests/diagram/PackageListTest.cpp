@@ -3,7 +3,7 @@
 
 #include "ViewTestSupport.h"
 
-#include "diagram/view/TDiagramForm.h"
+#include "diagram/window/TDiagramForm.h"
 #include "diagram/view/TPackageList.h"
 
 #include <QButtonGroup>

@@ -7,7 +7,7 @@
 #include "app/core/TApp.h"
 #include "runtime/draw/DrawingState.h"
 #include "diagram/commands/TAttrCmd.h"
-#include "diagram/dialogs/TPathAttributes.h"
+#include "diagram/properties/TPathAttributes.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"

@@ -7,7 +7,7 @@
 
 #include "app/core/TApp.h"
 #include "diagram/commands/TDgmPasteCmd.h"
-#include "diagram/dialogs/TSubdiagramAttributes.h"
+#include "diagram/properties/TSubdiagramAttributes.h"
 #include "objecttask/object/ObjectCommands.h"
 #include "objecttask/object/ObjectPropertyDialogs.h"
 #include "objecttask/object/ObjectRowCommands.h"

@@ -4,7 +4,7 @@
 #include "ObjectTestSupport.h"
 
 #include "app/core/TFrameForm.h"
-#include "diagram/services/DiagramReportCommands.h"
+#include "diagram/commands/DiagramReportCommands.h"
 #include "runtime/services/ServiceTable.h"
 
 #include <QAction>

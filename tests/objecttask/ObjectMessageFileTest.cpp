@@ -7,7 +7,7 @@
 
 #include "diagram/commands/TNamePos.h"
 #include "diagram/commands/TNameSizer.h"
-#include "diagram/dialogs/PropertyDialogParts.h"
+#include "diagram/properties/PropertyDialogParts.h"
 #include "objecttask/object/ObjectPropertyDialogs.h"
 #include "objecttask/object/TObjAttrCmd.h"
 #include "runtime/draw/Canvas.h"

@@ -7,7 +7,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "diagram/commands/TDgmShapeSizer.h"
-#include "diagram/view/TDiagramKindView.h"
+#include "diagram/window/TDiagramKindView.h"
 #include "objecttask/object/TOBJView.h"
 #include "objecttask/task/TTaskView.h"
 #include "runtime/dialogs/InputState.h"

@@ -6,7 +6,7 @@
 
 #include "classmodel/model/TERDDoc.h"
 #include "classmodel/view/TERDView.h"
-#include "diagram/view/TDiagramKindView.h"
+#include "diagram/window/TDiagramKindView.h"
 #include "objecttask/object/TOBJDoc.h"
 #include "objecttask/object/TOBJView.h"
 #include "objecttask/task/TTaskDoc.h"

@@ -6,8 +6,8 @@
 #include "runtime/dialogs/DatePicker.h"
 #include "runtime/dialogs/DialogServices.h"
 #include "statemodel/StateModelParts.h"
-#include "statemodel/pert/TCalendar.h"
-#include "statemodel/window/STDWindowDialogs.h"
+#include "statemodel/dialogs/TCalendar.h"
+#include "statemodel/dialogs/STDWindowDialogs.h"
 
 #include <QDialog>
 #include <QLabel>

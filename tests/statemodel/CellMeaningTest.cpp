@@ -8,7 +8,7 @@
 #include "diagram/services/DiagramWindowServices.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
-#include "statemodel/tables/CellMeaning.h"
+#include "statemodel/document/CellMeaning.h"
 #include "statemodel/view/TCellsView.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/Palette.h"

@@ -14,8 +14,8 @@
 #include "shapes/storage/XmlLists.h"
 #include "statemodel/pert/PertDates.h"
 #include "statemodel/pert/PertSchedule.h"
-#include "statemodel/pert/THolidaysDlg.h"
-#include "statemodel/window/STDWindowDialogs.h"
+#include "statemodel/dialogs/THolidaysDlg.h"
+#include "statemodel/dialogs/STDWindowDialogs.h"
 #include "diagram/model/ShapeIterators.h"
 
 #include <QDate>

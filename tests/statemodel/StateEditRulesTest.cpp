@@ -15,8 +15,8 @@
 #include "shapes/states/TTransition.h"
 #include "statemodel/StateModelParts.h"
 #include "statemodel/document/TSTDDoc.h"
-#include "statemodel/window/STDCustomizeReports.h"
-#include "statemodel/window/STDWindowDialogs.h"
+#include "statemodel/dialogs/STDCustomizeReports.h"
+#include "statemodel/dialogs/STDWindowDialogs.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -15,10 +15,10 @@
 #include "shapes/states/TState.h"
 #include "shapes/states/TTransition.h"
 #include "statemodel/dialogs/TFindDiagramObject.h"
-#include "statemodel/dialogs/TGenerateTableForm.h"
-#include "statemodel/dialogs/TSTDDocumentDefaults.h"
+#include "statemodel/window/TGenerateTableForm.h"
+#include "statemodel/window/TSTDDocumentDefaults.h"
 #include "statemodel/dialogs/TShapeTypeDlog.h"
-#include "statemodel/window/STDWindowDialogs.h"
+#include "statemodel/dialogs/STDWindowDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

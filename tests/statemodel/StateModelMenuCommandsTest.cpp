@@ -17,10 +17,10 @@
 #include "shapes/states/TTransition.h"
 #include "statemodel/StateModelParts.h"
 #include "statemodel/dialogs/TFindDiagramObject.h"
-#include "statemodel/dialogs/TGenerateTableForm.h"
-#include "statemodel/dialogs/TSTDDocumentDefaults.h"
+#include "statemodel/window/TGenerateTableForm.h"
+#include "statemodel/window/TSTDDocumentDefaults.h"
 #include "statemodel/document/TSTDDoc.h"
-#include "statemodel/window/STDWindowDialogs.h"
+#include "statemodel/dialogs/STDWindowDialogs.h"
 #include "statemodel/window/TSTDView.h"
 
 #include <QCheckBox>

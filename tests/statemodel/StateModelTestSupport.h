@@ -8,7 +8,7 @@
 #include "runtime/draw/DrawingState.h"
 #include "statemodel/document/StateTableWindowLink.h"
 #include "statemodel/document/TSTDDoc.h"
-#include "statemodel/tables/CellMeaning.h"
+#include "statemodel/document/CellMeaning.h"
 #include "statemodel/view/TCellsView.h"
 
 #include <map>

@@ -21,7 +21,7 @@
 #include "shapes/ShapeParts.h"
 #include "statemodel/StateModelParts.h"
 #include "statemodel/document/TSTDDoc.h"
-#include "statemodel/window/STDWindowDialogs.h"
+#include "statemodel/dialogs/STDWindowDialogs.h"
 #include "statemodel/window/TSTDView.h"
 #include "statemodel/window/TTableForm.h"
 

@@ -17,14 +17,14 @@
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
 #include "statemodel/StateModelParts.h"
-#include "statemodel/commands/CellCommands.h"
+#include "statemodel/view/CellCommands.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "diagram/view/TIndexForm.h"
 #include "statemodel/view/StateTableManager.h"
 #include "statemodel/view/TCellsView.h"
-#include "statemodel/window/STDWindowDialogs.h"
+#include "statemodel/dialogs/STDWindowDialogs.h"
 #include "statemodel/window/TTableForm.h"
-#include "statemodel/window/TTableParameters.h"
+#include "statemodel/dialogs/TTableParameters.h"
 
 #include <QAction>
 #include <QApplication>

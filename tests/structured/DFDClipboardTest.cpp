@@ -21,7 +21,7 @@
 #include "shapes/structured/TProcessShape.h"
 #include "structured/StructuredParts.h"
 #include "diagram/dialogs/DocumentCountsDialogs.h"
-#include "diagram/services/DiagramReportCommands.h"
+#include "diagram/commands/DiagramReportCommands.h"
 #include "structured/dfd/DFDCommands.h"
 #include "structured/dfd/DFDWindowDialogs.h"
 #include "structured/dfd/TDFDDoc.h"

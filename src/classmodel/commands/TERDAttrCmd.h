@@ -1,6 +1,6 @@
 #pragma once
 
-#include "classmodel/commands/ERDPropertyHost.h"
+#include "classmodel/dialogs/ERDPropertyHost.h"
 #include "diagram/commands/TAttrCmd.h"
 
 #include <functional>

@@ -6,7 +6,7 @@
 #include "classmodel/model/TERDDoc.h"
 #include "classmodel/view/TERDView.h"
 #include "diagram/commands/ClipboardCopy.h"
-#include "diagram/commands/DiagramPictureSwitches.h"
+#include "diagram/view/DiagramPictureSwitches.h"
 #include "diagram/model/ShapeIterators.h"
 #include "runtime/records/IDList.h"
 #include "runtime/messages/MsgB.h"

@@ -1,7 +1,7 @@
 #include "classmodel/dialogs/ConnectionDialogBase.h"
 
-#include "classmodel/commands/ERDAttrValues.h"
-#include "classmodel/commands/ERDPropertyHost.h"
+#include "classmodel/dialogs/ERDAttrValues.h"
+#include "classmodel/dialogs/ERDPropertyHost.h"
 #include "diagram/model/TMultiDoc.h"
 #include "dictionary/current/EntryCombos.h"
 #include "platform/CodePage.h"

@@ -1,6 +1,6 @@
 #include "classmodel/dialogs/ConnectionDialogs.h"
 
-#include "classmodel/commands/ERDPropertyHost.h"
+#include "classmodel/dialogs/ERDPropertyHost.h"
 #include "classmodel/dialogs/TAdaConnectionAttrDlg.h"
 #include "classmodel/dialogs/TBoochConnectionAttributes.h"
 #include "classmodel/dialogs/TConnectionAttributes.h"

@@ -1,6 +1,6 @@
 #include "classmodel/dialogs/StructureAttributes.h"
 
-#include "classmodel/commands/ERDPropertyHost.h"
+#include "classmodel/dialogs/ERDPropertyHost.h"
 #include "runtime/text/NumberConversions.h"
 #include "runtime/dialogs/DialogButtons.h"
 

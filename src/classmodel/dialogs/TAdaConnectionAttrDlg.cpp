@@ -1,6 +1,6 @@
 #include "classmodel/dialogs/TAdaConnectionAttrDlg.h"
 
-#include "classmodel/commands/ERDPropertyHost.h"
+#include "classmodel/dialogs/ERDPropertyHost.h"
 #include "classmodel/dialogs/ConnectionHeadLists.h"
 #include "diagram/model/TMultiDoc.h"
 #include "platform/CodePage.h"

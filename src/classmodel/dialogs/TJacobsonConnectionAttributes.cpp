@@ -1,6 +1,6 @@
 #include "classmodel/dialogs/TJacobsonConnectionAttributes.h"
 
-#include "classmodel/commands/ERDPropertyHost.h"
+#include "classmodel/dialogs/ERDPropertyHost.h"
 #include "classmodel/dialogs/ConnectionHeadLists.h"
 #include "runtime/messages/MsgB.h"
 #include "shapes/classes/TConnection.h"

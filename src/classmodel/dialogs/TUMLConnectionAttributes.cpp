@@ -1,6 +1,6 @@
 #include "classmodel/dialogs/TUMLConnectionAttributes.h"
 
-#include "classmodel/commands/ERDPropertyHost.h"
+#include "classmodel/dialogs/ERDPropertyHost.h"
 #include "classmodel/dialogs/ConnectionHeadLists.h"
 #include "classmodel/dialogs/LineEndPictures.h"
 #include "platform/CodePage.h"

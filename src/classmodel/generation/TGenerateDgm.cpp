@@ -2,7 +2,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
-#include "classmodel/gendialogs/ClassModelDialogs.h"
+#include "classmodel/generation/ClassModelDialogs.h"
 #include "classmodel/generation/GeneratedShapes.h"
 #include "classmodel/generation/ModelDialogRunner.h"
 #include "classmodel/model/TERDDoc.h"

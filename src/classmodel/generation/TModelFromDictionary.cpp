@@ -2,7 +2,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
-#include "classmodel/gendialogs/TClassModelFromDictionaryDlg.h"
+#include "classmodel/generation/TClassModelFromDictionaryDlg.h"
 #include "classmodel/generation/GeneratedLayout.h"
 #include "classmodel/generation/GeneratedShapes.h"
 #include "classmodel/generation/ModelArrangement.h"

@@ -7,14 +7,12 @@
 #include "app/documents/DocumentPaths.h"
 #include "classmodel/model/ERDEditRules.h"
 #include "classmodel/services/ERDCommandHooks.h"
-#include "classmodel/view/TERDView.h"
-#include "classmodel/window/TERDDocSize.h"
 #include "app/options/AppOptions.h"
 #include "diagram/commands/LevelledDocumentCommands.h"
-#include "diagram/links/DiagramNavigation.h"
+#include "diagram/view/DiagramNavigation.h"
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/model/ShapeIterators.h"
-#include "diagram/services/DiagramReportCommands.h"
+#include "diagram/commands/DiagramReportCommands.h"
 #include "diagram/view/DiagramWindowTitle.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
@@ -59,27 +57,6 @@ std::int16_t lastStructureNumber = 0;
 // (2), connections (5) and UML structures (29), then fills.
 constexpr TMultiDoc::SlotColor kLineColors[] = {{2, 0, 0, 255}, {5, 255, 0, 0}, {29, 255, 0, 0}};
 constexpr TMultiDoc::SlotColor kFillColors[] = {{2, 255, 255, 225}, {4, 198, 255, 255}, {6, 225, 225, 225}};
-
-// Document menu commands that other parts carry out.
-constexpr std::array<CommandNumber, 15> kHookedCommands{537, 538, 541, 542, 545, 546, 547, 548,
-                                                        549, 550, 551, 854, 856, 873, 874};
-// The Report menu's diagram reports, which every kind runs from the diagram layer's one table.
-constexpr std::array<CommandNumber, 6> kReportCommands{518, 519, 520, 526, 532, 533};
-
-bool hooked(CommandNumber number)
-{
-    return std::find(kHookedCommands.begin(), kHookedCommands.end(), number) != kHookedCommands.end();
-}
-
-void enableHooked(CommandNumber number, bool enabled)
-{
-    EnableCommand(number, enabled && ERDDocumentCommandAvailable(number));
-}
-
-void enableReport(CommandNumber number, bool enabled)
-{
-    EnableCommand(number, enabled && DiagramReportCommandAvailable(number));
-}
 
 } // namespace
 
@@ -289,181 +266,6 @@ bool TERDDoc::EnhancedDataModel() const
 bool TERDDoc::EnhancedDataModelCase() const
 {
     return itsFileType == "MERD" && Method == Notation::InformationEngineering && EnhancedDataModel();
-}
-
-// Menus ---------------------------------------------------------------------------------------------------
-
-void TERDDoc::DoSetupMenus()
-{
-    TMultiDoc::DoSetupMenus();
-    EnableSaveCommands(*this);
-    const bool referenced = ReferencedByDictionary();
-    // The diagram reports are always offered here: they are how a user sees the diagram import's
-    // text. Until their part is built, choosing one says so.
-    for (CommandNumber n : {520, 526, 533})
-        EnableCommand(n, true);
-    for (CommandNumber n : {854, 538})
-        enableHooked(n, true);
-    enableHooked(856, SingleSelected);
-    for (CommandNumber n : {519, 518})
-        enableReport(n, referenced);
-    for (CommandNumber n : {873, 874})
-        enableHooked(n, referenced);
-    enableReport(532, ReferencedByRqtDoc);
-    TDataDoc *dictionary = CurrentDictionary();
-    if (!referenced || !dictionary)
-        return;
-    const std::string type = DictionaryFileType();
-    const std::int16_t language = CurrentLanguage;
-    const bool classNotation = IsClassNotationCode(Method);
-    if (type == "CLAS" && (classNotation || Method == Notation::InformationEngineering)) {
-        enableHooked(537, language != 6);
-        enableHooked(547, (language >= 1 && language <= 4) || language == 6 || language == 11 || language == 13);
-        // Ada's Batch shows its own dialog (the selected classes, all, or one namespace) and writes
-        // their packages as Class Unit does.
-        enableHooked(542, IsClassCodeLanguageCode(language) || language == 6 || language == 8);
-        // Class unit code is written only for a class whose namespace allows generating code.
-        const bool generates = SelectedNamespaceAccess(*this) == kAccessGenerate;
-        if (language != 6) {
-            enableHooked(546, AnySelected && generates && classNotation && IsClassCodeLanguageCode(language));
-        } else if (SingleSelected && SelectedShape && SelectedShape->Typ == kEntityType) {
-            enableHooked(546, generates && classNotation);
-        }
-    }
-    if (language == 6)
-        enableHooked(550, true);
-    else if (Method == Notation::UML) {
-        enableHooked(545, true);
-        enableHooked(551, true);
-    }
-    if (Method == Notation::ShlaerMellor || Method == Notation::Chen || Method == Notation::InformationEngineering) {
-        const bool enhanced = dictionary->fDefaults.EnhancedDataModel;
-        enableHooked(548, enhanced);
-        enableHooked(541, type == "MERD");
-        if (Method != Notation::Chen && enhanced) {
-            const DgmRec *current = UsedDiagram(CurrentLevel);
-            enableHooked(549, type == "MERD" && current && current->ShowLogical);
-        }
-        if (language == 8) {
-            enableHooked(542, type == "MERD" && enhanced);
-            enableHooked(547, type == "MERD" && enhanced);
-        }
-    }
-}
-
-void TERDDoc::DoMenuCommand(CommandNumber number)
-{
-    if (DoDiagramReportCommand(*this, number, kReportCommands))
-        return;
-    if (hooked(number)) {
-        if (App)
-            App->CommitLastCommand();
-        RunERDDocumentCommand(*this, number);
-        return;
-    }
-    if (DoSaveCommand(*this, number))
-        return;
-    if (number == kSizeAndLocationCmd) {
-        if (App)
-            App->CommitLastCommand();
-        ShowERDDocSize(*this);
-        return;
-    }
-    if (number == kParentDiagramCmd) {
-        ShowParentDiagram(*this);
-        return;
-    }
-    // A class or entity box may explode to another document or a file.
-    if (number == kDescendCmd) {
-        auto *node = dynamic_cast<TExplodeNode *>(SingleSelected ? SelectedShape : nullptr);
-        if (node && !UsedDiagram(node->fChildDgm) && node->HasExplosionTarget()) {
-            OpenExplosionTarget(*node); // another document, or a file
-            return;
-        }
-        if (!node || !UsedDiagram(node->fChildDgm))
-            return;
-        const std::int16_t from = CurrentLevel;
-        if (fViewLink)
-            fViewLink->DeselectAll();
-        SetCurrentLevel(node->fChildDgm);
-        if (DgmRec *child = UsedDiagram(CurrentLevel); child && CurrentLevel != from)
-            child->ParentDiagramID = from;
-        if (fViewLink)
-            fViewLink->Redraw();
-        return;
-    }
-    TMultiDoc::DoMenuCommand(number);
-}
-
-std::unique_ptr<TERDView> TERDDoc::MakeView()
-{
-    std::unique_ptr<TERDView> view = MakeKindView<TERDView>(*this);
-    view->fOpenDetailsPending = false;
-    view->fOpenPresentationPending = false;
-    return view;
-}
-
-std::unique_ptr<TView> TERDDoc::MakeModelView()
-{
-    return MakeView();
-}
-
-std::unique_ptr<TCommand> TERDDoc::MakeClipboardCommand(TView &view, ClipboardCommand which, bool transfer)
-{
-    auto *erdView = dynamic_cast<TERDView *>(&view);
-    if (!erdView)
-        return nullptr;
-    switch (which) {
-    case ClipboardCommand::Copy:
-        return MakeERDViewCommand(*erdView, kCopyCmd, transfer);
-    case ClipboardCommand::Paste:
-        return MakeERDViewCommand(*erdView, kPasteCmd, transfer);
-    case ClipboardCommand::Clear:
-    case ClipboardCommand::Delete:
-        return MakeERDViewCommand(*erdView, kClearCmd, transfer);
-    }
-    return nullptr;
-}
-
-// Line drawing -------------------------------------------------------------------------------------------
-
-namespace {
-
-void runAtOnce(TERDDoc &document, CommandNumber number)
-{
-    if (auto *view = dynamic_cast<TERDView *>(document.fViewLink))
-        RunCommandAtOnce(MakeERDViewCommand(*view, number, true));
-}
-
-} // namespace
-
-void TERDDoc::FinishLineDrawing()
-{
-    CurrentShapeDocumentScope shapesAsk(&ShapeApi());
-    TMultiDoc::FinishLineDrawing();
-    if (auto *view = dynamic_cast<TERDView *>(fViewLink)) {
-        view->LineInProgress = false;
-        view->LineShape = nullptr;
-    }
-    UpdateSelectionState();
-    auto *connection = dynamic_cast<TConnection *>(SingleSelected ? SelectedShape : nullptr);
-    if (!connection)
-        return;
-    if (AttrPrompts && ERDViewCommandAvailable(855) && !ConnectorPropertiesAsked(connection)) {
-        NoteConnectorPropertiesAsked(connection);
-        runAtOnce(*this, 855);
-    }
-    if (connection->fCancelNewShape) {
-        ClearSelectedShapes();
-        UpdateSelectionState();
-    } else {
-        connection->CenterName();
-        connection->CalcExtent();
-        if (!Smoothing || connection->Points().size() == 2)
-            connection->CalcArrows(Smoothing);
-    }
-    if (fViewLink)
-        fViewLink->Redraw();
 }
 
 // Kind hooks ---------------------------------------------------------------------------------------------

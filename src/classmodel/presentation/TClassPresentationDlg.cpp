@@ -1,7 +1,7 @@
 #include "classmodel/presentation/TClassPresentationDlg.h"
 
-#include "classmodel/classdialogs/ClassValues.h"
-#include "classmodel/commands/ERDPropertyHost.h"
+#include "classmodel/dialogs/ClassValues.h"
+#include "classmodel/dialogs/ERDPropertyHost.h"
 #include "classmodel/model/TERDDoc.h"
 #include "classmodel/presentation/TPresentationRulesDlg.h"
 #include "dictionary/model/TDictDoc.h"

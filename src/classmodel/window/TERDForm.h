@@ -1,7 +1,7 @@
 #pragma once
 
 #include "classmodel/model/TERDDoc.h"
-#include "diagram/view/TDiagramKindForm.h"
+#include "diagram/window/TDiagramKindForm.h"
 
 #include <cstdint>
 

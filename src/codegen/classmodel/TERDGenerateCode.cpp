@@ -2,7 +2,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
-#include "classmodel/gendialogs/CodeGenerationDialogs.h"
+#include "classmodel/generation/CodeGenerationDialogs.h"
 #include "classmodel/generation/ModelDialogRunner.h"
 #include "classmodel/model/TERDDoc.h"
 #include "classmodel/services/ERDCommandHooks.h"

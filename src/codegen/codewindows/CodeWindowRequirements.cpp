@@ -5,7 +5,7 @@
 #include "codegen/codewindows/RequirementDialogs.h"
 #include "codegen/codewindows/TCodeView.h"
 #include "codegen/codewindows/TCodeWindowDoc.h"
-#include "diagram/links/DiagramNavigation.h"
+#include "diagram/view/DiagramNavigation.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/current/CodeKeys.h"
 #include "dictionary/form/EntryFormCommands.h"

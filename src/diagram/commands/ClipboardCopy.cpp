@@ -2,7 +2,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
-#include "diagram/commands/DiagramPictureSwitches.h"
+#include "diagram/view/DiagramPictureSwitches.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TDgmShapeList.h"
 #include "diagram/model/TMultiDoc.h"

@@ -1,6 +1,6 @@
 #include "diagram/commands/CommandView.h"
 
-#include "diagram/commands/MouseModifierTracker.h"
+#include "diagram/view/MouseModifierTracker.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/ShapeIterators.h"

@@ -2,7 +2,6 @@
 
 #include "runtime/records/QvTypes.h"
 
-class QPlainTextEdit;
 class TMultiView;
 
 // Command number of the document's "Icon Manager".
@@ -16,7 +15,3 @@ constexpr CommandNumber kIconManagerCommand = 2670;
 // handled; CanDoSharedEditCommand whether its item is to be enabled.
 bool DoSharedEditCommand(TMultiView &view, CommandNumber number);
 bool CanDoSharedEditCommand(const TMultiView &view, CommandNumber number);
-
-// The "Diagram Parameters" comment memo's pop-up menu (PopupMenu1): "Cu&t", "&Copy", "&Paste" and
-// "Select &All", enabled before it opens as the memo's selection and the clipboard allow.
-void InstallCommentMenu(QPlainTextEdit *memo);

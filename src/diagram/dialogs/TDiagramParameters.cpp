@@ -1,6 +1,6 @@
 #include "diagram/dialogs/TDiagramParameters.h"
 
-#include "diagram/commands/SharedEditCommands.h"
+#include "diagram/dialogs/CommentMenu.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramCommandServices.h"
 #include "platform/CodePage.h"

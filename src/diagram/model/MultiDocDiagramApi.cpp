@@ -5,10 +5,10 @@
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramModelServices.h"
-#include "diagram/view/TMultiView.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/xml/XMLNode.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
+#include "shapes/base/TDgmShape.h"
 #include "shapes/base/ShapeTypes.h"
 
 #include <QWidget>
@@ -16,14 +16,6 @@
 namespace {
 
 constexpr std::uint8_t kScale100 = 4;
-
-// The view of the document that draws and prints its diagrams, or null.
-TMultiView *viewOf(TMultiDoc &document)
-{
-    if (auto *view = dynamic_cast<TMultiView *>(document.fView))
-        return view;
-    return dynamic_cast<TMultiView *>(document.fViewLink);
-}
 
 std::string kindTextOf(const TMultiDoc &document)
 {
@@ -168,12 +160,6 @@ SRect MultiDocDiagramApi::AllShapesExtent()
     return extent;
 }
 
-void MultiDocDiagramApi::SelectAll(TView &view)
-{
-    if (auto *diagramView = dynamic_cast<TMultiView *>(&view))
-        diagramView->SelectAll();
-}
-
 std::pair<std::int16_t, std::int16_t> MultiDocDiagramApi::FindDiagramOrTableByName(const std::string &name)
 {
     std::int16_t diagram = 0;
@@ -203,31 +189,6 @@ std::vector<PrintableItem> MultiDocDiagramApi::ListPrintableItems()
                 items.push_back({tables->StateTableName(t), tables->StateTableKindText(t), true});
     }
     return items;
-}
-
-void MultiDocDiagramApi::PrintItem(const PrintableItem &item, bool showDialog, MergedPrintJob *merged)
-{
-    if (item.isTable) {
-        std::int16_t diagram = 0;
-        std::int16_t table = 0;
-        fDocument.FindDiagramOrTableByName(item.name, diagram, table);
-        if (StateTableNames *tables = fDocument.StateTables(); tables && table > 0)
-            tables->PrintStateTable(table, showDialog, merged);
-        return;
-    }
-    TMultiView *view = viewOf(fDocument);
-    if (!view)
-        return;
-    view->DoIdle();
-    std::int16_t diagram = 0;
-    std::int16_t table = 0;
-    fDocument.FindDiagramOrTableByName(item.name, diagram, table);
-    if (diagram <= 0)
-        return;
-    fDocument.SetCurrentLevel(diagram);
-    view->MergedJob = merged;
-    view->PrintDiagram(showDialog, merged != nullptr);
-    view->MergedJob = nullptr;
 }
 
 bool MultiDocDiagramApi::PageOrientation()

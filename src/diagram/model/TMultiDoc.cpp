@@ -4,7 +4,7 @@
 #include "app/options/AppOptions.h"
 #include "app/core/TApp.h"
 #include "app/core/TCommand.h"
-#include "diagram/links/DiagramUpgrades.h"
+#include "diagram/model/DiagramUpgrades.h"
 #include "app/core/TFrameForm.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/ShapeHolds.h"

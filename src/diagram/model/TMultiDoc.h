@@ -98,7 +98,7 @@ public:
     // followed the mouse (with Shift the figure closes), or goes when it has 2 points or fewer.
     virtual void FinishLineDrawing();
 
-    // Commands, menus and life cycle (diagram/commands/TMultiDocMenus.cpp) ------------------------
+    // Commands, menus and life cycle (diagram/window/TMultiDocMenus.cpp) ------------------------
     void DoMenuCommand(CommandNumber number) override;
     void DoSetupMenus() override;
     // False when the user cancelled the closing.
@@ -130,7 +130,7 @@ public:
     // The page size of the printer (or the options' paper size) as PageHigh and PageWide.
     void SetupPrinterPage();
 
-    // Organize (diagram/commands/TMultiDocOrganize.cpp) ------------------------------------------
+    // Organize (diagram/window/TMultiDocOrganize.cpp) --------------------------------------------
     // Tidies the current diagram; with `ask` it asks first and reports what went wrong.
     void CleanUpDiagram(bool ask);
     bool CheckCleanUpAllowed();

@@ -3,7 +3,7 @@
 #include "app/core/TApp.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/services/DictionaryServices.h"
-#include "diagram/model/TMultiDoc.h"
+#include "app/core/TDocument.h"
 
 DiagramEditServices &DiagramEditHooks()
 {
@@ -11,7 +11,7 @@ DiagramEditServices &DiagramEditHooks()
     return services;
 }
 
-bool CurrentDictionaryReferences(const TMultiDoc &document)
+bool CurrentDictionaryReferences(const TDocument &document)
 {
     DiagramEditServices &hooks = DiagramEditHooks();
     if (hooks.DictionaryReferencesDocument.Available()) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 class TDgmShape;
+class TDocument;
 class TMultiDoc;
 
 // What the shared editing commands (properties, cut and paste) need of the subsystems above the
@@ -66,7 +67,7 @@ DiagramEditServices &DiagramEditHooks();
 
 // Whether the current dictionary lists the document among its document references: the
 // registered slot, else the framework's own record of the open dictionaries and their references.
-bool CurrentDictionaryReferences(const TMultiDoc &document);
+bool CurrentDictionaryReferences(const TDocument &document);
 // Whether the current dictionary has an entry of the name: the registered slot, else the
 // framework's dictionary hook; false when neither answers.
 bool CurrentDictionaryHasEntryNamed(const std::string &name);

@@ -2,6 +2,7 @@
 // kinds' files have always had it. Every count, identifier and size read is checked before it is
 // used; a file that does not hold together raises "Read Failed", which the opening reports with
 // the file's path, and the half-read document is discarded with its window.
+// These are TMultiDoc's file members; they stand with the file records they read and write.
 
 #include "diagram/model/TMultiDoc.h"
 
@@ -9,7 +10,7 @@
 #include "app/core/TDocument.h"
 #include "app/documents/DocumentHeaderFormat.h"
 #include "app/options/AppOptions.h"
-#include "diagram/links/DiagramUpgrades.h"
+#include "diagram/model/DiagramUpgrades.h"
 #include "diagram/model/DiagramPaneLink.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/KindFileTrailer.h"

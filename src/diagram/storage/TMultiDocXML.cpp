@@ -3,6 +3,7 @@
 // the user icons. Unknown elements set 2743 and are passed over; what would reach past a table (an
 // identifier outside the shape table or taken twice, a count beyond the 1000 records) is damage:
 // the document is emptied again and the import reports the file as invalid.
+// These are TMultiDoc's XML members; they stand with the other file forms of the document.
 
 #include "diagram/model/TMultiDoc.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/core/MousePressDriver.h"
 #include "app/core/TDocumentWindow.h"
-#include "diagram/commands/MouseModifierTracker.h"
+#include "diagram/view/MouseModifierTracker.h"
 #include "diagram/view/TMultiView.h"
 #include "runtime/draw/FeedbackOverlay.h"
 

@@ -227,7 +227,7 @@ public:
     TLine *BendLine() const { return fBendLine; }
     std::int16_t BendVertex() const { return fBendVertex; }
 
-    // Commands and menus (diagram/commands/TMultiViewMenus.cpp) -----------------------------------
+    // Commands and menus (diagram/window/TMultiViewMenus.cpp) -----------------------------------
     // The commands every diagram kind shares; the rest go to the document.
     void DoMenuCommand(CommandNumber number) override;
     void DoSetupMenus() override;

@@ -3,7 +3,7 @@
 
 #include "app/options/AppOptions.h"
 #include "app/printing/TitleBlock.h"
-#include "diagram/commands/DiagramPictureSwitches.h"
+#include "diagram/view/DiagramPictureSwitches.h"
 #include "diagram/model/PendingShapeCommand.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TDgmShapeList.h"

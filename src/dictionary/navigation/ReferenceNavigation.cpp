@@ -7,7 +7,7 @@
 #include "app/documents/LinkedDocuments.h"
 #include "app/options/AppOptions.h"
 #include "app/search/ProjectFileSearch.h"
-#include "diagram/links/DiagramNavigation.h"
+#include "diagram/view/DiagramNavigation.h"
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"

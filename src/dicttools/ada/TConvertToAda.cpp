@@ -5,7 +5,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
 #include "app/documents/DocumentPaths.h"
-#include "classmodel/classdialogs/ClassValues.h"
+#include "classmodel/dialogs/ClassValues.h"
 #include "diagram/import/TDiagramImport.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"

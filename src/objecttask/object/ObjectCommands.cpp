@@ -5,7 +5,7 @@
 #include "diagram/commands/ClipboardCopy.h"
 #include "diagram/commands/CommandCoordinates.h"
 #include "diagram/commands/CommandView.h"
-#include "diagram/commands/DiagramPictureSwitches.h"
+#include "diagram/view/DiagramPictureSwitches.h"
 #include "diagram/commands/LineAttachment.h"
 #include "diagram/commands/PasteSizeChecks.h"
 #include "diagram/model/ShapeHolds.h"

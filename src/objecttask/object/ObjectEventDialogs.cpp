@@ -1,6 +1,6 @@
 #include "objecttask/object/ObjectEventDialogs.h"
 
-#include "diagram/dialogs/PropertyDialogParts.h"
+#include "diagram/properties/PropertyDialogParts.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/ShapeIterators.h"
 #include "objecttask/object/ObjectEvents.h"

@@ -1,6 +1,6 @@
 #include "objecttask/object/ObjectOperationEntries.h"
 
-#include "diagram/dialogs/DialogNameLists.h"
+#include "diagram/properties/DialogNameLists.h"
 #include "dictionary/composition/ClassHelpers.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/model/TDictDoc.h"

@@ -1,7 +1,7 @@
 #include "objecttask/object/ObjectPropertyDialogs.h"
 
-#include "diagram/dialogs/DialogNameLists.h"
-#include "diagram/dialogs/PropertyDialogParts.h"
+#include "diagram/properties/DialogNameLists.h"
+#include "diagram/properties/PropertyDialogParts.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "diagram/model/TMultiDoc.h"
 #include "dictionary/composition/ClassHelpers.h"

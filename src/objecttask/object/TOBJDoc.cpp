@@ -7,7 +7,7 @@
 #include "runtime/services/ServiceSlot.h"
 #include "diagram/links/ChildDiagram.h"
 #include "diagram/model/ShapeIterators.h"
-#include "diagram/services/DiagramReportCommands.h"
+#include "diagram/commands/DiagramReportCommands.h"
 #include "diagram/storage/SettingKeysXML.h"
 #include "diagram/view/UnavailableCommandHint.h"
 #include "dictionary/details/EntryDetails.h"

@@ -15,7 +15,7 @@
 #include "diagram/commands/TNamePos.h"
 #include "diagram/commands/TNameSizer.h"
 #include "diagram/commands/TVertexPos.h"
-#include "diagram/links/DiagramNavigation.h"
+#include "diagram/view/DiagramNavigation.h"
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/model/CouplePlacement.h"
 #include "diagram/model/ShapeIterators.h"

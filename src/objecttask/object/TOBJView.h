@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagram/view/TDiagramKindView.h"
+#include "diagram/window/TDiagramKindView.h"
 
 #include <cstdint>
 #include <memory>

@@ -7,7 +7,7 @@
 #include "diagram/commands/LevelledDocumentCommands.h"
 #include "diagram/links/ChildDiagram.h"
 #include "diagram/model/ShapeIterators.h"
-#include "diagram/services/DiagramReportCommands.h"
+#include "diagram/commands/DiagramReportCommands.h"
 #include "diagram/storage/SettingKeysXML.h"
 #include "diagram/view/UnavailableCommandHint.h"
 #include "dictionary/model/TDictDoc.h"

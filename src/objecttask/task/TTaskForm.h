@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagram/view/TDiagramKindForm.h"
+#include "diagram/window/TDiagramKindForm.h"
 #include "objecttask/task/TTaskDoc.h"
 
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include "diagram/commands/TGotoCommand.h"
 #include "diagram/commands/TNamePos.h"
 #include "diagram/commands/TNameSizer.h"
-#include "diagram/links/DiagramNavigation.h"
+#include "diagram/view/DiagramNavigation.h"
 #include "diagram/links/ShapeEntries.h"
 #include "objecttask/task/TaskCommands.h"
 #include "objecttask/task/TaskWindowDialogs.h"

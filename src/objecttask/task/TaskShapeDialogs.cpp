@@ -1,6 +1,6 @@
 #include "objecttask/task/TaskShapeDialogs.h"
 
-#include "diagram/dialogs/PropertyDialogParts.h"
+#include "diagram/properties/PropertyDialogParts.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "objecttask/task/TTaskAttrCmd.h"
 #include "objecttask/task/TTaskDoc.h"

@@ -5,7 +5,7 @@
 #include "app/documents/DocumentHelpers.h"
 #include "app/options/AppOptions.h"
 #include "app/services/NotAvailable.h"
-#include "diagram/links/DiagramNavigation.h"
+#include "diagram/view/DiagramNavigation.h"
 #include "diagram/model/TMultiDoc.h"
 #include "reports/services/ReportsStateModelServices.h"
 #include "reports/text/ReportWalk.h"

@@ -10,7 +10,7 @@
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TDgmShapeList.h"
 #include "diagram/model/TMultiDoc.h"
-#include "diagram/services/DiagramReportCommands.h"
+#include "diagram/commands/DiagramReportCommands.h"
 #include "diagram/view/DiagramWindowTitle.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/model/TDDEntry.h"

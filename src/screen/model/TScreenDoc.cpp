@@ -7,7 +7,7 @@
 #include "app/services/ScreenServices.h"
 #include "diagram/links/ChildDiagram.h"
 #include "diagram/commands/TReplaceCmd.h"
-#include "diagram/services/DiagramReportCommands.h"
+#include "diagram/commands/DiagramReportCommands.h"
 #include "diagram/view/UnavailableCommandHint.h"
 #include "runtime/files/BinaryStream.h"
 #include "runtime/xml/XMLNode.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagram/view/TDiagramKindForm.h"
+#include "diagram/window/TDiagramKindForm.h"
 #include "screen/browse/ScreenBrowser.h"
 #include "screen/model/TScreenDoc.h"
 

@@ -8,7 +8,7 @@
 #include "platform/LocalPath.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/draw/PictureFile.h"
-#include "diagram/commands/DiagramPictureSwitches.h"
+#include "diagram/view/DiagramPictureSwitches.h"
 #include "diagram/services/DiagramModelServices.h"
 #include "diagram/view/TMultiView.h"
 #include "scripting/model/ModelTagSupport.h"

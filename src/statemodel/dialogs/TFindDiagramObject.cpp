@@ -6,7 +6,7 @@
 #include "runtime/dialogs/DialogForm.h"
 #include "shapes/base/ShapeTypes.h"
 #include "statemodel/dialogs/TShapeTypeDlog.h"
-#include "statemodel/window/STDWindowDialogs.h"
+#include "statemodel/dialogs/STDWindowDialogs.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -8,7 +8,7 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/states/TTransition.h"
 #include "statemodel/document/TSTDDoc.h"
-#include "statemodel/tables/CellMeaning.h"
+#include "statemodel/document/CellMeaning.h"
 
 #include <algorithm>
 

@@ -7,10 +7,10 @@
 #include "runtime/dialogs/DialogForm.h"
 #include "statemodel/document/StateTableWindowLink.h"
 #include "statemodel/document/TSTDDoc.h"
-#include "statemodel/tables/CellMeaning.h"
+#include "statemodel/document/CellMeaning.h"
 #include "statemodel/tables/StateTableRec.h"
 #include "statemodel/view/TCellsView.h"
-#include "statemodel/window/TTableParameters.h"
+#include "statemodel/dialogs/TTableParameters.h"
 
 #include <memory>
 

@@ -9,7 +9,7 @@
 #include "app/printing/PrinterSetup.h"
 #include "app/services/NotAvailable.h"
 #include "codegen/codewindows/RequirementDialogs.h"
-#include "diagram/links/DiagramNavigation.h"
+#include "diagram/view/DiagramNavigation.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/services/DiagramWindowServices.h"
@@ -26,13 +26,13 @@
 #include "runtime/draw/DrawingState.h"
 #include "statemodel/document/StateTableWindowLink.h"
 #include "statemodel/document/TSTDDoc.h"
-#include "statemodel/commands/CellCommands.h"
-#include "statemodel/tables/CellMeaning.h"
+#include "statemodel/view/CellCommands.h"
+#include "statemodel/document/CellMeaning.h"
 #include "requirements/model/TRqtDoc.h"
 #include "statemodel/view/StateTableManager.h"
-#include "statemodel/window/STDWindowDialogs.h"
-#include "statemodel/window/TTableParameters.h"
-#include "statemodel/window/TableContentsToggle.h"
+#include "statemodel/dialogs/STDWindowDialogs.h"
+#include "statemodel/dialogs/TTableParameters.h"
+#include "statemodel/view/TableContentsToggle.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

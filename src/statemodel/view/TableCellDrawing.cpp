@@ -3,7 +3,7 @@
 #include "runtime/text/NumberConversions.h"
 #include "runtime/draw/Canvas.h"
 #include "statemodel/document/TSTDDoc.h"
-#include "statemodel/tables/CellMeaning.h"
+#include "statemodel/document/CellMeaning.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagram/view/TDiagramKindForm.h"
+#include "diagram/window/TDiagramKindForm.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/window/TTableForm.h"
 

@@ -16,7 +16,7 @@
 #include "diagram/commands/TNamePos.h"
 #include "diagram/commands/TNameSizer.h"
 #include "diagram/commands/TVertexPos.h"
-#include "diagram/links/DiagramNavigation.h"
+#include "diagram/view/DiagramNavigation.h"
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/view/UnavailableCommandHint.h"
@@ -33,13 +33,13 @@
 #include "shapes/nodes/TNode.h"
 #include "shapes/states/TState.h"
 #include "shapes/states/TTransition.h"
-#include "statemodel/commands/STDCommands.h"
-#include "statemodel/dialogs/TSTDAttrCmd.h"
+#include "statemodel/window/STDCommands.h"
+#include "statemodel/window/TSTDAttrCmd.h"
 #include "statemodel/document/TSTDDoc.h"
-#include "statemodel/generate/TGenerateTable.h"
+#include "statemodel/window/TGenerateTable.h"
 #include "statemodel/simulation/TCausalLoopSimulationDlg.h"
-#include "statemodel/window/STDWindowDialogs.h"
-#include "statemodel/window/TableContentsToggle.h"
+#include "statemodel/dialogs/STDWindowDialogs.h"
+#include "statemodel/view/TableContentsToggle.h"
 
 #include <QPoint>
 

@@ -14,9 +14,9 @@
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
 #include "statemodel/document/TSTDDoc.h"
-#include "statemodel/tables/CellMeaning.h"
+#include "statemodel/document/CellMeaning.h"
 #include "statemodel/view/TCellsView.h"
-#include "statemodel/window/TTableParameters.h"
+#include "statemodel/dialogs/TTableParameters.h"
 
 #include <QAbstractTableModel>
 #include <QBrush>

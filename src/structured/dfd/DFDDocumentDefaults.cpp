@@ -1,6 +1,6 @@
 #include "structured/dfd/DFDDocumentDefaults.h"
 
-#include "diagram/dialogs/PropertyDialogParts.h"
+#include "diagram/properties/PropertyDialogParts.h"
 #include "diagram/model/ShapeIterators.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/NumberConversions.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagram/dialogs/TEntryNameDialog.h"
+#include "diagram/properties/TEntryNameDialog.h"
 #include "structured/dfd/TDFDAttrCmd.h"
 
 #include <QDialog>

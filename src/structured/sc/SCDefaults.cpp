@@ -1,7 +1,7 @@
 #include "structured/sc/SCDefaults.h"
 
 #include "app/core/AppGlobals.h"
-#include "diagram/dialogs/PropertyDialogParts.h"
+#include "diagram/properties/PropertyDialogParts.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/view/DiagramWindowTitle.h"
 #include "runtime/messages/MsgB.h"

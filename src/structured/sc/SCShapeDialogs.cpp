@@ -1,6 +1,6 @@
 #include "structured/sc/SCShapeDialogs.h"
 
-#include "diagram/dialogs/PropertyDialogParts.h"
+#include "diagram/properties/PropertyDialogParts.h"
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/ShortStrings.h"

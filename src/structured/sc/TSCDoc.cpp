@@ -8,7 +8,7 @@
 #include "app/options/AskEnableIDReuse.h"
 #include "diagram/links/ChildDiagram.h"
 #include "diagram/model/ShapeIterators.h"
-#include "diagram/services/DiagramReportCommands.h"
+#include "diagram/commands/DiagramReportCommands.h"
 #include "diagram/view/UnavailableCommandHint.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/files/BinaryStream.h"

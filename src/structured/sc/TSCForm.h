@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagram/view/TDiagramKindForm.h"
+#include "diagram/window/TDiagramKindForm.h"
 #include "structured/sc/TSCDoc.h"
 
 #include <cstdint>

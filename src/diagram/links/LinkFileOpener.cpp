@@ -1,0 +1,130 @@
+#include "diagram/links/LinkFileOpener.h"
+
+#include "app/options/AppOptions.h"
+#include "app/search/ProjectFileSearch.h"
+#include "app/services/AppHooks.h"
+#include "app/services/NotAvailable.h"
+#include "platform/CodePage.h"
+#include "platform/FileNameText.h"
+#include "platform/LocalPath.h"
+#include "platform/ShellOpen.h"
+#include "runtime/programs/ExternalTools.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ShortStrings.h"
+#include "runtime/dialogs/FilePickers.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+constexpr MessageNumber kRelativeLinkMissing = 2885;
+constexpr MessageNumber kAbsoluteLinkMissing = 2886;
+
+void showError(MessageNumber number)
+{
+    LastError = number;
+    ShowLastError();
+    LastError = 0;
+}
+
+bool exists(const std::string &stored, QString &local)
+{
+    local = platform::localPath(platform::fileNameToQString(stored));
+    return QFileInfo(local).isFile();
+}
+
+std::string customApplicationFor(const std::string &link)
+{
+    const AppOptionsRecType &options = Options();
+    if (!options.SpecifyOpeningApp)
+        return {};
+    for (const CustomAppType &app : options.CustomApp)
+        if (!app.Path.empty() && !app.Filter.empty() && HasListedExtension(link, app.Filter))
+            return app.Path;
+    return {};
+}
+
+void refuse(const std::string &text)
+{
+    CustomMessage = "CANNOT OPEN OBJECT LINK" + MessageSeparator + text;
+    LastError = kCustomMessage;
+    ShowLastError();
+    LastError = 0;
+}
+
+} // namespace
+
+bool IsOwnDocumentFile(const std::string &path)
+{
+    static constexpr std::array<std::string_view, 16> extensions{"dfd", "erd", "cls",  "std", "sc",  "tsk",
+                                                                 "obj", "srn", "dd",   "tdd", "rqt", "trq",
+                                                                 "txt", "rp",  "list", "spc"};
+    const QString suffix = QFileInfo(platform::fileNameToQString(path)).suffix().toLower();
+    for (std::string_view e : extensions)
+        if (suffix == QLatin1String(e.data(), static_cast<int>(e.size())))
+            return true;
+    return false;
+}
+
+bool OpenLinkFile(const std::string &link, const std::string &entryName)
+{
+    if (link.empty())
+        return false;
+    const std::string application = customApplicationFor(link);
+    QString local;
+    const bool absolute = (link.size() > 1 && (link[1] == ':' || link[1] == '\\'))
+                          || platform::isAbsoluteStoredPath(platform::fromCp1252(link));
+    bool found = false;
+    if (absolute) {
+        found = exists(platform::fileNameFromRecorded(link), local);
+        if (!found) {
+            showError(kAbsoluteLinkMissing);
+            return true;
+        }
+    } else {
+        std::string path;
+        if (!ProjectFolderPath.empty()) {
+            std::string folder = ProjectFolderPath;
+            if (folder.back() != '\\' && folder.back() != '/')
+                folder += '\\';
+            // The project folder is named as the file system names it, the link as it is recorded.
+            found = exists(folder + platform::fileNameFromRecorded(link), local);
+        }
+        if (!found && FindFileInNamespaceFolders(link, path))
+            found = exists(path, local);
+        if (!found) {
+            showError(kRelativeLinkMissing);
+            return true;
+        }
+    }
+    const std::string stored = platform::fileNameFromQString(platform::storedPath(local));
+    const std::string shown = platform::fileNameInMessage(stored);
+    if (IsOwnDocumentFile(stored)) {
+        if (Hooks.OpenDocument.Available())
+            Hooks.OpenDocument(stored, false);
+        else
+            ReportNotAvailable("Opening this kind of document");
+    } else if (!application.empty()) {
+        // The file is the program's one argument; no command interpreter sees it.
+        if (!RunProgram(application, std::string(), stored))
+            refuse("The program \"" + application + "\" could not be started.");
+    } else if (platform::isProgramFile(local)) {
+        refuse("The file \"" + shown + "\" is a program or script; links never run programs.");
+        return true;
+    } else if (AskYesNoText("Open Object Link",
+                            "Open the file \"" + shown + "\" with the application the desktop associates with it?")) {
+        if (!platform::openDocumentWithAssociatedApplication(local))
+            refuse("No application could open \"" + shown + "\".");
+    } else {
+        return true;
+    }
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(platform::fromCp1252(StripNamespacePrefix(entryName)));
+    return true;
+}
