@@ -2,6 +2,7 @@
 // operations behind them (creating, duplicating and deleting diagrams, zoom, locks, the entry
 // and link openers, double-click actions and requirement links).
 
+#include "diagram/commands/DiagramCommandNumbers.h"
 #include "diagram/view/TMultiView.h"
 
 #include "app/clipboard/ClipboardDocFiles.h"
@@ -42,7 +43,6 @@ namespace {
 constexpr MessageNumber kUndefinedEntry = 138;
 constexpr MessageNumber kDictionaryUnavailable = 2740;
 constexpr MessageNumber kDeleteVisibleDiagram = 2745;
-constexpr CommandNumber kProperties = 855;
 
 // Commands whose work another part of the diagram framework registers (DiagramCommandTable).
 bool isTableCommand(CommandNumber number)
@@ -64,7 +64,7 @@ bool isTableCommand(CommandNumber number)
     case 850:
     case 851:
     case 852:
-    case kProperties:
+    case kPropertiesCommand:
     case 896:
     case 907:
     case 1809:
@@ -542,7 +542,7 @@ void TMultiView::OfferNewAssociatedData(const std::string &name, std::int16_t ex
     case NoDataChoice::ChildDiagram:
         break;
     }
-    TMultiCmd command(kProperties, this);
+    TMultiCmd command(kPropertiesCommand, this);
     command.fShape = node;
     LastError = 0;
     SetNodeExplosion(command, explosionKind, -1);
@@ -579,7 +579,7 @@ bool runSharedDoubleClickAction(TMultiView &view, std::int16_t action, const std
         view.OpenShapeEntryTest(name);
         return true;
     case 5:
-        view.DoMenuCommand(kProperties);
+        view.DoMenuCommand(kPropertiesCommand);
         return true;
     default:
         return false;
