@@ -1,5 +1,7 @@
 #include "reports/ReportsParts.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
+#include "app/core/CommandNumbers.h"
 #include "app/documents/DocumentSlots.h"
 #include "classmodel/model/TERDDoc.h"
 #include "diagram/model/TMultiDoc.h"
@@ -19,12 +21,8 @@
 namespace {
 
 constexpr CommandNumber kVerifyReferences = 518;
-constexpr CommandNumber kMerge = 519;
 constexpr CommandNumber kVerifyDiagram = 520;
-constexpr CommandNumber kVerifyRequirementReferences = 532;
-constexpr CommandNumber kListDiagrams = 533;
 constexpr CommandNumber kVerifyTable = 528;
-constexpr CommandNumber kAddText = 525;
 constexpr CommandNumber kBalanceDiagram = 526;
 
 void startDiagramReport(TMultiDoc &document, CommandNumber number)
@@ -43,7 +41,7 @@ void mergeGeneratedModel(TERDDoc &document)
     const bool all = dictionary->fState.MergeAllDocuments;
     dictionary->fState.MergeDialogs = false;
     dictionary->fState.MergeAllDocuments = false;
-    RunTextReport(dictionary, kMerge, &document);
+    RunTextReport(dictionary, cmdMerge, &document);
     dictionary->fState.MergeDialogs = dialogs;
     dictionary->fState.MergeAllDocuments = all;
 }
@@ -55,10 +53,10 @@ void RegisterReportsParts()
     RegisterTextReportRoutine(kVerifyDiagram, DoCommonVerifyDgm);
     RegisterTextReportRoutine(kBalanceDiagram, DoCommonBalanceDgm);
     RegisterTextReportRoutine(kVerifyReferences, RunVerifyDictionaryReferences);
-    RegisterTextReportRoutine(kMerge, RunMerge);
-    RegisterTextReportRoutine(kListDiagrams, DoListDgm);
+    RegisterTextReportRoutine(cmdMerge, RunMerge);
+    RegisterTextReportRoutine(kListDiagramsCommand, DoListDgm);
     RegisterTextReportRoutine(kVerifyTable, DoSTDVerifyTable);
-    RegisterTextReportRoutine(kVerifyRequirementReferences, RunVerifyRequirementReferences);
+    RegisterTextReportRoutine(kVerifyRequirementReferencesCommand, RunVerifyRequirementReferences);
     RegisterDictionaryTextReports();
     RegisterDiagramTextReports();
 
@@ -66,7 +64,7 @@ void RegisterReportsParts()
     RegisterDiagramReportCommand(kVerifyDiagram, startDiagramReport);
     RegisterDiagramReportCommand(kBalanceDiagram, startDiagramReport);
     RegisterDiagramReportCommand(kVerifyReferences, startDiagramReport);
-    RegisterDiagramReportCommand(kMerge, [](TMultiDoc &document, CommandNumber number) {
+    RegisterDiagramReportCommand(cmdMerge, [](TMultiDoc &document, CommandNumber number) {
         auto *model = dynamic_cast<TERDDoc *>(&document);
         if (model && model->MergingGeneratedModel)
             mergeGeneratedModel(*model);
@@ -74,9 +72,9 @@ void RegisterReportsParts()
             startDiagramReport(document, number);
     });
     RegisterDiagramReportCommand(kVerifyTable, startDiagramReport);
-    RegisterDiagramReportCommand(kVerifyRequirementReferences, startDiagramReport);
-    RegisterDiagramReportCommand(kListDiagrams, startDiagramReport);
+    RegisterDiagramReportCommand(kVerifyRequirementReferencesCommand, startDiagramReport);
+    RegisterDiagramReportCommand(kListDiagramsCommand, startDiagramReport);
 
     DiagramImportHooks.AppendReportToTextWindow.Register(
-        [](TMultiDoc &document) { RunTextReport(CurrentDictionaryDocument(), kAddText, &document); });
+        [](TMultiDoc &document) { RunTextReport(CurrentDictionaryDocument(), kAddTextCommand, &document); });
 }

@@ -2,14 +2,15 @@
 
 #include "runtime/records/QvTypes.h"
 
-// Command numbers that the framework's code names. The full list of numbered items is the menu
-// table (MenuTable.cpp).
+// Command numbers that the framework's code names, and those the documents above it share. The
+// full list of numbered items is the menu table (MenuTable.cpp).
 enum : CommandNumber {
     cmdAbout = 1,
     cmdNewDictionary = 13,
     cmdNewText = 14,
     cmdNewRequirement = 17,
     cmdSave = 30,
+    cmdSaveAs = 32,
     cmdClose = 31,
     cmdClipboardWindow = 35,
     cmdNewTeamDictionary = 73,
@@ -34,6 +35,7 @@ enum : CommandNumber {
     cmdConvertToAda = 552,
     cmdChooseProjectFolder = 859,
     cmdDocumentFromXML = 884,
+    cmdShowRequirements = 888,
     cmdFontSubstitutions = 890,
     cmdPreferences = 891,
     cmdHTMLReport = 1001,

@@ -1,5 +1,6 @@
 #include "app/documents/TCodeDoc.h"
 
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"
 #include "app/core/MenuEnabling.h"
@@ -22,12 +23,7 @@
 
 namespace {
 
-constexpr CommandNumber kSaveAsCmd = 32;
-constexpr CommandNumber kFindCmd = 406;
-constexpr CommandNumber kFindSameCmd = 401;
-constexpr CommandNumber kReplaceCmd = 402;
 constexpr CommandNumber kReplaceSameCmd = 403;
-constexpr CommandNumber kShowRequirementsCmd = 888;
 
 struct TextKind {
     std::int16_t kind;
@@ -79,7 +75,7 @@ void TCodeDoc::DoMenuCommand(CommandNumber number)
     case cmdSave:
         Save1Click();
         return;
-    case kSaveAsCmd:
+    case cmdSaveAs:
         saveAs();
         return;
     case kCutCmd:
@@ -91,21 +87,21 @@ void TCodeDoc::DoMenuCommand(CommandNumber number)
         if (fMemo)
             DoEditCommand(number, fMemo);
         return;
-    case kFindCmd:
+    case kFindCommand:
         if (AskTextFind(false))
             findAndTell();
         return;
-    case kFindSameCmd:
+    case kFindNextCommand:
         findAndTell();
         return;
-    case kReplaceCmd:
+    case kReplaceCommand:
         if (AskTextFind(true))
             ReplaceSame();
         return;
     case kReplaceSameCmd:
         ReplaceSame();
         return;
-    case kShowRequirementsCmd:
+    case cmdShowRequirements:
         if (RequirementHooks.ShowRequirementsForText.Available())
             RequirementHooks.ShowRequirementsForText(*this, QGuiApplication::queryKeyboardModifiers().testFlag(
                                                                 Qt::ShiftModifier));
@@ -128,16 +124,16 @@ void TCodeDoc::DoSetupMenus()
     EnableCommand(kPasteCmd, editable && !QGuiApplication::clipboard()->text().isEmpty());
     EnableCommand(kSelectAllCmd, !fMemo->document()->isEmpty());
     EnableCommand(cmdSave, !fReadOnly && (HasChanges() || fFilename.empty()));
-    EnableCommand(kSaveAsCmd, true);
-    EnableCommand(kShowRequirementsCmd, RequirementHooks.ShowRequirementsForText.Available()
-                                            && IsDocListedInRqt(DocumentFileName(fFilename), itsFileType));
+    EnableCommand(cmdSaveAs, true);
+    EnableCommand(cmdShowRequirements, RequirementHooks.ShowRequirementsForText.Available()
+                                           && IsDocListedInRqt(DocumentFileName(fFilename), itsFileType));
     // The text area keeps its own undo history; Undo takes back the last typing.
     EnableCommand(cmdUndo, editable && fMemo->document()->isUndoAvailable());
     SetCommandCaption(cmdUndo, "Undo");
     const bool findText = AppOptions && !AppOptions->FindEdit.empty();
-    EnableCommand(kFindCmd, true);
-    EnableCommand(kFindSameCmd, findText);
-    EnableCommand(kReplaceCmd, editable);
+    EnableCommand(kFindCommand, true);
+    EnableCommand(kFindNextCommand, findText);
+    EnableCommand(kReplaceCommand, editable);
     EnableCommand(kReplaceSameCmd, editable && findText);
 }
 

@@ -1,5 +1,6 @@
 #include "classmodel/commands/TERDAttrCmd.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "runtime/services/ServiceSlot.h"
 #include "classmodel/dialogs/ClassAttributeDialogs.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr CommandNumber kPresentationCommand = 893;
 constexpr std::int16_t kUML = 26;
 
 ERDDialogRunner &dialogRunner()

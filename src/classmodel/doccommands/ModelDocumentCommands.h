@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "classmodel/commands/TERDCommand.h"
 
 // The commands that act on a class or data model document as a whole; none can be undone.
@@ -8,7 +9,7 @@
 // notation is first offered the conversion to UML (message 2872); No shows no dialog.
 class TERDDefaults : public TERDCommand {
 public:
-    static constexpr CommandNumber kNumber = 854;
+    static constexpr CommandNumber kNumber = kDocumentDefaultsCmd;
     explicit TERDDefaults(TERDView &view);
     void Doit() override;
 };
@@ -18,7 +19,7 @@ public:
 // that stands for it, each named after the node at its other end.
 class TConnectionsFromParent : public TERDCommand {
 public:
-    static constexpr CommandNumber kNumber = 866;
+    static constexpr CommandNumber kNumber = kParentAttachmentsCommand;
     explicit TConnectionsFromParent(TERDView &view);
     void Doit() override;
 };
@@ -26,7 +27,7 @@ public:
 // "Customize Reports..." (538): the document's verification switches.
 class TERDErrDlog : public TERDCommand {
 public:
-    static constexpr CommandNumber kNumber = 538;
+    static constexpr CommandNumber kNumber = kCustomizeReportsCmd;
     explicit TERDErrDlog(TERDView &view);
     void Doit() override;
 };

@@ -1,5 +1,6 @@
 #include "classmodel/lollipops/TDragLollipop.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/TView.h"
 #include "diagram/commands/CommandView.h"
 #include "diagram/model/TMultiDoc.h"
@@ -12,8 +13,6 @@
 #include <memory>
 
 namespace {
-
-constexpr CommandNumber kLollipopCommand = 1015;
 
 bool insideHalfOpen(const SRect &r, SPoint p)
 {
@@ -45,13 +44,13 @@ void SetInterfaceSide(TEntity &entity, std::int16_t n, std::int16_t side)
 // TDragLollipop ----------------------------------------------------------------------------------------
 
 TDragLollipop::TDragLollipop(TView *view, TEntity *entity, std::int16_t interfaceNumber)
-    : TMultiCmd(kLollipopCommand, view)
+    : TMultiCmd(kMoveNameCommand, view)
 {
     initialise(entity, interfaceNumber);
 }
 
 TDragLollipop::TDragLollipop(TView *view, TMultiDoc *document, TEntity *entity, std::int16_t interfaceNumber)
-    : TMultiCmd(kLollipopCommand, view, document)
+    : TMultiCmd(kMoveNameCommand, view, document)
 {
     initialise(entity, interfaceNumber);
 }
@@ -168,13 +167,13 @@ void TDragLollipop::Redoit()
 // TLollipopSide ----------------------------------------------------------------------------------------
 
 TLollipopSide::TLollipopSide(TView *view, TEntity *entity, std::int16_t interfaceNumber)
-    : TMultiCmd(kLollipopCommand, view)
+    : TMultiCmd(kMoveNameCommand, view)
 {
     initialise(entity, interfaceNumber);
 }
 
 TLollipopSide::TLollipopSide(TView *view, TMultiDoc *document, TEntity *entity, std::int16_t interfaceNumber)
-    : TMultiCmd(kLollipopCommand, view, document)
+    : TMultiCmd(kMoveNameCommand, view, document)
 {
     initialise(entity, interfaceNumber);
 }

@@ -3,6 +3,7 @@
 
 #include "classmodel/view/TERDView.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
@@ -43,10 +44,6 @@
 namespace {
 
 constexpr MessageNumber kCannotResize = 2511;
-constexpr CommandNumber kProperties = 855;
-constexpr CommandNumber kPresentation = 893;
-constexpr CommandNumber kDescend = 2608;
-constexpr CommandNumber kDefaultBackground = 1851;
 constexpr CommandNumber kPhysicalModel = 1853;
 
 // Message 2511 names a check box of the Presentation dialog; the way to it that works is named
@@ -59,7 +56,7 @@ void explainCannotResize(const TERDDoc &doc, const TEntity &entity)
     const bool presentation = !doc.Protected
                               && (entity.fMethod == Notation::UML
                                   || (enhanced && entity.fMethod == Notation::InformationEngineering))
-                              && ERDViewCommandAvailable(kPresentation);
+                              && ERDViewCommandAvailable(kPresentationCommand);
     CustomMessage = text
                     + (presentation
                            ? "\r\nSelect the class and choose Edit > Object > Presentation... (Ctrl+U) to reach it."
@@ -244,9 +241,9 @@ bool TERDView::DoubleClickSelected(TDgmShape &single, SPoint p)
 
 std::unique_ptr<TCommand> TERDView::MakePlacedShapeProperties()
 {
-    if (!ERDViewCommandAvailable(kProperties))
+    if (!ERDViewCommandAvailable(kPropertiesCommand))
         return nullptr;
-    return MakeERDViewCommand(*this, kProperties, false);
+    return MakeERDViewCommand(*this, kPropertiesCommand, false);
 }
 
 namespace {
@@ -340,7 +337,7 @@ bool TERDView::classDoubleClick(TDgmShape &shape, SPoint p)
 {
     auto *node = dynamic_cast<TExplodeNode *>(&shape);
     if (!EventShiftDown && node && node->fExplosionType == 5) {
-        fERDDoc->DoMenuCommand(kDescend);
+        fERDDoc->DoMenuCommand(kDescendCmd);
         return true;
     }
     if (shape.Typ == kEntityType && fERDDoc->DoubleClickDescriptions) {
@@ -365,15 +362,15 @@ bool TERDView::DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCom
         if (options().NoDoubleclickToDictionary && options().DoubleclickAction != 5)
             DoDoubleClickAction(shape.EntryName(), 0);
         else
-            command = MakeERDViewCommand(*this, kProperties, false);
+            command = MakeERDViewCommand(*this, kPropertiesCommand, false);
         return true;
     case kPageShapeType:
         if (auto *node = dynamic_cast<TExplodeNode *>(&shape); !EventShiftDown && node && node->fExplosionType == 5)
-            fERDDoc->DoMenuCommand(kDescend);
+            fERDDoc->DoMenuCommand(kDescendCmd);
         return true;
     case kEntityType:
         if (!classDoubleClick(shape, p))
-            command = MakeERDViewCommand(*this, kProperties, false);
+            command = MakeERDViewCommand(*this, kPropertiesCommand, false);
         return true;
     case kPathType:
         if (auto *path = dynamic_cast<TExplodeNode *>(&shape); path && path->HasExplosionTarget())
@@ -465,8 +462,7 @@ void TERDView::DoSetupMenus()
     TMultiView::DoSetupMenus();
     TERDDoc &doc = *fERDDoc;
     const DgmRec *current = CurrentDiagram();
-    if (SetupEditMenus(false))
-        EnableCommand(866, current->ParentDiagramID != 0 && ERDViewCommandAvailable(866));
+    SetupEditMenus(false);
     const bool enhanced = doc.EnhancedDataModelCase();
     const bool presentation = enhanced || (doc.itsFileType == "CLAS" && doc.Method == Notation::UML);
     const std::int16_t shown = current ? current->DiagramPresentation : 0;
@@ -493,55 +489,92 @@ void TERDView::DoSetupMenus()
     }
     // Class diagrams and data models copy into one clipboard kind.
     EnableCommand(kPasteCmd, ERDViewCommandAvailable(kPasteCmd) && PasteAvailable("MERD"));
-    bool properties = false;
     bool presentationCommand = false;
     if (doc.SingleSelected && doc.SelectedShape) {
         const TDgmShape &s = *doc.SelectedShape;
-        switch (s.Typ) {
-        case kEntityType:
-        case kRelationType:
-        case kPageShapeType:
-        case kPathType:
-        case kCaptionType:
-        case kUserSymbolType:
-        case kLineSegmentType:
-        case kConnectionType:
-            properties = true;
-            break;
-        case kIsAType:
-            properties = doc.Method != Notation::Booch;
-            break;
-        default:
-            break;
-        }
         if (s.Typ == kEntityType && !doc.Protected)
             presentationCommand = s.fMethod == Notation::UML
                                   || (enhanced && s.fMethod == Notation::InformationEngineering);
     }
-    EnableCommand(kProperties, properties && ERDViewCommandAvailable(kProperties));
-    EnableCommand(kPresentation, presentationCommand && ERDViewCommandAvailable(kPresentation));
+    EnableCommand(kPresentationCommand, presentationCommand && ERDViewCommandAvailable(kPresentationCommand));
+}
+
+bool TERDView::HasProperties(const TDgmShape &single) const
+{
+    bool properties = false;
+    switch (single.Typ) {
+    case kEntityType:
+    case kRelationType:
+    case kPageShapeType:
+    case kPathType:
+    case kCaptionType:
+    case kUserSymbolType:
+    case kLineSegmentType:
+    case kConnectionType:
+        properties = true;
+        break;
+    case kIsAType:
+        properties = fERDDoc->Method != Notation::Booch;
+        break;
+    default:
+        break;
+    }
+    return properties && ERDViewCommandAvailable(kPropertiesCommand);
+}
+
+// Properties and Presentation of the selected shape open the dialogs the class editor registered.
+void TERDView::RunPropertiesCommand()
+{
+    runShapeDialog(kPropertiesCommand);
+}
+
+void TERDView::runShapeDialog(CommandNumber number)
+{
+    if (fERDDoc->SelectedShape)
+        fERDDoc->SelectedShape->fFirstTime = false;
+    post(MakeERDViewCommand(*this, number, false));
+}
+
+// The entry alone: a class's entry shows no error of its own here.
+void TERDView::ShowSelectedEntry()
+{
+    ShowShapeEntry();
+}
+
+bool TERDView::ParentAttachmentsAvailable() const
+{
+    return ERDViewCommandAvailable(kParentAttachmentsCommand);
+}
+
+bool TERDView::RunParentAttachments()
+{
+    post(MakeERDViewCommand(*this, kParentAttachmentsCommand, false));
+    return true;
+}
+
+bool TERDView::CollapseAvailable() const
+{
+    return false;
+}
+
+bool TERDView::RunCollapse()
+{
+    return false;
+}
+
+bool TERDView::ShowDefaultBackground()
+{
+    ShowDefaultBackgroundColor(*fERDDoc);
+    return true;
 }
 
 void TERDView::DoMenuCommand(CommandNumber number)
 {
-    if (DoEditCommand(number))
+    if (DoCommonCommand(number))
         return;
     switch (number) {
-    case 866:
-        post(MakeERDViewCommand(*this, number, false));
-        return;
-    case kProperties:
-    case kPresentation:
-        if (fERDDoc->SelectedShape)
-            fERDDoc->SelectedShape->fFirstTime = false;
-        post(MakeERDViewCommand(*this, number, false));
-        return;
-    case 864:
-        ShowShapeEntry();
-        return;
-    case kDefaultBackground:
-        ShowDefaultBackgroundColor(*fERDDoc);
-        ForceRedraw();
+    case kPresentationCommand:
+        runShapeDialog(number);
         return;
     case kPhysicalModel:
         if (DgmRec *current = CurrentDiagram()) {
@@ -584,7 +617,7 @@ void TERDView::DoIdle()
         fOpenPresentationPending = false;
         if (fERDDoc->SelectedShape)
             fERDDoc->SelectedShape->fFirstTime = false;
-        runAtOnce(kPresentation);
+        runAtOnce(kPresentationCommand);
         ForceRedraw();
     }
     UpdateClassMembers();

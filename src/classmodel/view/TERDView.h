@@ -76,10 +76,20 @@ protected:
     // relations and connections move and size their texts.
     std::unique_ptr<TCommand> PressSelectedShape(TDgmShape &shape, SPoint p, bool &handled) override;
     std::unique_ptr<TCommand> MakeCutCommand() override;
+    bool HasProperties(const TDgmShape &single) const override;
+    void RunPropertiesCommand() override;
+    void ShowSelectedEntry() override;
+    bool ParentAttachmentsAvailable() const override;
+    bool RunParentAttachments() override;
+    bool CollapseAvailable() const override;
+    bool RunCollapse() override;
+    bool ShowDefaultBackground() override;
     // The class editor's commands are there only once it is wired.
     bool EditCommandAvailable(CommandNumber number) const override;
 
 private:
+    // Posts the registered dialog command of that number for the selected shape, no longer new.
+    void runShapeDialog(CommandNumber number);
     std::unique_ptr<TCommand> nameHandleCommand(TDgmShape &shape, SPoint p, bool &handled);
     bool classDoubleClick(TDgmShape &shape, SPoint p);
     void runAtOnce(CommandNumber number);

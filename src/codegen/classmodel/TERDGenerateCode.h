@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/CommandNumbers.h"
 #include "classmodel/commands/TERDCommand.h"
 #include "runtime/records/QvTypes.h"
 
@@ -23,7 +24,7 @@ struct SQLScriptRun;
 // code window, and opened afterwards.
 class TERDGenerateCode : public TERDCommand {
 public:
-    static constexpr CommandNumber kBatch = 542;
+    static constexpr CommandNumber kBatch = cmdCodeBatch;
     static constexpr CommandNumber kClassUnit = 546;
 
     TERDGenerateCode(CommandNumber number, TERDView &view, bool classUnit);

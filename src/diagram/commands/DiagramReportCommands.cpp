@@ -1,4 +1,5 @@
 #include "diagram/commands/DiagramReportCommands.h"
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "runtime/services/ServiceTable.h"
 
 #include "app/core/AppGlobals.h"
@@ -100,8 +101,8 @@ void EnableDiagramReportCommands(TMultiDoc &document, std::initializer_list<Comm
     for (CommandNumber n : dictionaryListed)
         EnableListedReportCommand(n, DiagramReportCommandAvailable(n), document.ListedInDictionary, dictionaryHint,
                                   notBuilt);
-    constexpr CommandNumber kVerifyRequirementReferences = 532;
-    EnableListedReportCommand(kVerifyRequirementReferences, DiagramReportCommandAvailable(kVerifyRequirementReferences),
+    EnableListedReportCommand(kVerifyRequirementReferencesCommand,
+                              DiagramReportCommandAvailable(kVerifyRequirementReferencesCommand),
                               document.ListedInRequirements, RequirementListingHint(document), notBuilt);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/dialogs/EditCommandNumbers.h"
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "runtime/records/QvTypes.h"
 
 #include <memory>
@@ -9,17 +11,10 @@ class TMultiDoc;
 class TView;
 
 // Command numbers of the diagram-wide commands.
-constexpr CommandNumber kFindNextCommand = 401;
-constexpr CommandNumber kFindCommand = 406;
-constexpr CommandNumber kTitleBlockCommand = 719;
 constexpr CommandNumber kBringToFrontCommand = 850;
 constexpr CommandNumber kSendToBackCommand = 851;
-constexpr CommandNumber kRenumberCommand = 852;
-constexpr CommandNumber kDiagramParametersCommand = 860;
-constexpr CommandNumber kCollapseCommand = 867;
 constexpr CommandNumber kAlignmentPaletteCommand = 896;
 constexpr CommandNumber kObjectSizePaletteCommand = 907;
-constexpr CommandNumber kDefaultColorCommand = 1809;
 constexpr CommandNumber kRecolorCommand = 1832;
 constexpr CommandNumber kFirstAlignCommand = 2010;
 constexpr CommandNumber kLastAlignCommand = 2017;
@@ -28,7 +23,6 @@ constexpr CommandNumber kLastSizeCommand = 2025;
 // The menu items that make the colour commands: "Pick a Color..." (the palette, then a recolour
 // command) and "Background..." (a background colour command, numbered 1832 once made).
 constexpr CommandNumber kPickColorMenuCommand = 131;
-constexpr CommandNumber kBackgroundColorMenuCommand = 1864;
 
 // The one entry point through which the diagram menus reach these commands. For a number it
 // knows, it makes the command (first showing the palette of 896 and 907, whose chosen number

@@ -1,5 +1,6 @@
 #include "diagram/commands/LevelledDocumentCommands.h"
 
+#include "app/core/CommandNumbers.h"
 #include "app/core/MenuEnabling.h"
 #include "diagram/links/ChildDiagram.h"
 #include "diagram/model/DgmRec.h"
@@ -10,18 +11,11 @@
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/lines/TLine.h"
 
-namespace {
-
-constexpr CommandNumber kSaveCommand = 30;
-constexpr CommandNumber kSaveAsCommand = 32;
-
-} // namespace
-
 bool DoSaveCommand(TMultiDoc &document, CommandNumber number)
 {
-    if (number == kSaveCommand)
+    if (number == cmdSave)
         document.Save1Click();
-    else if (number == kSaveAsCommand)
+    else if (number == cmdSaveAs)
         document.SaveAs1Click(true);
     else
         return false;
@@ -31,8 +25,8 @@ bool DoSaveCommand(TMultiDoc &document, CommandNumber number)
 
 void EnableSaveCommands(TMultiDoc &document)
 {
-    EnableCommand(kSaveCommand, !document.fReadOnly && (document.HasChanges() || document.fFilename.empty()));
-    EnableCommand(kSaveAsCommand, true);
+    EnableCommand(cmdSave, !document.fReadOnly && (document.HasChanges() || document.fFilename.empty()));
+    EnableCommand(cmdSaveAs, true);
 }
 
 void ShowParentDiagram(TMultiDoc &document)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "runtime/records/QvTypes.h"
 
 #include <cstdint>
@@ -9,15 +10,6 @@ class TDgmShape;
 class TLine;
 class TMultiDoc;
 class TMultiView;
-
-// The numbers of the document commands every levelled kind's menus carry.
-enum DiagramDocumentCommand : CommandNumber {
-    kCustomizeReportsCmd = 538,
-    kSizeAndLocationCmd = 853,
-    kDocumentDefaultsCmd = 854,
-    kDescendCmd = 2608,
-    kParentDiagramCmd = 2609,
-};
 
 // Save (30) and Save As (32) as the levelled kinds' documents answer them, each followed by the
 // window title; false for any other number.

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "runtime/records/QvTypes.h"
 
 class TMultiView;
 
 // Command number of the document's "Icon Manager".
-constexpr CommandNumber kIconManagerCommand = 2670;
 
 // The menus' way to the edit commands every diagram kind shares, per command number:
 //   855  Properties: a TAttrCmd on the single selected shape, posted to the application

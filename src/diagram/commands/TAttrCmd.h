@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "runtime/records/QvTypes.h"
 
@@ -14,9 +15,7 @@ class QListWidget;
 class TLine;
 
 // Command numbers of the properties command.
-constexpr CommandNumber kPropertiesCommand = 855;
 // The properties of the subdiagram shape that a collapse or paste makes: no explosion choice.
-constexpr CommandNumber kCollapsePropertiesCommand = 892;
 
 // A shape's editable properties, before and after its dialog. One record for every kind: the base
 // command reads and writes the fields of the shared shapes; a kind's command keeps what only its

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/TCommand.h"
 #include "runtime/records/QvTypes.h"
 
@@ -14,11 +15,8 @@ class TView;
 
 // Command numbers of the shared diagram commands.
 constexpr CommandNumber kRubberBandCommand = 121;
-constexpr CommandNumber kSketchLineCommand = 1010;
-constexpr CommandNumber kDragCommand = 1011;
 constexpr CommandNumber kSizeNameCommand = 1012;
 constexpr CommandNumber kMoveCoupleCommand = 1013;
-constexpr CommandNumber kMoveNameCommand = 1015;
 constexpr CommandNumber kMoveVertexCommand = 1016;
 constexpr CommandNumber kSizeShapeCommand = 1019;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/import/ImportDocumentSnapshot.h"
 #include "diagram/import/ImportStatementReader.h"
@@ -14,8 +15,6 @@
 #include <vector>
 
 class TDgmShape;
-
-constexpr CommandNumber kImportDiagramsCommand = 534;
 
 // Message numbers of the import.
 constexpr MessageNumber kImportFormatError = 73;

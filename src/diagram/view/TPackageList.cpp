@@ -1,5 +1,6 @@
 #include "diagram/view/TPackageList.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr CommandNumber kTableOfContentsCommand = 2610;
 constexpr std::size_t kRowNameLength = 100;
 constexpr std::size_t kObjectNameLength = 200;
 constexpr std::size_t kFormattedNumberWidth = 18;

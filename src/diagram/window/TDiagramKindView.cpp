@@ -5,8 +5,10 @@
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "diagram/commands/CommandCoordinates.h"
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "diagram/commands/DiagramWideCommands.h"
 #include "diagram/commands/LevelledDocumentCommands.h"
+#include "diagram/commands/TDgmCollapseCommand.h"
 #include "diagram/commands/TDgmShapeDragger.h"
 #include "diagram/commands/TDgmShapeSelector.h"
 #include "diagram/commands/TDgmShapeSizer.h"
@@ -18,6 +20,7 @@
 #include "diagram/model/DgmRec.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
+#include "diagram/view/UnavailableCommandHint.h"
 #include "platform/Clipboard.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
@@ -38,9 +41,6 @@
 namespace {
 
 constexpr MessageNumber kReadOnlyDocument = 16;
-constexpr CommandNumber kParentAttachments = 866;
-constexpr CommandNumber kDefaultBackground = 1851;
-constexpr CommandNumber kOrganize = 1852;
 
 } // namespace
 
@@ -451,20 +451,92 @@ bool TDiagramKindView::SetupEditMenus(bool levelledEdits)
     if (editable) {
         EnableCommand(kCutCmd, any && !document.Protected && EditCommandAvailable(kCutCmd));
         EnableCommand(kClearCmd, any && !document.Protected && EditCommandAvailable(kClearCmd));
-        if (levelledEdits) {
-            EnableCommand(kCollapseCommand, true);
-            // Organize moves every shape and cannot be undone: not in a document the user may
-            // only read.
-            EnableCommand(kOrganize, !document.Protected);
-            EnableCommand(kParentAttachments, current->ParentDiagramID != 0);
-        }
+        EnableCommand(kCollapseCommand, CollapseAvailable());
+        // Organize moves every shape and cannot be undone: not in a document the user may only
+        // read.
+        if (levelledEdits)
+            EnableCommand(kOrganizeCommand, !document.Protected);
+        EnableCommand(kParentAttachmentsCommand, current->ParentDiagramID != 0 && ParentAttachmentsAvailable());
     }
     EnableCommand(kCopyCmd, any && EditCommandAvailable(kCopyCmd));
     if (levelledEdits)
         EnableCommand(kPasteCmd, PasteAvailable(document.itsFileType));
     EnableCommand(kSizeAndLocationCmd, true);
-    EnableCommand(kDefaultBackground, true);
+    EnableCommand(kDefaultBackgroundCommand, true);
+    const TDgmShape *single = document.SingleSelected ? document.SelectedShape : nullptr;
+    EnableCommand(kPropertiesCommand, single && HasProperties(*single));
+    if (std::string reason; ExplainsProperties(reason))
+        ExplainUnavailableCommand(kPropertiesCommand, reason.empty(), reason.c_str());
     return editable;
+}
+
+bool TDiagramKindView::HasProperties(const TDgmShape &single) const
+{
+    (void)single;
+    return false;
+}
+
+bool TDiagramKindView::ExplainsProperties(std::string &reason) const
+{
+    (void)reason;
+    return false;
+}
+
+void TDiagramKindView::ShowSelectedEntry()
+{
+    ShowShapeEntry();
+    ShowLastError();
+}
+
+bool TDiagramKindView::ParentAttachmentsAvailable() const
+{
+    return false;
+}
+
+bool TDiagramKindView::RunParentAttachments()
+{
+    return false;
+}
+
+bool TDiagramKindView::CollapseAvailable() const
+{
+    return true;
+}
+
+bool TDiagramKindView::RunCollapse()
+{
+    post(std::make_unique<TDgmCollapseCommand>(kCollapseCommand, this));
+    return true;
+}
+
+bool TDiagramKindView::ShowDefaultBackground()
+{
+    return false;
+}
+
+bool TDiagramKindView::DoCommonCommand(CommandNumber number)
+{
+    if (DoEditCommand(number))
+        return true;
+    switch (number) {
+    case kPropertiesCommand:
+        RunPropertiesCommand();
+        return true;
+    case kShowEntryCommand:
+        ShowSelectedEntry();
+        return true;
+    case kParentAttachmentsCommand:
+        return RunParentAttachments();
+    case kCollapseCommand:
+        return RunCollapse();
+    case kDefaultBackgroundCommand:
+        if (!ShowDefaultBackground())
+            return false;
+        ForceRedraw();
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool TDiagramKindView::PasteAvailable(const std::string &clipboardType)

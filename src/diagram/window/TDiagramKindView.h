@@ -73,9 +73,10 @@ public:
 
     // The Edit menu's enabling every kind shares: Cut and Clear for a selection in an editable
     // diagram of an unprotected document, Copy for any selection, Size and Location and Default
-    // Background always. With `levelledEdits`, in an editable diagram also Collapse, Organize (in an
-    // unprotected document) and, below a parent, Parent Attachments, and Paste as PasteAvailable
-    // says. Answers whether the current diagram takes edits.
+    // Background always, Properties where the kind says the selected shape has them. In an
+    // editable diagram also Collapse where the kind has it and, below a parent, Parent Attachments
+    // where the kind has them. With `levelledEdits` also Organize (in an unprotected document) and
+    // Paste as PasteAvailable says. Answers whether the current diagram takes edits.
     bool SetupEditMenus(bool levelledEdits);
     // Whether Paste has somewhere to put shapes and something to put: an editable diagram of an
     // unprotected document, and on the clipboard shapes copied in a document of `clipboardType`
@@ -86,8 +87,12 @@ public:
     // only once the user agreed to lose the child diagrams of what goes); false for other
     // numbers.
     bool DoEditCommand(CommandNumber number);
+    // DoEditCommand, then the commands every kind answers in its own way: Properties, Show Entry,
+    // Parent Attachments, Collapse and Default Background. False for other numbers and for the
+    // ones the kind does not have, which go on to the commands of every diagram window.
+    bool DoCommonCommand(CommandNumber number);
     // The Properties command on the selected shape, which is no longer new.
-    void RunPropertiesCommand();
+    virtual void RunPropertiesCommand();
 
 protected:
     // The start of every press: ends in-place editing and gives the diagram point; false where no
@@ -151,6 +156,26 @@ protected:
     virtual std::unique_ptr<TCommand> MakeCutCommand();
     // Whether the kind's Edit command of that number is there to run (Cut, Copy, Clear).
     virtual bool EditCommandAvailable(CommandNumber number) const;
+
+    // What the kinds' common commands do differently. Whether the one selected shape has
+    // Properties the kind can show now (a protected document may hide them).
+    virtual bool HasProperties(const TDgmShape &single) const;
+    // Whether the kind keeps a hint on the Properties item; `reason` is why it is unavailable
+    // (empty when it is there).
+    virtual bool ExplainsProperties(std::string &reason) const;
+    // Show Entry on the selection: the entry of the selected shape, and the error that found.
+    virtual void ShowSelectedEntry();
+    // Whether the kind brings lines down from the parent diagram, and that command (false when
+    // the kind has none).
+    virtual bool ParentAttachmentsAvailable() const;
+    virtual bool RunParentAttachments();
+    // Whether Collapse is offered in an editable diagram, and the kind's collapse (false when the
+    // kind has none).
+    virtual bool CollapseAvailable() const;
+    virtual bool RunCollapse();
+    // The kind's Default Background dialog (false when the kind has none); the view is redrawn
+    // after it.
+    virtual bool ShowDefaultBackground();
 
     void post(std::unique_ptr<TCommand> command);
     // True (and the read-only message noted) when the document is protected.

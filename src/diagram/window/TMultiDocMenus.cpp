@@ -3,6 +3,8 @@
 // TMultiDoc's menu members: they post the commands and open the dialogs and windows, so they
 // stand with the window above the commands rather than with the document.
 
+#include "diagram/view/DiagramCommandNumbers.h"
+#include "app/core/CommandNumbers.h"
 #include "diagram/model/TMultiDoc.h"
 
 #include "app/clipboard/PrivateClipboard.h"
@@ -50,17 +52,7 @@ TMultiView *PictureTitleBlockSource = nullptr;
 
 namespace {
 
-constexpr CommandNumber kSaveCommand = 30;
-constexpr CommandNumber kSaveAsCommand = 32;
-constexpr CommandNumber kApplyNamespace = 408;
-constexpr CommandNumber kImportDiagrams = 534;
-constexpr CommandNumber kShowRequirements = 888;
-constexpr CommandNumber kOrganize = 1852;
-constexpr CommandNumber kBackground = 1864;
 constexpr CommandNumber kDiagramManager = 2607;
-constexpr CommandNumber kParent = 2609;
-constexpr CommandNumber kTableOfContents = 2610;
-constexpr CommandNumber kIconManager = 2670;
 constexpr CommandNumber kLockAll = 2634;
 constexpr CommandNumber kUnlockAll = 2635;
 constexpr std::int16_t kFirstLineStyle = 1511;
@@ -115,19 +107,19 @@ void TMultiDoc::DoMenuCommand(CommandNumber number)
 {
     TMultiView *view = MultiViewOf(*this);
     switch (number) {
-    case kSaveCommand:
-    case kSaveAsCommand:
+    case cmdSave:
+    case cmdSaveAs:
         SaveDocument(number);
         return;
-    case kApplyNamespace:
+    case kApplyNamespaceCommand:
         ApplyNamespace();
         return;
-    case kImportDiagrams:
+    case kImportDiagramsCommand:
         // The import writes its report into a text window; the command itself opens one.
         if (view)
             RunDiagramCommand(*view, number);
         return;
-    case kShowRequirements:
+    case cmdShowRequirements:
         if (DiagramWindowHooks.ShowRequirements.Available())
             DiagramWindowHooks.ShowRequirements(*this);
         else
@@ -151,10 +143,10 @@ void TMultiDoc::DoMenuCommand(CommandNumber number)
     case 1516:
         SetLineStyle(static_cast<std::int16_t>(number));
         return;
-    case kOrganize:
+    case kOrganizeCommand:
         CleanUpDiagram(true);
         return;
-    case kBackground:
+    case kBackgroundColorMenuCommand:
         if (view)
             RunDiagramCommand(*view, number);
         return;
@@ -163,14 +155,14 @@ void TMultiDoc::DoMenuCommand(CommandNumber number)
         if (FrameForm)
             FrameForm->SetupSpeedBtns();
         return;
-    case kParent:
+    case kParentDiagramCmd:
         if (const DgmRec *record = UsedDiagram(CurrentLevel); record && UsedDiagram(record->ParentDiagramID))
             SetCurrentLevel(record->ParentDiagramID);
         return;
-    case kTableOfContents:
+    case kTableOfContentsCommand:
         ToggleTableOfContents();
         return;
-    case kIconManager:
+    case kIconManagerCommand:
         ManageIcons();
         return;
     default:
@@ -185,13 +177,13 @@ void TMultiDoc::DoSetupMenus()
     // change and would close it while the user types. Commands close it before they act.
     TDocument::DoSetupMenus();
     const DgmRec *record = UsedDiagram(CurrentLevel);
-    EnableCommand(kParent, record && UsedDiagram(record->ParentDiagramID));
-    EnableCommand(kApplyNamespace, ListedInDictionary && DiagramWindowHooks.AskApplyNamespace.Available());
-    EnableCommand(kIconManager, DiagramCommandAvailable(kIconManager));
+    EnableCommand(kParentDiagramCmd, record && UsedDiagram(record->ParentDiagramID));
+    EnableCommand(kApplyNamespaceCommand, ListedInDictionary && DiagramWindowHooks.AskApplyNamespace.Available());
+    EnableCommand(kIconManagerCommand, DiagramCommandAvailable(kIconManagerCommand));
     EnableCommand(kLockAll, true);
     EnableCommand(kUnlockAll, true);
-    EnableCommand(kSaveAsCommand, !fReadOnly);
-    EnableCommand(kSaveCommand, !fReadOnly && HasChanges());
+    EnableCommand(cmdSaveAs, !fReadOnly);
+    EnableCommand(cmdSave, !fReadOnly && HasChanges());
 
     const std::vector<TDgmShape *> selected = selectedShapes(*this);
     if (selected.size() == 1 && TakesLineStyle(*selected.front(), true)) {
@@ -205,7 +197,7 @@ void TMultiDoc::DoSetupMenus()
             EnableCheckCommand(n, true, false);
     }
     if (fView)
-        EnableCommand(kImportDiagrams, !Protected && DiagramCommandAvailable(kImportDiagrams));
+        EnableCommand(kImportDiagramsCommand, !Protected && DiagramCommandAvailable(kImportDiagramsCommand));
 }
 
 bool TMultiDoc::TakesLineStyle(const TDgmShape &shape, bool polygonTest) const
@@ -260,7 +252,7 @@ bool TMultiDoc::SaveBeforeClosing()
     if (cancel)
         return false;
     if (yes) {
-        SaveDocument(kSaveCommand);
+        SaveDocument(cmdSave);
         // A failed or cancelled save keeps the window open, so nothing is lost.
         return !HasChanges();
     }
@@ -271,7 +263,7 @@ bool TMultiDoc::SaveBeforeClosing()
 void TMultiDoc::SaveDocument(CommandNumber number)
 {
     EndTextEdit(false);
-    if (number == kSaveCommand)
+    if (number == cmdSave)
         Save1Click();
     else
         SaveAs1Click(true);
@@ -367,7 +359,7 @@ void TMultiDoc::ToggleDiagramLock()
 void TMultiDoc::ToggleTableOfContents()
 {
     ShowPackageList = !ShowPackageList;
-    EnableCheckCommand(kTableOfContents, true, ShowPackageList);
+    EnableCheckCommand(kTableOfContentsCommand, true, ShowPackageList);
     BumpChangeCount();
     if (TMultiView *view = MultiViewOf(*this); view && view->WindowControls()) {
         view->WindowControls()->ArrangeContents();
@@ -437,10 +429,10 @@ void TMultiDoc::ManageIcons()
 {
     TMultiView *view = MultiViewOf(*this);
     if (!view) {
-        ReportNotAvailable(DiagramCommandName(kIconManager));
+        ReportNotAvailable(DiagramCommandName(kIconManagerCommand));
         return;
     }
-    if (RunDiagramCommand(*view, kIconManager))
+    if (RunDiagramCommand(*view, kIconManagerCommand))
         BumpChangeCount();
     view->ForceRedraw();
     if (FrameForm)

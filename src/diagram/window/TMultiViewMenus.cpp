@@ -4,6 +4,7 @@
 // TMultiView's menu members: they post the commands and open the dialogs, so they stand with the
 // window above the commands rather than with the view.
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "diagram/view/TMultiView.h"
 
 #include "app/clipboard/ClipboardDocFiles.h"
@@ -44,7 +45,6 @@ namespace {
 constexpr MessageNumber kUndefinedEntry = 138;
 constexpr MessageNumber kDictionaryUnavailable = 2740;
 constexpr MessageNumber kDeleteVisibleDiagram = 2745;
-constexpr CommandNumber kProperties = 855;
 
 // Commands whose work another part of the diagram framework registers (DiagramCommandTable).
 bool isTableCommand(CommandNumber number)
@@ -66,7 +66,7 @@ bool isTableCommand(CommandNumber number)
     case 850:
     case 851:
     case 852:
-    case kProperties:
+    case kPropertiesCommand:
     case 896:
     case 907:
     case 1809:
@@ -544,7 +544,7 @@ void TMultiView::OfferNewAssociatedData(const std::string &name, std::int16_t ex
     case NoDataChoice::ChildDiagram:
         break;
     }
-    TMultiCmd command(kProperties, this);
+    TMultiCmd command(kPropertiesCommand, this);
     command.fShape = node;
     LastError = 0;
     SetNodeExplosion(command, explosionKind, -1);
@@ -581,7 +581,7 @@ bool runSharedDoubleClickAction(TMultiView &view, std::int16_t action, const std
         view.OpenShapeEntryTest(name);
         return true;
     case 5:
-        view.DoMenuCommand(kProperties);
+        view.DoMenuCommand(kPropertiesCommand);
         return true;
     default:
         return false;

@@ -1,5 +1,7 @@
 #include "dictionary/commands/DictionaryCommands.h"
 
+#include "runtime/dialogs/EditCommandNumbers.h"
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/options/AppOptions.h"
@@ -19,10 +21,6 @@
 
 namespace {
 
-constexpr CommandNumber kColorCommand = 1809;
-constexpr CommandNumber kFindCommand = 406;
-constexpr CommandNumber kReplaceCommand = 402;
-constexpr CommandNumber kDefaultsCommand = 854;
 constexpr CommandNumber kReferencesCommand = 863;
 constexpr MessageNumber kInvalidEntryName = 55;
 constexpr MessageNumber kDuplicateEntryName = 57;
@@ -73,7 +71,7 @@ TDDCommand::TDDCommand(CommandNumber number, TView *view, TDictDoc &document)
 
 // Colours ---------------------------------------------------------------------------------------
 
-TDoDictColorBox::TDoDictColorBox(TView *view, TDictDoc &document) : TDDCommand(kColorCommand, view, document)
+TDoDictColorBox::TDoDictColorBox(TView *view, TDictDoc &document) : TDDCommand(kDefaultColorCommand, view, document)
 {
     bumpUnlessTeam(document);
     fCanUndo = true;
@@ -189,7 +187,7 @@ void TDDReplaceCommand::Doit()
 
 // Defaults and references -----------------------------------------------------------------------
 
-TDDDefaults::TDDDefaults(TView *view, TDictDoc &document) : TDDCommand(kDefaultsCommand, view, document)
+TDDDefaults::TDDDefaults(TView *view, TDictDoc &document) : TDDCommand(kDocumentDefaultsCmd, view, document)
 {
     bumpUnlessTeam(document);
 }
@@ -227,13 +225,13 @@ void TDocRef::Doit()
 bool DictionaryCommandAvailable(CommandNumber number, const TDictDoc & /*document*/)
 {
     switch (number) {
-    case kColorCommand:
+    case kDefaultColorCommand:
         return DictionaryCommandHooks.DefaultColors.Available();
     case kFindCommand:
         return DictionaryCommandHooks.FindEntry.Available();
     case kReplaceCommand:
         return DictionaryCommandHooks.ReplaceEntry.Available();
-    case kDefaultsCommand:
+    case kDocumentDefaultsCmd:
         return DictionaryCommandHooks.DocumentDefaults.Available();
     case kReferencesCommand:
         return DictionaryCommandHooks.DocumentReferences.Available();
@@ -246,7 +244,7 @@ std::unique_ptr<TDDCommand> MakeDictionaryCommand(CommandNumber number, TView *v
 {
     if (!DictionaryCommandAvailable(number, document)) {
         switch (number) {
-        case kColorCommand:
+        case kDefaultColorCommand:
             ReportNotAvailable("Default Colors");
             break;
         case kFindCommand:
@@ -255,7 +253,7 @@ std::unique_ptr<TDDCommand> MakeDictionaryCommand(CommandNumber number, TView *v
         case kReplaceCommand:
             ReportNotAvailable("Replace Entry");
             break;
-        case kDefaultsCommand:
+        case kDocumentDefaultsCmd:
             ReportNotAvailable("Document Defaults");
             break;
         case kReferencesCommand:
@@ -267,13 +265,13 @@ std::unique_ptr<TDDCommand> MakeDictionaryCommand(CommandNumber number, TView *v
         return nullptr;
     }
     switch (number) {
-    case kColorCommand:
+    case kDefaultColorCommand:
         return std::make_unique<TDoDictColorBox>(view, document);
     case kFindCommand:
         return std::make_unique<TDDGotoCommand>(view, document);
     case kReplaceCommand:
         return std::make_unique<TDDReplaceCommand>(view, document);
-    case kDefaultsCommand:
+    case kDocumentDefaultsCmd:
         return std::make_unique<TDDDefaults>(view, document);
     case kReferencesCommand:
         return std::make_unique<TDocRef>(view, document);

@@ -1,5 +1,6 @@
 // A dictionary document's window binding, title, closing, saving and the nesting lock on a team
 // document's file.
+#include "app/core/CommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/documents/DocumentFileHead.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr MessageNumber kRequirementTerm = 2568;
 constexpr MessageNumber kSaveChanges = 2563;
 constexpr MessageNumber kSaveEntryChanges = 2841;
-constexpr CommandNumber kSaveCommand = 30;
 
 std::string messageText(MessageNumber number)
 {
@@ -131,7 +131,7 @@ bool TDictDoc::SaveBeforeClosing()
     if (cancel)
         return false;
     if (yes) {
-        SaveDictionaryDocument(kSaveCommand);
+        SaveDictionaryDocument(cmdSave);
         // A save that failed or was cancelled keeps the window open, so nothing is lost.
         return fChangeCount == 0;
     }
@@ -141,7 +141,7 @@ bool TDictDoc::SaveBeforeClosing()
 
 void TDictDoc::SaveDictionaryDocument(CommandNumber number)
 {
-    if (number == kSaveCommand)
+    if (number == cmdSave)
         Save1Click();
     else
         SaveAs1Click(true);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "runtime/records/QvTypes.h"
 
 class TDictDoc;
 
 // The dictionary menu's commands built with namespaces and the import. The dictionary document's
 // DoMenuCommand and DoSetupMenus pass these numbers on here.
-constexpr CommandNumber kApplyNamespaceCommand = 408;
 constexpr CommandNumber kImportDictionaryCommand = 524;
 constexpr CommandNumber kImportRequirementsCommand = 531;
 constexpr CommandNumber kNamespaceVisibilityCommand = 1863;

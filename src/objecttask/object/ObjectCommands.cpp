@@ -1,5 +1,6 @@
 #include "objecttask/object/ObjectCommands.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "diagram/commands/ClipboardCopy.h"
@@ -41,8 +42,6 @@ SPoint LastObjCopyOffset{0, 0};
 
 namespace {
 
-constexpr CommandNumber kObjDragCommand = 1011;
-constexpr CommandNumber kParentAttachmentsCommand = 866;
 constexpr std::int16_t kObjectDiagramExplosion = 8;
 constexpr MessageNumber kIncompatibleConfine = 205;
 constexpr MessageNumber kIncompatibleSmoothing = 112;
@@ -271,7 +270,7 @@ void TObjSketch::promptForProperties()
 
 TObjDragger::TObjDragger(TOBJView &view) : TDgmShapeDragger(&view), fOBJDoc(view.OBJDoc())
 {
-    fCommandNumber = kObjDragCommand;
+    fCommandNumber = kDragCommand;
 }
 
 void TObjDragger::pinTimingObjects(bool forward)

@@ -1,5 +1,6 @@
 #include "objecttask/object/TOBJDoc.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "diagram/commands/LevelledDocumentCommands.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
@@ -44,7 +45,6 @@
 
 namespace {
 
-constexpr CommandNumber kInterfaceReport = 501;
 constexpr int kArgumentsField = 42;
 constexpr int kDataTypeField = 41;
 constexpr int kNarrowestLabel = 20;
@@ -258,7 +258,7 @@ void TOBJDoc::DoSetupMenus()
                                 "The reports of object diagrams are not available in this version of Quorvane.");
     // The interface specifications come from the entries of the dictionary that lists the document.
     EnableListedReportCommand(
-        kInterfaceReport, DiagramReportCommandAvailable(kInterfaceReport), ListedInDictionary,
+        kInterfaceReportCommand, DiagramReportCommandAvailable(kInterfaceReportCommand), ListedInDictionary,
         DictionaryListingHint(*this),
         "The interface specification report of object diagrams is not available in this version of Quorvane.");
     EnableCommand(kCustomizeReportsCmd, true);
@@ -268,7 +268,7 @@ void TOBJDoc::DoSetupMenus()
 
 void TOBJDoc::DoMenuCommand(CommandNumber number)
 {
-    if (DoDiagramReportCommand(*this, number, {518, 519, 520, 526, 532, 533, kInterfaceReport})
+    if (DoDiagramReportCommand(*this, number, {518, 519, 520, 526, 532, 533, kInterfaceReportCommand})
         || DoLevelledDocumentCommand(*this, number, ParentDiagramShown::WithSelectionCleared))
         return;
     switch (number) {

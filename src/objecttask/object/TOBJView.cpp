@@ -2,13 +2,13 @@
 
 #include "objecttask/object/TOBJView.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "app/options/AppOptions.h"
 #include "app/services/NotAvailable.h"
 #include "diagram/commands/TCouplePos.h"
-#include "diagram/commands/TDgmCollapseCommand.h"
 #include "diagram/commands/TDgmShapeSelector.h"
 #include "diagram/commands/TDgmShapeSizer.h"
 #include "diagram/commands/TGotoCommand.h"
@@ -65,13 +65,6 @@
 namespace {
 
 constexpr MessageNumber kNoManualBars = 2634;
-constexpr CommandNumber kProperties = 855;
-constexpr CommandNumber kParentDiagram = 2609;
-constexpr CommandNumber kDescend = 2608;
-constexpr CommandNumber kTitleBlock = 719;
-constexpr CommandNumber kDefaultBackground = 1851;
-constexpr CommandNumber kParentAttachments = 866;
-constexpr CommandNumber kCollapse = 867;
 constexpr std::int16_t kObjectDiagramExplosion = 8;
 
 // The shape type a tool makes; 0 for the selection arrow and for numbers that are no tool.
@@ -355,7 +348,7 @@ std::unique_ptr<TCommand> TOBJView::MakePlacedShapeProperties()
 {
     if (Tool != ObjectTool::Caption)
         return nullptr;
-    return std::make_unique<TObjAttrCmd>(kProperties, *this);
+    return std::make_unique<TObjAttrCmd>(kPropertiesCommand, *this);
 }
 
 void TOBJView::PressTool(SPoint p)
@@ -395,7 +388,7 @@ void TOBJView::PressSelection(SPoint p, SPoint imagePoint)
             post(std::make_unique<TVertexPos>(this, selectedLine, vertex));
     } else if (EventShiftDown && EventDoubleClick) {
         if (const DgmRec *current = CurrentDiagram(); current && current->ParentDiagramID != 0)
-            fOBJDoc->DoMenuCommand(kParentDiagram);
+            fOBJDoc->DoMenuCommand(kParentDiagramCmd);
     } else if (EventDoubleClick && single && single->Typ == kObjType) {
         auto *object = static_cast<TObj *>(single);
         SRect row;
@@ -430,7 +423,7 @@ void TOBJView::PressSelection(SPoint p, SPoint imagePoint)
             entryAction(*single);
     } else if (EventDoubleClick && TitleBlockRect.Top != 0 && PointInRect(TitleBlockRect, imagePoint)) {
         if (App)
-            App->DoMenuCommand(kTitleBlock);
+            App->DoMenuCommand(kTitleBlockCommand);
     } else if (TimingAxisPress(*fOBJDoc, p)) {
         // The "Event" or "Time" label opened the events grid.
     } else {
@@ -525,7 +518,7 @@ TDgmShape *TOBJView::AddCoupleAt(SPoint p)
     fOBJDoc->UpdateSelectionState();
     if (PromptForAttributes()) {
         couple->fFirstTime = true;
-        TObjAttrCmd properties(kProperties, *this);
+        TObjAttrCmd properties(kPropertiesCommand, *this);
         properties.Doit();
         couple->fFirstTime = false;
         if (couple->fCancelNewShape) {
@@ -571,7 +564,7 @@ bool TOBJView::DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCom
     case kPageShapeType:
         if (auto *page = dynamic_cast<TExplodeNode *>(&shape);
             page && !EventShiftDown && page->fExplosionType == kObjectDiagramExplosion)
-            fOBJDoc->DoMenuCommand(kDescend);
+            fOBJDoc->DoMenuCommand(kDescendCmd);
         return true;
     default:
         return TDiagramKindView::DoubleClickShape(shape, p, command);
@@ -625,9 +618,47 @@ std::unique_ptr<TCommand> TOBJView::MakeDragger()
 void TOBJView::DoSetupMenus()
 {
     TMultiView::DoSetupMenus();
-    TOBJDoc &doc = *fOBJDoc;
     SetupEditMenus(true);
-    EnableCommand(kProperties, doc.SingleSelected && doc.SelectedShape && !doc.Protected);
+}
+
+bool TOBJView::HasProperties(const TDgmShape &single) const
+{
+    (void)single;
+    return !fOBJDoc->Protected;
+}
+
+void TOBJView::RunPropertiesCommand()
+{
+    if (fOBJDoc->SingleSelected && fOBJDoc->SelectedShape) {
+        fOBJDoc->SelectedShape->fFirstTime = false;
+        post(std::make_unique<TObjAttrCmd>(kPropertiesCommand, *this));
+    }
+}
+
+// An object's entry shows with the entries of its operations.
+void TOBJView::ShowSelectedEntry()
+{
+    ShowShapeEntry();
+    if (auto *object = dynamic_cast<TObj *>(fOBJDoc->SingleSelected ? fOBJDoc->SelectedShape : nullptr))
+        fOBJDoc->AddObjectOperationEntries(*object);
+    ShowLastError();
+}
+
+bool TOBJView::ParentAttachmentsAvailable() const
+{
+    return true;
+}
+
+bool TOBJView::RunParentAttachments()
+{
+    post(std::make_unique<TObjConnectsFromParent>(*this));
+    return true;
+}
+
+bool TOBJView::ShowDefaultBackground()
+{
+    ShowOBJDefaultBackground(*fOBJDoc);
+    return true;
 }
 
 std::unique_ptr<TCommand> TOBJView::MakeCutCommand()
@@ -637,33 +668,7 @@ std::unique_ptr<TCommand> TOBJView::MakeCutCommand()
 
 void TOBJView::DoMenuCommand(CommandNumber number)
 {
-    if (DoEditCommand(number))
+    if (DoCommonCommand(number))
         return;
-    switch (number) {
-    case kProperties:
-        if (fOBJDoc->SingleSelected && fOBJDoc->SelectedShape) {
-            fOBJDoc->SelectedShape->fFirstTime = false;
-            post(std::make_unique<TObjAttrCmd>(kProperties, *this));
-        }
-        return;
-    case 864:
-        ShowShapeEntry();
-        if (auto *object = dynamic_cast<TObj *>(fOBJDoc->SingleSelected ? fOBJDoc->SelectedShape : nullptr))
-            fOBJDoc->AddObjectOperationEntries(*object);
-        ShowLastError();
-        return;
-    case kParentAttachments:
-        post(std::make_unique<TObjConnectsFromParent>(*this));
-        return;
-    case kCollapse:
-        post(std::make_unique<TDgmCollapseCommand>(kCollapse, this));
-        return;
-    case kDefaultBackground:
-        ShowOBJDefaultBackground(*fOBJDoc);
-        ForceRedraw();
-        return;
-    default:
-        break;
-    }
     TMultiView::DoMenuCommand(number);
 }

@@ -76,6 +76,12 @@ protected:
     // The drag takes the couples of dragged messages along.
     std::unique_ptr<TCommand> MakeDragger() override;
     std::unique_ptr<TCommand> MakeCutCommand() override;
+    bool HasProperties(const TDgmShape &single) const override;
+    void RunPropertiesCommand() override;
+    void ShowSelectedEntry() override;
+    bool ParentAttachmentsAvailable() const override;
+    bool RunParentAttachments() override;
+    bool ShowDefaultBackground() override;
 
 private:
     TOBJDoc *fOBJDoc;

@@ -1,5 +1,6 @@
 #include "objecttask/object/TObjectDocumentDefaults.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/model/ShapeIterators.h"
@@ -31,7 +32,6 @@ constexpr int kLargestGridEighths = 12;
 constexpr std::size_t kFontNameChars = 31;
 constexpr MessageNumber kAutomaticBarsQuestion = 2632;
 constexpr MessageNumber kManualBarsQuestion = 2633;
-constexpr CommandNumber kDocumentDefaultsCommand = 854;
 
 struct MethodRow {
     const char *caption;
@@ -112,7 +112,7 @@ QString topCaption(std::int16_t method)
 
 class TObjDefaults : public TObjCommand {
 public:
-    explicit TObjDefaults(TOBJView &view) : TObjCommand(kDocumentDefaultsCommand, view) { fCanUndo = false; }
+    explicit TObjDefaults(TOBJView &view) : TObjCommand(kDocumentDefaultsCmd, view) { fCanUndo = false; }
     void Doit() override
     {
         // A document of a view that is no longer offered is told so first; the dialog then opens

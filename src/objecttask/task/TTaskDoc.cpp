@@ -1,5 +1,6 @@
 #include "objecttask/task/TTaskDoc.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
@@ -28,10 +29,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr CommandNumber kTaskCommunication = 881;
-constexpr CommandNumber kResourceUsage = 882;
-constexpr CommandNumber kKeyFromEntry = 856;
 
 constexpr const char *kReportsNotBuilt = "The reports of task diagrams are not available in this version of Quorvane.";
 
@@ -111,7 +108,7 @@ void TTaskDoc::DoSetupMenus()
     EnableCommand(kCustomizeReportsCmd, true);
     EnableDiagramReportCommands(*this, {518, 519}, {520, 526, 533}, kReportsNotBuilt);
     // Task Communication, Resource Usage and the key of the selected task come from the text reports.
-    for (CommandNumber n : {kTaskCommunication, kResourceUsage, kKeyFromEntry}) {
+    for (CommandNumber n : {kTaskCommunicationCommand, kResourceUsageCommand, kKeyFromEntryCommand}) {
         EnableCommand(n, DiagramReportCommandAvailable(n));
         ExplainUnavailableCommand(
             n, DiagramReportCommandAvailable(n),
@@ -122,7 +119,8 @@ void TTaskDoc::DoSetupMenus()
 void TTaskDoc::DoMenuCommand(CommandNumber number)
 {
     if (DoDiagramReportCommand(*this, number,
-                               {518, 519, 520, 526, 532, 533, kTaskCommunication, kResourceUsage, kKeyFromEntry})
+                               {518, 519, 520, 526, 532, 533, kTaskCommunicationCommand, kResourceUsageCommand,
+                                kKeyFromEntryCommand})
         || DoLevelledDocumentCommand(*this, number, ParentDiagramShown::WithSelectionCleared))
         return;
     switch (number) {

@@ -2,11 +2,11 @@
 
 #include "objecttask/task/TTaskView.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "app/options/AppOptions.h"
-#include "diagram/commands/TDgmCollapseCommand.h"
 #include "diagram/commands/TDgmShapeDragger.h"
 #include "diagram/commands/TDgmShapeSizer.h"
 #include "diagram/commands/TGotoCommand.h"
@@ -39,11 +39,6 @@
 namespace {
 
 constexpr MessageNumber kNoDictionaryEntry = 456;
-constexpr CommandNumber kDescend = 2608;
-constexpr CommandNumber kDefaultBackground = 1851;
-constexpr CommandNumber kParentAttachments = 866;
-constexpr CommandNumber kCollapse = 867;
-constexpr CommandNumber kShowEntry = 864;
 
 bool isNodeWithKnobs(std::int16_t type)
 {
@@ -120,7 +115,7 @@ bool TTaskView::DoubleClickSelected(TDgmShape &single, SPoint p)
         auto *node = dynamic_cast<TExplodeNode *>(&single);
         if (type == kProcessorType && node && node->fExplosionType == kTaskExplosion) {
             if (!fTaskDoc->Protected) {
-                fTaskDoc->DoMenuCommand(kDescend);
+                fTaskDoc->DoMenuCommand(kDescendCmd);
                 return true;
             }
         } else if (EventControlDown) {
@@ -212,7 +207,7 @@ bool TTaskView::DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCo
     case kPageShapeType:
         if (auto *node = dynamic_cast<TExplodeNode *>(&shape);
             node && node->fExplosionType == kTaskExplosion && !EventShiftDown)
-            fTaskDoc->DoMenuCommand(kDescend);
+            fTaskDoc->DoMenuCommand(kDescendCmd);
         return true;
     case kTaskType:
     case kSimpleModuleType:
@@ -244,30 +239,45 @@ std::unique_ptr<TCommand> TTaskView::PressSelectedShape(TDgmShape &shape, SPoint
 void TTaskView::DoSetupMenus()
 {
     TMultiView::DoSetupMenus();
-    TTaskDoc &doc = *fTaskDoc;
     SetupEditMenus(true);
-    bool properties = false;
-    if (doc.SingleSelected && doc.SelectedShape) {
-        switch (doc.SelectedShape->Typ) {
-        case kTaskType:
-        case kSimpleModuleType:
-        case kPageShapeType:
-        case kPathType:
-        case kCaptionType:
-        case kDeviceType:
-        case kProcessorType:
-        case kISRType:
-        case kUserSymbolType:
-        case kResourceType:
-        case kLineSegmentType:
-        case kTaskConnectType:
-            properties = true;
-            break;
-        default:
-            break;
-        }
+}
+
+bool TTaskView::HasProperties(const TDgmShape &single) const
+{
+    switch (single.Typ) {
+    case kTaskType:
+    case kSimpleModuleType:
+    case kPageShapeType:
+    case kPathType:
+    case kCaptionType:
+    case kDeviceType:
+    case kProcessorType:
+    case kISRType:
+    case kUserSymbolType:
+    case kResourceType:
+    case kLineSegmentType:
+    case kTaskConnectType:
+        return true;
+    default:
+        return false;
     }
-    EnableCommand(kPropertiesCommand, properties);
+}
+
+bool TTaskView::ParentAttachmentsAvailable() const
+{
+    return true;
+}
+
+bool TTaskView::RunParentAttachments()
+{
+    post(std::make_unique<TTaskConnectsFromParent>(*this));
+    return true;
+}
+
+bool TTaskView::ShowDefaultBackground()
+{
+    ShowTaskDefaultBackground(*fTaskDoc);
+    return true;
 }
 
 std::unique_ptr<TCommand> TTaskView::MakeCutCommand()
@@ -277,29 +287,12 @@ std::unique_ptr<TCommand> TTaskView::MakeCutCommand()
 
 void TTaskView::DoMenuCommand(CommandNumber number)
 {
-    if (DoEditCommand(number))
+    if (DoCommonCommand(number))
         return;
     switch (number) {
     case 401:
     case 406:
         post(std::make_unique<TGotoCommand>(number, this));
-        return;
-    case kPropertiesCommand:
-        RunPropertiesCommand();
-        return;
-    case kShowEntry:
-        ShowShapeEntry();
-        ShowLastError();
-        return;
-    case kParentAttachments:
-        post(std::make_unique<TTaskConnectsFromParent>(*this));
-        return;
-    case kCollapse:
-        post(std::make_unique<TDgmCollapseCommand>(kCollapse, this));
-        return;
-    case kDefaultBackground:
-        ShowTaskDefaultBackground(*fTaskDoc);
-        ForceRedraw();
         return;
     default:
         break;

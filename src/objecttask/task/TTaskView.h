@@ -56,6 +56,10 @@ protected:
     // pictures size by their knobs; a connection moves and sizes its texts.
     std::unique_ptr<TCommand> PressSelectedShape(TDgmShape &shape, SPoint p, bool &handled) override;
     std::unique_ptr<TCommand> MakeCutCommand() override;
+    bool HasProperties(const TDgmShape &single) const override;
+    bool ParentAttachmentsAvailable() const override;
+    bool RunParentAttachments() override;
+    bool ShowDefaultBackground() override;
 
 private:
     std::unique_ptr<TCommand> connectionPress(TDgmShape &shape, SPoint p);

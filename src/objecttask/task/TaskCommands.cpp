@@ -1,5 +1,6 @@
 #include "objecttask/task/TaskCommands.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "diagram/commands/ClipboardCopy.h"
@@ -43,11 +44,6 @@
 SPoint LastTaskCopyOffset{0, 0};
 
 namespace {
-
-constexpr CommandNumber kSketchCommand = 1010;
-constexpr CommandNumber kDefaultsCommand = 854;
-constexpr CommandNumber kCustomizeCommand = 538;
-constexpr CommandNumber kParentAttachmentsCommand = 866;
 
 std::int16_t width(const SRect &r)
 {
@@ -243,7 +239,7 @@ void TTaskPasteCmd::Doit()
 
 // Document Defaults, Customize Verify Reports -------------------------------------------------------------
 
-TTaskDefaults::TTaskDefaults(TTaskView &view) : TTaskCommand(kDefaultsCommand, view)
+TTaskDefaults::TTaskDefaults(TTaskView &view) : TTaskCommand(kDocumentDefaultsCmd, view)
 {
     fCanUndo = false;
 }
@@ -258,7 +254,7 @@ void TTaskDefaults::Doit()
     delete dialog;
 }
 
-TTaskErrDlog::TTaskErrDlog(TTaskView &view) : TTaskCommand(kCustomizeCommand, view)
+TTaskErrDlog::TTaskErrDlog(TTaskView &view) : TTaskCommand(kCustomizeReportsCmd, view)
 {
     fCanUndo = false;
 }

@@ -1,5 +1,6 @@
 #include "reports/text/DiagramTextReports.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/dialogs/ReportDialogs.h"
@@ -45,15 +46,11 @@
 
 namespace {
 
-constexpr CommandNumber kInterfaceSpecifications = 501;
 constexpr CommandNumber kChildList = 502;
 constexpr CommandNumber kParentList = 503;
 constexpr CommandNumber kModulesByHeader = 510;
-constexpr CommandNumber kKeyFromEntry = 856;
 constexpr CommandNumber kEntitySpecification = 873;
 constexpr CommandNumber kRelationSpecification = 874;
-constexpr CommandNumber kTaskCommunication = 881;
-constexpr CommandNumber kResourceUsage = 882;
 constexpr MessageNumber kReportListName = 510;
 constexpr std::size_t kMaxHeadLine = 255;
 constexpr std::size_t kLinePiece = 200;
@@ -567,7 +564,7 @@ bool runReport(TMultiDoc &document, CommandNumber number)
     const bool task = dynamic_cast<TTaskDoc *>(&document) != nullptr;
     const bool model = dynamic_cast<TERDDoc *>(&document) != nullptr;
     switch (number) {
-    case kInterfaceSpecifications:
+    case kInterfaceReportCommand:
         if (chart)
             moduleInterfaces(document);
         else
@@ -584,7 +581,7 @@ bool runReport(TMultiDoc &document, CommandNumber number)
         ListToDisk = false;
         unusedModules();
         return true;
-    case kKeyFromEntry:
+    case kKeyFromEntryCommand:
         if (chart)
             selectedKey(document, {kModuleType});
         else if (task)
@@ -598,10 +595,10 @@ bool runReport(TMultiDoc &document, CommandNumber number)
     case kRelationSpecification:
         relationSpecification(document);
         return true;
-    case kTaskCommunication:
+    case kTaskCommunicationCommand:
         taskCommunication(document);
         return true;
-    case kResourceUsage:
+    case kResourceUsageCommand:
         resourceUsage(document);
         return true;
     default:
@@ -802,9 +799,10 @@ MessageNumber StructurePhrase(std::int16_t relationshipType, bool plural)
 
 void RegisterDiagramTextReports()
 {
-    for (const CommandNumber number : {kInterfaceSpecifications, kChildList, kParentList, kModulesByHeader,
-                                       kKeyFromEntry, kUnusedModuleReport, kTaskCommunication, kResourceUsage})
+    for (const CommandNumber number :
+         {kInterfaceReportCommand, kChildList, kParentList, kModulesByHeader, kKeyFromEntryCommand, kUnusedModuleReport,
+          kTaskCommunicationCommand, kResourceUsageCommand})
         RegisterDiagramReportCommand(number, startReport);
-    for (const CommandNumber number : {kEntitySpecification, kRelationSpecification, kKeyFromEntry})
+    for (const CommandNumber number : {kEntitySpecification, kRelationSpecification, kKeyFromEntryCommand})
         RegisterERDDocumentCommand(number, [](TERDDoc &document, CommandNumber n) { startReport(document, n); });
 }

@@ -1,4 +1,6 @@
 #include "reports/text/TDDTextCom.h"
+#include "diagram/view/DiagramCommandNumbers.h"
+#include "app/core/CommandNumbers.h"
 #include "runtime/services/ServiceTable.h"
 
 #include "app/core/AppGlobals.h"
@@ -20,8 +22,6 @@
 
 namespace {
 
-constexpr CommandNumber kAddText = 525;
-constexpr CommandNumber kMerge = 519;
 constexpr std::size_t kMaxReportLine = 255;
 
 ServiceTable<CommandNumber, TextReportRoutine> &routines()
@@ -75,14 +75,14 @@ void TDDTextCom::Doit()
     LastError = 0;
 
     std::string addedText;
-    if (fCommandNumber == kAddText) {
+    if (fCommandNumber == kAddTextCommand) {
         addedText = ToCRLineEnds(ReportBuffer);
         FreeReportBuffer();
     }
     delete FastReport;
     FastReport = new TFastReport;
     FastReport->Init();
-    if (fCommandNumber == kAddText) {
+    if (fCommandNumber == kAddTextCommand) {
         FastReport->AddShortString(addedText);
         AddText();
     } else if (const auto found = routines().find(fCommandNumber); found != routines().end() && found->second) {
@@ -100,7 +100,7 @@ void TDDTextCom::Doit()
 
     if (fDoneIt) {
         TCommand::Doit();
-        if (SharedTextDocument && !ReportBuffer.empty() && (!ListToDisk || fCommandNumber == kAddText))
+        if (SharedTextDocument && !ReportBuffer.empty() && (!ListToDisk || fCommandNumber == kAddTextCommand))
             BringSharedTextWindowToFront();
     }
     MessageSeparator = separator;
@@ -113,10 +113,10 @@ void TDDTextCom::Doit()
 void TDDTextCom::AddText()
 {
     finishFastReport();
-    if (fCommandNumber == kAddText || !ListToDisk) {
+    if (fCommandNumber == kAddTextCommand || !ListToDisk) {
         // The imports' reports (525) never replace the window's text: it may be the very text the
         // user just imported from, not saved anywhere else.
-        const bool append = AppendTextToReport || fCommandNumber == kAddText;
+        const bool append = AppendTextToReport || fCommandNumber == kAddTextCommand;
         if (!ReportBuffer.empty())
             PutTextInSharedTextWindow(ReportBuffer, append ? SharedTextPlacement::AppendAfterLineBreak
                                                            : SharedTextPlacement::Replace);
@@ -163,7 +163,7 @@ void ResetTextReportRoutines()
 void StartTextReport(TDocument *dictDoc, CommandNumber number, TMultiDoc *dgmDoc)
 {
     TView *textView = nullptr;
-    if (number != kMerge) {
+    if (number != cmdMerge) {
         if (TCodeDoc *text = SharedTextWindow(true))
             textView = text->fView;
     }

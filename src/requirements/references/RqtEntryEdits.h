@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "runtime/records/QvTypes.h"
 
 #include <cstdint>
@@ -8,9 +9,6 @@
 class TRqtDoc;
 
 // Edits of the entry loaded in a requirement document's window that other windows ask for.
-
-constexpr CommandNumber kAddParentReference = 870;
-constexpr CommandNumber kAddChildReference = 871;
 
 // Adds one reference line (ending in CR) to the loaded entry of the current requirement document
 // as a parent (870) or child (871) reference and saves it; pending edits of the entry are saved

@@ -13,3 +13,9 @@ enum EditCommand : CommandNumber {
     kClearCmd = 106,
     kSelectAllCmd = 110,
 };
+
+// Find, Find Next and Replace of the Edit menu, in the diagrams, the dictionaries and the code
+// windows.
+inline constexpr CommandNumber kFindNextCommand = 401;
+inline constexpr CommandNumber kReplaceCommand = 402;
+inline constexpr CommandNumber kFindCommand = 406;

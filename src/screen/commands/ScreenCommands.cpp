@@ -1,5 +1,6 @@
 #include "screen/commands/ScreenCommands.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "diagram/commands/CommandView.h"
@@ -35,8 +36,6 @@ SPoint LastScreenCopyOffset{0, 0};
 
 namespace {
 
-constexpr CommandNumber kDefaultsCommand = 854;
-constexpr CommandNumber kCustomizeCommand = 538;
 constexpr std::int16_t kLargeIconsFrom = 11000;
 
 // Objects whose properties are asked for as they are made.
@@ -267,7 +266,7 @@ void TScreenPasteCmd::Doit()
 
 // Document Defaults, Customize Verify Reports -------------------------------------------------------------
 
-TScreenDefaults::TScreenDefaults(TScreenView &view) : TScreenCommand(kDefaultsCommand, view)
+TScreenDefaults::TScreenDefaults(TScreenView &view) : TScreenCommand(kDocumentDefaultsCmd, view)
 {
     fCanUndo = false;
 }
@@ -282,7 +281,7 @@ void TScreenDefaults::Doit()
     delete dialog;
 }
 
-TScreenErrDlog::TScreenErrDlog(TScreenView &view) : TScreenCommand(kCustomizeCommand, view)
+TScreenErrDlog::TScreenErrDlog(TScreenView &view) : TScreenCommand(kCustomizeReportsCmd, view)
 {
     fCanUndo = false;
 }

@@ -1,5 +1,6 @@
 #include "screen/view/TScreenForm.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/documents/DocumentFactory.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr CommandNumber kTableOfContents = 2610;
 constexpr int kHidingSplitterPosition = 100;
 constexpr std::int16_t kNewPaletteWidth = 150;
 
@@ -183,9 +183,9 @@ void TScreenForm::ScreenSplitterMoved(int position)
     if (!document)
         return;
     if (position == kHidingSplitterPosition && document->ShowPackageList)
-        document->DoMenuCommand(kTableOfContents);
+        document->DoMenuCommand(kTableOfContentsCommand);
     else if (!document->ShowPackageList)
-        document->DoMenuCommand(kTableOfContents);
+        document->DoMenuCommand(kTableOfContentsCommand);
     SetPaletteWidth(static_cast<std::int16_t>(std::clamp(position, 50, 400)));
     ArrangeFormControls();
     document->BumpChangeCount();

@@ -6,7 +6,6 @@
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "app/services/ScreenServices.h"
-#include "diagram/commands/TDgmCollapseCommand.h"
 #include "diagram/commands/TDgmShapeDragger.h"
 #include "diagram/commands/TDgmShapeSelector.h"
 #include "diagram/commands/TDgmShapeSizer.h"
@@ -53,9 +52,6 @@ namespace {
 
 constexpr int kCoordinateCursor = 99;
 constexpr QSize kCoordinateCursorSize{60, 20};
-constexpr CommandNumber kDefaultBackground = 1851;
-constexpr CommandNumber kCollapse = 867;
-constexpr CommandNumber kShowEntry = 864;
 constexpr CommandNumber kShowSampleValue = 912;
 constexpr CommandNumber kShowTabNumber = 913;
 constexpr CommandNumber kShowFieldName = 914;
@@ -342,31 +338,34 @@ void TScreenView::DoSetupMenus()
     // Nothing is pasted into a locked diagram, whatever the clipboard holds.
     const bool editable = SetupEditMenus(false);
     EnableCommand(kPasteCmd, editable && ScreenPasteAvailable());
-    if (editable)
-        EnableCommand(kCollapse, true);
     const bool browsing = doc.BrowseMode();
     for (const auto &[number, mode] :
          {std::pair{kShowTabNumber, 1}, std::pair{kShowSampleValue, 2}, std::pair{kShowFieldName, 3}}) {
         EnableCheckCommand(number, !browsing, !browsing && ScreenDisplayMode == mode);
     }
-    bool properties = false;
-    if (doc.SingleSelected && doc.SelectedShape) {
-        switch (doc.SelectedShape->Typ) {
-        case kFieldType:
-        case kButtonType:
-        case kMenuType:
-        case kTableType:
-        case kPathType:
-        case kCaptionType:
-        case kUserSymbolType:
-        case kLineSegmentType:
-            properties = true;
-            break;
-        default:
-            break;
-        }
+}
+
+bool TScreenView::HasProperties(const TDgmShape &single) const
+{
+    switch (single.Typ) {
+    case kFieldType:
+    case kButtonType:
+    case kMenuType:
+    case kTableType:
+    case kPathType:
+    case kCaptionType:
+    case kUserSymbolType:
+    case kLineSegmentType:
+        return true;
+    default:
+        return false;
     }
-    EnableCommand(kPropertiesCommand, properties);
+}
+
+bool TScreenView::ShowDefaultBackground()
+{
+    ShowScreenDefaultBackground(*fScreenDoc);
+    return true;
 }
 
 std::unique_ptr<TCommand> TScreenView::MakePlacedShapeProperties()
@@ -381,31 +380,17 @@ std::unique_ptr<TCommand> TScreenView::MakeCutCommand()
 
 void TScreenView::DoMenuCommand(CommandNumber number)
 {
-    if (DoEditCommand(number))
+    if (DoCommonCommand(number))
         return;
     switch (number) {
     case 401:
     case 406:
         post(std::make_unique<TGotoCommand>(number, this));
         return;
-    case kPropertiesCommand:
-        RunPropertiesCommand();
-        return;
-    case kShowEntry:
-        ShowShapeEntry();
-        ShowLastError();
-        return;
-    case kCollapse:
-        post(std::make_unique<TDgmCollapseCommand>(kCollapse, this));
-        return;
     case kShowSampleValue:
     case kShowTabNumber:
     case kShowFieldName:
         ScreenDisplayMode = number == kShowTabNumber ? 1 : number == kShowSampleValue ? 2 : 3;
-        ForceRedraw();
-        return;
-    case kDefaultBackground:
-        ShowScreenDefaultBackground(*fScreenDoc);
         ForceRedraw();
         return;
     default:

@@ -87,6 +87,8 @@ protected:
     // One dialog serves every shape that has properties.
     std::unique_ptr<TCommand> MakePlacedShapeProperties() override;
     std::unique_ptr<TCommand> MakeCutCommand() override;
+    bool HasProperties(const TDgmShape &single) const override;
+    bool ShowDefaultBackground() override;
 
 private:
     void placeNewShape(std::int16_t tool, SPoint p);

@@ -21,7 +21,6 @@ std::int32_t LastFoundCellPosition = -1;
 
 namespace {
 
-constexpr CommandNumber kFindCell = 406;
 constexpr CommandNumber kCopyCells = 104;
 constexpr CommandNumber kDeleteCells = 106;
 constexpr std::int32_t kTablePositions = 62500;
@@ -93,7 +92,7 @@ TTableGotoCommand::TTableGotoCommand(CommandNumber number, TCellsView &view)
 
 void TTableGotoCommand::Doit()
 {
-    if (fCommandNumber == kFindCell) {
+    if (fCommandNumber == kFindCommand) {
         std::string text = DiagramFindText;
         const bool ok = AskFindCellText(text);
         // The text is kept however the form was closed.
@@ -120,7 +119,7 @@ bool TTableGotoCommand::matchCell(const TCell &cell) const
 
 bool TTableGotoCommand::FindNextCell()
 {
-    if (fCommandNumber == kFindCell)
+    if (fCommandNumber == kFindCommand)
         LastFoundCellPosition = -1;
     const std::int16_t kept = fDocument.Rec.CurrentTableID;
     const std::int32_t after = LastFoundCellPosition;

@@ -1,5 +1,6 @@
 #include "statemodel/view/TCellsView.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"
 #include "app/core/MenuEnabling.h"
@@ -47,13 +48,8 @@ namespace {
 
 constexpr MessageNumber kInvalidEntryName = 55;
 constexpr CommandNumber kPrint = 178;
-constexpr CommandNumber kApplyNamespace = 408;
-constexpr CommandNumber kShowEntry = 864;
-constexpr CommandNumber kAddParentReference = 870;
-constexpr CommandNumber kAddChildReference = 871;
 constexpr CommandNumber kCreateTable = 351;
 constexpr CommandNumber kDuplicateTable = 365;
-constexpr CommandNumber kDeleteTable = 362;
 constexpr const char *kNoNamespace = "<< No Namespace >>";
 
 constexpr MessageNumber kEntryNotFound = 2526;
@@ -61,8 +57,6 @@ constexpr MessageNumber kAskDeleteTable = 2745;
 constexpr CommandNumber kDetails = 886;
 constexpr CommandNumber kRemoveReferences = 910;
 constexpr CommandNumber kTableManager = 2632;
-constexpr CommandNumber kShowRequirements = 888;
-constexpr CommandNumber kSizeAndLocation = 853;
 constexpr CommandNumber kAttachmentKnobs = 706;
 // Image File From Diagram: JPEG, BMP, GIF, EMF and WMF. The document writes them, as it does for
 // Show Requirements (888), from whichever of its windows is active.
@@ -435,16 +429,16 @@ void TCellsView::DoSetupMenus()
     TView::DoSetupMenus();
     std::int16_t type = 0;
     const bool names = GetCurrentCellEntryType(fStdDoc, type);
-    EnableCommand(kApplyNamespace, true);
+    EnableCommand(kApplyNamespaceCommand, true);
     EnableCommand(kPrint, HasPrinter());
-    EnableCommand(kShowEntry, names && CurrentDictionary() && fStdDoc.ListedInDictionary && !fStdDoc.Protected);
+    EnableCommand(kShowEntryCommand, names && CurrentDictionary() && fStdDoc.ListedInDictionary && !fStdDoc.Protected);
     const bool rqt = DiagramWindowHooks.SelectedRequirementEntries.Available() && fStdDoc.ListedInRequirements;
     EnableCommand(kAddParentReference, rqt);
     EnableCommand(kAddChildReference, rqt);
     const std::int16_t tables = fStdDoc.CountStateTables();
     EnableCommand(kDuplicateTable, tables < kMaxStateTables);
     EnableCommand(kCreateTable, tables < kMaxStateTables);
-    EnableCommand(kDeleteTable, tables > 1);
+    EnableCommand(kDeleteTableCommand, tables > 1);
     EnableCommand(kCutCmd, !fStdDoc.Protected);
     EnableCommand(kClearCmd, !fStdDoc.Protected);
     EnableCommand(kCopyCmd, true);
@@ -458,8 +452,8 @@ void TCellsView::DoSetupMenus()
     EnableCommand(kDetails, names && IsObjectCmdEnabled(kDetails));
     EnableCommand(kRemoveReferences, fStdDoc.ListedInRequirements && CurrentRqtDoc() != nullptr);
     EnableCommand(kTableManager, true);
-    EnableCommand(kShowRequirements, fStdDoc.ListedInRequirements && DiagramWindowHooks.ShowRequirements.Available());
-    EnableCommand(kSizeAndLocation, true);
+    EnableCommand(cmdShowRequirements, fStdDoc.ListedInRequirements && DiagramWindowHooks.ShowRequirements.Available());
+    EnableCommand(kSizeAndLocationCmd, true);
     EnableCheckCommand(kAttachmentKnobs, true, fStdDoc.ShowAttachmentKnobs);
     for (CommandNumber n : kPictureExports)
         EnableCommand(n, true);
@@ -475,10 +469,10 @@ void TCellsView::DoMenuCommand(CommandNumber number)
     case kPrint:
         DoPrint(true, nullptr);
         return;
-    case kApplyNamespace:
+    case kApplyNamespaceCommand:
         DoApplyNamespace();
         return;
-    case kShowEntry:
+    case kShowEntryCommand:
         DoDefine();
         ShowLastError();
         LastError = 0;
@@ -541,7 +535,7 @@ void TCellsView::DoMenuCommand(CommandNumber number)
     case kCreateTable:
         DoCreateTable();
         return;
-    case kDeleteTable:
+    case kDeleteTableCommand:
         DoDeleteTable();
         return;
     case 2631:
@@ -552,7 +546,7 @@ void TCellsView::DoMenuCommand(CommandNumber number)
         if (fStdDoc.fTableWindow)
             fStdDoc.fTableWindow->Repaint();
         return;
-    case kSizeAndLocation:
+    case kSizeAndLocationCmd:
         ShowSTDDocSize(fStdDoc);
         return;
     case kAttachmentKnobs:

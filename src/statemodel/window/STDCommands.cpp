@@ -1,5 +1,6 @@
 #include "statemodel/window/STDCommands.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/documents/DocumentFactory.h"
@@ -38,9 +39,6 @@
 SPoint LastStateCopyOffset{0, 0};
 
 namespace {
-
-constexpr CommandNumber kSketchCommand = 1010;
-constexpr CommandNumber kParentAttachmentsCommand = 866;
 
 std::int16_t half(std::int16_t size)
 {

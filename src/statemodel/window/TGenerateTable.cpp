@@ -1,5 +1,6 @@
 #include "statemodel/window/TGenerateTable.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "shapes/base/TDgmShape.h"
 #include "statemodel/window/TGenerateTableForm.h"
@@ -8,9 +9,7 @@
 
 #include <memory>
 
-namespace {
-constexpr CommandNumber kGenerateTableCommand = 543;
-}
+namespace {}
 
 TGenerateTable::TGenerateTable(TSTDView &view) : TSTDCommand(kGenerateTableCommand, view)
 {

@@ -1,5 +1,6 @@
 #include "statemodel/window/TSTDDefaults.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "runtime/dialogs/DialogForm.h"
@@ -10,11 +11,9 @@
 
 #include <memory>
 
-namespace {
-constexpr CommandNumber kDocumentDefaultsCommand = 854;
-}
+namespace {}
 
-TSTDDefaults::TSTDDefaults(TSTDView &view) : TSTDCommand(kDocumentDefaultsCommand, view)
+TSTDDefaults::TSTDDefaults(TSTDView &view) : TSTDCommand(kDocumentDefaultsCmd, view)
 {
     fCanUndo = false;
 }

@@ -4,6 +4,8 @@
 // document/ (StateTables.cpp, StateTableFacts.cpp, TSTDDocFile.cpp).
 
 #include "statemodel/document/TSTDDoc.h"
+#include "diagram/view/DiagramCommandNumbers.h"
+#include "app/core/CommandNumbers.h"
 #include "statemodel/pert/PertSchedule.h"
 
 #include "diagram/commands/LevelledDocumentCommands.h"
@@ -30,8 +32,6 @@
 
 namespace {
 
-constexpr CommandNumber kMerge = 519;
-constexpr CommandNumber kListDiagrams = 533;
 constexpr CommandNumber kRecalculatePert = 555;
 
 // The text reports of the document's Verify and List menus.
@@ -101,7 +101,7 @@ bool TSTDDoc::StateCommandEnabled(CommandNumber number)
     if (isReport(number)) {
         if (!DiagramReportCommandAvailable(number))
             return false;
-        if (number == 518 || number == kMerge)
+        if (number == 518 || number == cmdMerge)
             return CurrentDictionaryDocument() != nullptr;
         if (number == 532)
             return CurrentRqtDocument() != nullptr;
@@ -140,7 +140,7 @@ void TSTDDoc::DoMenuCommand(CommandNumber number)
             ReportNotAvailable("This report of state models");
             return;
         }
-        if (number == kMerge)
+        if (number == cmdMerge)
             StoreCellEdits(*this);
         if (App)
             App->CommitLastCommand();

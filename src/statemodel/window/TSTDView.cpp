@@ -2,13 +2,13 @@
 
 #include "statemodel/window/TSTDView.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "app/options/AppOptions.h"
 #include "app/services/NotAvailable.h"
 #include "diagram/commands/TAttrCmd.h"
-#include "diagram/commands/TDgmCollapseCommand.h"
 #include "diagram/commands/TDgmShapeDragger.h"
 #include "diagram/commands/TDgmShapeSelector.h"
 #include "diagram/commands/TDgmShapeSizer.h"
@@ -48,12 +48,6 @@
 
 namespace {
 
-constexpr CommandNumber kParentAttachments = 866;
-constexpr CommandNumber kCollapse = 867;
-constexpr CommandNumber kShowEntry = 864;
-constexpr CommandNumber kSizeAndLocation = 853;
-constexpr CommandNumber kDefaultBackground = 1851;
-constexpr CommandNumber kGenerateTable = 543;
 constexpr CommandNumber kSimulation = 554;
 
 constexpr const char *kSimulationNeedsDictionary = "A causal loop simulation needs an open dictionary.";
@@ -304,19 +298,67 @@ void TSTDView::DoSetupMenus()
     TSTDDoc &doc = *fStateDoc;
     const DgmRec *current = CurrentDiagram();
     SetupEditMenus(true);
-    // States and transitions of the methods whose dialogs are not in this version say so.
-    const bool properties = sharedPropertiesShape() != nullptr;
-    EnableCommand(kPropertiesCommand, properties);
-    const TDgmShape *single = doc.SingleSelected ? doc.SelectedShape : nullptr;
-    const bool unbuilt = single && ChooseSTDPropertiesDialog(single->Typ, doc.Method) == STDPropertiesDialog::Unbuilt;
-    const std::string reason = unbuilt ? std::string(UnbuiltSTDPropertiesName(single->Typ, doc.Method))
-                                             + " are not available in this version of Quorvane."
-                                       : std::string();
-    ExplainUnavailableCommand(kPropertiesCommand, !unbuilt, reason.c_str());
-    EnableCommand(kGenerateTable, current != nullptr && GeneratesStateTables(doc.Method));
+    EnableCommand(kGenerateTableCommand, current != nullptr && GeneratesStateTables(doc.Method));
     const bool simulation = doc.Method == kCausalLoopMethod && CurrentDictionary() != nullptr;
     EnableCommand(kSimulation, simulation);
     ExplainUnavailableCommand(kSimulation, simulation || doc.Method != kCausalLoopMethod, kSimulationNeedsDictionary);
+}
+
+bool TSTDView::HasProperties(const TDgmShape &single) const
+{
+    (void)single;
+    return sharedPropertiesShape() != nullptr;
+}
+
+// States and transitions of the methods whose dialogs are not in this version say so.
+bool TSTDView::ExplainsProperties(std::string &reason) const
+{
+    const TDgmShape *single = fStateDoc->SingleSelected ? fStateDoc->SelectedShape : nullptr;
+    const bool unbuilt = single
+                         && ChooseSTDPropertiesDialog(single->Typ, fStateDoc->Method) == STDPropertiesDialog::Unbuilt;
+    reason = unbuilt ? std::string(UnbuiltSTDPropertiesName(single->Typ, fStateDoc->Method))
+                           + " are not available in this version of Quorvane."
+                     : std::string();
+    return true;
+}
+
+void TSTDView::RunPropertiesCommand()
+{
+    if (TDgmShape *shape = sharedPropertiesShape()) {
+        shape->fFirstTime = false;
+        post(MakeSTDPropertiesCommand(*this));
+    } else if (const TDgmShape *single = fStateDoc->SingleSelected ? fStateDoc->SelectedShape : nullptr;
+               single && ChooseSTDPropertiesDialog(single->Typ, fStateDoc->Method) == STDPropertiesDialog::Unbuilt) {
+        ReportNotAvailable(UnbuiltSTDPropertiesName(single->Typ, fStateDoc->Method), FeatureCount::Several);
+    }
+}
+
+// With double-clicks kept away from the dictionary, Show Entry runs the double-click action
+// instead.
+void TSTDView::ShowSelectedEntry()
+{
+    if (Options().NoDoubleclickToDictionary && fStateDoc->SelectedShape)
+        DoDoubleClickAction(fStateDoc->SelectedShape->EntryName(), 0);
+    else
+        ShowShapeEntry();
+    ShowLastError();
+}
+
+bool TSTDView::ParentAttachmentsAvailable() const
+{
+    return true;
+}
+
+bool TSTDView::RunParentAttachments()
+{
+    post(std::make_unique<TTransitionsFromParent>(*this));
+    return true;
+}
+
+bool TSTDView::ShowDefaultBackground()
+{
+    ShowSTDDefaultBackground(*fStateDoc);
+    return true;
 }
 
 TDgmShape *TSTDView::sharedPropertiesShape() const
@@ -347,20 +389,10 @@ std::unique_ptr<TCommand> TSTDView::MakeCutCommand()
 
 void TSTDView::DoMenuCommand(CommandNumber number)
 {
-    if (DoEditCommand(number))
+    if (DoCommonCommand(number))
         return;
     switch (number) {
-    case kPropertiesCommand:
-        if (TDgmShape *shape = sharedPropertiesShape()) {
-            shape->fFirstTime = false;
-            post(MakeSTDPropertiesCommand(*this));
-        } else if (const TDgmShape *single = fStateDoc->SingleSelected ? fStateDoc->SelectedShape : nullptr;
-                   single
-                   && ChooseSTDPropertiesDialog(single->Typ, fStateDoc->Method) == STDPropertiesDialog::Unbuilt) {
-            ReportNotAvailable(UnbuiltSTDPropertiesName(single->Typ, fStateDoc->Method), FeatureCount::Several);
-        }
-        return;
-    case kGenerateTable:
+    case kGenerateTableCommand:
         // Only the methods whose diagrams read as state tables offer it; a script may still
         // send the number.
         if (GeneratesStateTables(fStateDoc->Method))
@@ -370,25 +402,8 @@ void TSTDView::DoMenuCommand(CommandNumber number)
         if (fStateDoc->Method == kCausalLoopMethod && CurrentDictionary())
             ShowCausalLoopSimulation(*fStateDoc);
         return;
-    case kShowEntry:
-        if (Options().NoDoubleclickToDictionary && fStateDoc->SelectedShape)
-            DoDoubleClickAction(fStateDoc->SelectedShape->EntryName(), 0);
-        else
-            ShowShapeEntry();
-        ShowLastError();
-        return;
-    case kParentAttachments:
-        post(std::make_unique<TTransitionsFromParent>(*this));
-        return;
-    case kCollapse:
-        post(std::make_unique<TDgmCollapseCommand>(kCollapse, this));
-        return;
-    case kSizeAndLocation:
+    case kSizeAndLocationCmd:
         ShowSTDDocSize(*fStateDoc);
-        return;
-    case kDefaultBackground:
-        ShowSTDDefaultBackground(*fStateDoc);
-        ForceRedraw();
         return;
     case 2610:
     case 2631:

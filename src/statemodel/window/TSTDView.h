@@ -61,6 +61,13 @@ protected:
     // rules.
     std::unique_ptr<TCommand> PressSelectedShape(TDgmShape &shape, SPoint p, bool &handled) override;
     std::unique_ptr<TCommand> MakeCutCommand() override;
+    bool HasProperties(const TDgmShape &single) const override;
+    bool ExplainsProperties(std::string &reason) const override;
+    void RunPropertiesCommand() override;
+    void ShowSelectedEntry() override;
+    bool ParentAttachmentsAvailable() const override;
+    bool RunParentAttachments() override;
+    bool ShowDefaultBackground() override;
 
 private:
     // The single selected shape whose dialog Properties opens (a state or transition of a method

@@ -1,5 +1,7 @@
 #include "statemodel/window/TTableForm.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
+#include "app/core/CommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
@@ -95,9 +97,6 @@ constexpr std::int32_t kDeleteTable = 362;
 constexpr std::int32_t kDeleteCells = 106;
 constexpr std::int32_t kFindSame = 401;
 constexpr CommandNumber kCodeCommand = 887;
-constexpr CommandNumber kShowRequirementsCommand = 888;
-constexpr CommandNumber kDeleteTableCommand = 362;
-constexpr CommandNumber kTableParametersCommand = 860;
 
 // The items of the grid's pop-up menu, in order; a row without a command is a separator, a row
 // with the name "ColorMenu" opens the colour submenu, whose rows follow with `inColorMenu`.
@@ -611,9 +610,9 @@ void TTableForm::PopupMenu1Popup()
         bool enabled = main && main->isEnabled();
         if (number == kDeleteTableCommand)
             enabled = tables > 1;
-        else if (number == kTableParametersCommand)
+        else if (number == kDiagramParametersCommand)
             enabled = true;
-        if (number == kShowRequirementsCommand)
+        if (number == cmdShowRequirements)
             item->setVisible(true);
         item->setEnabled(enabled);
         if (number >= 123 && number <= 129)

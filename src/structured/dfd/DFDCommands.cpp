@@ -1,5 +1,6 @@
 #include "structured/dfd/DFDCommands.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/options/AppOptions.h"
@@ -43,11 +44,6 @@ SPoint LastDFDCopyOffset{0, 0};
 
 namespace {
 
-constexpr CommandNumber kSketchCommand = 1010;
-constexpr CommandNumber kDFDPropertiesCommand = 855;
-constexpr CommandNumber kCollapseCommand = 867;
-constexpr CommandNumber kNewProcessProperties = 892;
-constexpr CommandNumber kParentAttachmentsCommand = 866;
 constexpr std::int16_t kChildDiagramExplosion = 1;
 constexpr std::int16_t kOtherDocumentExplosion = 11;
 constexpr MessageNumber kOffPaper = 5;
@@ -128,10 +124,10 @@ void TDFDSketch::setTrackedExtent(TrackPhase phase, SPoint anchor, SPoint point)
 
 void TDFDSketch::promptForProperties()
 {
-    if (!fShape || !fDFDView.PromptForAttributes() || !DFDViewCommandAvailable(kDFDPropertiesCommand))
+    if (!fShape || !fDFDView.PromptForAttributes() || !DFDViewCommandAvailable(kPropertiesCommand))
         return;
     fDFDDoc.UpdateSelectionState();
-    runAtOnce(MakeDFDViewCommand(fDFDView, kDFDPropertiesCommand));
+    runAtOnce(MakeDFDViewCommand(fDFDView, kPropertiesCommand));
 }
 
 bool TDFDSketch::promptsOnCreation(std::int16_t type) const
@@ -363,7 +359,7 @@ bool TDFDCollapseCommand::makeNewProcess()
     process->fFirstTime = false;
     fShape = process;
     // The new process is named in its dialog when that is built; without it, it stays unnamed.
-    if (std::unique_ptr<TCommand> properties = MakeDFDViewCommand(fDFDView, kNewProcessProperties)) {
+    if (std::unique_ptr<TCommand> properties = MakeDFDViewCommand(fDFDView, kCollapsePropertiesCommand)) {
         properties->Doit();
         const bool cancelled = process->fCancelNewShape;
         properties->Commit();

@@ -1,5 +1,6 @@
 #include "structured/dfd/DFDDocumentDefaults.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "diagram/properties/PropertyDialogParts.h"
 #include "diagram/model/ShapeIterators.h"
 #include "runtime/messages/MsgB.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr CommandNumber kDocumentDefaults = 854;
 constexpr MessageNumber kMethodChangeCaution = 2557;
 constexpr int kLargestGridEighths = 12;
 constexpr std::int16_t kPlainLineStyle = 1511;
@@ -198,7 +198,7 @@ void TDFDDocumentDefaults::OKBtnClick()
 
 // The command ------------------------------------------------------------------------------------------
 
-TDFDDefaults::TDFDDefaults(TDFDView &view) : TMultiCmd(kDocumentDefaults, &view), fDFDView(view)
+TDFDDefaults::TDFDDefaults(TDFDView &view) : TMultiCmd(kDocumentDefaultsCmd, &view), fDFDView(view)
 {
     fCanUndo = false;
 }
@@ -215,7 +215,7 @@ void TDFDDefaults::Doit()
 
 void RegisterDFDDocumentDefaultsCommand()
 {
-    RegisterDFDViewCommand(kDocumentDefaults, [](TDFDView &view, CommandNumber) -> std::unique_ptr<TCommand> {
+    RegisterDFDViewCommand(kDocumentDefaultsCmd, [](TDFDView &view, CommandNumber) -> std::unique_ptr<TCommand> {
         return std::make_unique<TDFDDefaults>(view);
     });
 }

@@ -1,5 +1,6 @@
 #include "structured/dfd/TDFDDoc.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
@@ -34,8 +35,6 @@
 #include <set>
 
 namespace {
-
-constexpr CommandNumber kPropertiesCommand = 855;
 
 // The colours of new shapes a new document starts with, by slot: lines, then fills.
 constexpr TMultiDoc::SlotColor kLineColors[] = {{2, 0, 0, 255}, {3, 255, 0, 0},   {4, 0, 0, 255},

@@ -2,6 +2,7 @@
 
 #include "structured/dfd/TDFDView.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
@@ -15,7 +16,6 @@
 #include "diagram/commands/TVertexPos.h"
 #include "diagram/view/DiagramNavigation.h"
 #include "diagram/links/ShapeEntries.h"
-#include "diagram/view/UnavailableCommandHint.h"
 #include "diagram/model/ShapeIterators.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/model/TDictDoc.h"
@@ -46,11 +46,6 @@
 namespace {
 
 constexpr MessageNumber kInvalidProcess = 51;
-constexpr CommandNumber kProperties = 855;
-constexpr CommandNumber kDescend = 2608;
-constexpr CommandNumber kDefaultBackground = 1851;
-constexpr CommandNumber kParentAttachments = 866;
-constexpr CommandNumber kCollapse = 867;
 constexpr std::int16_t kChildDiagramExplosion = 1;
 constexpr std::int16_t kOtherDocumentExplosion = 11;
 constexpr int kMaxDecompositionDepth = 50;
@@ -134,7 +129,7 @@ TDFDView::~TDFDView() = default;
 
 void TDFDView::runProperties()
 {
-    std::unique_ptr<TCommand> command = MakeDFDViewCommand(*this, kProperties);
+    std::unique_ptr<TCommand> command = MakeDFDViewCommand(*this, kPropertiesCommand);
     if (!command)
         return;
     command->Doit();
@@ -220,7 +215,7 @@ std::unique_ptr<TCommand> TDFDView::MakeSketch(std::unique_ptr<TDgmShape> shape)
 
 std::unique_ptr<TCommand> TDFDView::MakePlacedShapeProperties()
 {
-    return MakeDFDViewCommand(*this, kProperties);
+    return MakeDFDViewCommand(*this, kPropertiesCommand);
 }
 
 bool TDFDView::DoubleClickSelected(TDgmShape &single, SPoint p)
@@ -300,11 +295,11 @@ void TDFDView::doubleClickProcess(TDgmShape &process)
     if (kind == kOtherDocumentExplosion && node) {
         OpenExplosionTarget(*node);
     } else if (kind == kChildDiagramExplosion) {
-        fDFDDoc->DoMenuCommand(kDescend);
+        fDFDDoc->DoMenuCommand(kDescendCmd);
     } else if (options.NoDoubleclickToDictionary && options.DoubleclickAction != 5) {
         DoDoubleClickAction(process.EntryName(), 0);
     } else {
-        post(MakeDFDViewCommand(*this, kProperties));
+        post(MakeDFDViewCommand(*this, kPropertiesCommand));
     }
 }
 
@@ -315,7 +310,7 @@ bool TDFDView::DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCom
     case kCaptionType:
     case kUserSymbolType:
         if (!fDFDDoc->Protected)
-            command = MakeDFDViewCommand(*this, kProperties);
+            command = MakeDFDViewCommand(*this, kPropertiesCommand);
         return true;
     case kProcessType:
         doubleClickProcess(shape);
@@ -369,30 +364,56 @@ std::unique_ptr<TCommand> TDFDView::PressSelectedShape(TDgmShape &shape, SPoint 
 void TDFDView::DoSetupMenus()
 {
     TMultiView::DoSetupMenus();
-    TDFDDoc &doc = *fDFDDoc;
     SetupEditMenus(true);
-    bool properties = false;
-    if (doc.SingleSelected && doc.SelectedShape) {
-        switch (doc.SelectedShape->Typ) {
-        case kProcessType:
-        case kStoreType:
-        case kExtEntityType:
-        case kFlowType:
-        case kCBarType:
-        case kPathType:
-        case kUserSymbolType:
-        case kLineSegmentType:
-        case kCaptionType:
-            properties = true;
-            break;
-        default:
-            break;
-        }
+}
+
+bool TDFDView::HasProperties(const TDgmShape &single) const
+{
+    switch (single.Typ) {
+    case kProcessType:
+    case kStoreType:
+    case kExtEntityType:
+    case kFlowType:
+    case kCBarType:
+    case kPathType:
+    case kUserSymbolType:
+    case kLineSegmentType:
+    case kCaptionType:
+        return DFDViewCommandAvailable(kPropertiesCommand);
+    default:
+        return false;
     }
-    const bool built = DFDViewCommandAvailable(kProperties);
-    EnableCommand(kProperties, properties && built);
-    ExplainUnavailableCommand(kProperties, built,
-                              "Properties of data flow shapes are not available in this version of Quorvane.");
+}
+
+bool TDFDView::ExplainsProperties(std::string &reason) const
+{
+    reason = DFDViewCommandAvailable(kPropertiesCommand)
+                 ? std::string()
+                 : std::string("Properties of data flow shapes are not available in this version of Quorvane.");
+    return true;
+}
+
+bool TDFDView::ParentAttachmentsAvailable() const
+{
+    return true;
+}
+
+bool TDFDView::RunParentAttachments()
+{
+    post(std::make_unique<TFlowsFromParent>(*this));
+    return true;
+}
+
+bool TDFDView::RunCollapse()
+{
+    post(std::make_unique<TDFDCollapseCommand>(*this));
+    return true;
+}
+
+bool TDFDView::ShowDefaultBackground()
+{
+    ShowDFDDefaultBackground(*fDFDDoc);
+    return true;
 }
 
 std::unique_ptr<TCommand> TDFDView::MakeCutCommand()
@@ -402,28 +423,7 @@ std::unique_ptr<TCommand> TDFDView::MakeCutCommand()
 
 void TDFDView::DoMenuCommand(CommandNumber number)
 {
-    if (DoEditCommand(number))
+    if (DoCommonCommand(number))
         return;
-    switch (number) {
-    case kProperties:
-        RunPropertiesCommand();
-        return;
-    case 864:
-        ShowShapeEntry();
-        ShowLastError();
-        return;
-    case kParentAttachments:
-        post(std::make_unique<TFlowsFromParent>(*this));
-        return;
-    case kCollapse:
-        post(std::make_unique<TDFDCollapseCommand>(*this));
-        return;
-    case kDefaultBackground:
-        ShowDFDDefaultBackground(*fDFDDoc);
-        ForceRedraw();
-        return;
-    default:
-        break;
-    }
     TMultiView::DoMenuCommand(number);
 }

@@ -61,6 +61,12 @@ protected:
     // flows move and size their texts, control bars their texts or themselves.
     std::unique_ptr<TCommand> PressSelectedShape(TDgmShape &shape, SPoint p, bool &handled) override;
     std::unique_ptr<TCommand> MakeCutCommand() override;
+    bool HasProperties(const TDgmShape &single) const override;
+    bool ExplainsProperties(std::string &reason) const override;
+    bool ParentAttachmentsAvailable() const override;
+    bool RunParentAttachments() override;
+    bool RunCollapse() override;
+    bool ShowDefaultBackground() override;
 
 private:
     void doubleClickProcess(TDgmShape &process);

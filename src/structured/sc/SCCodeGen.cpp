@@ -1,5 +1,6 @@
 #include "structured/sc/SCCodeGen.h"
 
+#include "app/core/CommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "codegen/classmodel/GeneratedCodeFiles.h"
 #include "codegen/dialogs/CustomizeCodeGeneration.h"
@@ -26,7 +27,6 @@ namespace {
 
 namespace lang = codelanguage;
 
-constexpr CommandNumber kGenerateCode = 542;
 constexpr std::int16_t kHeaderMode = 4;
 constexpr std::int16_t kBodyMode = 3;
 constexpr std::int16_t kForwardsMode = 5;
@@ -146,7 +146,7 @@ bool GenerateSCCode(TSCDoc &document, TDataDoc &dictionary, std::int16_t mode, b
 }
 
 TSCGenerateCode::TSCGenerateCode(TSCDoc &document, TView *view)
-    : TMultiCmd(kGenerateCode, view, &document), fSCDoc(document)
+    : TMultiCmd(cmdCodeBatch, view, &document), fSCDoc(document)
 {
     fCanUndo = false;
 }

@@ -1,5 +1,6 @@
 #include "structured/sc/SCCollapse.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TDgmShapeList.h"
 #include "runtime/records/IDList.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr CommandNumber kCollapseCommand = 867;
 constexpr std::int16_t kChildDiagramExplosion = 4;
 constexpr MessageNumber kInvalidExplosionType = 148;
 constexpr MessageNumber kInvalidCollapse = 181;

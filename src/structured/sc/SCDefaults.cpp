@@ -1,5 +1,6 @@
 #include "structured/sc/SCDefaults.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "diagram/properties/PropertyDialogParts.h"
 #include "diagram/model/ShapeIterators.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr CommandNumber kDocumentDefaults = 854;
 constexpr MessageNumber kGridSizeChanged = 14;
 constexpr MessageNumber kModulesWillNotFit = 15;
 constexpr MessageNumber kPagesIncreased = 2167;
@@ -329,7 +329,7 @@ void TSCDocumentDefaults::OKBtnClick()
 // The command ------------------------------------------------------------------------------------------
 
 TSCDefaults::TSCDefaults(TSCDoc &document, TView *view)
-    : TMultiCmd(kDocumentDefaults, view, &document), fSCDoc(document)
+    : TMultiCmd(kDocumentDefaultsCmd, view, &document), fSCDoc(document)
 {
     fCanUndo = false;
 }

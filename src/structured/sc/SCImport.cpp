@@ -1,5 +1,6 @@
 #include "structured/sc/SCImport.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "app/documents/SharedTextWindow.h"
 #include "diagram/commands/ModuleType.h"
 #include "diagram/commands/TRenumberObjects.h"
@@ -49,7 +50,6 @@ constexpr MessageNumber kChildListNotFound = 22;
 constexpr MessageNumber kFileWillNotOpen = 35;
 constexpr MessageNumber kOrphanDiagramExists = 2868;
 constexpr MessageNumber kNoOrphanModules = 2869;
-constexpr CommandNumber kRenumberCommand = 852;
 constexpr std::int16_t kArrowEnd = 2;
 constexpr std::int16_t kPlainEnd = 1;
 constexpr std::size_t kRootChars = 101;

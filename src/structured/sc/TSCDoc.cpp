@@ -1,5 +1,6 @@
 #include "structured/sc/TSCDoc.h"
 
+#include "app/core/CommandNumbers.h"
 #include "diagram/commands/LevelledDocumentCommands.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
@@ -38,7 +39,6 @@
 
 namespace {
 
-constexpr CommandNumber kGenerateCode = 542;
 constexpr CommandNumber kCustomizeCode = 547;
 constexpr MessageNumber kTooManyStubs = 37;
 constexpr std::int16_t kLinkArrowHead = 2;
@@ -311,7 +311,7 @@ void TSCDoc::DoSetupMenus()
     const std::int16_t language = CurrentLanguage;
     const bool generates = ListedInDictionary && CurrentDictionary() && language != 8 && language != 3 && language != 6
                            && language != 5 && language != 13;
-    EnableCommand(kGenerateCode, generates);
+    EnableCommand(cmdCodeBatch, generates);
     EnableCommand(kCustomizeCode, generates);
 }
 
@@ -332,7 +332,7 @@ void TSCDoc::DoMenuCommand(CommandNumber number)
             App->CommitLastCommand();
         RunSCCustomizeVerifyReports(*this);
         return;
-    case kGenerateCode:
+    case cmdCodeBatch:
         if (App)
             App->CommitLastCommand();
         perform(std::make_unique<TSCGenerateCode>(*this, dynamic_cast<TView *>(fViewLink)));

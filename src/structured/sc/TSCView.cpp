@@ -5,6 +5,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
 #include "app/options/AppOptions.h"
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "diagram/commands/LevelledDocumentCommands.h"
 #include "diagram/commands/TCouplePos.h"
 #include "diagram/commands/TDgmShapeDragger.h"
@@ -43,8 +44,6 @@ namespace {
 
 constexpr MessageNumber kReadOnlyDocument = 16;
 constexpr CommandNumber kStructuredSelect = 370;
-constexpr CommandNumber kDefaultBackground = 1851;
-constexpr CommandNumber kProperties = 855;
 constexpr CommandNumber kLibraryLinks = 865;
 constexpr MessageNumber kNoDictionaryEntry = 456;
 constexpr MessageNumber kCannotResizeModule = 2168;
@@ -259,13 +258,13 @@ bool TSCView::DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TComm
     case kUserSymbolType:
     case kLineSegmentType:
         if (!fSCDoc->Protected)
-            DoMenuCommand(kProperties);
+            DoMenuCommand(kPropertiesCommand);
         return true;
     case kCaptionType:
         if (fSCDoc->Protected)
             LastError = kReadOnlyDocument;
         else
-            DoMenuCommand(kProperties);
+            DoMenuCommand(kPropertiesCommand);
         return true;
     default:
         return TDiagramKindView::DoubleClickShape(shape, p, command);
@@ -305,19 +304,46 @@ void TSCView::DoSetupMenus()
 {
     TMultiView::DoSetupMenus();
     EnableCommand(kStructuredSelect, fSCDoc->SingleSelectionOfType(kModuleType));
-    const bool editable = SetupEditMenus(false);
+    SetupEditMenus(false);
     EnableCommand(kPasteCmd, PasteAvailable(fSCDoc->itsFileType));
     const bool singleModule = fSCDoc->SingleSelectionOfType(kModuleType);
-    EnableCommand(867, singleModule && !fSCDoc->Protected && editable);
     EnableCommand(861, singleModule);
     EnableCommand(862, singleModule);
-    EnableCommand(kProperties, fSCDoc->SingleSelected && hasProperties(fSCDoc->SelectedShape));
     EnableCheckCommand(kLibraryLinks, !fSCDoc->Protected, fSCDoc->Rec.ShowLibLinks);
+}
+
+bool TSCView::HasProperties(const TDgmShape &single) const
+{
+    return hasProperties(&single);
+}
+
+// Only one module collapses, with what it calls, into a new structure chart.
+bool TSCView::CollapseAvailable() const
+{
+    return fSCDoc->SingleSelectionOfType(kModuleType) && !fSCDoc->Protected;
+}
+
+bool TSCView::RunCollapse()
+{
+    post(std::make_unique<TSCCollapseCommand>(*this, true));
+    return true;
+}
+
+// Show Entry as every diagram window has it: the text being typed is kept first.
+void TSCView::ShowSelectedEntry()
+{
+    TMultiView::DoMenuCommand(kShowEntryCommand);
+}
+
+bool TSCView::ShowDefaultBackground()
+{
+    ShowSCDefaultBackground(*fSCDoc);
+    return true;
 }
 
 std::unique_ptr<TCommand> TSCView::MakePlacedShapeProperties()
 {
-    return std::make_unique<TSCAttrCmd>(kProperties, *this);
+    return std::make_unique<TSCAttrCmd>(kPropertiesCommand, *this);
 }
 
 std::unique_ptr<TCommand> TSCView::MakeCutCommand()
@@ -327,7 +353,7 @@ std::unique_ptr<TCommand> TSCView::MakeCutCommand()
 
 void TSCView::DoMenuCommand(CommandNumber number)
 {
-    if (DoEditCommand(number))
+    if (DoCommonCommand(number))
         return;
     if (number == kStructuredSelect) {
         if (auto *module = dynamic_cast<TModule *>(fSCDoc->SingleSelected ? fSCDoc->SelectedShape : nullptr)) {
@@ -338,15 +364,6 @@ void TSCView::DoMenuCommand(CommandNumber number)
         }
         return;
     }
-    if (number == kProperties) {
-        RunPropertiesCommand();
-        return;
-    }
-    if (number == kDefaultBackground) {
-        ShowSCDefaultBackground(*fSCDoc);
-        ForceRedraw();
-        return;
-    }
     switch (number) {
     case kLibraryLinks:
         if (fSCDoc->Protected)
@@ -354,9 +371,6 @@ void TSCView::DoMenuCommand(CommandNumber number)
         fSCDoc->Rec.ShowLibLinks = !fSCDoc->Rec.ShowLibLinks;
         fSCDoc->BumpChangeCount();
         ForceRedraw();
-        return;
-    case 867:
-        post(std::make_unique<TSCCollapseCommand>(*this, true));
         return;
     case 861:
     case 862:

@@ -65,6 +65,11 @@ protected:
     // One dialog serves every shape that has properties.
     std::unique_ptr<TCommand> MakePlacedShapeProperties() override;
     std::unique_ptr<TCommand> MakeCutCommand() override;
+    bool HasProperties(const TDgmShape &single) const override;
+    bool CollapseAvailable() const override;
+    bool RunCollapse() override;
+    void ShowSelectedEntry() override;
+    bool ShowDefaultBackground() override;
 
     // Before the shapes: the child links of the selected modules are highlighted, and the couples
     // of hidden library links are hidden for this drawing only; after them their flags come back.
