@@ -8,6 +8,7 @@
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
+#include "shapes/nodes/TNode.h"
 
 namespace {
 
@@ -112,7 +113,14 @@ void RegisterClassShapeAnswers()
 {
     RegisterShapeLineRules(kEntityType, entityRules());
     RegisterShapeLineRules(kRelationType, relationRules());
-    RegisterShapeLineRules(kPageShapeType, pageShapeRules());
+    // A subdiagram shape counts in a renumbering, and so do the diagrams of the class, state, task
+    // and object kinds it explodes into.
+    ShapeLineRules page = pageShapeRules();
+    page.renumber = TakeNumber;
+    page.renumbersChild = [](std::int16_t explosion) {
+        return explosion >= kERDExplosion && explosion <= kObjectExplosion;
+    };
+    RegisterShapeLineRules(kPageShapeType, std::move(page));
     RegisterShapeLineRules(kIsAType, generalisationRules());
 
     RegisterShapeViewRules(kConnectionType, ConnectorViewRules());

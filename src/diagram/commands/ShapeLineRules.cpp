@@ -4,6 +4,7 @@
 #include "runtime/draw/Geometry.h"
 #include "runtime/services/ServiceTable.h"
 #include "shapes/base/TDgmShape.h"
+#include "shapes/nodes/TNode.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,6 +45,14 @@ void UnregisterShapeLineRules(std::int16_t type)
 const ShapeLineRules *ShapeLineRulesOf(std::int16_t type)
 {
     return lineRules().Find(type);
+}
+
+bool TakeNumber(TMultiCmd &, TDgmShape &node, std::int16_t number)
+{
+    auto *numbered = dynamic_cast<TExplodeNode *>(&node);
+    if (numbered)
+        numbered->fNumber = number;
+    return numbered != nullptr;
 }
 
 bool PointInBorderBand(const SRect &body, SPoint p)

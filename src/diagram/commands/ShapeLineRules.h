@@ -10,10 +10,11 @@ class TDgmShape;
 class TLine;
 class TMultiCmd;
 
-// What a line end asks of the node it goes to, one record per type code: the kind that builds a
-// node class registers its answers with RegisterShapeLineRules beside the class, so that the
-// attachment code (LineAttachment.cpp) asks the record and never names a kind's types. A type with
-// no record takes no line ends, is picked by its extent and lands ends where they are.
+// What a line end asks of the node it goes to, and what the other shared commands ask of a node
+// type, one record per type code: the kind that builds a node class registers its answers with
+// RegisterShapeLineRules beside the class, so that the attachment code (LineAttachment.cpp) and
+// the commands ask the record and never name a kind's types. A type with no record takes no line
+// ends, is picked by its extent, lands ends where they are and keeps its number.
 //
 // Every member may be left empty: the comment says what an empty one answers.
 struct ShapeLineRules {
@@ -42,6 +43,11 @@ struct ShapeLineRules {
     // The node's line ends are messages to its operations (DiagramEditRules::OperationAt).
     // Empty: no.
     std::function<bool(const TDgmShape &node)> endsOnOperations;
+    // Renumber Objects gives the node the number and says whether the node counts; a node that
+    // does not keeps its number. Empty: it does not count.
+    std::function<bool(TMultiCmd &command, TDgmShape &node, std::int16_t number)> renumber;
+    // A counted node's child diagram of the explosion type is renumbered with it. Empty: none is.
+    std::function<bool(std::int16_t explosionType)> renumbersChild;
 };
 
 // One record per type code: a second registration of a code is refused and recorded.
@@ -54,6 +60,8 @@ const ShapeLineRules *ShapeLineRulesOf(std::int16_t type);
 
 // Joins the end, lands it on the node's outline and enters the line in the node's list.
 void AttachPlainLineEnd(TMultiCmd &command, TLine &line, TDgmShape &node, bool atStart, SPoint &point);
+// Gives a node that keeps a number (an exploding node) the number; false for any other shape.
+bool TakeNumber(TMultiCmd &command, TDgmShape &node, std::int16_t number);
 // Leaves the end free and says "INVALID CONNECTION".
 void RefuseLineEnd(TMultiCmd &command);
 // The node at the line's other end, or null.

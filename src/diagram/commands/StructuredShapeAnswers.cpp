@@ -10,6 +10,7 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/lines/TLine.h"
+#include "shapes/nodes/TNode.h"
 #include "shapes/structured/TProcessShape.h"
 
 namespace {
@@ -67,7 +68,11 @@ ShapeLineRules flowEndRules()
 
 void RegisterStructuredShapeAnswers()
 {
-    RegisterShapeLineRules(kModuleType, moduleRules());
+    // A module counts in a renumbering, and so does the design it explodes into; a stub does not.
+    ShapeLineRules module = moduleRules();
+    module.renumber = TakeNumber;
+    module.renumbersChild = [](std::int16_t explosion) { return explosion == kDesignExplosion; };
+    RegisterShapeLineRules(kModuleType, std::move(module));
     RegisterShapeLineRules(kStubType, moduleRules());
 
     ShapeLineRules process;
@@ -79,6 +84,13 @@ void RegisterStructuredShapeAnswers()
         return {OutlineKind::Oval, node.CalcBodyRect()};
     };
     process.gridConstraint = NearerSidesConstraint;
+    // The one process of a context diagram counts but keeps its number 0.
+    process.renumber = [](TMultiCmd &command, TDgmShape &node, std::int16_t number) {
+        if (number != 0)
+            return TakeNumber(command, node, number);
+        return dynamic_cast<TExplodeNode *>(&node) != nullptr;
+    };
+    process.renumbersChild = [](std::int16_t explosion) { return explosion == kDFDExplosion; };
     RegisterShapeLineRules(kProcessType, process);
 
     RegisterShapeLineRules(kStoreType, flowEndRules());
