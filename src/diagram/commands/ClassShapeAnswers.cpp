@@ -3,11 +3,14 @@
 #include "diagram/commands/LineAttachment.h"
 #include "diagram/commands/ShapeLineRules.h"
 #include "diagram/commands/TMultiCmd.h"
+#include "diagram/commands/TextRefit.h"
 #include "diagram/view/ShapeViewRules.h"
 #include "diagram/services/DiagramEditRules.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
+#include "shapes/classes/TConnection.h"
+#include "shapes/classes/TRelation.h"
 #include "shapes/nodes/TNode.h"
 
 namespace {
@@ -112,7 +115,17 @@ ShapeLineRules generalisationRules()
 void RegisterClassShapeAnswers()
 {
     RegisterShapeLineRules(kEntityType, entityRules());
-    RegisterShapeLineRules(kRelationType, relationRules());
+    ShapeLineRules relation = relationRules();
+    relation.refitText = [](DiagramEditRules &rules, TDgmShape &shape, std::int16_t size) {
+        auto *made = dynamic_cast<TRelation *>(&shape);
+        if (!made)
+            return false;
+        made->AdjustExtentForText(TextFitWidth(made->fTextRect, size), TextFitWidth(made->fInverseTextRect, size),
+                                  rules.ConfineRelations());
+        made->CalcExtent();
+        return true;
+    };
+    RegisterShapeLineRules(kRelationType, std::move(relation));
     // A subdiagram shape counts in a renumbering, and so do the diagrams of the class, state, task
     // and object kinds it explodes into.
     ShapeLineRules page = pageShapeRules();
@@ -124,4 +137,15 @@ void RegisterClassShapeAnswers()
     RegisterShapeLineRules(kIsAType, generalisationRules());
 
     RegisterShapeViewRules(kConnectionType, ConnectorViewRules());
+    ShapeLineRules connection;
+    connection.refitText = [](DiagramEditRules &, TDgmShape &shape, std::int16_t size) {
+        auto *made = dynamic_cast<TConnection *>(&shape);
+        if (!made)
+            return false;
+        made->AdjustExtentForText(TextFitWidth(made->fRole1NameRect, size), TextFitWidth(made->fRole2NameRect, size),
+                                  TextFitWidth(made->fTerminationNameRect, size));
+        made->CalcExtent();
+        return true;
+    };
+    RegisterShapeLineRules(kConnectionType, std::move(connection));
 }

@@ -1,11 +1,20 @@
 #include "diagram/commands/BuiltInShapeAnswers.h"
 
+#include "diagram/commands/ShapeLineRules.h"
+#include "diagram/commands/TMultiCmd.h"
+#include "diagram/commands/TextRefit.h"
+#include "diagram/model/TMultiDoc.h"
 #include "diagram/view/ShapeViewRules.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
+#include "shapes/common/TCaption.h"
+#include "shapes/common/TPath.h"
+#include "shapes/common/TText.h"
+#include "shapes/common/TUserSymbol.h"
 #include "shapes/lines/TLine.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -32,10 +41,68 @@ void RegisterCommonShapeAnswers()
         return PlusCursorWhen(nearOpenLine(*line, p));
     };
     RegisterShapeViewRules(kLineSegmentType, segment);
+    // A drawn line takes the document's line style as it is sketched.
+    ShapeLineRules drawnLine;
+    drawnLine.sketchExtent = [](TMultiCmd &command, TDgmShape &shape, SPoint anchor, SPoint point) {
+        RectFromPoints(anchor, point, shape.fExtentRect);
+        if (auto *line = dynamic_cast<TLine *>(&shape); line && command.fMultiDoc)
+            line->fStyle = command.fMultiDoc->LineStyleDefault;
+    };
+    RegisterShapeLineRules(kLineSegmentType, std::move(drawnLine));
 
     ShapeViewRules path;
     path.hover = [](TMultiView &, const TDgmShape &shape, SPoint p) {
         return PlusCursorWhen(PointInRect(shape.CalcBodyRect(), p));
     };
     RegisterShapeViewRules(kPathType, path);
+    // A new path is an 18 by 18 square about the point, whatever the span.
+    ShapeLineRules newPath;
+    newPath.sketchExtent = [](TMultiCmd &, TDgmShape &shape, SPoint, SPoint) {
+        shape.SetExtentRect(9, 9);
+        if (auto *made = dynamic_cast<TPath *>(&shape))
+            made->fPathRect = shape.fExtentRect;
+    };
+    newPath.refitText = [](DiagramEditRules &, TDgmShape &shape, std::int16_t size) {
+        auto *made = dynamic_cast<TPath *>(&shape);
+        if (made)
+            made->AdjustExtentForText(TextFitWidth(made->fTextRect, size));
+        return made != nullptr;
+    };
+    RegisterShapeLineRules(kPathType, std::move(newPath));
+
+    // A caption lower than two lines of its own size is widened to twice its width.
+    ShapeLineRules caption;
+    caption.refitText = [](DiagramEditRules &, TDgmShape &shape, std::int16_t) {
+        auto *made = dynamic_cast<TCaption *>(&shape);
+        if (!made)
+            return false;
+        const SRect &e = made->fExtentRect;
+        int width = e.Right - e.Left;
+        if (e.Bottom - e.Top < 2 * made->fSize)
+            width *= 2;
+        made->AdjustExtentForText(static_cast<std::int16_t>(std::clamp(width, 0, 32767)));
+        return true;
+    };
+    RegisterShapeLineRules(kCaptionType, std::move(caption));
+
+    // A text is one line, seven pixels a letter.
+    ShapeLineRules text;
+    text.refitText = [](DiagramEditRules &, TDgmShape &shape, std::int16_t) {
+        auto *made = dynamic_cast<TText *>(&shape);
+        if (!made)
+            return false;
+        made->fExtentRect.Bottom = static_cast<std::int16_t>(made->fExtentRect.Top + 12);
+        made->fExtentRect.Right = static_cast<std::int16_t>(
+            std::min<int>(made->fExtentRect.Left + 7 * made->fTextStr.size(), 32767));
+        return true;
+    };
+    RegisterShapeLineRules(kTextType, std::move(text));
+
+    // A symbol is the size of its icon.
+    ShapeLineRules symbol;
+    symbol.sketchExtent = [](TMultiCmd &, TDgmShape &shape, SPoint, SPoint) {
+        if (auto *made = dynamic_cast<TUserSymbol *>(&shape))
+            made->SetExtent();
+    };
+    RegisterShapeLineRules(kUserSymbolType, std::move(symbol));
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+class DiagramEditRules;
 class TDgmShape;
 class TLine;
 class TMultiCmd;
@@ -48,6 +49,13 @@ struct ShapeLineRules {
     std::function<bool(TMultiCmd &command, TDgmShape &node, std::int16_t number)> renumber;
     // A counted node's child diagram of the explosion type is renumbered with it. Empty: none is.
     std::function<bool(std::int16_t explosionType)> renumbersChild;
+    // Sets the extent of a new shape of the type being sketched from the press at the anchor; its
+    // position is already the point. Empty: the rectangle the two span, and the kind's connector
+    // takes the document's line settings on its first press.
+    std::function<void(TMultiCmd &command, TDgmShape &shape, SPoint anchor, SPoint point)> sketchExtent;
+    // Fits the shape to its text in the document's standard text size (RefitShapeText); false
+    // leaves it to the kind. Empty: the kind fits it.
+    std::function<bool(DiagramEditRules &rules, TDgmShape &shape, std::int16_t size)> refitText;
 };
 
 // One record per type code: a second registration of a code is refused and recorded.

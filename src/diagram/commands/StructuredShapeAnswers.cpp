@@ -3,6 +3,7 @@
 #include "diagram/commands/LineAttachment.h"
 #include "diagram/commands/ShapeLineRules.h"
 #include "diagram/commands/TMultiCmd.h"
+#include "diagram/commands/TextRefit.h"
 #include "diagram/view/ShapeViewRules.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramEditRules.h"
@@ -11,6 +12,7 @@
 #include "shapes/base/TDgmShape.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
+#include "shapes/structured/TFlow.h"
 #include "shapes/structured/TProcessShape.h"
 
 namespace {
@@ -107,4 +109,12 @@ void RegisterStructuredShapeAnswers()
     };
     RegisterShapeViewRules(kLinkType, link);
     RegisterShapeViewRules(kFlowType, ConnectorViewRules());
+    ShapeLineRules flow;
+    flow.refitText = [](DiagramEditRules &, TDgmShape &shape, std::int16_t size) {
+        auto *made = dynamic_cast<TFlow *>(&shape);
+        if (made)
+            made->AdjustExtentForText(TextFitWidth(made->fTextRect, size));
+        return made != nullptr;
+    };
+    RegisterShapeLineRules(kFlowType, std::move(flow));
 }
