@@ -2,6 +2,7 @@
 
 #include "diagram/commands/LineAttachment.h"
 #include "diagram/commands/ShapeLineRules.h"
+#include "diagram/commands/TAttrCmd.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/commands/TextRefit.h"
 #include "diagram/view/ShapeViewRules.h"
@@ -133,6 +134,7 @@ void RegisterClassShapeAnswers()
     page.renumbersChild = [](std::int16_t explosion) {
         return explosion >= kERDExplosion && explosion <= kObjectExplosion;
     };
+    page.properties = [](TAttrCmd &command) { command.ShowSubdiagramProperties(); };
     RegisterShapeLineRules(kPageShapeType, std::move(page));
     RegisterShapeLineRules(kIsAType, generalisationRules());
 

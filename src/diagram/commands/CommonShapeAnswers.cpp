@@ -1,6 +1,7 @@
 #include "diagram/commands/BuiltInShapeAnswers.h"
 
 #include "diagram/commands/ShapeLineRules.h"
+#include "diagram/commands/TAttrCmd.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/commands/TextRefit.h"
 #include "diagram/model/TMultiDoc.h"
@@ -48,6 +49,7 @@ void RegisterCommonShapeAnswers()
         if (auto *line = dynamic_cast<TLine *>(&shape); line && command.fMultiDoc)
             line->fStyle = command.fMultiDoc->LineStyleDefault;
     };
+    drawnLine.properties = [](TAttrCmd &command) { command.ShowShapeProperties(); };
     RegisterShapeLineRules(kLineSegmentType, std::move(drawnLine));
 
     ShapeViewRules path;
@@ -68,6 +70,7 @@ void RegisterCommonShapeAnswers()
             made->AdjustExtentForText(TextFitWidth(made->fTextRect, size));
         return made != nullptr;
     };
+    newPath.properties = [](TAttrCmd &command) { command.ShowPathProperties(); };
     RegisterShapeLineRules(kPathType, std::move(newPath));
 
     // A caption lower than two lines of its own size is widened to twice its width.
@@ -83,6 +86,7 @@ void RegisterCommonShapeAnswers()
         made->AdjustExtentForText(static_cast<std::int16_t>(std::clamp(width, 0, 32767)));
         return true;
     };
+    caption.properties = [](TAttrCmd &command) { command.ShowCaptionProperties(); };
     RegisterShapeLineRules(kCaptionType, std::move(caption));
 
     // A text is one line, seven pixels a letter.
@@ -102,6 +106,12 @@ void RegisterCommonShapeAnswers()
     ShapeLineRules symbol;
     symbol.sketchExtent = [](TMultiCmd &, TDgmShape &shape, SPoint, SPoint) {
         if (auto *made = dynamic_cast<TUserSymbol *>(&shape))
+            made->SetExtent();
+    };
+    // Its properties are its icon, and its size follows the icon chosen.
+    symbol.properties = [](TAttrCmd &command) {
+        command.EditIcon(true);
+        if (auto *made = dynamic_cast<TUserSymbol *>(command.fShape))
             made->SetExtent();
     };
     RegisterShapeLineRules(kUserSymbolType, std::move(symbol));

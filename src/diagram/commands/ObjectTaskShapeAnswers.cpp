@@ -2,6 +2,7 @@
 
 #include "diagram/commands/LineAttachment.h"
 #include "diagram/commands/ShapeLineRules.h"
+#include "diagram/commands/TAttrCmd.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/view/ShapeViewRules.h"
 #include "diagram/view/NewShapeDefaults.h"
@@ -163,7 +164,9 @@ void RegisterObjectTaskShapeAnswers()
 {
     RegisterShapeLineRules(kTaskType, plainRules());
     RegisterShapeLineRules(kObjType, objectRules());
-    RegisterShapeLineRules(kSimpleModuleType, simpleModuleRules());
+    ShapeLineRules simpleModule = simpleModuleRules();
+    simpleModule.properties = [](TAttrCmd &command) { command.ShowModuleProperties(); };
+    RegisterShapeLineRules(kSimpleModuleType, std::move(simpleModule));
     RegisterShapeLineRules(kDeviceType, plainRules());
     RegisterShapeLineRules(kProcessorType, processorRules());
     RegisterShapeLineRules(kISRType, interruptRoutineRules());

@@ -7,6 +7,7 @@
 #include <functional>
 
 class DiagramEditRules;
+class TAttrCmd;
 class TDgmShape;
 class TLine;
 class TMultiCmd;
@@ -56,6 +57,9 @@ struct ShapeLineRules {
     // Fits the shape to its text in the document's standard text size (RefitShapeText); false
     // leaves it to the kind. Empty: the kind fits it.
     std::function<bool(DiagramEditRules &rules, TDgmShape &shape, std::int16_t size)> refitText;
+    // Opens the Properties dialog of a shape every kind shares (TAttrCmd::Doit; a kind's command
+    // opens its own for its own types). Empty: no dialog.
+    std::function<void(TAttrCmd &command)> properties;
 };
 
 // One record per type code: a second registration of a code is refused and recorded.

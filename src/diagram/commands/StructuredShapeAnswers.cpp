@@ -2,6 +2,7 @@
 
 #include "diagram/commands/LineAttachment.h"
 #include "diagram/commands/ShapeLineRules.h"
+#include "diagram/commands/TAttrCmd.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/commands/TextRefit.h"
 #include "diagram/view/ShapeViewRules.h"
@@ -117,4 +118,7 @@ void RegisterStructuredShapeAnswers()
         return made != nullptr;
     };
     RegisterShapeLineRules(kFlowType, std::move(flow));
+    ShapeLineRules couple;
+    couple.properties = [](TAttrCmd &command) { command.ShowCoupleProperties(); };
+    RegisterShapeLineRules(kCoupleType, std::move(couple));
 }

@@ -1,5 +1,7 @@
 #include "diagram/commands/TAttrCmd.h"
 
+#include "diagram/commands/ShapeLineRules.h"
+
 #include "app/core/TView.h"
 #include "app/options/AppOptions.h"
 #include "diagram/links/ShapeEntries.h"
@@ -89,33 +91,8 @@ void TAttrCmd::Doit()
         fCanUndo = false;
         return;
     }
-    switch (fShape->Typ) {
-    case kCaptionType:
-        ShowCaptionProperties();
-        break;
-    case kUserSymbolType:
-        EditIcon(true);
-        if (auto *symbol = dynamic_cast<TUserSymbol *>(fShape))
-            symbol->SetExtent();
-        break;
-    case kPageShapeType:
-        ShowSubdiagramProperties();
-        break;
-    case kPathType:
-        ShowPathProperties();
-        break;
-    case kSimpleModuleType:
-        ShowModuleProperties();
-        break;
-    case kCoupleType:
-        ShowCoupleProperties();
-        break;
-    case kLineSegmentType:
-        ShowShapeProperties();
-        break;
-    default:
-        break;
-    }
+    if (const ShapeLineRules *rules = ShapeLineRulesOf(fShape->Typ); rules && rules->properties)
+        rules->properties(*this);
     FinishDoit();
 }
 
