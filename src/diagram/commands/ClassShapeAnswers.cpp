@@ -115,7 +115,10 @@ ShapeLineRules generalisationRules()
 
 void RegisterClassShapeAnswers()
 {
-    RegisterShapeLineRules(kEntityType, entityRules());
+    // Classes of one name share their stereotype.
+    ShapeLineRules entity = entityRules();
+    entity.followRename = [](TAttrCmd &command, TDgmShape &other) { other.SetStereoType(command.After.Stereotype); };
+    RegisterShapeLineRules(kEntityType, std::move(entity));
     ShapeLineRules relation = relationRules();
     relation.refitText = [](DiagramEditRules &rules, TDgmShape &shape, std::int16_t size) {
         auto *made = dynamic_cast<TRelation *>(&shape);
@@ -149,5 +152,6 @@ void RegisterClassShapeAnswers()
         made->CalcExtent();
         return true;
     };
+    connection.followRename = RefitRenamedConnector;
     RegisterShapeLineRules(kConnectionType, std::move(connection));
 }

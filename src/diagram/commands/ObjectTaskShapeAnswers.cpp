@@ -8,6 +8,7 @@
 #include "diagram/view/NewShapeDefaults.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramEditRules.h"
+#include "diagram/services/DiagramEditServices.h"
 #include "runtime/draw/Geometry.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/records/PointList.h"
@@ -163,7 +164,14 @@ ShapeLineRules interruptRoutineRules()
 void RegisterObjectTaskShapeAnswers()
 {
     RegisterShapeLineRules(kTaskType, plainRules());
-    RegisterShapeLineRules(kObjType, objectRules());
+    // Objects of one name share their icon, and the calls of their operations follow the name.
+    ShapeLineRules object = objectRules();
+    object.followRename = [](TAttrCmd &command, TDgmShape &other) {
+        if (command.RenameObjectCalls && command.fMultiDoc)
+            DiagramEditHooks().RenameOperationCalls(*command.fMultiDoc, other, command.Before.EntryName);
+        other.fIconNum = command.fShape->fIconNum;
+    };
+    RegisterShapeLineRules(kObjType, std::move(object));
     ShapeLineRules simpleModule = simpleModuleRules();
     simpleModule.properties = [](TAttrCmd &command) { command.ShowModuleProperties(); };
     RegisterShapeLineRules(kSimpleModuleType, std::move(simpleModule));
@@ -173,6 +181,10 @@ void RegisterObjectTaskShapeAnswers()
     RegisterShapeLineRules(kResourceType, plainRules());
 
     RegisterShapeViewRules(kTaskConnectType, ConnectorViewRules());
+    ShapeLineRules connector;
+    connector.followRename = RefitRenamedConnector;
+    RegisterShapeLineRules(kTaskConnectType, connector);
+    RegisterShapeLineRules(kObjConnectType, connector);
     // A message of an object diagram takes the head its method gives.
     ShapeViewRules message = ConnectorViewRules();
     message.newShape = [smooth = message.newShape](TMultiDoc &document, TDgmShape &shape) {

@@ -1,6 +1,8 @@
 #include "diagram/commands/ShapeLineRules.h"
 
 #include "diagram/commands/BuiltInShapeAnswers.h"
+#include "diagram/commands/TAttrCmd.h"
+#include "diagram/services/DiagramEditRules.h"
 #include "runtime/draw/Geometry.h"
 #include "runtime/services/ServiceTable.h"
 #include "shapes/base/TDgmShape.h"
@@ -53,6 +55,12 @@ bool TakeNumber(TMultiCmd &, TDgmShape &node, std::int16_t number)
     if (numbered)
         numbered->fNumber = number;
     return numbered != nullptr;
+}
+
+void RefitRenamedConnector(TAttrCmd &command, TDgmShape &other)
+{
+    other.CalcExtent();
+    command.Rules().RefitShapeText(other);
 }
 
 bool PointInBorderBand(const SRect &body, SPoint p)

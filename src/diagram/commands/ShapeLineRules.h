@@ -60,6 +60,9 @@ struct ShapeLineRules {
     // Opens the Properties dialog of a shape every kind shares (TAttrCmd::Doit; a kind's command
     // opens its own for its own types). Empty: no dialog.
     std::function<void(TAttrCmd &command)> properties;
+    // Carries onto another shape of a name renamed everywhere what it shares with the renamed
+    // shape, after the names (TAttrCmd::RenameSameNamedShapes). Empty: nothing more.
+    std::function<void(TAttrCmd &command, TDgmShape &other)> followRename;
 };
 
 // One record per type code: a second registration of a code is refused and recorded.
@@ -74,6 +77,8 @@ const ShapeLineRules *ShapeLineRulesOf(std::int16_t type);
 void AttachPlainLineEnd(TMultiCmd &command, TLine &line, TDgmShape &node, bool atStart, SPoint &point);
 // Gives a node that keeps a number (an exploding node) the number; false for any other shape.
 bool TakeNumber(TMultiCmd &command, TDgmShape &node, std::int16_t number);
+// A connector renamed with its namesake measures its extent and fits its text again.
+void RefitRenamedConnector(TAttrCmd &command, TDgmShape &other);
 // Leaves the end free and says "INVALID CONNECTION".
 void RefuseLineEnd(TMultiCmd &command);
 // The node at the line's other end, or null.

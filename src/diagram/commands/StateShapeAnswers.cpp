@@ -78,4 +78,7 @@ void RegisterStateShapeAnswers()
     RegisterShapeLineRules(kCBarType, controlBarRules());
 
     RegisterShapeViewRules(kTransitionType, ConnectorViewRules());
+    ShapeLineRules transition;
+    transition.followRename = RefitRenamedConnector;
+    RegisterShapeLineRules(kTransitionType, std::move(transition));
 }

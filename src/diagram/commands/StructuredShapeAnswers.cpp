@@ -97,7 +97,12 @@ void RegisterStructuredShapeAnswers()
     RegisterShapeLineRules(kProcessType, process);
 
     RegisterShapeLineRules(kStoreType, flowEndRules());
-    RegisterShapeLineRules(kExtEntityType, flowEndRules());
+    // External entities of one name share their icon.
+    ShapeLineRules externalEntity = flowEndRules();
+    externalEntity.followRename = [](TAttrCmd &command, TDgmShape &other) {
+        other.fIconNum = command.fShape->fIconNum;
+    };
+    RegisterShapeLineRules(kExtEntityType, std::move(externalEntity));
 
     // A structure-chart link is hovered near the line from its calling to its called module.
     ShapeViewRules link;
@@ -117,6 +122,7 @@ void RegisterStructuredShapeAnswers()
             made->AdjustExtentForText(TextFitWidth(made->fTextRect, size));
         return made != nullptr;
     };
+    flow.followRename = [](TAttrCmd &command, TDgmShape &other) { command.Rules().RefitShapeText(other); };
     RegisterShapeLineRules(kFlowType, std::move(flow));
     ShapeLineRules couple;
     couple.properties = [](TAttrCmd &command) { command.ShowCoupleProperties(); };

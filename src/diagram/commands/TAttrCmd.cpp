@@ -627,30 +627,8 @@ void TAttrCmd::ApplyToSameNamed(TDgmShape &other)
 {
     other.SetEntryName(After.EntryName);
     other.SetDisplayName(After.DisplayName);
-    switch (other.Typ) {
-    case kObjType:
-        if (RenameObjectCalls)
-            DiagramEditHooks().RenameOperationCalls(*fMultiDoc, other, Before.EntryName);
-        other.fIconNum = fShape->fIconNum;
-        break;
-    case kExtEntityType:
-        other.fIconNum = fShape->fIconNum;
-        break;
-    case kEntityType:
-        other.SetStereoType(After.Stereotype);
-        break;
-    case kConnectionType:
-    case kTransitionType:
-    case kTaskConnectType:
-    case kObjConnectType:
-        other.CalcExtent();
-        break;
-    default:
-        break;
-    }
-    if (other.Typ == kFlowType || other.Typ == kConnectionType || other.Typ == kTransitionType
-        || other.Typ == kTaskConnectType || other.Typ == kObjConnectType)
-        Rules().RefitShapeText(other);
+    if (const ShapeLineRules *rules = ShapeLineRulesOf(other.Typ); rules && rules->followRename)
+        rules->followRename(*this, other);
 }
 
 void TAttrCmd::RenameSameNamedShapes()
