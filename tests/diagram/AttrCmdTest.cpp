@@ -159,6 +159,33 @@ TEST_F(AttrCmdTest, GlobalRenameCarriesWhatEachTypeSharesWithItsNamesakes)
     }
 }
 
+// Undo writes back the properties of the shapes every kind shares, each of its own class; every
+// other shape, and a shared type's code on a shape of another class, is left to the kind.
+TEST_F(AttrCmdTest, UndoKnowsEachSharedShapeByItsClass)
+{
+    const std::set<std::int16_t> shared = {kCaptionType,      kCoupleType,     kLineSegmentType, kPathType,
+                                           kSimpleModuleType, kUserSymbolType, kPageShapeType};
+    // Written whatever the class.
+    const std::set<std::int16_t> anyClass = {kSimpleModuleType, kUserSymbolType};
+    AttrSet set;
+    set.EntryName = "Orders";
+    for (std::int16_t type = kFirstShapeType; type <= kResourceType; ++type) {
+        SCOPED_TRACE(type);
+        TAttrCmd command(kPropertiesCommand, view.get());
+        command.fShape = addBase(type, {10, 10, 40, 40});
+        ASSERT_NE(command.fShape, nullptr);
+        EXPECT_EQ(command.RestoreAttributes(set, false), anyClass.count(type) > 0);
+        // The kinds' classes not linked into this program have no maker.
+        try {
+            command.fShape = addShape(type, {100, 10, 140, 40});
+        } catch (const std::exception &) {
+            continue;
+        }
+        ASSERT_NE(command.fShape, nullptr);
+        EXPECT_EQ(command.RestoreAttributes(set, false), shared.count(type) > 0);
+    }
+}
+
 TEST_F(AttrCmdTest, DictionaryEntryFollowsARenameButNotALetterCaseChange)
 {
     FakeDictionary dictionary;

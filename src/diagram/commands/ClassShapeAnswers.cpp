@@ -11,6 +11,7 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/classes/TConnection.h"
+#include "shapes/classes/TPageShape.h"
 #include "shapes/classes/TRelation.h"
 #include "shapes/nodes/TNode.h"
 
@@ -138,6 +139,16 @@ void RegisterClassShapeAnswers()
         return explosion >= kERDExplosion && explosion <= kObjectExplosion;
     };
     page.properties = [](TAttrCmd &command) { command.ShowSubdiagramProperties(); };
+    page.restoreProperties = [](TAttrCmd &, TDgmShape &shape, const AttrSet &set, bool) {
+        auto *page = dynamic_cast<TPageShape *>(&shape);
+        if (!page)
+            return false;
+        page->SetEntryName(set.EntryName);
+        page->fNumber = set.Number;
+        page->fStyle = set.PageStyle;
+        page->SetStereoType(set.Stereotype);
+        return true;
+    };
     RegisterShapeLineRules(kPageShapeType, std::move(page));
     RegisterShapeLineRules(kIsAType, generalisationRules());
 

@@ -6,6 +6,7 @@
 #include "diagram/commands/TextRefit.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/ShapeViewRules.h"
+#include "diagram/view/TMultiView.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
@@ -14,6 +15,7 @@
 #include "shapes/common/TText.h"
 #include "shapes/common/TUserSymbol.h"
 #include "shapes/lines/TLine.h"
+#include "shapes/lines/TLineSegment.h"
 
 #include <algorithm>
 #include <vector>
@@ -50,6 +52,17 @@ void RegisterCommonShapeAnswers()
             line->fStyle = command.fMultiDoc->LineStyleDefault;
     };
     drawnLine.properties = [](TAttrCmd &command) { command.ShowShapeProperties(); };
+    drawnLine.restoreProperties = [](TAttrCmd &, TDgmShape &shape, const AttrSet &set, bool) {
+        auto *segment = dynamic_cast<TLineSegment *>(&shape);
+        if (!segment)
+            return false;
+        segment->fPolygonType = set.PolygonType;
+        segment->fColor = set.Color;
+        segment->fFill = set.Fill;
+        segment->fStyle = set.LineStyle;
+        segment->SetDisplayName(set.DisplayName);
+        return true;
+    };
     RegisterShapeLineRules(kLineSegmentType, std::move(drawnLine));
 
     ShapeViewRules path;
@@ -71,6 +84,23 @@ void RegisterCommonShapeAnswers()
         return made != nullptr;
     };
     newPath.properties = [](TAttrCmd &command) { command.ShowPathProperties(); };
+    newPath.restoreProperties = [](TAttrCmd &, TDgmShape &shape, const AttrSet &set, bool) {
+        auto *path = dynamic_cast<TPath *>(&shape);
+        if (!path)
+            return false;
+        path->SetDisplayName(set.DisplayName);
+        if (path->fPathStyle == kTextNote)
+            path->SetNotes(set.Notes);
+        else
+            path->AdjustExtentForText(static_cast<std::int16_t>(path->fTextRect.Right - path->fTextRect.Left));
+        path->CalcExtent();
+        if (path->fPathStyle == kDiagramPath) {
+            path->SetFileName(set.Texts[2]);
+            path->SetKey(set.Texts[3]);
+            path->SetFileType(set.FileType);
+        }
+        return true;
+    };
     RegisterShapeLineRules(kPathType, std::move(newPath));
 
     // A caption lower than two lines of its own size is widened to twice its width.
@@ -87,6 +117,49 @@ void RegisterCommonShapeAnswers()
         return true;
     };
     caption.properties = [](TAttrCmd &command) { command.ShowCaptionProperties(); };
+    caption.restoreProperties = [](TAttrCmd &command, TDgmShape &shape, const AttrSet &set, bool redo) {
+        auto *caption = dynamic_cast<TCaption *>(&shape);
+        if (!caption)
+            return false;
+        caption->SetCaptionText(set.CaptionText);
+        caption->fJustification = set.Justification;
+        caption->fCaptionStyle = set.CaptionStyle;
+        caption->fSizeToFitText = set.SizeToFit;
+        caption->fStyle = set.FontStyle;
+        caption->fFont = set.FontName.substr(0, kMaxCaptionFontName);
+        caption->fSize = set.FontSize;
+        caption->fColor = set.Color;
+        caption->fFill = set.Fill;
+        if (!set.CaptionText.empty()) {
+            caption->AdjustExtentForText(
+                static_cast<std::int16_t>(caption->fExtentRect.Right - caption->fExtentRect.Left));
+            caption->CalcExtent();
+        }
+        if (redo) {
+            caption->fIsSelected = true;
+            if (TMultiView *view = dynamic_cast<TMultiView *>(command.fView))
+                view->fCutInEffect = false;
+        }
+        SRect &e = caption->fExtentRect;
+        const std::int16_t top = redo ? command.NewTop : command.OldTop,
+                           left = redo ? command.NewLeft : command.OldLeft;
+        const std::int16_t width = redo ? command.NewWidth : command.OldWidth,
+                           height = redo ? command.NewHeight : command.OldHeight;
+        if (command.OldTop != command.NewTop) {
+            e.Bottom = static_cast<std::int16_t>(e.Bottom + (top - e.Top));
+            e.Top = top;
+        }
+        if (command.OldLeft != command.NewLeft) {
+            e.Right = static_cast<std::int16_t>(e.Right + (left - e.Left));
+            e.Left = left;
+        }
+        if (command.OldWidth != command.NewWidth)
+            e.Right = static_cast<std::int16_t>(e.Left + width);
+        if (command.OldHeight != command.NewHeight)
+            e.Bottom = static_cast<std::int16_t>(e.Top + height);
+        caption->CalcCenter();
+        return true;
+    };
     RegisterShapeLineRules(kCaptionType, std::move(caption));
 
     // A text is one line, seven pixels a letter.
@@ -113,6 +186,13 @@ void RegisterCommonShapeAnswers()
         command.EditIcon(true);
         if (auto *made = dynamic_cast<TUserSymbol *>(command.fShape))
             made->SetExtent();
+    };
+    symbol.restoreProperties = [](TAttrCmd &command, TDgmShape &shape, const AttrSet &set, bool redo) {
+        shape.fIconNum = set.IconNumber;
+        shape.fIsLargeIcon = redo ? command.NewLargeIcon : command.OldLargeIcon;
+        if (auto *symbol = dynamic_cast<TUserSymbol *>(&shape))
+            symbol->SetExtent();
+        return true;
     };
     RegisterShapeLineRules(kUserSymbolType, std::move(symbol));
 }

@@ -15,6 +15,7 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/lines/TLine.h"
+#include "shapes/objecttask/TTask.h"
 
 #include <algorithm>
 
@@ -174,6 +175,17 @@ void RegisterObjectTaskShapeAnswers()
     RegisterShapeLineRules(kObjType, std::move(object));
     ShapeLineRules simpleModule = simpleModuleRules();
     simpleModule.properties = [](TAttrCmd &command) { command.ShowModuleProperties(); };
+    simpleModule.restoreProperties = [](TAttrCmd &, TDgmShape &shape, const AttrSet &set, bool) {
+        if (LastError != 0)
+            return true;
+        shape.SetEntryName(set.EntryName);
+        shape.SetDisplayName(set.DisplayName);
+        if (auto *module = dynamic_cast<TSimpleModule *>(&shape)) {
+            module->fLocalprocedure = set.LocalProcedure;
+            module->fObjectInstance = set.ObjectInstance;
+        }
+        return true;
+    };
     RegisterShapeLineRules(kSimpleModuleType, std::move(simpleModule));
     RegisterShapeLineRules(kDeviceType, plainRules());
     RegisterShapeLineRules(kProcessorType, processorRules());

@@ -8,6 +8,7 @@
 
 class DiagramEditRules;
 class TAttrCmd;
+struct AttrSet;
 class TDgmShape;
 class TLine;
 class TMultiCmd;
@@ -63,6 +64,10 @@ struct ShapeLineRules {
     // Carries onto another shape of a name renamed everywhere what it shares with the renamed
     // shape, after the names (TAttrCmd::RenameSameNamedShapes). Empty: nothing more.
     std::function<void(TAttrCmd &command, TDgmShape &other)> followRename;
+    // Writes a set of properties back into the shape for undo (redo false) or redo
+    // (TAttrCmd::RestoreAttributes); false when the shape is not of the type's class. Empty: the
+    // type is the kind's to restore.
+    std::function<bool(TAttrCmd &command, TDgmShape &shape, const AttrSet &set, bool redo)> restoreProperties;
 };
 
 // One record per type code: a second registration of a code is refused and recorded.

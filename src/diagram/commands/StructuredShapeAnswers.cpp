@@ -13,6 +13,7 @@
 #include "shapes/base/TDgmShape.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
+#include "shapes/structured/TCouple.h"
 #include "shapes/structured/TFlow.h"
 #include "shapes/structured/TProcessShape.h"
 
@@ -126,5 +127,22 @@ void RegisterStructuredShapeAnswers()
     RegisterShapeLineRules(kFlowType, std::move(flow));
     ShapeLineRules couple;
     couple.properties = [](TAttrCmd &command) { command.ShowCoupleProperties(); };
+    couple.restoreProperties = [](TAttrCmd &command, TDgmShape &shape, const AttrSet &set, bool) {
+        auto *couple = dynamic_cast<TCouple *>(&shape);
+        if (!couple)
+            return false;
+        // Also a couple whose entry name was empty before is put back.
+        couple->SetEntryName(set.EntryName);
+        couple->fMessageSequence = set.MessageSequence;
+        couple->fLeftRight = set.LeftRight;
+        couple->fUpDown = set.UpDown;
+        couple->fCoupleType = set.CoupleType;
+        couple->fDataType = set.DataType;
+        couple->fBidirectional = set.Bidirectional;
+        command.fMultiDoc->PositionCouple(*couple);
+        if (command.Before.CoupleType != command.After.CoupleType)
+            command.fMultiDoc->SetDefaultColors(*couple);
+        return true;
+    };
     RegisterShapeLineRules(kCoupleType, std::move(couple));
 }
