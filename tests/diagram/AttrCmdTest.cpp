@@ -122,6 +122,70 @@ TEST_F(AttrCmdTest, ScopeQuestionFollowsTheSettingAndGlobalChangeEndsUndo)
     EXPECT_EQ(command.AskRenameScope(false, true), kRenameLocally);
 }
 
+// What a global rename carries over to the other shapes of the name, besides the name, for every
+// shape type: objects and external entities their icon, classes their stereotype, and objects the
+// calls of their operations.
+TEST_F(AttrCmdTest, GlobalRenameCarriesWhatEachTypeSharesWithItsNamesakes)
+{
+    std::vector<std::string> renamedCalls;
+    DiagramEditHooks().RenameOperationCalls.Replace(
+        [&renamedCalls](TMultiDoc &, TDgmShape &object, const std::string &oldName) {
+            renamedCalls.push_back(object.EntryName() + " from " + oldName);
+        });
+    for (std::int16_t type = kFirstShapeType; type <= kResourceType; ++type) {
+        SCOPED_TRACE(type);
+        TDgmShape *a = addBase(type, {10, 10, 40, 40});
+        TDgmShape *b = addBase(type, {100, 10, 140, 40});
+        ASSERT_TRUE(a && b);
+        a->SetEntryName("Sales");
+        b->SetEntryName("Orders");
+        a->fIconNum = 42;
+        b->fIconNum = 0;
+        TAttrCmd command(kPropertiesCommand, view.get());
+        command.fShape = a;
+        command.Before.EntryName = "Orders";
+        command.After.EntryName = "Sales";
+        command.After.Stereotype = "boundary";
+        command.RenameObjectCalls = true;
+        renamedCalls.clear();
+        command.RenameSameNamedShapes();
+        EXPECT_EQ(b->EntryName(), "Sales");
+        EXPECT_EQ(b->fIconNum, type == kObjType || type == kExtEntityType ? 42 : 0);
+        EXPECT_EQ(b->GetStereoType(), type == kEntityType ? "<<boundary>>" : "");
+        EXPECT_EQ(renamedCalls,
+                  type == kObjType ? std::vector<std::string>{"Sales from Orders"} : std::vector<std::string>{});
+        a->SetEntryName("");
+        b->SetEntryName("");
+    }
+}
+
+// Undo writes back the properties of the shapes every kind shares, each of its own class; every
+// other shape, and a shared type's code on a shape of another class, is left to the kind.
+TEST_F(AttrCmdTest, UndoKnowsEachSharedShapeByItsClass)
+{
+    const std::set<std::int16_t> shared = {kCaptionType,      kCoupleType,     kLineSegmentType, kPathType,
+                                           kSimpleModuleType, kUserSymbolType, kPageShapeType};
+    // Written whatever the class.
+    const std::set<std::int16_t> anyClass = {kSimpleModuleType, kUserSymbolType};
+    AttrSet set;
+    set.EntryName = "Orders";
+    for (std::int16_t type = kFirstShapeType; type <= kResourceType; ++type) {
+        SCOPED_TRACE(type);
+        TAttrCmd command(kPropertiesCommand, view.get());
+        command.fShape = addBase(type, {10, 10, 40, 40});
+        ASSERT_NE(command.fShape, nullptr);
+        EXPECT_EQ(command.RestoreAttributes(set, false), anyClass.count(type) > 0);
+        // The kinds' classes not linked into this program have no maker.
+        try {
+            command.fShape = addShape(type, {100, 10, 140, 40});
+        } catch (const std::exception &) {
+            continue;
+        }
+        ASSERT_NE(command.fShape, nullptr);
+        EXPECT_EQ(command.RestoreAttributes(set, false), shared.count(type) > 0);
+    }
+}
+
 TEST_F(AttrCmdTest, DictionaryEntryFollowsARenameButNotALetterCaseChange)
 {
     FakeDictionary dictionary;

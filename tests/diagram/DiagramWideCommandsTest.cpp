@@ -241,6 +241,72 @@ TEST_F(WideCommandTest, RenumberingWalksChildDiagramsByRange)
     EXPECT_EQ(doc->CurrentLevel, 1);
 }
 
+// Every shape type as a bare node exploding into a child diagram, once per explosion: which nodes
+// take a number, and which children the walk reaches.
+TEST_F(WideCommandTest, RenumberingNumbersAndWalksOnlyTheNumberedShapes)
+{
+    struct Case {
+        std::int16_t explosion;
+        std::vector<std::int16_t> walked; // the types whose child diagram is renumbered
+    };
+    const Case cases[] = {
+        {kDFDExplosion, {kProcessType}},
+        {kDesignExplosion, {kModuleType}},
+        {kERDExplosion, {kPageShapeType}},
+        {kSTDExplosion, {kPageShapeType}},
+        {kTaskExplosion, {kPageShapeType}},
+        {kObjectExplosion, {kPageShapeType}},
+        {kDescriptionExplosion, {}},
+        {kScreenExplosion, {}},
+        {kNoExplosion, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.explosion);
+        const std::int16_t top = doc->AddDiagram(0, "Top", 0);
+        struct Placed {
+            std::int16_t type;
+            TExplodeNode *node;
+            TExplodeNode *inChild;
+        };
+        std::vector<Placed> placed;
+        // The last node is a PERT chart's activity that is no state class: it counts by its details.
+        for (int i = kFirstShapeType; i <= kResourceType + 1; ++i) {
+            const bool pertActivity = i > kResourceType;
+            const auto type = static_cast<std::int16_t>(pertActivity ? kStateType : i);
+            const std::int16_t child = doc->AddDiagram(top, "Child", 0);
+            doc->SetCurrentLevel(child);
+            TExplodeNode *inChild = node(kProcessType, 10, 10);
+            doc->SetCurrentLevel(top);
+            TExplodeNode *parent = node(type, 10 + 50 * i, 10);
+            ASSERT_TRUE(parent && inChild) << type;
+            if (pertActivity) {
+                parent->fMethod = 33;
+                doc->details[parent].stateType = 2;
+            }
+            parent->fNumber = inChild->fNumber = 9;
+            parent->fExplosionType = c.explosion;
+            parent->fChildDgm = child;
+            placed.push_back({type, parent, inChild});
+        }
+        TRenumberObjects command(kRenumberCommand, nullptr, doc.get());
+        command.fRange = TRenumberObjects::kThisAndChildren;
+        command.Doit();
+        std::vector<std::int16_t> numbers, walked;
+        for (const Placed &p : placed) {
+            numbers.push_back(p.node->fNumber);
+            if (p.inChild->fNumber != 9)
+                walked.push_back(p.type);
+        }
+        std::vector<std::int16_t> expected(placed.size(), 9);
+        expected[kModuleType - kFirstShapeType] = 1;
+        expected[kProcessType - kFirstShapeType] = 2;
+        expected[kPageShapeType - kFirstShapeType] = 3;
+        expected.back() = 4;
+        EXPECT_EQ(numbers, expected);
+        EXPECT_EQ(walked, c.walked);
+    }
+}
+
 TEST_F(WideCommandTest, RenumberingAllDiagramsRenumbersEveryDiagram)
 {
     TExplodeNode *a = node(kProcessType, 10, 10);

@@ -19,6 +19,7 @@
 #include "diagram/titleblock/TitleBlockFile.h"
 #include "runtime/xml/XMLNode.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
+#include "shapes/common/TText.h"
 #include "shapes/structured/TFlow.h"
 
 #include <QCheckBox>
@@ -37,6 +38,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
 using namespace diagramtest;
@@ -294,6 +296,45 @@ TEST_F(DefaultsTest, RefitWidensAOneLineFlowNameOnlyWithSmartTextAdjustments)
     // Wrapped at twice the old width (the box keeps a small margin round its text).
     EXPECT_LE(flow->fTextRect.Right - flow->fTextRect.Left, 90);
     AppOptions->SmartTextAdjustments = false;
+}
+
+// The shapes every kind has and the flow, relation and connection fit their own text; every other
+// shape, and a shape of those types that is not their class, is left to the kind.
+TEST_F(DefaultsTest, RefitLeavesToTheKindOnlyTheShapesWithoutTheirOwnFit)
+{
+    const std::set<std::int16_t> ownFit = {kCaptionType,    kFlowType, kRelationType,
+                                           kConnectionType, kPathType, kTextType};
+    std::vector<std::unique_ptr<TDgmShape>> shapes;
+    for (std::int16_t type = kFirstShapeType; type <= kResourceType; ++type) {
+        // The kinds' classes not linked into this program have no maker.
+        std::unique_ptr<TDgmShape> made;
+        try {
+            made = MakeShapeOfType(type, rectAt(10, 10, 60, 40));
+        } catch (const std::exception &) {
+        }
+        if (made) {
+            made->fIdentifier = type;
+            shapes.push_back(std::move(made));
+        }
+        auto bare = std::make_unique<TDgmShape>();
+        bare->IShape(rectAt(10, 10, 60, 40));
+        bare->Typ = type;
+        bare->fIdentifier = static_cast<std::int16_t>(100 + type);
+        shapes.push_back(std::move(bare));
+    }
+    std::set<std::int16_t> expected;
+    for (const auto &shape : shapes) {
+        if (shape->Typ == kTextType && shape->fIdentifier == kTextType)
+            static_cast<TText &>(*shape).fTextStr = "abc";
+        if (shape->fIdentifier > 100 || !ownFit.count(shape->Typ))
+            expected.insert(shape->fIdentifier);
+        RefitShapeText(*doc, *shape);
+    }
+    EXPECT_EQ(std::set<std::int16_t>(doc->refitted.begin(), doc->refitted.end()), expected);
+    const auto text = std::find_if(shapes.begin(), shapes.end(),
+                                   [](const auto &shape) { return shape->fIdentifier == kTextType; });
+    ASSERT_NE(text, shapes.end());
+    EXPECT_EQ((*text)->fExtentRect, (SRect{10, 10, 31, 22})) << "one line, seven pixels a letter";
 }
 
 // Title block dialog and files ------------------------------------------------------------------------------------

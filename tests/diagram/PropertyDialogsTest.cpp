@@ -7,8 +7,10 @@
 #include "diagram/properties/TCaptionAttributes.h"
 #include "diagram/properties/TCoupleAttributes.h"
 #include "diagram/dialogs/TIconEditor.h"
+#include "diagram/properties/TPathAttributes.h"
 #include "diagram/properties/TShapePropertyDlg.h"
 #include "diagram/properties/TSimpleModuleAttributes.h"
+#include "diagram/properties/TSubdiagramAttributes.h"
 #include "diagram/model/DocumentImages.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/messages/MsgB.h"
@@ -20,16 +22,21 @@
 #include "shapes/objecttask/TTask.h"
 #include "shapes/structured/TCouple.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 using namespace viewtest;
 
@@ -75,6 +82,66 @@ public:
 };
 
 } // namespace
+
+// The dialog a modal window is, by the shared dialogs' classes.
+std::string propertyDialogsTestName(QWidget *modal)
+{
+    if (dynamic_cast<TCaptionAttributes *>(modal))
+        return "caption";
+    if (dynamic_cast<TCoupleAttributes *>(modal))
+        return "couple";
+    if (dynamic_cast<TIconEditor *>(modal))
+        return "icon";
+    if (dynamic_cast<TPathAttributes *>(modal))
+        return "path";
+    if (dynamic_cast<TShapePropertyDlg *>(modal))
+        return "shape";
+    if (dynamic_cast<TSimpleModuleAttributes *>(modal))
+        return "module";
+    if (dynamic_cast<TSubdiagramAttributes *>(modal))
+        return "subdiagram";
+    return "other";
+}
+
+// Every shape type's Properties without a kind's command: the shared shapes open their own dialog,
+// every other shape none.
+TEST_F(PropertyDialogsTest, EachSharedShapeOpensItsOwnDialog)
+{
+    const std::map<std::int16_t, std::string> dialogs = {
+        {kCaptionType, "caption"}, {kUserSymbolType, "icon"},   {kPageShapeType, "subdiagram"}, {kPathType, "path"},
+        {kCoupleType, "couple"},   {kLineSegmentType, "shape"}, {kSimpleModuleType, "module"},
+    };
+    std::vector<std::string> shown;
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        if (auto *modal = dynamic_cast<QDialog *>(QApplication::activeModalWidget())) {
+            shown.push_back(propertyDialogsTestName(modal));
+            modal->reject();
+        }
+    });
+    for (std::int16_t type = kFirstShapeType; type <= kResourceType; ++type) {
+        SCOPED_TRACE(type);
+        // The kinds' classes not linked into this program have no maker.
+        TDgmShape *shape = nullptr;
+        try {
+            shape = addShape(type, {10, 10, 100, 60});
+        } catch (const std::exception &) {
+            continue;
+        }
+        ASSERT_NE(shape, nullptr);
+        shape->fFirstTime = false;
+        TAttrCmd &c = commandFor(shape);
+        shown.clear();
+        closer.start();
+        c.Doit();
+        closer.stop();
+        const auto found = dialogs.find(type);
+        EXPECT_EQ(shown, found == dialogs.end() ? std::vector<std::string>{} : std::vector<std::string>{found->second});
+        CurrentAttrCmd = nullptr;
+        command.reset();
+    }
+}
 
 TEST_F(PropertyDialogsTest, ShapePropertiesStyleWordAndPolygonTypeFromTheControls)
 {

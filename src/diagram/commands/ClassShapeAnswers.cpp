@@ -2,12 +2,18 @@
 
 #include "diagram/commands/LineAttachment.h"
 #include "diagram/commands/ShapeLineRules.h"
+#include "diagram/commands/TAttrCmd.h"
 #include "diagram/commands/TMultiCmd.h"
+#include "diagram/commands/TextRefit.h"
 #include "diagram/view/ShapeViewRules.h"
 #include "diagram/services/DiagramEditRules.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
+#include "shapes/classes/TConnection.h"
+#include "shapes/classes/TPageShape.h"
+#include "shapes/classes/TRelation.h"
+#include "shapes/nodes/TNode.h"
 
 namespace {
 
@@ -110,10 +116,53 @@ ShapeLineRules generalisationRules()
 
 void RegisterClassShapeAnswers()
 {
-    RegisterShapeLineRules(kEntityType, entityRules());
-    RegisterShapeLineRules(kRelationType, relationRules());
-    RegisterShapeLineRules(kPageShapeType, pageShapeRules());
+    // Classes of one name share their stereotype.
+    ShapeLineRules entity = entityRules();
+    entity.followRename = [](TAttrCmd &command, TDgmShape &other) { other.SetStereoType(command.After.Stereotype); };
+    RegisterShapeLineRules(kEntityType, std::move(entity));
+    ShapeLineRules relation = relationRules();
+    relation.refitText = [](DiagramEditRules &rules, TDgmShape &shape, std::int16_t size) {
+        auto *made = dynamic_cast<TRelation *>(&shape);
+        if (!made)
+            return false;
+        made->AdjustExtentForText(TextFitWidth(made->fTextRect, size), TextFitWidth(made->fInverseTextRect, size),
+                                  rules.ConfineRelations());
+        made->CalcExtent();
+        return true;
+    };
+    RegisterShapeLineRules(kRelationType, std::move(relation));
+    // A subdiagram shape counts in a renumbering, and so do the diagrams of the class, state, task
+    // and object kinds it explodes into.
+    ShapeLineRules page = pageShapeRules();
+    page.renumber = TakeNumber;
+    page.renumbersChild = [](std::int16_t explosion) {
+        return explosion >= kERDExplosion && explosion <= kObjectExplosion;
+    };
+    page.properties = [](TAttrCmd &command) { command.ShowSubdiagramProperties(); };
+    page.restoreProperties = [](TAttrCmd &, TDgmShape &shape, const AttrSet &set, bool) {
+        auto *page = dynamic_cast<TPageShape *>(&shape);
+        if (!page)
+            return false;
+        page->SetEntryName(set.EntryName);
+        page->fNumber = set.Number;
+        page->fStyle = set.PageStyle;
+        page->SetStereoType(set.Stereotype);
+        return true;
+    };
+    RegisterShapeLineRules(kPageShapeType, std::move(page));
     RegisterShapeLineRules(kIsAType, generalisationRules());
 
     RegisterShapeViewRules(kConnectionType, ConnectorViewRules());
+    ShapeLineRules connection;
+    connection.refitText = [](DiagramEditRules &, TDgmShape &shape, std::int16_t size) {
+        auto *made = dynamic_cast<TConnection *>(&shape);
+        if (!made)
+            return false;
+        made->AdjustExtentForText(TextFitWidth(made->fRole1NameRect, size), TextFitWidth(made->fRole2NameRect, size),
+                                  TextFitWidth(made->fTerminationNameRect, size));
+        made->CalcExtent();
+        return true;
+    };
+    connection.followRename = RefitRenamedConnector;
+    RegisterShapeLineRules(kConnectionType, std::move(connection));
 }

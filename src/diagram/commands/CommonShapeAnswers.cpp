@@ -1,11 +1,23 @@
 #include "diagram/commands/BuiltInShapeAnswers.h"
 
+#include "diagram/commands/ShapeLineRules.h"
+#include "diagram/commands/TAttrCmd.h"
+#include "diagram/commands/TMultiCmd.h"
+#include "diagram/commands/TextRefit.h"
+#include "diagram/model/TMultiDoc.h"
 #include "diagram/view/ShapeViewRules.h"
+#include "diagram/view/TMultiView.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
+#include "shapes/common/TCaption.h"
+#include "shapes/common/TPath.h"
+#include "shapes/common/TText.h"
+#include "shapes/common/TUserSymbol.h"
 #include "shapes/lines/TLine.h"
+#include "shapes/lines/TLineSegment.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -32,10 +44,155 @@ void RegisterCommonShapeAnswers()
         return PlusCursorWhen(nearOpenLine(*line, p));
     };
     RegisterShapeViewRules(kLineSegmentType, segment);
+    // A drawn line takes the document's line style as it is sketched.
+    ShapeLineRules drawnLine;
+    drawnLine.sketchExtent = [](TMultiCmd &command, TDgmShape &shape, SPoint anchor, SPoint point) {
+        RectFromPoints(anchor, point, shape.fExtentRect);
+        if (auto *line = dynamic_cast<TLine *>(&shape); line && command.fMultiDoc)
+            line->fStyle = command.fMultiDoc->LineStyleDefault;
+    };
+    drawnLine.properties = [](TAttrCmd &command) { command.ShowShapeProperties(); };
+    drawnLine.restoreProperties = [](TAttrCmd &, TDgmShape &shape, const AttrSet &set, bool) {
+        auto *segment = dynamic_cast<TLineSegment *>(&shape);
+        if (!segment)
+            return false;
+        segment->fPolygonType = set.PolygonType;
+        segment->fColor = set.Color;
+        segment->fFill = set.Fill;
+        segment->fStyle = set.LineStyle;
+        segment->SetDisplayName(set.DisplayName);
+        return true;
+    };
+    RegisterShapeLineRules(kLineSegmentType, std::move(drawnLine));
 
     ShapeViewRules path;
     path.hover = [](TMultiView &, const TDgmShape &shape, SPoint p) {
         return PlusCursorWhen(PointInRect(shape.CalcBodyRect(), p));
     };
     RegisterShapeViewRules(kPathType, path);
+    // A new path is an 18 by 18 square about the point, whatever the span.
+    ShapeLineRules newPath;
+    newPath.sketchExtent = [](TMultiCmd &, TDgmShape &shape, SPoint, SPoint) {
+        shape.SetExtentRect(9, 9);
+        if (auto *made = dynamic_cast<TPath *>(&shape))
+            made->fPathRect = shape.fExtentRect;
+    };
+    newPath.refitText = [](DiagramEditRules &, TDgmShape &shape, std::int16_t size) {
+        auto *made = dynamic_cast<TPath *>(&shape);
+        if (made)
+            made->AdjustExtentForText(TextFitWidth(made->fTextRect, size));
+        return made != nullptr;
+    };
+    newPath.properties = [](TAttrCmd &command) { command.ShowPathProperties(); };
+    newPath.restoreProperties = [](TAttrCmd &, TDgmShape &shape, const AttrSet &set, bool) {
+        auto *path = dynamic_cast<TPath *>(&shape);
+        if (!path)
+            return false;
+        path->SetDisplayName(set.DisplayName);
+        if (path->fPathStyle == kTextNote)
+            path->SetNotes(set.Notes);
+        else
+            path->AdjustExtentForText(static_cast<std::int16_t>(path->fTextRect.Right - path->fTextRect.Left));
+        path->CalcExtent();
+        if (path->fPathStyle == kDiagramPath) {
+            path->SetFileName(set.Texts[2]);
+            path->SetKey(set.Texts[3]);
+            path->SetFileType(set.FileType);
+        }
+        return true;
+    };
+    RegisterShapeLineRules(kPathType, std::move(newPath));
+
+    // A caption lower than two lines of its own size is widened to twice its width.
+    ShapeLineRules caption;
+    caption.refitText = [](DiagramEditRules &, TDgmShape &shape, std::int16_t) {
+        auto *made = dynamic_cast<TCaption *>(&shape);
+        if (!made)
+            return false;
+        const SRect &e = made->fExtentRect;
+        int width = e.Right - e.Left;
+        if (e.Bottom - e.Top < 2 * made->fSize)
+            width *= 2;
+        made->AdjustExtentForText(static_cast<std::int16_t>(std::clamp(width, 0, 32767)));
+        return true;
+    };
+    caption.properties = [](TAttrCmd &command) { command.ShowCaptionProperties(); };
+    caption.restoreProperties = [](TAttrCmd &command, TDgmShape &shape, const AttrSet &set, bool redo) {
+        auto *caption = dynamic_cast<TCaption *>(&shape);
+        if (!caption)
+            return false;
+        caption->SetCaptionText(set.CaptionText);
+        caption->fJustification = set.Justification;
+        caption->fCaptionStyle = set.CaptionStyle;
+        caption->fSizeToFitText = set.SizeToFit;
+        caption->fStyle = set.FontStyle;
+        caption->fFont = set.FontName.substr(0, kMaxCaptionFontName);
+        caption->fSize = set.FontSize;
+        caption->fColor = set.Color;
+        caption->fFill = set.Fill;
+        if (!set.CaptionText.empty()) {
+            caption->AdjustExtentForText(
+                static_cast<std::int16_t>(caption->fExtentRect.Right - caption->fExtentRect.Left));
+            caption->CalcExtent();
+        }
+        if (redo) {
+            caption->fIsSelected = true;
+            if (TMultiView *view = dynamic_cast<TMultiView *>(command.fView))
+                view->fCutInEffect = false;
+        }
+        SRect &e = caption->fExtentRect;
+        const std::int16_t top = redo ? command.NewTop : command.OldTop,
+                           left = redo ? command.NewLeft : command.OldLeft;
+        const std::int16_t width = redo ? command.NewWidth : command.OldWidth,
+                           height = redo ? command.NewHeight : command.OldHeight;
+        if (command.OldTop != command.NewTop) {
+            e.Bottom = static_cast<std::int16_t>(e.Bottom + (top - e.Top));
+            e.Top = top;
+        }
+        if (command.OldLeft != command.NewLeft) {
+            e.Right = static_cast<std::int16_t>(e.Right + (left - e.Left));
+            e.Left = left;
+        }
+        if (command.OldWidth != command.NewWidth)
+            e.Right = static_cast<std::int16_t>(e.Left + width);
+        if (command.OldHeight != command.NewHeight)
+            e.Bottom = static_cast<std::int16_t>(e.Top + height);
+        caption->CalcCenter();
+        return true;
+    };
+    RegisterShapeLineRules(kCaptionType, std::move(caption));
+
+    // A text is one line, seven pixels a letter.
+    ShapeLineRules text;
+    text.refitText = [](DiagramEditRules &, TDgmShape &shape, std::int16_t) {
+        auto *made = dynamic_cast<TText *>(&shape);
+        if (!made)
+            return false;
+        made->fExtentRect.Bottom = static_cast<std::int16_t>(made->fExtentRect.Top + 12);
+        made->fExtentRect.Right = static_cast<std::int16_t>(
+            std::min<int>(made->fExtentRect.Left + 7 * made->fTextStr.size(), 32767));
+        return true;
+    };
+    RegisterShapeLineRules(kTextType, std::move(text));
+
+    // A symbol is the size of its icon.
+    ShapeLineRules symbol;
+    symbol.sketchExtent = [](TMultiCmd &, TDgmShape &shape, SPoint, SPoint) {
+        if (auto *made = dynamic_cast<TUserSymbol *>(&shape))
+            made->SetExtent();
+    };
+    // Its properties are its icon, and its size follows the icon chosen.
+    symbol.properties = [](TAttrCmd &command) {
+        command.EditIcon(true);
+        if (auto *made = dynamic_cast<TUserSymbol *>(command.fShape))
+            made->SetExtent();
+    };
+    symbol.restoreProperties = [](TAttrCmd &command, TDgmShape &shape, const AttrSet &set, bool redo) {
+        shape.fIconNum = set.IconNumber;
+        shape.fIsLargeIcon = redo ? command.NewLargeIcon : command.OldLargeIcon;
+        if (auto *symbol = dynamic_cast<TUserSymbol *>(&shape))
+            symbol->SetExtent();
+        return true;
+    };
+    RegisterShapeLineRules(kUserSymbolType, std::move(symbol));
 }

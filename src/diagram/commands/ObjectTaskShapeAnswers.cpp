@@ -2,17 +2,20 @@
 
 #include "diagram/commands/LineAttachment.h"
 #include "diagram/commands/ShapeLineRules.h"
+#include "diagram/commands/TAttrCmd.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/view/ShapeViewRules.h"
 #include "diagram/view/NewShapeDefaults.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramEditRules.h"
+#include "diagram/services/DiagramEditServices.h"
 #include "runtime/draw/Geometry.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/records/PointList.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/lines/TLine.h"
+#include "shapes/objecttask/TTask.h"
 
 #include <algorithm>
 
@@ -162,14 +165,38 @@ ShapeLineRules interruptRoutineRules()
 void RegisterObjectTaskShapeAnswers()
 {
     RegisterShapeLineRules(kTaskType, plainRules());
-    RegisterShapeLineRules(kObjType, objectRules());
-    RegisterShapeLineRules(kSimpleModuleType, simpleModuleRules());
+    // Objects of one name share their icon, and the calls of their operations follow the name.
+    ShapeLineRules object = objectRules();
+    object.followRename = [](TAttrCmd &command, TDgmShape &other) {
+        if (command.RenameObjectCalls && command.fMultiDoc)
+            DiagramEditHooks().RenameOperationCalls(*command.fMultiDoc, other, command.Before.EntryName);
+        other.fIconNum = command.fShape->fIconNum;
+    };
+    RegisterShapeLineRules(kObjType, std::move(object));
+    ShapeLineRules simpleModule = simpleModuleRules();
+    simpleModule.properties = [](TAttrCmd &command) { command.ShowModuleProperties(); };
+    simpleModule.restoreProperties = [](TAttrCmd &, TDgmShape &shape, const AttrSet &set, bool) {
+        if (LastError != 0)
+            return true;
+        shape.SetEntryName(set.EntryName);
+        shape.SetDisplayName(set.DisplayName);
+        if (auto *module = dynamic_cast<TSimpleModule *>(&shape)) {
+            module->fLocalprocedure = set.LocalProcedure;
+            module->fObjectInstance = set.ObjectInstance;
+        }
+        return true;
+    };
+    RegisterShapeLineRules(kSimpleModuleType, std::move(simpleModule));
     RegisterShapeLineRules(kDeviceType, plainRules());
     RegisterShapeLineRules(kProcessorType, processorRules());
     RegisterShapeLineRules(kISRType, interruptRoutineRules());
     RegisterShapeLineRules(kResourceType, plainRules());
 
     RegisterShapeViewRules(kTaskConnectType, ConnectorViewRules());
+    ShapeLineRules connector;
+    connector.followRename = RefitRenamedConnector;
+    RegisterShapeLineRules(kTaskConnectType, connector);
+    RegisterShapeLineRules(kObjConnectType, connector);
     // A message of an object diagram takes the head its method gives.
     ShapeViewRules message = ConnectorViewRules();
     message.newShape = [smooth = message.newShape](TMultiDoc &document, TDgmShape &shape) {

@@ -1,9 +1,12 @@
 #include "diagram/commands/ShapeLineRules.h"
 
 #include "diagram/commands/BuiltInShapeAnswers.h"
+#include "diagram/commands/TAttrCmd.h"
+#include "diagram/services/DiagramEditRules.h"
 #include "runtime/draw/Geometry.h"
 #include "runtime/services/ServiceTable.h"
 #include "shapes/base/TDgmShape.h"
+#include "shapes/nodes/TNode.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,6 +47,20 @@ void UnregisterShapeLineRules(std::int16_t type)
 const ShapeLineRules *ShapeLineRulesOf(std::int16_t type)
 {
     return lineRules().Find(type);
+}
+
+bool TakeNumber(TMultiCmd &, TDgmShape &node, std::int16_t number)
+{
+    auto *numbered = dynamic_cast<TExplodeNode *>(&node);
+    if (numbered)
+        numbered->fNumber = number;
+    return numbered != nullptr;
+}
+
+void RefitRenamedConnector(TAttrCmd &command, TDgmShape &other)
+{
+    other.CalcExtent();
+    command.Rules().RefitShapeText(other);
 }
 
 bool PointInBorderBand(const SRect &body, SPoint p)

@@ -6,14 +6,18 @@
 #include <cstdint>
 #include <functional>
 
+class DiagramEditRules;
+class TAttrCmd;
+struct AttrSet;
 class TDgmShape;
 class TLine;
 class TMultiCmd;
 
-// What a line end asks of the node it goes to, one record per type code: the kind that builds a
-// node class registers its answers with RegisterShapeLineRules beside the class, so that the
-// attachment code (LineAttachment.cpp) asks the record and never names a kind's types. A type with
-// no record takes no line ends, is picked by its extent and lands ends where they are.
+// What a line end asks of the node it goes to, and what the other shared commands ask of a node
+// type, one record per type code: the kind that builds a node class registers its answers with
+// RegisterShapeLineRules beside the class, so that the attachment code (LineAttachment.cpp) and
+// the commands ask the record and never name a kind's types. A type with no record takes no line
+// ends, is picked by its extent, lands ends where they are and keeps its number.
 //
 // Every member may be left empty: the comment says what an empty one answers.
 struct ShapeLineRules {
@@ -42,6 +46,28 @@ struct ShapeLineRules {
     // The node's line ends are messages to its operations (DiagramEditRules::OperationAt).
     // Empty: no.
     std::function<bool(const TDgmShape &node)> endsOnOperations;
+    // Renumber Objects gives the node the number and says whether the node counts; a node that
+    // does not keeps its number. Empty: it does not count.
+    std::function<bool(TMultiCmd &command, TDgmShape &node, std::int16_t number)> renumber;
+    // A counted node's child diagram of the explosion type is renumbered with it. Empty: none is.
+    std::function<bool(std::int16_t explosionType)> renumbersChild;
+    // Sets the extent of a new shape of the type being sketched from the press at the anchor; its
+    // position is already the point. Empty: the rectangle the two span, and the kind's connector
+    // takes the document's line settings on its first press.
+    std::function<void(TMultiCmd &command, TDgmShape &shape, SPoint anchor, SPoint point)> sketchExtent;
+    // Fits the shape to its text in the document's standard text size (RefitShapeText); false
+    // leaves it to the kind. Empty: the kind fits it.
+    std::function<bool(DiagramEditRules &rules, TDgmShape &shape, std::int16_t size)> refitText;
+    // Opens the Properties dialog of a shape every kind shares (TAttrCmd::Doit; a kind's command
+    // opens its own for its own types). Empty: no dialog.
+    std::function<void(TAttrCmd &command)> properties;
+    // Carries onto another shape of a name renamed everywhere what it shares with the renamed
+    // shape, after the names (TAttrCmd::RenameSameNamedShapes). Empty: nothing more.
+    std::function<void(TAttrCmd &command, TDgmShape &other)> followRename;
+    // Writes a set of properties back into the shape for undo (redo false) or redo
+    // (TAttrCmd::RestoreAttributes); false when the shape is not of the type's class. Empty: the
+    // type is the kind's to restore.
+    std::function<bool(TAttrCmd &command, TDgmShape &shape, const AttrSet &set, bool redo)> restoreProperties;
 };
 
 // One record per type code: a second registration of a code is refused and recorded.
@@ -54,6 +80,10 @@ const ShapeLineRules *ShapeLineRulesOf(std::int16_t type);
 
 // Joins the end, lands it on the node's outline and enters the line in the node's list.
 void AttachPlainLineEnd(TMultiCmd &command, TLine &line, TDgmShape &node, bool atStart, SPoint &point);
+// Gives a node that keeps a number (an exploding node) the number; false for any other shape.
+bool TakeNumber(TMultiCmd &command, TDgmShape &node, std::int16_t number);
+// A connector renamed with its namesake measures its extent and fits its text again.
+void RefitRenamedConnector(TAttrCmd &command, TDgmShape &other);
 // Leaves the end free and says "INVALID CONNECTION".
 void RefuseLineEnd(TMultiCmd &command);
 // The node at the line's other end, or null.

@@ -7,6 +7,7 @@
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
+#include "shapes/states/TState.h"
 
 namespace {
 
@@ -17,9 +18,25 @@ SRect describedRect(TMultiCmd &command, const TDgmShape &node)
     return details.hasShapeRect ? details.shapeRect : node.GetExtent();
 }
 
+constexpr std::int16_t kPertActivityState = 2;
+
+// Only the activities of a PERT chart count in a renumbering. A node of another class standing
+// for a state tells its state type through the kind.
+bool renumberActivity(TMultiCmd &command, TDgmShape &node, std::int16_t number)
+{
+    bool activity = false;
+    if (const auto *state = dynamic_cast<const TState *>(&node))
+        activity = node.fMethod == kPertChartMethod && state->fStateType == kPertActivityState;
+    else
+        activity = dynamic_cast<const TExplodeNode *>(&node) && node.fMethod == kPertChartMethod
+                   && command.Rules().DescribeNode(node).stateType == kPertActivityState;
+    return activity && TakeNumber(command, node, number);
+}
+
 ShapeLineRules stateRules()
 {
     ShapeLineRules rules;
+    rules.renumber = renumberActivity;
     rules.attach = AttachPlainLineEnd;
     // History states (methods 17 and 18, type 4) and the pools of a business process model (method
     // 32, types 110 and 111) take line ends near their border only.
@@ -61,4 +78,7 @@ void RegisterStateShapeAnswers()
     RegisterShapeLineRules(kCBarType, controlBarRules());
 
     RegisterShapeViewRules(kTransitionType, ConnectorViewRules());
+    ShapeLineRules transition;
+    transition.followRename = RefitRenamedConnector;
+    RegisterShapeLineRules(kTransitionType, std::move(transition));
 }

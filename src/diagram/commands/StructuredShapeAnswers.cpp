@@ -2,7 +2,9 @@
 
 #include "diagram/commands/LineAttachment.h"
 #include "diagram/commands/ShapeLineRules.h"
+#include "diagram/commands/TAttrCmd.h"
 #include "diagram/commands/TMultiCmd.h"
+#include "diagram/commands/TextRefit.h"
 #include "diagram/view/ShapeViewRules.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramEditRules.h"
@@ -10,6 +12,9 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/lines/TLine.h"
+#include "shapes/nodes/TNode.h"
+#include "shapes/structured/TCouple.h"
+#include "shapes/structured/TFlow.h"
 #include "shapes/structured/TProcessShape.h"
 
 namespace {
@@ -67,7 +72,11 @@ ShapeLineRules flowEndRules()
 
 void RegisterStructuredShapeAnswers()
 {
-    RegisterShapeLineRules(kModuleType, moduleRules());
+    // A module counts in a renumbering, and so does the design it explodes into; a stub does not.
+    ShapeLineRules module = moduleRules();
+    module.renumber = TakeNumber;
+    module.renumbersChild = [](std::int16_t explosion) { return explosion == kDesignExplosion; };
+    RegisterShapeLineRules(kModuleType, std::move(module));
     RegisterShapeLineRules(kStubType, moduleRules());
 
     ShapeLineRules process;
@@ -79,10 +88,22 @@ void RegisterStructuredShapeAnswers()
         return {OutlineKind::Oval, node.CalcBodyRect()};
     };
     process.gridConstraint = NearerSidesConstraint;
+    // The one process of a context diagram counts but keeps its number 0.
+    process.renumber = [](TMultiCmd &command, TDgmShape &node, std::int16_t number) {
+        if (number != 0)
+            return TakeNumber(command, node, number);
+        return dynamic_cast<TExplodeNode *>(&node) != nullptr;
+    };
+    process.renumbersChild = [](std::int16_t explosion) { return explosion == kDFDExplosion; };
     RegisterShapeLineRules(kProcessType, process);
 
     RegisterShapeLineRules(kStoreType, flowEndRules());
-    RegisterShapeLineRules(kExtEntityType, flowEndRules());
+    // External entities of one name share their icon.
+    ShapeLineRules externalEntity = flowEndRules();
+    externalEntity.followRename = [](TAttrCmd &command, TDgmShape &other) {
+        other.fIconNum = command.fShape->fIconNum;
+    };
+    RegisterShapeLineRules(kExtEntityType, std::move(externalEntity));
 
     // A structure-chart link is hovered near the line from its calling to its called module.
     ShapeViewRules link;
@@ -95,4 +116,33 @@ void RegisterStructuredShapeAnswers()
     };
     RegisterShapeViewRules(kLinkType, link);
     RegisterShapeViewRules(kFlowType, ConnectorViewRules());
+    ShapeLineRules flow;
+    flow.refitText = [](DiagramEditRules &, TDgmShape &shape, std::int16_t size) {
+        auto *made = dynamic_cast<TFlow *>(&shape);
+        if (made)
+            made->AdjustExtentForText(TextFitWidth(made->fTextRect, size));
+        return made != nullptr;
+    };
+    flow.followRename = [](TAttrCmd &command, TDgmShape &other) { command.Rules().RefitShapeText(other); };
+    RegisterShapeLineRules(kFlowType, std::move(flow));
+    ShapeLineRules couple;
+    couple.properties = [](TAttrCmd &command) { command.ShowCoupleProperties(); };
+    couple.restoreProperties = [](TAttrCmd &command, TDgmShape &shape, const AttrSet &set, bool) {
+        auto *couple = dynamic_cast<TCouple *>(&shape);
+        if (!couple)
+            return false;
+        // Also a couple whose entry name was empty before is put back.
+        couple->SetEntryName(set.EntryName);
+        couple->fMessageSequence = set.MessageSequence;
+        couple->fLeftRight = set.LeftRight;
+        couple->fUpDown = set.UpDown;
+        couple->fCoupleType = set.CoupleType;
+        couple->fDataType = set.DataType;
+        couple->fBidirectional = set.Bidirectional;
+        command.fMultiDoc->PositionCouple(*couple);
+        if (command.Before.CoupleType != command.After.CoupleType)
+            command.fMultiDoc->SetDefaultColors(*couple);
+        return true;
+    };
+    RegisterShapeLineRules(kCoupleType, std::move(couple));
 }

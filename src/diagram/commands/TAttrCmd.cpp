@@ -1,5 +1,7 @@
 #include "diagram/commands/TAttrCmd.h"
 
+#include "diagram/commands/ShapeLineRules.h"
+
 #include "app/core/TView.h"
 #include "app/options/AppOptions.h"
 #include "diagram/links/ShapeEntries.h"
@@ -44,7 +46,6 @@ constexpr MessageNumber kExistingObjects = 171;
 constexpr MessageNumber kScopeQuestion = 189;
 constexpr MessageNumber kRenameEntryGroup = 2509;
 constexpr MessageNumber kEntryNameNotFound = 2606;
-constexpr std::size_t kMaxCaptionFont = 31;
 
 bool isEntryShape(const TDgmShape &shape)
 {
@@ -89,33 +90,8 @@ void TAttrCmd::Doit()
         fCanUndo = false;
         return;
     }
-    switch (fShape->Typ) {
-    case kCaptionType:
-        ShowCaptionProperties();
-        break;
-    case kUserSymbolType:
-        EditIcon(true);
-        if (auto *symbol = dynamic_cast<TUserSymbol *>(fShape))
-            symbol->SetExtent();
-        break;
-    case kPageShapeType:
-        ShowSubdiagramProperties();
-        break;
-    case kPathType:
-        ShowPathProperties();
-        break;
-    case kSimpleModuleType:
-        ShowModuleProperties();
-        break;
-    case kCoupleType:
-        ShowCoupleProperties();
-        break;
-    case kLineSegmentType:
-        ShowShapeProperties();
-        break;
-    default:
-        break;
-    }
+    if (const ShapeLineRules *rules = ShapeLineRulesOf(fShape->Typ); rules && rules->properties)
+        rules->properties(*this);
     FinishDoit();
 }
 
@@ -214,125 +190,8 @@ void ReadShapeDialogValues(const TDgmShape &shape, ShapeDialogValues &v)
 
 bool TAttrCmd::RestoreAttributes(const AttrSet &set, bool redo)
 {
-    TDgmShape &shape = *fShape;
-    switch (shape.Typ) {
-    case kCaptionType: {
-        auto *caption = dynamic_cast<TCaption *>(&shape);
-        if (!caption)
-            return false;
-        caption->SetCaptionText(set.CaptionText);
-        caption->fJustification = set.Justification;
-        caption->fCaptionStyle = set.CaptionStyle;
-        caption->fSizeToFitText = set.SizeToFit;
-        caption->fStyle = set.FontStyle;
-        caption->fFont = set.FontName.substr(0, kMaxCaptionFont);
-        caption->fSize = set.FontSize;
-        caption->fColor = set.Color;
-        caption->fFill = set.Fill;
-        if (!set.CaptionText.empty()) {
-            caption->AdjustExtentForText(
-                static_cast<std::int16_t>(caption->fExtentRect.Right - caption->fExtentRect.Left));
-            caption->CalcExtent();
-        }
-        if (redo) {
-            caption->fIsSelected = true;
-            if (TMultiView *view = dynamic_cast<TMultiView *>(fView))
-                view->fCutInEffect = false;
-        }
-        SRect &e = caption->fExtentRect;
-        const std::int16_t top = redo ? NewTop : OldTop, left = redo ? NewLeft : OldLeft;
-        const std::int16_t width = redo ? NewWidth : OldWidth, height = redo ? NewHeight : OldHeight;
-        if (OldTop != NewTop) {
-            e.Bottom = static_cast<std::int16_t>(e.Bottom + (top - e.Top));
-            e.Top = top;
-        }
-        if (OldLeft != NewLeft) {
-            e.Right = static_cast<std::int16_t>(e.Right + (left - e.Left));
-            e.Left = left;
-        }
-        if (OldWidth != NewWidth)
-            e.Right = static_cast<std::int16_t>(e.Left + width);
-        if (OldHeight != NewHeight)
-            e.Bottom = static_cast<std::int16_t>(e.Top + height);
-        caption->CalcCenter();
-        return true;
-    }
-    case kCoupleType: {
-        auto *couple = dynamic_cast<TCouple *>(&shape);
-        if (!couple)
-            return false;
-        // Also a couple whose entry name was empty before is put back.
-        couple->SetEntryName(set.EntryName);
-        couple->fMessageSequence = set.MessageSequence;
-        couple->fLeftRight = set.LeftRight;
-        couple->fUpDown = set.UpDown;
-        couple->fCoupleType = set.CoupleType;
-        couple->fDataType = set.DataType;
-        couple->fBidirectional = set.Bidirectional;
-        fMultiDoc->PositionCouple(*couple);
-        if (Before.CoupleType != After.CoupleType)
-            fMultiDoc->SetDefaultColors(*couple);
-        return true;
-    }
-    case kLineSegmentType: {
-        auto *segment = dynamic_cast<TLineSegment *>(&shape);
-        if (!segment)
-            return false;
-        segment->fPolygonType = set.PolygonType;
-        segment->fColor = set.Color;
-        segment->fFill = set.Fill;
-        segment->fStyle = set.LineStyle;
-        segment->SetDisplayName(set.DisplayName);
-        return true;
-    }
-    case kPathType: {
-        auto *path = dynamic_cast<TPath *>(&shape);
-        if (!path)
-            return false;
-        path->SetDisplayName(set.DisplayName);
-        if (path->fPathStyle == kTextNote)
-            path->SetNotes(set.Notes);
-        else
-            path->AdjustExtentForText(static_cast<std::int16_t>(path->fTextRect.Right - path->fTextRect.Left));
-        path->CalcExtent();
-        if (path->fPathStyle == kDiagramPath) {
-            path->SetFileName(set.Texts[2]);
-            path->SetKey(set.Texts[3]);
-            path->SetFileType(set.FileType);
-        }
-        return true;
-    }
-    case kSimpleModuleType: {
-        if (LastError != 0)
-            return true;
-        shape.SetEntryName(set.EntryName);
-        shape.SetDisplayName(set.DisplayName);
-        if (auto *module = dynamic_cast<TSimpleModule *>(&shape)) {
-            module->fLocalprocedure = set.LocalProcedure;
-            module->fObjectInstance = set.ObjectInstance;
-        }
-        return true;
-    }
-    case kUserSymbolType: {
-        shape.fIconNum = set.IconNumber;
-        shape.fIsLargeIcon = redo ? NewLargeIcon : OldLargeIcon;
-        if (auto *symbol = dynamic_cast<TUserSymbol *>(&shape))
-            symbol->SetExtent();
-        return true;
-    }
-    case kPageShapeType: {
-        auto *page = dynamic_cast<TPageShape *>(&shape);
-        if (!page)
-            return false;
-        page->SetEntryName(set.EntryName);
-        page->fNumber = set.Number;
-        page->fStyle = set.PageStyle;
-        page->SetStereoType(set.Stereotype);
-        return true;
-    }
-    default:
-        return false;
-    }
+    const ShapeLineRules *rules = ShapeLineRulesOf(fShape->Typ);
+    return rules && rules->restoreProperties && rules->restoreProperties(*this, *fShape, set, redo);
 }
 
 void TAttrCmd::RemoveShapeThroughCommand()
@@ -650,30 +509,8 @@ void TAttrCmd::ApplyToSameNamed(TDgmShape &other)
 {
     other.SetEntryName(After.EntryName);
     other.SetDisplayName(After.DisplayName);
-    switch (other.Typ) {
-    case kObjType:
-        if (RenameObjectCalls)
-            DiagramEditHooks().RenameOperationCalls(*fMultiDoc, other, Before.EntryName);
-        other.fIconNum = fShape->fIconNum;
-        break;
-    case kExtEntityType:
-        other.fIconNum = fShape->fIconNum;
-        break;
-    case kEntityType:
-        other.SetStereoType(After.Stereotype);
-        break;
-    case kConnectionType:
-    case kTransitionType:
-    case kTaskConnectType:
-    case kObjConnectType:
-        other.CalcExtent();
-        break;
-    default:
-        break;
-    }
-    if (other.Typ == kFlowType || other.Typ == kConnectionType || other.Typ == kTransitionType
-        || other.Typ == kTaskConnectType || other.Typ == kObjConnectType)
-        Rules().RefitShapeText(other);
+    if (const ShapeLineRules *rules = ShapeLineRulesOf(other.Typ); rules && rules->followRename)
+        rules->followRename(*this, other);
 }
 
 void TAttrCmd::RenameSameNamedShapes()

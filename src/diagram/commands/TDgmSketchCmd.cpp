@@ -3,6 +3,7 @@
 #include "diagram/commands/CommandView.h"
 #include "diagram/commands/LevelledDocumentCommands.h"
 #include "diagram/commands/LineAttachment.h"
+#include "diagram/commands/ShapeLineRules.h"
 #include "diagram/model/ShapeHolds.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/TMultiView.h"
@@ -11,8 +12,6 @@
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
-#include "shapes/common/TPath.h"
-#include "shapes/common/TUserSymbol.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
 
@@ -93,29 +92,16 @@ SRect TDgmSketchCmd::spanned(SPoint a, SPoint b)
 void TDgmSketchCmd::setSharedExtent(TrackPhase phase, SPoint anchor, SPoint point)
 {
     TDgmShape &shape = *fShape;
-    switch (shape.Typ) {
-    case kUserSymbolType:
-        if (auto *symbol = dynamic_cast<TUserSymbol *>(&shape))
-            symbol->SetExtent();
-        break;
-    case kPathType:
-        shape.SetExtentRect(9, 9);
-        if (auto *path = dynamic_cast<TPath *>(&shape))
-            path->fPathRect = shape.fExtentRect;
-        break;
-    case kLineSegmentType:
-        shape.fExtentRect = spanned(anchor, point);
-        static_cast<TLine &>(shape).fStyle = fMultiDoc->LineStyleDefault;
-        break;
-    default:
-        shape.fExtentRect = spanned(anchor, point);
-        if (shape.Typ == fConnectorType && phase == TrackPress && !ContinuesLine) {
-            auto &line = static_cast<TLine &>(shape);
-            line.fNode1Head = fMultiDoc->Head1Default;
-            line.fNode2Head = fMultiDoc->Head2Default;
-            line.fStyle = fMultiDoc->LineStyleDefault;
-        }
-        break;
+    if (const ShapeLineRules *rules = ShapeLineRulesOf(shape.Typ); rules && rules->sketchExtent) {
+        rules->sketchExtent(*this, shape, anchor, point);
+        return;
+    }
+    shape.fExtentRect = spanned(anchor, point);
+    if (shape.Typ == fConnectorType && phase == TrackPress && !ContinuesLine) {
+        auto &line = static_cast<TLine &>(shape);
+        line.fNode1Head = fMultiDoc->Head1Default;
+        line.fNode2Head = fMultiDoc->Head2Default;
+        line.fStyle = fMultiDoc->LineStyleDefault;
     }
 }
 

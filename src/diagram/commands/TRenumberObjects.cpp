@@ -3,17 +3,14 @@
 #include "app/dialogs/ReportDialogs.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/TMultiDoc.h"
-#include "diagram/services/DiagramEditRules.h"
-#include "shapes/base/ShapeTypes.h"
+#include "diagram/commands/ShapeLineRules.h"
 #include "shapes/nodes/TNode.h"
-#include "shapes/states/TState.h"
 
 #include <vector>
 
 namespace {
 
 constexpr MessageNumber kRenumberTitle = 166;
-constexpr std::int16_t kPertActivityState = 2;
 
 bool hiddenByCut(const TMultiDoc &doc, const TDgmShape &shape)
 {
@@ -38,17 +35,8 @@ std::int16_t TRenumberObjects::childOf(const TDgmShape &shape) const
     const auto *node = dynamic_cast<const TExplodeNode *>(&shape);
     if (!node || node->fChildDgm <= 0 || !fMultiDoc->UsedDiagram(node->fChildDgm))
         return 0;
-    const std::int16_t kind = node->fExplosionType;
-    switch (shape.Typ) {
-    case kModuleType:
-        return kind == kDesignExplosion ? node->fChildDgm : 0;
-    case kProcessType:
-        return kind == kDFDExplosion ? node->fChildDgm : 0;
-    case kPageShapeType:
-        return kind >= kERDExplosion && kind <= kObjectExplosion ? node->fChildDgm : 0;
-    default:
-        return 0;
-    }
+    const ShapeLineRules *answers = ShapeLineRulesOf(shape.Typ);
+    return answers && answers->renumbersChild && answers->renumbersChild(node->fExplosionType) ? node->fChildDgm : 0;
 }
 
 void TRenumberObjects::Doit()
@@ -99,7 +87,6 @@ void TRenumberObjects::renumberDiagram(std::int16_t level)
         return;
     std::int16_t counter = doc.IsContextDiagram(level) ? 0 : 1;
     fVisited[level] = true;
-    DiagramEditRules &rules = Rules();
     // The children are renumbered after their parent shape; collect the list first, as a child
     // renumbering never changes this diagram's list.
     std::vector<TDgmShape *> shapes;
@@ -108,32 +95,8 @@ void TRenumberObjects::renumberDiagram(std::int16_t level)
     for (TDgmShape *shape : shapes) {
         if (hiddenByCut(doc, *shape))
             continue;
-        auto *node = dynamic_cast<TExplodeNode *>(shape);
-        bool numbered = false;
-        switch (shape->Typ) {
-        case kModuleType:
-        case kPageShapeType:
-            numbered = node != nullptr;
-            if (numbered)
-                node->fNumber = counter;
-            break;
-        case kProcessType:
-            numbered = node != nullptr;
-            if (numbered && counter != 0)
-                node->fNumber = counter;
-            break;
-        case kStateType:
-            if (const auto *state = dynamic_cast<const TState *>(shape))
-                numbered = shape->fMethod == kPertChartMethod && state->fStateType == kPertActivityState;
-            else
-                numbered = node && shape->fMethod == kPertChartMethod
-                           && rules.DescribeNode(*shape).stateType == kPertActivityState;
-            if (numbered)
-                node->fNumber = counter;
-            break;
-        default:
-            break;
-        }
+        const ShapeLineRules *answers = ShapeLineRulesOf(shape->Typ);
+        const bool numbered = answers && answers->renumber && answers->renumber(*this, *shape, counter);
         if (!numbered)
             continue;
         if (std::int16_t child = childOf(*shape)) {
