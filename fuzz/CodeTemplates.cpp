@@ -13,6 +13,7 @@
 #include "dictionary/model/EntrySections.h"
 #include "dictionary/model/TDictDoc.h"
 #include "runtime/options/RuntimeOptions.h"
+#include "runtime/services/RuntimeOptionServices.h"
 
 #include <QDir>
 #include <QFileInfo>

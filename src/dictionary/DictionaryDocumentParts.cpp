@@ -18,7 +18,7 @@ namespace {
 
 void registerDiagramHooks()
 {
-    DiagramEditServices &hooks = DiagramEditHooks();
+    DiagramEditServices &hooks = DiagramEditHooks;
     hooks.DictionaryReferencesDocument.Register([](const std::string &documentFileName) {
         const TDataDoc *dictionary = CurrentDictionary();
         if (!dictionary)

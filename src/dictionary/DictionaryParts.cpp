@@ -21,7 +21,7 @@ const TDDEntry *entryOf(TDataDoc *dictionary, std::int32_t id)
 
 void registerRuntimeServices()
 {
-    RuntimeDictionaryServices::Hooks &hooks = RuntimeDictionaryServices::Registered();
+    RuntimeDictionaryServices::Hooks &hooks = RuntimeDictionaryHooks;
     hooks.currentDictionary.Register([] { return CurrentDictionary(); });
     hooks.findEntryID.Register(
         [](TDataDoc *dictionary, const std::string &name) { return dictionary->FindEntryID(name); });

@@ -157,5 +157,5 @@ DetailDialogResult ShowRegisteredDetailDialog(TDataDoc &dictionary, const Detail
 void RegisterDetailDialogDispatch()
 {
     DictionaryCommandHooks.ShowDetailDialog.Register(ShowRegisteredDetailDialog);
-    DiagramLinkHooks().OpenEntryDetails.Register(openEntryDetails);
+    DiagramLinkHooks.OpenEntryDetails.Register(openEntryDetails);
 }

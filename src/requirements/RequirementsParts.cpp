@@ -94,7 +94,7 @@ void registerDictionaryHooks()
         }
     });
     DictionaryCommandHooks.OfferRequirementReferences.Register(offerToRequirements);
-    DictToolsWindowHooks().RequirementDocumentClosing.Register(
+    DictToolsWindowHooks.RequirementDocumentClosing.Register(
         [](TDictDoc &document) { MatrixDocumentClosing(document); });
     RegisterDictionaryMenuCommand(kDictionaryTemplateManager, [](TDictDoc &document) { RunTemplateManager(document); });
 }

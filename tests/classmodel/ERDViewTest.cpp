@@ -426,7 +426,7 @@ TEST_F(ERDViewTest, ModifiedDoubleClicksReachTheirOwnActionsForTheMemberUnderThe
         return true;
     });
     std::vector<std::string> details;
-    DiagramLinkHooks().OpenEntryDetails.Replace(
+    DiagramLinkHooks.OpenEntryDetails.Replace(
         [&details](EntryDetailDialog, const std::string &name) { details.push_back(name); });
 
     TDgmShape *relation = addOfType(kRelationType, SRect{300, 100, 360, 140}, "Places");
@@ -490,5 +490,5 @@ TEST_F(ERDViewTest, ModifiedDoubleClicksReachTheirOwnActionsForTheMemberUnderThe
 
     Options() = keptOptions;
     DiagramWindowHooks.OpenEntryFile.Unregister();
-    DiagramLinkHooks().OpenEntryDetails.Unregister();
+    DiagramLinkHooks.OpenEntryDetails.Unregister();
 }

@@ -3,6 +3,7 @@
 #include "app/options/AppOptions.h"
 #include "dictionary/model/EntrySections.h"
 #include "runtime/options/RuntimeOptions.h"
+#include "runtime/services/RuntimeOptionServices.h"
 #include "runtime/text/TimeStamp.h"
 
 using namespace codegentest;

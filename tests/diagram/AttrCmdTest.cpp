@@ -30,7 +30,7 @@ struct FakeDictionary {
 
     void install()
     {
-        DiagramEditServices &hooks = DiagramEditHooks();
+        DiagramEditServices &hooks = DiagramEditHooks;
         hooks.DictionaryReferencesDocument.Replace([](const std::string &) { return true; });
         hooks.DictionaryCaseSensitive.Replace([this] { return caseSensitive; });
         hooks.AutoRenameEntries.Replace([this] { return autoRename; });
@@ -55,11 +55,11 @@ protected:
     {
         ViewFixture::SetUp();
         make();
-        DiagramEditHooks() = DiagramEditServices{};
+        DiagramEditHooks = DiagramEditServices{};
     }
     void TearDown() override
     {
-        DiagramEditHooks() = DiagramEditServices{};
+        DiagramEditHooks = DiagramEditServices{};
         ViewFixture::TearDown();
     }
 };

@@ -60,7 +60,7 @@ protected:
     // The dialog answers OK or Cancel, having turned the boxes of `flip` over.
     void answer(bool ok, std::set<int> flip = {})
     {
-        DictToolsWindowHooks().ShowCustomizeVerifyReports.Replace([this, ok, flip](TDataDoc &, VerifyChoices &choices) {
+        DictToolsWindowHooks.ShowCustomizeVerifyReports.Replace([this, ok, flip](TDataDoc &, VerifyChoices &choices) {
             ++shown;
             for (int i : flip)
                 choices[static_cast<std::size_t>(i)] = !choices[static_cast<std::size_t>(i)];

@@ -73,7 +73,7 @@ protected:
         ResetDictionaryCommandHooks();
         ResetAllHooks();
         RuntimeDictionaryServices::Replace({});
-        DiagramLinkHooks() = DiagramLinkServices{};
+        DiagramLinkHooks = DiagramLinkServices{};
         CurrentLanguage = savedLanguage;
     }
 

@@ -6,6 +6,7 @@
 #include "app/options/AppOptions.h"
 #include "app/options/DataFile.h"
 #include "dictionary/DictionaryFormApi.h"
+#include "dictionary/services/DictionaryWindowServices.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/current/EntryKinds.h"
 #include "dictionary/details/DetailFields.h"

@@ -66,7 +66,7 @@ protected:
         ResetDictionaryCommandHooks();
         ResetAllHooks();
         RuntimeDictionaryServices::Replace({});
-        DiagramLinkHooks() = DiagramLinkServices{};
+        DiagramLinkHooks = DiagramLinkServices{};
         CurrentLanguage = savedLanguage;
         SetPreviousNextSaveOption(true);
     }
@@ -787,7 +787,7 @@ TEST_F(MemberDialogs, AClassShapesAttributeAndOperationDetailsReachTheSameDialog
 {
     CurrentLanguage = 3;
     account();
-    ASSERT_TRUE(DiagramLinkHooks().OpenEntryDetails.Available());
+    ASSERT_TRUE(DiagramLinkHooks.OpenEntryDetails.Available());
     DialogScript script({[](TMemberDetailDlg &d) {
                              EXPECT_NE(qobject_cast<TJavaAttrIntf *>(&d), nullptr);
                              d.DataTypeEdit->setEditText("String");
@@ -798,8 +798,8 @@ TEST_F(MemberDialogs, AClassShapesAttributeAndOperationDetailsReachTheSameDialog
                              d.findChild<QCheckBox *>("StaticCheckBox")->setChecked(true);
                              d.OKBtn->click();
                          }});
-    DiagramLinkHooks().OpenEntryDetails(EntryDetailDialog::Attribute, "Account'owner");
-    DiagramLinkHooks().OpenEntryDetails(EntryDetailDialog::Operation, "Account.close");
+    DiagramLinkHooks.OpenEntryDetails(EntryDetailDialog::Attribute, "Account'owner");
+    DiagramLinkHooks.OpenEntryDetails(EntryDetailDialog::Operation, "Account.close");
     EXPECT_EQ(script.captions.size(), 2u);
     EXPECT_EQ(detail("Account'owner", df::DataType), "String");
     EXPECT_EQ(detail("Account.close", df::Qualify), "static");

@@ -86,7 +86,7 @@ void TUMLClassAttributes::AddInterfaceBtnClick()
     } else if (row < fNewInterfaces->NumInterface) {
         const std::string old = itemText(InterfaceListBox->item(row));
         if (name != old && dictionary && dictionary->FindEntryID(old) != 0) {
-            DiagramEditServices &hooks = DiagramEditHooks();
+            DiagramEditServices &hooks = DiagramEditHooks;
             if (hooks.ReplaceTextInEntries.Available())
                 hooks.ReplaceTextInEntries(name, old);
             else

@@ -428,11 +428,11 @@ void TAttrCmd::PresetNamespace()
 
 std::string TAttrCmd::ChooseStereotype()
 {
-    if (!DiagramEditHooks().SelectStereotype.Available()) {
+    if (!DiagramEditHooks.SelectStereotype.Available()) {
         ReportNotAvailable("Select Stereotype");
         return After.Stereotype;
     }
-    if (std::optional<std::string> chosen = DiagramEditHooks().SelectStereotype(After.Stereotype)) {
+    if (std::optional<std::string> chosen = DiagramEditHooks.SelectStereotype(After.Stereotype)) {
         std::string text = *chosen;
         ClipToNameLength(text);
         After.Stereotype = text;
@@ -581,7 +581,7 @@ void TAttrCmd::SyncDictionaryEntry()
         ShowAffectedRqtReferences(*fMultiDoc, 2, title, After.EntryName, Before.EntryName);
         RenamePathReferences(*fMultiDoc, 2, title, After.EntryName, Before.EntryName);
     }
-    DiagramEditServices &dictionary = DiagramEditHooks();
+    DiagramEditServices &dictionary = DiagramEditHooks;
     const std::string fileName = fileNameOnly(fMultiDoc->fFilename);
     if (!CurrentDictionaryReferences(*fMultiDoc)) {
         if (fMultiDoc->AutoEntry)
@@ -653,7 +653,7 @@ void TAttrCmd::ApplyToSameNamed(TDgmShape &other)
     switch (other.Typ) {
     case kObjType:
         if (RenameObjectCalls)
-            DiagramEditHooks().RenameOperationCalls(*fMultiDoc, other, Before.EntryName);
+            DiagramEditHooks.RenameOperationCalls(*fMultiDoc, other, Before.EntryName);
         other.fIconNum = fShape->fIconNum;
         break;
     case kExtEntityType:

@@ -60,7 +60,7 @@ void RegisterDictionaryCommandParts()
     for (const CommandNumber number : {CommandNumber(408), CommandNumber(524), CommandNumber(531), CommandNumber(1863)})
         RegisterDictionaryMenuCommand(number,
                                       [number](TDictDoc &document) { DoNamespaceImportCommand(document, number); });
-    DiagramEditHooks().ReplaceTextInEntries.Register([](const std::string &newText, const std::string &oldText) {
+    DiagramEditHooks.ReplaceTextInEntries.Register([](const std::string &newText, const std::string &oldText) {
         TDataDoc *dictionary = CurrentDictionary();
         if (!dictionary)
             return false;

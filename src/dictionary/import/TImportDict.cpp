@@ -161,8 +161,8 @@ void TImportDict::Doit()
         ReportNotAvailable("Import Entries");
         return;
     }
-    if (DiagramEditHooks().SaveLoadedEntryEdits.Available())
-        DiagramEditHooks().SaveLoadedEntryEdits();
+    if (DiagramEditHooks.SaveLoadedEntryEdits.Available())
+        DiagramEditHooks.SaveLoadedEntryEdits();
     const bool team = fDocument.IsTeamDocument();
     if (team && DictionaryNamespaceHooks.TeamReadCommon.Available()
         && !DictionaryNamespaceHooks.TeamReadCommon(fDocument))

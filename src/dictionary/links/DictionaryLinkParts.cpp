@@ -11,7 +11,7 @@
 
 void RegisterDictionaryLinkParts()
 {
-    DiagramLinkServices &links = DiagramLinkHooks();
+    DiagramLinkServices &links = DiagramLinkHooks;
     links.DictionaryEnableTemplates.Register([] {
         const TDataDoc *dictionary = CurrentDictionary();
         return dictionary && dictionary->fState.EnableTemplates;
@@ -40,6 +40,6 @@ void RegisterDictionaryLinkParts()
     DictionaryNamespaceHooks.TextWindowText.Register([] { return SharedTextWindowText(); });
     DictionaryNamespaceHooks.ShowReportInTextWindow.Register(
         [](const std::string &report) { AppendToSharedTextWindow(report); });
-    DiagramEditHooks().CheckRqtReferencesOnDelete.Register(
+    DiagramEditHooks.CheckRqtReferencesOnDelete.Register(
         [](TMultiDoc &document, TDgmShape &shape) { CheckRqtReferencesOnDelete(document, shape); });
 }

@@ -5,6 +5,7 @@
 #include "app/core/TApp.h"
 #include "app/services/NotAvailable.h"
 #include "dictionary/DictionaryFormApi.h"
+#include "dictionary/services/DictionaryWindowServices.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "runtime/messages/MsgB.h"

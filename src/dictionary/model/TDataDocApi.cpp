@@ -2,6 +2,7 @@
 #include "app/services/NotAvailable.h"
 #include "diagram/model/TMultiDoc.h"
 #include "dictionary/DictionaryFormApi.h"
+#include "dictionary/services/DictionaryWindowServices.h"
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDictDoc.h"

@@ -1,4 +1,6 @@
 #include "dictionary/navigation/ReferenceNavigation.h"
+#include "app/services/NotAvailable.h"
+#include "dictionary/services/ReferenceNavigationServices.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
@@ -120,11 +122,7 @@ void bringDictionaryForward(TDocument &dictionary)
 
 } // namespace
 
-ReferenceNavigationServices &ReferenceNavigationHooks()
-{
-    static ReferenceNavigationServices services;
-    return services;
-}
+ReferenceNavigationServices ReferenceNavigationHooks;
 
 void OpenParsedReference(TDictDoc &dictionary, const ParsedEntryReference &reference)
 {
@@ -247,7 +245,7 @@ void SelectShapesNamed(TMultiDoc &diagram, const std::string &entryName, std::in
 
 void SelectCellsNamed(TDocument &stateModel, const std::string &name)
 {
-    ReferenceNavigationServices &hooks = ReferenceNavigationHooks();
+    ReferenceNavigationServices &hooks = ReferenceNavigationHooks;
     if (!hooks.SelectStateCellNamed.Available()) {
         ReportNotAvailable("Showing state table cells");
         return;

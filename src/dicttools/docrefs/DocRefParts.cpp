@@ -12,6 +12,6 @@ void RegisterDocumentReferenceParts()
     DictionaryCommandHooks.DocumentReferences.Register(ShowDocumentReferences);
     DictionaryCommandHooks.AskDictionaryToXML.Register(
         [](TDictDoc &document, const std::string &proposed) { return AskDocumentToXMLFile(document, proposed); });
-    DiagramFileHooks().AskDocumentToXML.Register(
+    DiagramFileHooks.AskDocumentToXML.Register(
         [](TMultiDoc &document, const std::string &proposed) { return AskDocumentToXMLFile(document, proposed); });
 }

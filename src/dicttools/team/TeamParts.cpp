@@ -96,7 +96,7 @@ void RegisterTeamParts()
             TTeam *team = teamOf(document);
             return team && team->GetContentHandle(entryID, record);
         });
-    DictToolsWindowHooks().TeamDocumentClosing.Register([](TDictDoc &document) {
+    DictToolsWindowHooks.TeamDocumentClosing.Register([](TDictDoc &document) {
         if (DictionaryTeamApi *team = document.TeamApi())
             team->DeRegister();
         if (TTeamForm *form = teamForm())

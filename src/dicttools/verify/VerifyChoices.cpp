@@ -74,7 +74,7 @@ void WriteVerifyChoices(TDataDoc &dictionary, const VerifyChoices &choices)
 
 void CustomizeVerifyReports(TDataDoc &dictionary)
 {
-    ServiceSlot<bool(TDataDoc &, VerifyChoices &)> &show = DictToolsWindowHooks().ShowCustomizeVerifyReports;
+    ServiceSlot<bool(TDataDoc &, VerifyChoices &)> &show = DictToolsWindowHooks.ShowCustomizeVerifyReports;
     if (!show.Available()) {
         ReportNotAvailable("Customize Verify Reports");
         return;

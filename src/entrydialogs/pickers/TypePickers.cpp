@@ -523,7 +523,7 @@ void RegisterTypePickers()
 {
     DictionaryCommandHooks.SelectDataType.Register(SelectDataType);
     DictionaryCommandHooks.SelectStereotype.Register(SelectStereotype);
-    DiagramEditHooks().SelectStereotype.Register([](const std::string &current) -> std::optional<std::string> {
+    DiagramEditHooks.SelectStereotype.Register([](const std::string &current) -> std::optional<std::string> {
         std::string name = current;
         if (!SelectStereotype(name))
             return std::nullopt;

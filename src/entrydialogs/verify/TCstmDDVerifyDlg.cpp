@@ -87,5 +87,5 @@ bool ShowCustomizeVerifyReportsDialog(TDataDoc &dictionary, VerifyChoices &choic
 
 void RegisterCustomizeVerifyReportsDialog()
 {
-    DictToolsWindowHooks().ShowCustomizeVerifyReports.Register(ShowCustomizeVerifyReportsDialog);
+    DictToolsWindowHooks.ShowCustomizeVerifyReports.Register(ShowCustomizeVerifyReportsDialog);
 }

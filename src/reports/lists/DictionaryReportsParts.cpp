@@ -2,6 +2,7 @@
 
 #include "app/services/NotAvailable.h"
 #include "dictionary/DictionaryFormApi.h"
+#include "dictionary/services/DictionaryWindowServices.h"
 #include "dictionary/model/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "reports/lists/EntryDetailsDialog.h"

@@ -3,6 +3,7 @@
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "dictionary/DictionaryFormApi.h"
+#include "dictionary/services/DictionaryWindowServices.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "requirements/dialogs/TCstmRqVDlg.h"
 #include "requirements/dialogs/TTemplateForm.h"

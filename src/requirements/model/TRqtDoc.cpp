@@ -8,6 +8,7 @@
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/navigation/ReferenceNavigation.h"
+#include "app/services/NotAvailable.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dictionary/view/TDictView.h"

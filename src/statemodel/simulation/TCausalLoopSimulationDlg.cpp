@@ -17,6 +17,7 @@
 #include "runtime/files/FileOperations.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/draw/Pictures.h"
+#include "runtime/services/PictureServices.h"
 #include "runtime/files/TMyFileStream.h"
 #include "runtime/dialogs/ProgressDlg.h"
 #include "scripting/charts/TChartBuilderDlg.h"

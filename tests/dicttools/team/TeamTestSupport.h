@@ -101,7 +101,7 @@ protected:
         DictionaryNamespaceHooks.TeamReadCommon.Unregister();
         DictionaryNamespaceHooks.TeamWriteCommon.Unregister();
         DictionaryNamespaceHooks.TeamContentRecord.Unregister();
-        DictToolsWindowHooks().TeamDocumentClosing.Unregister();
+        DictToolsWindowHooks.TeamDocumentClosing.Unregister();
         DocumentFixture::TearDown();
     }
 
