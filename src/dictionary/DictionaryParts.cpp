@@ -6,7 +6,7 @@
 #include "dictionary/commands/DictionaryCommandParts.h"
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/composition/MemberLists.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
 

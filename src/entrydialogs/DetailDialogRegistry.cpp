@@ -3,7 +3,7 @@
 #include "app/services/NotAvailable.h"
 #include "diagram/services/DiagramLinkServices.h"
 #include "dictionary/details/DetailDispatch.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 
 #include <array>
 #include <cstddef>

@@ -13,7 +13,7 @@
 #include "dicttools/services/DictToolsWindowServices.h"
 #include "requirements/dialogs/TTemplateForm.h"
 #include "requirements/matrix/MatrixParts.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 #include "requirements/references/RqtReferenceParts.h"
 #include "runtime/messages/MsgB.h"
 

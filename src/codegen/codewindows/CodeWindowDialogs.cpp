@@ -8,8 +8,8 @@
 #include "dictionary/current/CodeKeys.h"
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/current/EntryKinds.h"
-#include "dictionary/model/EntrySections.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/EntrySections.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/text/ShortStrings.h"
 

@@ -19,10 +19,10 @@
 #include "dictionary/current/CodeKeys.h"
 #include "dictionary/current/EntryKinds.h"
 #include "dictionary/files/EntryFiles.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/records/CodeTables.h"
-#include "dictionary/model/ReferencesText.h"
+#include "dictionary/document/ReferencesText.h"
 #include "runtime/text/TextMacros.h"
 #include "runtime/dialogs/EditControls.h"
 

@@ -7,7 +7,7 @@
 #include "dictionary/commands/EntryReplace.h"
 #include "dictionary/details/DetailDispatch.h"
 #include "dictionary/files/EntryFiles.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/namespaces/NamespaceImportCommands.h"
 #include "dictionary/view/TDictView.h"
 

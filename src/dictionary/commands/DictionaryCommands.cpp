@@ -9,7 +9,7 @@
 #include "dictionary/commands/EntryReplace.h"
 #include "dictionary/files/CodeWindowBinding.h"
 #include "dictionary/files/EntryFiles.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/records/NameList.h"

@@ -6,7 +6,7 @@
 #include "diagram/services/DiagramLinkServices.h"
 #include "dictionary/current/NamespaceTable.h"
 #include "dictionary/links/AffectedRqtReferences.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 
 void RegisterDictionaryLinkParts()

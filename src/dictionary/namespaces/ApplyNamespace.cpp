@@ -9,7 +9,7 @@
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/files/CodeWindowBinding.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/namespaces/NamespaceMapping.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "runtime/text/CharClasses.h"

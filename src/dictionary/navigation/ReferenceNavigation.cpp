@@ -1,3 +1,5 @@
+// The kinds' ParseFollowedReference members (TDictDoc's and TDataDoc's reference languages) live
+// here with the navigation they serve, not with the classes in dictionary/document/.
 #include "dictionary/navigation/ReferenceNavigation.h"
 #include "app/services/NotAvailable.h"
 #include "dictionary/services/ReferenceNavigationServices.h"
@@ -15,7 +17,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/TMultiView.h"
 #include "dictionary/form/EntryFormCommands.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"

@@ -5,8 +5,8 @@
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/commands/DictionaryFormState.h"
 #include "dictionary/form/EntryFormCommands.h"
-#include "dictionary/model/ReferencesText.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/ReferencesText.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/messages/MsgB.h"
 

@@ -9,7 +9,7 @@
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/files/CodeWindowBinding.h"
 #include "dictionary/model/EntryWalk.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/namespaces/ApplyNamespace.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "runtime/records/CodeTables.h"

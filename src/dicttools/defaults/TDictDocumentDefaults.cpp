@@ -14,7 +14,7 @@
 #include "dictionary/composition/PhysicalNames.h"
 #include "dictionary/files/CodeWindowBinding.h"
 #include "dictionary/model/EntryWindowFont.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"

@@ -5,7 +5,7 @@
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/commands/DictionaryFormState.h"
 #include "dictionary/model/EntryWindowFont.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dicttools/window/EntryTextField.h"
 #include "dicttools/window/TDictForm.h"

@@ -2,7 +2,7 @@
 
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramFileServices.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dicttools/docrefs/TDocumentReferences.h"
 #include "dicttools/docrefs/TDocumentToXMLDlg.h"

@@ -13,7 +13,7 @@
 #include "dictionary/details/DetailDispatch.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/EntryWindowFont.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/navigation/ReferenceNavigation.h"
 #include "app/services/NotAvailable.h"
 #include "dictionary/view/TDictView.h"

@@ -6,7 +6,7 @@
 #include "app/services/NotAvailable.h"
 #include "dictionary/commands/DictionaryFormState.h"
 #include "dictionary/form/EntryFormCommands.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dicttools/rqttools/RequirementReferenceLines.h"
 #include "dicttools/services/DictToolsWindowServices.h"
 #include "dicttools/window/EntryTextField.h"

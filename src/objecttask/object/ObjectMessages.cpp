@@ -6,7 +6,7 @@
 #include "diagram/model/CouplePlacement.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/services/DiagramEditServices.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "objecttask/object/TOBJDoc.h"
 #include "runtime/records/IDList.h"
 #include "runtime/messages/MsgB.h"

@@ -16,7 +16,7 @@
 #include "platform/LocalPath.h"
 #include "requirements/matrix/MatrixDialogs.h"
 #include "requirements/model/RequirementFieldText.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/TimeStamp.h"

@@ -14,7 +14,7 @@
 #include "requirements/dialogs/TAddRefDlg.h"
 #include "requirements/dialogs/TEntryNameDlg.h"
 #include "requirements/dialogs/TNamedSectionDlg.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 #include "requirements/references/RqtEntryEdits.h"
 #include "requirements/references/RqtReferenceLines.h"
 #include "requirements/references/ShowRequirements.h"

@@ -9,7 +9,7 @@
 #include "app/printing/PrinterSetup.h"
 #include "app/services/ToolWindowServices.h"
 #include "app/tools/ToolCommands.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/codesettings/TScriptEditDlg.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"

@@ -6,7 +6,7 @@
 #include "app/services/NotAvailable.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/services/DictionaryWindowServices.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/EditCommandNumbers.h"

@@ -1,4 +1,4 @@
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"

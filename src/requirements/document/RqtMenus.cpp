@@ -7,7 +7,7 @@
 #include "dictionary/form/EntryFormCommands.h"
 #include "requirements/dialogs/TCstmRqVDlg.h"
 #include "requirements/dialogs/TTemplateForm.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 #include "runtime/messages/MsgB.h"
 
 namespace {
