@@ -3,7 +3,7 @@
 #include "app/services/DictionaryServices.h"
 #include "app/services/PrintServices.h"
 #include "dictionary/DictionaryDocumentParts.h"
-#include "dictionary/commands/DictionaryCommandParts.h"
+#include "dictionary/DictionaryCommandParts.h"
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/document/TDictDoc.h"

@@ -6,7 +6,7 @@
 #include "app/dialogs/EntryTypeDialogs.h"
 #include "codegen/browse/TNameEntry.h"
 #include "dictionary/DictionaryFormApi.h"
-#include "dictionary/commands/DictionaryFormState.h"
+#include "dictionary/form/DictionaryFormState.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/current/EntryKinds.h"
 #include "dictionary/details/DetailDispatch.h"

@@ -3,7 +3,7 @@
 #include "app/core/TApp.h"
 #include "app/services/CodeDocumentApi.h"
 #include "codegen/browse/TBrowseDoc.h"
-#include "dictionary/commands/DictionaryFormState.h"
+#include "dictionary/form/DictionaryFormState.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/details/DetailDispatch.h"
 #include "dictionary/files/CodeWindowBinding.h"

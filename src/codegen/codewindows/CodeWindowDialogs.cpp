@@ -4,7 +4,7 @@
 #include "app/documents/DocumentPaths.h"
 #include "app/options/AppOptions.h"
 #include "codegen/codewindows/TCodeWindowDoc.h"
-#include "dictionary/commands/DictionaryFormState.h"
+#include "dictionary/form/DictionaryFormState.h"
 #include "dictionary/current/CodeKeys.h"
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/current/EntryKinds.h"

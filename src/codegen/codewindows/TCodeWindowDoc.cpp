@@ -15,7 +15,7 @@
 #include "codegen/driver/GenerateEntryCode.h"
 #include "codegen/templates/CodeTemplates.h"
 #include "dictionary/commands/DictionaryCommands.h"
-#include "dictionary/commands/DictionaryFormState.h"
+#include "dictionary/form/DictionaryFormState.h"
 #include "dictionary/current/CodeKeys.h"
 #include "dictionary/current/EntryKinds.h"
 #include "dictionary/files/EntryFiles.h"

@@ -5,7 +5,7 @@
 #include "app/options/AppOptions.h"
 #include "app/services/NotAvailable.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
-#include "dictionary/commands/DictionaryFormState.h"
+#include "dictionary/form/DictionaryFormState.h"
 #include "dictionary/commands/EntryReplace.h"
 #include "dictionary/files/CodeWindowBinding.h"
 #include "dictionary/files/EntryFiles.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
-#include "dictionary/commands/DictionaryFormState.h"
+#include "dictionary/form/DictionaryFormState.h"
 #include "dictionary/composition/PhysicalNames.h"
 #include "dictionary/details/KeepDetailBuffers.h"
 #include "dictionary/files/CodeWindowBinding.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/options/AppOptions.h"
-#include "dictionary/commands/DictionaryFormState.h"
+#include "dictionary/form/DictionaryFormState.h"
 #include "dictionary/current/EntryKinds.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/files/CodeWindowBinding.h"

@@ -14,7 +14,7 @@
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
-#include "dictionary/namespaces/NamespaceImportCommands.h"
+#include "dictionary/import/NamespaceImportCommands.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/TextMacros.h"
 

@@ -7,7 +7,7 @@
 #include "app/documents/DocumentPaths.h"
 #include "app/options/AppOptions.h"
 #include "app/search/ProjectFileSearch.h"
-#include "dictionary/commands/DictionaryFormState.h"
+#include "dictionary/form/DictionaryFormState.h"
 #include "dictionary/current/CodeKeys.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/files/CodeWindowBinding.h"

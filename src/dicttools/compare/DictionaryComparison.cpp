@@ -3,7 +3,7 @@
 #include "app/documents/DocumentPaths.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
-#include "dictionary/commands/DictionaryFormState.h"
+#include "dictionary/form/DictionaryFormState.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/document/ReferencesText.h"
 #include "dictionary/document/TDictDoc.h"

@@ -5,7 +5,7 @@
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
-#include "dictionary/commands/DictionaryFormState.h"
+#include "dictionary/form/DictionaryFormState.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/files/CodeWindowBinding.h"
 #include "dictionary/model/EntryWalk.h"

@@ -10,7 +10,7 @@
 #include "dicttools/templates/TCustomTemplates.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
-#include "dictionary/commands/DictionaryFormState.h"
+#include "dictionary/form/DictionaryFormState.h"
 #include "dictionary/composition/PhysicalNames.h"
 #include "dictionary/files/CodeWindowBinding.h"
 #include "dictionary/model/EntryWindowFont.h"

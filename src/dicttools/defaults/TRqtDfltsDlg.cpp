@@ -3,7 +3,7 @@
 #include "app/dialogs/TFontDlg.h"
 #include "app/services/TeamServices.h"
 #include "dictionary/DictionaryFormApi.h"
-#include "dictionary/commands/DictionaryFormState.h"
+#include "dictionary/form/DictionaryFormState.h"
 #include "dictionary/model/EntryWindowFont.h"
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"

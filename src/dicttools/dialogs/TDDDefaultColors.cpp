@@ -1,6 +1,6 @@
 #include "dicttools/dialogs/TDDDefaultColors.h"
 
-#include "dictionary/commands/DictionaryFormState.h"
+#include "dictionary/form/DictionaryFormState.h"
 #include "dictionary/document/TDictDoc.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/dialogs/DialogForm.h"

@@ -2,7 +2,7 @@
 
 #include "runtime/services/ServiceSlot.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
-#include "dictionary/commands/DictionaryFormState.h"
+#include "dictionary/form/DictionaryFormState.h"
 #include "dictionary/document/ReferencesText.h"
 #include "dictionary/document/TDictDoc.h"
 #include "dicttools/docrefs/TCodeTypeDlg.h"

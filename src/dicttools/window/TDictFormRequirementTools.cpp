@@ -4,7 +4,7 @@
 #include "app/core/TApp.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/services/NotAvailable.h"
-#include "dictionary/commands/DictionaryFormState.h"
+#include "dictionary/form/DictionaryFormState.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/document/TDictDoc.h"
 #include "dicttools/rqttools/RequirementReferenceLines.h"

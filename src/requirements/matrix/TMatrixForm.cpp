@@ -7,7 +7,7 @@
 #include "app/services/ToolScriptServices.h"
 #include "app/tools/ToolCommands.h"
 #include "app/toolwindows/ToolWindows.h"
-#include "dictionary/commands/DictionaryFormState.h"
+#include "dictionary/form/DictionaryFormState.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/TDDEntry.h"
 #include "dicttools/window/TDictForm.h"

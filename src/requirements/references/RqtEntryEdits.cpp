@@ -4,7 +4,7 @@
 #include "app/core/TApp.h"
 #include "app/documents/DocumentPaths.h"
 #include "dictionary/DictionaryFormApi.h"
-#include "dictionary/commands/DictionaryFormState.h"
+#include "dictionary/form/DictionaryFormState.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/view/TDictView.h"
 #include "requirements/document/TRqtDoc.h"

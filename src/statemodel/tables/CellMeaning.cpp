@@ -7,7 +7,7 @@
 #include "runtime/messages/MsgB.h"
 #include "runtime/records/NameList.h"
 #include "runtime/text/ShortStrings.h"
-#include "dictionary/commands/DictionaryFormState.h"
+#include "dictionary/form/DictionaryFormState.h"
 #include "dictionary/document/DataDocMenus.h"
 #include "dictionary/document/TDictDoc.h"
 #include "statemodel/document/StateTableWindowLink.h"

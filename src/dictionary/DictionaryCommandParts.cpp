@@ -1,4 +1,4 @@
-#include "dictionary/commands/DictionaryCommandParts.h"
+#include "dictionary/DictionaryCommandParts.h"
 
 #include "diagram/services/DiagramEditServices.h"
 #include "diagram/services/DiagramWindowServices.h"
@@ -8,7 +8,7 @@
 #include "dictionary/details/DetailDispatch.h"
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/document/TDictDoc.h"
-#include "dictionary/namespaces/NamespaceImportCommands.h"
+#include "dictionary/import/NamespaceImportCommands.h"
 #include "dictionary/view/TDictView.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "dictionary/commands/DictionaryFormState.h"
+#include "dictionary/form/DictionaryFormState.h"
 
 #include "dictionary/document/TDictDoc.h"
 

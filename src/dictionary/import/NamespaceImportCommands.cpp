@@ -1,4 +1,4 @@
-#include "dictionary/namespaces/NamespaceImportCommands.h"
+#include "dictionary/import/NamespaceImportCommands.h"
 
 #include "dictionary/import/TImportDict.h"
 #include "dictionary/document/TDictDoc.h"
