@@ -43,7 +43,7 @@ protected:
             boxes.push_back(r);
             return BoxAnswer::Ok;
         });
-        OptionFileHooks = OptionFileHooks();
+        OptionFileHooks = OptionFileServices();
         OptionFileHooks.askToConfigureBrowser.Replace([this] { ++browserAsked; });
         OptionFileHooks.desktopBrowser.Replace([this] { return desktopBrowser; });
         OptionFileEndRequested = false;
@@ -54,7 +54,7 @@ protected:
     {
         SetMessageBoxHandler(previousHandler);
         SetProgramFilePath(QString());
-        OptionFileHooks = OptionFileHooks();
+        OptionFileHooks = OptionFileServices();
         qputenv("XDG_CONFIG_HOME", previousConfig);
         AppOptions.reset();
     }

@@ -42,7 +42,7 @@ protected:
         SetProgramFilePath(tmp.path() + "/Quorvane");
         ResetMessageGlobals();
         previousHandler = SetMessageBoxHandler([](const BoxRequest &) { return BoxAnswer::Ok; });
-        OptionFileHooks = OptionFileHooks();
+        OptionFileHooks = OptionFileServices();
         ChosenUserName.clear();
     }
     void TearDown() override

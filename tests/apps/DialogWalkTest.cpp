@@ -47,7 +47,7 @@
 #include "runtime/files/Folders.h"
 #include "screen/commands/TScreenAttrCmd.h"
 #include "screen/dialogs/TOrganizerProperty.h"
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 #include "screen/view/TScreenView.h"
 #include "screen/widgets/ScreenWidgets.h"
 #include "screen/widgets/TOrganizerShape.h"

@@ -167,7 +167,7 @@ public:
         ExternalToolHooks.EditorOptions.Unregister();
         ResetRuntimeDialogOptions();
         DialogHooks = DialogServices{};
-        OptionFileHooks = OptionFileHooks{};
+        OptionFileHooks = OptionFileServices{};
         ProjectHooks = ProjectServices{};
         ResetDocumentSlots();
         ResetFramework();

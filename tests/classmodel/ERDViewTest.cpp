@@ -11,7 +11,7 @@
 #include "diagram/services/DiagramWindowServices.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/links/DictionaryLinkParts.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MyException.h"
 #include "runtime/records/IDList.h"

@@ -18,7 +18,7 @@
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/merge/MergeDiagramObjects.h"
-#include "dictionary/model/EntrySections.h"
+#include "dictionary/document/EntrySections.h"
 #include "entrydialogs/members/AttributeDetailDialogs.h"
 #include "entrydialogs/members/OperationDetailDialogs.h"
 #include "runtime/records/IDList.h"

@@ -1,7 +1,7 @@
 #include "CodeGenTestSupport.h"
 
 #include "app/options/AppOptions.h"
-#include "dictionary/model/EntrySections.h"
+#include "dictionary/document/EntrySections.h"
 #include "runtime/options/RuntimeOptions.h"
 #include "runtime/services/RuntimeOptionServices.h"
 #include "runtime/text/TimeStamp.h"

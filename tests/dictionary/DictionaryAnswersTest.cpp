@@ -9,7 +9,7 @@
 #include "app/services/PrintServices.h"
 #include "diagram/services/DiagramEditServices.h"
 #include "dictionary/DictionaryParts.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "app/services/EntryDocumentApi.h"
 #include "app/services/NotAvailable.h"
 #include "dictionary/DictionaryFormApi.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dicttools/services/DictToolsWindowServices.h"
 #include "dicttools/verify/TVerifyRqtDlg.h"

@@ -8,7 +8,7 @@
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/current/EntryKinds.h"
 #include "dictionary/details/DetailDispatch.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/DetailDialogRegistry.h"
 #include "entrydialogs/EntryDialogsParts.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"

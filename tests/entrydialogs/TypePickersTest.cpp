@@ -7,7 +7,7 @@
 #include "diagram/services/DiagramEditServices.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/details/DetailDispatch.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/EntryDialogsParts.h"
 #include "entrydialogs/pickers/TypePickers.h"
 #include "platform/CodePage.h"

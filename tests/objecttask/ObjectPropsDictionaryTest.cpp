@@ -11,7 +11,7 @@
 #include "dictionary/services/DictionaryWindowServices.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/current/EntryCombos.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "objecttask/object/ObjectOperationEntries.h"
 #include "objecttask/object/ObjectPropertyDialogs.h"

@@ -15,7 +15,7 @@
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dictionary/links/AffectedRqtReferences.h"
 #include "requirements/RequirementsParts.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 
 #include <QApplication>
 #include <QFile>

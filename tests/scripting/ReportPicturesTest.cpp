@@ -7,7 +7,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/options/AppOptions.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "app/services/ToolWindowServices.h"
 #include "runtime/files/BinaryStream.h"
 #include "runtime/messages/MsgB.h"

@@ -15,7 +15,7 @@
 #include "diagram/services/DiagramWindowServices.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/services/DictionaryWindowServices.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/draw/DrawingState.h"

@@ -105,6 +105,6 @@ void ResetAllHooks()
     RequirementHooks = RequirementServices{};
     ScriptingHooks = ScriptingServices{};
     ToolWindowHooks = ToolWindowServices{};
-    OptionFileHooks = OptionFileHooks{};
+    OptionFileHooks = OptionFileServices{};
     ToolScriptHooks = ToolScriptServices{};
 }
