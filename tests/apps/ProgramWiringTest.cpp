@@ -129,7 +129,7 @@ HookObject hookObject(const char *typeName, const char *objectName, Hooks &hooks
 HookObject runtimeOptionQueries()
 {
     auto kept = std::make_shared<RuntimeOptionQueries>();
-    return {"RuntimeOptionQueries", "RuntimeOptionQueries",
+    return {"RuntimeOptionQueries", "RuntimeOptionHooks",
             [] {
                 RuntimeOptionQueries installed = SetRuntimeOptionQueries({});
                 SetRuntimeOptionQueries(installed);
@@ -151,8 +151,8 @@ std::vector<HookObject> programHooks()
             hookObject("ExternalToolServices", "ExternalToolHooks", ExternalToolHooks),
             hookObject("HeaderTemplateUi", "HeaderTemplateHooks", HeaderTemplateHooks),
             hookObject("ToolScriptServices", "ToolScriptHooks", ToolScriptHooks),
-            hookObject("OptionFileHooks", "OptionFileHooks", OptionFileHooks),
-            hookObject("Hooks", "RuntimeDictionaryServices::Registered()", RuntimeDictionaryServices::Registered()),
+            hookObject("OptionFileServices", "OptionFileHooks", OptionFileHooks),
+            hookObject("Hooks", "RuntimeDictionaryHooks", RuntimeDictionaryHooks),
             runtimeOptionQueries(),
             hookObject("DictionaryServices", "DictionaryHooks", DictionaryHooks),
             hookObject("PrintServices", "PrintHooks", PrintHooks),
