@@ -129,7 +129,7 @@ HookObject hookObject(const char *typeName, const char *objectName, Hooks &hooks
 HookObject runtimeOptionQueries()
 {
     auto kept = std::make_shared<RuntimeOptionQueries>();
-    return {"RuntimeOptionQueries", "RuntimeOptionHooks",
+    return {"RuntimeOptionQueries", "RuntimeOptionQueries",
             [] {
                 RuntimeOptionQueries installed = SetRuntimeOptionQueries({});
                 SetRuntimeOptionQueries(installed);
