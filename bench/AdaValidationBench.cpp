@@ -6,7 +6,7 @@
 #include "app/core/AppGlobals.h"
 #include "codegen/ada/AdaValidation.h"
 #include "codegen/driver/CodeOutput.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 
 #include <benchmark/benchmark.h>

@@ -4,6 +4,7 @@
 #include "runtime/messages/MsgB.h"
 #include "scripting/charts/ChartDefinition.h"
 #include "scripting/charts/TDrawChartImage.h"
+#include "runtime/services/PictureServices.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,7 +10,7 @@
 #include "classmodel/model/TERDDoc.h"
 #include "classmodel/view/TERDView.h"
 #include "dictionary/DictionaryParts.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeClasses.h"

@@ -12,7 +12,7 @@
 #include "classmodel/view/TERDView.h"
 #include "diagram/view/DiagramWidget.h"
 #include "dictionary/DictionaryParts.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"

@@ -12,7 +12,7 @@
 #include "classmodel/view/TERDView.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/records/IDList.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/ReportBuffer.h"

@@ -7,7 +7,7 @@
 #include "codegen/driver/CodeOutput.h"
 #include "codegen/driver/GenerateEntryCode.h"
 #include "codegen/templates/CodeTemplates.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 
 #include <benchmark/benchmark.h>

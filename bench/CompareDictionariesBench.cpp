@@ -2,8 +2,8 @@
 // each within 2 s on one core). Half the names stand on both sides; of those, every other entry
 // differs by a word of its Definition, and every entry has two reference targets.
 #include "dicttools/compare/DictionaryComparison.h"
-#include "dictionary/model/ReferencesText.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/ReferencesText.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/composition/EntryValidation.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
 // The dictionary's name tree at its largest: 200,000 entries.
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

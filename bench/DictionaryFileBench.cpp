@@ -8,7 +8,7 @@
 
 #include "app/core/TDocument.h"
 #include "app/documents/DocumentFactory.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/storage/NewDictionaryDefaults.h"
 #include "runtime/messages/MsgB.h"
 

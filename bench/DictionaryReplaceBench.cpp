@@ -1,7 +1,7 @@
 // Replace across entries in a full dictionary: a "Partial" replace that renames 1,000 of 200,000
 // entries and rewrites every text that names them (the bar: under 5 s on one core).
 #include "dictionary/commands/EntryReplace.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 
 #include <benchmark/benchmark.h>

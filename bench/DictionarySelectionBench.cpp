@@ -1,6 +1,6 @@
 // Selecting in a dictionary at its largest: a Shift range of 100,000 of 200,000 entries, and
 // Select All.
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 
 #include <benchmark/benchmark.h>
 

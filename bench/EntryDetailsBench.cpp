@@ -3,7 +3,7 @@
 // (bar: under 3 s on one core). The fields and sections the dialog collects are timed apart.
 #include "dictionary/model/TDDEntry.h"
 #include "reports/lists/EntryDetailsReport.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 #include "runtime/text/ReportBuffer.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "codegen/inheritance/InheritanceTree.h"
 #include "codegen/inheritance/TInheritanceForm.h"
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -11,7 +11,7 @@
 #include "classmodel/view/TERDView.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"

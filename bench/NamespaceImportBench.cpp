@@ -2,7 +2,7 @@
 // entries (check and import passes, report written), and applying a namespace to 10,000 selected
 // entries with their members in a dictionary of 200,000.
 #include "dictionary/import/TImportDict.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/namespaces/ApplyNamespace.h"
 #include "runtime/messages/MsgB.h"
 

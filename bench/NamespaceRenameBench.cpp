@@ -2,7 +2,7 @@
 // member each) in a dictionary of 199,000 (a table holds fewer than 200,000), with plain entries
 // naming them in their Compositions.
 // The renaming goes over the entries' texts once, whatever the number of renamed names.
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dicttools/defaults/NamespaceRenaming.h"
 #include "runtime/messages/MsgB.h"
 

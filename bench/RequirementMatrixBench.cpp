@@ -6,7 +6,7 @@
 #include "dictionary/model/TDDEntry.h"
 #include "requirements/RequirementsParts.h"
 #include "requirements/matrix/MatrixModel.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 // time stays the same whatever the number of documents listed (goal: the 10,000 run at most 1.5
 // times the 100 run).
 #include "app/documents/DocumentSlots.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 #include "requirements/references/RqtReferenceLines.h"
 
 #include <QCoreApplication>

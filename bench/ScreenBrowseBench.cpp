@@ -12,7 +12,7 @@
 #include "screen/browse/BrowseScript.h"
 #include "screen/browse/BrowseState.h"
 #include "screen/browse/ScreenBrowser.h"
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 #include "screen/view/TScreenView.h"
 #include "screen/widgets/ScreenWidgets.h"
 #include "screen/widgets/TButtonShape.h"

@@ -10,7 +10,7 @@
 #include "app/services/ShapeServices.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/DrawingState.h"
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 #include "screen/view/TScreenView.h"
 #include "screen/widgets/OrganizerPictures.h"
 #include "screen/widgets/ScreenWidgets.h"

@@ -1,7 +1,7 @@
 // The model loops of report scripts on one core: a loop over a dictionary of 200,000 entries that
 // writes each entry's name must run in under two seconds.
 #include "app/options/AppOptions.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
 #include "scripting/ScriptInterpreter.h"

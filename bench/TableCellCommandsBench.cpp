@@ -7,7 +7,7 @@
 #include "app/services/ShapeServices.h"
 #include "diagram/commands/TGotoCommand.h"
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/records/PointList.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"

@@ -37,16 +37,16 @@ set(QV_UNITY_EXCLUSIONS
   dictionary/commands/EntryReplace.cpp
   dictionary/composition/ClassHelpers.cpp
   dictionary/details/EntryDetails.cpp
+  dictionary/document/DataDocMenus.cpp
+  dictionary/document/DictDocLifeCycle.cpp
+  dictionary/document/DictDocXML.cpp
+  dictionary/document/EntrySections.cpp
+  dictionary/document/ObjectEntries.cpp
+  dictionary/document/ReferencesText.cpp
   dictionary/import/TImportDict.cpp
-  dictionary/menus/DataDocMenus.cpp
   dictionary/merge/MergeDiagramObjects.cpp
-  dictionary/model/DictDocLifeCycle.cpp
-  dictionary/model/EntrySections.cpp
-  dictionary/model/ObjectEntries.cpp
-  dictionary/model/ReferencesText.cpp
   dictionary/namespaces/ApplyNamespace.cpp
   dictionary/navigation/ReferenceNavigation.cpp
-  dictionary/storage/DictDocXML.cpp
   dictionary/storage/EntryRecord.cpp
   dicttools/defaults/TNamespaceDialogs.cpp
   dicttools/defaults/TRqtDfltsDlg.cpp
@@ -82,8 +82,8 @@ set(QV_UNITY_EXCLUSIONS
   reports/lists/EntryLists.cpp
   reports/verify/DiagramVerify.cpp
   reports/verify/ReferenceVerify.cpp
+  requirements/document/TRqtDoc.cpp
   requirements/matrix/TMatrixFormExchange.cpp
-  requirements/model/TRqtDoc.cpp
   requirements/references/ShowRequirements.cpp
   runtime/records/ObjOperationList.cpp
   runtime/records/PointList.cpp

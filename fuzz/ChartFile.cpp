@@ -8,6 +8,7 @@
 #include "app/options/DataFile.h"
 #include "scripting/charts/ChartDefinition.h"
 #include "scripting/charts/TDrawChartImage.h"
+#include "runtime/services/PictureServices.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -10,9 +10,10 @@
 #include "codegen/CodeGenParts.h"
 #include "codegen/driver/CodeOutput.h"
 #include "codegen/templates/CodeTemplates.h"
-#include "dictionary/model/EntrySections.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/EntrySections.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/options/RuntimeOptions.h"
+#include "runtime/services/RuntimeOptionServices.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // exported by the program and read again, gives the same settings.
 #include "FuzzSupport.h"
 
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MyException.h"
 #include "runtime/xml/XMLNode.h"
 

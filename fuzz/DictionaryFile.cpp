@@ -8,7 +8,7 @@
 #include "ZeroRuns.h"
 
 #include "app/documents/DocumentFactory.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/storage/NewDictionaryDefaults.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "dictionary/import/TImportDict.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 
 #include <memory>
 

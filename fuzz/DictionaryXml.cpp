@@ -3,7 +3,7 @@
 // must be sound.
 #include "FuzzSupport.h"
 
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MyException.h"
 #include "runtime/xml/XMLNode.h"
 

@@ -6,7 +6,7 @@
 // file's bytes.
 #include "FuzzSupport.h"
 
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "requirements/matrix/MatrixExchange.h"
 
 #include <memory>

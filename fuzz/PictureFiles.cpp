@@ -9,6 +9,7 @@
 
 #include "app/options/DataFile.h"
 #include "runtime/draw/Pictures.h"
+#include "runtime/services/PictureServices.h"
 #include "runtime/draw/MyBitmap.h"
 
 #include <QFileInfo>
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static const bool wired = [] {
         // Charts read their data files through the program's own reader; the drawing is not what
         // is tried here, so it gives a small picture.
-        PictureServices &services = RuntimePictureServices();
+        PictureServices &services = PictureHooks;
         services.readDataFile.Replace([](const std::string &path, DataFileLists &lists) {
             ReadDataFile(path, lists.names, lists.values, lists.types);
             return !lists.names.empty();

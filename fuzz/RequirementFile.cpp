@@ -11,7 +11,7 @@
 #include "app/documents/DocumentFactory.h"
 #include "app/documents/DocumentSlots.h"
 #include "requirements/RequirementsParts.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 
 #include <QFile>
 

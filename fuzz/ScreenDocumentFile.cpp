@@ -8,7 +8,7 @@
 #include "FuzzDiagramDocument.h"
 #include "FuzzSupport.h"
 
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 #include "screen/widgets/ScreenWidgets.h"
 
 #include <QFile>

@@ -10,7 +10,7 @@
 
 #include "app/documents/DocumentFactory.h"
 #include "app/options/AppOptions.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/storage/NewDictionaryDefaults.h"
 #include "dicttools/team/TTeam.h"
 #include "dicttools/team/TeamParts.h"

@@ -7,7 +7,9 @@
 
 #include "platform/CodePage.h"
 #include "runtime/text/HeaderTemplate.h"
+#include "runtime/services/HeaderTemplateServices.h"
 #include "runtime/options/RuntimeOptions.h"
+#include "runtime/services/RuntimeOptionServices.h"
 #include "runtime/files/TMyFileStream.h"
 
 #include <QFileInfo>

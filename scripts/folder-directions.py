@@ -40,11 +40,7 @@ ABOVE_MODEL = ("view", "commands", "window", "dialogs")
 # Layers whose model/ still includes one of those folders, until their files move. Empty it as each
 # layer's model stands clear of them; a layer listed here whose model is clear fails the run, so the
 # list cannot outlive its reason.
-MODEL_EXCEPTIONS = {
-    "dictionary",
-    "requirements",
-    "screen",
-}
+MODEL_EXCEPTIONS = set()
 
 
 def folder_of(layer, path_in_src):

@@ -6,7 +6,7 @@
 #include "dictionary/commands/EntryReplace.h"
 #include "dictionary/current/EntryCombos.h"
 #include "dictionary/files/DocumentReferenceOffer.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/storage/NewDictionaryDefaults.h"
 #include "dictionary/view/TDictView.h"
@@ -18,7 +18,7 @@ namespace {
 
 void registerDiagramHooks()
 {
-    DiagramEditServices &hooks = DiagramEditHooks();
+    DiagramEditServices &hooks = DiagramEditHooks;
     hooks.DictionaryReferencesDocument.Register([](const std::string &documentFileName) {
         const TDataDoc *dictionary = CurrentDictionary();
         if (!dictionary)

@@ -3,10 +3,10 @@
 #include "app/services/DictionaryServices.h"
 #include "app/services/PrintServices.h"
 #include "dictionary/DictionaryDocumentParts.h"
-#include "dictionary/commands/DictionaryCommandParts.h"
+#include "dictionary/DictionaryCommandParts.h"
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/composition/MemberLists.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
 
@@ -21,7 +21,7 @@ const TDDEntry *entryOf(TDataDoc *dictionary, std::int32_t id)
 
 void registerRuntimeServices()
 {
-    RuntimeDictionaryServices::Hooks &hooks = RuntimeDictionaryServices::Registered();
+    RuntimeDictionaryServices::Hooks &hooks = RuntimeDictionaryHooks;
     hooks.currentDictionary.Register([] { return CurrentDictionary(); });
     hooks.findEntryID.Register(
         [](TDataDoc *dictionary, const std::string &name) { return dictionary->FindEntryID(name); });

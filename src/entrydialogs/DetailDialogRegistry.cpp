@@ -3,7 +3,7 @@
 #include "app/services/NotAvailable.h"
 #include "diagram/services/DiagramLinkServices.h"
 #include "dictionary/details/DetailDispatch.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 
 #include <array>
 #include <cstddef>
@@ -157,5 +157,5 @@ DetailDialogResult ShowRegisteredDetailDialog(TDataDoc &dictionary, const Detail
 void RegisterDetailDialogDispatch()
 {
     DictionaryCommandHooks.ShowDetailDialog.Register(ShowRegisteredDetailDialog);
-    DiagramLinkHooks().OpenEntryDetails.Register(openEntryDetails);
+    DiagramLinkHooks.OpenEntryDetails.Register(openEntryDetails);
 }

@@ -15,6 +15,7 @@
 #include "entrydialogs/sql/TEnhancedEntityDlog.h"
 #include "entrydialogs/verify/TCstmDDVerifyDlg.h"
 #include "runtime/text/HeaderTemplate.h"
+#include "runtime/services/HeaderTemplateServices.h"
 
 void RegisterEntryDialogsParts()
 {
@@ -27,7 +28,7 @@ void RegisterEntryDialogsParts()
     RegisterSQLTableDialogs();
     RegisterSQLDetailDialogs();
     // Header templates are edited in Script Edit; the file name prompt stays the runtime's.
-    HeaderTemplateHooks().editText.Register(EditTextInScriptEdit);
+    HeaderTemplateHooks.editText.Register(EditTextInScriptEdit);
     RegisterEntryFilesParts();
     RegisterCustomizeVerifyReportsDialog();
     RegisterCausalDialogs();

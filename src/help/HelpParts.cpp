@@ -1,7 +1,7 @@
 #include "help/HelpParts.h"
 
 #include "help/dialogs/TSelectFolderForm.h"
-#include "runtime/dialogs/DialogServices.h"
+#include "runtime/services/DialogServices.h"
 #include "runtime/dialogs/ExportPictureDlg.h"
 
 void RegisterHelpParts()
@@ -9,5 +9,5 @@ void RegisterHelpParts()
     // Export Picture: its Folder button's chooser sets the path to the folder's "ImageFile" with
     // the format's extension.
     RegisterExportPictureDialog();
-    RuntimeDialogServices().chooseFolder.Register(ChooseFolder);
+    DialogHooks.chooseFolder.Register(ChooseFolder);
 }

@@ -7,7 +7,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramImportServices.h"
 #include "diagram/commands/DiagramReportCommands.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "reports/balance/DiagramBalance.h"
 #include "reports/lists/DictionaryReportsParts.h"
 #include "reports/merge/DiagramMerge.h"

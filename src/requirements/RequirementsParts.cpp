@@ -13,7 +13,7 @@
 #include "dicttools/services/DictToolsWindowServices.h"
 #include "requirements/dialogs/TTemplateForm.h"
 #include "requirements/matrix/MatrixParts.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 #include "requirements/references/RqtReferenceParts.h"
 #include "runtime/messages/MsgB.h"
 
@@ -94,7 +94,7 @@ void registerDictionaryHooks()
         }
     });
     DictionaryCommandHooks.OfferRequirementReferences.Register(offerToRequirements);
-    DictToolsWindowHooks().RequirementDocumentClosing.Register(
+    DictToolsWindowHooks.RequirementDocumentClosing.Register(
         [](TDictDoc &document) { MatrixDocumentClosing(document); });
     RegisterDictionaryMenuCommand(kDictionaryTemplateManager, [](TDictDoc &document) { RunTemplateManager(document); });
 }

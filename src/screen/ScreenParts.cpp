@@ -2,7 +2,7 @@
 
 #include "diagram/model/VerifyFindings.h"
 #include "screen/browse/BrowseHooks.h"
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 #include "screen/view/TScreenForm.h"
 #include "screen/widgets/ScreenWidgets.h"
 

@@ -4,11 +4,12 @@
 #include "diagram/services/DiagramCommandServices.h"
 #include "diagram/services/DiagramImportServices.h"
 #include "dictionary/navigation/ReferenceNavigation.h"
+#include "dictionary/services/ReferenceNavigationServices.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "reports/services/ReportsStateModelServices.h"
 #include "scripting/services/ScriptModelServices.h"
 #include "statemodel/dialogs/TFindDiagramObject.h"
-#include "runtime/dialogs/DialogServices.h"
+#include "runtime/services/DialogServices.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/import/StateImportRules.h"
 #include "statemodel/dialogs/TCalendar.h"
@@ -50,7 +51,7 @@ void RegisterStateModelParts()
     DiagramImportHooks.PutTableCell.Register(ImportPutTableCell);
     RegisterStateImportRules();
     DictionaryNamespaceHooks.RenameStateTableCells.Register(RenameStateTableCells);
-    ReferenceNavigationHooks().SelectStateCellNamed.Register(SelectStateCellNamed);
+    ReferenceNavigationHooks.SelectStateCellNamed.Register(SelectStateCellNamed);
     ScriptModelHooks.StateTableKind.Register(ScriptStateTableKind);
     ScriptModelHooks.StateTableNumber.Register(ScriptStateTableNumber);
     ScriptModelHooks.StateTableCellEntries.Register(ScriptStateTableCellEntries);
@@ -58,5 +59,5 @@ void RegisterStateModelParts()
     ScriptModelHooks.StateTableCellAreas.Register(ScriptStateTableCellAreas);
     ReportsStateModelHooks.ReadControlSpecification.Register(ReadControlSpecification);
     RegisterStateModelWindow();
-    RuntimeDialogServices().showCalendar.Register(ShowCalendar);
+    DialogHooks.showCalendar.Register(ShowCalendar);
 }

@@ -8,12 +8,14 @@
 #include "app/dialogs/TSelectCustomBrowserForm.h"
 #include "app/options/AppOptions.h"
 #include "app/options/OptionFile.h"
+#include "app/services/OptionFileServices.h"
 #include "app/tools/ToolCommands.h"
 #include "app/options/DataFile.h"
 #include "runtime/draw/Pictures.h"
+#include "runtime/services/PictureServices.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/DialogOptions.h"
-#include "runtime/dialogs/DialogServices.h"
+#include "runtime/services/DialogServices.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include "runtime/ModalHelper.h"
@@ -37,8 +39,8 @@ protected:
     void TearDown() override
     {
         ResetRuntimeDialogOptions();
-        RuntimeDialogServices() = DialogServices{};
-        OptionFileHooksInUse().askToConfigureBrowser.Unregister();
+        DialogHooks = DialogServices{};
+        OptionFileHooks.askToConfigureBrowser.Unregister();
         AppOptions.reset();
         apptest::FrameFixture::TearDown();
     }
@@ -61,7 +63,7 @@ TEST_F(DialogWiring, RuntimeReadsTheOptionsAsTheyStandNow)
     o.Tools[4].Path.clear();
     EXPECT_EQ(RuntimeDialogOptions().DialogPosition, 4);
     EXPECT_TRUE(RuntimeDialogOptions().Tools[4].Path.empty());
-    EXPECT_TRUE(RuntimeDialogServices().storeDialogOptions.Available());
+    EXPECT_TRUE(DialogHooks.storeDialogOptions.Available());
 }
 
 TEST_F(DialogWiring, FilterRepairsOfTheRuntimeGoBackIntoTheOptions)
@@ -110,7 +112,7 @@ TEST_F(DialogWiring, CloseToolRunsWithTheWayTheDialogClosed)
 
 TEST_F(DialogWiring, ServicesAnswerFromTheFrameAndTheApplication)
 {
-    const DialogServices &s = RuntimeDialogServices();
+    const DialogServices &s = DialogHooks;
     EXPECT_EQ(s.mainFrame(), frame.get());
     EXPECT_EQ(s.clipboardWindowEdit(), nullptr);
 
@@ -167,7 +169,7 @@ TEST_F(DialogWiring, PictureServicesReadDataFilesAndKeepTheExportChoice)
     const std::string path = dir.filePath("chart.data").toStdString();
     const StringList names{"DataFile", "Title"};
     ASSERT_TRUE(WriteDataFile(path, &names, {"sales.data", "Sales"}, {DataVariableType(""), DataVariableType("")}));
-    PictureServices &p = RuntimePictureServices();
+    PictureServices &p = PictureHooks;
     ASSERT_TRUE(p.readDataFile.Available());
     DataFileLists lists;
     EXPECT_TRUE(p.readDataFile(path, lists));
@@ -184,5 +186,5 @@ TEST_F(DialogWiring, PictureServicesReadDataFilesAndKeepTheExportChoice)
     EXPECT_EQ(AppOptions->SaveImageFile, "/tmp/b.jpg");
     EXPECT_EQ(AppOptions->SaveImageFormat, 3);
     EXPECT_TRUE(p.askExportPicture.Available()) << "the Export Picture dialog is registered with the picture services";
-    RuntimePictureServices() = PictureServices{};
+    PictureHooks = PictureServices{};
 }

@@ -13,6 +13,7 @@
 #include "app/documents/LinkedDocuments.h"
 #include "app/options/AppOptions.h"
 #include "app/options/OptionFile.h"
+#include "app/services/OptionFileServices.h"
 #include "app/search/ProjectFileSearch.h"
 #include "app/services/AppHooks.h"
 #include "app/services/DictionaryServices.h"
@@ -266,8 +267,8 @@ TEST(ResetAllHooksTest, LeavesEverySlotUnregistered)
          [] { return ScriptingHooks.TimerScriptTick.Available(); }},
         {"ToolWindowServices", [] { ToolWindowHooks.ShowCompareDictionary.Replace([] {}); },
          [] { return ToolWindowHooks.ShowCompareDictionary.Available(); }},
-        {"OptionFileHooks", [] { OptionFileHooksInUse().askToConfigureBrowser.Replace([] {}); },
-         [] { return OptionFileHooksInUse().askToConfigureBrowser.Available(); }},
+        {"OptionFileHooks", [] { OptionFileHooks.askToConfigureBrowser.Replace([] {}); },
+         [] { return OptionFileHooks.askToConfigureBrowser.Available(); }},
         {"ToolScriptServices",
          [] { ToolScriptHooks.MakeToolScriptRun.Replace([] { return std::make_unique<IdleRun>(); }); },
          [] { return CreateToolScriptRun() != nullptr; }},

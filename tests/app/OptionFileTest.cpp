@@ -3,13 +3,14 @@
 #include "app/options/AppOptions.h"
 #include "app/options/AskEnableIDReuse.h"
 #include "app/options/OptionFile.h"
+#include "app/services/OptionFileServices.h"
 #include "app/services/AppHooks.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/xml/XMLNode.h"
 #include "runtime/dialogs/DialogOptions.h"
-#include "runtime/dialogs/DialogServices.h"
+#include "runtime/services/DialogServices.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QApplication>
@@ -42,9 +43,9 @@ protected:
             boxes.push_back(r);
             return BoxAnswer::Ok;
         });
-        OptionFileHooksInUse() = OptionFileHooks();
-        OptionFileHooksInUse().askToConfigureBrowser.Replace([this] { ++browserAsked; });
-        OptionFileHooksInUse().desktopBrowser.Replace([this] { return desktopBrowser; });
+        OptionFileHooks = OptionFileServices();
+        OptionFileHooks.askToConfigureBrowser.Replace([this] { ++browserAsked; });
+        OptionFileHooks.desktopBrowser.Replace([this] { return desktopBrowser; });
         OptionFileEndRequested = false;
         ChosenUserName.clear();
     }
@@ -53,7 +54,7 @@ protected:
     {
         SetMessageBoxHandler(previousHandler);
         SetProgramFilePath(QString());
-        OptionFileHooksInUse() = OptionFileHooks();
+        OptionFileHooks = OptionFileServices();
         qputenv("XDG_CONFIG_HOME", previousConfig);
         AppOptions.reset();
     }
@@ -178,7 +179,7 @@ TEST_F(OptionFileTest, AReturningStartWritesNothingAndTheEndWritesWhatChanged)
 {
     QWidget frame;
     frame.setGeometry(10, 20, 640, 480);
-    OptionFileHooksInUse().mainWindow.Replace([&frame] { return &frame; });
+    OptionFileHooks.mainWindow.Replace([&frame] { return &frame; });
     desktopBrowser = "/usr/bin/xdg-open";
     CheckOptionFile();
     ASSERT_TRUE(QFile::exists(optionFile())) << "a first start keeps its answers at once";
@@ -635,7 +636,7 @@ TEST_F(OptionFileTest, CodeFileFilterFollowsTheOptionFileInUse)
 {
     RegisterOptionFileHooks();
     RegisterDialogServices();
-    OptionFileHooksInUse().askToConfigureBrowser.Replace([this] { ++browserAsked; });
+    OptionFileHooks.askToConfigureBrowser.Replace([this] { ++browserAsked; });
     const std::string noFilters = "<LanguageSpecific>"
                                   "<Preference><FilterName/><Filter/></Preference>"
                                   "<Preference><FilterName/><Filter/></Preference>"
@@ -655,7 +656,7 @@ TEST_F(OptionFileTest, CodeFileFilterFollowsTheOptionFileInUse)
     EXPECT_EQ(CodeFileFilter.substr(0, 10), "Ada|*.adb|");
 
     ResetRuntimeDialogOptions();
-    RuntimeDialogServices() = DialogServices{};
+    DialogHooks = DialogServices{};
     Hooks = AppHooks();
     CodeFileFilter.clear();
 }

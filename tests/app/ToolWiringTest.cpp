@@ -15,7 +15,7 @@
 #include "runtime/xml/XMLNode.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/DialogOptions.h"
-#include "runtime/dialogs/DialogServices.h"
+#include "runtime/services/DialogServices.h"
 #include "runtime/dialogs/DialogToolTimer.h"
 #include "runtime/services/ExternalToolServices.h"
 #include "support/ProgramStarts.h"
@@ -60,7 +60,7 @@ protected:
         SetToolHost(nullptr);
         Hooks.ReportMenu.Unregister();
         ExternalToolHooks.EditorOptions.Unregister();
-        RuntimeDialogServices().runDialogTool.Unregister();
+        DialogHooks.runDialogTool.Unregister();
         ToolScriptHooks.RunTimerDrivenMethod.Unregister();
         ResetRuntimeDialogOptions();
         ResetFramework();

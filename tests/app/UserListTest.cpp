@@ -1,6 +1,7 @@
 #include "app/dialogs/TUserNameDlg.h"
 #include "app/options/AppOptions.h"
 #include "app/options/OptionFile.h"
+#include "app/services/OptionFileServices.h"
 #include "app/options/UserList.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/files/Folders.h"
@@ -41,7 +42,7 @@ protected:
         SetProgramFilePath(tmp.path() + "/Quorvane");
         ResetMessageGlobals();
         previousHandler = SetMessageBoxHandler([](const BoxRequest &) { return BoxAnswer::Ok; });
-        OptionFileHooksInUse() = OptionFileHooks();
+        OptionFileHooks = OptionFileServices();
         ChosenUserName.clear();
     }
     void TearDown() override

@@ -15,7 +15,7 @@
 #include "reports/text/TDDTextCom.h"
 #include "objecttask/object/TOBJDoc.h"
 #include "objecttask/task/TTaskDoc.h"
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "structured/dfd/TDFDDoc.h"
 #include "structured/sc/TSCDoc.h"

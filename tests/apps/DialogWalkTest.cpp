@@ -25,6 +25,7 @@
 #include "app/dialogs/TWelcomeForm.h"
 #include "app/options/AppOptions.h"
 #include "app/options/OptionFile.h"
+#include "app/services/OptionFileServices.h"
 #include "app/options/UserList.h"
 #include "app/printing/PrinterSetup.h"
 #include "app/project/ProjectCommands.h"
@@ -46,7 +47,7 @@
 #include "runtime/files/Folders.h"
 #include "screen/commands/TScreenAttrCmd.h"
 #include "screen/dialogs/TOrganizerProperty.h"
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 #include "screen/view/TScreenView.h"
 #include "screen/widgets/ScreenWidgets.h"
 #include "screen/widgets/TOrganizerShape.h"
@@ -62,7 +63,7 @@
 #include "runtime/dialogs/DefaultsDlg.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/DialogOptions.h"
-#include "runtime/dialogs/DialogServices.h"
+#include "runtime/services/DialogServices.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/dialogs/ProgressDlg.h"
 #include "runtime/dialogs/ScriptTagReference.h"
@@ -317,8 +318,8 @@ protected:
         platform::setShellOpener(nullptr);
         ClosePleaseWait();
         ResetRuntimeDialogOptions();
-        RuntimeDialogServices() = DialogServices{};
-        OptionFileHooksInUse() = {};
+        DialogHooks = DialogServices{};
+        OptionFileHooks = {};
         OptionFileName.clear();
         ProjectFolderPath.clear();
         LastDialogFolder.clear();

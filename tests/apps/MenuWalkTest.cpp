@@ -12,6 +12,7 @@
 #include "app/documents/TEditForm.h"
 #include "app/options/AppOptions.h"
 #include "app/options/OptionFile.h"
+#include "app/services/OptionFileServices.h"
 #include "app/project/ProjectCommands.h"
 #include "app/project/TProjectFile.h"
 #include "app/services/ProjectServices.h"
@@ -24,7 +25,7 @@
 #include "runtime/programs/ExternalTools.h"
 #include "runtime/files/Folders.h"
 #include "runtime/dialogs/DialogOptions.h"
-#include "runtime/dialogs/DialogServices.h"
+#include "runtime/services/DialogServices.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/services/ExternalToolServices.h"
 
@@ -165,8 +166,8 @@ public:
         Hooks.ReportMenu.Unregister();
         ExternalToolHooks.EditorOptions.Unregister();
         ResetRuntimeDialogOptions();
-        RuntimeDialogServices() = DialogServices{};
-        OptionFileHooksInUse() = OptionFileHooks{};
+        DialogHooks = DialogServices{};
+        OptionFileHooks = OptionFileServices{};
         ProjectHooks = ProjectServices{};
         ResetDocumentSlots();
         ResetFramework();

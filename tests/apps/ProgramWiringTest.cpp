@@ -13,6 +13,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
 #include "app/options/OptionFile.h"
+#include "app/services/OptionFileServices.h"
 #include "app/services/AppHooks.h"
 #include "app/services/DictionaryServices.h"
 #include "app/services/DocumentServices.h"
@@ -39,19 +40,24 @@
 #include "diagram/services/DiagramLinkServices.h"
 #include "diagram/services/DiagramWindowServices.h"
 #include "dictionary/DictionaryFormApi.h"
+#include "dictionary/services/DictionaryWindowServices.h"
 #include "dictionary/navigation/ReferenceNavigation.h"
+#include "dictionary/services/ReferenceNavigationServices.h"
 #include "dictionary/services/DictionaryCodeServices.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dictionary/services/DictionaryTeamServices.h"
 #include "dicttools/services/DictToolsWindowServices.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/DetailDialogRegistry.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 #include "runtime/text/HeaderTemplate.h"
+#include "runtime/services/HeaderTemplateServices.h"
 #include "runtime/draw/Pictures.h"
+#include "runtime/services/PictureServices.h"
 #include "runtime/options/RuntimeOptions.h"
-#include "runtime/dialogs/DialogServices.h"
+#include "runtime/services/RuntimeOptionServices.h"
+#include "runtime/services/DialogServices.h"
 #include "runtime/services/ExternalToolServices.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
 #include "runtime/services/ServiceSlot.h"
@@ -140,13 +146,13 @@ std::vector<HookObject> programHooks()
 {
     return {hookObject("AppHooks", "Hooks", Hooks),
             hookObject("DocumentServices", "DocumentHooks", DocumentHooks),
-            hookObject("DialogServices", "RuntimeDialogServices()", RuntimeDialogServices()),
-            hookObject("PictureServices", "RuntimePictureServices()", RuntimePictureServices()),
+            hookObject("DialogServices", "DialogHooks", DialogHooks),
+            hookObject("PictureServices", "PictureHooks", PictureHooks),
             hookObject("ExternalToolServices", "ExternalToolHooks", ExternalToolHooks),
-            hookObject("HeaderTemplateUi", "HeaderTemplateHooks()", HeaderTemplateHooks()),
+            hookObject("HeaderTemplateUi", "HeaderTemplateHooks", HeaderTemplateHooks),
             hookObject("ToolScriptServices", "ToolScriptHooks", ToolScriptHooks),
-            hookObject("OptionFileHooks", "OptionFileHooksInUse()", OptionFileHooksInUse()),
-            hookObject("Hooks", "RuntimeDictionaryServices::Registered()", RuntimeDictionaryServices::Registered()),
+            hookObject("OptionFileServices", "OptionFileHooks", OptionFileHooks),
+            hookObject("Hooks", "RuntimeDictionaryHooks", RuntimeDictionaryHooks),
             runtimeOptionQueries(),
             hookObject("DictionaryServices", "DictionaryHooks", DictionaryHooks),
             hookObject("PrintServices", "PrintHooks", PrintHooks),
@@ -156,18 +162,18 @@ std::vector<HookObject> programHooks()
             hookObject("TeamServices", "TeamHooks", TeamHooks),
             hookObject("ToolWindowServices", "ToolWindowHooks", ToolWindowHooks),
             hookObject("DiagramCommandServices", "DiagramCommandHooks", DiagramCommandHooks),
-            hookObject("DiagramEditServices", "DiagramEditHooks", DiagramEditHooks()),
-            hookObject("DiagramFileServices", "DiagramFileHooks", DiagramFileHooks()),
+            hookObject("DiagramEditServices", "DiagramEditHooks", DiagramEditHooks),
+            hookObject("DiagramFileServices", "DiagramFileHooks", DiagramFileHooks),
             hookObject("DiagramImportServices", "DiagramImportHooks", DiagramImportHooks),
-            hookObject("DiagramLinkServices", "DiagramLinkHooks", DiagramLinkHooks()),
+            hookObject("DiagramLinkServices", "DiagramLinkHooks", DiagramLinkHooks),
             hookObject("DiagramWindowServices", "DiagramWindowHooks", DiagramWindowHooks),
             hookObject("DictionaryWindowServices", "DictionaryWindowHooks", DictionaryWindowHooks),
-            hookObject("ReferenceNavigationServices", "ReferenceNavigationHooks", ReferenceNavigationHooks()),
+            hookObject("ReferenceNavigationServices", "ReferenceNavigationHooks", ReferenceNavigationHooks),
             hookObject("DictionaryCodeServices", "DictionaryCodeHooks", DictionaryCodeHooks),
             hookObject("DictionaryCommandServices", "DictionaryCommandHooks", DictionaryCommandHooks),
             hookObject("DictionaryNamespaceServices", "DictionaryNamespaceHooks", DictionaryNamespaceHooks),
             hookObject("DictionaryTeamServices", "DictionaryTeamHooks", DictionaryTeamHooks),
-            hookObject("DictToolsWindowServices", "DictToolsWindowHooks", DictToolsWindowHooks()),
+            hookObject("DictToolsWindowServices", "DictToolsWindowHooks", DictToolsWindowHooks),
             hookObject("EntryDialogCodeServices", "EntryDialogCodeHooks", EntryDialogCodeHooks),
             hookObject("ReportsStateModelServices", "ReportsStateModelHooks", ReportsStateModelHooks),
             hookObject("ScriptModelServices", "ScriptModelHooks", ScriptModelHooks),
@@ -189,10 +195,10 @@ const std::map<std::string, std::string> &unbuiltSubsystemSlots()
 const std::map<std::string, std::string> &builtInDefaultSlots()
 {
     static const std::map<std::string, std::string> standing{
-        {"RuntimeDialogServices().paletteColor", "the drawing layer's palette"},
-        {"RuntimeDialogServices().chooseFolder", "the file dialog's folder mode (the help program registers its own)"},
-        {"OptionFileHooksInUse().desktopBrowser", "xdg-open found on the search path"},
-        {"HeaderTemplateHooks().askFileName", "the runtime's own File Name dialog"},
+        {"DialogHooks.paletteColor", "the drawing layer's palette"},
+        {"DialogHooks.chooseFolder", "the file dialog's folder mode (the help program registers its own)"},
+        {"OptionFileHooks.desktopBrowser", "xdg-open found on the search path"},
+        {"HeaderTemplateHooks.askFileName", "the runtime's own File Name dialog"},
         {"RuntimeOptionQueries.projectFolderPath", "the global ProjectFolderPath"},
         {"RuntimeOptionQueries.expandFolderMacros", "the runtime's ExpandFolderMacros"}};
     return standing;

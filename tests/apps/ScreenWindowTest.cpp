@@ -21,7 +21,7 @@
 #include "quorvane/wiring/ProgramWiring.h"
 #include "runtime/dialogs/InputState.h"
 #include "screen/dialogs/TOrganizerProperty.h"
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 #include "screen/view/ScreenOrganizers.h"
 #include "screen/view/TScreenForm.h"
 #include "screen/view/TScreenView.h"

@@ -386,7 +386,7 @@ public:
 TEST_F(ClassEditCommandTest, ARenamedShapeTakesItsRequirementReferencesAlongOnceAndShowsItsDiagram)
 {
     std::vector<AffectedRqtChange> changes;
-    DiagramLinkHooks().UpdateAffectedRqtReferences.Replace(
+    DiagramLinkHooks.UpdateAffectedRqtReferences.Replace(
         [&](const AffectedRqtChange &change) { changes.push_back(change); });
 
     // A structure: its dialog renames it and leaves the rest to the command.
@@ -443,7 +443,7 @@ TEST_F(ClassEditCommandTest, ARenamedShapeTakesItsRequirementReferencesAlongOnce
         command.Doit();
     }
     EXPECT_TRUE(changes.empty());
-    DiagramLinkHooks().UpdateAffectedRqtReferences.Unregister();
+    DiagramLinkHooks.UpdateAffectedRqtReferences.Unregister();
 }
 
 TEST_F(ClassEditCommandTest, ArrowKeysTakeTheAttachedConnectionAlong)

@@ -7,7 +7,7 @@
 #include "classmodel/commands/ClassModelCommands.h"
 #include "classmodel/commands/TERDAttrCmd.h"
 #include "app/documents/DocumentSlots.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "runtime/files/BlockIO.h"
 #include "runtime/records/NameList.h"

@@ -11,7 +11,7 @@
 #include "diagram/services/DiagramWindowServices.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/links/DictionaryLinkParts.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MyException.h"
 #include "runtime/records/IDList.h"
@@ -426,7 +426,7 @@ TEST_F(ERDViewTest, ModifiedDoubleClicksReachTheirOwnActionsForTheMemberUnderThe
         return true;
     });
     std::vector<std::string> details;
-    DiagramLinkHooks().OpenEntryDetails.Replace(
+    DiagramLinkHooks.OpenEntryDetails.Replace(
         [&details](EntryDetailDialog, const std::string &name) { details.push_back(name); });
 
     TDgmShape *relation = addOfType(kRelationType, SRect{300, 100, 360, 140}, "Places");
@@ -490,5 +490,5 @@ TEST_F(ERDViewTest, ModifiedDoubleClicksReachTheirOwnActionsForTheMemberUnderThe
 
     Options() = keptOptions;
     DiagramWindowHooks.OpenEntryFile.Unregister();
-    DiagramLinkHooks().OpenEntryDetails.Unregister();
+    DiagramLinkHooks.OpenEntryDetails.Unregister();
 }

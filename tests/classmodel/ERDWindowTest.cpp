@@ -20,7 +20,7 @@
 #include "diagram/services/DiagramCommandServices.h"
 #include "diagram/model/ShapeIterators.h"
 #include "dictionary/links/DictionaryLinkParts.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"

@@ -11,7 +11,7 @@
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
 
 #include <QComboBox>

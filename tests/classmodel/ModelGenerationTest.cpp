@@ -18,7 +18,7 @@
 #include "classmodel/generation/TModelFromNamespaceDlg.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/files/BlockIO.h"
 #include "runtime/records/IDList.h"

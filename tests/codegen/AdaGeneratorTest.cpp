@@ -9,7 +9,7 @@
 #include "codegen/ada/AdaWriter.h"
 #include "codegen/driver/MemberTypes.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/EntrySections.h"
+#include "dictionary/document/EntrySections.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <QFile>

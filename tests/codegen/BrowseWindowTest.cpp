@@ -13,7 +13,7 @@
 #include "codegen/browse/TNameEntry.h"
 #include "codegen/codewindows/CodeWindowParts.h"
 #include "dictionary/files/CodeWindowBinding.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/view/TDictView.h"
 #include "platform/CodePage.h"

@@ -1,7 +1,7 @@
 #include "CodeGenTestSupport.h"
 
 #include "codegen/csharp/CSharpGenerator.h"
-#include "dictionary/model/EntrySections.h"
+#include "dictionary/document/EntrySections.h"
 
 #include <functional>
 

@@ -18,7 +18,7 @@
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/merge/MergeDiagramObjects.h"
-#include "dictionary/model/EntrySections.h"
+#include "dictionary/document/EntrySections.h"
 #include "entrydialogs/members/AttributeDetailDialogs.h"
 #include "entrydialogs/members/OperationDetailDialogs.h"
 #include "runtime/records/IDList.h"
@@ -597,7 +597,7 @@ TEST_F(ClassModelGeneration, ADataModelDrawnAsAUserDrawsItGivesTablesAndAnEnforc
             SetEntryDetailValue(dd, id, 44, qualify);
     };
     std::vector<std::string> opened;
-    auto kept = DiagramLinkHooks().OpenEntryDetails.Replace([&](EntryDetailDialog, const std::string &name) {
+    auto kept = DiagramLinkHooks.OpenEntryDetails.Replace([&](EntryDetailDialog, const std::string &name) {
         opened.push_back(name);
         const std::int32_t id = dd.FindEntryID(name);
         if (name == "CUSTOMER") {
@@ -629,7 +629,7 @@ TEST_F(ClassModelGeneration, ADataModelDrawnAsAUserDrawsItGivesTablesAndAnEnforc
         doc->SelectedShape = shape;
         view->DoMenuCommand(886);
     }
-    DiagramLinkHooks().OpenEntryDetails.Replace(std::move(kept));
+    DiagramLinkHooks.OpenEntryDetails.Replace(std::move(kept));
     EXPECT_EQ(opened, (std::vector<std::string>{"ORDERS", "PLACES", "CUSTOMER"}));
     for (const char *table : {"CUSTOMER", "ORDERS"})
         EXPECT_TRUE(dd.EntryAt(dd.FindEntryID(table))->Type & entrykind::Entity) << table;

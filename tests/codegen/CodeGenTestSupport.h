@@ -9,7 +9,7 @@
 #include "codegen/driver/GenerateEntryCode.h"
 #include "codegen/templates/CodeTemplates.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 
 #include <QDir>

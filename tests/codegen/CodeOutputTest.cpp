@@ -1,7 +1,7 @@
 #include "CodeGenTestSupport.h"
 
 #include "codegen/cpp/CppGenerator.h"
-#include "dictionary/model/EntrySections.h"
+#include "dictionary/document/EntrySections.h"
 #include "runtime/services/ServiceTable.h"
 
 #include <deque>

@@ -1,8 +1,9 @@
 #include "CodeGenTestSupport.h"
 
 #include "app/options/AppOptions.h"
-#include "dictionary/model/EntrySections.h"
+#include "dictionary/document/EntrySections.h"
 #include "runtime/options/RuntimeOptions.h"
+#include "runtime/services/RuntimeOptionServices.h"
 #include "runtime/text/TimeStamp.h"
 
 using namespace codegentest;

@@ -23,7 +23,7 @@
 #include "codegen/codewindows/TCodeWindowDoc.h"
 #include "dictionary/current/EntryKinds.h"
 #include "dictionary/files/EntryFiles.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "entrydialogs/files/EntryFilesParts.h"
 #include "diagram/DiagramTestSupport.h"

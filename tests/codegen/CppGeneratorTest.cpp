@@ -2,6 +2,7 @@
 
 #include "codegen/cpp/CppGenerator.h"
 #include "runtime/options/RuntimeOptions.h"
+#include "runtime/services/RuntimeOptionServices.h"
 
 using namespace codegentest;
 

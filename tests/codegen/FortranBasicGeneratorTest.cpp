@@ -1,7 +1,7 @@
 #include "CodeGenTestSupport.h"
 
 #include "codegen/fortranbasic/FortranBasicGenerator.h"
-#include "dictionary/model/EntrySections.h"
+#include "dictionary/document/EntrySections.h"
 
 using namespace codegentest;
 

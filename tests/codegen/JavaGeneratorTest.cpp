@@ -1,7 +1,7 @@
 #include "CodeGenTestSupport.h"
 
 #include "codegen/java/JavaGenerator.h"
-#include "dictionary/model/EntrySections.h"
+#include "dictionary/document/EntrySections.h"
 #include "platform/CodePage.h"
 
 using namespace codegentest;

@@ -1,7 +1,7 @@
 #include "codegen/codewindows/RequirementDialogs.h"
 
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"

@@ -30,7 +30,7 @@ struct FakeDictionary {
 
     void install()
     {
-        DiagramEditServices &hooks = DiagramEditHooks();
+        DiagramEditServices &hooks = DiagramEditHooks;
         hooks.DictionaryReferencesDocument.Replace([](const std::string &) { return true; });
         hooks.DictionaryCaseSensitive.Replace([this] { return caseSensitive; });
         hooks.AutoRenameEntries.Replace([this] { return autoRename; });
@@ -55,11 +55,11 @@ protected:
     {
         ViewFixture::SetUp();
         make();
-        DiagramEditHooks() = DiagramEditServices{};
+        DiagramEditHooks = DiagramEditServices{};
     }
     void TearDown() override
     {
-        DiagramEditHooks() = DiagramEditServices{};
+        DiagramEditHooks = DiagramEditServices{};
         ViewFixture::TearDown();
     }
 };
@@ -128,7 +128,7 @@ TEST_F(AttrCmdTest, ScopeQuestionFollowsTheSettingAndGlobalChangeEndsUndo)
 TEST_F(AttrCmdTest, GlobalRenameCarriesWhatEachTypeSharesWithItsNamesakes)
 {
     std::vector<std::string> renamedCalls;
-    DiagramEditHooks().RenameOperationCalls.Replace(
+    DiagramEditHooks.RenameOperationCalls.Replace(
         [&renamedCalls](TMultiDoc &, TDgmShape &object, const std::string &oldName) {
             renamedCalls.push_back(object.EntryName() + " from " + oldName);
         });

@@ -91,8 +91,8 @@ protected:
             auto &list = App->fDocumentList;
             list.erase(std::remove(list.begin(), list.end(), gone), list.end());
         }
-        DiagramLinkHooks() = DiagramLinkServices{};
-        DiagramEditHooks() = DiagramEditServices{};
+        DiagramLinkHooks = DiagramLinkServices{};
+        DiagramEditHooks = DiagramEditServices{};
         ResetDocumentSlots();
         LastError = 0;
         FrameFixture::TearDown();
@@ -252,7 +252,7 @@ TEST_F(DiagramLinks, ShowEntryOnAMissingEntryAsksAndCancelCreatesNothing)
 {
     makeDictionary("Model.cls", "CLAS");
     std::vector<std::string> defined, shown;
-    DiagramEditServices &edit = DiagramEditHooks();
+    DiagramEditServices &edit = DiagramEditHooks;
     edit.DictionaryHasEntry.Replace([](const std::string &) { return false; });
     edit.DefineObjectEntry.Replace(
         [&](const std::string &name, std::int16_t, const std::string &file, const std::string &title) {
@@ -284,9 +284,9 @@ TEST_F(DiagramLinks, DetailsOpenTheDialogThatFitsTheDocumentAndTheName)
 {
     std::vector<std::pair<EntryDetailDialog, std::string>> dialogs;
     std::vector<std::string> lookedUp;
-    DiagramLinkHooks().OpenEntryDetails.Replace(
+    DiagramLinkHooks.OpenEntryDetails.Replace(
         [&](EntryDetailDialog dialog, const std::string &name) { dialogs.emplace_back(dialog, name); });
-    DiagramEditHooks().DictionaryHasEntry.Replace([&](const std::string &name) {
+    DiagramEditHooks.DictionaryHasEntry.Replace([&](const std::string &name) {
         lookedUp.push_back(name);
         return true;
     });
@@ -315,7 +315,7 @@ TEST_F(DiagramLinks, DetailsOpenTheDialogThatFitsTheDocumentAndTheName)
     EXPECT_EQ(lookedUp.back(), "quantity");
 
     // A missing entry leaves message 138 with the name for the caller.
-    DiagramEditHooks().DictionaryHasEntry.Replace([](const std::string &) { return false; });
+    DiagramEditHooks.DictionaryHasEntry.Replace([](const std::string &) { return false; });
     EditShapeEntry(classes, "Ghost", 102);
     EXPECT_EQ(LastError, kCustomMessage);
     EXPECT_NE(CustomMessage.find("Ghost"), std::string::npos);
@@ -329,7 +329,7 @@ TEST_F(DiagramLinks, DetailsOnAMissingEntryOffersToCreateIt)
     makeDictionary("Model.cls", "CLAS");
     std::vector<std::string> defined;
     std::vector<std::pair<EntryDetailDialog, std::string>> dialogs;
-    DiagramEditServices &edit = DiagramEditHooks();
+    DiagramEditServices &edit = DiagramEditHooks;
     edit.DictionaryHasEntry.Replace([&](const std::string &name) {
         return std::find(defined.begin(), defined.end(), name + "@Model.cls@Main") != defined.end();
     });
@@ -339,7 +339,7 @@ TEST_F(DiagramLinks, DetailsOnAMissingEntryOffersToCreateIt)
             defined.push_back(name + "@" + file + "@" + title);
             return true;
         });
-    DiagramLinkHooks().OpenEntryDetails.Replace(
+    DiagramLinkHooks.OpenEntryDetails.Replace(
         [&](EntryDetailDialog dialog, const std::string &name) { dialogs.emplace_back(dialog, name); });
     TestDiagramDoc classes("CLAS");
     classes.fFilename = "/work/Model.cls";
@@ -430,7 +430,7 @@ TEST_F(DiagramLinks, ANewDiagramTitleOrObjectNameFollowsInThePathLinksToThisFile
 TEST_F(DiagramLinks, OnlyTheLastShapeOfANameOffersToDeleteItsRequirementReferences)
 {
     std::vector<AffectedRqtChange> changes;
-    DiagramLinkHooks().UpdateAffectedRqtReferences.Replace(
+    DiagramLinkHooks.UpdateAffectedRqtReferences.Replace(
         [&](const AffectedRqtChange &change) { changes.push_back(change); });
     TestDiagramDoc doc;
     doc.fFilename = "/work/Flows.dfd";

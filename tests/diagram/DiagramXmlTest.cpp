@@ -319,17 +319,17 @@ TEST_F(DiagramXml, ExportWithoutAFileNameAsksOrSaysItIsNotAvailable)
 {
     TestDiagramDoc doc;
     doc.fFilename = path("asked.dfd");
-    DiagramFileHooks().AskDocumentToXML.Unregister();
+    DiagramFileHooks.AskDocumentToXML.Unregister();
     doc.WriteToXML(std::string());
     EXPECT_EQ(boxes.size(), 1u);
 
     std::string proposed;
-    DiagramFileHooks().AskDocumentToXML.Replace([&](TMultiDoc &, const std::string &name) {
+    DiagramFileHooks.AskDocumentToXML.Replace([&](TMultiDoc &, const std::string &name) {
         proposed = name;
         return name;
     });
     doc.WriteToXML(std::string());
-    DiagramFileHooks().AskDocumentToXML.Unregister();
+    DiagramFileHooks.AskDocumentToXML.Unregister();
     EXPECT_EQ(proposed, path("asked_dfd.xml"));
     TXMLNode read(kXmlDocument);
     read.ReadXML(proposed);

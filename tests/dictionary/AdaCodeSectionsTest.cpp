@@ -4,7 +4,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "dictionary/composition/AdaCodeSections.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/EntrySections.h"
+#include "dictionary/document/EntrySections.h"
 #include "platform/CodePage.h"
 
 #include <QComboBox>

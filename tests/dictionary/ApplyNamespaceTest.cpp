@@ -2,7 +2,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/documents/DocumentSlots.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/namespaces/ApplyNamespace.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "runtime/messages/MsgB.h"

@@ -2,7 +2,7 @@
 
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/composition/CompositionToken.h"
-#include "dictionary/model/ReferencesText.h"
+#include "dictionary/document/ReferencesText.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
 

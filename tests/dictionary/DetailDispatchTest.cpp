@@ -6,7 +6,7 @@
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/current/EntryKinds.h"
 #include "dictionary/details/DetailDispatch.h"
-#include "dictionary/model/EntrySections.h"
+#include "dictionary/document/EntrySections.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
 #include "runtime/dialogs/TMemberPreviousNext.h"

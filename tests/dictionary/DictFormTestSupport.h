@@ -5,7 +5,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/form/EntryFormCommands.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "runtime/messages/MsgB.h"
 

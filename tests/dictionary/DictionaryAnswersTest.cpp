@@ -9,7 +9,7 @@
 #include "app/services/PrintServices.h"
 #include "diagram/services/DiagramEditServices.h"
 #include "dictionary/DictionaryParts.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
 
 #include <gtest/gtest.h>
@@ -27,15 +27,15 @@ protected:
     {
         ResetDocumentSlots();
         ResetAllHooks();
-        DiagramEditHooks() = DiagramEditServices{};
+        DiagramEditHooks = DiagramEditServices{};
         RuntimeDictionaryServices::Replace({});
     }
 };
 
 TEST_F(DictionaryAnswers, NoCurrentDictionaryAnswersNothing)
 {
-    EXPECT_FALSE(DiagramEditHooks().AutoRenameEntries());
-    EXPECT_TRUE(DiagramEditHooks().EntryNamesOfKinds(-1).empty());
+    EXPECT_FALSE(DiagramEditHooks.AutoRenameEntries());
+    EXPECT_TRUE(DiagramEditHooks.EntryNamesOfKinds(-1).empty());
     EXPECT_TRUE(PrintHooks.DictionaryNamespaces().empty());
     EXPECT_EQ(PrintHooks.PrintNamespace(), "All Namespaces");
     EXPECT_FALSE(DictionaryHooks.CodeBtnBatch(1));
@@ -45,15 +45,15 @@ TEST_F(DictionaryAnswers, DiagramDialogsSeeTheCurrentDictionary)
 {
     TDataDoc doc;
     ASSERT_TRUE(doc.InitDocRef());
-    EXPECT_FALSE(DiagramEditHooks().AutoRenameEntries());
+    EXPECT_FALSE(DiagramEditHooks.AutoRenameEntries());
     doc.fDefaults.AutoRenameEntries = true;
-    EXPECT_TRUE(DiagramEditHooks().AutoRenameEntries());
+    EXPECT_TRUE(DiagramEditHooks.AutoRenameEntries());
 
     for (const auto &[name, type] : {std::pair{"Order", 0x1}, {"Customer", 0x2}, {"Invoice", 0x3}})
         doc.AddEntry(name)->Type = type;
-    EXPECT_EQ(DiagramEditHooks().EntryNamesOfKinds(0x1), (std::vector<std::string>{"Invoice", "Order"}));
-    EXPECT_EQ(DiagramEditHooks().EntryNamesOfKinds(0x2), (std::vector<std::string>{"Customer", "Invoice"}));
-    EXPECT_TRUE(DiagramEditHooks().EntryNamesOfKinds(0x4).empty());
+    EXPECT_EQ(DiagramEditHooks.EntryNamesOfKinds(0x1), (std::vector<std::string>{"Invoice", "Order"}));
+    EXPECT_EQ(DiagramEditHooks.EntryNamesOfKinds(0x2), (std::vector<std::string>{"Customer", "Invoice"}));
+    EXPECT_TRUE(DiagramEditHooks.EntryNamesOfKinds(0x4).empty());
 
     DictionaryHooks.CreateUndefinedEntries({"_Module", "_Window"}, 104);
     EXPECT_NE(doc.FindEntryID("_Module"), 0);

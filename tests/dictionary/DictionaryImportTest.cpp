@@ -1,6 +1,6 @@
 #include "dictionary/import/TImportDict.h"
-#include "dictionary/model/TDictDoc.h"
-#include "dictionary/namespaces/NamespaceImportCommands.h"
+#include "dictionary/document/TDictDoc.h"
+#include "dictionary/import/NamespaceImportCommands.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dictionary/textlist/EntryTextList.h"
 #include "runtime/messages/MsgB.h"

@@ -149,7 +149,7 @@ TEST_F(DictionaryParts, AShapeRenamedOnADiagramRenamesItsEntry)
     doc.GotoEntryByName("ORDER", "ORDER");
     ASSERT_EQ(form.name, "Order");
 
-    DiagramEditServices &hooks = DiagramEditHooks();
+    DiagramEditServices &hooks = DiagramEditHooks;
     ASSERT_TRUE(hooks.RenameEntry.Available());
     EXPECT_TRUE(hooks.RenameEntry("Order", "Purchase", false));
     EXPECT_EQ(doc.FindEntryID("Order"), 0) << "no other shape bears the old name";
@@ -183,7 +183,7 @@ TEST_F(DictionaryParts, AnEntryNamedFromADiagramIsShownInTheDictionaryWindow)
     ASSERT_TRUE(doc.InitDocRef());
     const std::int32_t id = doc.AddEntry("Order")->ID;
     doc.EntryAt(id)->Definition = "Placed by a customer.";
-    DiagramEditHooks().SelectAndShowEntry("Order");
+    DiagramEditHooks.SelectAndShowEntry("Order");
     EXPECT_EQ(doc.CurrentEntryID, id) << "found by its name in a dictionary that ignores case";
     EXPECT_EQ(form.name, "Order");
     EXPECT_EQ(form.texts.Definition, "Placed by a customer.");

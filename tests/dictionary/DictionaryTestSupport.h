@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dictionary/DictionaryWindowAndTeamApi.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 
 #include <cmath>
 #include <string>

@@ -6,7 +6,7 @@
 #include "dictionary/DictionaryDocumentParts.h"
 #include "app/documents/DocumentSlots.h"
 #include "dictionary/files/DocumentReferenceOffer.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 
 #include <QString>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "app/options/AppOptions.h"
 #include "dictionary/files/CodeWindowBinding.h"
 #include "dictionary/files/EntryFiles.h"
-#include "dictionary/menus/DataDocMenus.h"
+#include "dictionary/document/DataDocMenus.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"

@@ -1,6 +1,6 @@
 #include "DictionaryTestSupport.h"
 
-#include "dictionary/model/EntrySections.h"
+#include "dictionary/document/EntrySections.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
 

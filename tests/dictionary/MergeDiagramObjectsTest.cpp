@@ -6,7 +6,7 @@
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/merge/AssociationDetails.h"
 #include "dictionary/merge/MergeDiagramObjects.h"
-#include "dictionary/model/EntrySections.h"
+#include "dictionary/document/EntrySections.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
 #include "shapes/classes/TConnection.h"

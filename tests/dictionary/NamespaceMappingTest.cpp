@@ -1,4 +1,4 @@
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/namespaces/NamespaceMapping.h"
 #include "dictionary/team/TeamEntries.h"
 #include "runtime/messages/MsgB.h"

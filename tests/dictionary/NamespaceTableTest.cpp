@@ -8,7 +8,7 @@
 #include "dictionary/current/CodeKeys.h"
 #include "dictionary/current/EntryCombos.h"
 #include "dictionary/current/EntryKinds.h"
-#include "dictionary/model/EntrySections.h"
+#include "dictionary/document/EntrySections.h"
 #include "runtime/messages/MsgB.h"
 
 #include <QComboBox>

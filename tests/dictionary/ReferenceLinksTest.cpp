@@ -11,6 +11,7 @@
 #include "diagram/services/DiagramLinkServices.h"
 #include "dictionary/links/AffectedRqtReferences.h"
 #include "dictionary/navigation/ReferenceNavigation.h"
+#include "dictionary/services/ReferenceNavigationServices.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
@@ -52,7 +53,7 @@ protected:
     }
     void TearDown() override
     {
-        ReferenceNavigationHooks() = ReferenceNavigationServices{};
+        ReferenceNavigationHooks = ReferenceNavigationServices{};
         ResetDocumentSlots();
         ProjectFolderPath = savedProject;
         ResetMessageGlobals();
@@ -195,7 +196,7 @@ TEST_F(ReferenceLinks, AStateCellNeedsTheStateModels)
     Chart chart;
     SelectCellsNamed(chart, "Idle");
     ASSERT_EQ(boxes.count(), 1u);
-    ReferenceNavigationHooks().SelectStateCellNamed.Replace([](TDocument &, const std::string &) { return false; });
+    ReferenceNavigationHooks.SelectStateCellNamed.Replace([](TDocument &, const std::string &) { return false; });
     SelectCellsNamed(chart, "Idle");
     ASSERT_EQ(boxes.count(), 2u);
     EXPECT_NE(boxes.last().text.find("Specified entry name not found."), std::string::npos);

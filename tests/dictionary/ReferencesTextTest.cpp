@@ -1,6 +1,6 @@
 #include "DictionaryTestSupport.h"
 
-#include "dictionary/model/ReferencesText.h"
+#include "dictionary/document/ReferencesText.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/MyException.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"

@@ -3,7 +3,7 @@
 
 #include "DictFormTestSupport.h"
 
-#include "dictionary/menus/DataDocMenus.h"
+#include "dictionary/document/DataDocMenus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/templates/TemplateFields.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "DictWindowTestSupport.h"
 
 #include "app/services/ToolWindowServices.h"
-#include "dictionary/model/ReferencesText.h"
+#include "dictionary/document/ReferencesText.h"
 #include "dicttools/compare/DictionaryComparison.h"
 #include "dicttools/compare/TCompareDictionaryDlg.h"
 

@@ -8,7 +8,7 @@
 #include "app/options/AppOptions.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/DictionaryParts.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "dicttools/DictToolsParts.h"
 #include "dicttools/services/DictToolsWindowServices.h"

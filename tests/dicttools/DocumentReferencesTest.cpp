@@ -4,7 +4,7 @@
 #include "DictWindowTestSupport.h"
 
 #include "dictionary/DictionaryWindowAndTeamApi.h"
-#include "dictionary/model/ReferencesText.h"
+#include "dictionary/document/ReferencesText.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dicttools/docrefs/DocRefTypes.h"
 #include "dicttools/docrefs/TCodeTypeDlg.h"

@@ -3,8 +3,8 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/options/AppOptions.h"
-#include "dictionary/model/ReferencesText.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/ReferencesText.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dicttools/glossary/TGlossaryDlg.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/MousePressDriver.h"
 #include "app/options/AppOptions.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
 

@@ -7,7 +7,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "dictionary/model/EntryWalk.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dicttools/defaults/NamespaceGrid.h"
 #include "dicttools/defaults/NamespaceRenaming.h"

@@ -27,9 +27,9 @@ protected:
     void TearDown() override
     {
         kinds.Restore();
-        DictToolsWindowHooks().AskAddReference.Unregister();
-        DictToolsWindowHooks().AskEntryName.Unregister();
-        DictToolsWindowHooks().AskRequirementDefinition.Unregister();
+        DictToolsWindowHooks.AskAddReference.Unregister();
+        DictToolsWindowHooks.AskEntryName.Unregister();
+        DictToolsWindowHooks.AskRequirementDefinition.Unregister();
         DictWindowFixture::TearDown();
     }
     TDictForm *requirements(const std::string &file)
@@ -161,7 +161,7 @@ TEST_F(RequirementToolsTest, AddAndDeleteReferenceInTheWindow)
     EXPECT_NE(messages().find("not available"), std::string::npos) << messages();
 
     bool answer = true;
-    DictToolsWindowHooks().AskAddReference.Replace([&](TDictDoc &, TDataDoc &, RequirementReferenceChoice &choice) {
+    DictToolsWindowHooks.AskAddReference.Replace([&](TDictDoc &, TDataDoc &, RequirementReferenceChoice &choice) {
         choice = {-24, "page.html", ""};
         return answer;
     });
@@ -196,7 +196,7 @@ TEST_F(RequirementToolsTest, AnExternalRequirementGetsTheReverseLine)
     ASSERT_NE(a, nullptr);
     saveEntry(*a, "R1");
     newDictionary();
-    DictToolsWindowHooks().AskAddReference.Replace([](TDictDoc &, TDataDoc &, RequirementReferenceChoice &choice) {
+    DictToolsWindowHooks.AskAddReference.Replace([](TDictDoc &, TDataDoc &, RequirementReferenceChoice &choice) {
         choice = {-25, "B.RQT|R7", ""};
         return true;
     });
@@ -221,7 +221,7 @@ TEST_F(RequirementToolsTest, TheNameBuilderComposesTheNameAndFillsAnEmptyDefinit
     doc.SetTextTemplate(3, "Std", "Shall %%VALUE[be] tested.\r");
     doc.SetTextTemplate(5, "Other", "Not this.");
     EntryNameRequest seen;
-    DictToolsWindowHooks().AskEntryName.Replace([&](TDictDoc &, EntryNameRequest &request) {
+    DictToolsWindowHooks.AskEntryName.Replace([&](TDictDoc &, EntryNameRequest &request) {
         seen = request;
         request.Parts = {kNoNamespace, "G", "L"};
         request.Template = "Std";
@@ -263,7 +263,7 @@ TEST_F(RequirementToolsTest, TheDefinitionDialogEditsAndSaves)
 
     RequirementDefinitionRequest seen;
     bool answer = false;
-    DictToolsWindowHooks().AskRequirementDefinition.Replace([&](TDictDoc &, RequirementDefinitionRequest &request) {
+    DictToolsWindowHooks.AskRequirementDefinition.Replace([&](TDictDoc &, RequirementDefinitionRequest &request) {
         seen = request;
         request.Text = "Purpose:\rKeep it.";
         return answer;

@@ -8,7 +8,7 @@
 #include "app/services/EntryDocumentApi.h"
 #include "app/services/NotAvailable.h"
 #include "dictionary/DictionaryFormApi.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dicttools/services/DictToolsWindowServices.h"
 #include "dicttools/verify/TVerifyRqtDlg.h"
@@ -60,7 +60,7 @@ protected:
     // The dialog answers OK or Cancel, having turned the boxes of `flip` over.
     void answer(bool ok, std::set<int> flip = {})
     {
-        DictToolsWindowHooks().ShowCustomizeVerifyReports.Replace([this, ok, flip](TDataDoc &, VerifyChoices &choices) {
+        DictToolsWindowHooks.ShowCustomizeVerifyReports.Replace([this, ok, flip](TDataDoc &, VerifyChoices &choices) {
             ++shown;
             for (int i : flip)
                 choices[static_cast<std::size_t>(i)] = !choices[static_cast<std::size_t>(i)];

@@ -10,8 +10,8 @@
 #include "dictionary/details/DetailDispatch.h"
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/EntrySections.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/EntrySections.h"
+#include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/EntryDialogsParts.h"
 #include "entrydialogs/members/CSharpDetailDialogs.h"
 #include "entrydialogs/pickers/TypePickers.h"
@@ -73,7 +73,7 @@ protected:
         ResetDictionaryCommandHooks();
         ResetAllHooks();
         RuntimeDictionaryServices::Replace({});
-        DiagramLinkHooks() = DiagramLinkServices{};
+        DiagramLinkHooks = DiagramLinkServices{};
         CurrentLanguage = savedLanguage;
     }
 

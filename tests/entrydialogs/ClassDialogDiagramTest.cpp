@@ -5,7 +5,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/classdialogs/ClassDialogTexts.h"
 #include "entrydialogs/classdialogs/TEditClassDlog.h"
 #include "runtime/records/NameList.h"

@@ -5,7 +5,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "classmodel/generation/ModelDialogRunner.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/codesettings/CustomCodeDialogs.h"
 #include "entrydialogs/codesettings/TCustomCSharpJavaDlg.h"
 #include "entrydialogs/codesettings/TCustomizeDropDlg.h"

@@ -8,7 +8,7 @@
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/details/DetailDispatch.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/EntryDialogsParts.h"
 #include "entrydialogs/custom/TCustomDetailDlog.h"
 #include "entrydialogs/pickers/TypePickers.h"

@@ -4,7 +4,7 @@
 #include "../runtime/ModalHelper.h"
 #include "app/dialogs/EntryTypeDialogs.h"
 #include "app/options/AppOptions.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dicttools/services/DictToolsWindowServices.h"
 #include "dicttools/verify/VerifyChoices.h"
 #include "entrydialogs/verify/TCstmDDVerifyDlg.h"

@@ -8,7 +8,7 @@
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/current/EntryKinds.h"
 #include "dictionary/details/DetailDispatch.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/DetailDialogRegistry.h"
 #include "entrydialogs/EntryDialogsParts.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
@@ -35,7 +35,7 @@ protected:
         ResetDocumentSlots();
         ResetAllHooks();
         ResetDictionaryCommandHooks();
-        DiagramLinkHooks() = DiagramLinkServices{};
+        DiagramLinkHooks = DiagramLinkServices{};
         RuntimeDictionaryServices::Replace({});
     }
 
@@ -90,17 +90,17 @@ TEST_F(DetailDialogRegistryTest, EachKindReachesItsOwnDialogAndTheOthersSayNotAv
 TEST_F(DetailDialogRegistryTest, AShapesDetailsOpenTheCurrentDictionarysDialog)
 {
     ASSERT_TRUE(doc.InitDocRef()); // the current dictionary
-    ASSERT_TRUE(DiagramLinkHooks().OpenEntryDetails.Available());
+    ASSERT_TRUE(DiagramLinkHooks.OpenEntryDetails.Available());
     RegisterDetailDialog(DetailDialog::EditClass, recorder);
     RegisterDetailDialog(DetailDialog::CPlusAttribute, recorder);
     TDDEntry *order = entry("Order", "CLASS");
     entry("Order'total", nullptr);
     order->Composition = "Order'total";
 
-    DiagramLinkHooks().OpenEntryDetails(EntryDetailDialog::Class, "Order");
-    DiagramLinkHooks().OpenEntryDetails(EntryDetailDialog::Attribute, "Order'total");
+    DiagramLinkHooks.OpenEntryDetails(EntryDetailDialog::Class, "Order");
+    DiagramLinkHooks.OpenEntryDetails(EntryDetailDialog::Attribute, "Order'total");
     // A name the dictionary does not hold opens nothing.
-    DiagramLinkHooks().OpenEntryDetails(EntryDetailDialog::Class, "Nobody");
+    DiagramLinkHooks.OpenEntryDetails(EntryDetailDialog::Class, "Nobody");
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].Dialog, DetailDialog::EditClass);
     EXPECT_EQ(shown[0].EntryID, order->ID);

@@ -9,7 +9,7 @@
 #include "app/documents/TCodeDoc.h"
 #include "app/options/AppOptions.h"
 #include "app/services/CodeDocumentApi.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "entrydialogs/files/EntryFileChoosers.h"
 #include "entrydialogs/files/EntryFilesParts.h"

@@ -9,8 +9,8 @@
 #include "dictionary/current/EntryKinds.h"
 #include "dictionary/details/DetailDispatch.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/EntrySections.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/EntrySections.h"
+#include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/DetailDialogRegistry.h"
 #include "entrydialogs/EntryDialogsParts.h"
 #include "entrydialogs/members/AttributeDetailDialogs.h"
@@ -66,7 +66,7 @@ protected:
         ResetDictionaryCommandHooks();
         ResetAllHooks();
         RuntimeDictionaryServices::Replace({});
-        DiagramLinkHooks() = DiagramLinkServices{};
+        DiagramLinkHooks = DiagramLinkServices{};
         CurrentLanguage = savedLanguage;
         SetPreviousNextSaveOption(true);
     }
@@ -787,7 +787,7 @@ TEST_F(MemberDialogs, AClassShapesAttributeAndOperationDetailsReachTheSameDialog
 {
     CurrentLanguage = 3;
     account();
-    ASSERT_TRUE(DiagramLinkHooks().OpenEntryDetails.Available());
+    ASSERT_TRUE(DiagramLinkHooks.OpenEntryDetails.Available());
     DialogScript script({[](TMemberDetailDlg &d) {
                              EXPECT_NE(qobject_cast<TJavaAttrIntf *>(&d), nullptr);
                              d.DataTypeEdit->setEditText("String");
@@ -798,8 +798,8 @@ TEST_F(MemberDialogs, AClassShapesAttributeAndOperationDetailsReachTheSameDialog
                              d.findChild<QCheckBox *>("StaticCheckBox")->setChecked(true);
                              d.OKBtn->click();
                          }});
-    DiagramLinkHooks().OpenEntryDetails(EntryDetailDialog::Attribute, "Account'owner");
-    DiagramLinkHooks().OpenEntryDetails(EntryDetailDialog::Operation, "Account.close");
+    DiagramLinkHooks.OpenEntryDetails(EntryDetailDialog::Attribute, "Account'owner");
+    DiagramLinkHooks.OpenEntryDetails(EntryDetailDialog::Operation, "Account.close");
     EXPECT_EQ(script.captions.size(), 2u);
     EXPECT_EQ(detail("Account'owner", df::DataType), "String");
     EXPECT_EQ(detail("Account.close", df::Qualify), "static");

@@ -10,7 +10,7 @@
 #include "dictionary/details/DetailDispatch.h"
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/EntryDialogsParts.h"
 #include "entrydialogs/members/PhpXojoDetailDialogs.h"
 #include "runtime/options/RuntimeOptions.h"
@@ -69,7 +69,7 @@ protected:
         ResetDictionaryCommandHooks();
         ResetAllHooks();
         RuntimeDictionaryServices::Replace({});
-        DiagramLinkHooks() = DiagramLinkServices{};
+        DiagramLinkHooks = DiagramLinkServices{};
         CurrentLanguage = savedLanguage;
     }
 

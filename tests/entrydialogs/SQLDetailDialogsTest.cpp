@@ -12,8 +12,8 @@
 #include "dictionary/details/DetailDispatch.h"
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/EntrySections.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/EntrySections.h"
+#include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/DetailDialogRegistry.h"
 #include "entrydialogs/EntryDialogsParts.h"
 #include "entrydialogs/sql/TRelationDetails.h"
@@ -96,7 +96,7 @@ protected:
         ResetDictionaryCommandHooks();
         ResetAllHooks();
         RuntimeDictionaryServices::Replace({});
-        DiagramLinkHooks() = DiagramLinkServices{};
+        DiagramLinkHooks = DiagramLinkServices{};
         CurrentLanguage = savedLanguage;
     }
 

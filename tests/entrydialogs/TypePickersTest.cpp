@@ -7,7 +7,7 @@
 #include "diagram/services/DiagramEditServices.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/details/DetailDispatch.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/EntryDialogsParts.h"
 #include "entrydialogs/pickers/TypePickers.h"
 #include "platform/CodePage.h"
@@ -51,7 +51,7 @@ protected:
         ResetDocumentSlots();
         apptest::ResetFramework();
         ResetDictionaryCommandHooks();
-        DiagramEditHooks() = DiagramEditServices{};
+        DiagramEditHooks = DiagramEditServices{};
         LastError = 0;
     }
 
@@ -297,16 +297,16 @@ TEST_F(TypePickersTest, NonePreselectionAndTheDiagramsSlot)
     ChooseStereotype(stereotype);
     EXPECT_EQ(stereotype, "");
 
-    ASSERT_TRUE(DiagramEditHooks().SelectStereotype.Available());
+    ASSERT_TRUE(DiagramEditHooks.SelectStereotype.Available());
     OnNextModal([](QWidget *modal) {
         auto *dlg = qobject_cast<TStereotypesDlg *>(modal);
         ASSERT_NE(dlg, nullptr);
         dlg->StereotypesListBox->setCurrentRow(dlg->HasStrAt("_Old"));
         emit dlg->StereotypesListBox->itemDoubleClicked(dlg->StereotypesListBox->currentItem());
     });
-    EXPECT_EQ(DiagramEditHooks().SelectStereotype("_Other"), std::optional<std::string>("_Old"));
+    EXPECT_EQ(DiagramEditHooks.SelectStereotype("_Other"), std::optional<std::string>("_Old"));
     OnNextModal([](QWidget *modal) { qobject_cast<TStereotypesDlg *>(modal)->CancelBtn->click(); });
-    EXPECT_EQ(DiagramEditHooks().SelectStereotype("_Other"), std::nullopt);
+    EXPECT_EQ(DiagramEditHooks.SelectStereotype("_Other"), std::nullopt);
 }
 
 TEST_F(TypePickersTest, AnUnsavedEntryIsMentionedOnlyWhenTheWarningIsOff)

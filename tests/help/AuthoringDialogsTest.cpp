@@ -13,7 +13,7 @@
 #include "runtime/files/Folders.h"
 #include "runtime/messages/QtMessageBoxes.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
-#include "runtime/dialogs/DialogServices.h"
+#include "runtime/services/DialogServices.h"
 #include "runtime/dialogs/ExportPictureDlg.h"
 #include "runtime/dialogs/FilePickers.h"
 
@@ -507,7 +507,7 @@ TEST(SelectFolderForm, ExportPicturesFolderButtonUsesItWhenTheProgramInstallsIt)
     QTemporaryDir dir;
     const QString here = QDir(dir.path()).canonicalPath();
     // The help program's parts put its own window in place of the file dialog's folder mode.
-    auto &chooser = RuntimeDialogServices().chooseFolder;
+    auto &chooser = DialogHooks.chooseFolder;
     const auto previous = chooser.Replace(nullptr);
     RegisterHelpParts();
     ASSERT_TRUE(chooser.Available());

@@ -4,6 +4,7 @@
 #include "help/storage/HelpCodecs.h"
 #include "platform/GifEncoder.h"
 #include "runtime/draw/Pictures.h"
+#include "runtime/services/PictureServices.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
 #include "runtime/dialogs/FilePickers.h"
 
@@ -396,7 +397,7 @@ TEST(ImageLibrary, ExportWritesTheSelectedPictureAndTheClipboardCarriesItBothWay
     dlg.setTrimScaleChooser(answer(TrimScaleAnswer::Cancel));
     dlg.setSelection(2);
 
-    PictureServices &services = RuntimePictureServices();
+    PictureServices &services = PictureHooks;
     const PictureServices saved = services;
     const std::string path = (dir.path() + QStringLiteral("/ImageFile.bmp")).toStdString();
     services.exportChoice.Unregister();

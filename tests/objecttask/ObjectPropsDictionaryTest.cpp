@@ -8,9 +8,10 @@
 #include "app/documents/DocumentSlots.h"
 #include "diagram/services/DiagramEditServices.h"
 #include "dictionary/DictionaryFormApi.h"
+#include "dictionary/services/DictionaryWindowServices.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/current/EntryCombos.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "objecttask/object/ObjectOperationEntries.h"
 #include "objecttask/object/ObjectPropertyDialogs.h"
@@ -53,7 +54,7 @@ protected:
         ASSERT_TRUE(dictionary->InitDocRef());
         ASSERT_EQ(CurrentDictionary(), dictionary.get());
         // The name boxes of "Data" list the current dictionary's entries of a kind.
-        DiagramEditHooks().EntryNamesOfKinds.Replace([](std::int32_t mask) {
+        DiagramEditHooks.EntryNamesOfKinds.Replace([](std::int32_t mask) {
             const TDataDoc *current = CurrentDictionary();
             return current ? EntryNamesOfKinds(*current, static_cast<std::uint32_t>(mask)) : std::vector<std::string>();
         });
@@ -61,7 +62,7 @@ protected:
     void TearDown() override
     {
         ResetDictionaryCommandHooks();
-        DiagramEditHooks().EntryNamesOfKinds.Unregister();
+        DiagramEditHooks.EntryNamesOfKinds.Unregister();
         DictionaryWindowHooks.ShowEntriesDialog.Unregister();
         view.reset();
         doc.reset();

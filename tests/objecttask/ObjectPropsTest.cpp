@@ -11,6 +11,7 @@
 #include "runtime/messages/MsgB.h"
 #include "runtime/records/NameList.h"
 #include "runtime/options/RuntimeOptions.h"
+#include "runtime/services/RuntimeOptionServices.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/structured/TCouple.h"
 

@@ -7,7 +7,7 @@
 #include "app/services/NotAvailable.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 
 using namespace objtest;
 

@@ -3,8 +3,8 @@
 
 #include "ReportsTestSupport.h"
 
-#include "dictionary/model/ReferencesText.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/ReferencesText.h"
+#include "dictionary/document/TDictDoc.h"
 #include "reports/merge/DiagramMerge.h"
 
 #include <string>

@@ -11,7 +11,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "app/documents/TCodeDoc.h"
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "reports/text/DiagramTextReports.h"
 #include "reports/text/ReportWalk.h"
 #include "runtime/records/PointList.h"

@@ -2,7 +2,7 @@
 // selection, the kind-mask checks and the report frame.
 
 #include "app/dialogs/ReportDialogs.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "reports/text/TDDTextCom.h"
 #include "reports/verify/DictionaryVerify.h"
 #include "runtime/messages/MsgB.h"

@@ -3,7 +3,7 @@
 
 #include "ReportsTestSupport.h"
 
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "reports/text/ListDiagrams.h"
 
 #include <algorithm>

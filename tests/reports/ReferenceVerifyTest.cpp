@@ -4,12 +4,12 @@
 #include "ReportsTestSupport.h"
 
 #include "diagram/DiagramTestSupport.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "shapes/classes/TConnection.h"
 #include "shapes/classes/TEntity.h"
 #include "shapes/states/TIsA.h"
 #include "reports/verify/ReferenceVerify.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 
 #include <algorithm>
 #include <string>

@@ -4,7 +4,7 @@
 #include "app/dialogs/ReportDialogs.h"
 #include "reports/text/TDDTextCom.h"
 #include "reports/verify/DictionaryVerify.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 #include "runtime/text/ReportBuffer.h"
 #include "runtime/services/ServiceTable.h"
 

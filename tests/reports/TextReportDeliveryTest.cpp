@@ -9,6 +9,7 @@
 #include "app/documents/TCodeDoc.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/options/RuntimeOptions.h"
+#include "runtime/services/RuntimeOptionServices.h"
 
 #include <QFile>
 #include <QPlainTextEdit>

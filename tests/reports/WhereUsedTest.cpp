@@ -2,10 +2,10 @@
 // labels of dictionaries and requirement documents.
 
 #include "app/dialogs/ReportDialogs.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "reports/lists/EntryLists.h"
 #include "reports/text/TDDTextCom.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 #include "runtime/text/ReportBuffer.h"
 #include "runtime/services/ServiceTable.h"
 

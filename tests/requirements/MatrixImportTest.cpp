@@ -9,7 +9,7 @@
 #include "requirements/matrix/MatrixExchangeDialogs.h"
 #include "requirements/matrix/MatrixImport.h"
 #include "requirements/matrix/TMatrixForm.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 #include "runtime/files/ExchangeText.h"
 #include "runtime/files/FileBytes.h"
 #include "platform/CodePage.h"

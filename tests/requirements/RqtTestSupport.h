@@ -5,7 +5,7 @@
 #include "app/documents/DocumentFactory.h"
 #include "app/documents/DocumentSlots.h"
 #include "requirements/RequirementsParts.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 #include "runtime/services/ServiceTable.h"
 
 #include <memory>

@@ -15,7 +15,7 @@
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dictionary/links/AffectedRqtReferences.h"
 #include "requirements/RequirementsParts.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 
 #include <QApplication>
 #include <QFile>
@@ -59,7 +59,7 @@ protected:
                 window->DictDocument()->EntryEditPending = false;
         DictWindowFixture::TearDown();
         ResetDictionaryNamespaceHooks();
-        DiagramLinkHooks().AppendRqtReference.Unregister();
+        DiagramLinkHooks.AppendRqtReference.Unregister();
     }
     // A new requirement document in its window, listing a process model and a specification.
     TDictForm *newRequirements()
@@ -170,8 +170,8 @@ TEST_F(RqtWindow, AppendedReferencesGoIntoTheirField)
     saveNew(*window, "Login", "", "");
     window->DefinitionMemo->setPlainText(QStringLiteral("Typed before"));
     doc.EntryEditPending = true;
-    DiagramLinkHooks().AppendRqtReference(870, "DFD \"Shop.DFD\" \"Context\" \"Sign in\"\r");
-    DiagramLinkHooks().AppendRqtReference(871, "SPEC \"Spec.SPC\" \"Login\" \"\"\r");
+    DiagramLinkHooks.AppendRqtReference(870, "DFD \"Shop.DFD\" \"Context\" \"Sign in\"\r");
+    DiagramLinkHooks.AppendRqtReference(871, "SPEC \"Spec.SPC\" \"Login\" \"\"\r");
     const TDDEntry *entry = doc.EntryAt(doc.TDictDoc::FindEntryID("LOGIN"));
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->Definition, "Typed before");

@@ -9,7 +9,7 @@
 #include "dicttools/docrefs/DocRefTypes.h"
 #include "dicttools/docrefs/TDocumentReferences.h"
 #include "requirements/RequirementsParts.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 
 #include <QApplication>
 #include <QCheckBox>

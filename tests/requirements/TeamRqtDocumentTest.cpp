@@ -94,7 +94,7 @@ protected:
         DictionaryNamespaceHooks.TeamReadCommon.Unregister();
         DictionaryNamespaceHooks.TeamWriteCommon.Unregister();
         DictionaryNamespaceHooks.TeamContentRecord.Unregister();
-        DictToolsWindowHooks().TeamDocumentClosing.Unregister();
+        DictToolsWindowHooks.TeamDocumentClosing.Unregister();
         DictionaryNamespaceHooks.RequirementReferencesText.Unregister();
         DictionaryNamespaceHooks.RequirementTextToReferences.Unregister();
         RequirementFixture::TearDown();

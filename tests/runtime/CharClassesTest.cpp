@@ -1,5 +1,6 @@
 #include "runtime/text/CharClasses.h"
 #include "runtime/options/RuntimeOptions.h"
+#include "runtime/services/RuntimeOptionServices.h"
 
 #include <gtest/gtest.h>
 

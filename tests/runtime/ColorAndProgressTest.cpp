@@ -2,7 +2,7 @@
 #include "runtime/dialogs/ColorSwatch.h"
 #include "runtime/dialogs/DatePicker.h"
 #include "runtime/dialogs/DialogOptions.h"
-#include "runtime/dialogs/DialogServices.h"
+#include "runtime/services/DialogServices.h"
 #include "runtime/dialogs/ProgressDlg.h"
 
 #include "ModalHelper.h"
@@ -66,7 +66,7 @@ public:
 
 TEST(SwatchTest, PickingStoresThePaletteColourAndAlwaysMarksTheDocument)
 {
-    RuntimeDialogServices().paletteColor.Replace([](int i) -> SystemColor { return i == 2 ? 0x000060 : 0xFFFFFF; });
+    DialogHooks.paletteColor.Replace([](int i) -> SystemColor { return i == 2 ? 0x000060 : 0xFFFFFF; });
     Doc doc;
     doc.colors[5] = RGBColor{0xFF00, 0, 0};
     QLabel swatch;
@@ -83,7 +83,7 @@ TEST(SwatchTest, PickingStoresThePaletteColourAndAlwaysMarksTheDocument)
     PickSwatchColor(&swatch, doc);
     EXPECT_EQ(doc.colors[5], (RGBColor{0x6000, 0, 0}));
     EXPECT_EQ(doc.changes, 2);
-    RuntimeDialogServices() = DialogServices{};
+    DialogHooks = DialogServices{};
 }
 
 TEST(SwatchTest, OnlySlotsOneToThirtyArePainted)

@@ -1,6 +1,7 @@
 #include "platform/CodePage.h"
 #include "runtime/files/Folders.h"
 #include "runtime/options/RuntimeOptions.h"
+#include "runtime/services/RuntimeOptionServices.h"
 #include "runtime/dialogs/DefaultsDlg.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/DialogOptions.h"

@@ -51,16 +51,14 @@ protected:
     {
         ResetRuntimeDialogOptions();
         RuntimeDialogOptions().present = true;
-        RuntimeDialogServices() = DialogServices{};
-        RuntimeDialogServices().runDialogTool.Replace([this](DialogToolKind k, int t, QWidget *d) {
-            runs.push_back({k, t, d});
-        });
+        DialogHooks = DialogServices{};
+        DialogHooks.runDialogTool.Replace([this](DialogToolKind k, int t, QWidget *d) { runs.push_back({k, t, d}); });
         CurrentToolDialog = nullptr;
     }
     void TearDown() override
     {
         ResetRuntimeDialogOptions();
-        RuntimeDialogServices() = DialogServices{};
+        DialogHooks = DialogServices{};
     }
     void setTool(int n, std::string name, std::string path = "script")
     {

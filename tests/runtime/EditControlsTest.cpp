@@ -1,7 +1,8 @@
 #include "platform/CodePage.h"
 #include "runtime/dialogs/DialogOptions.h"
-#include "runtime/dialogs/DialogServices.h"
+#include "runtime/services/DialogServices.h"
 #include "runtime/dialogs/EditControls.h"
+#include "runtime/services/RuntimeOptionServices.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,7 +33,7 @@ protected:
     {
         ResetRuntimeDialogOptions();
         RuntimeDialogOptions().present = true;
-        RuntimeDialogServices() = DialogServices{};
+        DialogHooks = DialogServices{};
         RuntimeOptionQueries queries;
         queries.tabs.Replace([] { return everyFour(); });
         SetRuntimeOptionQueries(queries);
@@ -41,7 +42,7 @@ protected:
     {
         SetRuntimeOptionQueries({});
         ResetRuntimeDialogOptions();
-        RuntimeDialogServices() = DialogServices{};
+        DialogHooks = DialogServices{};
     }
 };
 
@@ -207,7 +208,7 @@ TEST_F(EditControlsTest, EditCommandsCommitAndKeepTheUndoCaption)
     QString caption = "Undo";
     int commits = 0;
     int drops = 0;
-    DialogServices &s = RuntimeDialogServices();
+    DialogServices &s = DialogHooks;
     s.commitLastCommand.Replace([&] { ++commits; });
     s.dropPrivateClipboard.Replace([&] { ++drops; });
     s.undoCaption.Replace([&] { return caption; });

@@ -1,5 +1,6 @@
 #include "runtime/messages/MsgB.h"
 #include "runtime/draw/Pictures.h"
+#include "runtime/services/PictureServices.h"
 #include "runtime/dialogs/ExportPictureDlg.h"
 #include "runtime/dialogs/FilePickers.h"
 
@@ -22,8 +23,8 @@ namespace exportpicturedialogtest {
 
 // Puts the picture services back as the test found them.
 struct KeptPictureServices {
-    PictureServices kept = RuntimePictureServices();
-    ~KeptPictureServices() { RuntimePictureServices() = kept; }
+    PictureServices kept = PictureHooks;
+    ~KeptPictureServices() { PictureHooks = kept; }
 };
 
 } // namespace exportpicturedialogtest
@@ -107,7 +108,7 @@ TEST(ExportPictureDialog, RegisteredDialogAnswersExportPicture)
     KeptPictureServices keep;
     QTemporaryDir dir;
     RegisterExportPictureDialog();
-    PictureServices &services = RuntimePictureServices();
+    PictureServices &services = PictureHooks;
     PictureExportChoice stored{dir.filePath(QStringLiteral("first.gif")).toStdString(), 2};
     services.exportChoice.Replace([&] { return stored; });
     services.storeExportChoice.Replace([&](const PictureExportChoice &c) { stored = c; });

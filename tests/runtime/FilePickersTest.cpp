@@ -1,9 +1,10 @@
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogOptions.h"
-#include "runtime/dialogs/DialogServices.h"
+#include "runtime/services/DialogServices.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/dialogs/FilterEntries.h"
 #include "runtime/options/RuntimeOptions.h"
+#include "runtime/services/RuntimeOptionServices.h"
 
 #include "ModalHelper.h"
 
@@ -41,7 +42,7 @@ protected:
     {
         ResetRuntimeDialogOptions();
         RuntimeDialogOptions().present = true;
-        RuntimeDialogServices() = DialogServices{};
+        DialogHooks = DialogServices{};
         ProjectFolderPath.clear();
         LastDialogFolder.clear();
         SetFileDialogHandler([this](const FileDialogRequest &r) {
@@ -324,7 +325,7 @@ TEST_F(PickerTest, CodeFilterReplacesForeignCharactersInTheOption)
 {
     DialogOptions &o = RuntimeDialogOptions();
     int stored = 0;
-    RuntimeDialogServices().storeDialogOptions.Replace([&](const DialogOptions &) { ++stored; });
+    DialogHooks.storeDialogOptions.Replace([&](const DialogOptions &) { ++stored; });
     o.LangPrefs[0] = {"C/C++", "*.c, *.h", false};
     o.LangPrefs[1] = {"", "*.java", false};
     o.LangPrefs[2] = {"Pascal", "*.pas", false};
@@ -466,9 +467,7 @@ TEST_F(PickerTest, FileNameAndCodeDocumentDialogsAnswer)
     OnNextModal([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
     EXPECT_EQ(AskFileName("Proposed.txt"), "");
 
-    RuntimeDialogServices().openCodeDocuments.Replace([] {
-        return std::vector<std::string>{"/a/x.cpp", "/b/y.cpp", "/c/x.cpp"};
-    });
+    DialogHooks.openCodeDocuments.Replace([] { return std::vector<std::string>{"/a/x.cpp", "/b/y.cpp", "/c/x.cpp"}; });
     OnNextModal([](QWidget *w) {
         auto *dlg = qobject_cast<TSelectCodeFileDlg *>(w);
         ASSERT_NE(dlg, nullptr);

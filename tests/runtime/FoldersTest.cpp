@@ -1,6 +1,7 @@
 #include "runtime/files/FileBytes.h"
 #include "runtime/files/Folders.h"
 #include "runtime/options/RuntimeOptions.h"
+#include "runtime/services/RuntimeOptionServices.h"
 
 #include <QApplication>
 #include <QDialog>

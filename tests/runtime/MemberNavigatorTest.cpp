@@ -2,6 +2,7 @@
 #include "runtime/dialogs/TMemberPreviousNext.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
 #include "runtime/options/RuntimeOptions.h"
+#include "runtime/services/RuntimeOptionServices.h"
 
 #include <QDialog>
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "runtime/messages/MsgB.h"
 #include "runtime/options/RuntimeOptions.h"
+#include "runtime/services/RuntimeOptionServices.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>

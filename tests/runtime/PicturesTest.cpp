@@ -1,4 +1,5 @@
 #include "runtime/draw/Pictures.h"
+#include "runtime/services/PictureServices.h"
 #include "runtime/draw/PictureFile.h"
 #include "runtime/messages/MsgB.h"
 
@@ -98,7 +99,7 @@ TEST(Pictures, ChartsAndModelsWithoutTheirSourcesGiveTextPictures)
     const std::string dataPath = dir.filePath("sales.data").toStdString();
     QFile(QString::fromStdString(dataPath)).open(QIODevice::WriteOnly);
 
-    PictureServices &services = RuntimePictureServices();
+    PictureServices &services = PictureHooks;
     const PictureServices saved = services;
     EXPECT_TRUE(isTextPicture(LoadPictureFile(chartPath), "Incomplete Chart")) << "no chart builder";
     EXPECT_TRUE(isTextPicture(GetDiagramPicture(chartPath, "Level 1"), "Model Not Available"));
@@ -135,7 +136,7 @@ TEST(Pictures, ExportChecksTheExtensionKeepsTheChoiceAndAsksBeforeReplacing)
     QTemporaryDir dir;
     TMyBitmap picture(QImage(40, 30, QImage::Format_RGB32));
     picture.image().fill(Qt::red);
-    PictureServices &services = RuntimePictureServices();
+    PictureServices &services = PictureHooks;
     const PictureServices kept = services;
     std::vector<std::string> boxes;
     std::deque<BoxAnswer> answers;

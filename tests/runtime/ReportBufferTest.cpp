@@ -2,6 +2,7 @@
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/ReportBuffer.h"
 #include "runtime/options/RuntimeOptions.h"
+#include "runtime/services/RuntimeOptionServices.h"
 #include "runtime/text/TimeStamp.h"
 
 #include <QFile>

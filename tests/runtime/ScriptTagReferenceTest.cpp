@@ -1,5 +1,5 @@
 #include "runtime/dialogs/DialogOptions.h"
-#include "runtime/dialogs/DialogServices.h"
+#include "runtime/services/DialogServices.h"
 #include "runtime/dialogs/ScriptTagReference.h"
 
 #include "ModalHelper.h"
@@ -89,7 +89,7 @@ TEST(ScriptTagReferenceTest, DialogInsertsAtTheCaretAndRemembersItsPlace)
     ResetRuntimeDialogOptions();
     RuntimeDialogOptions().present = true;
     int stored = 0;
-    RuntimeDialogServices().storeDialogOptions.Replace([&](const DialogOptions &) { ++stored; });
+    DialogHooks.storeDialogOptions.Replace([&](const DialogOptions &) { ++stored; });
     QTextEdit editor;
     editor.setPlainText("ab");
     QTextCursor c = editor.textCursor();

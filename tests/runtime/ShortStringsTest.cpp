@@ -1,4 +1,5 @@
 #include "runtime/options/RuntimeOptions.h"
+#include "runtime/services/RuntimeOptionServices.h"
 #include "runtime/text/ShortStrings.h"
 
 #include <QComboBox>

@@ -1,9 +1,11 @@
 #include "runtime/text/HeaderTemplate.h"
+#include "runtime/services/HeaderTemplateServices.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/NamedValues.h"
 #include "runtime/text/ReportText.h"
 #include "runtime/text/TextMacros.h"
 #include "runtime/options/RuntimeOptions.h"
+#include "runtime/services/RuntimeOptionServices.h"
 
 #include "platform/CodePage.h"
 

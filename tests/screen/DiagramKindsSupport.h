@@ -11,7 +11,7 @@
 #include "objecttask/object/TOBJView.h"
 #include "objecttask/task/TTaskDoc.h"
 #include "objecttask/task/TTaskView.h"
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 #include "screen/view/TScreenView.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/window/TSTDView.h"

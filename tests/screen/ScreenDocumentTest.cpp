@@ -6,7 +6,7 @@
 
 #include "runtime/messages/MyException.h"
 #include "runtime/xml/XMLNode.h"
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 
 #include <memory>
 

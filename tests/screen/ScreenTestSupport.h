@@ -17,7 +17,7 @@
 #include "runtime/draw/DrawingState.h"
 #include "screen/commands/ScreenCommands.h"
 #include "screen/dialogs/ScreenWindowDialogs.h"
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 #include "screen/view/TScreenView.h"
 #include "screen/widgets/ScreenWidgets.h"
 #include "shapes/ShapeParts.h"

@@ -11,7 +11,7 @@
 #include "shapes/ShapeDocumentApi.h"
 #include "runtime/xml/XMLNode.h"
 #include "screen/commands/TScreenAttrCmd.h"
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 #include "screen/widgets/ScreenWidgets.h"
 #include "screen/widgets/TField.h"
 #include "screen/widgets/TMenuShape.h"

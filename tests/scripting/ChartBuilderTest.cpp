@@ -7,6 +7,7 @@
 #include "scripting/datafiles/TFileNameDlg.h"
 
 #include "runtime/ModalHelper.h"
+#include "runtime/services/PictureServices.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #include "runtime/text/DelimitedFields.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/draw/Pictures.h"
+#include "runtime/services/PictureServices.h"
 #include "runtime/draw/Palette.h"
 #include "app/options/DataFile.h"
 #include "scripting/charts/ChartDefinition.h"
@@ -574,7 +575,7 @@ TEST_F(ChartDrawing, APictureKeepsItsSizeInItsCornerOrStretchesOverTheChart)
 
 TEST(ChartPictures, ChartFilesArePicturedByTheChartOnceRegistered)
 {
-    PictureServices &services = RuntimePictureServices();
+    PictureServices &services = PictureHooks;
     const PictureServices kept = services;
     RegisterChartPictures();
     EXPECT_TRUE(services.drawChart.Available());

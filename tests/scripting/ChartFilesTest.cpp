@@ -1,6 +1,7 @@
 #include "app/options/DataFile.h"
 #include "runtime/messages/MsgB.h"
 #include "scripting/charts/ChartDefinition.h"
+#include "runtime/services/PictureServices.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "app/core/TApp.h"
 #include "app/documents/DocumentSlots.h"
 #include "diagram/DiagramTestSupport.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/text/NamedValues.h"
 #include "scripting/dialogs/ScriptDialogRunner.h"
 #include "scripting/dialogs/TQuestionDlg.h"

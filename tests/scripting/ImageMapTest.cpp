@@ -8,7 +8,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "diagram/DiagramTestSupport.h"
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "scripting/output/ReportOutput.h"
 #include "shapes/nodes/TNode.h"
 

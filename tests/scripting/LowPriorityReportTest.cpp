@@ -14,7 +14,7 @@
 #include "app/services/ToolWindowServices.h"
 #include "classmodel/window/TERDForm.h"
 #include "diagram/services/DiagramCommandServices.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "diagram/view/DiagramWidget.h"
 #include "runtime/messages/MsgB.h"
 #include "scripting/run/ReportRun.h"

@@ -6,8 +6,8 @@
 #include "app/core/TApp.h"
 #include "app/documents/DocumentSlots.h"
 #include "diagram/DiagramTestSupport.h"
-#include "dictionary/model/EntrySections.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/EntrySections.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/records/CodeTables.h"
 #include "scripting/services/ScriptModelServices.h"
 

@@ -1,6 +1,6 @@
 // The report dialog's "G" and "Replacements" dialogs: what they list and what OK stores.
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "scripting/run/ReportOptionDialogs.h"
 
 #include <QListWidget>

@@ -7,12 +7,13 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/options/AppOptions.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "app/services/ToolWindowServices.h"
 #include "runtime/files/BinaryStream.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/files/TMyFileStream.h"
 #include "runtime/draw/Pictures.h"
+#include "runtime/services/PictureServices.h"
 #include "scripting/output/DiagramPictures.h"
 #include "scripting/run/ReportRun.h"
 #include "shapes/base/ShapeTypes.h"
@@ -197,15 +198,15 @@ TEST_F(ReportPictures, ADiagramOfAModelFileIsPicturedWithoutOpeningAWindow)
     doc->fFile.reset();
 
     RegisterDiagramPictureService();
-    ASSERT_TRUE(RuntimePictureServices().diagramPicture.Available());
+    ASSERT_TRUE(PictureHooks.diagramPicture.Available());
     const std::size_t open = App ? App->fDocumentList.size() : 0;
-    const std::unique_ptr<TMyBitmap> picture = RuntimePictureServices().diagramPicture(file, "order model/main");
+    const std::unique_ptr<TMyBitmap> picture = PictureHooks.diagramPicture(file, "order model/main");
     ASSERT_NE(picture, nullptr);
     EXPECT_GT(inkPixels(picture->image()), 200);
-    EXPECT_EQ(RuntimePictureServices().diagramPicture(file, "No Such Diagram"), nullptr);
-    EXPECT_EQ(RuntimePictureServices().diagramPicture((root.path() + "/missing.cls").toStdString(), "Main"), nullptr);
+    EXPECT_EQ(PictureHooks.diagramPicture(file, "No Such Diagram"), nullptr);
+    EXPECT_EQ(PictureHooks.diagramPicture((root.path() + "/missing.cls").toStdString(), "Main"), nullptr);
     EXPECT_EQ(App ? App->fDocumentList.size() : 0, open);
-    RuntimePictureServices().diagramPicture.Unregister();
+    PictureHooks.diagramPicture.Unregister();
 }
 
 // Before a run the documents the dictionary references are opened: a class model found in the

@@ -2,7 +2,7 @@
 // which files of a dictionary's references get a page in a run.
 #include "app/core/AppGlobals.h"
 #include "app/options/AppOptions.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 #include "scripting/output/TextPages.h"
 #include "scripting/run/ReportRun.h"

@@ -11,7 +11,7 @@
 #include "requirements/dialogs/TNamedSectionDlg.h"
 #include "requirements/matrix/MatrixSettingsFile.h"
 #include "requirements/matrix/TMatrixForm.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 #include "runtime/messages/MsgB.h"
 #include "scripting/run/ReportRunParts.h"
 #include "runtime/services/ServiceTable.h"

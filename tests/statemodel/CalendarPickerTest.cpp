@@ -4,7 +4,7 @@
 
 #include "AppTestSupport.h"
 #include "runtime/dialogs/DatePicker.h"
-#include "runtime/dialogs/DialogServices.h"
+#include "runtime/services/DialogServices.h"
 #include "statemodel/StateModelParts.h"
 #include "statemodel/dialogs/TCalendar.h"
 #include "statemodel/dialogs/STDWindowDialogs.h"
@@ -30,7 +30,7 @@ protected:
     void TearDown() override
     {
         SetSTDDialogRunner({});
-        RuntimeDialogServices().showCalendar.Unregister();
+        DialogHooks.showCalendar.Unregister();
         apptest::ResetFramework();
     }
     // PickDate with the picker played by `act`.
@@ -51,7 +51,7 @@ protected:
 // day; a click on a day chooses it.
 TEST_F(CalendarPickerTest, LeapDayOpensRedAndTheNextMonthKeepsTheDay)
 {
-    ASSERT_TRUE(RuntimeDialogServices().showCalendar.Available());
+    ASSERT_TRUE(DialogHooks.showCalendar.Available());
     QDateTime date(QDate(2024, 2, 29), QTime(10, 30));
     const bool chosen = pick(2020, 10, date, [](TCalendar &c) {
         EXPECT_EQ(c.MonthLabel->text(), QStringLiteral("February 2024"));

@@ -6,7 +6,7 @@
 
 #include "app/documents/DocumentSlots.h"
 #include "diagram/services/DiagramWindowServices.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 #include "statemodel/document/CellMeaning.h"
 #include "statemodel/view/TCellsView.h"

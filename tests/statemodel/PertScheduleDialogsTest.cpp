@@ -9,7 +9,7 @@
 #include "diagram/model/DgmRec.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
-#include "runtime/dialogs/DialogServices.h"
+#include "runtime/services/DialogServices.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeTypes.h"

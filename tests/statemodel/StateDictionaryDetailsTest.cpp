@@ -7,7 +7,7 @@
 #include "app/core/TFrameForm.h"
 #include "app/documents/DocumentSlots.h"
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/records/NameList.h"
 #include "runtime/records/PointList.h"
 #include "runtime/draw/DrawingState.h"

@@ -18,7 +18,7 @@
 #include "runtime/messages/MsgB.h"
 #include "runtime/records/PointList.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
-#include "runtime/dialogs/DialogServices.h"
+#include "runtime/services/DialogServices.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/draw/MyBitmap.h"
 #include "runtime/draw/DrawingState.h"
@@ -1145,7 +1145,7 @@ TEST_F(StatePropertyDialogsTest, BusinessProcessShapesTakeKindsPoolsLanesAndChil
 TEST_F(StatePropertyDialogsTest, PertTasksPickDatesAndKeepTheirNumbersUnique)
 {
     make(kPertChartMethod);
-    RuntimeDialogServices().showCalendar.Replace(ShowCalendar);
+    DialogHooks.showCalendar.Replace(ShowCalendar);
     doc->SimulationData = "TRUE=2026-01-05|Ann=";
     TState *first = state("Design", {200, 200});
     TState *task = state("Build", {200, 400});
@@ -1176,7 +1176,7 @@ TEST_F(StatePropertyDialogsTest, PertTasksPickDatesAndKeepTheirNumbersUnique)
         child<QPushButton>(dialog, "ChooseDateBtn")->click();
         clickOK(dialog);
     });
-    RuntimeDialogServices().showCalendar.Unregister();
+    DialogHooks.showCalendar.Unregister();
     EXPECT_EQ(task->SectionName(2), "2026-01-02");
     EXPECT_EQ(task->SectionName(3), "2026-01-06"); // the weekend and Monday's holiday skipped
     EXPECT_EQ(task->SectionName(4), "Ann");

@@ -14,7 +14,8 @@
 #include "diagram/services/DiagramLinkServices.h"
 #include "diagram/services/DiagramWindowServices.h"
 #include "dictionary/DictionaryFormApi.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/services/DictionaryWindowServices.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/draw/DrawingState.h"
@@ -158,15 +159,15 @@ TEST_F(StateTableWindowCommandsTest, ADoubleClickedCellShowsItsEntryWithAltItsDe
 {
     useDictionary({"Idle", "Busy"});
     std::vector<std::string> done;
-    DiagramEditHooks().DefineObjectEntry.Replace(
+    DiagramEditHooks.DefineObjectEntry.Replace(
         [&](const std::string &name, std::int16_t, const std::string &file, const std::string &) {
             done.push_back("entry " + name + " in " + file);
             return true;
         });
-    DiagramEditHooks().SelectAndShowEntry.Replace([](const std::string &) {});
-    DiagramEditHooks().DictionaryHasEntry.Replace(
+    DiagramEditHooks.SelectAndShowEntry.Replace([](const std::string &) {});
+    DiagramEditHooks.DictionaryHasEntry.Replace(
         [this](const std::string &name) { return dictionary->FindEntryID(name) != 0; });
-    DiagramLinkHooks().OpenEntryDetails.Replace(
+    DiagramLinkHooks.OpenEntryDetails.Replace(
         [&](EntryDetailDialog, const std::string &name) { done.push_back("details " + name); });
     DiagramWindowHooks.OpenEntryFile.Replace([&](const std::string &name, EntryFileKind kind) {
         done.push_back(std::string(kind == EntryFileKind::Code ? "code " : "file ") + name);

@@ -6,6 +6,7 @@
 
 #include "app/services/DiagramDocumentApi.h"
 #include "runtime/options/RuntimeOptions.h"
+#include "runtime/services/RuntimeOptionServices.h"
 #include "statemodel/window/TSTDForm.h"
 #include "statemodel/window/TTableForm.h"
 #include "statemodel/window/TableWindowPlacement.h"

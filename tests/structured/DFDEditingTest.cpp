@@ -4,7 +4,7 @@
 #include "DFDTestSupport.h"
 
 #include "app/documents/DocumentSlots.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/records/IDList.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/MyException.h"

@@ -8,7 +8,7 @@
 #include "app/services/ToolWindowServices.h"
 #include "app/toolwindows/ToolWindows.h"
 #include "runtime/text/CharBlockControls.h"
-#include "runtime/dialogs/DialogServices.h"
+#include "runtime/services/DialogServices.h"
 #include "runtime/dialogs/EditControls.h"
 #include "runtime/dialogs/ProgressDlg.h"
 #include "runtime/draw/DrawingState.h"
@@ -235,7 +235,7 @@ void InstallClipboardWindow()
         return form;
     });
     Hooks.RefreshClipboardWindow.Register(RefreshClipboardWindow);
-    DialogServices &services = RuntimeDialogServices();
+    DialogServices &services = DialogHooks;
     services.clipboardWindowEdit.Register([]() -> QTextEdit * {
         auto *form = qobject_cast<TClipboardForm *>(MakeToolWindow(ToolWindowKind::Clipboard));
         return form ? form->Memo : nullptr;

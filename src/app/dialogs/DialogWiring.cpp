@@ -11,14 +11,16 @@
 #include "app/options/AppOptions.h"
 #include "app/options/DataFile.h"
 #include "app/options/OptionFile.h"
+#include "app/services/OptionFileServices.h"
 #include "app/tools/ToolCommands.h"
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
 #include "runtime/files/Folders.h"
 #include "runtime/draw/Pictures.h"
+#include "runtime/services/PictureServices.h"
 #include "runtime/dialogs/DialogOptions.h"
 #include "runtime/dialogs/ExportPictureDlg.h"
-#include "runtime/dialogs/DialogServices.h"
+#include "runtime/services/DialogServices.h"
 
 #include <QAction>
 #include <QDialog>
@@ -142,13 +144,13 @@ QString undoCaption()
 void RegisterDialogToolHandler()
 {
     // The same handler whichever part asks first, so the order of the two does not matter.
-    if (!RuntimeDialogServices().runDialogTool.Available())
-        RuntimeDialogServices().runDialogTool.Register(runDialogTool);
+    if (!DialogHooks.runDialogTool.Available())
+        DialogHooks.runDialogTool.Register(runDialogTool);
 }
 
 void RegisterPictureServices()
 {
-    PictureServices &p = RuntimePictureServices();
+    PictureServices &p = PictureHooks;
     p.readDataFile.Register([](const std::string &path, DataFileLists &lists) {
         lists = {};
         ReadDataFile(path, lists.names, lists.values, lists.types);
@@ -171,7 +173,7 @@ void RegisterPictureServices()
 void RegisterDialogServices()
 {
     RegisterPictureServices();
-    DialogServices &s = RuntimeDialogServices();
+    DialogServices &s = DialogHooks;
     s.fillDialogOptions.Register([](DialogOptions &record) { CopyDialogOptions(AppOptions.get(), record); });
     s.storeDialogOptions.Register([](const DialogOptions &changed) {
         if (AppOptions)
@@ -189,7 +191,7 @@ void RegisterDialogServices()
     s.setUndoCaption.Register([](const QString &caption) { SetCommandCaption(cmdUndo, platform::toCp1252(caption)); });
     s.openCodeDocuments.Register(openCodeDocuments);
 
-    OptionFileHooksInUse().askToConfigureBrowser.Register(AskToConfigureBrowserDialog);
+    OptionFileHooks.askToConfigureBrowser.Register(AskToConfigureBrowserDialog);
 }
 
 void RegisterDialogCommands(TApp &app)

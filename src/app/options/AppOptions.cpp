@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "runtime/files/Folders.h"
 #include "runtime/options/RuntimeOptions.h"
+#include "runtime/services/RuntimeOptionServices.h"
 
 #include <QFileInfo>
 

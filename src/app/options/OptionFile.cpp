@@ -1,4 +1,5 @@
 #include "app/options/OptionFile.h"
+#include "app/services/OptionFileServices.h"
 
 #include "app/printing/TitleBlock.h"
 
@@ -795,11 +796,7 @@ bool onlyWhiteSpace(const std::string &bytes)
 
 } // namespace
 
-OptionFileHooks &OptionFileHooksInUse()
-{
-    static OptionFileHooks hooks;
-    return hooks;
-}
+OptionFileServices OptionFileHooks;
 
 bool IsForeignOptionFile(const std::string &file)
 {
@@ -972,7 +969,7 @@ bool WriteOptions()
     if (!AppOptions)
         return false;
     O &o = *AppOptions;
-    if (QWidget *window = OptionFileHooksInUse().mainWindow()) {
+    if (QWidget *window = OptionFileHooks.mainWindow()) {
         const QRect place = window->geometry();
         o.WindowTop = static_cast<std::int16_t>(place.top());
         o.WindowLeft = static_cast<std::int16_t>(place.left());
@@ -1013,7 +1010,7 @@ QRect PlaceStoredWindow(AppOptionsRecType &o, const QRect &desktop, int monitorC
 
 void PositionWindow()
 {
-    QWidget *window = OptionFileHooksInUse().mainWindow();
+    QWidget *window = OptionFileHooks.mainWindow();
     if (!AppOptions || AppOptions->WindowWidth == 0 || !window)
         return;
     const QList<QScreen *> screens = QGuiApplication::screens();
@@ -1025,7 +1022,7 @@ void PositionWindow()
 
 void AskToConfigureBrowser()
 {
-    OptionFileHooksInUse().askToConfigureBrowser();
+    OptionFileHooks.askToConfigureBrowser();
 }
 
 void CheckOptionFile()
@@ -1065,7 +1062,7 @@ void CheckOptionFile()
     if ((!existed || recovered) && !AppOptions->CustomHTMLBrowser) {
         // The desktop's opener shows a page in the browser the user chose for the desktop: no
         // question before the main window shows unless there is none.
-        const auto &hook = OptionFileHooksInUse().desktopBrowser;
+        const auto &hook = OptionFileHooks.desktopBrowser;
         const std::string opener = hook.Available()
                                        ? hook()
                                        : platform::toCp1252(QStandardPaths::findExecutable(QStringLiteral("xdg-open")));

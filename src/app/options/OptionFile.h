@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/options/AppOptions.h"
-#include "runtime/services/ServiceSlot.h"
 
 #include <QRect>
 #include <QString>
@@ -21,16 +20,6 @@ extern std::string ChosenUserName; // the user picked from the user list, at mos
 // Set when an option file named as ours turned out to hold something else: the program ends once
 // start-up (or the current event) is over, and that file is never overwritten.
 extern bool OptionFileEndRequested;
-
-// What the start-up needs of the main window and of dialogs built elsewhere.
-struct OptionFileHooks {
-    ServiceSlot<QWidget *()> mainWindow;       // placed by PositionWindow, measured by WriteOptions
-    ServiceSlot<void()> askToConfigureBrowser; // the Select HTML Browser window, shown modally
-    // The desktop's own opener of web addresses (a program path; empty when there is none). Unset:
-    // "xdg-open" looked up on the search path.
-    ServiceSlot<std::string()> desktopBrowser;
-};
-OptionFileHooks &OptionFileHooksInUse();
 
 // The start-up sequence: creates the options, recovers a missing option file from its ".OLD"
 // copy, offers the user list, reads and stamps the options. It writes them only when they must be

@@ -2,6 +2,7 @@
 #include "app/core/TFrameForm.h"
 #include "app/options/AppOptions.h"
 #include "app/options/OptionFile.h"
+#include "app/services/OptionFileServices.h"
 #include "app/services/AppHooks.h"
 #include "platform/ToolTipDelay.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -47,7 +48,7 @@ void endWhenAsked()
 
 void RegisterOptionFileHooks()
 {
-    OptionFileHooksInUse().mainWindow.Register([] { return static_cast<QWidget *>(FrameForm); });
+    OptionFileHooks.mainWindow.Register([] { return static_cast<QWidget *>(FrameForm); });
     Hooks.CheckOptionFile.Register([] {
         CheckOptionFile();
         toLowerLayers();

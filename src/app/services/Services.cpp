@@ -1,5 +1,6 @@
 // Storage of the hook slots and the globals that the start-up sets for higher subsystems.
 #include "app/options/OptionFile.h"
+#include "app/services/OptionFileServices.h"
 #include "app/services/AppHooks.h"
 #include "app/services/CodeDocumentApi.h"
 #include "app/services/DiagramDocumentApi.h"
@@ -104,6 +105,6 @@ void ResetAllHooks()
     RequirementHooks = RequirementServices{};
     ScriptingHooks = ScriptingServices{};
     ToolWindowHooks = ToolWindowServices{};
-    OptionFileHooksInUse() = OptionFileHooks{};
+    OptionFileHooks = OptionFileServices{};
     ToolScriptHooks = ToolScriptServices{};
 }

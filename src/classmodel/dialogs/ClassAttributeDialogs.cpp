@@ -6,7 +6,7 @@
 #include "classmodel/model/TERDDoc.h"
 #include "dictionary/composition/ClassHelpers.h"
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/records/NameList.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "shapes/base/ShapeTypes.h"

@@ -2,7 +2,7 @@
 
 #include "diagram/model/TMultiDoc.h"
 #include "app/documents/DocumentHelpers.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "shapes/nodes/TNode.h"
 
 std::int16_t ERDPropertyHost::Method() const

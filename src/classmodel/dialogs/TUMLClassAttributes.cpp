@@ -8,7 +8,7 @@
 #include "dictionary/current/EntryCombos.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/records/NameList.h"

@@ -13,7 +13,7 @@
 #include "dictionary/current/EntryCombos.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/records/NameList.h"
@@ -86,7 +86,7 @@ void TUMLClassAttributes::AddInterfaceBtnClick()
     } else if (row < fNewInterfaces->NumInterface) {
         const std::string old = itemText(InterfaceListBox->item(row));
         if (name != old && dictionary && dictionary->FindEntryID(old) != 0) {
-            DiagramEditServices &hooks = DiagramEditHooks();
+            DiagramEditServices &hooks = DiagramEditHooks;
             if (hooks.ReplaceTextInEntries.Available())
                 hooks.ReplaceTextInEntries(name, old);
             else

@@ -24,7 +24,7 @@
 #include "platform/FileNameText.h"
 
 #include <QWidget>
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/files/BinaryStream.h"
 #include "runtime/files/BlockIO.h"
 #include "runtime/text/CharBlockOps.h"

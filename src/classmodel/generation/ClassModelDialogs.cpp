@@ -6,7 +6,7 @@
 #include "classmodel/model/TERDDoc.h"
 #include "dictionary/current/EntryCombos.h"
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "classmodel/generation/ModelDialogRunner.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/DialogButtons.h"

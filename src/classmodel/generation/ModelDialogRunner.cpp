@@ -1,6 +1,6 @@
 #include "classmodel/generation/ModelDialogRunner.h"
 
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/StringLists.h"

@@ -6,7 +6,7 @@
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/BusyCursor.h"
 #include "runtime/messages/MsgB.h"

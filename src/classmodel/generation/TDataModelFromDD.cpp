@@ -9,7 +9,7 @@
 #include "classmodel/view/TERDView.h"
 #include "diagram/model/ShapeIterators.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/BusyCursor.h"
 #include "runtime/records/IDList.h"

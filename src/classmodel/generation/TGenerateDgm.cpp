@@ -10,7 +10,7 @@
 #include "diagram/model/ShapeIterators.h"
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/dialogs/BusyCursor.h"
 #include "runtime/records/IDList.h"
 #include "runtime/messages/MsgB.h"

@@ -11,7 +11,7 @@
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/dialogs/BusyCursor.h"
 #include "runtime/records/IDList.h"
 #include "runtime/messages/MsgB.h"

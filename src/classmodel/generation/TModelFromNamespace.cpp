@@ -11,7 +11,7 @@
 #include "dictionary/composition/ClassHelpers.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/BusyCursor.h"
 #include "runtime/records/IDList.h"

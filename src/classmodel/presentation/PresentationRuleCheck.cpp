@@ -1,7 +1,7 @@
 #include "classmodel/presentation/PresentationRuleCheck.h"
 
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 
 #include <algorithm>

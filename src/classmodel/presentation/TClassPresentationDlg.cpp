@@ -4,7 +4,7 @@
 #include "classmodel/dialogs/ERDPropertyHost.h"
 #include "classmodel/model/TERDDoc.h"
 #include "classmodel/presentation/TPresentationRulesDlg.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/records/NameList.h"
 #include "shapes/classes/TEntity.h"

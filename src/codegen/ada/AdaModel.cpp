@@ -3,7 +3,7 @@
 #include "codegen/driver/CodeOutput.h"
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dicttools/ada/AdaClassKinds.h"
 
 #include <cctype>

@@ -2,7 +2,7 @@
 
 #include "codegen/ada/AdaModel.h"
 #include "codegen/driver/CodeOutput.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/ProgressDlg.h"
 

@@ -5,8 +5,8 @@
 #include "codegen/templates/CodeTemplates.h"
 #include "dictionary/composition/AdaCodeSections.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/EntrySections.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/EntrySections.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/text/CharBlockOps.h"
 #include "runtime/messages/MsgB.h"
 

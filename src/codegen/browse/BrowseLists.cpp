@@ -7,7 +7,7 @@
 #include "codegen/browse/TFindEntry.h"
 #include "dictionary/details/DetailDispatch.h"
 #include "dictionary/files/EntryFiles.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"

@@ -4,7 +4,7 @@
 #include "app/options/AppOptions.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/view/TDictView.h"
 #include "platform/CodePage.h"

@@ -11,7 +11,7 @@
 #include "classmodel/model/TERDDoc.h"
 #include "diagram/model/ShapeIterators.h"
 #include "dictionary/merge/AssociationDetails.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/dialogs/BusyCursor.h"
 #include "runtime/messages/MsgB.h"
 #include "shapes/base/ShapeTypes.h"

@@ -24,7 +24,7 @@
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/merge/MergeDiagramObjects.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "runtime/files/Folders.h"

@@ -7,7 +7,7 @@
 #include "app/documents/FrameDocuments.h"
 #include "codegen/codewindows/TCodeForm.h"
 #include "codegen/codewindows/TCodeWindowDoc.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "runtime/text/ShortStrings.h"
 

@@ -9,7 +9,7 @@
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/current/CodeKeys.h"
 #include "dictionary/form/EntryFormCommands.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/messages/MsgB.h"

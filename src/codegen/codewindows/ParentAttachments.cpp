@@ -1,7 +1,7 @@
 #include "codegen/codewindows/ParentAttachments.h"
 
 #include "diagram/model/TMultiDoc.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/records/IDList.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/TLine.h"

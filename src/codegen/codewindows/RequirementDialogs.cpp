@@ -3,7 +3,7 @@
 #include "app/documents/DocumentPaths.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/files/TypedBlock.h"

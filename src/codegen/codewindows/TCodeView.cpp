@@ -18,7 +18,7 @@
 #include "codegen/codewindows/TCodeWindowDoc.h"
 #include "dictionary/current/CodeKeys.h"
 #include "dictionary/files/EntryFiles.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/BusyCursor.h"
 #include "runtime/text/CharClasses.h"

@@ -4,7 +4,7 @@
 #include "codegen/driver/CodeOutput.h"
 #include "codegen/driver/GenerateEntryCode.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 
 #include <array>

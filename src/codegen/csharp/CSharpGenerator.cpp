@@ -5,8 +5,8 @@
 #include "codegen/driver/MemberTypes.h"
 #include "codegen/driver/TypeMembers.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/EntrySections.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/EntrySections.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "codegen/classmodel/GeneratedCodeFiles.h"
 #include "codegen/driver/GenerateEntryCode.h"
 #include "dictionary/DictionaryFormApi.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/ada/TCustomAdaDlg.h"
 #include "entrydialogs/codesettings/TCustomCSharpJavaDlg.h"
 

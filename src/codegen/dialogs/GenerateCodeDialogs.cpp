@@ -4,7 +4,7 @@
 #include "classmodel/generation/ModelDialogRunner.h"
 #include "codegen/dialogs/CustomizeCodeGeneration.h"
 #include "codegen/driver/GenerateEntryCode.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 
 #include <QComboBox>

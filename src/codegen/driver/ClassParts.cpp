@@ -2,7 +2,7 @@
 
 #include "codegen/driver/CompositionNames.h"
 #include "dictionary/composition/MemberLists.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 
 ClassParts ReadClassParts(TDataDoc &dictionary, TDDEntry &entry)
 {

@@ -4,9 +4,9 @@
 #include "codegen/driver/GenerateEntryCode.h"
 #include "codegen/templates/CodeTemplates.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/EntrySections.h"
-#include "dictionary/model/ReferencesText.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/EntrySections.h"
+#include "dictionary/document/ReferencesText.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "runtime/messages/MsgB.h"
 

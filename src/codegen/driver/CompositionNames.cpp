@@ -1,7 +1,7 @@
 #include "codegen/driver/CompositionNames.h"
 
 #include "dictionary/composition/CompositionParser.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/services/NotAvailable.h"
 #include "codegen/driver/CodeOutput.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 
 #include <map>

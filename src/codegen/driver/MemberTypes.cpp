@@ -6,8 +6,8 @@
 #include "codegen/driver/GenerateEntryCode.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/EntrySections.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/EntrySections.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dicttools/ada/AdaIdentifiers.h"
 #include "runtime/messages/MsgB.h"
 

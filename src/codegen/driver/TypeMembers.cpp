@@ -4,7 +4,7 @@
 #include "codegen/driver/CompositionNames.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 
 TypeMembers ReadTypeMembers(TDataDoc &dictionary, const TDDEntry &entry)
 {

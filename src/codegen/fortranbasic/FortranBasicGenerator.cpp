@@ -3,7 +3,7 @@
 #include "codegen/driver/CodeOutput.h"
 #include "codegen/driver/GenerateEntryCode.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 
 void GenerateFortranBasic(TDataDoc &dictionary, std::int32_t entryID, FortranBasicVariant variant,
                           const std::string &fileName, CharBlock &output)

@@ -2,7 +2,7 @@
 
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/messages/MsgB.h"

@@ -11,7 +11,7 @@
 #include "dictionary/details/DetailDispatch.h"
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/form/EntryFormCommands.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"

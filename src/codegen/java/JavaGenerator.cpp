@@ -5,7 +5,7 @@
 #include "codegen/driver/MemberTypes.h"
 #include "codegen/driver/TypeMembers.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
 #include "runtime/messages/MsgB.h"

@@ -4,7 +4,7 @@
 #include "codegen/driver/GenerateEntryCode.h"
 #include "codegen/driver/TypeMembers.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/composition/PhysicalNames.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/EntrySections.h"
+#include "dictionary/document/EntrySections.h"
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/text/ShortStrings.h"
 
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/text/ShortStrings.h"
 
 namespace {

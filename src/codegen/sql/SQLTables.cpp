@@ -2,8 +2,8 @@
 
 #include "dictionary/composition/PhysicalNames.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/EntrySections.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/EntrySections.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/text/DelimitedFields.h"
 #include "runtime/text/ShortStrings.h"
 

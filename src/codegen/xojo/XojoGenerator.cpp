@@ -5,7 +5,7 @@
 #include "codegen/driver/GenerateEntryCode.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 
 #include <vector>
 

@@ -169,7 +169,7 @@ void RegisterObjectTaskShapeAnswers()
     ShapeLineRules object = objectRules();
     object.followRename = [](TAttrCmd &command, TDgmShape &other) {
         if (command.RenameObjectCalls && command.fMultiDoc)
-            DiagramEditHooks().RenameOperationCalls(*command.fMultiDoc, other, command.Before.EntryName);
+            DiagramEditHooks.RenameOperationCalls(*command.fMultiDoc, other, command.Before.EntryName);
         other.fIconNum = command.fShape->fIconNum;
     };
     RegisterShapeLineRules(kObjType, std::move(object));

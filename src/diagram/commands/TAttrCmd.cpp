@@ -287,11 +287,11 @@ void TAttrCmd::PresetNamespace()
 
 std::string TAttrCmd::ChooseStereotype()
 {
-    if (!DiagramEditHooks().SelectStereotype.Available()) {
+    if (!DiagramEditHooks.SelectStereotype.Available()) {
         ReportNotAvailable("Select Stereotype");
         return After.Stereotype;
     }
-    if (std::optional<std::string> chosen = DiagramEditHooks().SelectStereotype(After.Stereotype)) {
+    if (std::optional<std::string> chosen = DiagramEditHooks.SelectStereotype(After.Stereotype)) {
         std::string text = *chosen;
         ClipToNameLength(text);
         After.Stereotype = text;
@@ -440,7 +440,7 @@ void TAttrCmd::SyncDictionaryEntry()
         ShowAffectedRqtReferences(*fMultiDoc, 2, title, After.EntryName, Before.EntryName);
         RenamePathReferences(*fMultiDoc, 2, title, After.EntryName, Before.EntryName);
     }
-    DiagramEditServices &dictionary = DiagramEditHooks();
+    DiagramEditServices &dictionary = DiagramEditHooks;
     const std::string fileName = fileNameOnly(fMultiDoc->fFilename);
     if (!CurrentDictionaryReferences(*fMultiDoc)) {
         if (fMultiDoc->AutoEntry)

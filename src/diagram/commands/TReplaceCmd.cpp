@@ -242,14 +242,14 @@ bool TReplaceCmd::TooManyObjects(TMultiDoc &clipboardDocument) const
 
 void TReplaceCmd::CheckRemovedShapeReferences()
 {
-    if (fMultiDoc && Replacing() && DiagramEditHooks().CheckRqtReferencesOnDelete.Available()) {
+    if (fMultiDoc && Replacing() && DiagramEditHooks.CheckRqtReferencesOnDelete.Available()) {
         if (TDgmShapeList *list = fMultiDoc->CurrentShapeList()) {
             std::vector<TDgmShape *> removed;
             for (const std::unique_ptr<TDgmShape> &shape : list->Shapes())
                 if (shape->fWasSelected || shape->fInvisible)
                     removed.push_back(shape.get());
             for (TDgmShape *shape : removed)
-                DiagramEditHooks().CheckRqtReferencesOnDelete(*fMultiDoc, *shape);
+                DiagramEditHooks.CheckRqtReferencesOnDelete(*fMultiDoc, *shape);
         }
     }
     if (EventControlDown)

@@ -64,7 +64,7 @@ char qualifierOf(const std::string &name)
 
 bool enhancedDataModel()
 {
-    DiagramLinkServices &hooks = DiagramLinkHooks();
+    DiagramLinkServices &hooks = DiagramLinkHooks;
     return hooks.EnhancedDataModel.Available() && hooks.EnhancedDataModel();
 }
 
@@ -137,7 +137,7 @@ bool SelectedHasEntry(TMultiDoc &document)
 {
     if (!dictionaryIsCurrent())
         return false;
-    DiagramLinkServices &hooks = DiagramLinkHooks();
+    DiagramLinkServices &hooks = DiagramLinkHooks;
     if (hooks.DictionaryEnableTemplates.Available() && hooks.DictionaryEnableTemplates())
         return true;
     return document.SingleSelected && document.SelectedShape && ShapeKeepsEntry(document, *document.SelectedShape);
@@ -153,7 +153,7 @@ std::int16_t SelectedNamespaceAccess(TMultiDoc &document)
     const std::string prefix = NamespacePrefix(name).substr(0, 20);
     if (prefix.empty())
         return 4;
-    DiagramLinkServices &hooks = DiagramLinkHooks();
+    DiagramLinkServices &hooks = DiagramLinkHooks;
     if (!document.ListedInDictionary || !dictionaryIsCurrent() || !hooks.NamespaceAccess.Available())
         return 1;
     const std::int16_t access = hooks.NamespaceAccess(prefix);
@@ -238,7 +238,7 @@ enum class EntryOffer { Made, Declined, NotMade };
 
 EntryOffer offerShapeEntry(TMultiDoc &document, const std::string &name, std::int16_t kind)
 {
-    DiagramEditServices &edit = DiagramEditHooks();
+    DiagramEditServices &edit = DiagramEditHooks;
     if (name.empty() || !edit.DefineObjectEntry.Available())
         return EntryOffer::NotMade;
     std::string text;
@@ -262,7 +262,7 @@ void EditShapeEntry(TMultiDoc &document, const std::string &name, std::int16_t k
 {
     if (!document.ListedInDictionary)
         return;
-    DiagramEditServices &edit = DiagramEditHooks();
+    DiagramEditServices &edit = DiagramEditHooks;
     if (edit.SaveLoadedEntryEdits.Available())
         edit.SaveLoadedEntryEdits();
     const std::string type = DictionaryFileType(document);
@@ -279,12 +279,12 @@ void EditShapeEntry(TMultiDoc &document, const std::string &name, std::int16_t k
             CustomMessage = text + " " + name;
             LastError = kCustomMessage;
         }
-    } else if (!DiagramLinkHooks().OpenEntryDetails.Available()) {
+    } else if (!DiagramLinkHooks.OpenEntryDetails.Available()) {
         ReportNotAvailable("The entry detail dialogs", FeatureCount::Several);
     } else {
         bool redraw = false;
         const EntryDetailDialog dialog = ChooseEntryDetailDialog(type, document.Method, kind, name, redraw);
-        DiagramLinkHooks().OpenEntryDetails(dialog, searched);
+        DiagramLinkHooks.OpenEntryDetails(dialog, searched);
         if (redraw && document.fViewLink)
             document.fViewLink->Redraw();
     }
@@ -314,7 +314,7 @@ void ShowAffectedRqtReferences(TMultiDoc &document, std::int16_t mode, const std
 {
     if (newName && *newName == oldName)
         return;
-    DiagramLinkServices &hooks = DiagramLinkHooks();
+    DiagramLinkServices &hooks = DiagramLinkHooks;
     if (!hooks.UpdateAffectedRqtReferences.Available())
         return; // no requirement document can hold references before the requirements register
     AffectedRqtChange change;

@@ -12,8 +12,8 @@ void FillEntryNameBox(QComboBox *box, std::uint32_t kindMask)
     const QString typed = box->currentText();
     box->blockSignals(true);
     box->clear();
-    if (kindMask != 0 && DiagramEditHooks().EntryNamesOfKinds.Available())
-        for (const std::string &name : DiagramEditHooks().EntryNamesOfKinds(static_cast<std::int32_t>(kindMask)))
+    if (kindMask != 0 && DiagramEditHooks.EntryNamesOfKinds.Available())
+        for (const std::string &name : DiagramEditHooks.EntryNamesOfKinds(static_cast<std::int32_t>(kindMask)))
             box->addItem(ToDisplay(name));
     box->setEditText(typed);
     box->blockSignals(false);

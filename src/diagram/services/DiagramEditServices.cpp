@@ -5,15 +5,11 @@
 #include "app/services/DictionaryServices.h"
 #include "app/core/TDocument.h"
 
-DiagramEditServices &DiagramEditHooks()
-{
-    static DiagramEditServices services;
-    return services;
-}
+DiagramEditServices DiagramEditHooks;
 
 bool CurrentDictionaryReferences(const TDocument &document)
 {
-    DiagramEditServices &hooks = DiagramEditHooks();
+    DiagramEditServices &hooks = DiagramEditHooks;
     if (hooks.DictionaryReferencesDocument.Available()) {
         const std::string &path = document.fFilename;
         const std::size_t slash = path.find_last_of("/\\");
@@ -26,7 +22,7 @@ bool CurrentDictionaryReferences(const TDocument &document)
 
 bool CurrentDictionaryHasEntryNamed(const std::string &name)
 {
-    DiagramEditServices &hooks = DiagramEditHooks();
+    DiagramEditServices &hooks = DiagramEditHooks;
     if (hooks.DictionaryHasEntry.Available())
         return hooks.DictionaryHasEntry(name);
     return DictionaryHooks.CurrentDictionaryHasEntry.Available() && DictionaryHooks.CurrentDictionaryHasEntry(name);

@@ -63,7 +63,7 @@ struct DiagramEditServices {
     ServiceSlot<void(TMultiDoc &document, TDgmShape &shape)> CheckRqtReferencesOnDelete;
 };
 
-DiagramEditServices &DiagramEditHooks();
+extern DiagramEditServices DiagramEditHooks;
 
 // Whether the current dictionary lists the document among its document references: the
 // registered slot, else the framework's own record of the open dictionaries and their references.

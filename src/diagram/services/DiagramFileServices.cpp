@@ -1,7 +1,3 @@
 #include "diagram/services/DiagramFileServices.h"
 
-DiagramFileServices &DiagramFileHooks()
-{
-    static DiagramFileServices services;
-    return services;
-}
+DiagramFileServices DiagramFileHooks;

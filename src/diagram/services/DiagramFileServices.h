@@ -15,4 +15,4 @@ struct DiagramFileServices {
     ServiceSlot<std::string(TMultiDoc &document, const std::string &proposedName)> AskDocumentToXML;
 };
 
-DiagramFileServices &DiagramFileHooks();
+extern DiagramFileServices DiagramFileHooks;

@@ -1,7 +1,3 @@
 #include "diagram/services/DiagramLinkServices.h"
 
-DiagramLinkServices &DiagramLinkHooks()
-{
-    static DiagramLinkServices services;
-    return services;
-}
+DiagramLinkServices DiagramLinkHooks;

@@ -68,4 +68,4 @@ struct DiagramLinkServices {
     ServiceSlot<void(TMultiDoc &stateModel, std::int16_t table)> ShowStateTable;
 };
 
-DiagramLinkServices &DiagramLinkHooks();
+extern DiagramLinkServices DiagramLinkHooks;

@@ -334,12 +334,12 @@ void TMultiDoc::DoWriteToXML(const std::string &fileName)
     bool asked = false;
     bool repeatBefore = false;
     if (target.empty()) {
-        if (!DiagramFileHooks().AskDocumentToXML.Available()) {
+        if (!DiagramFileHooks.AskDocumentToXML.Available()) {
             ReportNotAvailable("Document To XML");
             return;
         }
         repeatBefore = XMLRepeatPending;
-        target = DiagramFileHooks().AskDocumentToXML(*this, DefaultXMLFileName());
+        target = DiagramFileHooks.AskDocumentToXML(*this, DefaultXMLFileName());
         asked = true;
         if (target.empty()) {
             // Nothing written here: an export of every open document does not start from it.

@@ -452,8 +452,8 @@ void OpenExplosionTarget(const TExplodeNode &node)
                 bringForward(document->fMainForm);
                 if (object != 0)
                     SelectAndShowShape(*document, object);
-            } else if (DiagramLinkHooks().ShowStateTable.Available()) {
-                DiagramLinkHooks().ShowStateTable(*document, table);
+            } else if (DiagramLinkHooks.ShowStateTable.Available()) {
+                DiagramLinkHooks.ShowStateTable(*document, table);
             } else {
                 ReportNotAvailable("Showing state tables");
             }
@@ -476,7 +476,7 @@ void OpenOrCreateDictionaryEntry(const std::string &name, std::int16_t kind, con
     }
     if (!CurrentDictionaryDocument())
         return;
-    DiagramEditServices &edit = DiagramEditHooks();
+    DiagramEditServices &edit = DiagramEditHooks;
     if (CurrentDictionaryHasEntryNamed(name)) {
         if (edit.SaveLoadedEntryEdits.Available())
             edit.SaveLoadedEntryEdits();
@@ -519,7 +519,7 @@ void AppendRqtReference(std::int16_t command, const std::string &reference)
     LastError = 0;
     if (!CurrentRqtDocument())
         return;
-    DiagramLinkServices &hooks = DiagramLinkHooks();
+    DiagramLinkServices &hooks = DiagramLinkHooks;
     if (!hooks.AppendRqtReference.Available()) {
         ReportNotAvailable("Adding requirement references");
         return;

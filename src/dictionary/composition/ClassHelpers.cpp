@@ -7,7 +7,7 @@
 #include "dictionary/current/EntryCombos.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/details/KeepDetailBuffers.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "platform/CodePage.h"

@@ -1,8 +1,8 @@
 #include "dictionary/composition/CompositionParser.h"
 
 #include "dictionary/composition/CompositionToken.h"
-#include "dictionary/model/ReferencesText.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/ReferencesText.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/text/CharClasses.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/TextMacros.h"

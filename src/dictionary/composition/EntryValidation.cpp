@@ -3,8 +3,8 @@
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/composition/MemberLists.h"
-#include "dictionary/model/ReferencesText.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/ReferencesText.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/messages/MsgB.h"
 

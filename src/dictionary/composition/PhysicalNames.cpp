@@ -3,7 +3,7 @@
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/details/KeepDetailBuffers.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCodeServices.h"
 #include "runtime/text/ShortStrings.h"
 

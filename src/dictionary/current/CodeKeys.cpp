@@ -1,7 +1,7 @@
 #include "dictionary/current/CodeKeys.h"
 
 #include "app/options/AppOptions.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "dictionary/current/EntryCombos.h"
 
-#include "dictionary/model/EntrySections.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/EntrySections.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/text/StringLists.h"
 

@@ -3,7 +3,7 @@
 #include "app/core/TApp.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/options/AppOptions.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/ShortStrings.h"

@@ -1,7 +1,7 @@
 #include "dictionary/details/EntryDetails.h"
 
 #include "app/core/AppGlobals.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/messages/MsgB.h"
 

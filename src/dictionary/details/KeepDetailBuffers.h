@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 
 #include <utility>
 

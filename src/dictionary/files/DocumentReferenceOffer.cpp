@@ -4,7 +4,7 @@
 #include "app/documents/DocumentPaths.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/files/CodeWindowBinding.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 
 #include <algorithm>

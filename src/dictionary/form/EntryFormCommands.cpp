@@ -9,8 +9,8 @@
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/composition/PhysicalNames.h"
-#include "dictionary/model/ReferencesText.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/ReferencesText.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "platform/CharacterReferences.h"
 #include "platform/CodePage.h"
@@ -219,7 +219,7 @@ void saveEntry(TDictDoc &doc)
                 if (scope == 2) {
                     bool replaceHere = true;
                     if (doc.IsDataDictionary() && (static_cast<std::uint32_t>(old->Type) & kGroupKinds) != 0
-                        && DiagramEditHooks().ReplaceTextInEntries.Available()) {
+                        && DiagramEditHooks.ReplaceTextInEntries.Available()) {
                         CustomMessage = messageText(kRenameGroup) + " " + oldName + " to..." + name + "?";
                         groupRename = AskYesNo(kCustomMessage);
                         replaceHere = !groupRename;
@@ -253,7 +253,7 @@ void saveEntry(TDictDoc &doc)
         finishStoredEntry(doc, *stored, key);
         if (groupRename) {
             doc.EntryEditPending = false;
-            DiagramEditHooks().ReplaceTextInEntries(name, oldName);
+            DiagramEditHooks.ReplaceTextInEntries(name, oldName);
         }
     }
     // No option of these documents asks to be warned of duplicate target references.

@@ -8,8 +8,8 @@
 #include "dictionary/composition/PhysicalNames.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/files/CodeWindowBinding.h"
-#include "dictionary/model/ReferencesText.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/ReferencesText.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/namespaces/NamespaceMapping.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dictionary/textlist/EntryTextList.h"
@@ -161,8 +161,8 @@ void TImportDict::Doit()
         ReportNotAvailable("Import Entries");
         return;
     }
-    if (DiagramEditHooks().SaveLoadedEntryEdits.Available())
-        DiagramEditHooks().SaveLoadedEntryEdits();
+    if (DiagramEditHooks.SaveLoadedEntryEdits.Available())
+        DiagramEditHooks.SaveLoadedEntryEdits();
     const bool team = fDocument.IsTeamDocument();
     if (team && DictionaryNamespaceHooks.TeamReadCommon.Available()
         && !DictionaryNamespaceHooks.TeamReadCommon(fDocument))

@@ -6,7 +6,7 @@
 #include "diagram/dialogs/TAffectRqtReferencesDlg.h"
 #include "diagram/services/DiagramLinkServices.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <memory>

@@ -6,12 +6,12 @@
 #include "diagram/services/DiagramLinkServices.h"
 #include "dictionary/current/NamespaceTable.h"
 #include "dictionary/links/AffectedRqtReferences.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 
 void RegisterDictionaryLinkParts()
 {
-    DiagramLinkServices &links = DiagramLinkHooks();
+    DiagramLinkServices &links = DiagramLinkHooks;
     links.DictionaryEnableTemplates.Register([] {
         const TDataDoc *dictionary = CurrentDictionary();
         return dictionary && dictionary->fState.EnableTemplates;
@@ -40,6 +40,6 @@ void RegisterDictionaryLinkParts()
     DictionaryNamespaceHooks.TextWindowText.Register([] { return SharedTextWindowText(); });
     DictionaryNamespaceHooks.ShowReportInTextWindow.Register(
         [](const std::string &report) { AppendToSharedTextWindow(report); });
-    DiagramEditHooks().CheckRqtReferencesOnDelete.Register(
+    DiagramEditHooks.CheckRqtReferencesOnDelete.Register(
         [](TMultiDoc &document, TDgmShape &shape) { CheckRqtReferencesOnDelete(document, shape); });
 }

@@ -2,7 +2,7 @@
 
 #include "diagram/model/TMultiDoc.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/files/BlockIO.h"
 #include "shapes/classes/TConnection.h"
 #include "shapes/lines/TLine.h"

@@ -9,7 +9,7 @@
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/files/CodeWindowBinding.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/namespaces/NamespaceMapping.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "runtime/text/CharClasses.h"
@@ -379,8 +379,8 @@ ApplyNamespaceOutcome ApplyNamespaceToSelection(TDictDoc &document, const std::s
     say("...Applying namespace to associate diagram object names.");
     if (diagrams && document.IsDataDictionary())
         ApplyNamespaceToDiagrams(document, names, nameSpace);
-    if (DiagramEditHooks().SaveLoadedEntryEdits.Available())
-        DiagramEditHooks().SaveLoadedEntryEdits();
+    if (DiagramEditHooks.SaveLoadedEntryEdits.Available())
+        DiagramEditHooks.SaveLoadedEntryEdits();
 
     for (std::int32_t id = 1; id <= document.MaxID(); ++id)
         if (TDDEntry *entry = document.EntryAt(id))

@@ -1,6 +1,6 @@
 #include "dictionary/namespaces/NamespaceMapping.h"
 
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/text/CharClasses.h"
 #include "runtime/messages/MsgB.h"
 

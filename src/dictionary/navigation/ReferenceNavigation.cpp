@@ -1,4 +1,8 @@
+// The kinds' ParseFollowedReference members (TDictDoc's and TDataDoc's reference languages) live
+// here with the navigation they serve, not with the classes in dictionary/document/.
 #include "dictionary/navigation/ReferenceNavigation.h"
+#include "app/services/NotAvailable.h"
+#include "dictionary/services/ReferenceNavigationServices.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
@@ -13,7 +17,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/TMultiView.h"
 #include "dictionary/form/EntryFormCommands.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
@@ -120,11 +124,7 @@ void bringDictionaryForward(TDocument &dictionary)
 
 } // namespace
 
-ReferenceNavigationServices &ReferenceNavigationHooks()
-{
-    static ReferenceNavigationServices services;
-    return services;
-}
+ReferenceNavigationServices ReferenceNavigationHooks;
 
 void OpenParsedReference(TDictDoc &dictionary, const ParsedEntryReference &reference)
 {
@@ -247,7 +247,7 @@ void SelectShapesNamed(TMultiDoc &diagram, const std::string &entryName, std::in
 
 void SelectCellsNamed(TDocument &stateModel, const std::string &name)
 {
-    ReferenceNavigationServices &hooks = ReferenceNavigationHooks();
+    ReferenceNavigationServices &hooks = ReferenceNavigationHooks;
     if (!hooks.SelectStateCellNamed.Available()) {
         ReportNotAvailable("Showing state table cells");
         return;

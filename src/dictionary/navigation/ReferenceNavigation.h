@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/services/NotAvailable.h"
-
 #include <cstdint>
 #include <string>
 
@@ -23,14 +21,6 @@ struct ParsedEntryReference {
     std::string target;
     std::string objectName;
 };
-
-// What the navigation needs of the state models, registered by them; until then a state table
-// cell cannot be shown (said so).
-struct ReferenceNavigationServices {
-    // Selects the first cell of the state model's current table with that name; false when none.
-    ServiceSlot<bool(TDocument &stateModel, const std::string &name)> SelectStateCellNamed;
-};
-ReferenceNavigationServices &ReferenceNavigationHooks();
 
 // Acts on one parsed reference of the loaded entry of a dictionary or requirement document.
 void OpenParsedReference(TDictDoc &document, const ParsedEntryReference &reference);

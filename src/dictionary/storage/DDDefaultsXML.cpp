@@ -1,6 +1,6 @@
 // The data dictionary's defaults in its XML form: the "DDDefaults" keys, the four tables
 // ("Namespaces", "RootPaths", "Languages", "SQLDrops") and the verify switches by message number.
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/storage/EntryRecord.h"
 #include "runtime/text/CharClasses.h"
 #include "runtime/files/Folders.h"

@@ -2,11 +2,14 @@
 // blocks (document state, defaults, namespace table, root paths, language settings, SQL drop
 // rules), then the entries in slot order, the document reference block, the notes and the text
 // template texts; a team dictionary's data after the fixed blocks is its team layer's.
+// The document's reading and writing members (TDataDoc::DoRead, DoWrite, WriteBody and
+// TDictDoc::StoredTreeIsSound) live here with the format they serve, not with the class in
+// dictionary/document/.
 #include "app/core/AppGlobals.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/files/CodeWindowBinding.h"
 #include "dictionary/model/EntryWindowFont.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/storage/DictionaryBlocks.h"
 #include "dictionary/storage/DictionaryBody.h"

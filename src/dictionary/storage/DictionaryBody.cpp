@@ -1,6 +1,8 @@
 // The part of a dictionary or requirement file that both kinds share: after their own fixed
 // blocks, the entries in slot order, the document references, the notes and the template texts.
-#include "dictionary/model/TDictDoc.h"
+// TDictDoc::WriteEntryBody and ReadEntryBody live here with the format they serve, not with the
+// class in dictionary/document/.
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/storage/DictionaryBody.h"
 #include "dictionary/storage/EntryRecord.h"
 #include "dictionary/storage/TextTemplateBlock.h"

@@ -2,7 +2,7 @@
 #include "dictionary/storage/NewDictionaryDefaults.h"
 
 #include "app/documents/DocumentFactory.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryTeamServices.h"
 #include "platform/CodePage.h"
 #include "runtime/text/CharClasses.h"

@@ -1,6 +1,6 @@
 #include "dictionary/storage/TextTemplateBlock.h"
 
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/files/BinaryStream.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/MyException.h"

@@ -1,5 +1,7 @@
 // Before a document is exported for the maker's other edition: the features that edition lacks.
-#include "dictionary/model/TDictDoc.h"
+// A check of the team and export concern that takes the whole document, so it stays here as
+// TDictDoc::CheckDeprecatedFeatures rather than with the class in dictionary/document/.
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 
 namespace {

@@ -1,6 +1,8 @@
+// TDictDoc::StoreEntryInSlot, which the team layer's entry exchange needs, lives here with it rather
+// than with the class in dictionary/document/.
 #include "dictionary/team/TeamEntries.h"
 
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "runtime/messages/MsgB.h"
 

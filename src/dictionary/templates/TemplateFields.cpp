@@ -1,6 +1,6 @@
 #include "dictionary/templates/TemplateFields.h"
 
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 
 #include <cctype>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/composition/MemberLists.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/ReportBuffer.h"

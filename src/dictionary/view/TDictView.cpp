@@ -4,7 +4,7 @@
 #include "app/core/TApp.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/form/EntryFormCommands.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/draw/Canvas.h"
 

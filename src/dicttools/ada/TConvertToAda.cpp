@@ -18,7 +18,7 @@
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/merge/AssociationDetails.h"
 #include "dictionary/model/EntryWalk.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/files/BlockIO.h"
 #include "runtime/records/CodeTables.h"

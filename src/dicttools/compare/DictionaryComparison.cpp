@@ -3,10 +3,10 @@
 #include "app/documents/DocumentPaths.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
-#include "dictionary/commands/DictionaryFormState.h"
+#include "dictionary/form/DictionaryFormState.h"
 #include "dictionary/form/EntryFormCommands.h"
-#include "dictionary/model/ReferencesText.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/ReferencesText.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/messages/MsgB.h"
 

@@ -4,7 +4,7 @@
 #include "app/core/TApp.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/services/ToolWindowServices.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/dialogs/DialogForm.h"

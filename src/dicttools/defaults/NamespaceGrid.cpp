@@ -1,6 +1,6 @@
 #include "dicttools/defaults/NamespaceGrid.h"
 
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
 #include "runtime/files/Folders.h"

@@ -1,7 +1,7 @@
 #include "dicttools/defaults/TNamespaceDialogs.h"
 
 #include "dicttools/defaults/NamespaceGrid.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/FilePickers.h"
 

@@ -2,6 +2,7 @@
 
 #include "diagram/services/DiagramWindowServices.h"
 #include "dictionary/DictionaryFormApi.h"
+#include "dictionary/services/DictionaryWindowServices.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dicttools/defaults/TDictDocumentDefaults.h"

@@ -1,7 +1,7 @@
 #include "dicttools/dialogs/TDDDefaultColors.h"
 
-#include "dictionary/commands/DictionaryFormState.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/form/DictionaryFormState.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/draw/Palette.h"

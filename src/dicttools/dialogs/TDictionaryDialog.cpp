@@ -1,7 +1,7 @@
 #include "dicttools/dialogs/TDictionaryDialog.h"
 
 #include "dictionary/model/EntryWalk.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/DialogForm.h"

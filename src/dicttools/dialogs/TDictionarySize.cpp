@@ -1,7 +1,7 @@
 #include "dicttools/dialogs/TDictionarySize.h"
 
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/DialogForm.h"
 

@@ -1,6 +1,6 @@
 #include "dicttools/dialogs/TImportEntriesDlg.h"
 
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/namespaces/NamespaceMapping.h"
 #include "platform/CodePage.h"
 #include "runtime/text/StringLists.h"

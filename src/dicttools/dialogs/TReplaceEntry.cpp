@@ -2,7 +2,7 @@
 
 #include "app/options/AppOptions.h"
 #include "dictionary/commands/EntryReplace.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/DialogForm.h"
 

@@ -1,6 +1,6 @@
 #include "dicttools/dialogs/TSelectTemplateDlg.h"
 
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/DialogForm.h"
 

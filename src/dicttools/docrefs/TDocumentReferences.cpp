@@ -2,9 +2,9 @@
 
 #include "runtime/services/ServiceSlot.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
-#include "dictionary/commands/DictionaryFormState.h"
-#include "dictionary/model/ReferencesText.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/form/DictionaryFormState.h"
+#include "dictionary/document/ReferencesText.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dicttools/docrefs/TCodeTypeDlg.h"
 #include "dicttools/docrefs/TPickFilesDlg.h"
 #include "platform/CodePage.h"

@@ -2,7 +2,7 @@
 
 #include "app/options/AppOptions.h"
 #include "app/options/OptionFile.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dicttools/docrefs/DocRefTypes.h"
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"

@@ -5,7 +5,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TDocumentWindow.h"
 #include "dictionary/composition/MemberLists.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/text/CharBlockOps.h"
 #include "runtime/text/CharClasses.h"

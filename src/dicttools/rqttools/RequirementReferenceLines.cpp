@@ -1,7 +1,7 @@
 #include "dicttools/rqttools/RequirementReferenceLines.h"
 
 #include "app/options/AppOptions.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/text/ShortStrings.h"
 
 #include <algorithm>

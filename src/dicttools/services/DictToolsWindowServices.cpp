@@ -1,12 +1,8 @@
 #include "dicttools/services/DictToolsWindowServices.h"
 
-DictToolsWindowServices &DictToolsWindowHooks()
-{
-    static DictToolsWindowServices hooks;
-    return hooks;
-}
+DictToolsWindowServices DictToolsWindowHooks;
 
 void ResetDictToolsWindowHooks()
 {
-    DictToolsWindowHooks() = DictToolsWindowServices{};
+    DictToolsWindowHooks = DictToolsWindowServices{};
 }

@@ -58,6 +58,6 @@ struct DictToolsWindowServices {
     ServiceSlot<bool(TDictDoc &, RequirementDefinitionRequest &)> AskRequirementDefinition;
 };
 
-DictToolsWindowServices &DictToolsWindowHooks();
+extern DictToolsWindowServices DictToolsWindowHooks;
 // Puts the slots back (tests).
 void ResetDictToolsWindowHooks();

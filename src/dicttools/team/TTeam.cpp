@@ -6,7 +6,7 @@
 #include "app/core/TDocument.h"
 #include "app/options/AppOptions.h"
 #include "app/options/UserList.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/storage/DictionaryBlocks.h"
 #include "dictionary/team/TeamSettingsBlocks.h"
 #include "dictionary/storage/TextTemplateBlock.h"

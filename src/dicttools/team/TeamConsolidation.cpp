@@ -7,7 +7,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/composition/CompositionParser.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/storage/DictionaryBlocks.h"
 #include "dictionary/team/TeamSettingsBlocks.h"
 #include "dictionary/view/TDictView.h"

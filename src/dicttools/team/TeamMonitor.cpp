@@ -4,7 +4,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TDocument.h"
 #include "app/documents/DocumentPaths.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dicttools/team/TeamMessages.h"
 
 #include <QFileDevice>

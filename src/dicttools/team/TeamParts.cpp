@@ -1,6 +1,6 @@
 #include "dicttools/team/TeamParts.h"
 
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dictionary/services/DictionaryTeamServices.h"
@@ -96,7 +96,7 @@ void RegisterTeamParts()
             TTeam *team = teamOf(document);
             return team && team->GetContentHandle(entryID, record);
         });
-    DictToolsWindowHooks().TeamDocumentClosing.Register([](TDictDoc &document) {
+    DictToolsWindowHooks.TeamDocumentClosing.Register([](TDictDoc &document) {
         if (DictionaryTeamApi *team = document.TeamApi())
             team->DeRegister();
         if (TTeamForm *form = teamForm())

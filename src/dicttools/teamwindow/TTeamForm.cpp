@@ -5,7 +5,7 @@
 #include "app/core/TDocument.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/toolwindows/ToolWindows.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dicttools/team/TTeam.h"
 #include "dicttools/team/TeamMessages.h"
 #include "platform/CodePage.h"

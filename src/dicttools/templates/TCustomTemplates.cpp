@@ -2,7 +2,7 @@
 
 #include "app/dialogs/EntryTypeDialogs.h"
 #include "app/services/NotAvailable.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "platform/CodePage.h"
 #include "runtime/records/CodeTables.h"

@@ -1,7 +1,7 @@
 #include "dicttools/verify/TVerifyRqtDlg.h"
 
 #include "app/dialogs/ReportDialogs.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "platform/CodePage.h"
 #include "runtime/text/ReportBuffer.h"

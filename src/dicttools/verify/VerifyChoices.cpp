@@ -3,7 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/services/NotAvailable.h"
 #include "dictionary/DictionaryFormApi.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "dicttools/services/DictToolsWindowServices.h"
 #include "runtime/messages/MsgB.h"
@@ -74,7 +74,7 @@ void WriteVerifyChoices(TDataDoc &dictionary, const VerifyChoices &choices)
 
 void CustomizeVerifyReports(TDataDoc &dictionary)
 {
-    ServiceSlot<bool(TDataDoc &, VerifyChoices &)> &show = DictToolsWindowHooks().ShowCustomizeVerifyReports;
+    ServiceSlot<bool(TDataDoc &, VerifyChoices &)> &show = DictToolsWindowHooks.ShowCustomizeVerifyReports;
     if (!show.Available()) {
         ReportNotAvailable("Customize Verify Reports");
         return;

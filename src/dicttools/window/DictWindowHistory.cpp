@@ -5,7 +5,7 @@
 #include "app/services/AppHooks.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/form/EntryFormCommands.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 
 std::string DictionaryWindowHistoryTarget(TView &view)
 {

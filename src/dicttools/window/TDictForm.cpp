@@ -13,8 +13,9 @@
 #include "dictionary/details/DetailDispatch.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/EntryWindowFont.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/navigation/ReferenceNavigation.h"
+#include "app/services/NotAvailable.h"
 #include "dictionary/view/TDictView.h"
 #include "dicttools/services/DictToolsWindowServices.h"
 #include "dicttools/window/EntryTextField.h"
@@ -1096,8 +1097,8 @@ void TDictForm::closeEvent(QCloseEvent *event)
         return;
     }
     fClosing = true;
-    if (doc->IsTeamDocument() && DictToolsWindowHooks().TeamDocumentClosing.Available())
-        DictToolsWindowHooks().TeamDocumentClosing(*doc);
+    if (doc->IsTeamDocument() && DictToolsWindowHooks.TeamDocumentClosing.Available())
+        DictToolsWindowHooks.TeamDocumentClosing(*doc);
     if (auto *dictionary = dynamic_cast<TDataDoc *>(doc)) {
         for (DictionaryInheritanceWindowApi *&window : dictionary->InheritanceWindows) {
             DictionaryInheritanceWindowApi *closing = window;
@@ -1105,8 +1106,8 @@ void TDictForm::closeEvent(QCloseEvent *event)
             if (closing)
                 closing->CloseWindow();
         }
-    } else if (DictToolsWindowHooks().RequirementDocumentClosing.Available()) {
-        DictToolsWindowHooks().RequirementDocumentClosing(*doc);
+    } else if (DictToolsWindowHooks.RequirementDocumentClosing.Available()) {
+        DictToolsWindowHooks.RequirementDocumentClosing(*doc);
     }
     doc->SetWindowApi(nullptr);
     if (App)

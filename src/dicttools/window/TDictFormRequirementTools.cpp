@@ -4,9 +4,9 @@
 #include "app/core/TApp.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/services/NotAvailable.h"
-#include "dictionary/commands/DictionaryFormState.h"
+#include "dictionary/form/DictionaryFormState.h"
 #include "dictionary/form/EntryFormCommands.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dicttools/rqttools/RequirementReferenceLines.h"
 #include "dicttools/services/DictToolsWindowServices.h"
 #include "dicttools/window/EntryTextField.h"
@@ -98,13 +98,13 @@ void TDictForm::AddReferenceClick()
         LastError = 0;
         return;
     }
-    if (!DictToolsWindowHooks().AskAddReference.Available()) {
+    if (!DictToolsWindowHooks.AskAddReference.Available()) {
         ReportNotAvailable("The Add Reference dialog");
         return;
     }
     EntryTextField *field = ReferenceField();
     RequirementReferenceChoice choice;
-    if (DictToolsWindowHooks().AskAddReference(*doc, *dictionary, choice) && !choice.Selected.empty()) {
+    if (DictToolsWindowHooks.AskAddReference(*doc, *dictionary, choice) && !choice.Selected.empty()) {
         const std::string line = BuildRequirementReferenceLine(*doc, choice);
         std::string text = crText(field);
         if (!line.empty() && AppendReferenceLineOnce(text, line)) {
@@ -147,7 +147,7 @@ bool TDictForm::RunEntryNameBuilder(const std::string *localName)
     TDictDoc *doc = DictDocument();
     if (!doc)
         return false;
-    if (!DictToolsWindowHooks().AskEntryName.Available()) {
+    if (!DictToolsWindowHooks.AskEntryName.Available()) {
         ReportNotAvailable("The Entry Name dialog");
         return false;
     }
@@ -179,7 +179,7 @@ bool TDictForm::RunEntryNameBuilder(const std::string *localName)
     }
     request.OnNew = doc->fState.EntryNameDialogOnNew;
     request.Defaults = doc->fState.EntryNameDialogDefaults;
-    if (!DictToolsWindowHooks().AskEntryName(*doc, request))
+    if (!DictToolsWindowHooks.AskEntryName(*doc, request))
         return false;
 
     const std::string name = ComposeEntryName(request.Parts);
@@ -216,7 +216,7 @@ bool TDictForm::DoNamedSectionDlg(const std::string &fieldName, bool basedOnMatr
     TDictDoc *doc = DictDocument();
     if (!doc)
         return false;
-    if (!DictToolsWindowHooks().AskRequirementDefinition.Available()) {
+    if (!DictToolsWindowHooks.AskRequirementDefinition.Available()) {
         ReportNotAvailable("The Requirement Definition dialog");
         return false;
     }
@@ -227,7 +227,7 @@ bool TDictForm::DoNamedSectionDlg(const std::string &fieldName, bool basedOnMatr
     request.BasedOnMatrixView = basedOnMatrixView;
     request.FontName = doc->fDocInfo.WindowsStdTextFont;
     request.FontSize = doc->fDocInfo.WindowsStdTextSize;
-    if (!DictToolsWindowHooks().AskRequirementDefinition(*doc, request))
+    if (!DictToolsWindowHooks.AskRequirementDefinition(*doc, request))
         return false;
     DefinitionMemo->setPlainText(shownText(request.Text));
     doc->EntryEditPending = true;

@@ -2,7 +2,7 @@
 
 #include "dictionary/composition/AdaCodeSections.h"
 #include "dictionary/details/DetailDispatch.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"
 

@@ -1,6 +1,6 @@
 #include "entrydialogs/ada/TCustomAdaDlg.h"
 
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/ada/AdaDialogSupport.h"
 #include "entrydialogs/codesettings/CustomCodeDialogs.h"
 #include "runtime/dialogs/DialogForm.h"

@@ -4,7 +4,7 @@
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/details/KeepDetailBuffers.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/ada/AdaDialogSupport.h"
 #include "runtime/dialogs/DialogForm.h"
 

@@ -4,7 +4,7 @@
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/form/EntryFormCommands.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/sql/SQLDetailSupport.h"
 #include "runtime/messages/MsgB.h"
 

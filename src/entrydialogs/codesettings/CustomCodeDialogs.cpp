@@ -2,7 +2,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "classmodel/generation/ModelDialogRunner.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/codesettings/TCustomizeDropDlg.h"
 #include "platform/CodePage.h"
 #include "runtime/text/HeaderTemplate.h"

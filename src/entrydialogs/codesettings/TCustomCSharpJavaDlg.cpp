@@ -1,7 +1,7 @@
 #include "entrydialogs/codesettings/TCustomCSharpJavaDlg.h"
 
 #include "app/core/AppGlobals.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/codesettings/CustomCodeDialogs.h"
 #include "platform/CodePage.h"
 #include "runtime/text/HeaderTemplate.h"

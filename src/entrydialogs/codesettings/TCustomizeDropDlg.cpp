@@ -1,6 +1,6 @@
 #include "entrydialogs/codesettings/TCustomizeDropDlg.h"
 
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/DialogButtons.h"
 

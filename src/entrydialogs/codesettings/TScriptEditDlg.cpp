@@ -3,7 +3,7 @@
 #include "app/options/AppOptions.h"
 #include "classmodel/generation/ModelDialogRunner.h"
 #include "dictionary/commands/DictionaryCommands.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/EditControls.h"
 #include "runtime/dialogs/ScriptTagReference.h"

@@ -1,7 +1,7 @@
 #include "entrydialogs/custom/CustomFieldRows.h"
 
 #include "dictionary/details/DetailBuffers.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "dictionary/details/DetailDispatch.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/DetailDialogRegistry.h"
 #include "platform/CodePage.h"
 #include "runtime/text/ShortStrings.h"

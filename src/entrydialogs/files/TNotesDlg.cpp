@@ -1,7 +1,7 @@
 #include "entrydialogs/files/TNotesDlg.h"
 
 #include "dictionary/commands/DictionaryCommands.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "platform/CodePage.h"
 #include "runtime/text/TextMacros.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "dictionary/current/EntryCombos.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/details/DetailFields.h"
 #include "runtime/text/ShortStrings.h"
 

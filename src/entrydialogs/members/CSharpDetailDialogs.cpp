@@ -2,9 +2,9 @@
 
 #include "dictionary/current/EntryCombos.h"
 #include "dictionary/details/DetailFields.h"
-#include "dictionary/model/EntrySections.h"
+#include "dictionary/document/EntrySections.h"
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/pickers/TypePickers.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/EditControls.h"

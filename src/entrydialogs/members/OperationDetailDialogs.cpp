@@ -4,7 +4,7 @@
 #include "dictionary/composition/AdaCodeSections.h"
 #include "dictionary/current/EntryCombos.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/members/AttributeDetailDialogs.h"
 #include "dictionary/details/DetailFields.h"
 #include "runtime/records/CodeTables.h"

@@ -4,8 +4,8 @@
 #include "diagram/services/DiagramEditServices.h"
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/form/EntryFormCommands.h"
-#include "dictionary/model/EntrySections.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/EntrySections.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/view/TDictView.h"
 #include "platform/CodePage.h"
@@ -523,7 +523,7 @@ void RegisterTypePickers()
 {
     DictionaryCommandHooks.SelectDataType.Register(SelectDataType);
     DictionaryCommandHooks.SelectStereotype.Register(SelectStereotype);
-    DiagramEditHooks().SelectStereotype.Register([](const std::string &current) -> std::optional<std::string> {
+    DiagramEditHooks.SelectStereotype.Register([](const std::string &current) -> std::optional<std::string> {
         std::string name = current;
         if (!SelectStereotype(name))
             return std::nullopt;

@@ -4,7 +4,7 @@
 #include "app/core/AppGlobals.h"
 #include "dictionary/commands/DictionaryCommands.h"
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/EditControls.h"

@@ -2,8 +2,8 @@
 
 #include "app/core/AppGlobals.h"
 #include "dictionary/details/DetailFields.h"
-#include "dictionary/model/EntrySections.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/EntrySections.h"
+#include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/sql/SQLDetailSupport.h"
 #include "runtime/records/CodeTables.h"
 

@@ -4,8 +4,8 @@
 #include "dictionary/composition/PhysicalNames.h"
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/EntrySections.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/EntrySections.h"
+#include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/sql/SQLDetailSupport.h"
 
 #include <QComboBox>

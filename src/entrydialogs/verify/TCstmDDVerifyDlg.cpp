@@ -1,7 +1,7 @@
 #include "entrydialogs/verify/TCstmDDVerifyDlg.h"
 
 #include "app/dialogs/EntryTypeDialogs.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dicttools/services/DictToolsWindowServices.h"
 #include "runtime/dialogs/DialogForm.h"
 
@@ -87,5 +87,5 @@ bool ShowCustomizeVerifyReportsDialog(TDataDoc &dictionary, VerifyChoices &choic
 
 void RegisterCustomizeVerifyReportsDialog()
 {
-    DictToolsWindowHooks().ShowCustomizeVerifyReports.Register(ShowCustomizeVerifyReportsDialog);
+    DictToolsWindowHooks.ShowCustomizeVerifyReports.Register(ShowCustomizeVerifyReportsDialog);
 }

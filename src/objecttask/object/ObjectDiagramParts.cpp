@@ -17,13 +17,13 @@ void RegisterObjectDiagramParts()
         if (objects && shape)
             objects->AlignOperationConnections(*shape);
     });
-    DiagramEditHooks().AddObjectOperationEntries.Register([](TMultiDoc &document, TDgmShape &object) {
+    DiagramEditHooks.AddObjectOperationEntries.Register([](TMultiDoc &document, TDgmShape &object) {
         auto *objects = dynamic_cast<TOBJDoc *>(&document);
         auto *shape = dynamic_cast<TObj *>(&object);
         if (objects && shape)
             objects->AddObjectOperationEntries(*shape);
     });
-    DiagramEditHooks().RenameOperationCalls.Register(
+    DiagramEditHooks.RenameOperationCalls.Register(
         [](TMultiDoc &document, TDgmShape &object, const std::string &oldName) {
             auto *objects = dynamic_cast<TOBJDoc *>(&document);
             auto *shape = dynamic_cast<TObj *>(&object);

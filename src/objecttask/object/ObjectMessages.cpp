@@ -6,7 +6,7 @@
 #include "diagram/model/CouplePlacement.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/services/DiagramEditServices.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "objecttask/object/TOBJDoc.h"
 #include "runtime/records/IDList.h"
 #include "runtime/messages/MsgB.h"
@@ -164,19 +164,19 @@ void TOBJDoc::AddObjectOperationEntries(TObj &object)
         question += objectName;
         CustomMessage = question;
         const bool yes = AutoEntry || AskYesNo(kCustomMessage);
-        if (yes && DiagramEditHooks().DefineObjectEntry.Available()) {
+        if (yes && DiagramEditHooks.DefineObjectEntry.Available()) {
             const std::string file =
                 QFileInfo(QString::fromStdString(fFilename)).fileName().toStdString().substr(0, 225);
             const DgmRec *diagram = UsedDiagram(object.fMyLevel);
             const std::string title = diagram ? diagram->DiagramTitle.substr(0, 220) : std::string();
             for (const std::string &name : names) {
                 LastError = 0;
-                DiagramEditHooks().DefineObjectEntry(name, kOperationEntryType, file, title);
+                DiagramEditHooks.DefineObjectEntry(name, kOperationEntryType, file, title);
             }
         }
     }
-    if (DiagramEditHooks().SelectAndShowEntry.Available())
-        DiagramEditHooks().SelectAndShowEntry(objectName);
+    if (DiagramEditHooks.SelectAndShowEntry.Available())
+        DiagramEditHooks.SelectAndShowEntry(objectName);
 }
 
 // Activation bars ------------------------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 #include "diagram/properties/DialogNameLists.h"
 #include "dictionary/composition/ClassHelpers.h"
 #include "dictionary/composition/MemberLists.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "objecttask/object/TOBJDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"

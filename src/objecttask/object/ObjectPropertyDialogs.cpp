@@ -6,7 +6,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "dictionary/composition/ClassHelpers.h"
 #include "dictionary/details/DetailDispatch.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "app/dialogs/EntryTypeDialogs.h"
 #include "app/core/AppGlobals.h"
 #include "app/documents/DocumentHelpers.h"

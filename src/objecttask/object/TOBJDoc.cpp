@@ -12,7 +12,7 @@
 #include "diagram/storage/SettingKeysXML.h"
 #include "diagram/view/UnavailableCommandHint.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "objecttask/object/ObjectCommands.h"
 #include "objecttask/object/ObjectEditRules.h"
 #include "objecttask/object/ObjectWindowDialogs.h"

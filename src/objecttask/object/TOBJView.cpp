@@ -483,14 +483,14 @@ void TOBJView::DefineOperationEntry(const std::string &fullName)
     LastError = 0;
     std::string name = fullName;
     CleanName(name);
-    if (!DiagramEditHooks().DefineObjectEntry.Available()) {
+    if (!DiagramEditHooks.DefineObjectEntry.Available()) {
         ReportNotAvailable("Dictionary entries", FeatureCount::Several);
         return;
     }
     const DgmRec *current = CurrentDiagram();
     const std::string title = current ? current->DiagramTitle.substr(0, 220) : std::string();
     const std::string file = QFileInfo(QString::fromStdString(fOBJDoc->fFilename)).fileName().toStdString();
-    DiagramEditHooks().DefineObjectEntry(name, kObjectOperationEntryType, file, title);
+    DiagramEditHooks.DefineObjectEntry(name, kObjectOperationEntryType, file, title);
 }
 
 TDgmShape *TOBJView::AddCoupleAt(SPoint p)

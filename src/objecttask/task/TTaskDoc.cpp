@@ -11,7 +11,7 @@
 #include "diagram/commands/DiagramReportCommands.h"
 #include "diagram/storage/SettingKeysXML.h"
 #include "diagram/view/UnavailableCommandHint.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "objecttask/task/TaskCommands.h"
 #include "objecttask/task/TaskEditRules.h"
 #include "objecttask/task/TaskWindowDialogs.h"

@@ -2,7 +2,8 @@
 
 #include "app/services/NotAvailable.h"
 #include "dictionary/DictionaryFormApi.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/services/DictionaryWindowServices.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "reports/lists/EntryDetailsDialog.h"
 #include "reports/lists/EntryLists.h"

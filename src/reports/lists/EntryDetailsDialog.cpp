@@ -6,7 +6,7 @@
 #include "app/options/AppOptions.h"
 #include "app/services/ProjectServices.h"
 #include "app/services/NotAvailable.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "reports/lists/EntryLists.h"
 #include "reports/text/TDDTextCom.h"

@@ -6,7 +6,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "app/documents/DocumentPaths.h"
 #include "dictionary/DictionaryFormApi.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/textlist/EntryTextList.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"

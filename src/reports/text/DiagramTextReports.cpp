@@ -15,7 +15,7 @@
 #include "diagram/view/DiagramWindowTitle.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "objecttask/object/TOBJDoc.h"
 #include "objecttask/task/TTaskDoc.h"
 #include "reports/text/ReportWalk.h"

@@ -9,7 +9,7 @@
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "platform/CodePage.h"
 #include "reports/text/TDDTextCom.h"

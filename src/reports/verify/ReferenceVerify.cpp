@@ -7,7 +7,7 @@
 #include "diagram/model/VerifyFindings.h"
 #include "diagram/services/DiagramModelServices.h"
 #include "dictionary/merge/MergeDiagramObjects.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/FileNameText.h"
 #include "reports/text/TDDTextCom.h"
 #include "reports/verify/VerifyInheritance.h"

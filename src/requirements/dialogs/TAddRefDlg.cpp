@@ -6,10 +6,10 @@
 #include "app/options/AppOptions.h"
 #include "diagram/model/DgmRec.h"
 #include "diagram/model/TMultiDoc.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/StringLists.h"
 

@@ -5,7 +5,7 @@
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "platform/CodePage.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <QComboBox>

@@ -2,10 +2,10 @@
 
 #include "app/core/AppGlobals.h"
 #include "dictionary/DictionaryFormApi.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "platform/CodePage.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
 

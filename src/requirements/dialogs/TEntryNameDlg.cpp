@@ -1,10 +1,10 @@
 #include "requirements/dialogs/TEntryNameDlg.h"
 
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "requirements/dialogs/TConvertTemplateDlg.h"
 #include "requirements/model/EntryNameGroups.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 
 #include <QCheckBox>
 #include <QComboBox>

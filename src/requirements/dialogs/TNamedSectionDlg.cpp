@@ -5,7 +5,7 @@
 #include "dicttools/glossary/TGlossaryDlg.h"
 #include "platform/CodePage.h"
 #include "requirements/model/RequirementFieldText.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/EditControls.h"
 

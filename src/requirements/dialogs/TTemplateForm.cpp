@@ -6,7 +6,7 @@
 #include "platform/FileNameText.h"
 #include "requirements/dialogs/TConvertTemplateDlg.h"
 #include "requirements/dialogs/TTemplateBuilderDlg.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 #include "requirements/templates/RqtTemplates.h"
 #include "runtime/dialogs/DialogForm.h"
 

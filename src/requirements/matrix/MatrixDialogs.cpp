@@ -3,7 +3,7 @@
 #include "platform/CodePage.h"
 #include "requirements/matrix/MatrixQuery.h"
 #include "requirements/matrix/TMatrixForm.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 #include "runtime/messages/MsgB.h"
 
 #include <QButtonGroup>

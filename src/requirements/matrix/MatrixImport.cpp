@@ -3,7 +3,7 @@
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "requirements/templates/RqtTemplates.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/records/NameList.h"

@@ -1,7 +1,7 @@
 #include "requirements/matrix/MatrixModel.h"
 
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "requirements/matrix/MatrixEntries.h"
 

@@ -3,7 +3,7 @@
 #include "app/services/ToolWindowServices.h"
 #include "app/toolwindows/ToolWindows.h"
 #include "requirements/matrix/TMatrixForm.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 
 void RegisterMatrixParts()
 {

@@ -1,6 +1,6 @@
 #include "requirements/model/EntryNameGroups.h"
 
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/text/ShortStrings.h"
 
 #include <algorithm>

@@ -4,10 +4,10 @@
 #include "app/core/TApp.h"
 #include "app/documents/DocumentPaths.h"
 #include "dictionary/DictionaryFormApi.h"
-#include "dictionary/commands/DictionaryFormState.h"
+#include "dictionary/form/DictionaryFormState.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/view/TDictView.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 #include "runtime/messages/MsgB.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "requirements/references/RqtReferenceLines.h"
 
 #include "app/options/AppOptions.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/ShortStrings.h"

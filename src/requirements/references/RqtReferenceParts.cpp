@@ -14,7 +14,7 @@
 #include "requirements/dialogs/TAddRefDlg.h"
 #include "requirements/dialogs/TEntryNameDlg.h"
 #include "requirements/dialogs/TNamedSectionDlg.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 #include "requirements/references/RqtEntryEdits.h"
 #include "requirements/references/RqtReferenceLines.h"
 #include "requirements/references/ShowRequirements.h"
@@ -45,7 +45,7 @@ void registerReferenceLanguage()
 
 void registerAppending()
 {
-    DiagramLinkHooks().AppendRqtReference.Register([](std::int16_t command, const std::string &reference) {
+    DiagramLinkHooks.AppendRqtReference.Register([](std::int16_t command, const std::string &reference) {
         AppendRqtReferenceToLoadedEntry(command, reference);
     });
     DiagramWindowHooks.AppendRequirementReference.Register(
@@ -95,7 +95,7 @@ void registerShowAndRemove()
 
 void registerEntryWindowTools()
 {
-    DictToolsWindowServices &hooks = DictToolsWindowHooks();
+    DictToolsWindowServices &hooks = DictToolsWindowHooks;
     hooks.AskRequirementDefinition.Register([](TDictDoc &document, RequirementDefinitionRequest &request) {
         auto *requirements = dynamic_cast<TRqtDoc *>(&document);
         if (!requirements)

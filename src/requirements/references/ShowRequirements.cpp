@@ -10,7 +10,7 @@
 #include "dictionary/view/TDictView.h"
 #include "dicttools/window/TDictForm.h"
 #include "platform/CodePage.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 #include "requirements/references/RqtEntryEdits.h"
 #include "requirements/references/RqtReferenceLines.h"
 #include "runtime/records/CodeTables.h"

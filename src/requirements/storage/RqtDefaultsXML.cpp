@@ -1,6 +1,8 @@
 // The "RQTDefaults" group of a requirement document's XML form: the dictionary's document keys,
 // then the requirement settings.
-#include "requirements/model/TRqtDoc.h"
+// TRqtDoc's XML members live here with the format they serve, not with the class in
+// requirements/document/.
+#include "requirements/document/TRqtDoc.h"
 #include "runtime/xml/XMLNode.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // The requirement file (".RQT" own, ".TRQ" team): after the common head, the document state, the
 // requirement settings record, then the entries, document references, notes and template texts
 // through the dictionary's shared body (a team document's data is its team layer's).
+// The document's reading and writing members (TRqtDoc::DoRead, DoWrite, ...) live here with the
+// format they serve, not with the class in requirements/document/.
 #include "app/core/AppGlobals.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
@@ -9,7 +11,7 @@
 #include "dictionary/storage/DictionaryBlocks.h"
 #include "dictionary/storage/DictionaryBody.h"
 #include "dictionary/storage/TextTemplateBlock.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 #include "runtime/files/ByteOrder.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/MyException.h"

@@ -1,6 +1,6 @@
 #include "requirements/templates/RqtTemplates.h"
 
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 
 #include <algorithm>
 

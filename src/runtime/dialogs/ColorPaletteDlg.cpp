@@ -1,6 +1,6 @@
 #include "runtime/dialogs/ColorPaletteDlg.h"
 
-#include "runtime/dialogs/DialogServices.h"
+#include "runtime/services/DialogServices.h"
 #include "runtime/draw/Palette.h"
 
 #include <QMouseEvent>
@@ -18,7 +18,7 @@ int PaletteCellAt(int x, int y)
 
 SystemColor PaletteSystemColor(int index)
 {
-    const auto &palette = RuntimeDialogServices().paletteColor;
+    const auto &palette = DialogHooks.paletteColor;
     return palette.Available() ? palette(index) : PaletteColor(index);
 }
 

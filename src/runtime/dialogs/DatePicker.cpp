@@ -1,7 +1,7 @@
 #include "runtime/dialogs/DatePicker.h"
 
 #include "runtime/dialogs/DialogForm.h"
-#include "runtime/dialogs/DialogServices.h"
+#include "runtime/services/DialogServices.h"
 
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
@@ -54,7 +54,7 @@ TDatePickDlg::TDatePickDlg(const CalendarRange &range, const QDate &start, QWidg
 
 bool PickDate(int firstYear, int years, QDateTime &date)
 {
-    const auto &calendar = RuntimeDialogServices().showCalendar;
+    const auto &calendar = DialogHooks.showCalendar;
     if (calendar.Available())
         return calendar(std::clamp(firstYear, 1800, 2100), std::clamp(years, 1, 400), date);
     const CalendarRange range = PickDateRange(firstYear, years, date.date().year(), date.date().month());

@@ -76,7 +76,7 @@ constexpr std::array kDialogToolPrefixes{
 
 void runTool(DialogToolKind kind, int tool, QWidget *dialog)
 {
-    const auto &run = RuntimeDialogServices().runDialogTool;
+    const auto &run = DialogHooks.runDialogTool;
     if (run.Available() && tool > 0)
         run(kind, tool, dialog);
 }
@@ -201,7 +201,7 @@ void addGearButton(QWidget *dialog, int tool, bool right)
 
 QRect mainFrameRect()
 {
-    const auto &frame = RuntimeDialogServices().mainFrame;
+    const auto &frame = DialogHooks.mainFrame;
     QWidget *w = frame();
     return w ? w->frameGeometry() : QRect();
 }
@@ -409,7 +409,7 @@ TDialogCtrlsDlg::TDialogCtrlsDlg(QWidget *parent) : QDialog(parent)
 
 void ShowDialogControls(QWidget *form)
 {
-    const auto &starting = RuntimeDialogServices().applicationStarting;
+    const auto &starting = DialogHooks.applicationStarting;
     if (starting())
         return;
     if (!RuntimeDialogOptions().present || !RuntimeDialogOptions().ScriptDialogControl)

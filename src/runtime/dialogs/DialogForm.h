@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dialogs/DialogServices.h"
+#include "runtime/services/DialogServices.h"
 
 #include <QDialog>
 #include <QPoint>

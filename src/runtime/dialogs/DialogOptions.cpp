@@ -1,23 +1,23 @@
 #include "runtime/dialogs/DialogOptions.h"
 
-#include "runtime/dialogs/DialogServices.h"
+#include "runtime/services/DialogServices.h"
 
 DialogOptions &RuntimeDialogOptions()
 {
     static DialogOptions options;
     // Unregistered, the fill does nothing and the record is used as it stands.
-    RuntimeDialogServices().fillDialogOptions(options);
+    DialogHooks.fillDialogOptions(options);
     return options;
 }
 
 void StoreDialogOptions(const DialogOptions &changed)
 {
-    RuntimeDialogServices().storeDialogOptions(changed);
+    DialogHooks.storeDialogOptions(changed);
 }
 
 void ResetRuntimeDialogOptions()
 {
-    DialogServices &services = RuntimeDialogServices();
+    DialogServices &services = DialogHooks;
     services.fillDialogOptions.Unregister();
     services.storeDialogOptions.Unregister();
     RuntimeDialogOptions() = DialogOptions{};

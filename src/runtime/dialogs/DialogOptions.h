@@ -8,7 +8,7 @@
 
 // The program options that the runtime's dialogs, pickers and text controls read. The options record
 // itself belongs to the application framework, which the runtime may not include; the framework
-// registers RuntimeDialogServices().fillDialogOptions, which copies the fields below in, and
+// registers DialogHooks.fillDialogOptions, which copies the fields below in, and
 // storeDialogOptions, which copies back the few that the runtime changes (the code filters, the
 // Insert Tag dialog's place); StoreDialogOptions() calls it.
 //

@@ -3,7 +3,7 @@
 #include "runtime/text/CharBlockControls.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/DialogOptions.h"
-#include "runtime/dialogs/DialogServices.h"
+#include "runtime/services/DialogServices.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -89,7 +89,7 @@ void pastePlain(QWidget *control)
 
 void showClipboardInWindow()
 {
-    const auto &window = RuntimeDialogServices().clipboardWindowEdit;
+    const auto &window = DialogHooks.clipboardWindowEdit;
     QTextEdit *edit = window();
     if (!edit)
         return;
@@ -167,7 +167,7 @@ std::string ReindentLine(std::string_view line, CommandNumber command, int align
 
 void DoEditCommand(CommandNumber command, QWidget *control)
 {
-    const DialogServices &services = RuntimeDialogServices();
+    const DialogServices &services = DialogHooks;
     services.commitLastCommand();
     if (command == kCutCmd || command == kCopyCmd)
         services.dropPrivateClipboard();

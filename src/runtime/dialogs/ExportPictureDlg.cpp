@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/FilePickers.h"
+#include "runtime/services/PictureServices.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -148,5 +149,5 @@ bool AskExportPicture(PictureExportChoice &choice)
 
 void RegisterExportPictureDialog()
 {
-    RuntimePictureServices().askExportPicture.Register(AskExportPicture);
+    PictureHooks.askExportPicture.Register(AskExportPicture);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/draw/Pictures.h"
+#include "runtime/services/PictureServices.h"
 
 #include <QDialog>
 
@@ -49,5 +50,5 @@ std::string ReplacePathExtension(const std::string &path, const std::string &ext
 
 // Shows the dialog on `choice`; false on Cancel (the choice is left as it was).
 bool AskExportPicture(PictureExportChoice &choice);
-// Makes the dialog the one ExportPicture shows (RuntimePictureServices().askExportPicture).
+// Makes the dialog the one ExportPicture shows (PictureHooks.askExportPicture).
 void RegisterExportPictureDialog();

@@ -9,7 +9,7 @@
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/DialogOptions.h"
-#include "runtime/dialogs/DialogServices.h"
+#include "runtime/services/DialogServices.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -474,7 +474,7 @@ std::string FindScriptFile(const std::string &name)
 
 std::string SelectFolder(const std::string &start, bool emptyOnCancel)
 {
-    if (const auto &chooser = RuntimeDialogServices().chooseFolder; chooser.Available()) {
+    if (const auto &chooser = DialogHooks.chooseFolder; chooser.Available()) {
         const QString local = platform::localPath(qPath(start));
         const QString chosen = chooser(local, emptyOnCancel);
         // The start handed back unchanged keeps its stored form.
@@ -611,7 +611,7 @@ TSelectCodeFileDlg::TSelectCodeFileDlg(QWidget *parent) : QDialog(parent)
 
 int ChooseCodeDocument()
 {
-    const auto &list = RuntimeDialogServices().openCodeDocuments;
+    const auto &list = DialogHooks.openCodeDocuments;
     const std::vector<std::string> docs = list();
     TSelectCodeFileDlg *dlg = nullptr;
     CreateDialogForm(dlg);

@@ -86,7 +86,7 @@ bool IsFilterChar(unsigned char c);
 bool HasListedExtension(const std::string &path, const std::string &patterns);
 std::string FindPictureFile(const std::string &name);
 std::string FindScriptFile(const std::string &name);
-// A folder choice: the chooser registered as RuntimeDialogServices().chooseFolder (the help
+// A folder choice: the chooser registered as DialogHooks.chooseFolder (the help
 // program's "Select Folder") gets the start folder as a path of this machine; without one, the file
 // dialog's folder mode asks.
 std::string SelectFolder(const std::string &start, bool emptyOnCancel);

@@ -1,4 +1,5 @@
 #include "runtime/draw/Pictures.h"
+#include "runtime/services/PictureServices.h"
 #include "runtime/draw/PictureFile.h"
 
 #include "platform/CodePage.h"
@@ -92,11 +93,7 @@ void ParseItemStyle(const std::string &text, ItemStyle &s)
     s.LinuxFontSize = number(text, 12);
 }
 
-PictureServices &RuntimePictureServices()
-{
-    static PictureServices services;
-    return services;
-}
+PictureServices PictureHooks;
 
 std::unique_ptr<TMyBitmap> MakeTextBitmap(const std::string &message)
 {
@@ -155,7 +152,7 @@ std::unique_ptr<TMyBitmap> LoadPictureFile(const std::string &path)
 
 std::unique_ptr<TMyBitmap> LoadChartPicture(const std::string &path)
 {
-    const PictureServices &services = RuntimePictureServices();
+    const PictureServices &services = PictureHooks;
     DataFileLists chart, data;
     if (services.readDataFile.Available() && services.drawChart.Available() && services.simulationFolder.Available()
         && services.readDataFile(path, chart)) {
@@ -174,7 +171,7 @@ std::unique_ptr<TMyBitmap> LoadChartPicture(const std::string &path)
 
 std::unique_ptr<TMyBitmap> GetDiagramPicture(const std::string &modelPath, const std::string &diagramName)
 {
-    const PictureServices &services = RuntimePictureServices();
+    const PictureServices &services = PictureHooks;
     if (services.diagramPicture.Available() && fileExists(modelPath))
         if (auto bitmap = services.diagramPicture(modelPath, diagramName))
             return bitmap;
@@ -190,7 +187,7 @@ bool ExportPicture(const TMyBitmap *bitmap)
 {
     if (!bitmap || bitmap->isNull())
         return false;
-    const PictureServices &services = RuntimePictureServices();
+    const PictureServices &services = PictureHooks;
     if (!services.askExportPicture.Available()) {
         CustomMessage = "NOT AVAILABLE" + MessageSeparator
                         + "Exporting pictures is not available in this version of Quorvane.";

@@ -1,4 +1,5 @@
 #include "runtime/options/RuntimeOptions.h"
+#include "runtime/services/RuntimeOptionServices.h"
 
 #include "runtime/files/Folders.h"
 
@@ -8,12 +9,11 @@
 namespace {
 
 std::mutex queriesMutex;
-RuntimeOptionQueries installed;
 
 RuntimeOptionQueries current()
 {
     std::lock_guard lock(queriesMutex);
-    return installed;
+    return RuntimeOptionHooks;
 }
 
 // The member navigator's setting while no options record is registered.
@@ -27,10 +27,12 @@ auto answer(const Query &query, Value factory)
 
 } // namespace
 
+RuntimeOptionQueries RuntimeOptionHooks;
+
 RuntimeOptionQueries SetRuntimeOptionQueries(RuntimeOptionQueries queries)
 {
     std::lock_guard lock(queriesMutex);
-    return std::exchange(installed, std::move(queries));
+    return std::exchange(RuntimeOptionHooks, std::move(queries));
 }
 
 bool NotifySameNameCompatibleTypesOption()

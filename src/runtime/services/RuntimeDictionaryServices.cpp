@@ -2,15 +2,11 @@
 
 #include <utility>
 
+RuntimeDictionaryServices::Hooks RuntimeDictionaryHooks;
+
 namespace RuntimeDictionaryServices {
 
 namespace {
-
-Hooks &hooks()
-{
-    static Hooks registered;
-    return registered;
-}
 
 // Calls a registered hook, or gives the "not available" answer of its result type.
 template <typename Hook, typename... Args>
@@ -25,69 +21,64 @@ auto call(const Hook &hook, TDataDoc *dictionary, Args &&...args)
 
 } // namespace
 
-Hooks &Registered()
-{
-    return hooks();
-}
-
 Hooks Replace(Hooks newHooks)
 {
-    return std::exchange(hooks(), std::move(newHooks));
+    return std::exchange(RuntimeDictionaryHooks, std::move(newHooks));
 }
 
 TDataDoc *CurrentDictionary()
 {
-    return hooks().currentDictionary();
+    return RuntimeDictionaryHooks.currentDictionary();
 }
 
 std::int32_t FindEntryID(TDataDoc *dictionary, const std::string &name)
 {
-    return call(hooks().findEntryID, dictionary, name);
+    return call(RuntimeDictionaryHooks.findEntryID, dictionary, name);
 }
 
 std::string EntryName(TDataDoc *dictionary, std::int32_t id)
 {
-    return call(hooks().entryName, dictionary, id);
+    return call(RuntimeDictionaryHooks.entryName, dictionary, id);
 }
 
 CharBlock EntryComposition(TDataDoc *dictionary, std::int32_t id)
 {
-    return call(hooks().entryComposition, dictionary, id);
+    return call(RuntimeDictionaryHooks.entryComposition, dictionary, id);
 }
 
 CharBlock EntryDefinition(TDataDoc *dictionary, std::int32_t id)
 {
-    return call(hooks().entryDefinition, dictionary, id);
+    return call(RuntimeDictionaryHooks.entryDefinition, dictionary, id);
 }
 
 NameList ParseAttributeNames(TDataDoc *dictionary, const CharBlock &composition, int first, int second)
 {
-    return call(hooks().parseAttributeNames, dictionary, composition, first, second);
+    return call(RuntimeDictionaryHooks.parseAttributeNames, dictionary, composition, first, second);
 }
 
 NameList ParseOperationNames(TDataDoc *dictionary, const CharBlock &definition, int option)
 {
-    return call(hooks().parseOperationNames, dictionary, definition, option);
+    return call(RuntimeDictionaryHooks.parseOperationNames, dictionary, definition, option);
 }
 
 NameList ParsePropertyNames(TDataDoc *dictionary, const CharBlock &composition, int option)
 {
-    return call(hooks().parsePropertyNames, dictionary, composition, option);
+    return call(RuntimeDictionaryHooks.parsePropertyNames, dictionary, composition, option);
 }
 
 NameList ParseEventNames(TDataDoc *dictionary, const CharBlock &definition, int option)
 {
-    return call(hooks().parseEventNames, dictionary, definition, option);
+    return call(RuntimeDictionaryHooks.parseEventNames, dictionary, definition, option);
 }
 
 std::vector<std::string> NamespaceNames(TDataDoc *dictionary)
 {
-    return call(hooks().namespaceNames, dictionary);
+    return call(RuntimeDictionaryHooks.namespaceNames, dictionary);
 }
 
 bool CaseSensitive(TDataDoc *dictionary)
 {
-    return call(hooks().caseSensitive, dictionary);
+    return call(RuntimeDictionaryHooks.caseSensitive, dictionary);
 }
 
 } // namespace RuntimeDictionaryServices

@@ -35,8 +35,6 @@ struct Hooks {
     ServiceSlot<bool(TDataDoc *)> caseSensitive;
 };
 
-// The slots the dictionary registers.
-Hooks &Registered();
 // Puts a whole set in place of the registered one and gives that back: for tests that stand in
 // for the dictionary.
 Hooks Replace(Hooks hooks);
@@ -54,3 +52,6 @@ std::vector<std::string> NamespaceNames(TDataDoc *dictionary);
 bool CaseSensitive(TDataDoc *dictionary);
 
 } // namespace RuntimeDictionaryServices
+
+// The slots the dictionary registers.
+extern RuntimeDictionaryServices::Hooks RuntimeDictionaryHooks;

@@ -1,4 +1,5 @@
 #include "runtime/text/HeaderTemplate.h"
+#include "runtime/services/HeaderTemplateServices.h"
 #include "platform/SaveFile.h"
 
 #include "platform/CodePage.h"
@@ -31,12 +32,6 @@ const char *const kFileLines[] = {
     "// Organization: %%GetData\"Organization\"", "// Date:         %%GetData\"ComputerDate\"",
     "// Time:         %%GetData\"ComputerTime\"",
 };
-
-HeaderTemplateUi &ui()
-{
-    static HeaderTemplateUi current;
-    return current;
-}
 
 bool askFileNameDialog(const std::string &label, std::string &name)
 {
@@ -115,14 +110,11 @@ WriteResult writeTemplate(const QString &path, const CharBlock &text, bool ask)
 
 } // namespace
 
-HeaderTemplateUi &HeaderTemplateHooks()
-{
-    return ui();
-}
+HeaderTemplateUi HeaderTemplateHooks;
 
 HeaderTemplateUi SetHeaderTemplateUi(HeaderTemplateUi newUi)
 {
-    return std::exchange(ui(), std::move(newUi));
+    return std::exchange(HeaderTemplateHooks, std::move(newUi));
 }
 
 std::string NewHeaderTemplateText(bool functionHeader)
@@ -157,7 +149,8 @@ void EditHeaderTemplate(std::string &fileName, bool &inUse, std::string &buttonC
                                       ? "The new header file will be stored in the Document Templates folder."
                                       : "The new header file will be stored in the Project folder.";
         std::string name = functionHeader ? "FunctionHeader.txt" : "FileHeader.txt";
-        const bool ok = ui().askFileName.Available() ? ui().askFileName(label, name) : askFileNameDialog(label, name);
+        const bool ok = HeaderTemplateHooks.askFileName.Available() ? HeaderTemplateHooks.askFileName(label, name)
+                                                                    : askFileNameDialog(label, name);
         if (!ok || name.empty())
             return;
         path = folder.filePath(platform::fromCp1252(name));
@@ -172,7 +165,7 @@ void EditHeaderTemplate(std::string &fileName, bool &inUse, std::string &buttonC
     CharBlock text;
     if (!readTemplate(path, text))
         return;
-    if (!ui().editText.Available()) {
+    if (!HeaderTemplateHooks.editText.Available()) {
         CustomMessage = "HEADER TEMPLATE" + MessageSeparator
                         + "The Script Edit dialog is not available, so the header template cannot be edited here: "
                         + platform::toCp1252(QDir::toNativeSeparators(path));
@@ -181,6 +174,6 @@ void EditHeaderTemplate(std::string &fileName, bool &inUse, std::string &buttonC
         return;
     }
     const std::string caption = "File Header: " + platform::toCp1252(QDir::toNativeSeparators(path));
-    if (ui().editText(caption, text))
+    if (HeaderTemplateHooks.editText(caption, text))
         writeTemplate(path, text, false);
 }

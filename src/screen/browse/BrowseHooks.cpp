@@ -4,7 +4,7 @@
 #include "screen/browse/BrowseHooks.h"
 
 #include "screen/browse/ScreenBrowser.h"
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 #include "screen/view/TScreenView.h"
 #include "screen/widgets/TOrganizerShape.h"
 #include "scripting/services/ScreenBrowseServices.h"

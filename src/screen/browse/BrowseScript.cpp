@@ -7,7 +7,7 @@
 #include "diagram/model/ShapeIterators.h"
 #include "runtime/text/NumberConversions.h"
 #include "runtime/draw/Palette.h"
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 #include "screen/widgets/TButtonShape.h"
 #include "screen/widgets/TField.h"
 #include "screen/widgets/TMenuShape.h"

@@ -4,7 +4,7 @@
 
 #include "app/documents/DocumentSlots.h"
 #include "app/tools/ToolCommands.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/messages/MsgB.h"

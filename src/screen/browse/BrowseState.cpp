@@ -6,7 +6,7 @@
 #include "diagram/model/DgmRec.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 #include "screen/widgets/TButtonShape.h"
 #include "screen/widgets/TField.h"
 #include "screen/widgets/TMenuShape.h"

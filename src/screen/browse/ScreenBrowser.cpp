@@ -19,7 +19,7 @@
 #include "runtime/text/NamedValues.h"
 #include "runtime/text/NumberConversions.h"
 #include "runtime/draw/DrawingState.h"
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 #include "screen/view/TScreenView.h"
 #include "screen/widgets/TButtonShape.h"
 #include "screen/widgets/TField.h"

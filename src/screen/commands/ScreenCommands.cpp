@@ -18,7 +18,7 @@
 #include "screen/commands/TScreenAttrCmd.h"
 #include "screen/dialogs/ScreenWindowDialogs.h"
 #include "screen/dialogs/TScreenDocumentDefaults.h"
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 #include "screen/view/ScreenOrganizers.h"
 #include "screen/view/TScreenView.h"
 #include "shapes/ShapeDocumentApi.h"

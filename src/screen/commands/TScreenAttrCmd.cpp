@@ -4,7 +4,7 @@
 #include "diagram/model/ShapeIterators.h"
 #include "app/services/NotAvailable.h"
 #include "runtime/messages/MsgB.h"
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 #include "screen/view/ScreenOrganizers.h"
 #include "screen/view/TScreenView.h"
 #include "shapes/ShapeDocumentApi.h"

@@ -1,7 +1,7 @@
 #include "screen/dialogs/ScreenScriptEditor.h"
 
 #include "dictionary/commands/DictionaryCommands.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/EditControls.h"
 #include "runtime/dialogs/ScriptTagReference.h"

@@ -1,7 +1,7 @@
 #include "screen/dialogs/ScreenWindowDialogs.h"
 
 #include "diagram/dialogs/WindowDialogSeam.h"
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 
 #include <QCheckBox>
 

@@ -14,7 +14,7 @@
 #include "diagram/commands/TMultiCmd.h"
 #include "screen/commands/TScreenAttrCmd.h"
 #include "screen/dialogs/ScreenScriptEditor.h"
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 #include "screen/widgets/TButtonShape.h"
 
 #include <QButtonGroup>

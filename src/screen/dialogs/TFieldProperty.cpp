@@ -11,7 +11,7 @@
 #include "runtime/dialogs/DialogForm.h"
 #include "screen/commands/TScreenAttrCmd.h"
 #include "screen/dialogs/ScreenScriptEditor.h"
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 #include "screen/widgets/TField.h"
 
 #include <QButtonGroup>

@@ -12,7 +12,7 @@
 #include "runtime/dialogs/DialogForm.h"
 #include "screen/commands/TScreenAttrCmd.h"
 #include "screen/dialogs/ScreenScriptEditor.h"
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 #include "screen/widgets/TMenuShape.h"
 
 #include <QButtonGroup>

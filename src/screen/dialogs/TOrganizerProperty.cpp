@@ -13,7 +13,7 @@
 #include "runtime/dialogs/FilePickers.h"
 #include "screen/commands/TScreenAttrCmd.h"
 #include "screen/dialogs/ScreenScriptEditor.h"
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 #include "screen/widgets/TOrganizerShape.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/DrawingState.h"

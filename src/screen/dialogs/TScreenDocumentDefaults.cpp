@@ -2,7 +2,7 @@
 
 #include "diagram/commands/TMultiCmd.h"
 #include "runtime/messages/MsgB.h"
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

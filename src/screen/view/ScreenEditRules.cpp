@@ -1,6 +1,6 @@
 #include "screen/view/ScreenEditRules.h"
 
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 #include "screen/view/ScreenOrganizers.h"
 
 void ScreenEditRules::AssignParentOrganizer(TDgmShape &shape)

@@ -2,7 +2,7 @@
 
 #include "diagram/window/TDiagramKindForm.h"
 #include "screen/browse/ScreenBrowser.h"
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 
 #include <cstdint>
 #include <memory>

@@ -29,7 +29,7 @@
 #include "screen/commands/ScreenCommands.h"
 #include "screen/commands/TScreenAttrCmd.h"
 #include "screen/dialogs/ScreenWindowDialogs.h"
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 #include "screen/widgets/TMenuShape.h"
 #include "screen/view/ScreenOrganizers.h"
 #include "shapes/base/ShapeTypes.h"

@@ -5,6 +5,7 @@
 #include "runtime/text/NumberConversions.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
+#include "runtime/services/PictureServices.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/draw/Pictures.h"
+#include "runtime/services/PictureServices.h"
 
 #include <array>
 #include <cstdint>

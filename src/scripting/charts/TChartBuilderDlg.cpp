@@ -16,6 +16,7 @@
 #include "scripting/charts/TDrawChartImage.h"
 #include "scripting/charts/TRunColorsDlg.h"
 #include "scripting/datafiles/TFileNameDlg.h"
+#include "runtime/services/PictureServices.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

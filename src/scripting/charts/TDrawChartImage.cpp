@@ -8,6 +8,7 @@
 #include "runtime/draw/Palette.h"
 #include "runtime/draw/PixelText.h"
 #include "scripting/charts/ChartText.h"
+#include "runtime/services/PictureServices.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -490,7 +491,7 @@ std::unique_ptr<TMyBitmap> DrawChartBitmap(const DataFileLists &chart, const Dat
 
 void RegisterChartPictures()
 {
-    RuntimePictureServices().drawChart.Register(DrawChartBitmap);
+    PictureHooks.drawChart.Register(DrawChartBitmap);
 }
 
 bool ReportUnroundableScale(double &maxY)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/draw/Pictures.h"
+#include "runtime/services/PictureServices.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/MyBitmap.h"
 #include "scripting/charts/ChartDefinition.h"

@@ -9,7 +9,7 @@
 #include "diagram/services/DiagramModelServices.h"
 #include "diagram/view/TMultiView.h"
 #include "platform/CodePage.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/text/CharClasses.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/messages/MsgB.h"

@@ -5,7 +5,7 @@
 #include "app/core/TApp.h"
 #include "app/options/AppOptions.h"
 #include "dictionary/files/EntryFiles.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/ScriptTags.h"

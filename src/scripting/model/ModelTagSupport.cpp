@@ -5,7 +5,7 @@
 #include "app/options/AppOptions.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramModelServices.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/text/ReportText.h"
 #include "scripting/ScriptInterpreter.h"
 

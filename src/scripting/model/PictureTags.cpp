@@ -7,7 +7,7 @@
 #include "codegen/inheritance/TInheritanceForm.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/TMultiView.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"

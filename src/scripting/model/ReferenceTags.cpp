@@ -3,7 +3,7 @@
 // entry's part of its specification or test page.
 #include "app/options/AppOptions.h"
 #include "dictionary/files/EntryFiles.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"
 #include "scripting/ScriptInterpreter.h"

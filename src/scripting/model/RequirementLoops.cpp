@@ -3,7 +3,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramModelServices.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/ShortStrings.h"
 #include "runtime/files/TypedBlock.h"

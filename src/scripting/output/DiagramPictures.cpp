@@ -12,6 +12,7 @@
 #include "diagram/view/TMultiView.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/draw/Pictures.h"
+#include "runtime/services/PictureServices.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ QImage WholeDiagramPicture(TMultiDoc &document, std::int16_t diagram, std::strin
 
 void RegisterDiagramPictureService()
 {
-    RuntimePictureServices().diagramPicture.Register(
+    PictureHooks.diagramPicture.Register(
         [](const std::string &modelPath, const std::string &diagramName) -> std::unique_ptr<TMyBitmap> {
             if (!FrameForm)
                 return nullptr;

@@ -1,7 +1,7 @@
 #include "scripting/run/ReportOptionDialogs.h"
 
 #include "dictionary/model/EntryWalk.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/records/CodeTables.h"
 

@@ -5,7 +5,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
 #include "app/services/ToolScriptServices.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"

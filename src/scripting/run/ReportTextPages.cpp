@@ -9,7 +9,7 @@
 #include "app/tools/ToolReportFolder.h"
 #include "dictionary/current/CodeKeys.h"
 #include "dictionary/files/EntryFiles.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"

@@ -4,7 +4,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/options/AppOptions.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "app/documents/DocumentSlots.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"

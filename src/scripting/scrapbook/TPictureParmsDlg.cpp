@@ -6,7 +6,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramModelServices.h"
 #include "dictionary/commands/DictionaryCommands.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/Clipboard.h"
 #include "runtime/dialogs/EditControls.h"
 #include "platform/CodePage.h"

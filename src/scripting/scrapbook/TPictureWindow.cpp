@@ -15,6 +15,7 @@
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/draw/Pictures.h"
+#include "runtime/services/PictureServices.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "scripting/charts/TChartBuilderDlg.h"
 #include "scripting/datafiles/TManageDataFilesDlg.h"
@@ -463,7 +464,7 @@ void TPictureWindow::PasteBtnClick()
         showMessage(2856);
         return;
     }
-    PictureServices &services = RuntimePictureServices();
+    PictureServices &services = PictureHooks;
     if (services.exportChoice.Available() && services.storeExportChoice.Available()) {
         PictureExportChoice proposal = services.exportChoice();
         const std::string folder = !ProjectFolderPath.empty()

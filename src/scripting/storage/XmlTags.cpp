@@ -12,7 +12,7 @@
 #include "scripting/storage/ScriptFiles.h"
 
 #include "diagram/model/TMultiDoc.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/TDgmShape.h"
 

@@ -7,9 +7,9 @@
 #include "runtime/messages/MsgB.h"
 #include "runtime/records/NameList.h"
 #include "runtime/text/ShortStrings.h"
-#include "dictionary/commands/DictionaryFormState.h"
-#include "dictionary/menus/DataDocMenus.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/form/DictionaryFormState.h"
+#include "dictionary/document/DataDocMenus.h"
+#include "dictionary/document/TDictDoc.h"
 #include "statemodel/document/StateTableWindowLink.h"
 #include "statemodel/document/TSTDDoc.h"
 

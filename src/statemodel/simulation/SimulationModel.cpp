@@ -3,8 +3,8 @@
 
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/EntrySections.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/EntrySections.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/nodes/TNode.h"

@@ -3,7 +3,7 @@
 #include "diagram/model/ShapeIterators.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/records/NameList.h"
 #include "shapes/states/TState.h"
 #include "shapes/states/TTransition.h"

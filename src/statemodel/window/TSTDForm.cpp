@@ -193,6 +193,6 @@ void ShowStateTable(TMultiDoc &stateModel, std::int16_t table)
 
 void RegisterStateModelWindow()
 {
-    DiagramLinkHooks().ShowStateTable.Register(ShowStateTable);
+    DiagramLinkHooks.ShowStateTable.Register(ShowStateTable);
     RegisterDiagramKindWindow<TSTDForm>(DocumentWindowKind::StateModel);
 }

@@ -20,7 +20,7 @@
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/view/UnavailableCommandHint.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/EditCommandNumbers.h"

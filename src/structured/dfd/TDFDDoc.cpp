@@ -12,7 +12,7 @@
 #include "diagram/commands/DiagramReportCommands.h"
 #include "diagram/storage/SettingKeysXML.h"
 #include "diagram/view/UnavailableCommandHint.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/files/BinaryStream.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/MyException.h"

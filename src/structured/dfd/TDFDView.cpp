@@ -18,7 +18,7 @@
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/model/ShapeIterators.h"
 #include "dictionary/composition/MemberLists.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/ShortStrings.h"

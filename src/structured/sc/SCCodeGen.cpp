@@ -9,7 +9,7 @@
 #include "codegen/driver/GenerateEntryCode.h"
 #include "codegen/templates/CodeTemplates.h"
 #include "diagram/model/ShapeIterators.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "platform/FileNameText.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/FilePickers.h"

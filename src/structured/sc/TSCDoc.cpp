@@ -11,7 +11,7 @@
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/commands/DiagramReportCommands.h"
 #include "diagram/view/UnavailableCommandHint.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/files/BinaryStream.h"
 #include "runtime/files/BlockIO.h"
 #include "runtime/records/IDList.h"

@@ -5,8 +5,8 @@
 #include "codegen/sql/SQLNaming.h"
 #include "codegen/sql/SQLParts.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/EntrySections.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/EntrySections.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCodeServices.h"
 
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dicttools/ada/AdaIdentifiers.h"
 #include "dicttools/ada/TConvertToAda.h"
 #include "runtime/files/BlockIO.h"

@@ -603,7 +603,7 @@ TEST_F(TeamFile, ClosingTheWindowStampsTheStationGone)
     const std::string file = created();
     auto doc = opened(file);
     ASSERT_NE(stateIn(file).StationTable[0].MonitorTimeStamp, 0);
-    DictToolsWindowHooks().TeamDocumentClosing(*doc);
+    DictToolsWindowHooks.TeamDocumentClosing(*doc);
     EXPECT_EQ(stateIn(file).StationTable[0].MonitorTimeStamp, 0);
     EXPECT_FALSE(doc->HoldsLock());
 }

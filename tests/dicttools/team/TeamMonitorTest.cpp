@@ -110,7 +110,7 @@ TEST_F(Monitor, AClosedStationIsSeenInactiveAndAFirstSeenOneActiveOnlyOnceItMove
     cycle(*bob);
     cycle(*ann);
     EXPECT_EQ(seen(*ann, 2).MissedUpdate, 0);
-    DictToolsWindowHooks().TeamDocumentClosing(*bob);
+    DictToolsWindowHooks.TeamDocumentClosing(*bob);
     cycle(*ann);
     EXPECT_EQ(seen(*ann, 2).MissedUpdate, 2);
     EXPECT_EQ(seen(*ann, 2).MonitorTimeStamp, 0);

@@ -6,7 +6,7 @@
 #include "app/core/TDocument.h"
 #include "app/documents/DocumentFactory.h"
 #include "app/options/AppOptions.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dictionary/services/DictionaryTeamServices.h"
@@ -101,7 +101,7 @@ protected:
         DictionaryNamespaceHooks.TeamReadCommon.Unregister();
         DictionaryNamespaceHooks.TeamWriteCommon.Unregister();
         DictionaryNamespaceHooks.TeamContentRecord.Unregister();
-        DictToolsWindowHooks().TeamDocumentClosing.Unregister();
+        DictToolsWindowHooks.TeamDocumentClosing.Unregister();
         DocumentFixture::TearDown();
     }
 

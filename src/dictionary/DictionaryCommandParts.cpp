@@ -1,4 +1,4 @@
-#include "dictionary/commands/DictionaryCommandParts.h"
+#include "dictionary/DictionaryCommandParts.h"
 
 #include "diagram/services/DiagramEditServices.h"
 #include "diagram/services/DiagramWindowServices.h"
@@ -7,8 +7,8 @@
 #include "dictionary/commands/EntryReplace.h"
 #include "dictionary/details/DetailDispatch.h"
 #include "dictionary/files/EntryFiles.h"
-#include "dictionary/model/TDictDoc.h"
-#include "dictionary/namespaces/NamespaceImportCommands.h"
+#include "dictionary/document/TDictDoc.h"
+#include "dictionary/import/NamespaceImportCommands.h"
 #include "dictionary/view/TDictView.h"
 
 namespace {
@@ -60,7 +60,7 @@ void RegisterDictionaryCommandParts()
     for (const CommandNumber number : {CommandNumber(408), CommandNumber(524), CommandNumber(531), CommandNumber(1863)})
         RegisterDictionaryMenuCommand(number,
                                       [number](TDictDoc &document) { DoNamespaceImportCommand(document, number); });
-    DiagramEditHooks().ReplaceTextInEntries.Register([](const std::string &newText, const std::string &oldText) {
+    DiagramEditHooks.ReplaceTextInEntries.Register([](const std::string &newText, const std::string &oldText) {
         TDataDoc *dictionary = CurrentDictionary();
         if (!dictionary)
             return false;

@@ -2,9 +2,10 @@
 #include "app/services/NotAvailable.h"
 #include "diagram/model/TMultiDoc.h"
 #include "dictionary/DictionaryFormApi.h"
+#include "dictionary/services/DictionaryWindowServices.h"
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/details/EntryDetails.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/navigation/ReferenceNavigation.h"
 #include "runtime/messages/MsgB.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/services/EntryDocumentApi.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/team/TeamSettingsBlocks.h"
 #include "dictionary/templates/TemplateFields.h"
 #include "dicttools/defaults/TRqtDfltsDlg.h"

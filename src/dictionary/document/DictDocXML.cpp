@@ -7,7 +7,7 @@
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/model/EntryWindowFont.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/storage/EntryRecord.h"
 #include "runtime/files/ByteOrder.h"
 #include "runtime/records/CodeTables.h"

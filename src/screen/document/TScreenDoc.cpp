@@ -1,4 +1,4 @@
-#include "screen/model/TScreenDoc.h"
+#include "screen/document/TScreenDoc.h"
 
 #include "diagram/commands/LevelledDocumentCommands.h"
 #include "app/core/AppGlobals.h"

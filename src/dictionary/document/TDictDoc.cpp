@@ -1,9 +1,9 @@
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
 #include "app/services/EntryDocumentApi.h"
-#include "dictionary/menus/DataDocMenus.h"
+#include "dictionary/document/DataDocMenus.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/view/TDictView.h"
 #include "platform/LargePageHeap.h"

@@ -3,7 +3,7 @@
 // inheritance windows.
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/composition/MemberLists.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 
 #include <algorithm>

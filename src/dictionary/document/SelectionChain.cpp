@@ -1,6 +1,6 @@
 // The selection chain of a dictionary document: the selected entries linked through their
 // SelectionID fields from the document's SelectionID, the last one holding -1.
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
@@ -8,6 +8,7 @@
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/navigation/ReferenceNavigation.h"
+#include "app/services/NotAvailable.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dictionary/view/TDictView.h"

@@ -58,4 +58,4 @@ struct DialogServices {
     ServiceSlot<QString(const QString &start, bool emptyOnCancel)> chooseFolder;
 };
 
-DialogServices &RuntimeDialogServices();
+extern DialogServices DialogHooks;

@@ -1,7 +1,7 @@
-#include "dictionary/model/EntrySections.h"
+#include "dictionary/document/EntrySections.h"
 
 #include "dictionary/DictionaryWindowAndTeamApi.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/storage/EntryRecord.h"
 
 #include <algorithm>

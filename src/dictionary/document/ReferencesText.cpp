@@ -1,9 +1,9 @@
 // The References text of a data dictionary entry: one line per reference, written from the list
 // and parsed back into it, and the entry kinds that follow from the list.
-#include "dictionary/model/ReferencesText.h"
+#include "dictionary/document/ReferencesText.h"
 
 #include "dictionary/DictionaryWindowAndTeamApi.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/MyException.h"

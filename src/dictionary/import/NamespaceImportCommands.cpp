@@ -1,7 +1,7 @@
-#include "dictionary/namespaces/NamespaceImportCommands.h"
+#include "dictionary/import/NamespaceImportCommands.h"
 
 #include "dictionary/import/TImportDict.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/namespaces/ApplyNamespace.h"
 
 bool IsNamespaceImportCommand(CommandNumber number)

@@ -1,4 +1,4 @@
-#include "dictionary/menus/DataDocMenus.h"
+#include "dictionary/document/DataDocMenus.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
@@ -12,9 +12,9 @@
 #include "dictionary/files/CodeWindowBinding.h"
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/form/EntryFormCommands.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
-#include "dictionary/namespaces/NamespaceImportCommands.h"
+#include "dictionary/import/NamespaceImportCommands.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/TextMacros.h"
 

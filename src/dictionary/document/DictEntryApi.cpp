@@ -1,7 +1,7 @@
 #include "app/services/EntryDocumentApi.h"
 #include "app/services/NotAvailable.h"
 #include "dictionary/form/EntryFormCommands.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/view/TDictView.h"
 

@@ -1,4 +1,4 @@
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 
 // Moving an entry to another ID keeps the tree's shape: only the one link that points at it (its
 // parent's, or the root) changes, found by descending to its key, so a move costs a walk of the

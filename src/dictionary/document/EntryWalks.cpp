@@ -1,7 +1,7 @@
 // Walks over a dictionary's entries in name order, and the list status that decides which
 // entries the entry list shows.
 #include "dictionary/DictionaryWindowAndTeamApi.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MyException.h"
 
 #include <algorithm>

@@ -3,10 +3,11 @@
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "dictionary/DictionaryFormApi.h"
+#include "dictionary/services/DictionaryWindowServices.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "requirements/dialogs/TCstmRqVDlg.h"
 #include "requirements/dialogs/TTemplateForm.h"
-#include "requirements/model/TRqtDoc.h"
+#include "requirements/document/TRqtDoc.h"
 #include "runtime/messages/MsgB.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/EntryWindowFont.h"
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"

@@ -1,6 +1,6 @@
 // An entry's references to the objects that use it, and the dictionary's list of the documents
 // those objects live in.
-#include "dictionary/model/TDictDoc.h"
+#include "dictionary/document/TDictDoc.h"
 
 #include "app/documents/DocumentSlots.h"
 #include "runtime/records/CodeTables.h"

@@ -1,7 +1,0 @@
-#include "runtime/dialogs/DialogServices.h"
-
-DialogServices &RuntimeDialogServices()
-{
-    static DialogServices services;
-    return services;
-}

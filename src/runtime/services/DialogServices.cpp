@@ -1,0 +1,3 @@
+#include "runtime/services/DialogServices.h"
+
+DialogServices DialogHooks;
