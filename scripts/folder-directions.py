@@ -39,8 +39,9 @@ CHECKED = {
 ABOVE_MODEL = ("view", "commands", "window", "dialogs")
 # Layers whose model/ still includes one of those folders, until their files move. Empty it as each
 # layer's model stands clear of them; a layer listed here whose model is clear fails the run, so the
-# list cannot outlive its reason.
-MODEL_EXCEPTIONS = set()
+# list cannot outlive its reason. Every layer's model stands clear now; QV_MODEL_EXCEPTIONS (layer
+# names, space-separated) gives the list for the check's own fixture.
+MODEL_EXCEPTIONS = set(os.environ.get("QV_MODEL_EXCEPTIONS", "").split())
 
 
 def folder_of(layer, path_in_src):
