@@ -9,13 +9,30 @@
 #include "shapes/nodes/TNode.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace {
 
+// Line ends are attached for every line of a dragged node, so the answers of the type codes in
+// use are also kept in an array by code, rebuilt whenever the table changes: a lookup while
+// dragging is an index, and reading it writes nothing.
+constexpr std::int16_t kIndexedTypes = 64;
+std::array<const ShapeLineRules *, kIndexedTypes> gIndexedRules{};
+
 ServiceTable<std::int16_t, ShapeLineRules> &lineRules()
 {
     static ServiceTable<std::int16_t, ShapeLineRules> table;
+    static const bool watched = [] {
+        table.Watch([] {
+            gIndexedRules.fill(nullptr);
+            for (const auto &[type, rules] : table)
+                if (type >= 0 && type < kIndexedTypes)
+                    gIndexedRules[static_cast<std::size_t>(type)] = &rules;
+        });
+        return true;
+    }();
+    (void)watched;
     return table;
 }
 
@@ -46,6 +63,11 @@ void UnregisterShapeLineRules(std::int16_t type)
 
 const ShapeLineRules *ShapeLineRulesOf(std::int16_t type)
 {
+    if (type >= 0 && type < kIndexedTypes) {
+        static const bool ready = (lineRules(), true);
+        (void)ready;
+        return gIndexedRules[static_cast<std::size_t>(type)];
+    }
     return lineRules().Find(type);
 }
 

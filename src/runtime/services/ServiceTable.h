@@ -123,6 +123,7 @@ public:
             NoteRefusedServiceRegistration(typeid(ServiceTable).name(), describe(key));
             return false;
         }
+        changed();
         return true;
     }
     // Puts `value` in place of whatever is registered under `key` (an empty value removes it) and
@@ -136,14 +137,17 @@ public:
         }
         if (present(value))
             fEntries.emplace(key, std::move(value));
+        changed();
         return previous;
     }
     void Unregister(const Key &key)
     {
-        if (ServiceReplacement *replacement = ServiceReplacement::Current())
+        if (ServiceReplacement *replacement = ServiceReplacement::Current()) {
             replaceUnder(*replacement, key, std::nullopt);
-        else
+        } else {
             fEntries.erase(key);
+            changed();
+        }
     }
 
     // The registered value, or null.
@@ -153,7 +157,19 @@ public:
         return found == fEntries.end() ? nullptr : &found->second;
     }
     bool Available(const Key &key) const { return fEntries.find(key) != fEntries.end(); }
-    void Clear() { fEntries.clear(); }
+    void Clear()
+    {
+        fEntries.clear();
+        changed();
+    }
+
+    // Calls `watcher` after every change of the entries, for a table that keeps a faster index of
+    // them beside it (built when the entries change, so that reading it writes nothing).
+    void Watch(std::function<void()> watcher)
+    {
+        fChanged = std::move(watcher);
+        changed();
+    }
 
     // Reading as from a map.
     using const_iterator = typename std::map<Key, Value>::const_iterator;
@@ -167,11 +183,13 @@ public:
     {
         fAside = std::move(fEntries);
         fEntries.clear();
+        changed();
     }
     void PutBack() override
     {
         fEntries = std::move(fAside);
         fAside.clear();
+        changed();
     }
 
 private:
@@ -185,7 +203,13 @@ private:
         }
         if (value)
             fEntries.emplace(key, std::move(*value));
+        changed();
         return previous;
+    }
+    void changed()
+    {
+        if (fChanged)
+            fChanged();
     }
     void replaceUnder(ServiceReplacement &replacement, const Key &key, std::optional<Value> value)
     {
@@ -213,5 +237,6 @@ private:
     }
 
     std::map<Key, Value> fEntries;
+    std::function<void()> fChanged;
     std::map<Key, Value> fAside;
 };
