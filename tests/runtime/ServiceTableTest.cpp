@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 namespace servicetabletest {
@@ -136,6 +137,56 @@ TEST_F(ServiceTableTest, AStandInForARecordWithoutATruthValueIsRemovedAgain)
     ASSERT_NE(rules.Find(3), nullptr);
     EXPECT_EQ(rules.Find(3)->name, "real");
     EXPECT_FALSE(rules.Available(4));
+}
+
+// A table that keeps a faster index beside it (the shapes' line-end answers do) rebuilds it from
+// the watcher; after every kind of change the index must name exactly what Find finds, or a lookup
+// would follow a record that is gone.
+TEST_F(ServiceTableTest, AWatchedIndexFollowsEveryChangeOfTheEntries)
+{
+    ServiceTable<int, Rules> rules;
+    std::map<int, const Rules *> index;
+    rules.Watch([&] {
+        index.clear();
+        for (const auto &[key, value] : rules)
+            index[key] = &value;
+    });
+    auto indexAgrees = [&](const char *after) {
+        for (int key = 0; key < 8; ++key) {
+            const auto at = index.find(key);
+            EXPECT_EQ(at == index.end() ? nullptr : at->second, rules.Find(key)) << "key " << key << " after " << after;
+        }
+    };
+    const struct {
+        const char *what;
+        std::function<void()> change;
+    } steps[] = {
+        {"a registration", [&] { rules.Register(1, Rules{"one"}); }},
+        {"a refused second registration", [&] { rules.Register(1, Rules{"other"}); }},
+        {"another key", [&] { rules.Register(2, Rules{"two"}); }},
+        {"Replace", [&] { rules.Replace(1, Rules{"replaced"}); }},
+        {"Unregister", [&] { rules.Unregister(2); }},
+        {"SetAside", [&] { rules.SetAside(); }},
+        {"a registration while set aside", [&] { rules.Register(3, Rules{"three"}); }},
+        {"PutBack", [&] { rules.PutBack(); }},
+        {"Clear", [&] { rules.Clear(); }},
+        {"a registration after Clear", [&] { rules.Register(5, Rules{"five"}); }},
+    };
+    for (const auto &step : steps) {
+        step.change();
+        indexAgrees(step.what);
+    }
+    {
+        ServiceReplacement replacement;
+        replacement.Replacing([&] {
+            rules.Unregister(5);
+            rules.Register(6, Rules{"stand-in"});
+        });
+        indexAgrees("a stand-in");
+    }
+    indexAgrees("the stand-in's end");
+    ASSERT_NE(index[5], nullptr);
+    EXPECT_EQ(index[5]->name, "five");
 }
 
 } // namespace servicetabletest
