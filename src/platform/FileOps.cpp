@@ -533,6 +533,16 @@ LockResult takeLock(const QString &path)
     return result;
 }
 
+QByteArray lockTaking(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    // Each taking links a new record to the lock's name: a new file, made and linked at its own time.
+    return QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino)) + ':'
+           + QByteArray::number(qlonglong(st.st_ctim.tv_sec)) + '.' + QByteArray::number(qlonglong(st.st_ctim.tv_nsec));
+}
+
 bool ownsLock(const QString &path)
 {
     // The owner's lines alone: the holder's name may have changed since the lock was taken.

@@ -120,6 +120,10 @@ LockResult takeLock(const QString &path);
 
 // Whether the lock file holds this process's record.
 bool ownsLock(const QString &path);
+// Which taking of a lock the file is (its file's identity and change time), empty when there is no
+// lock. A lock released and taken again is another taking, so that a waiter can tell a lock held
+// long by one holder from one passed from holder to holder.
+QByteArray lockTaking(const QString &path);
 // The user named in the locks this process takes from now on (a line after the host and the
 // process id), so that the others can say who holds a lock; empty names no one.
 void setLockHolderName(const QString &name);

@@ -1,6 +1,7 @@
 // The project scrapbook's file and the rules of its list, and two users changing it at once.
 #include "scripting/scrapbook/ProjectScrapbook.h"
 
+#include "platform/FileOps.h"
 #include "runtime/xml/XMLNode.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -129,6 +132,56 @@ TEST_F(ScrapbookFile, TwoWritersAtOnceLoseNoItem)
         for (int i = 0; i < kEach; ++i)
             EXPECT_GE(FindScrapbookItem(read, prefix + std::to_string(i)), 0) << prefix << i;
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path() + ".lck"))) << "the lock is given back";
+}
+
+// A change waits for a lock that one holder keeps for longer than a moment only so long, and then
+// says so; a lock passed on from change to change is not stuck, however long the changes go on.
+TEST_F(ScrapbookFile, AChangeWaitsOutALockPassedOnButNotOneHeldLong)
+{
+    const struct {
+        const char *what;
+        int takings;
+        int holdMs;
+        ScrapbookWrite expected;
+    } cases[] = {
+        {"one holder keeps the lock", 1, 3600, ScrapbookWrite::Busy},
+        {"the lock passes from taking to taking", 5, 800, ScrapbookWrite::Written},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(WriteScrapbookFile(path(), ScrapbookContents{}));
+        const QString lock = QString::fromStdString(path() + ".lck");
+        std::atomic<bool> holding{false};
+        std::thread holder([&] {
+            for (int i = 0; i < c.takings; ++i) {
+                while (platform::takeLock(lock) != platform::LockResult::Taken)
+                    std::this_thread::yield();
+                holding = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.holdMs));
+                platform::releaseLock(lock);
+            }
+        });
+        while (!holding)
+            std::this_thread::yield();
+        std::string error;
+        const ScrapbookWrite result = UpdateScrapbook(
+            path(),
+            [](ScrapbookContents &contents) {
+                contents.Items.push_back({"Waited", "Note", "", "", "", "", ""});
+                return true;
+            },
+            error);
+        holder.join();
+        EXPECT_EQ(result, c.expected) << c.what << ": " << error;
+        ScrapbookContents read;
+        ASSERT_TRUE(ReadScrapbookFile(path(), read, error)) << error;
+        if (c.expected == ScrapbookWrite::Busy) {
+            EXPECT_EQ(error, "Another user is changing the Project Scrapbook; try again in a moment.") << c.what;
+            EXPECT_TRUE(read.Items.empty()) << c.what;
+        } else {
+            EXPECT_GE(FindScrapbookItem(read, "Waited"), 0) << c.what;
+        }
+        EXPECT_FALSE(QFile::exists(lock)) << c.what;
+    }
 }
 
 TEST(ScrapbookList, AddingPlacesTheItemAfterTheSelectionWithItsIndentation)

@@ -56,8 +56,11 @@ void readFields(const TXMLNode &parent, Record &record, const char *const (&name
 }
 
 // How long a change waits for another user's change to finish before it gives up. A change takes
-// milliseconds; a lock held longer belongs to a station that is stuck or gone.
+// milliseconds; a lock held longer by one holder belongs to a station that is stuck or gone. A lock
+// passed on from one change to the next is not stuck: the wait starts again with each taking, up to
+// a bound for a file that is never left alone.
 constexpr int kLockWaitMs = 3000;
+constexpr int kLockWaitInAllMs = 30000;
 
 class ScrapbookLock {
 public:
@@ -70,7 +73,10 @@ public:
     ScrapbookWrite Take()
     {
         QElapsedTimer waited;
+        QElapsedTimer waitedInAll;
         waited.start();
+        waitedInAll.start();
+        QByteArray takingSeen;
         for (;;) {
             switch (platform::takeLock(fPath)) {
             case platform::LockResult::Taken:
@@ -81,7 +87,12 @@ public:
             case platform::LockResult::Held:
                 break;
             }
-            if (waited.elapsed() > kLockWaitMs)
+            const QByteArray taking = platform::lockTaking(fPath);
+            if (taking != takingSeen) {
+                takingSeen = taking;
+                waited.restart();
+            }
+            if (waited.elapsed() > kLockWaitMs || waitedInAll.elapsed() > kLockWaitInAllMs)
                 return ScrapbookWrite::Busy;
             QThread::msleep(5);
         }
