@@ -5,8 +5,10 @@
 
 #include "ShapeTestSupport.h"
 
+#include "app/services/ShapeServices.h"
 #include "runtime/services/ServiceSlot.h"
 #include "runtime/services/ServiceTable.h"
+#include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/common/ShapeHandles.h"
@@ -162,4 +164,25 @@ TEST(ShapeTypeRegistry, TheWiringTestKeepsTheBuiltInRowsAndSetsAddedOnesAside)
     EXPECT_EQ(wiredTag, kAddedType);
     EXPECT_EQ(ShapeXmlTag(kAddedType), "Added") << "what was set aside comes back";
     EXPECT_EQ(ShapeTypeOfXmlTag("Wired"), 0);
+}
+
+TEST(ShapeTypeRegistry, AnAddedCodeGetsItsPrototypeWhileItsMakerIsRegistered)
+{
+    {
+        ServiceReplacement kind;
+        kind.Replacing([] {
+            RegisterShapeType(addedRow(kAddedType, "Added"));
+            RegisterShapeClass(kAddedType, [](const SRect &extent) { return MakeTestShape(extent); });
+            RegisterShapePrototypeOf(kAddedType);
+        });
+        BuildShapePrototypes();
+        ASSERT_NE(ShapePrototype(kAddedType), nullptr);
+        const std::unique_ptr<TDgmShape> clone = CloneShapeOfType(kAddedType);
+        EXPECT_EQ(clone->Typ, kAddedType);
+    }
+    // Made again without the kind, the prototypes leave its code empty.
+    BuildShapePrototypes();
+    EXPECT_EQ(ShapePrototype(kAddedType), nullptr);
+    EXPECT_THROW(CloneShapeOfType(kAddedType), MyException);
+    FreeShapePrototypes();
 }
