@@ -46,3 +46,8 @@ void RegisterShapeParts()
     for (const PrototypeSpec &spec : ShapePrototypeTable())
         RegisterShapePrototype(spec.typeCode, makePrototype);
 }
+
+void RegisterShapePrototypeOf(std::int16_t typeCode)
+{
+    RegisterShapePrototype(typeCode, makePrototype);
+}

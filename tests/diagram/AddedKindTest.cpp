@@ -1,23 +1,31 @@
 // A diagram kind added from outside the shared code: a tiny kind of round posts that lines join on
-// their circle. It registers its answers only here, the way a kind's wiring does, and the shared
-// commands draw it, hover it, pick it, attach line ends to it and keep them through a saved file.
+// their circle. It registers its own type code, its class, its prototype and its answers only
+// here, the way a kind's wiring does, and the shared commands draw it, hover it, pick it, attach
+// line ends to it and keep them through a saved file and through its XML.
 
 #include "DiagramFileSupport.h"
 #include "EditTestSupport.h"
 #include "ViewTestSupport.h"
 
 #include "diagram/commands/ShapeLineRules.h"
+#include "diagram/services/DiagramFileServices.h"
 #include "diagram/view/ShapeViewRules.h"
 #include "runtime/services/ServiceTable.h"
+#include "runtime/xml/XMLNode.h"
+#include "shapes/objecttask/TTask.h"
 
 #include <cmath>
 
 namespace addedkindtest {
 
-// Type codes, with their classes, XML tags and families, come from the shared type table: the post
-// borrows the device's code and class, and the kind's answers stand in for the device's while a
-// test runs.
-constexpr std::int16_t kPostType = kDeviceType;
+// The kind's own code, above the built-in ones, with its class and XML tag.
+constexpr std::int16_t kPostType = kLastShapeTypeCode + 1;
+
+// A post is drawn as a device is; what makes it a post is its own code and its answers.
+class TPost final : public TDevice {
+public:
+    void IPost(const SRect &extent) { IDevice(extent); }
+};
 
 bool onPost(const TDgmShape &post, SPoint p)
 {
@@ -26,20 +34,32 @@ bool onPost(const TDgmShape &post, SPoint p)
     return std::hypot(double(p.X - post.fPos.X), double(p.Y - post.fPos.Y)) <= radius;
 }
 
-// The kind's registration: what its posts answer the shared code.
-ServiceReplacement registerPostKind()
+// The kind's registration: its type row, class and prototype, and what its posts answer the
+// shared code.
+void registerPostKind()
 {
+    RegisterShapeType(ShapeTypeInfo{kPostType, "TPost", 0, "Post", ShapeFamily::Node});
+    RegisterShapeClassOf<TPost, &TPost::IPost>(kPostType);
+    RegisterShapePrototypeOf(kPostType);
     ShapeLineRules lines;
     lines.attach = AttachPlainLineEnd;
     lines.outline = [](TMultiCmd &, const TDgmShape &post, SPoint) {
         return NodeOutline{OutlineKind::Oval, post.CalcBodyRect()};
     };
     lines.fineHit = [](TMultiCmd &, const TDgmShape &post, SPoint p) { return onPost(post, p); };
+    RegisterShapeLineRules(kPostType, std::move(lines));
     ShapeViewRules view;
     view.hover = [](TMultiView &, const TDgmShape &post, SPoint p) { return PlusCursorWhen(onPost(post, p)); };
+    RegisterShapeViewRules(kPostType, std::move(view));
+}
+
+// The kind for the length of a test: registered as the wiring would, with the prototypes made
+// again as the start-up makes them after the wiring, and unregistered when the result goes.
+ServiceReplacement withPostKind()
+{
     ServiceReplacement kind;
-    kind.Replace(RegisterShapeLineRules, kPostType, std::move(lines));
-    kind.Replace(RegisterShapeViewRules, kPostType, std::move(view));
+    kind.Replacing(registerPostKind);
+    BuildShapePrototypes();
     return kind;
 }
 
@@ -76,7 +96,7 @@ using namespace addedkindtest;
 
 TEST_F(AddedKindView, PostsDrawHoverAndTakeLineEndsOnTheirCircle)
 {
-    const ServiceReplacement kind = registerPostKind();
+    const ServiceReplacement kind = withPostKind();
     make("MDFD");
     view->ForceRedraw();
     const QImage empty = picture();
@@ -105,7 +125,7 @@ TEST_F(AddedKindView, PostsDrawHoverAndTakeLineEndsOnTheirCircle)
 
 TEST_F(AddedKindFile, LineEndsOnPostsComeBackFromTheFileAndStillLandOnTheCircle)
 {
-    const ServiceReplacement kind = registerPostKind();
+    const ServiceReplacement kind = withPostKind();
     diagramtest::TestDiagramDoc doc;
     TDgmShape *a = addPost(doc, SRect{100, 100, 160, 160});
     TDgmShape *b = addPost(doc, SRect{300, 100, 360, 160});
@@ -132,4 +152,41 @@ TEST_F(AddedKindFile, LineEndsOnPostsComeBackFromTheFileAndStillLandOnTheCircle)
     SPoint below{130, 400};
     PtOnBorder(command, below, *postA);
     EXPECT_EQ(below, (SPoint{130, 160}));
+}
+
+TEST_F(AddedKindFile, PostsComeBackThroughTheirXmlTag)
+{
+    const ServiceReplacement kind = withPostKind();
+    diagramtest::TestDiagramDoc doc;
+    TDgmShape *a = addPost(doc, SRect{100, 100, 160, 160});
+    TDgmShape *b = addPost(doc, SRect{300, 100, 360, 160});
+    ASSERT_TRUE(a && b);
+    const TLine *joined = join(doc, *a, *b);
+    ASSERT_NE(joined, nullptr);
+    const std::int16_t lineID = joined->fIdentifier;
+
+    doc.DoWriteToXML("NODETREE");
+    const std::unique_ptr<TXMLNode> written = TakeDiagramXMLTree();
+    ASSERT_NE(written, nullptr);
+    const TXMLNode *objects =
+        written->ChildAt(1)->ChildAt(1)->FindChild("Diagrams")->ChildAt(1)->FindChild("DiagramObjects");
+    ASSERT_NE(objects, nullptr);
+    std::vector<std::string> names;
+    for (std::int32_t i = 1; i <= objects->ChildCount(); ++i)
+        names.push_back(objects->ChildAt(i)->Attribute("Name"));
+    EXPECT_EQ(names, (std::vector<std::string>{"Post", "Post", "Line"})) << "the posts are written under their own tag";
+    const std::string text = written->WriteXMLToText();
+    TXMLNode read(kXmlDocument);
+    read.ReadXMLFromText(text);
+    diagramtest::TestDiagramDoc back;
+    back.ReadFromXML(*read.ChildAt(1)->ChildAt(1));
+    ASSERT_EQ(LastError, 0);
+    auto *line = dynamic_cast<TLine *>(back.ShapeByID(lineID));
+    ASSERT_NE(line, nullptr);
+    TDgmShape *postA = back.ShapeByID(line->fNode1ID);
+    ASSERT_NE(postA, nullptr);
+    EXPECT_EQ(postA->Typ, kPostType);
+    EXPECT_NE(dynamic_cast<TPost *>(postA), nullptr);
+    EXPECT_EQ(line->fNode2ID, b->fIdentifier);
+    EXPECT_EQ(edittest::firstPoint(*line), (SPoint{160, 130}));
 }

@@ -3,7 +3,7 @@
 
 #include <map>
 
-std::array<std::unique_ptr<PrototypeShape>, kLastShapeType + 1> ShapePrototypes;
+std::array<std::unique_ptr<PrototypeShape>, kShapePrototypeCapacity> ShapePrototypes;
 
 std::string ReportEllipsis;
 std::string ReportIndent;
@@ -86,6 +86,12 @@ void BuildShapePrototypes()
     for (const PrototypeSpec &spec : ShapePrototypeTable()) {
         auto it = makers().find(spec.typeCode);
         ShapePrototypes[size_t(spec.typeCode)] = it == makers().end() ? nullptr : it->second(spec);
+    }
+    // The codes a diagram kind added.
+    for (std::int16_t typeCode = kLastShapeType + 1; typeCode < kShapePrototypeCapacity; ++typeCode) {
+        const PrototypeMaker *maker = makers().Find(typeCode);
+        ShapePrototypes[size_t(typeCode)] = maker ? (*maker)(PrototypeSpec{typeCode, nullptr, kExtent, false})
+                                                  : nullptr;
     }
 }
 

@@ -31,19 +31,24 @@ struct PrototypeSpec {
 using PrototypeMaker = std::function<std::unique_ptr<PrototypeShape>(const PrototypeSpec &)>;
 
 constexpr int kLastShapeType = 37;
+// The prototype table takes a code below this: as many as the shape type codes a diagram kind can
+// register (shapes/base/ShapeTypes.h).
+constexpr int kShapePrototypeCapacity = 128;
 
-// The 35 rows, type codes 1 to 37 without 5 and 23.
+// The 35 built-in rows, type codes 1 to 37 without 5 and 23.
 const std::vector<PrototypeSpec> &ShapePrototypeTable();
 
-// Registers the maker of one type code (the shapes and the screen widgets call this at start-up).
+// Registers the maker of one type code (the shapes and the screen widgets call this at start-up; a
+// diagram kind for the codes it adds).
 void RegisterShapePrototype(std::int16_t typeCode, PrototypeMaker maker);
 void UnregisterShapePrototypes();
 bool ShapePrototypeRegistered(std::int16_t typeCode);
 
-// Indexed by type code 1..37; entries without a registered maker (and 5, 23) stay empty.
-extern std::array<std::unique_ptr<PrototypeShape>, kLastShapeType + 1> ShapePrototypes;
+// Indexed by type code; entries without a registered maker (and 5, 23) stay empty.
+extern std::array<std::unique_ptr<PrototypeShape>, kShapePrototypeCapacity> ShapePrototypes;
 
-// Makes a prototype of every registered type; frees them again at shut-down.
+// Makes a prototype of every registered type (a code outside the built-in rows with the common
+// placeholder extent); frees them again at shut-down.
 void BuildShapePrototypes();
 void FreeShapePrototypes();
 

@@ -24,15 +24,15 @@ struct RulesEntry {
     bool contested = false; // claimed by two rule sets: none applies
 };
 
-std::array<RulesEntry, kLastShapeTypeCode + 1> &registry()
+std::array<RulesEntry, kShapeTypeCapacity> &registry()
 {
-    static std::array<RulesEntry, kLastShapeTypeCode + 1> entries;
+    static std::array<RulesEntry, kShapeTypeCapacity> entries;
     return entries;
 }
 
 bool hasClass(std::int16_t type)
 {
-    return type >= kFirstShapeType && type <= kLastShapeTypeCode && ShapeTypeHasClass(type);
+    return type >= kFirstShapeType && type < kShapeTypeCapacity && ShapeTypeHasClass(type);
 }
 
 SystemColor colourOf(const ImportValues &v)

@@ -9,6 +9,8 @@
 #include <memory>
 #include <utility>
 
+static_assert(kShapePrototypeCapacity == kShapeTypeCapacity, "a prototype for every code a row can have");
+
 namespace {
 
 // The makers by type code: an array, as CloneShape runs for every shape read, pasted or drawn. It
@@ -17,7 +19,7 @@ namespace {
 // wiring test sets the makers aside to see only what the wiring registers.
 class ShapeClassTable final : public ServiceTableBase {
 public:
-    std::array<ShapeClassMaker, kLastShapeTypeCode + 1> makers;
+    std::array<ShapeClassMaker, kShapeTypeCapacity> makers;
 
     void SetAside() override
     {
@@ -31,7 +33,7 @@ public:
     }
 
 private:
-    std::array<ShapeClassMaker, kLastShapeTypeCode + 1> fAside;
+    std::array<ShapeClassMaker, kShapeTypeCapacity> fAside;
 };
 
 ShapeClassTable &classTable()
@@ -40,7 +42,7 @@ ShapeClassTable &classTable()
     return table;
 }
 
-std::array<ShapeClassMaker, kLastShapeTypeCode + 1> &classMakers()
+std::array<ShapeClassMaker, kShapeTypeCapacity> &classMakers()
 {
     return classTable().makers;
 }
@@ -114,7 +116,7 @@ std::unique_ptr<TDgmShape> MakeShapeOfType(std::int16_t typeCode, const SRect &e
 
 TDgmShape *ShapePrototype(std::int16_t typeCode)
 {
-    if (typeCode < 0 || typeCode > kLastShapeType)
+    if (typeCode < 0 || typeCode >= kShapePrototypeCapacity)
         return nullptr;
     return dynamic_cast<TDgmShape *>(ShapePrototypes[size_t(typeCode)].get());
 }

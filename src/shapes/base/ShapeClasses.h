@@ -43,7 +43,7 @@ void UnregisterShapeClass(std::int16_t typeCode);
 bool ShapeClassAvailable(std::int16_t typeCode);
 
 // A new shape of the code's class, initialised with the extent and with its type code set.
-// Raises MyException "Undefined Type in CloneShape" for 0, 5, 23 and codes outside 1 to 37, and
+// Raises MyException "Undefined Type in CloneShape" for 0, 5, 23 and codes without a row, and
 // ShapeNotAvailable ("The shape TFlow (type 12) is not available in this version.") for a code
 // whose class has no maker.
 std::unique_ptr<TDgmShape> MakeShapeOfType(std::int16_t typeCode, const SRect &extent);

@@ -1,16 +1,21 @@
 #include "shapes/base/ShapeTypes.h"
 
+#include "runtime/services/ServiceTable.h"
 #include "shapes/importlang/ImportVocabulary.h"
 
 #include <array>
+#include <memory>
+#include <set>
+#include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
 using F = ShapeFamily;
 
 // Code, class, report keyword, XML tag, family. Row i holds code i.
-constexpr std::array<ShapeTypeInfo, 38> kShapeTypes = {{
+constexpr std::array<ShapeTypeInfo, kLastShapeTypeCode + 1> kBuiltInShapeTypes = {{
     {0, nullptr, 0, nullptr, F::None},
     {1, "TCaption", 1002, "Caption", F::Unattachable},
     {2, "TModule", 1003, "DesignModule", F::Node},
@@ -51,13 +56,155 @@ constexpr std::array<ShapeTypeInfo, 38> kShapeTypes = {{
     {37, "TResource", 999, "Resource", F::Node},
 }};
 
+// One place per code that can have a row: the lookups are an array index, as they run for every
+// shape drawn, read and written.
+struct ShapeTypeSlot {
+    ShapeTypeInfo row{0, nullptr, 0, nullptr, F::None};
+    bool present = false;
+};
+using ShapeTypeSlots = std::array<ShapeTypeSlot, kShapeTypeCapacity>;
+
+constexpr ShapeTypeSlots builtInSlots()
+{
+    ShapeTypeSlots table{};
+    for (const ShapeTypeInfo &row : kBuiltInShapeTypes) {
+        table[size_t(row.code)].row = row;
+        table[size_t(row.code)].present = row.code != kNoShapeType && row.xmlTag != nullptr;
+    }
+    return table;
+}
+
+// Constant-initialised, so the built-in rows are there before any code runs, whichever library
+// asks first.
+constinit ShapeTypeSlots gSlots = builtInSlots();
+
+// The texts of registered rows. Kept for the program's life (a replaced row may come back), and
+// few: a kind registers its codes once.
+const char *keepText(const char *text)
+{
+    static std::set<std::string> kept;
+    return text ? kept.insert(text).first->c_str() : nullptr;
+}
+
+// The index from XML tag to code, built again whenever a row changes.
+std::unordered_map<std::string_view, std::int16_t> buildTagIndex()
+{
+    std::unordered_map<std::string_view, std::int16_t> index;
+    for (const ShapeTypeSlot &slot : gSlots)
+        if (slot.present && slot.row.xmlTag)
+            index.emplace(slot.row.xmlTag, slot.row.code);
+    return index;
+}
+
+std::unordered_map<std::string_view, std::int16_t> &tagIndex()
+{
+    static std::unordered_map<std::string_view, std::int16_t> index = buildTagIndex();
+    return index;
+}
+
+void rowsChanged()
+{
+    tagIndex() = buildTagIndex();
+}
+
+bool inCapacity(std::int16_t code)
+{
+    return code > kNoShapeType && code < kShapeTypeCapacity;
+}
+
+// Puts `slot` in the code's place and gives back what was there.
+ShapeTypeSlot exchangeSlot(std::int16_t code, ShapeTypeSlot slot)
+{
+    ShapeTypeSlot previous = std::exchange(gSlots[size_t(code)], slot);
+    rowsChanged();
+    return previous;
+}
+
+void replaceSlot(ServiceReplacement &replacement, std::int16_t code, ShapeTypeSlot slot)
+{
+    const ShapeTypeSlot previous = exchangeSlot(code, slot);
+    replacement.Remember([code, previous] { exchangeSlot(code, previous); });
+}
+
+void refuse(std::int16_t code, const std::string &why)
+{
+    NoteRefusedServiceRegistration("ShapeTypeInfo", "type " + std::to_string(code) + why);
+}
+
+// The wiring test empties every registration table to see what the wiring registers; here that
+// leaves the built-in rows, which no wiring registers.
+class ShapeTypeTable final : public ServiceTableBase {
+public:
+    void SetAside() override
+    {
+        fAside = std::make_unique<ShapeTypeSlots>(std::exchange(gSlots, builtInSlots()));
+        rowsChanged();
+    }
+    void PutBack() override
+    {
+        if (!fAside)
+            return;
+        gSlots = *fAside;
+        fAside.reset();
+        rowsChanged();
+    }
+
+private:
+    std::unique_ptr<ShapeTypeSlots> fAside;
+};
+
+ShapeTypeTable gShapeTypeTable;
+
 } // namespace
+
+bool RegisterShapeType(const ShapeTypeInfo &row)
+{
+    if (!inCapacity(row.code)) {
+        refuse(row.code, ": no such code can be registered");
+        return false;
+    }
+    if (!row.xmlTag || !*row.xmlTag) {
+        refuse(row.code, ": a row needs an XML tag");
+        return false;
+    }
+    const ShapeTypeSlot slot{{row.code, keepText(row.className), row.keyword, keepText(row.xmlTag), row.family}, true};
+    const std::int16_t tagOwner = ShapeTypeOfXmlTag(row.xmlTag);
+    if (ServiceReplacement *replacement = ServiceReplacement::Current()) {
+        if (tagOwner != 0 && tagOwner != row.code) {
+            refuse(row.code, ": the XML tag " + std::string(row.xmlTag) + " is taken");
+            return false;
+        }
+        replaceSlot(*replacement, row.code, slot);
+        return true;
+    }
+    if (gSlots[size_t(row.code)].present) {
+        refuse(row.code, "");
+        return false;
+    }
+    if (tagOwner != 0) {
+        refuse(row.code, ": the XML tag " + std::string(row.xmlTag) + " is taken");
+        return false;
+    }
+    exchangeSlot(row.code, slot);
+    return true;
+}
+
+void UnregisterShapeType(std::int16_t code)
+{
+    if (!inCapacity(code))
+        return;
+    if (ServiceReplacement *replacement = ServiceReplacement::Current())
+        replaceSlot(*replacement, code, ShapeTypeSlot{});
+    else
+        exchangeSlot(code, ShapeTypeSlot{});
+}
 
 const ShapeTypeInfo *ShapeTypeRow(std::int16_t code)
 {
-    if (code < kFirstShapeType || code > kLastShapeTypeCode || code == 5)
+    if (code < kFirstShapeType || code >= kShapeTypeCapacity)
         return nullptr;
-    return &kShapeTypes[size_t(code)];
+    const ShapeTypeSlot &slot = gSlots[size_t(code)];
+    return slot.present ? &slot.row : nullptr;
 }
 
 bool ShapeTypeHasClass(std::int16_t code)
@@ -107,22 +254,18 @@ std::string ShapeXmlTag(std::int16_t code)
 
 std::int16_t ShapeTypeOfXmlTag(std::string_view tag)
 {
-    static const std::unordered_map<std::string_view, std::int16_t> byTag = [] {
-        std::unordered_map<std::string_view, std::int16_t> map;
-        for (const ShapeTypeInfo &row : kShapeTypes)
-            if (row.xmlTag)
-                map.emplace(row.xmlTag, row.code);
-        return map;
-    }();
-    auto it = byTag.find(tag);
-    return it == byTag.end() ? 0 : it->second;
+    const auto &index = tagIndex();
+    auto it = index.find(tag);
+    return it == index.end() ? 0 : it->second;
 }
 
 std::int16_t ShapeTypeOfObjectTypeWord(MessageNumber term)
 {
-    for (const ShapeTypeInfo &row : kShapeTypes)
-        if (row.keyword == term && row.className)
-            return row.code;
+    if (term == 0)
+        return 0;
+    for (const ShapeTypeSlot &slot : gSlots)
+        if (slot.present && slot.row.keyword == term && slot.row.className)
+            return slot.row.code;
     return 0;
 }
 

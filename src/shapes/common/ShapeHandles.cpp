@@ -17,21 +17,21 @@
 
 namespace {
 
-std::array<HandleRule, kLastShapeTypeCode + 1> &handleRules()
+std::array<HandleRule, kShapeTypeCapacity> &handleRules()
 {
-    static std::array<HandleRule, kLastShapeTypeCode + 1> rules;
+    static std::array<HandleRule, kShapeTypeCapacity> rules;
     return rules;
 }
 
-std::array<ObjectIDPlaceRule, kLastShapeTypeCode + 1> &idRules()
+std::array<ObjectIDPlaceRule, kShapeTypeCapacity> &idRules()
 {
-    static std::array<ObjectIDPlaceRule, kLastShapeTypeCode + 1> rules;
+    static std::array<ObjectIDPlaceRule, kShapeTypeCapacity> rules;
     return rules;
 }
 
 bool inTable(std::int16_t code)
 {
-    return code >= 0 && code <= kLastShapeTypeCode;
+    return code >= 0 && code < kShapeTypeCapacity;
 }
 
 SPoint centreOf(const SRect &r)
