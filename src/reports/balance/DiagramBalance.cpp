@@ -5,6 +5,7 @@
 #include "app/documents/DocumentHelpers.h"
 #include "app/options/AppOptions.h"
 #include "app/services/NotAvailable.h"
+#include "diagram/commands/ShapeReportRules.h"
 #include "diagram/view/DiagramNavigation.h"
 #include "diagram/model/TMultiDoc.h"
 #include "reports/services/ReportsStateModelServices.h"
@@ -559,11 +560,6 @@ private:
 
 // Class, data, object and task models -----------------------------------------------------------
 
-bool isConnection(const TDgmShape &shape)
-{
-    return shape.Typ == kConnectionType || shape.Typ == kTaskConnectType || shape.Typ == kObjConnectType;
-}
-
 class GenericBalancer {
 public:
     explicit GenericBalancer(TMultiDoc &document) : fDoc(document) {}
@@ -576,7 +572,7 @@ public:
         std::vector<const TLineWithTermination *> connections;
         if (const auto *shapes = diagramShapes(fDoc, d))
             for (const auto &shape : *shapes)
-                if (isConnection(*shape))
+                if (BalancedByTermination(shape->Typ))
                     if (const auto *line = dynamic_cast<const TLineWithTermination *>(shape.get()))
                         connections.push_back(line);
         const std::vector<const TLine *> parentLines = linesOf(fDoc, *parent);

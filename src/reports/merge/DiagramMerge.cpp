@@ -4,6 +4,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TDocument.h"
 #include "app/documents/DocumentPaths.h"
+#include "diagram/commands/ShapeReportRules.h"
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramModelServices.h"
@@ -99,35 +100,6 @@ std::string fileNameOf(const TDocument &document)
     return name;
 }
 
-// The kinds under which purging keeps a document's records of a name.
-enum class KeptKind { None, Class, Own };
-
-KeptKind keptKindOf(std::int16_t type)
-{
-    switch (type) {
-    case 2:
-    case 4:
-    case 10:
-    case 12:
-    case 22:
-    case 28:
-    case 30:
-    case 33:
-    case 99:
-    case 105:
-        return KeptKind::Own;
-    case 13:
-    case 102:
-    case 107:
-    case 108:
-    case 109:
-    case 110:
-        return KeptKind::Class;
-    default:
-        return KeptKind::None;
-    }
-}
-
 class DocumentMerge {
 public:
     DocumentMerge(TDataDoc &dictionary, TMultiDoc &document)
@@ -197,10 +169,10 @@ private:
             if (!shape || !IsValidEntryShapeChecked(*shape) || shape->EntryName().empty())
                 continue;
             const std::int16_t type = shape->GetDictionaryType();
-            const KeptKind kind = keptKindOf(type);
-            if (kind == KeptKind::Own)
+            const PurgeKeeps kind = PurgeKeepsType(type);
+            if (kind == PurgeKeeps::Own)
                 fShownTypes[keyOf(objectName(*shape))].insert(type);
-            else if (kind == KeptKind::Class)
+            else if (kind == PurgeKeeps::Class)
                 fShownClasses.insert(keyOf(objectName(*shape)));
         }
         for (const auto &[table, cells] : tableCells())
@@ -332,10 +304,10 @@ private:
             const entryrefs::EntryReference record = entryrefs::GetEntryReference(entry->References, i);
             bool keep = record.ReferenceID != fNumber;
             if (!keep) {
-                const KeptKind kind = keptKindOf(record.ObjectType);
-                if (kind == KeptKind::Own)
+                const PurgeKeeps kind = PurgeKeepsType(record.ObjectType);
+                if (kind == PurgeKeeps::Own)
                     keep = shown != fShownTypes.end() && shown->second.count(record.ObjectType) != 0;
-                if (!keep && (IsClassLikeType(record.ObjectType) || kind == KeptKind::Class))
+                if (!keep && (IsClassLikeType(record.ObjectType) || kind == PurgeKeeps::Class))
                     keep = classShown;
             }
             if (keep)

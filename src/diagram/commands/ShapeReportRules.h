@@ -1,0 +1,65 @@
+#pragma once
+
+#include "runtime/records/QvTypes.h"
+
+#include <cstdint>
+#include <functional>
+
+class TDgmShape;
+
+// How purging a document's dictionary records keeps the records of a name while the document still
+// shows an object of the record's type: under the type itself, or under any class-like type (a
+// class, interface, component, form or view is one object however the dictionary files it).
+enum class PurgeKeeps : std::uint8_t { None, Own, Class };
+
+// What the reports ask of a type code, one record per code: the kind that builds a shape class
+// registers its answers with RegisterShapeReportRules beside its line rules, so that the reports
+// (verification, merge, balance, listings) classify shapes of every kind without naming a kind's
+// types. The codes of the dictionary's reference records that stand for shapes (a class record
+// filed as an interface, an attribute, "any object") are registered the same way by the family
+// they belong to. A code with no record answers as every member's default says.
+struct ShapeReportRules {
+    // The kind (0 to 11) in which Verify Dictionary References compares a name's reference records
+    // with the document's shapes of that name, when a record's type carries a data value: a record
+    // of this object type counts in the kind. -1: it counts in none.
+    std::int8_t referenceKind = -1;
+    // The kind a shape of the type on a diagram counts in for that comparison (ShapeInReferenceKind
+    // for the kind of its type). Empty: none.
+    std::function<int(const TDgmShape &shape)> shapeReferenceKind;
+    // Whether a merge's purge keeps the document's records of the type while a shape shows them.
+    PurgeKeeps purgeKeeps = PurgeKeeps::None;
+    // The word that names a node of the type in the text reports on what nodes say to each other
+    // (Task Communication, Resource Usage). 0: no word.
+    MessageNumber reportKindTerm = 0;
+    // A line of the type balances against its subdiagram's parent by the name of its free end's
+    // termination (Balance Diagram of class, data, object and task models).
+    bool balancedByTermination = false;
+    // An unnamed shape of the type is given a temporary name for List Diagrams' references to it,
+    // as every node is.
+    bool namedForListing = false;
+};
+
+// One record per type code: a second registration of a code is refused and recorded.
+void RegisterShapeReportRules(std::int16_t type, ShapeReportRules rules);
+void UnregisterShapeReportRules(std::int16_t type);
+// The record of a type code, or null.
+const ShapeReportRules *ShapeReportRulesOf(std::int16_t type);
+
+// The reports' questions answered from the records, with the default of a code that has none.
+int ReferenceKindOfType(std::int16_t type);
+int ReferenceKindOfShape(const TDgmShape &shape);
+PurgeKeeps PurgeKeepsType(std::int16_t type);
+MessageNumber ReportKindTerm(std::int16_t type);
+bool BalancedByTermination(std::int16_t type);
+bool NamedForListing(std::int16_t type);
+
+// A shape counts in the reference kind of its type.
+int ShapeInReferenceKind(const TDgmShape &shape);
+
+// The report answers of the shape families built into this program, one registration per family
+// (registered when the library loads, beside the families' line rules).
+void RegisterCommonShapeReportRules();
+void RegisterStructuredShapeReportRules();
+void RegisterClassShapeReportRules();
+void RegisterObjectTaskShapeReportRules();
+void RegisterScreenShapeReportRules();
