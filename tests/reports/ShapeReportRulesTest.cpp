@@ -6,8 +6,10 @@
 #include "diagram/commands/ShapeReportRules.h"
 #include "runtime/services/ServiceSlot.h"
 #include "runtime/services/ServiceTable.h"
+#include "reports/verify/ReferenceVerify.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/classes/TConnection.h"
+#include "shapes/classes/TEntity.h"
 #include "shapes/common/TCaption.h"
 
 #include <gtest/gtest.h>
@@ -142,4 +144,27 @@ TEST(ShapeReportRules, ASecondRecordIsRefusedAndAStandInGoesWithItsTest)
     EXPECT_EQ(ShapeReportRulesOf(kAddedKindType), nullptr);
     EXPECT_TRUE(NamedForListing(kCoupleType));
     EXPECT_EQ(ReferenceKindOfType(kCoupleType), 0);
+}
+
+// A data model's dictionary files a class box as an entity unless it shows a view; every other
+// shape, and a class box of any other dictionary, is filed under its own dictionary type.
+TEST(ShapeReportRules, ADataModelFilesItsClassBoxesAsEntitiesButItsViews)
+{
+    for (const std::string fileType : {"MERD", "CLAS", "MDFD", ""}) {
+        const bool dataModel = fileType == "MERD";
+        for (std::int16_t classType = kSimpleClass; classType <= kUMLComponentClass; ++classType) {
+            TEntity box;
+            box.Typ = kEntityType;
+            box.fClassType = classType;
+            const std::int16_t filed = dataModel && classType != kViewClass ? std::int16_t(kEntityType)
+                                                                            : box.GetDictionaryType();
+            EXPECT_EQ(ExpectedEntryType(box, fileType), filed) << fileType << " class type " << classType;
+        }
+        for (std::int16_t code = 0; code <= kLastShapeTypeCode; ++code) {
+            const std::unique_ptr<TDgmShape> shape = shapeOfCode(code);
+            const std::int16_t filed = dataModel && code == kEntityType ? std::int16_t(kEntityType)
+                                                                        : shape->GetDictionaryType();
+            EXPECT_EQ(ExpectedEntryType(*shape, fileType), filed) << fileType << " type " << code;
+        }
+    }
 }

@@ -179,8 +179,16 @@ void RegisterClassShapeReportRules()
                                     kFormDictType, kViewDictType}) {
         ShapeReportRules classLike;
         classLike.referenceKind = 3;
-        if (type == kEntityType)
+        if (type == kEntityType) {
             classLike.shapeReferenceKind = ShapeInReferenceKind;
+            // A data model's dictionary files its classes as entities, but for its views.
+            classLike.entryType = [](const TDgmShape &shape, const std::string &dictionaryFileType) {
+                const auto *box = dynamic_cast<const TEntity *>(&shape);
+                if (dictionaryFileType == "MERD" && (!box || box->fClassType != kViewClass))
+                    return std::int16_t(kEntityType);
+                return shape.GetDictionaryType();
+            };
+        }
         classLike.purgeKeeps = PurgeKeeps::Class;
         RegisterShapeReportRules(type, std::move(classLike));
     }

@@ -75,6 +75,12 @@ int ReferenceKindOfShape(const TDgmShape &shape)
     return rules && rules->shapeReferenceKind ? rules->shapeReferenceKind(shape) : -1;
 }
 
+std::int16_t EntryTypeOfShape(const TDgmShape &shape, const std::string &dictionaryFileType)
+{
+    const ShapeReportRules *rules = ShapeReportRulesOf(shape.Typ);
+    return rules && rules->entryType ? rules->entryType(shape, dictionaryFileType) : shape.GetDictionaryType();
+}
+
 PurgeKeeps PurgeKeepsType(std::int16_t type)
 {
     const ShapeReportRules *rules = ShapeReportRulesOf(type);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class TDgmShape;
 
@@ -26,6 +27,10 @@ struct ShapeReportRules {
     // The kind a shape of the type on a diagram counts in for that comparison (ShapeInReferenceKind
     // for the kind of its type). Empty: none.
     std::function<int(const TDgmShape &shape)> shapeReferenceKind;
+    // The dictionary entry type a shape of the type is filed under in a dictionary of the file type
+    // ("MERD" for a data model's) by a merge and looked for by Verify Dictionary References.
+    // Empty: the shape's own dictionary type.
+    std::function<std::int16_t(const TDgmShape &shape, const std::string &dictionaryFileType)> entryType;
     // Whether a merge's purge keeps the document's records of the type while a shape shows them.
     PurgeKeeps purgeKeeps = PurgeKeeps::None;
     // The word that names a node of the type in the text reports on what nodes say to each other
@@ -48,6 +53,7 @@ const ShapeReportRules *ShapeReportRulesOf(std::int16_t type);
 // The reports' questions answered from the records, with the default of a code that has none.
 int ReferenceKindOfType(std::int16_t type);
 int ReferenceKindOfShape(const TDgmShape &shape);
+std::int16_t EntryTypeOfShape(const TDgmShape &shape, const std::string &dictionaryFileType);
 PurgeKeeps PurgeKeepsType(std::int16_t type);
 MessageNumber ReportKindTerm(std::int16_t type);
 bool BalancedByTermination(std::int16_t type);

@@ -21,7 +21,6 @@
 #include "runtime/text/ShortStrings.h"
 #include "runtime/text/TimeStamp.h"
 #include "shapes/base/TDgmShape.h"
-#include "shapes/classes/TEntity.h"
 #include "shapes/common/ShapeHandles.h"
 #include "shapes/objecttask/TObj.h"
 
@@ -201,12 +200,7 @@ std::string DiagramTitleOf(const TMultiDoc &document, std::int16_t diagram)
 
 std::int16_t ExpectedEntryType(const TDgmShape &shape, const std::string &dictionaryFileType)
 {
-    if (shape.Typ == kClassBox && dictionaryFileType == "MERD") {
-        const auto *box = dynamic_cast<const TEntity *>(&shape);
-        if (!box || box->fClassType != kViewClass)
-            return kClassBox;
-    }
-    return shape.GetDictionaryType();
+    return EntryTypeOfShape(shape, dictionaryFileType);
 }
 
 struct DocumentObjectIndex::Tables {
