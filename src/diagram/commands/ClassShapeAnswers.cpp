@@ -208,6 +208,7 @@ void RegisterClassShapeReportRules()
         return line && line->IsAttributeConnection() ? 10 : 11;
     };
     connection.balancedByTermination = true;
+    connection.mergedUnderAutomaticName = true;
     RegisterShapeReportRules(kConnectionType, std::move(connection));
     ShapeReportRules subdiagram;
     subdiagram.reportKindTerm = 1015;

@@ -105,6 +105,12 @@ bool NamedForListing(std::int16_t type)
     return rules && rules->namedForListing;
 }
 
+bool MergedUnderAutomaticName(std::int16_t type)
+{
+    const ShapeReportRules *rules = ShapeReportRulesOf(type);
+    return rules && rules->mergedUnderAutomaticName;
+}
+
 int ShapeInReferenceKind(const TDgmShape &shape)
 {
     return ReferenceKindOfType(shape.Typ);

@@ -39,6 +39,9 @@ struct ShapeReportRules {
     // A line of the type balances against its subdiagram's parent by the name of its free end's
     // termination (Balance Diagram of class, data, object and task models).
     bool balancedByTermination = false;
+    // An unnamed line of the type merges into the dictionary under its automatic name (from the
+    // nodes it joins) when that name has a namespace, and keeps the name.
+    bool mergedUnderAutomaticName = false;
     // An unnamed shape of the type is given a temporary name for List Diagrams' references to it,
     // as every node is.
     bool namedForListing = false;
@@ -58,6 +61,7 @@ PurgeKeeps PurgeKeepsType(std::int16_t type);
 MessageNumber ReportKindTerm(std::int16_t type);
 bool BalancedByTermination(std::int16_t type);
 bool NamedForListing(std::int16_t type);
+bool MergedUnderAutomaticName(std::int16_t type);
 
 // A shape counts in the reference kind of its type.
 int ShapeInReferenceKind(const TDgmShape &shape);

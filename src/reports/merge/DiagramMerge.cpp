@@ -52,7 +52,6 @@ namespace {
 constexpr MessageNumber kMergeCompleted = 98;
 constexpr MessageNumber kReadOnlyDocument = 16;
 
-constexpr std::int16_t kConnectionShape = 16;
 constexpr std::int16_t kObjectShape = 30;
 constexpr std::int16_t kOperationType = 103;
 constexpr std::int16_t kFlowType = 12;
@@ -125,12 +124,13 @@ private:
     // Built at the first class box; merging changes no line of the document.
     std::optional<DiagramLineIndex> fLineIndex;
 
-    // Unnamed class connections merge under their automatic names, in the namespace of the node
-    // at their second end (else their first), and keep that name.
+    // Unnamed lines of the types that ask for it (class connections) merge under their automatic
+    // names, in the namespace of the node at their second end (else their first), and keep that
+    // name.
     void nameUnnamedLines()
     {
         for (TDgmShape *shape : fDoc.ShapeTable()) {
-            if (!shape || shape->Typ != kConnectionShape || !shape->EntryName().empty()
+            if (!shape || !MergedUnderAutomaticName(shape->Typ) || !shape->EntryName().empty()
                 || !IsValidEntryShapeChecked(*shape))
                 continue;
             std::string name;
