@@ -179,7 +179,8 @@ std::vector<std::string> OperationEntryNames(const TDgmShape &shape)
     if (!object)
         return names;
     const std::string owner = shape.EntryName();
-    std::int16_t position = 0;
+    // The list counts its operations from 1.
+    std::int16_t position = 1;
     ObjOperationRec operation;
     const TypedBlock *list = object->OperationList();
     if (!list)
