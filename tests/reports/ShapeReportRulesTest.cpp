@@ -1,7 +1,8 @@
 // What the reports ask of each type code (the shape types and the dictionary's entry types their
 // reference records use): the kind a name's references and shapes are compared in, what purging
 // keeps, the word for a node in the task reports, the lines balanced by their termination, the
-// shapes named for a listing and the lines merged under their automatic names.
+// shapes named for a listing, the lines merged under their automatic names and the shapes whose
+// operations are entries.
 
 #include "diagram/commands/ShapeReportRules.h"
 #include "runtime/services/ServiceSlot.h"
@@ -28,6 +29,7 @@ struct Expected {
     bool balanced = false;
     bool named = false;
     bool merged = false;
+    bool operations = false;
 };
 
 // Every code that answers anything; every other code answers the defaults.
@@ -57,6 +59,7 @@ std::map<std::int16_t, Expected> expectedAnswers()
         {kObjConnectType, {-1, -1, PurgeKeeps::None, 0, true, false}},
     };
     answers[kConnectionType].merged = true;
+    answers[kObjType].operations = true;
     // The class-like entry types of a class's records: class, interface, component, form, view.
     for (const std::int16_t classLike : {102, 107, 108, 109, 110})
         answers[classLike] = {3, -1, PurgeKeeps::Class, 0, false, false};
@@ -94,6 +97,7 @@ TEST(ShapeReportRules, EveryTypeCodeAnswersTheReportsAsItsKindRegistered)
         EXPECT_EQ(BalancedByTermination(code), expected.balanced) << what;
         EXPECT_EQ(NamedForListing(code), expected.named) << what;
         EXPECT_EQ(MergedUnderAutomaticName(code), expected.merged) << what;
+        EXPECT_EQ(HasOperationEntries(code), expected.operations) << what;
         const std::unique_ptr<TDgmShape> shape = shapeOfCode(code);
         EXPECT_EQ(ReferenceKindOfShape(*shape), expected.shapeKind) << what;
     }

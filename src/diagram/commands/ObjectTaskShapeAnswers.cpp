@@ -228,6 +228,7 @@ void RegisterObjectTaskShapeReportRules()
     object.referenceKind = 8;
     object.shapeReferenceKind = ShapeInReferenceKind;
     object.purgeKeeps = PurgeKeeps::Own;
+    object.hasOperationEntries = true;
     RegisterShapeReportRules(kObjType, std::move(object));
     RegisterShapeReportRules(kTaskType, listed(2030));
     RegisterShapeReportRules(kDeviceType, listed(996));

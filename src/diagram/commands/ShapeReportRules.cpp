@@ -111,6 +111,12 @@ bool MergedUnderAutomaticName(std::int16_t type)
     return rules && rules->mergedUnderAutomaticName;
 }
 
+bool HasOperationEntries(std::int16_t type)
+{
+    const ShapeReportRules *rules = ShapeReportRulesOf(type);
+    return rules && rules->hasOperationEntries;
+}
+
 int ShapeInReferenceKind(const TDgmShape &shape)
 {
     return ReferenceKindOfType(shape.Typ);

@@ -42,6 +42,9 @@ struct ShapeReportRules {
     // An unnamed line of the type merges into the dictionary under its automatic name (from the
     // nodes it joins) when that name has a namespace, and keeps the name.
     bool mergedUnderAutomaticName = false;
+    // A shape of the type names dictionary entries of its operations ("Object.operation"), which a
+    // merge files and Verify Dictionary References checks beside the shape.
+    bool hasOperationEntries = false;
     // An unnamed shape of the type is given a temporary name for List Diagrams' references to it,
     // as every node is.
     bool namedForListing = false;
@@ -62,6 +65,7 @@ MessageNumber ReportKindTerm(std::int16_t type);
 bool BalancedByTermination(std::int16_t type);
 bool NamedForListing(std::int16_t type);
 bool MergedUnderAutomaticName(std::int16_t type);
+bool HasOperationEntries(std::int16_t type);
 
 // A shape counts in the reference kind of its type.
 int ShapeInReferenceKind(const TDgmShape &shape);

@@ -52,7 +52,6 @@ namespace {
 constexpr MessageNumber kMergeCompleted = 98;
 constexpr MessageNumber kReadOnlyDocument = 16;
 
-constexpr std::int16_t kObjectShape = 30;
 constexpr std::int16_t kOperationType = 103;
 constexpr std::int16_t kFlowType = 12;
 constexpr std::int16_t kAssociationType = 14;
@@ -221,7 +220,7 @@ private:
                     purgeOtherUnusedRefs(id, keyOf(name));
                 fMerged.insert(id);
             }
-            if (shape->Typ == kObjectShape)
+            if (HasOperationEntries(shape->Typ))
                 mergeOperations(*shape, target);
             if (id != 0)
                 mergeDetails(*shape, type, id);

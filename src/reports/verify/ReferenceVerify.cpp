@@ -223,7 +223,7 @@ DocumentObjectIndex::DocumentObjectIndex(TMultiDoc &document, const TDictDoc &di
             continue;
         const std::int32_t diagram = shape->fMyLevel;
         const std::int16_t type = shape->GetDictionaryType();
-        if (type == kObjectType)
+        if (HasOperationEntries(type))
             for (const std::string &name : OperationEntryNames(*shape)) {
                 addName(fTables->operations, diagram, kOperationType, name);
                 addName(fTables->operations, 0, kOperationType, name);
@@ -313,7 +313,7 @@ public:
                 checkObject(*shape);
         if (fDoc.itsFileType == "MOBJ" && fDoc.Method == 9)
             for (TDgmShape *shape : fDoc.ShapeTable())
-                if (shape && shape->Typ == kObjectType)
+                if (shape && HasOperationEntries(shape->Typ))
                     for (const std::string &name : OperationEntryNames(*shape))
                         checkOperation(*shape, name);
         if (fDoc.itsFileType == "MSTD")
