@@ -2,7 +2,7 @@
 // reference records use): the kind a name's references and shapes are compared in, what purging
 // keeps, the word for a node in the task reports, the lines balanced by their termination, the
 // shapes named for a listing, the lines merged under their automatic names and the shapes whose
-// operations are entries.
+// operations are entries, and the shapes whose superclasses are checked.
 
 #include "diagram/commands/ShapeReportRules.h"
 #include "runtime/services/ServiceSlot.h"
@@ -30,6 +30,7 @@ struct Expected {
     bool named = false;
     bool merged = false;
     bool operations = false;
+    bool superclasses = false;
 };
 
 // Every code that answers anything; every other code answers the defaults.
@@ -60,6 +61,7 @@ std::map<std::int16_t, Expected> expectedAnswers()
     };
     answers[kConnectionType].merged = true;
     answers[kObjType].operations = true;
+    answers[kEntityType].superclasses = true;
     // The class-like entry types of a class's records: class, interface, component, form, view.
     for (const std::int16_t classLike : {102, 107, 108, 109, 110})
         answers[classLike] = {3, -1, PurgeKeeps::Class, 0, false, false};
@@ -98,6 +100,7 @@ TEST(ShapeReportRules, EveryTypeCodeAnswersTheReportsAsItsKindRegistered)
         EXPECT_EQ(NamedForListing(code), expected.named) << what;
         EXPECT_EQ(MergedUnderAutomaticName(code), expected.merged) << what;
         EXPECT_EQ(HasOperationEntries(code), expected.operations) << what;
+        EXPECT_EQ(ShowsSuperclasses(code), expected.superclasses) << what;
         const std::unique_ptr<TDgmShape> shape = shapeOfCode(code);
         EXPECT_EQ(ReferenceKindOfShape(*shape), expected.shapeKind) << what;
     }

@@ -181,6 +181,7 @@ void RegisterClassShapeReportRules()
         classLike.referenceKind = 3;
         if (type == kEntityType) {
             classLike.shapeReferenceKind = ShapeInReferenceKind;
+            classLike.showsSuperclasses = true;
             // A data model's dictionary files its classes as entities, but for its views.
             classLike.entryType = [](const TDgmShape &shape, const std::string &dictionaryFileType) {
                 const auto *box = dynamic_cast<const TEntity *>(&shape);

@@ -117,6 +117,12 @@ bool HasOperationEntries(std::int16_t type)
     return rules && rules->hasOperationEntries;
 }
 
+bool ShowsSuperclasses(std::int16_t type)
+{
+    const ShapeReportRules *rules = ShapeReportRulesOf(type);
+    return rules && rules->showsSuperclasses;
+}
+
 int ShapeInReferenceKind(const TDgmShape &shape)
 {
     return ReferenceKindOfType(shape.Typ);

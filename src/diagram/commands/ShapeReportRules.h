@@ -45,6 +45,9 @@ struct ShapeReportRules {
     // A shape of the type names dictionary entries of its operations ("Object.operation"), which a
     // merge files and Verify Dictionary References checks beside the shape.
     bool hasOperationEntries = false;
+    // Verify Dictionary References checks that a shape of the type shows no superclass its entry
+    // does not mark (class boxes of class and data models).
+    bool showsSuperclasses = false;
     // An unnamed shape of the type is given a temporary name for List Diagrams' references to it,
     // as every node is.
     bool namedForListing = false;
@@ -66,6 +69,7 @@ bool BalancedByTermination(std::int16_t type);
 bool NamedForListing(std::int16_t type);
 bool MergedUnderAutomaticName(std::int16_t type);
 bool HasOperationEntries(std::int16_t type);
+bool ShowsSuperclasses(std::int16_t type);
 
 // A shape counts in the reference kind of its type.
 int ShapeInReferenceKind(const TDgmShape &shape);

@@ -55,7 +55,6 @@ constexpr std::int16_t kAnyType = 99;
 constexpr std::int16_t kOperationType = 103;
 constexpr std::int16_t kFlowType = 12;
 constexpr std::int16_t kObjectType = 30;
-constexpr std::int16_t kClassBox = 13;
 constexpr std::size_t kMaxNamespace = 20;
 
 std::string upper(std::string text)
@@ -371,7 +370,7 @@ private:
                     finding(fSwitches.MismatchingObjectType, kMismatchingType, name);
             }
         }
-        if (shape.Typ == kClassBox && (fDoc.itsFileType == "MERD" || fDoc.itsFileType == "CLAS"))
+        if (ShowsSuperclasses(shape.Typ) && (fDoc.itsFileType == "MERD" || fDoc.itsFileType == "CLAS"))
             for (const TDgmShape *parent : VerifiedSuperclasses(fDoc, shape))
                 if (!CompositionMarksClass(entry->Composition, parent->EntryName(), fCaseSensitive))
                     finding(fSwitches.MismatchingInheritance, kMismatchingInheritance, name);
