@@ -103,6 +103,8 @@ TEST(ShapeReportRules, EveryTypeCodeAnswersTheReportsAsItsKindRegistered)
         EXPECT_EQ(ShowsSuperclasses(code), expected.superclasses) << what;
         const std::unique_ptr<TDgmShape> shape = shapeOfCode(code);
         EXPECT_EQ(ReferenceKindOfShape(*shape), expected.shapeKind) << what;
+        EXPECT_TRUE(MatchedBelow(*shape)) << what;
+        EXPECT_EQ(BalancedPartnerType(code), code == kConnectionType ? kEntityType : 0) << what;
     }
     for (const std::int16_t far : {std::int16_t(-1000), std::int16_t(1000), std::int16_t(32767)}) {
         EXPECT_EQ(ShapeReportRulesOf(far), nullptr) << far;
@@ -110,7 +112,7 @@ TEST(ShapeReportRules, EveryTypeCodeAnswersTheReportsAsItsKindRegistered)
     }
 }
 
-TEST(ShapeReportRules, AClassConnectionWithAnAttributeEndComparesAsAnAttribute)
+TEST(ShapeReportRules, AClassConnectionWithAnAttributeEndIsAnAttribute)
 {
     struct Case {
         std::int16_t node1Property;
@@ -123,6 +125,8 @@ TEST(ShapeReportRules, AClassConnectionWithAnAttributeEndComparesAsAnAttribute)
         connection.fNode1Property = c.node1Property;
         connection.fNode2Property = c.node2Property;
         EXPECT_EQ(ReferenceKindOfShape(connection), c.kind) << c.node1Property << " " << c.node2Property;
+        // Balance Diagram matches no attribute connection below against the parent.
+        EXPECT_EQ(MatchedBelow(connection), c.kind == 11) << c.node1Property << " " << c.node2Property;
     }
 }
 

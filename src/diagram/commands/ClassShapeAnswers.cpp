@@ -209,6 +209,11 @@ void RegisterClassShapeReportRules()
         return line && line->IsAttributeConnection() ? 10 : 11;
     };
     connection.balancedByTermination = true;
+    connection.matchedBelow = [](const TDgmShape &shape) {
+        const auto *line = dynamic_cast<const TConnection *>(&shape);
+        return !(line && line->IsAttributeConnection());
+    };
+    connection.balancedPartnerType = kEntityType;
     connection.mergedUnderAutomaticName = true;
     RegisterShapeReportRules(kConnectionType, std::move(connection));
     ShapeReportRules subdiagram;

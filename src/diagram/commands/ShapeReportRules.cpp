@@ -99,6 +99,18 @@ bool BalancedByTermination(std::int16_t type)
     return rules && rules->balancedByTermination;
 }
 
+bool MatchedBelow(const TDgmShape &line)
+{
+    const ShapeReportRules *rules = ShapeReportRulesOf(line.Typ);
+    return !rules || !rules->matchedBelow || rules->matchedBelow(line);
+}
+
+std::int16_t BalancedPartnerType(std::int16_t type)
+{
+    const ShapeReportRules *rules = ShapeReportRulesOf(type);
+    return rules ? rules->balancedPartnerType : std::int16_t(0);
+}
+
 bool NamedForListing(std::int16_t type)
 {
     const ShapeReportRules *rules = ShapeReportRulesOf(type);

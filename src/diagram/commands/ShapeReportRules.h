@@ -39,6 +39,13 @@ struct ShapeReportRules {
     // A line of the type balances against its subdiagram's parent by the name of its free end's
     // termination (Balance Diagram of class, data, object and task models).
     bool balancedByTermination = false;
+    // Whether such a line on a subdiagram, loose at one end, is matched against the parent's lines
+    // (an attribute connection is not, though the parent's lines are matched against it). Empty:
+    // it is.
+    std::function<bool(const TDgmShape &line)> matchedBelow;
+    // The node type such a line is meant to meet on the parent: matched to a partner of another
+    // type, the line's own ends of the partner's type are named. 0: any partner.
+    std::int16_t balancedPartnerType = 0;
     // An unnamed line of the type merges into the dictionary under its automatic name (from the
     // nodes it joins) when that name has a namespace, and keeps the name.
     bool mergedUnderAutomaticName = false;
@@ -66,6 +73,8 @@ std::int16_t EntryTypeOfShape(const TDgmShape &shape, const std::string &diction
 PurgeKeeps PurgeKeepsType(std::int16_t type);
 MessageNumber ReportKindTerm(std::int16_t type);
 bool BalancedByTermination(std::int16_t type);
+bool MatchedBelow(const TDgmShape &line);
+std::int16_t BalancedPartnerType(std::int16_t type);
 bool NamedForListing(std::int16_t type);
 bool MergedUnderAutomaticName(std::int16_t type);
 bool HasOperationEntries(std::int16_t type);

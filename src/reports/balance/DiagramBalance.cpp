@@ -16,7 +16,6 @@
 #include "runtime/text/ShortStrings.h"
 #include "runtime/text/TimeStamp.h"
 #include "runtime/draw/LineDrawing.h"
-#include "shapes/classes/TConnection.h"
 #include "shapes/common/TCBar.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/base/ShapeTypes.h"
@@ -604,8 +603,7 @@ private:
                    const std::vector<const TLine *> &parentLines)
     {
         for (const TLineWithTermination *connection : connections) {
-            if (connection->Typ == kConnectionType
-                && static_cast<const TConnection *>(connection)->IsAttributeConnection())
+            if (!MatchedBelow(*connection))
                 continue;
             const std::string termination = connection->TerminationName();
             if (!unattached(*connection) || termination.empty())
@@ -633,7 +631,8 @@ private:
             }
             if (theirs.first < mine.first || theirs.second < mine.second)
                 writeLine(229, termination);
-            if (connection->Typ == kConnectionType && matching && matching->Typ != kEntityType) {
+            if (const std::int16_t partner = BalancedPartnerType(connection->Typ);
+                partner != 0 && matching && matching->Typ != partner) {
                 for (std::int16_t end : {connection->fNode1ID, connection->fNode2ID})
                     if (const TDgmShape *shape = end > 0 ? fDoc.ShapeByID(end) : nullptr;
                         shape && shape->Typ == matching->Typ)
