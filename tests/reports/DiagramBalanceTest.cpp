@@ -395,6 +395,52 @@ TEST_F(ClassModelBalanceTest, ChildConnectionsMatchTheParentSubdiagram)
     }
 }
 
+// An attribute connection below is not matched against the parent, though the parent's lines are
+// still matched against it; a connection matched to a parent partner that is not a class names its
+// own ends of the partner's type.
+TEST_F(ClassModelBalanceTest, AttributeConnectionsAndNonClassPartnersBalanceByTheirOwnRules)
+{
+    struct Case {
+        const char *what;
+        std::int16_t partnerType;  // on the parent, named "Customer"
+        std::int16_t childEndType; // the child's node at the loose connection's attached end
+        bool attribute;            // the child's connection is an attribute connection
+        const char *termination;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"attribute below", kEntityType, kEntityType, true, "Supplier", {finding(228, "Customer")}},
+        {"relationship below",
+         kEntityType,
+         kEntityType,
+         false,
+         "Supplier",
+         {finding(227, "Supplier"), finding(228, "Customer")}},
+        {"relation partner", kRelationType, kRelationType, false, "Customer", {finding(41, "Below")}},
+        {"relation partner, class end", kRelationType, kEntityType, false, "Customer", {}},
+    };
+    for (const Case &c : cases) {
+        model = std::make_unique<TERDDoc>("CLAS");
+        model->IERDDoc(0);
+        model->itsFileType = "CLAS";
+        model->SetPageCount(1, 1);
+        const std::int16_t parentDiagram = model->CurrentLevel;
+        TDgmShape *sub = addShape(*model, kPageShapeType, "Orders");
+        TDgmShape *partner = addShape(*model, c.partnerType, "Customer");
+        connection(sub, partner, "");
+        const std::int16_t child = model->AddDiagram(parentDiagram, "Orders", 1);
+        auto *node = static_cast<TExplodeNode *>(sub);
+        node->fExplosionType = kERDExplosion;
+        node->fChildDgm = child;
+        model->SetCurrentLevel(child);
+        TDgmShape *below = addShape(*model, c.childEndType, "Below");
+        TConnection *line = connection(below, nullptr, c.termination);
+        if (c.attribute)
+            line->fNode1Property = 6;
+        EXPECT_EQ(findings(run(*model, 526)), c.expected) << c.what;
+    }
+}
+
 } // namespace balancetest
 
 namespace balancetest {

@@ -3,9 +3,14 @@
 
 #include "ReportsTestSupport.h"
 
+#include "diagram/DiagramTestSupport.h"
+
 #include "dictionary/document/ReferencesText.h"
 #include "dictionary/document/TDictDoc.h"
 #include "reports/merge/DiagramMerge.h"
+#include "shapes/classes/TConnection.h"
+#include "shapes/classes/TEntity.h"
+#include "shapes/states/TTransition.h"
 
 #include <string>
 #include <vector>
@@ -144,6 +149,53 @@ TEST_F(DiagramMergeTest, AnUnlistedDocumentIsNotMerged)
     doc->fFilename = "/tmp/Elsewhere.dfd";
     merge();
     EXPECT_EQ(dictionary.FindEntryID("Order"), 0);
+}
+
+// An unnamed class connection between two classes of a namespace merges under its automatic name
+// in that namespace and keeps the name; an unnamed line of another type stays unnamed.
+TEST_F(DiagramMergeTest, AnUnnamedClassConnectionMergesUnderItsAutomaticName)
+{
+    diagramtest::TestDiagramDoc model("CLAS");
+    model.Method = 26;
+    model.fFilename = "/tmp/Model.cls";
+    model.UsedDiagram(1)->DiagramTitle = "Main";
+    dictionary.fDocumentReferences.push_back({"Model.cls", "CLAS"});
+    dictionary.DocumentReferencesChanged();
+    std::vector<std::int16_t> boxes;
+    for (const char *name : {"Shop:Order", "Shop:Item"}) {
+        auto box = std::make_unique<TEntity>();
+        box->IEntity(SRect{0, 0, 100, 60});
+        box->Typ = kEntityType;
+        box->fMethod = model.Method;
+        box->SetEntryName(name);
+        const TEntity *raw = box.get();
+        std::unique_ptr<TDgmShape> shape = std::move(box);
+        ASSERT_TRUE(model.AddShapeToDiagram(shape, true));
+        boxes.push_back(raw->fIdentifier);
+    }
+    const auto addLine = [&](std::unique_ptr<TLine> line, std::int16_t type) {
+        line->Typ = type;
+        line->fMethod = model.Method;
+        line->SetPoints({SPoint{100, 100}, SPoint{300, 100}});
+        line->fNode1ID = boxes[0];
+        line->fNode2ID = boxes[1];
+        line->CalcExtent();
+        TLine *raw = line.get();
+        std::unique_ptr<TDgmShape> shape = std::move(line);
+        EXPECT_TRUE(model.AddShapeToDiagram(shape, true));
+        return raw;
+    };
+    auto connection = std::make_unique<TConnection>();
+    connection->IConnection(SRect{0, 0, 10, 10});
+    TLine *relation = addLine(std::move(connection), kConnectionType);
+    auto transition = std::make_unique<TTransition>();
+    transition->ITransition(SRect{0, 0, 10, 10});
+    TLine *other = addLine(std::move(transition), kTransitionType);
+
+    DoMergeDocument(dictionary, model);
+    EXPECT_EQ(relation->EntryName(), "Shop:RelationOrderItem1");
+    EXPECT_EQ(records("Shop:RelationOrderItem1").size(), 1u);
+    EXPECT_TRUE(other->EntryName().empty());
 }
 
 } // namespace diagrammergetest

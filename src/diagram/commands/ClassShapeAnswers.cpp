@@ -166,3 +166,57 @@ void RegisterClassShapeAnswers()
     connection.followRename = RefitRenamedConnector;
     RegisterShapeLineRules(kConnectionType, std::move(connection));
 }
+
+// Reports ---------------------------------------------------------------------------------------
+
+#include "diagram/commands/ShapeReportRules.h"
+#include "shapes/classes/TEntity.h"
+
+void RegisterClassShapeReportRules()
+{
+    // A class box and the records of the class-like entry types it is filed under are one kind.
+    for (const std::int16_t type : {std::int16_t(kEntityType), kClassDictType, kInterfaceDictType, kComponentDictType,
+                                    kFormDictType, kViewDictType}) {
+        ShapeReportRules classLike;
+        classLike.referenceKind = 3;
+        if (type == kEntityType) {
+            classLike.shapeReferenceKind = ShapeInReferenceKind;
+            classLike.showsSuperclasses = true;
+            // A data model's dictionary files its classes as entities, but for its views.
+            classLike.entryType = [](const TDgmShape &shape, const std::string &dictionaryFileType) {
+                const auto *box = dynamic_cast<const TEntity *>(&shape);
+                if (dictionaryFileType == "MERD" && (!box || box->fClassType != kViewClass))
+                    return std::int16_t(kEntityType);
+                return shape.GetDictionaryType();
+            };
+        }
+        classLike.purgeKeeps = PurgeKeeps::Class;
+        RegisterShapeReportRules(type, std::move(classLike));
+    }
+    ShapeReportRules attribute;
+    attribute.referenceKind = 10;
+    attribute.purgeKeeps = PurgeKeeps::Own;
+    RegisterShapeReportRules(kAttributeDictType, std::move(attribute));
+    // A relationship's records compare with the relationship connections (its diamond counts in no
+    // kind of its own).
+    ShapeReportRules relation;
+    relation.referenceKind = 11;
+    RegisterShapeReportRules(kRelationType, std::move(relation));
+    // A connection is an attribute or a relationship by its ends.
+    ShapeReportRules connection;
+    connection.shapeReferenceKind = [](const TDgmShape &shape) {
+        const auto *line = dynamic_cast<const TConnection *>(&shape);
+        return line && line->IsAttributeConnection() ? 10 : 11;
+    };
+    connection.balancedByTermination = true;
+    connection.matchedBelow = [](const TDgmShape &shape) {
+        const auto *line = dynamic_cast<const TConnection *>(&shape);
+        return !(line && line->IsAttributeConnection());
+    };
+    connection.balancedPartnerType = kEntityType;
+    connection.mergedUnderAutomaticName = true;
+    RegisterShapeReportRules(kConnectionType, std::move(connection));
+    ShapeReportRules subdiagram;
+    subdiagram.reportKindTerm = 1015;
+    RegisterShapeReportRules(kPageShapeType, std::move(subdiagram));
+}

@@ -207,3 +207,35 @@ void RegisterObjectTaskShapeAnswers()
     };
     RegisterShapeViewRules(kObjConnectType, message);
 }
+
+// Reports ---------------------------------------------------------------------------------------
+
+#include "diagram/commands/ShapeReportRules.h"
+
+void RegisterObjectTaskShapeReportRules()
+{
+    const auto listed = [](MessageNumber term) {
+        ShapeReportRules rules;
+        rules.reportKindTerm = term;
+        return rules;
+    };
+    ShapeReportRules module = listed(1003);
+    module.referenceKind = 7;
+    module.shapeReferenceKind = ShapeInReferenceKind;
+    module.purgeKeeps = PurgeKeeps::Own;
+    RegisterShapeReportRules(kSimpleModuleType, std::move(module));
+    ShapeReportRules object;
+    object.referenceKind = 8;
+    object.shapeReferenceKind = ShapeInReferenceKind;
+    object.purgeKeeps = PurgeKeeps::Own;
+    object.hasOperationEntries = true;
+    RegisterShapeReportRules(kObjType, std::move(object));
+    RegisterShapeReportRules(kTaskType, listed(2030));
+    RegisterShapeReportRules(kDeviceType, listed(996));
+    RegisterShapeReportRules(kProcessorType, listed(997));
+    RegisterShapeReportRules(kISRType, listed(998));
+    ShapeReportRules connection;
+    connection.balancedByTermination = true;
+    RegisterShapeReportRules(kTaskConnectType, connection);
+    RegisterShapeReportRules(kObjConnectType, connection);
+}

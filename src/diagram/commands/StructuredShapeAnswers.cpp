@@ -146,3 +146,24 @@ void RegisterStructuredShapeAnswers()
     };
     RegisterShapeLineRules(kCoupleType, std::move(couple));
 }
+
+// Reports ---------------------------------------------------------------------------------------
+
+#include "diagram/commands/ShapeReportRules.h"
+
+void RegisterStructuredShapeReportRules()
+{
+    const auto named = [](std::int8_t referenceKind) {
+        ShapeReportRules rules;
+        rules.referenceKind = referenceKind;
+        rules.shapeReferenceKind = ShapeInReferenceKind;
+        rules.purgeKeeps = PurgeKeeps::Own;
+        return rules;
+    };
+    ShapeReportRules couple = named(0);
+    couple.namedForListing = true;
+    RegisterShapeReportRules(kCoupleType, std::move(couple));
+    RegisterShapeReportRules(kFlowType, named(1));
+    RegisterShapeReportRules(kStoreType, named(2));
+    RegisterShapeReportRules(kModuleType, named(6));
+}

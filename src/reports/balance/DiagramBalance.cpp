@@ -5,6 +5,7 @@
 #include "app/documents/DocumentHelpers.h"
 #include "app/options/AppOptions.h"
 #include "app/services/NotAvailable.h"
+#include "diagram/commands/ShapeReportRules.h"
 #include "diagram/view/DiagramNavigation.h"
 #include "diagram/model/TMultiDoc.h"
 #include "reports/services/ReportsStateModelServices.h"
@@ -15,7 +16,6 @@
 #include "runtime/text/ShortStrings.h"
 #include "runtime/text/TimeStamp.h"
 #include "runtime/draw/LineDrawing.h"
-#include "shapes/classes/TConnection.h"
 #include "shapes/common/TCBar.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/base/ShapeTypes.h"
@@ -559,11 +559,6 @@ private:
 
 // Class, data, object and task models -----------------------------------------------------------
 
-bool isConnection(const TDgmShape &shape)
-{
-    return shape.Typ == kConnectionType || shape.Typ == kTaskConnectType || shape.Typ == kObjConnectType;
-}
-
 class GenericBalancer {
 public:
     explicit GenericBalancer(TMultiDoc &document) : fDoc(document) {}
@@ -576,7 +571,7 @@ public:
         std::vector<const TLineWithTermination *> connections;
         if (const auto *shapes = diagramShapes(fDoc, d))
             for (const auto &shape : *shapes)
-                if (isConnection(*shape))
+                if (BalancedByTermination(shape->Typ))
                     if (const auto *line = dynamic_cast<const TLineWithTermination *>(shape.get()))
                         connections.push_back(line);
         const std::vector<const TLine *> parentLines = linesOf(fDoc, *parent);
@@ -608,8 +603,7 @@ private:
                    const std::vector<const TLine *> &parentLines)
     {
         for (const TLineWithTermination *connection : connections) {
-            if (connection->Typ == kConnectionType
-                && static_cast<const TConnection *>(connection)->IsAttributeConnection())
+            if (!MatchedBelow(*connection))
                 continue;
             const std::string termination = connection->TerminationName();
             if (!unattached(*connection) || termination.empty())
@@ -637,7 +631,8 @@ private:
             }
             if (theirs.first < mine.first || theirs.second < mine.second)
                 writeLine(229, termination);
-            if (connection->Typ == kConnectionType && matching && matching->Typ != kEntityType) {
+            if (const std::int16_t partner = BalancedPartnerType(connection->Typ);
+                partner != 0 && matching && matching->Typ != partner) {
                 for (std::int16_t end : {connection->fNode1ID, connection->fNode2ID})
                     if (const TDgmShape *shape = end > 0 ? fDoc.ShapeByID(end) : nullptr;
                         shape && shape->Typ == matching->Typ)

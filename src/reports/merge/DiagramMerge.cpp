@@ -4,6 +4,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TDocument.h"
 #include "app/documents/DocumentPaths.h"
+#include "diagram/commands/ShapeReportRules.h"
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramModelServices.h"
@@ -51,8 +52,6 @@ namespace {
 constexpr MessageNumber kMergeCompleted = 98;
 constexpr MessageNumber kReadOnlyDocument = 16;
 
-constexpr std::int16_t kConnectionShape = 16;
-constexpr std::int16_t kObjectShape = 30;
 constexpr std::int16_t kOperationType = 103;
 constexpr std::int16_t kFlowType = 12;
 constexpr std::int16_t kAssociationType = 14;
@@ -99,35 +98,6 @@ std::string fileNameOf(const TDocument &document)
     return name;
 }
 
-// The kinds under which purging keeps a document's records of a name.
-enum class KeptKind { None, Class, Own };
-
-KeptKind keptKindOf(std::int16_t type)
-{
-    switch (type) {
-    case 2:
-    case 4:
-    case 10:
-    case 12:
-    case 22:
-    case 28:
-    case 30:
-    case 33:
-    case 99:
-    case 105:
-        return KeptKind::Own;
-    case 13:
-    case 102:
-    case 107:
-    case 108:
-    case 109:
-    case 110:
-        return KeptKind::Class;
-    default:
-        return KeptKind::None;
-    }
-}
-
 class DocumentMerge {
 public:
     DocumentMerge(TDataDoc &dictionary, TMultiDoc &document)
@@ -153,12 +123,13 @@ private:
     // Built at the first class box; merging changes no line of the document.
     std::optional<DiagramLineIndex> fLineIndex;
 
-    // Unnamed class connections merge under their automatic names, in the namespace of the node
-    // at their second end (else their first), and keep that name.
+    // Unnamed lines of the types that ask for it (class connections) merge under their automatic
+    // names, in the namespace of the node at their second end (else their first), and keep that
+    // name.
     void nameUnnamedLines()
     {
         for (TDgmShape *shape : fDoc.ShapeTable()) {
-            if (!shape || shape->Typ != kConnectionShape || !shape->EntryName().empty()
+            if (!shape || !MergedUnderAutomaticName(shape->Typ) || !shape->EntryName().empty()
                 || !IsValidEntryShapeChecked(*shape))
                 continue;
             std::string name;
@@ -197,10 +168,10 @@ private:
             if (!shape || !IsValidEntryShapeChecked(*shape) || shape->EntryName().empty())
                 continue;
             const std::int16_t type = shape->GetDictionaryType();
-            const KeptKind kind = keptKindOf(type);
-            if (kind == KeptKind::Own)
+            const PurgeKeeps kind = PurgeKeepsType(type);
+            if (kind == PurgeKeeps::Own)
                 fShownTypes[keyOf(objectName(*shape))].insert(type);
-            else if (kind == KeptKind::Class)
+            else if (kind == PurgeKeeps::Class)
                 fShownClasses.insert(keyOf(objectName(*shape)));
         }
         for (const auto &[table, cells] : tableCells())
@@ -249,7 +220,7 @@ private:
                     purgeOtherUnusedRefs(id, keyOf(name));
                 fMerged.insert(id);
             }
-            if (shape->Typ == kObjectShape)
+            if (HasOperationEntries(shape->Typ))
                 mergeOperations(*shape, target);
             if (id != 0)
                 mergeDetails(*shape, type, id);
@@ -332,10 +303,10 @@ private:
             const entryrefs::EntryReference record = entryrefs::GetEntryReference(entry->References, i);
             bool keep = record.ReferenceID != fNumber;
             if (!keep) {
-                const KeptKind kind = keptKindOf(record.ObjectType);
-                if (kind == KeptKind::Own)
+                const PurgeKeeps kind = PurgeKeepsType(record.ObjectType);
+                if (kind == PurgeKeeps::Own)
                     keep = shown != fShownTypes.end() && shown->second.count(record.ObjectType) != 0;
-                if (!keep && (IsClassLikeType(record.ObjectType) || kind == KeptKind::Class))
+                if (!keep && (IsClassLikeType(record.ObjectType) || kind == PurgeKeeps::Class))
                     keep = classShown;
             }
             if (keep)

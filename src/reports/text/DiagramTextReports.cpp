@@ -12,6 +12,7 @@
 #include "diagram/model/TDgmShapeList.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/commands/DiagramReportCommands.h"
+#include "diagram/commands/ShapeReportRules.h"
 #include "diagram/view/DiagramWindowTitle.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/model/TDDEntry.h"
@@ -251,26 +252,6 @@ void selectedKey(TMultiDoc &document, std::initializer_list<std::int16_t> types)
 
 // Task diagrams -------------------------------------------------------------------------------------
 
-MessageNumber taskKindTerm(std::int16_t type)
-{
-    switch (type) {
-    case kTaskType:
-        return 2030;
-    case kSimpleModuleType:
-        return 1003;
-    case kDeviceType:
-        return 996;
-    case kProcessorType:
-        return 997;
-    case kISRType:
-        return 998;
-    case kPageShapeType:
-        return 1015;
-    default:
-        return 0;
-    }
-}
-
 std::string resourceTerm(const TDgmShape &shape)
 {
     const auto *resource = dynamic_cast<const TResource *>(&shape);
@@ -327,7 +308,7 @@ void taskCommunication(TMultiDoc &document)
         const TDgmShape &shape = *item.shape;
         if (shape.Typ == kPageShapeType)
             continue;
-        put("\r" + text(taskKindTerm(shape.Typ)) + ": " + entryName(shape) + "\r");
+        put("\r" + text(ReportKindTerm(shape.Typ)) + ": " + entryName(shape) + "\r");
         eachLine(document, shape, [&](const TLine &line) {
             const TDgmShape *other = farEnd(document, line, shape.fIdentifier);
             if (!other)
@@ -362,7 +343,7 @@ void resourceUsage(TMultiDoc &document)
             bool withTimeout = false;
             if (!other || !taskVerb(headAt(line, resource.fIdentifier), true, verb, withTimeout))
                 return;
-            const MessageNumber term = taskKindTerm(other->Typ);
+            const MessageNumber term = ReportKindTerm(other->Typ);
             put("..." + verb + (term ? text(term) : std::string()) + " " + displayedName(*other)
                 + (withTimeout ? " with timeout of " + timeout(line) : std::string()) + "\r");
         });

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/ReportDialogs.h"
 #include "app/documents/DocumentSlots.h"
+#include "diagram/commands/ShapeReportRules.h"
 #include "diagram/import/ImportDefaults.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
@@ -50,8 +51,9 @@ ListDiagramAsker &asker()
     return registered;
 }
 
-// Every node and every unnamed shape of type 4 gets a name for the listing's references to it;
-// the names go again when the listing ends, however it ends.
+// Every unnamed node, and every unnamed shape of a type named for the listing (a couple), gets a
+// name for the listing's references to it; the names go again when the listing ends, however it
+// ends.
 class TemporaryNames {
 public:
     explicit TemporaryNames(TMultiDoc &document) : fDoc(document)
@@ -60,7 +62,7 @@ public:
         GetMessageText(kUnnamedPrefix, prefix);
         int counter = 0;
         for (TDgmShape *shape : fDoc.ShapeTable())
-            if (shape && (shape->DecendentOfNode() || shape->Typ == 4) && shape->EntryName().empty())
+            if (shape && (shape->DecendentOfNode() || NamedForListing(shape->Typ)) && shape->EntryName().empty())
                 shape->SetEntryName(prefix + std::to_string(++counter));
     }
     ~TemporaryNames()

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/ReportDialogs.h"
 #include "app/documents/DocumentPaths.h"
+#include "diagram/commands/ShapeReportRules.h"
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/model/VerifyFindings.h"
@@ -20,8 +21,6 @@
 #include "runtime/text/ShortStrings.h"
 #include "runtime/text/TimeStamp.h"
 #include "shapes/base/TDgmShape.h"
-#include "shapes/classes/TConnection.h"
-#include "shapes/classes/TEntity.h"
 #include "shapes/common/ShapeHandles.h"
 #include "shapes/objecttask/TObj.h"
 
@@ -56,9 +55,6 @@ constexpr std::int16_t kAnyType = 99;
 constexpr std::int16_t kOperationType = 103;
 constexpr std::int16_t kFlowType = 12;
 constexpr std::int16_t kObjectType = 30;
-constexpr std::int16_t kClassBox = 13;
-constexpr std::int16_t kConnectionShape = 16;
-constexpr std::int16_t kAttributeEnd = 6;
 constexpr std::size_t kMaxNamespace = 20;
 
 std::string upper(std::string text)
@@ -91,71 +87,6 @@ void writeHead(MessageNumber title, const TDocument &reference, const TMultiDoc 
     AddReportLine(ReportMessageText(title) + fileNameOf(reference));
     AddReportLine(ReportMessageText(kDiagramsIn) + fileNameOf(document) + ReportMessageText(kDateTerm) + date + "  "
                   + time);
-}
-
-// The twelve kinds in which references and shapes of one name are compared when a reference's
-// type carries a data value.
-int referenceKind(std::int16_t type)
-{
-    switch (type) {
-    case 4:
-        return 0;
-    case 12:
-        return 1;
-    case 10:
-        return 2;
-    case 13:
-    case 102:
-    case 107:
-    case 108:
-    case 109:
-    case 110:
-        return 3;
-    case 22:
-        return 4;
-    case 28:
-        return 5;
-    case 2:
-        return 6;
-    case 33:
-        return 7;
-    case 30:
-        return 8;
-    case 99:
-        return 9;
-    case 105:
-        return 10;
-    case 14:
-        return 11;
-    default:
-        return -1;
-    }
-}
-
-int shapeKind(const TDgmShape &shape)
-{
-    if (shape.Typ == kConnectionShape) {
-        const auto *connection = dynamic_cast<const TConnection *>(&shape);
-        const bool attribute = connection
-                               && (connection->fNode1Property == kAttributeEnd
-                                   || connection->fNode2Property == kAttributeEnd);
-        return attribute ? 10 : 11;
-    }
-    switch (shape.Typ) {
-    case 4:
-    case 12:
-    case 10:
-    case 13:
-    case 22:
-    case 28:
-    case 2:
-    case 33:
-    case 30:
-    case 99:
-        return referenceKind(shape.Typ);
-    default:
-        return -1;
-    }
 }
 
 bool entryExists(const TDictDoc &dictionary, const std::string &name)
@@ -247,7 +178,8 @@ std::vector<std::string> OperationEntryNames(const TDgmShape &shape)
     if (!object)
         return names;
     const std::string owner = shape.EntryName();
-    std::int16_t position = 0;
+    // The list counts its operations from 1.
+    std::int16_t position = 1;
     ObjOperationRec operation;
     const TypedBlock *list = object->OperationList();
     if (!list)
@@ -268,12 +200,7 @@ std::string DiagramTitleOf(const TMultiDoc &document, std::int16_t diagram)
 
 std::int16_t ExpectedEntryType(const TDgmShape &shape, const std::string &dictionaryFileType)
 {
-    if (shape.Typ == kClassBox && dictionaryFileType == "MERD") {
-        const auto *box = dynamic_cast<const TEntity *>(&shape);
-        if (!box || box->fClassType != kViewClass)
-            return kClassBox;
-    }
-    return shape.GetDictionaryType();
+    return EntryTypeOfShape(shape, dictionaryFileType);
 }
 
 struct DocumentObjectIndex::Tables {
@@ -295,7 +222,7 @@ DocumentObjectIndex::DocumentObjectIndex(TMultiDoc &document, const TDictDoc &di
             continue;
         const std::int32_t diagram = shape->fMyLevel;
         const std::int16_t type = shape->GetDictionaryType();
-        if (type == kObjectType)
+        if (HasOperationEntries(type))
             for (const std::string &name : OperationEntryNames(*shape)) {
                 addName(fTables->operations, diagram, kOperationType, name);
                 addName(fTables->operations, 0, kOperationType, name);
@@ -371,7 +298,7 @@ public:
     {
         for (TDgmShape *shape : fDoc.ShapeTable())
             if (shape && keepsEntry(*shape) && !shape->EntryName().empty())
-                if (const int kind = shapeKind(*shape); kind >= 0)
+                if (const int kind = ReferenceKindOfShape(*shape); kind >= 0)
                     fShapeKinds[MakeEntryKey(shape->EntryName(), fCaseSensitive)] |= 1u << kind;
     }
 
@@ -385,7 +312,7 @@ public:
                 checkObject(*shape);
         if (fDoc.itsFileType == "MOBJ" && fDoc.Method == 9)
             for (TDgmShape *shape : fDoc.ShapeTable())
-                if (shape && shape->Typ == kObjectType)
+                if (shape && HasOperationEntries(shape->Typ))
                     for (const std::string &name : OperationEntryNames(*shape))
                         checkOperation(*shape, name);
         if (fDoc.itsFileType == "MSTD")
@@ -443,7 +370,7 @@ private:
                     finding(fSwitches.MismatchingObjectType, kMismatchingType, name);
             }
         }
-        if (shape.Typ == kClassBox && (fDoc.itsFileType == "MERD" || fDoc.itsFileType == "CLAS"))
+        if (ShowsSuperclasses(shape.Typ) && (fDoc.itsFileType == "MERD" || fDoc.itsFileType == "CLAS"))
             for (const TDgmShape *parent : VerifiedSuperclasses(fDoc, shape))
                 if (!CompositionMarksClass(entry->Composition, parent->EntryName(), fCaseSensitive))
                     finding(fSwitches.MismatchingInheritance, kMismatchingInheritance, name);
@@ -531,7 +458,7 @@ private:
             const entryrefs::EntryReference record = entryrefs::GetEntryReference(entry.References, i);
             if (record.ReferenceID != fNumber)
                 continue;
-            if (const int kind = referenceKind(record.ObjectType); kind >= 0)
+            if (const int kind = ReferenceKindOfType(record.ObjectType); kind >= 0)
                 kinds |= 1u << kind;
         }
         return kinds;

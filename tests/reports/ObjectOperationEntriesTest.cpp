@@ -1,0 +1,113 @@
+// The operations of a standard-view object are dictionary entries of their own ("Pump.start"): a
+// merge files them, and Verify Dictionary References checks them beside the object and counts a
+// record of one as referenced.
+
+#include "objecttask/ObjectTestSupport.h"
+
+#include "dictionary/document/ReferencesText.h"
+#include "dictionary/document/TDictDoc.h"
+#include "reports/merge/DiagramMerge.h"
+#include "reports/text/TDDTextCom.h"
+#include "reports/verify/ReferenceVerify.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/services/ServiceTable.h"
+#include "runtime/text/ReportBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace objtest;
+
+namespace objectoperationentriestest {
+
+constexpr CommandNumber kVerifyReferences = 518;
+constexpr std::int16_t kOperationEntryType = 103;
+
+class ObjectOperationEntries : public ObjectFixture {
+protected:
+    void SetUp() override
+    {
+        ObjectFixture::SetUp();
+        make();
+        doc->fFilename = "/tmp/Plant.obj";
+        doc->UsedDiagram(1)->DiagramTitle = "Main";
+        dictionary.SetNewDocumentDefaults();
+        dictionary.fDocumentReferences.push_back({"Plant.obj", "MOBJ"});
+        dictionary.DocumentReferencesChanged();
+        pump = addObject("Pump", {100, 100});
+        ASSERT_NE(pump, nullptr);
+        for (const char *name : {"start", "stop"})
+            addOperation(name);
+    }
+    void TearDown() override
+    {
+        FreeReportBuffer();
+        ObjectFixture::TearDown();
+    }
+
+    void addOperation(const char *name)
+    {
+        ObjOperationRec operation;
+        operation.Name = name;
+        ASSERT_TRUE(pump->AddOperation(operation));
+    }
+
+    std::vector<std::int16_t> recordTypes(const std::string &name)
+    {
+        std::vector<std::int16_t> types;
+        const TDDEntry *entry = dictionary.EntryAt(dictionary.FindEntryID(name));
+        if (!entry)
+            return types;
+        for (std::int64_t i = 1, n = entryrefs::Count(entry->References, true); i <= n; ++i)
+            types.push_back(entryrefs::GetEntryReference(entry->References, i).ObjectType);
+        return types;
+    }
+
+    // The finding lines of Verify Dictionary References.
+    std::vector<std::string> verify()
+    {
+        const auto routine = ReplaceFor(RegisterTextReportRoutine, kVerifyReferences, DoObjectRefVerify);
+        FreeReportBuffer();
+        TDDTextCom command;
+        command.IDDTextCom(&dictionary, nullptr, kVerifyReferences, doc.get());
+        command.Doit();
+        std::vector<std::string> out;
+        std::string line;
+        for (const char c : ReportBuffer) {
+            if (c != '\r') {
+                line += c;
+                continue;
+            }
+            if (line.rfind("   ", 0) == 0)
+                out.push_back(line.substr(3));
+            line.clear();
+        }
+        return out;
+    }
+
+    TDataDoc dictionary;
+    TObj *pump = nullptr;
+};
+
+} // namespace objectoperationentriestest
+
+using namespace objectoperationentriestest;
+
+TEST_F(ObjectOperationEntries, AMergeFilesEachOperationAndVerificationFindsThemReferenced)
+{
+    DoMergeDocument(dictionary, *doc);
+    EXPECT_EQ(recordTypes("Pump.start"), std::vector<std::int16_t>{kOperationEntryType});
+    EXPECT_EQ(recordTypes("Pump.stop"), std::vector<std::int16_t>{kOperationEntryType});
+    EXPECT_TRUE(verify().empty());
+
+    // An operation added since the merge has no entry yet.
+    addOperation("reset");
+    const std::vector<std::string> findings = verify();
+    const std::string separator = std::exchange(MessageSeparator, ".  "); // as the report writes it
+    const std::string missingEntry = ReportMessageText(93) + "Pump.reset";
+    MessageSeparator = separator;
+    EXPECT_EQ(findings, std::vector<std::string>{missingEntry});
+}
