@@ -109,7 +109,7 @@ void TCodeView::DoSetupMenus()
     EnableCommand(906, CurrentDictionary() && editable);
     EnableCommand(kParentAttachmentsCommand,
                   editable && fCodeDoc->itsFileType == "SPEC" && SingleSelectedShape && SingleSelectedDocument);
-    for (CommandNumber number : {900, 901, 902})
+    for (CommandNumber number : {kAlignCmd, kShiftLeftCmd, kShiftRightCmd})
         EnableCommand(number, editable && memo->lineWrapMode() == QPlainTextEdit::NoWrap);
     // The requirement commands work on the current requirement document once it lists this
     // file; capturing and adding references also need the reference language of its entries.
@@ -195,9 +195,9 @@ void TCodeView::DoMenuCommand(CommandNumber number)
         if (memo)
             ShowInsertTagDialog(memo);
         return;
-    case 900:
-    case 901:
-    case 902:
+    case kAlignCmd:
+    case kShiftLeftCmd:
+    case kShiftRightCmd:
         if (memo && !readOnly(*fCodeDoc))
             ShiftSelectedLines(memo, number);
         return;
