@@ -16,13 +16,13 @@
 #include "requirements/document/TRqtDoc.h"
 #include "requirements/references/RqtReferenceParts.h"
 #include "runtime/messages/MsgB.h"
+#include "dictionary/document/DictionaryCommandNumbers.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr MessageNumber kTooManyRequirementDocuments = 195;
-constexpr CommandNumber kDictionaryTemplateManager = 2604;
 
 bool isRequirementType(const std::string &type)
 {
@@ -96,7 +96,8 @@ void registerDictionaryHooks()
     DictionaryCommandHooks.OfferRequirementReferences.Register(offerToRequirements);
     DictToolsWindowHooks.RequirementDocumentClosing.Register(
         [](TDictDoc &document) { MatrixDocumentClosing(document); });
-    RegisterDictionaryMenuCommand(kDictionaryTemplateManager, [](TDictDoc &document) { RunTemplateManager(document); });
+    RegisterDictionaryMenuCommand(kDictionaryTemplateManagerCommand,
+                                  [](TDictDoc &document) { RunTemplateManager(document); });
 }
 
 void registerDiagramHooks()

@@ -6,6 +6,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
 #include "dictionary/files/CodeWindowBinding.h"
+#include "dictionary/details/DetailDispatch.h"
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/document/DataDocMenus.h"
 #include "runtime/files/Folders.h"
@@ -310,6 +311,51 @@ TEST_F(EntryFiles, MenusEnableOnlyWhatIsThere)
     EXPECT_TRUE(DataDocMenuCommand(doc, 522));
     EXPECT_NE(boxes.requests().back().text.find("not available"), std::string::npos);
     EXPECT_FALSE(DataDocMenuCommand(doc, 2002)) << "left to the dictionary document";
+}
+
+// The commands on one entry, as the dictionary window, the browse lists and the inheritance graph
+// run them for the entry each names: every number reaches its own action, for the entry given
+// (not the dictionary's loaded one), and any other number is left to the window.
+TEST_F(EntryFiles, EachEntryCommandRunsItsOwnActionForTheEntryGiven)
+{
+    ScriptedMessageBoxes boxes;
+    TDataDoc doc;
+    TDDEntry *loaded = doc.AddEntry("Loaded");
+    TDDEntry *named = doc.AddEntry("Order");
+    named->Type = static_cast<std::int32_t>(entrykind::Class);
+    std::vector<std::string> asked;
+    DictionaryCommandHooks.CreateEntryFile.Replace([&](TDataDoc &, DictionaryFileKind kind, const std::string &label) {
+        const char *kinds[] = {"code", "specification", "test", "html"};
+        asked.push_back(std::string(kinds[static_cast<int>(kind)]) + " " + label);
+        return CreateFileAnswer{};
+    });
+    DictionaryCommandHooks.SelectHTMLFile.Replace([&](const std::string &label, const std::vector<std::string> &) {
+        asked.push_back("html " + label);
+        return -1;
+    });
+    DictionaryCommandHooks.ShowNotesDialog.Replace([&](TDataDoc &, NotesDialogRequest &request) {
+        asked.push_back("notes " + request.Caption);
+        return false;
+    });
+    DictionaryCommandHooks.ShowDetailDialog.Replace([&](TDataDoc &, const DetailDialogRequest &request) {
+        asked.push_back("details " + request.EntryName);
+        return DetailDialogResult{};
+    });
+    const struct {
+        CommandNumber number;
+        const char *action;
+    } cases[] = {{886, "details Order"},     {887, "code Entry: Order"}, {889, "specification Entry: Order"},
+                 {904, "test Entry: Order"}, {894, "html Entry: Order"}, {903, "notes Notes: Order"}};
+    for (const auto &c : cases) {
+        doc.CurrentEntryID = loaded->ID;
+        asked.clear();
+        EXPECT_TRUE(RunEntryCommand(doc, named->ID, c.number)) << c.number;
+        EXPECT_EQ(asked, std::vector<std::string>{c.action}) << c.number;
+    }
+    asked.clear();
+    for (const CommandNumber other : {864, 888, 2002})
+        EXPECT_FALSE(RunEntryCommand(doc, named->ID, other)) << other;
+    EXPECT_TRUE(asked.empty());
 }
 
 } // namespace entry_files_test

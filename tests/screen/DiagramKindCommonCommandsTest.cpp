@@ -2,23 +2,11 @@
 // Show Entry, Parent Attachments (only below a parent diagram), Collapse and Default Background.
 // Which of them each kind offers, and which command each posts, as a user choosing them sees it.
 
-#include "AppTestSupport.h"
-#include "DiagramKindsSupport.h"
-#include "diagram/DiagramFileSupport.h"
+#include "DiagramKindWindowFixture.h"
 
 #include "app/core/TApp.h"
 #include "app/core/TCommand.h"
-#include "app/core/TFrameForm.h"
-#include "classmodel/services/ERDCommandHooks.h"
-#include "diagram/model/DgmRec.h"
-#include "runtime/dialogs/InputState.h"
-#include "runtime/draw/DrawingState.h"
 #include "runtime/services/ServiceTable.h"
-#include "shapes/base/ShapeClasses.h"
-#include "shapes/base/ShapeTypes.h"
-#include "structured/services/DFDCommandHooks.h"
-
-#include <QAction>
 
 #include <gtest/gtest.h>
 
@@ -39,29 +27,12 @@ constexpr CommandNumber kParentAttachments = 866;
 constexpr CommandNumber kCollapse = 867;
 constexpr CommandNumber kDefaultBackground = 1851;
 
-class DiagramKindCommonCommandsTest : public diagramtest::DiagramFileFixture {
+class DiagramKindCommonCommandsTest : public diagramkinds::DiagramKindWindowFixture {
 protected:
-    void SetUp() override
-    {
-        apptest::ResetFramework();
-        DiagramFileFixture::SetUp();
-        InitDrawingState();
-        EventShiftDown = EventControlDown = EventDoubleClick = EventAltDown = false;
-        ResetERDCommandHooks();
-        ResetDFDCommandHooks();
-        frame = std::make_unique<TFrameForm>();
-        frame->Timer1()->stop();
-    }
     void TearDown() override
     {
         dropPosted();
-        view.reset();
-        doc.reset();
-        frame.reset();
-        ResetERDCommandHooks();
-        ResetDFDCommandHooks();
-        DiagramFileFixture::TearDown();
-        apptest::ResetFramework();
+        DiagramKindWindowFixture::TearDown();
     }
 
     // The kind's document and view with a selected caption on the current diagram, which hangs
@@ -69,33 +40,8 @@ protected:
     void make(const KindUnderTest &kind, bool belowParent)
     {
         dropPosted();
-        view.reset();
-        doc = kind.makeDocument();
-        doc->fDocInfo.WindowsStdTextFont = "Arial";
-        doc->fDocInfo.WindowsStdTextSize = 10;
-        view = kind.makeView(*doc);
-        doc->SetPageCount(1, 1);
-        std::unique_ptr<TDgmShape> shape = CloneShapeOfType(kCaptionType);
-        shape->fExtentRect = {100, 100, 200, 160};
-        shape->CalcCenter();
-        TDgmShape *caption = shape.get();
-        ASSERT_TRUE(doc->AddShapeToDiagram(shape, true));
-        view->SelectShape(*caption, true);
-        doc->UpdateSelectionState();
+        makeKind(kind, true);
         view->CurrentDiagram()->ParentDiagramID = belowParent ? 1 : 0;
-    }
-
-    void setUpMenus()
-    {
-        frame->DisableCommands();
-        view->DoSetupMenus();
-    }
-
-    bool enabled(CommandNumber number) const
-    {
-        QAction *item = frame->MenuItemForCommand(number);
-        EXPECT_NE(item, nullptr) << number;
-        return item && item->isEnabled();
     }
 
     // The class editor's and the data flow editor's dialog commands, wired as the program wires
@@ -131,9 +77,6 @@ protected:
             App->fLastCommand.reset();
     }
 
-    std::unique_ptr<TFrameForm> frame;
-    std::unique_ptr<TMultiDoc> doc;
-    std::unique_ptr<TDiagramKindView> view;
     ServiceReplacement classCommands;
     std::vector<CommandNumber> classAsked;
 };

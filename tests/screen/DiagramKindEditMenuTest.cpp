@@ -4,21 +4,11 @@
 // undone) is never offered in a protected document, and Collapse stays on there only where the kind
 // keeps it.
 
-#include "AppTestSupport.h"
-#include "DiagramKindsSupport.h"
-#include "diagram/DiagramFileSupport.h"
+#include "DiagramKindWindowFixture.h"
 
-#include "app/core/TFrameForm.h"
-#include "diagram/model/DgmRec.h"
-#include "classmodel/services/ERDCommandHooks.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
-#include "runtime/dialogs/InputState.h"
-#include "runtime/draw/DrawingState.h"
-#include "shapes/base/ShapeClasses.h"
-#include "shapes/base/ShapeTypes.h"
 #include "runtime/services/ServiceTable.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -38,60 +28,9 @@ using diagramkinds::KindUnderTest;
 constexpr CommandNumber kCollapse = 867;
 constexpr CommandNumber kOrganize = 1852;
 
-class DiagramKindEditMenuTest : public diagramtest::DiagramFileFixture {
+class DiagramKindEditMenuTest : public diagramkinds::DiagramKindWindowFixture {
 protected:
-    void SetUp() override
-    {
-        apptest::ResetFramework();
-        DiagramFileFixture::SetUp();
-        InitDrawingState();
-        EventShiftDown = EventControlDown = EventDoubleClick = EventAltDown = false;
-        ResetERDCommandHooks();
-        frame = std::make_unique<TFrameForm>();
-        frame->Timer1()->stop();
-    }
-    void TearDown() override
-    {
-        view.reset();
-        doc.reset();
-        frame.reset();
-        ResetERDCommandHooks();
-        DiagramFileFixture::TearDown();
-        apptest::ResetFramework();
-    }
-
-    // The kind's document and view with a caption on the current diagram, selected when asked.
-    void make(const KindUnderTest &kind, bool selected)
-    {
-        view.reset();
-        doc = kind.makeDocument();
-        doc->fDocInfo.WindowsStdTextFont = "Arial";
-        doc->fDocInfo.WindowsStdTextSize = 10;
-        view = kind.makeView(*doc);
-        doc->SetPageCount(1, 1);
-        std::unique_ptr<TDgmShape> shape = CloneShapeOfType(kCaptionType);
-        shape->fExtentRect = {100, 100, 200, 160};
-        shape->CalcCenter();
-        TDgmShape *caption = shape.get();
-        ASSERT_TRUE(doc->AddShapeToDiagram(shape, true));
-        if (selected)
-            view->SelectShape(*caption, true);
-        doc->UpdateSelectionState();
-    }
-
-    // The view's menu set up as a menu opening does it.
-    void setUpMenus()
-    {
-        frame->DisableCommands();
-        view->DoSetupMenus();
-    }
-
-    bool enabled(CommandNumber number) const
-    {
-        QAction *item = frame->MenuItemForCommand(number);
-        EXPECT_NE(item, nullptr) << number;
-        return item && item->isEnabled();
-    }
+    void make(const KindUnderTest &kind, bool selected) { makeKind(kind, selected); }
 
     void wireClassEditCommands()
     {
@@ -100,9 +39,6 @@ protected:
                                       [](TERDView &, CommandNumber, bool) { return nullptr; });
     }
 
-    std::unique_ptr<TFrameForm> frame;
-    std::unique_ptr<TMultiDoc> doc;
-    std::unique_ptr<TDiagramKindView> view;
     ServiceReplacement classEditCommands;
 };
 

@@ -35,9 +35,17 @@ enum : CommandNumber {
     cmdConvertToAda = 552,
     cmdChooseProjectFolder = 859,
     cmdDocumentFromXML = 884,
+    // The commands on the selected entry, in the diagrams, the dictionaries, the code browsers, the
+    // inheritance graph and the state tables.
+    cmdDetails = 886,
+    cmdCode = 887,
     cmdShowRequirements = 888,
+    cmdSpecification = 889,
     cmdFontSubstitutions = 890,
     cmdPreferences = 891,
+    cmdHTML = 894,
+    cmdNotes = 903,
+    cmdTest = 904,
     cmdHTMLReport = 1001,
     cmdToolsDialog = 1002,
     cmdSaveClipboardJPEG = 1003,

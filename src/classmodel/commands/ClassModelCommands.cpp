@@ -14,11 +14,11 @@
 void RegisterClassModelCommands()
 {
     // Clipboard copies of class and data models (read back from clipboard files too).
-    RegisterDocumentKind(1017, [](TDocument *source, std::int16_t) -> std::unique_ptr<TDocument> {
+    RegisterDocumentKind(kERDClipboardKind, [](TDocument *source, std::int16_t) -> std::unique_ptr<TDocument> {
         if (auto *erd = dynamic_cast<TERDDoc *>(source))
             return MakeERDClipboardDocument(*erd);
         auto clip = std::make_unique<TERDDoc>("MERD");
-        clip->IERDDoc(1017);
+        clip->IERDDoc(kERDClipboardKind);
         return clip;
     });
     RegisterERDSketch([](TERDView &view, std::unique_ptr<TDgmShape> newShape) -> std::unique_ptr<TCommand> {

@@ -19,16 +19,10 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
-constexpr std::int16_t kClipboardDocumentCommand = 1017;
-
-} // namespace
-
 std::unique_ptr<TERDDoc> MakeERDClipboardDocument(const TERDDoc &source)
 {
     auto clip = std::make_unique<TERDDoc>(source.itsFileType);
-    clip->IERDDoc(kClipboardDocumentCommand);
+    clip->IERDDoc(kERDClipboardKind);
     // The settings are the source's; the counts that describe the clipboard's own tables stay.
     const DiagramDocHeader own = *clip;
     static_cast<DiagramDocHeader &>(*clip) = source;

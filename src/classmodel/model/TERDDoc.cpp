@@ -45,7 +45,6 @@
 
 namespace {
 
-constexpr CommandNumber kClipboardCopyCommand = 1017;
 constexpr MessageNumber kMethodChanged = 2680;
 constexpr std::int16_t kLastStructureNumber = 9999;
 
@@ -79,7 +78,7 @@ TERDDoc::~TERDDoc() = default;
 
 void TERDDoc::IERDDoc(CommandNumber madeBy)
 {
-    fForClipboard = madeBy == kClipboardCopyCommand;
+    fForClipboard = madeBy == kERDClipboardKind;
     Rec = ERDDocRec();
     fRulesText.clear();
     fRules = PresentationRuleArray{};

@@ -42,13 +42,17 @@ public:
 // The document of a data model ("MERD", ".ERD") and of a class model ("CLAS", ".CLS"): the
 // diagram document with the kind's record (ERDDocRec), the optional presentation rules, its menu
 // and the helpers that push the display switches into the class and connection shapes.
+// The document kind number of a class or data model's clipboard copy, which the initialiser is
+// given to make one.
+constexpr std::int16_t kERDClipboardKind = 1017;
+
 class TERDDoc : public TMultiDoc {
 public:
     explicit TERDDoc(std::string fileType = "MERD");
     ~TERDDoc() override;
 
-    // The initialiser: command 1017 makes a clipboard copy. Sets the record's and the document's
-    // new-document values.
+    // The initialiser: kERDClipboardKind makes a clipboard copy. Sets the record's and the
+    // document's new-document values.
     void IERDDoc(CommandNumber madeBy);
 
     bool IsClassModel() const { return itsFileType == "CLAS"; }

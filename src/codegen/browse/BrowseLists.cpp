@@ -1,10 +1,12 @@
 #include "codegen/browse/BrowseLists.h"
 
 #include "app/core/AppGlobals.h"
+#include "app/core/CommandNumbers.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "codegen/browse/TBrowseDoc.h"
 #include "codegen/browse/TFindEntry.h"
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "dictionary/details/DetailDispatch.h"
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/document/TDictDoc.h"
@@ -12,6 +14,7 @@
 #include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/draw/Canvas.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -28,6 +31,29 @@ namespace {
 constexpr int kRowOffset = 6;
 constexpr int kTextLeft = 10;
 constexpr int kUnboundRowHeight = 16;
+// Browse By Type: the class list shows the entries of the chosen kinds.
+constexpr CommandNumber kBrowseByTypeCommand = 1843;
+
+// The commands both browse lists answer alike: Show Entry, Browse By Type and the code window's
+// Size and Location. Anything else goes to the browse document. The lists answer their entry's
+// commands themselves, as each finds its entry its own way.
+void answerBrowseCommand(TBrowseDoc &browse, CommandNumber number)
+{
+    switch (number) {
+    case kShowEntryCommand:
+        browse.DoBrowseDefine();
+        return;
+    case kBrowseByTypeCommand:
+        browse.DoBrowseByType();
+        return;
+    case kSizeAndLocationCmd:
+        if (browse.fTextView)
+            browse.fTextView->TCodeView::DoMenuCommand(number);
+        return;
+    default:
+        browse.DoMenuCommand(number);
+    }
+}
 constexpr std::size_t kNameLength = 200;
 constexpr MessageNumber kUndefinedEntry = 138;
 constexpr std::uint32_t kAllKinds = 0x7FFFFFFF;
@@ -289,20 +315,20 @@ void TClassView::DoSetupMenus()
 {
     fCodeDoc->DoSetupMenus();
     const bool selected = fDictionary && fDictionary->EntryAt(fSelectedID);
-    EnableCommand(406, fDictionary != nullptr);
-    EnableCommand(864, selected);
-    EnableCommand(886, selected);
-    EnableCommand(903, selected);
-    for (CommandNumber number : {887, 889, 904})
+    EnableCommand(kFindCommand, fDictionary != nullptr);
+    EnableCommand(kShowEntryCommand, selected);
+    EnableCommand(cmdDetails, selected);
+    EnableCommand(cmdNotes, selected);
+    for (CommandNumber number : {cmdCode, cmdSpecification, cmdTest})
         EnableCommand(number, false);
-    EnableCommand(1843, fDictionary != nullptr);
-    EnableCommand(853, true);
+    EnableCommand(kBrowseByTypeCommand, fDictionary != nullptr);
+    EnableCommand(kSizeAndLocationCmd, true);
 }
 
 void TClassView::DoMenuCommand(CommandNumber number)
 {
     switch (number) {
-    case 406:
+    case kFindCommand:
         // Find: the dictionary's Find Entry dialog; found entries show in the dictionary window.
         if (fDictionary) {
             if (App)
@@ -312,26 +338,13 @@ void TClassView::DoMenuCommand(CommandNumber number)
             Draw();
         }
         return;
-    case 864:
-        fCodeDoc->DoBrowseDefine();
-        return;
-    case 886:
+    case cmdDetails:
+    case cmdNotes:
         if (fDictionary && fDictionary->EntryAt(fSelectedID))
-            ShowEntryDetails(*fDictionary, fSelectedID);
-        return;
-    case 903:
-        if (fDictionary && fDictionary->EntryAt(fSelectedID))
-            EditEntryNotes(*fDictionary, fSelectedID);
-        return;
-    case 1843:
-        fCodeDoc->DoBrowseByType();
-        return;
-    case 853:
-        if (fCodeDoc->fTextView)
-            fCodeDoc->fTextView->TCodeView::DoMenuCommand(number);
+            RunEntryCommand(*fDictionary, fSelectedID, number);
         return;
     default:
-        fCodeDoc->DoMenuCommand(number);
+        answerBrowseCommand(*fCodeDoc, number);
     }
 }
 
@@ -469,20 +482,25 @@ void TBrowseMemberView::DoSetupMenus()
     const std::int32_t id = fSelectionIndex != 0 ? GetEntryID() : 0;
     LastError = saved;
     const bool has = dictionary && id != 0;
-    EnableCommand(406, false);
-    EnableCommand(864, has);
-    EnableCommand(886, has);
-    EnableCommand(903, has);
-    EnableCommand(887, has && dictionary->GetEntryNamespaceAccess(id) != kAccessNoCode);
-    EnableCommand(889, has);
-    EnableCommand(904, has);
-    EnableCommand(853, true);
+    EnableCommand(kFindCommand, false);
+    EnableCommand(kShowEntryCommand, has);
+    EnableCommand(cmdDetails, has);
+    EnableCommand(cmdNotes, has);
+    EnableCommand(cmdCode, has && dictionary->GetEntryNamespaceAccess(id) != kAccessNoCode);
+    EnableCommand(cmdSpecification, has);
+    EnableCommand(cmdTest, has);
+    EnableCommand(kSizeAndLocationCmd, true);
 }
 
 void TBrowseMemberView::DoMenuCommand(CommandNumber number)
 {
-    TDataDoc *dictionary = fCodeDoc->fDataDict;
-    auto withEntry = [&](auto &&action) {
+    switch (number) {
+    case cmdDetails:
+    case cmdNotes:
+    case cmdCode:
+    case cmdSpecification:
+    case cmdTest: {
+        TDataDoc *dictionary = fCodeDoc->fDataDict;
         if (!dictionary)
             return;
         const std::int32_t id = GetEntryID();
@@ -490,35 +508,10 @@ void TBrowseMemberView::DoMenuCommand(CommandNumber number)
             ShowLastError();
             return;
         }
-        action(*dictionary, id);
-    };
-    switch (number) {
-    case 864:
-        fCodeDoc->DoBrowseDefine();
+        RunEntryCommand(*dictionary, id, number);
         return;
-    case 886:
-        withEntry([](TDataDoc &d, std::int32_t id) { ShowEntryDetails(d, id); });
-        return;
-    case 903:
-        withEntry([](TDataDoc &d, std::int32_t id) { EditEntryNotes(d, id); });
-        return;
-    case 887:
-        withEntry([](TDataDoc &d, std::int32_t id) { OpenEntryCode(d, id); });
-        return;
-    case 889:
-        withEntry([](TDataDoc &d, std::int32_t id) { OpenEntrySpec(d, id); });
-        return;
-    case 904:
-        withEntry([](TDataDoc &d, std::int32_t id) { OpenEntryTest(d, id); });
-        return;
-    case 1843:
-        fCodeDoc->DoBrowseByType();
-        return;
-    case 853:
-        if (fCodeDoc->fTextView)
-            fCodeDoc->fTextView->TCodeView::DoMenuCommand(number);
-        return;
+    }
     default:
-        fCodeDoc->DoMenuCommand(number);
+        answerBrowseCommand(*fCodeDoc, number);
     }
 }

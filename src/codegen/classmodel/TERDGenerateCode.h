@@ -25,7 +25,7 @@ struct SQLScriptRun;
 class TERDGenerateCode : public TERDCommand {
 public:
     static constexpr CommandNumber kBatch = cmdCodeBatch;
-    static constexpr CommandNumber kClassUnit = 546;
+    static constexpr CommandNumber kClassUnit = cmdCodeClassUnit;
 
     TERDGenerateCode(CommandNumber number, TERDView &view, bool classUnit);
     void Doit() override;

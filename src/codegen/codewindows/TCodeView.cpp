@@ -13,6 +13,7 @@
 #include "codegen/codewindows/ParentAttachments.h"
 #include "codegen/codewindows/RequirementDialogs.h"
 #include "diagram/model/TMultiDoc.h"
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "diagram/services/DiagramWindowServices.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "codegen/codewindows/TCodeWindowDoc.h"
@@ -23,6 +24,7 @@
 #include "runtime/dialogs/BusyCursor.h"
 #include "runtime/text/CharClasses.h"
 #include "runtime/messages/MsgB.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/dialogs/EditControls.h"
 #include "runtime/dialogs/ScriptTagReference.h"
 
@@ -92,21 +94,22 @@ void TCodeView::DoSetupMenus()
     EnableCommand(kPasteCmd, editable && !QGuiApplication::clipboard()->text().isEmpty());
     EnableCommand(kClearCmd, editable && selection);
     EnableCommand(kSelectAllCmd, true);
-    EnableCommand(406, true);
-    EnableCommand(401, true);
-    EnableCommand(402, editable);
+    EnableCommand(kFindCommand, true);
+    EnableCommand(kFindNextCommand, true);
+    EnableCommand(kReplaceCommand, editable);
     // Replace Same says nothing when it finds nothing: with no find text it is not offered.
     EnableCommand(403, editable && AppOptions && !AppOptions->FindEdit.empty());
-    EnableCommand(864, unprotectedDictionary(*fCodeDoc));
-    EnableCommand(853, true);
-    EnableCommand(856, unprotectedDictionary(*fCodeDoc) && loadedEntry(*fCodeDoc));
+    EnableCommand(kShowEntryCommand, unprotectedDictionary(*fCodeDoc));
+    EnableCommand(kSizeAndLocationCmd, true);
+    EnableCommand(kKeyFromEntryCommand, unprotectedDictionary(*fCodeDoc) && loadedEntry(*fCodeDoc));
     EnableCommand(857, fCodeDoc->fDataDict != nullptr);
     const TDDEntry *entry = loadedEntry(*fCodeDoc);
     EnableCommand(885, unprotectedDictionary(*fCodeDoc) && entry
                            && PasteCodeOffered(std::uint32_t(entry->Type), CurrentLanguage));
     EnableCommand(906, CurrentDictionary() && editable);
-    EnableCommand(866, editable && fCodeDoc->itsFileType == "SPEC" && SingleSelectedShape && SingleSelectedDocument);
-    for (CommandNumber number : {900, 901, 902})
+    EnableCommand(kParentAttachmentsCommand,
+                  editable && fCodeDoc->itsFileType == "SPEC" && SingleSelectedShape && SingleSelectedDocument);
+    for (CommandNumber number : {kAlignCmd, kShiftLeftCmd, kShiftRightCmd})
         EnableCommand(number, editable && memo->lineWrapMode() == QPlainTextEdit::NoWrap);
     // The requirement commands work on the current requirement document once it lists this
     // file; capturing and adding references also need the reference language of its entries.
@@ -115,8 +118,8 @@ void TCodeView::DoSetupMenus()
     EnableCommand(869, references);
     const bool loaded = DiagramWindowHooks.RequirementEntryLoaded.Available()
                         && DiagramWindowHooks.RequirementEntryLoaded();
-    EnableCommand(870, references && loaded);
-    EnableCommand(871, references && loaded);
+    EnableCommand(kAddParentReference, references && loaded);
+    EnableCommand(kAddChildReference, references && loaded);
     EnableCommand(910, listed);
 }
 
@@ -147,27 +150,27 @@ void TCodeView::DoMenuCommand(CommandNumber number)
         if (memo)
             DoEditCommand(number, memo);
         return;
-    case 406:
+    case kFindCommand:
         DoFind();
         return;
-    case 401:
+    case kFindNextCommand:
         FindSameAndTell();
         return;
-    case 402:
+    case kReplaceCommand:
         DoReplace();
         return;
     case 403:
         ReplaceSame();
         return;
-    case 864:
+    case kShowEntryCommand:
         DoDefine();
         return;
-    case 853: {
+    case kSizeAndLocationCmd: {
         TTextDocSize box(*fCodeDoc, fCodeDoc->fMainForm);
         box.exec();
         return;
     }
-    case 856:
+    case kKeyFromEntryCommand:
         if (fCodeDoc->fDataDict)
             fCodeDoc->DoPasteKeyFor(fCodeDoc->fDataDict->CurrentEntryID);
         return;
@@ -184,7 +187,7 @@ void TCodeView::DoMenuCommand(CommandNumber number)
             dialog.exec();
         }
         return;
-    case 866:
+    case kParentAttachmentsCommand:
         if (SingleSelectedShape && SingleSelectedDocument && !readOnly(*fCodeDoc))
             fCodeDoc->ReplaceSelection(ParentAttachmentsText(*SingleSelectedDocument, *SingleSelectedShape));
         return;
@@ -192,9 +195,9 @@ void TCodeView::DoMenuCommand(CommandNumber number)
         if (memo)
             ShowInsertTagDialog(memo);
         return;
-    case 900:
-    case 901:
-    case 902:
+    case kAlignCmd:
+    case kShiftLeftCmd:
+    case kShiftRightCmd:
         if (memo && !readOnly(*fCodeDoc))
             ShiftSelectedLines(memo, number);
         return;
@@ -205,8 +208,8 @@ void TCodeView::DoMenuCommand(CommandNumber number)
             LastError = 0;
         }
         return;
-    case 870:
-    case 871:
+    case kAddParentReference:
+    case kAddChildReference:
         DoAllocateRqt(static_cast<std::int16_t>(number));
         return;
     case 910:

@@ -17,6 +17,8 @@
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/StringLists.h"
 #include "runtime/dialogs/DialogForm.h"
+#include "diagram/view/DiagramCommandNumbers.h"
+#include "runtime/dialogs/EditCommandNumbers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,8 +47,6 @@
 namespace {
 
 constexpr int kNameLimit = 201;
-constexpr int kCopy = 104;
-constexpr int kDetails = 886, kCode = 887, kSpecification = 889, kHTML = 894, kNotes = 903, kTest = 904, kDefine = 864;
 
 QFont treeFont()
 {
@@ -109,7 +109,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton)
-            fForm.CmdClick(kDetails);
+            fForm.CmdClick(cmdDetails);
     }
 
 private:
@@ -365,7 +365,7 @@ std::int32_t TInheritanceForm::selectedEntry() const
 bool TInheritanceForm::CommandEnabled(int command) const
 {
     switch (command) {
-    case kCopy:
+    case kCopyCmd:
     case cmdPrint:
         return fTree.MaxNode() > 0;
     default:
@@ -378,8 +378,10 @@ void TInheritanceForm::CmdClick(int command)
     if (!CommandEnabled(command))
         return;
     const std::int32_t entry = selectedEntry();
+    if (fDocument && RunEntryCommand(*fDocument, entry, command))
+        return;
     switch (command) {
-    case kCopy: {
+    case kCopyCmd: {
         const QImage image = Picture();
         if (image.isNull())
             warnText("The picture is too large to copy to the clipboard.");
@@ -390,25 +392,7 @@ void TInheritanceForm::CmdClick(int command)
     case cmdPrint:
         Print();
         break;
-    case kDetails:
-        ShowEntryDetails(*fDocument, entry);
-        break;
-    case kCode:
-        OpenEntryCode(*fDocument, entry);
-        break;
-    case kSpecification:
-        OpenEntrySpec(*fDocument, entry);
-        break;
-    case kHTML:
-        OpenEntryHTML(*fDocument, entry);
-        break;
-    case kNotes:
-        EditEntryNotes(*fDocument, entry);
-        break;
-    case kTest:
-        OpenEntryTest(*fDocument, entry);
-        break;
-    case kDefine:
+    case kShowEntryCommand:
         fDocument->ClearSelectionChain();
         fDocument->AddToSelection(entry);
         fDocument->UpdateSelectionFlags();
@@ -433,15 +417,15 @@ void TInheritanceForm::showPopup(const QPoint &globalPosition)
         int command;
         QKeySequence shortcut;
     } items[] = {
-        {"CopyCmd", "&Copy", kCopy, QKeySequence(QStringLiteral("Ctrl+C"))},
+        {"CopyCmd", "&Copy", kCopyCmd, QKeySequence(QStringLiteral("Ctrl+C"))},
         {"PrintCmd", "&Print...", cmdPrint, {}},
-        {"ObjectDetailsCmd", "&Details...", kDetails, QKeySequence(QStringLiteral("Ctrl+E"))},
-        {"ObjectCodeCmd", "&Code...", kCode, QKeySequence(QStringLiteral("Ctrl+J"))},
-        {"ObjectSpecCmd", "&Specification...", kSpecification, QKeySequence(QStringLiteral("Ctrl+K"))},
-        {"ObjectHTMLCmd", "&HTML...", kHTML, QKeySequence(QStringLiteral("Ctrl+H"))},
-        {"ObjectNotesCmd", "&Notes...", kNotes, QKeySequence(QStringLiteral("Ctrl+N"))},
-        {"ObjectTestCmd", "&Test...", kTest, {}},
-        {"DefineCmd", "&Define...", kDefine, QKeySequence(QStringLiteral("Ctrl+O"))},
+        {"ObjectDetailsCmd", "&Details...", cmdDetails, QKeySequence(QStringLiteral("Ctrl+E"))},
+        {"ObjectCodeCmd", "&Code...", cmdCode, QKeySequence(QStringLiteral("Ctrl+J"))},
+        {"ObjectSpecCmd", "&Specification...", cmdSpecification, QKeySequence(QStringLiteral("Ctrl+K"))},
+        {"ObjectHTMLCmd", "&HTML...", cmdHTML, QKeySequence(QStringLiteral("Ctrl+H"))},
+        {"ObjectNotesCmd", "&Notes...", cmdNotes, QKeySequence(QStringLiteral("Ctrl+N"))},
+        {"ObjectTestCmd", "&Test...", cmdTest, {}},
+        {"DefineCmd", "&Define...", kShowEntryCommand, QKeySequence(QStringLiteral("Ctrl+O"))},
     };
     for (const auto &item : items) {
         QAction *action = menu.addAction(QString::fromLatin1(item.caption));

@@ -16,12 +16,12 @@
 #include "runtime/messages/MsgB.h"
 #include "runtime/records/NameList.h"
 #include "runtime/dialogs/ProgressDlg.h"
+#include "dictionary/document/DictionaryCommandNumbers.h"
 
 #include <QCoreApplication>
 
 namespace {
 
-constexpr CommandNumber kReferencesCommand = 863;
 constexpr MessageNumber kInvalidEntryName = 55;
 constexpr MessageNumber kDuplicateEntryName = 57;
 constexpr MessageNumber kStringsMatch = 451;
@@ -199,7 +199,7 @@ void TDDDefaults::Doit()
     DictionaryCommandHooks.DocumentDefaults(fDictDoc);
 }
 
-TDocRef::TDocRef(TView *view, TDictDoc &document) : TDDCommand(kReferencesCommand, view, document)
+TDocRef::TDocRef(TView *view, TDictDoc &document) : TDDCommand(kDocumentReferencesCommand, view, document)
 {
     bumpUnlessTeam(document);
     if (document.IsTeamDocument())
@@ -233,7 +233,7 @@ bool DictionaryCommandAvailable(CommandNumber number, const TDictDoc & /*documen
         return DictionaryCommandHooks.ReplaceEntry.Available();
     case kDocumentDefaultsCmd:
         return DictionaryCommandHooks.DocumentDefaults.Available();
-    case kReferencesCommand:
+    case kDocumentReferencesCommand:
         return DictionaryCommandHooks.DocumentReferences.Available();
     default:
         return false;
@@ -256,7 +256,7 @@ std::unique_ptr<TDDCommand> MakeDictionaryCommand(CommandNumber number, TView *v
         case kDocumentDefaultsCmd:
             ReportNotAvailable("Document Defaults");
             break;
-        case kReferencesCommand:
+        case kDocumentReferencesCommand:
             ReportNotAvailable("Document References");
             break;
         default:
@@ -273,7 +273,7 @@ std::unique_ptr<TDDCommand> MakeDictionaryCommand(CommandNumber number, TView *v
         return std::make_unique<TDDReplaceCommand>(view, document);
     case kDocumentDefaultsCmd:
         return std::make_unique<TDDDefaults>(view, document);
-    case kReferencesCommand:
+    case kDocumentReferencesCommand:
         return std::make_unique<TDocRef>(view, document);
     default:
         return nullptr;

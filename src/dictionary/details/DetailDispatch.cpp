@@ -1,6 +1,7 @@
 #include "dictionary/details/DetailDispatch.h"
 
 #include "app/core/AppGlobals.h"
+#include "app/core/CommandNumbers.h"
 #include "app/options/AppOptions.h"
 #include "dictionary/form/DictionaryFormState.h"
 #include "dictionary/current/EntryKinds.h"
@@ -504,7 +505,7 @@ bool CanShowEntryDetails(TDataDoc &dictionary, CommandNumber command)
     if (!entry)
         return false;
     switch (command) {
-    case 886: {
+    case cmdDetails: {
         const auto type = static_cast<std::uint32_t>(entry->Type);
         const std::int16_t qualifier = QualifierKind(entry->Name);
         if (type
@@ -523,12 +524,38 @@ bool CanShowEntryDetails(TDataDoc &dictionary, CommandNumber command)
             return true;
         return MatchDetailTemplate(dictionary, *entry) > 0;
     }
-    case 887:
+    case cmdCode:
         return dictionary.GetEntryNamespaceAccess(entry->ID) != 1;
-    case 903: // every entry has notes
-    case 889:
-    case 894:
-    case 904:
+    case cmdNotes: // every entry has notes
+    case cmdSpecification:
+    case cmdHTML:
+    case cmdTest:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RunEntryCommand(TDataDoc &dictionary, std::int32_t entryID, CommandNumber number)
+{
+    switch (number) {
+    case cmdDetails:
+        ShowEntryDetails(dictionary, entryID);
+        return true;
+    case cmdCode:
+        OpenEntryCode(dictionary, entryID);
+        return true;
+    case cmdSpecification:
+        OpenEntrySpec(dictionary, entryID);
+        return true;
+    case cmdHTML:
+        OpenEntryHTML(dictionary, entryID);
+        return true;
+    case cmdNotes:
+        EditEntryNotes(dictionary, entryID);
+        return true;
+    case cmdTest:
+        OpenEntryTest(dictionary, entryID);
         return true;
     default:
         return false;

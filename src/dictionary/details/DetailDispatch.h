@@ -64,5 +64,10 @@ void EditEntryNotes(TDataDoc &dictionary, std::int32_t entryID);
 // (904) commands apply to the entry loaded in the dictionary window.
 bool CanShowEntryDetails(TDataDoc &dictionary, CommandNumber command);
 
+// Runs Details, Code, Specification, HTML, Notes or Test (the commands on one entry) for the entry
+// a window names: the dictionary window, the browse lists and the inheritance graph answer them
+// alike, each giving its own entry. False, doing nothing, for any other number.
+bool RunEntryCommand(TDataDoc &dictionary, std::int32_t entryID, CommandNumber number);
+
 // The data type picker keeps its start value here (cut to 20 characters).
 extern std::string DataTypeStartValue;

@@ -1,10 +1,12 @@
 #include "dictionary/document/DataDocMenus.h"
 
 #include "app/core/AppGlobals.h"
+#include "app/core/CommandNumbers.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/services/NotAvailable.h"
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "dictionary/commands/DictionaryCommands.h"
 #include "dictionary/commands/EntryReplace.h"
 #include "dictionary/DictionaryFormApi.h"
@@ -15,6 +17,7 @@
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/import/NamespaceImportCommands.h"
+#include "dictionary/document/DictionaryCommandNumbers.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/TextMacros.h"
 
@@ -70,25 +73,25 @@ bool DataDocCommandEnabled(TDataDoc &dictionary, CommandNumber number)
 {
     const auto &hooks = DictionaryCommandHooks;
     switch (number) {
-    case 522:
-    case 523:
+    case kVerifyDictionaryCommand:
+    case kListEntriesCommand:
         return hooks.TextReport.Available();
-    case 538:
+    case kCustomizeReportsCmd:
         return hooks.CustomizeVerifyReports.Available();
     case 547:
         return hooks.CustomizeCodeGeneration.Available();
-    case 864:
+    case kShowEntryCommand:
         return !dictionary.fState.isProtected && focusedEntryFieldSelection(dictionary).has_value();
-    case 886:
+    case cmdDetails:
         return hooks.ShowDetailDialog.Available() && CanShowEntryDetails(dictionary, number);
-    case 903:
+    case cmdNotes:
         return hooks.ShowNotesDialog.Available() && CanShowEntryDetails(dictionary, number);
-    case 887:
-    case 889:
-    case 904:
-    case 894:
+    case cmdCode:
+    case cmdSpecification:
+    case cmdTest:
+    case cmdHTML:
         return entryFormReady(dictionary) && CanShowEntryDetails(dictionary, number);
-    case 1809:
+    case kDefaultColorCommand:
         return DictionaryCommandAvailable(number, dictionary);
     default:
         return false;
@@ -98,16 +101,17 @@ bool DataDocCommandEnabled(TDataDoc &dictionary, CommandNumber number)
 bool DataDocMenuCommand(TDataDoc &dictionary, CommandNumber number)
 {
     const auto &hooks = DictionaryCommandHooks;
-    const std::int32_t entry = dictionary.CurrentEntryID;
+    if (RunEntryCommand(dictionary, dictionary.CurrentEntryID, number))
+        return true;
     switch (number) {
-    case 522:
-    case 523:
+    case kVerifyDictionaryCommand:
+    case kListEntriesCommand:
         if (!hooks.TextReport.Available())
             ReportNotAvailable("Dictionary text reports", FeatureCount::Several);
         else
             hooks.TextReport(dictionary, number);
         return true;
-    case 538:
+    case kCustomizeReportsCmd:
         if (!hooks.CustomizeVerifyReports.Available())
             ReportNotAvailable("Customize Verify Reports");
         else
@@ -119,28 +123,10 @@ bool DataDocMenuCommand(TDataDoc &dictionary, CommandNumber number)
         else
             hooks.CustomizeCodeGeneration(dictionary, CurrentLanguage == kAda);
         return true;
-    case 864:
+    case kShowEntryCommand:
         showSelectedName(dictionary);
         return true;
-    case 886:
-        ShowEntryDetails(dictionary, entry);
-        return true;
-    case 887:
-        OpenEntryCode(dictionary, entry);
-        return true;
-    case 889:
-        OpenEntrySpec(dictionary, entry);
-        return true;
-    case 894:
-        OpenEntryHTML(dictionary, entry);
-        return true;
-    case 903:
-        EditEntryNotes(dictionary, entry);
-        return true;
-    case 904:
-        OpenEntryTest(dictionary, entry);
-        return true;
-    case 1809:
+    case kDefaultColorCommand:
         RunDictionaryCommand(MakeDictionaryCommand(number, nullptr, dictionary));
         return true;
     default:
@@ -150,10 +136,21 @@ bool DataDocMenuCommand(TDataDoc &dictionary, CommandNumber number)
 
 void DataDocSetupMenus(TDataDoc &dictionary)
 {
-    static constexpr std::array<CommandNumber, 12> kOwn{522, 523, 538, 547, 864, 886, 887, 889, 894, 903, 904, 1809};
+    static constexpr std::array<CommandNumber, 12> kOwn{kVerifyDictionaryCommand,
+                                                        kListEntriesCommand,
+                                                        kCustomizeReportsCmd,
+                                                        547,
+                                                        kShowEntryCommand,
+                                                        cmdDetails,
+                                                        cmdCode,
+                                                        cmdSpecification,
+                                                        cmdHTML,
+                                                        cmdNotes,
+                                                        cmdTest,
+                                                        kDefaultColorCommand};
     for (CommandNumber number : kOwn)
         EnableCommand(number, DataDocCommandEnabled(dictionary, number));
-    EnableCommand(524, !dictionary.fState.isProtected);
+    EnableCommand(kImportDictionaryCommand, !dictionary.fState.isProtected);
 }
 
 bool RenameEntry(TDataDoc &dictionary, const std::string &newName, const std::string &oldName)

@@ -10,6 +10,9 @@
 #include "dictionary/view/TDictView.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
+#include "app/core/CommandNumbers.h"
+#include "diagram/view/DiagramCommandNumbers.h"
+#include "dictionary/document/DictionaryCommandNumbers.h"
 
 #include <map>
 
@@ -19,27 +22,10 @@ bool ConversionInProgress = false;
 namespace {
 
 enum : CommandNumber {
-    kSave = 30,
-    kSaveAs = 32,
-    kPrint = 178,
-    kReplace = 402,
-    kFind = 406,
-    kApplyNamespace = 408,
-    kImportDictionary = 524,
-    kWhereUsed = 527,
-    kImportRequirements = 531,
-    kCustomizeReports = 538,
-    kEntryDetails = 553,
-    kSizeAndLocation = 853,
-    kDocumentDefaults = 854,
     kTemplate = 857,
-    kDocumentReferences = 863,
     kTreeStructure = 1860,
     kExpandAll = 1861,
     kCollapseAll = 1862,
-    kNamespaceVisibility = 1863,
-    kDictionaryTemplateManager = 2604,
-    kRequirementTemplateManager = 2633,
 };
 
 constexpr MessageNumber kPrintRefused = 380;
@@ -50,19 +36,19 @@ struct CommandCaption {
     const char *caption;
 };
 constexpr CommandCaption kCaptions[] = {
-    {kReplace, "Replace"},
-    {kFind, "Find"},
-    {kApplyNamespace, "Apply Namespace"},
-    {kImportDictionary, "Importing a dictionary"},
-    {kWhereUsed, "Where Used"},
-    {kImportRequirements, "Importing requirements"},
-    {kEntryDetails, "Entry Details"},
-    {kSizeAndLocation, "Size and Location"},
-    {kDocumentDefaults, "Document Defaults"},
+    {kReplaceCommand, "Replace"},
+    {kFindCommand, "Find"},
+    {kApplyNamespaceCommand, "Apply Namespace"},
+    {kImportDictionaryCommand, "Importing a dictionary"},
+    {kWhereUsedCommand, "Where Used"},
+    {kImportRequirementsCommand, "Importing requirements"},
+    {kEntryDetailsCommand, "Entry Details"},
+    {kSizeAndLocationCmd, "Size and Location"},
+    {kDocumentDefaultsCmd, "Document Defaults"},
     {kTemplate, "Pasting a text template"},
-    {kDocumentReferences, "Document References"},
-    {kNamespaceVisibility, "Namespace Visibility"},
-    {kDictionaryTemplateManager, "The Template Manager"},
+    {kDocumentReferencesCommand, "Document References"},
+    {kNamespaceVisibilityCommand, "Namespace Visibility"},
+    {kDictionaryTemplateManagerCommand, "The Template Manager"},
 };
 
 ServiceTable<CommandNumber, DictionaryMenuHandler> &menuHandlers()
@@ -126,23 +112,23 @@ std::vector<DictMenuItemState> TDictDoc::MenuItemStates(bool editField, bool can
 {
     std::vector<DictMenuItemState> items;
     auto add = [&items](CommandNumber number, bool enabled) { items.push_back({number, enabled, false, false}); };
-    const CommandNumber alwaysOn[] = {kEntryDetails,    kSelectAllCmd,      kWhereUsed, kFind,
-                                      kReplace,         kCustomizeReports,  kTemplate,  kDocumentDefaults,
-                                      kSizeAndLocation, kDocumentReferences};
+    const CommandNumber alwaysOn[] = {
+        kEntryDetailsCommand, kSelectAllCmd, kWhereUsedCommand,    kFindCommand,        kReplaceCommand,
+        kCustomizeReportsCmd, kTemplate,     kDocumentDefaultsCmd, kSizeAndLocationCmd, kDocumentReferencesCommand};
     for (const CommandNumber number : alwaysOn)
         add(number, true);
     items.push_back({kTreeStructure, true, true, fState.TreeStructure});
     add(kExpandAll, fState.TreeStructure);
     add(kCollapseAll, fState.TreeStructure);
-    add(kNamespaceVisibility, CurrentDictionary() != nullptr && fState.TreeStructure);
-    add(kApplyNamespace, HasSelection);
-    add(kDictionaryTemplateManager, IsDataDictionary());
-    add(kRequirementTemplateManager, !IsDataDictionary());
+    add(kNamespaceVisibilityCommand, CurrentDictionary() != nullptr && fState.TreeStructure);
+    add(kApplyNamespaceCommand, HasSelection);
+    add(kDictionaryTemplateManagerCommand, IsDataDictionary());
+    add(kRequirementTemplateManagerCommand, !IsDataDictionary());
     if (IsTeamDocument()) {
-        add(kSave, !fReadOnly);
+        add(cmdSave, !fReadOnly);
     } else {
-        add(kSave, !fReadOnly && fChangeCount != 0);
-        add(kSaveAs, !fReadOnly);
+        add(cmdSave, !fReadOnly && fChangeCount != 0);
+        add(cmdSaveAs, !fReadOnly);
     }
     // Otherwise these keep the state the application gave them.
     if (editField) {
@@ -175,8 +161,8 @@ void TDictDoc::DoMenuCommand(CommandNumber number)
     DictionaryFormApi *form = FormApi();
     const bool inEditField = form && form->ActiveEditField().isEditField;
     switch (number) {
-    case kSave:
-    case kSaveAs:
+    case cmdSave:
+    case cmdSaveAs:
         SaveDictionaryDocument(number);
         break;
     case kUndoCmd:
@@ -200,40 +186,40 @@ void TDictDoc::DoMenuCommand(CommandNumber number)
             form->SetDeleteEnabled(HasSelection);
         }
         break;
-    case kPrint:
+    case cmdPrint:
         LastError = kPrintRefused;
         ShowLastError();
         LastError = 0;
         break;
-    case kWhereUsed:
-    case kEntryDetails:
+    case kWhereUsedCommand:
+    case kEntryDetailsCommand:
         if (!DictionaryWindowHooks.PostTextReport.Available()) {
             ReportNotAvailable(captionOf(number));
             break;
         }
-        if (number == kEntryDetails && App)
+        if (number == kEntryDetailsCommand && App)
             App->CommitLastCommand();
         DictionaryWindowHooks.PostTextReport(*this, number);
         break;
-    case kSizeAndLocation:
+    case kSizeAndLocationCmd:
         if (DictionaryWindowHooks.ShowSizeAndLocation.Available())
             DictionaryWindowHooks.ShowSizeAndLocation(*this);
         else
             ReportNotAvailable(captionOf(number));
         break;
-    case kDocumentReferences:
+    case kDocumentReferencesCommand:
         SavePendingEntryEdit();
         runRegistered(*this, number);
         break;
-    case kReplace:
-    case kFind:
-    case kApplyNamespace:
-    case kImportDictionary:
-    case kImportRequirements:
-    case kDocumentDefaults:
+    case kReplaceCommand:
+    case kFindCommand:
+    case kApplyNamespaceCommand:
+    case kImportDictionaryCommand:
+    case kImportRequirementsCommand:
+    case kDocumentDefaultsCmd:
     case kTemplate:
-    case kNamespaceVisibility:
-    case kDictionaryTemplateManager:
+    case kNamespaceVisibilityCommand:
+    case kDictionaryTemplateManagerCommand:
         runRegistered(*this, number);
         break;
     case kTreeStructure:

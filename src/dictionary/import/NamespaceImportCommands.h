@@ -1,15 +1,14 @@
 #pragma once
 
 #include "diagram/view/DiagramCommandNumbers.h"
+#include "dictionary/document/DictionaryCommandNumbers.h"
 #include "runtime/records/QvTypes.h"
 
 class TDictDoc;
 
-// The dictionary menu's commands built with namespaces and the import. The dictionary document's
-// DoMenuCommand and DoSetupMenus pass these numbers on here.
-constexpr CommandNumber kImportDictionaryCommand = 524;
-constexpr CommandNumber kImportRequirementsCommand = 531;
-constexpr CommandNumber kNamespaceVisibilityCommand = 1863;
+// The dictionary menu's commands built with namespaces and the import (Import Dictionary, Import
+// Requirements and Namespace Visibility). The dictionary document's DoMenuCommand and DoSetupMenus
+// pass these numbers on here.
 
 bool IsNamespaceImportCommand(CommandNumber number);
 // Runs the command on the document; false when the number is none of these.

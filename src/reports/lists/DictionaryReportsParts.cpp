@@ -9,20 +9,15 @@
 #include "reports/lists/EntryLists.h"
 #include "reports/text/TDDTextCom.h"
 #include "reports/verify/DictionaryVerify.h"
+#include "dictionary/document/DictionaryCommandNumbers.h"
+#include "requirements/document/RequirementCommandNumbers.h"
 
 namespace {
-
-constexpr CommandNumber kVerifyDictionary = 522;
-constexpr CommandNumber kListEntries = 523;
-constexpr CommandNumber kWhereUsed = 527;
-constexpr CommandNumber kVerifyRequirements = 529;
-constexpr CommandNumber kListRequirements = 530;
-constexpr CommandNumber kEntryDetails = 553;
 
 void postReport(TDictDoc &document, CommandNumber number)
 {
     if (!TextReportRoutineAvailable(number)) {
-        ReportNotAvailable(number == kEntryDetails ? "List Entry Details" : "This report");
+        ReportNotAvailable(number == kEntryDetailsCommand ? "List Entry Details" : "This report");
         return;
     }
     StartTextReport(&document, number, nullptr);
@@ -32,12 +27,12 @@ void postReport(TDictDoc &document, CommandNumber number)
 
 void RegisterDictionaryTextReports()
 {
-    RegisterTextReportRoutine(kVerifyDictionary, RunVerifyDictionary);
-    RegisterTextReportRoutine(kVerifyRequirements, RunVerifyRequirements);
-    RegisterTextReportRoutine(kListEntries, DoListEntries);
-    RegisterTextReportRoutine(kListRequirements, DoListEntries);
-    RegisterTextReportRoutine(kWhereUsed, DoWhereUsed);
-    RegisterTextReportRoutine(kEntryDetails, DoListEntryFieldsSections);
+    RegisterTextReportRoutine(kVerifyDictionaryCommand, RunVerifyDictionary);
+    RegisterTextReportRoutine(kVerifyRequirementsCommand, RunVerifyRequirements);
+    RegisterTextReportRoutine(kListEntriesCommand, DoListEntries);
+    RegisterTextReportRoutine(kListRequirementsCommand, DoListEntries);
+    RegisterTextReportRoutine(kWhereUsedCommand, DoWhereUsed);
+    RegisterTextReportRoutine(kEntryDetailsCommand, DoListEntryFieldsSections);
 
     DictionaryCommandHooks.TextReport.Register(
         [](TDataDoc &dictionary, CommandNumber number) { postReport(dictionary, number); });

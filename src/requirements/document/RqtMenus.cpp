@@ -9,17 +9,11 @@
 #include "requirements/dialogs/TTemplateForm.h"
 #include "requirements/document/TRqtDoc.h"
 #include "runtime/messages/MsgB.h"
+#include "diagram/view/DiagramCommandNumbers.h"
+#include "dictionary/document/DictionaryCommandNumbers.h"
+#include "requirements/document/RequirementCommandNumbers.h"
 
 namespace {
-
-enum : CommandNumber {
-    kVerifyRequirements = 529,
-    kListRequirements = 530,
-    kImportRequirements = 531,
-    kCustomizeReports = 538,
-    kShowEntry = 864,
-    kRequirementTemplateManager = 2633,
-};
 
 constexpr MessageNumber kInvalidEntryName = 55;
 
@@ -35,36 +29,36 @@ bool currentDictionaryReferences(const TRqtDoc &document)
 void TRqtDoc::DoSetupMenus()
 {
     TDictDoc::DoSetupMenus();
-    EnableCommand(kVerifyRequirements, true);
-    EnableCommand(kListRequirements, true);
-    EnableCommand(kImportRequirements, !fState.isProtected);
-    EnableCommand(kCustomizeReports, true);
-    EnableCommand(kRequirementTemplateManager, true);
+    EnableCommand(kVerifyRequirementsCommand, true);
+    EnableCommand(kListRequirementsCommand, true);
+    EnableCommand(kImportRequirementsCommand, !fState.isProtected);
+    EnableCommand(kCustomizeReportsCmd, true);
+    EnableCommand(kRequirementTemplateManagerCommand, true);
     const DictionaryFormApi *form = FormApi();
     const bool definitionSelection = form && form->SelectedEntryFieldText().has_value();
-    EnableCommand(kShowEntry, definitionSelection && currentDictionaryReferences(*this));
+    EnableCommand(kShowEntryCommand, definitionSelection && currentDictionaryReferences(*this));
 }
 
 void TRqtDoc::DoMenuCommand(CommandNumber number)
 {
     switch (number) {
-    case kVerifyRequirements:
-    case kListRequirements:
+    case kVerifyRequirementsCommand:
+    case kListRequirementsCommand:
         if (!DictionaryWindowHooks.PostTextReport.Available()) {
-            ReportNotAvailable(number == kVerifyRequirements ? "Verify Requirements" : "The requirement list");
+            ReportNotAvailable(number == kVerifyRequirementsCommand ? "Verify Requirements" : "The requirement list");
             break;
         }
         if (App)
             App->CommitLastCommand();
         DictionaryWindowHooks.PostTextReport(*this, number);
         break;
-    case kCustomizeReports:
+    case kCustomizeReportsCmd:
         RunCustomizeVerifyReports(*this);
         break;
-    case kRequirementTemplateManager:
+    case kRequirementTemplateManagerCommand:
         RunTemplateManager(*this);
         break;
-    case kShowEntry: {
+    case kShowEntryCommand: {
         const DictionaryFormApi *form = FormApi();
         const std::optional<std::string> selected = form ? form->SelectedEntryFieldText() : std::nullopt;
         std::string name;

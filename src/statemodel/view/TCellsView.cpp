@@ -47,14 +47,10 @@
 namespace {
 
 constexpr MessageNumber kInvalidEntryName = 55;
-constexpr CommandNumber kPrint = 178;
-constexpr CommandNumber kCreateTable = 351;
-constexpr CommandNumber kDuplicateTable = 365;
 constexpr const char *kNoNamespace = "<< No Namespace >>";
 
 constexpr MessageNumber kEntryNotFound = 2526;
 constexpr MessageNumber kAskDeleteTable = 2745;
-constexpr CommandNumber kDetails = 886;
 constexpr CommandNumber kRemoveReferences = 910;
 constexpr CommandNumber kTableManager = 2632;
 constexpr CommandNumber kAttachmentKnobs = 706;
@@ -364,7 +360,7 @@ bool TCellsView::IsObjectCmdEnabled(CommandNumber number)
     const std::string name = GetCellEntryName(fStdDoc, fStdDoc.Rec.CurrentTableID, table.EditRow, table.EditColumn);
     if (dictionary->FindEntryID(name) == 0)
         return false;
-    if (number == kDetails)
+    if (number == cmdDetails)
         return CanDoDetail();
     return number == 887 || number == 889 || number == 903 || number == 894 || number == 904;
 }
@@ -430,26 +426,29 @@ void TCellsView::DoSetupMenus()
     std::int16_t type = 0;
     const bool names = GetCurrentCellEntryType(fStdDoc, type);
     EnableCommand(kApplyNamespaceCommand, true);
-    EnableCommand(kPrint, HasPrinter());
+    EnableCommand(cmdPrint, HasPrinter());
     EnableCommand(kShowEntryCommand, names && CurrentDictionary() && fStdDoc.ListedInDictionary && !fStdDoc.Protected);
     const bool rqt = DiagramWindowHooks.SelectedRequirementEntries.Available() && fStdDoc.ListedInRequirements;
     EnableCommand(kAddParentReference, rqt);
     EnableCommand(kAddChildReference, rqt);
     const std::int16_t tables = fStdDoc.CountStateTables();
-    EnableCommand(kDuplicateTable, tables < kMaxStateTables);
-    EnableCommand(kCreateTable, tables < kMaxStateTables);
+    EnableCommand(kDuplicateTableCommand, tables < kMaxStateTables);
+    EnableCommand(kCreateTableCommand, tables < kMaxStateTables);
     EnableCommand(kDeleteTableCommand, tables > 1);
     EnableCommand(kCutCmd, !fStdDoc.Protected);
     EnableCommand(kClearCmd, !fStdDoc.Protected);
     EnableCommand(kCopyCmd, true);
     EnableCommand(kPasteCmd, systemClipboardHoldsText() || (App && App->GetClipboard("CELL")));
     EnableCommand(kSelectAllCmd, true);
-    for (CommandNumber n : {123, 124, 125, 126, 127, 128, 129, 401, 406, 363, 860, 1851})
+    // The colour commands, Find Cell and Find Same, the table's parameters and background.
+    for (CommandNumber n :
+         std::initializer_list<CommandNumber>{123, 124, 125, 126, 127, 128, 129, kFindNextCommand, kFindCommand, 363,
+                                              kDiagramParametersCommand, kDefaultBackgroundCommand})
         EnableCommand(n, true);
     EnableCheckCommand(2631, true, fStdDoc.ShowPackageList);
-    for (CommandNumber n : {887, 889, 894, 903, 904})
+    for (CommandNumber n : {cmdCode, cmdSpecification, cmdHTML, cmdNotes, cmdTest})
         EnableCommand(n, names && DiagramWindowHooks.OpenEntryFile.Available() && IsObjectCmdEnabled(n));
-    EnableCommand(kDetails, names && IsObjectCmdEnabled(kDetails));
+    EnableCommand(cmdDetails, names && IsObjectCmdEnabled(cmdDetails));
     EnableCommand(kRemoveReferences, fStdDoc.ListedInRequirements && CurrentRqtDoc() != nullptr);
     EnableCommand(kTableManager, true);
     EnableCommand(cmdShowRequirements, fStdDoc.ListedInRequirements && DiagramWindowHooks.ShowRequirements.Available());
@@ -466,7 +465,7 @@ void TCellsView::DoSetupMenus()
 void TCellsView::DoMenuCommand(CommandNumber number)
 {
     switch (number) {
-    case kPrint:
+    case cmdPrint:
         DoPrint(true, nullptr);
         return;
     case kApplyNamespaceCommand:
@@ -523,16 +522,16 @@ void TCellsView::DoMenuCommand(CommandNumber number)
         StoreCellEdits(fStdDoc);
         post(std::make_unique<TRecolorCellCmd>(ToolBarColor(), *this));
         return;
-    case 401:
-    case 406:
+    case kFindNextCommand:
+    case kFindCommand:
         StoreCellEdits(fStdDoc);
         post(std::make_unique<TTableGotoCommand>(number, *this));
         return;
     case 363:
-    case 860:
+    case kDiagramParametersCommand:
         RunTableParameters(fStdDoc);
         return;
-    case kCreateTable:
+    case kCreateTableCommand:
         DoCreateTable();
         return;
     case kDeleteTableCommand:
@@ -541,7 +540,7 @@ void TCellsView::DoMenuCommand(CommandNumber number)
     case 2631:
         ToggleStateTableContents(fStdDoc);
         return;
-    case 1851:
+    case kDefaultBackgroundCommand:
         ShowSTDDefaultBackground(fStdDoc);
         if (fStdDoc.fTableWindow)
             fStdDoc.fTableWindow->Repaint();
@@ -557,7 +556,7 @@ void TCellsView::DoMenuCommand(CommandNumber number)
         if (fStdDoc.fTableWindow)
             fStdDoc.fTableWindow->Repaint();
         return;
-    case kDuplicateTable:
+    case kDuplicateTableCommand:
         fStdDoc.DuplicateStateTable();
         if (LastError) {
             ShowLastError();
@@ -567,7 +566,7 @@ void TCellsView::DoMenuCommand(CommandNumber number)
     default:
         break;
     }
-    if (number == kDetails) {
+    if (number == cmdDetails) {
         LastError = 0;
         DoDetail();
         ShowLastError();

@@ -18,6 +18,11 @@ class Printer;
 class TSTDDoc;
 struct MergedPrintJob;
 
+// Create Table and Duplicate Table: the state table window's buttons and pop-up menu, answered by
+// the view.
+inline constexpr CommandNumber kCreateTableCommand = 351;
+inline constexpr CommandNumber kDuplicateTableCommand = 365;
+
 // One printed page of a state table: its cell places, the scale the table is drawn at and the
 // footer line.
 struct TablePrintPage {

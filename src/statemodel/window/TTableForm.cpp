@@ -92,12 +92,6 @@ using statetablewindow::CellsModel;
 
 namespace {
 
-constexpr std::int32_t kCreateTable = 351;
-constexpr std::int32_t kDeleteTable = 362;
-constexpr std::int32_t kDeleteCells = 106;
-constexpr std::int32_t kFindSame = 401;
-constexpr CommandNumber kCodeCommand = 887;
-
 // The items of the grid's pop-up menu, in order; a row without a command is a separator, a row
 // with the name "ColorMenu" opens the colour submenu, whose rows follow with `inColorMenu`.
 struct PopupRow {
@@ -113,16 +107,16 @@ constexpr PopupRow kPopupRows[] = {
     {"PasteCmd", "&Paste", kPasteCmd, false},
     {"SelectAllCmd", "Select &All", kSelectAllCmd, false},
     {"N1", nullptr, 0, false},
-    {"ObjectDetailsCmd", "&Details...", 886, false},
-    {"ObjectCodeCmd", "&Code...", 887, false},
-    {"ObjectSpecCmd", "&Specification...", 889, false},
-    {"RequirementShowRequirementsCmd", "Show &Requirements...", 888, false},
-    {"ObjectHTMLCmd", "&HTML...", 894, false},
-    {"ObjectNotesCmd", "&Notes...", 903, false},
-    {"ObjectTestCmd", "&Test...", 904, false},
-    {"ObjectDefineCmd", "Show Dictionary Entry", 864, false},
+    {"ObjectDetailsCmd", "&Details...", cmdDetails, false},
+    {"ObjectCodeCmd", "&Code...", cmdCode, false},
+    {"ObjectSpecCmd", "&Specification...", cmdSpecification, false},
+    {"RequirementShowRequirementsCmd", "Show &Requirements...", cmdShowRequirements, false},
+    {"ObjectHTMLCmd", "&HTML...", cmdHTML, false},
+    {"ObjectNotesCmd", "&Notes...", cmdNotes, false},
+    {"ObjectTestCmd", "&Test...", cmdTest, false},
+    {"ObjectDefineCmd", "Show Dictionary Entry", kShowEntryCommand, false},
     {"N2", nullptr, 0, false},
-    {"ApplyNamespaceCmd", "Appl&y Namespace...", 408, false},
+    {"ApplyNamespaceCmd", "Appl&y Namespace...", kApplyNamespaceCommand, false},
     {"ColorMenu", "Colo&r", 0, false},
     {"ColorGreenCmd", "&Green", 123, true},
     {"ColorYellowCmd", "&Yellow", 124, true},
@@ -132,10 +126,10 @@ constexpr PopupRow kPopupRows[] = {
     {"ColorBlueCmd", "&Blue", 128, true},
     {"ColorBlackCmd", "B&lack", 129, true},
     {"N3", nullptr, 0, false},
-    {"CreateTableCmd", "Create Table...", 351, false},
-    {"DuplicateTableCmd", "Duplicate Table", 365, false},
-    {"DeleteTableCmd", "Delete Table...", 362, false},
-    {"TableParametersCmd", "Table Parameters...", 860, false},
+    {"CreateTableCmd", "Create Table...", kCreateTableCommand, false},
+    {"DuplicateTableCmd", "Duplicate Table", kDuplicateTableCommand, false},
+    {"DeleteTableCmd", "Delete Table...", kDeleteTableCommand, false},
+    {"TableParametersCmd", "Table Parameters...", kDiagramParametersCommand, false},
 };
 
 std::uint16_t eventModifiers(Qt::KeyboardModifiers modifiers)
@@ -229,8 +223,8 @@ TTableForm::TTableForm(TSTDDoc &document, QWidget *parent) : QWidget(parent), fD
     });
     connect(DisplayName, &QLineEdit::textEdited, this, [this](const QString &) { fEchoName = false; });
     connect(ListBox, &QListWidget::currentRowChanged, this, [this](int line) { tableChosen(line); });
-    connect(TableAddBtn, &QPushButton::clicked, this, [this] { sendToCells(kCreateTable); });
-    connect(TableDeleteBtn, &QPushButton::clicked, this, [this] { sendToCells(kDeleteTable); });
+    connect(TableAddBtn, &QPushButton::clicked, this, [this] { sendToCells(kCreateTableCommand); });
+    connect(TableDeleteBtn, &QPushButton::clicked, this, [this] { sendToCells(kDeleteTableCommand); });
     connect(TableAddRow, &QPushButton::clicked, this, [this] { AddRowOrColumn(false); });
     connect(AddColumnBtn, &QPushButton::clicked, this, [this] { AddRowOrColumn(true); });
     connect(TableInfoBtn, &QPushButton::clicked, this, [this] {
@@ -565,7 +559,7 @@ void TTableForm::StringGridDblClick()
     if (EventAltDown)
         cells.DoDetail();
     else if (EventControlDown)
-        cells.DoEntryFile(kCodeCommand);
+        cells.DoEntryFile(cmdCode);
     else
         cells.DoDefine();
     ShowLastError();
@@ -725,11 +719,11 @@ bool TTableForm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (watched == StringGrid && key == Qt::Key_Delete) {
-            sendToCells(kDeleteCells);
+            sendToCells(kClearCmd);
             return true;
         }
         if (key == Qt::Key_F3) {
-            sendToCells(kFindSame);
+            sendToCells(kFindNextCommand);
             return true;
         }
         if (watched == EditName || watched == DisplayName) {
