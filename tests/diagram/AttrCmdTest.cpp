@@ -341,3 +341,57 @@ TEST_F(AttrCmdTest, NothingIsWrittenBackWithoutAChange)
     command.Redoit();
     EXPECT_EQ(caption->fCaptionText, "Kept");
 }
+
+namespace {
+
+// Opens the occurrence check the scope question runs.
+struct AttrCmdTestOccurrences : TAttrCmd {
+    using TAttrCmd::OccurrencesDiffer;
+    using TAttrCmd::TAttrCmd;
+};
+
+} // namespace
+
+// What another shape of the type and name must share for a rename to stay local: its shown name
+// for most entry shapes, and also its icon (objects, external entities) or stereotype (entities);
+// a flow's shown name only when flows do not take it from the dictionary. Every other type, and
+// every type when nothing differs, never asks. The screen kind answers for its widgets
+// (tests/screen).
+TEST_F(AttrCmdTest, NamesakesDifferByWhatTheirTypeShares)
+{
+    const std::set<std::int16_t> byShownName{2, 10, 11, 12, 13, 14, 18, 19, 20, 29, 30, 33, 34, 35, 36, 37};
+    const std::set<std::int16_t> screenWidgets{kFieldType, kButtonType, kMenuType, kTableType};
+    for (std::int16_t type = kFirstShapeType; type <= kResourceType; ++type) {
+        if (screenWidgets.count(type))
+            continue;
+        SCOPED_TRACE(type);
+        TDgmShape *a = addBase(type, {10, 10, 40, 40});
+        TDgmShape *b = addBase(type, {100, 10, 140, 40});
+        ASSERT_TRUE(a && b);
+        a->SetEntryName("Sales");
+        b->SetEntryName("Sales");
+        b->SetDisplayName("Shown");
+        b->fIconNum = 3;
+        b->SetStereoType("boundary");
+        AttrCmdTestOccurrences command(kPropertiesCommand, view.get());
+        command.fShape = a;
+        command.After.DisplayName = "Shown";
+        command.After.IconNumber = 3;
+        command.After.Stereotype = b->StereoTypeText();
+        EXPECT_FALSE(command.OccurrencesDiffer("Sales")) << "nothing differs";
+        command.After.DisplayName = "Other";
+        EXPECT_EQ(command.OccurrencesDiffer("Sales"), byShownName.count(type) > 0) << "shown name";
+        command.FlowFromDictionary = true;
+        EXPECT_EQ(command.OccurrencesDiffer("Sales"), byShownName.count(type) > 0 && type != kFlowType)
+            << "shown name, flows from the dictionary";
+        command.FlowFromDictionary = false;
+        command.After.DisplayName = "Shown";
+        command.After.IconNumber = 4;
+        EXPECT_EQ(command.OccurrencesDiffer("Sales"), type == kObjType || type == kExtEntityType) << "icon";
+        command.After.IconNumber = 3;
+        command.After.Stereotype = "control";
+        EXPECT_EQ(command.OccurrencesDiffer("Sales"), type == kEntityType) << "stereotype";
+        a->SetEntryName("");
+        b->SetEntryName("");
+    }
+}

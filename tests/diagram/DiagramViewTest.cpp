@@ -17,6 +17,8 @@
 #include "runtime/services/ServiceTable.h"
 
 #include <QApplication>
+#include <set>
+#include <string>
 
 using namespace viewtest;
 
@@ -65,6 +67,25 @@ TEST(DefaultShapeColours, IndexByKindTypeAndSubKind)
     for (const Row &row : rows)
         EXPECT_EQ(ShapeColourIndex(ColourKindOf(row.fileType), row.type, row.subKind), row.index)
             << row.fileType << " type " << row.type << " sub-kind " << row.subKind;
+}
+
+// The types coloured by a sub-kind are coloured only by the kinds that draw them; a resource only by
+// task diagrams.
+TEST(DefaultShapeColours, SubKindTypesTakeNoColourOutsideTheirKinds)
+{
+    const char *const kinds[] = {"DESD", "MDFD", "MERD", "MSTD", "MOBJ", "MTSK", "MFRM"};
+    struct Row {
+        std::int16_t type, subKind;
+        std::set<std::string> colouredBy;
+    };
+    const Row rows[] = {
+        {2, 1, {"DESD"}},  {4, 1, {"DESD", "MOBJ"}}, {9, 0, {"MDFD"}},  {10, 0, {"MDFD"}}, {12, 1, {"MDFD"}},
+        {17, 5, {"MERD"}}, {37, -1, {"MTSK"}},       {37, 2, {"MTSK"}}, {4, 2, {"MOBJ"}},
+    };
+    for (const Row &row : rows)
+        for (const char *kind : kinds)
+            EXPECT_EQ(ShapeColourIndex(ColourKindOf(kind), row.type, row.subKind) != 0, row.colouredBy.count(kind) > 0)
+                << kind << " type " << row.type << " sub-kind " << row.subKind;
 }
 
 class ViewColours : public ViewFixture {};

@@ -5,10 +5,14 @@
 
 #include "diagram/commands/ModuleType.h"
 #include "diagram/commands/TDgmShapeDragger.h"
+#include "diagram/commands/TVertexPos.h"
 #include "runtime/records/IDList.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/structured/TLink.h"
 #include "shapes/structured/TModule.h"
+
+#include <set>
+#include <vector>
 
 using namespace diagramtest;
 using namespace edittest;
@@ -337,4 +341,93 @@ TEST_F(MultiCmd, ALibraryModuleMarksTheLinksFromItsCallersOnly)
     SetModuleType(command, *library, kFunctionModule);
     EXPECT_EQ(library->fModuleType, kFunctionModule);
     EXPECT_FALSE(fromCaller->fLibraryLink);
+}
+
+namespace {
+
+class MultiCmdSequenceView : public MultiCmd {};
+
+} // namespace
+
+// On a sequence view, objects, subdiagram lifelines and simple modules are dragged only sideways,
+// and objects, subdiagram lifelines and modules are not snapped to the grid; every other shape is
+// dragged freely and snapped.
+TEST_F(MultiCmdSequenceView, EachTypeIsDraggedAsItStandsOnTheView)
+{
+    const std::set<std::int16_t> sideways{15, 30, 33}, unsnapped{2, 15, 30};
+    for (std::int16_t type = 1; type <= 37; ++type) {
+        if (DecendentOfLine(type))
+            continue;
+        SCOPED_TRACE(type);
+        EditTestDoc doc("MOBJ");
+        doc.Method = 10;
+        doc.GridOn = true;
+        doc.GridSize = 9;
+        TExplodeNode *node = addNode(doc, type, rectAt(100, 100, 40, 40));
+        node->fIsSelected = true;
+        TDgmShapeDragger drag(nullptr, &doc);
+        SPoint next{213, 290};
+        drag.TrackConstrain(TrackMove, {200, 200}, {200, 200}, next, true);
+        EXPECT_EQ(next.Y <= 200, sideways.count(type) > 0) << "moves sideways only";
+        EXPECT_EQ(next.X == 213, unsnapped.count(type) > 0) << "not snapped";
+    }
+}
+
+// On a sequence view only a message's vertices move horizontally.
+TEST_F(MultiCmdSequenceView, OnlyMessagesKeepTheirVerticesLevel)
+{
+    for (std::int16_t type = 1; type <= 37; ++type) {
+        if (!DecendentOfLine(type))
+            continue;
+        SCOPED_TRACE(type);
+        EditTestDoc doc("MOBJ");
+        doc.Method = 10;
+        doc.PerpendicularLines = false;
+        TLine *line = addLine(doc, {{100, 100}, {200, 150}, {300, 100}}, type);
+        ASSERT_NE(line, nullptr);
+        TVertexPos move(nullptr, &doc, line, 2);
+        SPoint next{220, 180};
+        move.TrackConstrain(TrackMove, {200, 150}, {200, 150}, next, true);
+        EXPECT_EQ(move.fConstraint, type == kObjConnectType ? 1 : 0);
+    }
+}
+
+// With lines centred on their nodes, a reattached end is aimed from the line's next point, except
+// on generalisation nodes, control bars and objects of the Standard view, which keep the end
+// where it is; the ends on modules and stubs keep to their top or bottom.
+TEST_F(MultiCmd, ReattachedEndsAimFromTheNextPointUnlessTheNodeKeepsThem)
+{
+    for (std::int16_t type = 1; type <= 37; ++type) {
+        if (!DecendentOfNode(type))
+            continue;
+        for (const std::int16_t method : {0, 9}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " method " << method);
+            EditTestDoc doc("MOBJ");
+            doc.CenterAttachments = true;
+            EditTestDoc plain("MOBJ");
+            plain.CenterAttachments = false;
+            std::vector<SPoint> ends[2];
+            for (EditTestDoc *d : {&doc, &plain}) {
+                d->Method = method;
+                TExplodeNode *node = addNode(*d, type, rectAt(100, 100, 60, 40));
+                node->fMethod = method;
+                TLine *line = addLine(*d, {{110, 110}, {400, 300}});
+                line->fNode1ID = node->fIdentifier;
+                AddToIDlst(node->fLinelst, line->fIdentifier, false);
+                TMultiCmd command(0, nullptr, d);
+                command.ReattachLinesOfNode(*node, false, true);
+                ends[d == &doc ? 0 : 1] = line->Points();
+            }
+            const bool keeps = type == kIsAType || type == kCBarType || (type == kObjType && method == 9);
+            if (keeps) {
+                EXPECT_EQ(ends[0], ends[1]) << "the node keeps the end";
+            } else if (type != kModuleType && type != kStubType) {
+                EXPECT_NE(ends[0], ends[1]) << "aimed from the next point";
+            }
+            if (type == kModuleType || type == kStubType) {
+                const SRect e = rectAt(100, 100, 60, 40);
+                EXPECT_TRUE(ends[0].front().Y == e.Top || ends[0].front().Y == e.Bottom) << ends[0].front().Y;
+            }
+        }
+    }
 }

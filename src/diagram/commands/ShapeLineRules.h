@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class DiagramEditRules;
 class TAttrCmd;
@@ -19,8 +20,52 @@ class TMultiCmd;
 // the commands ask the record and never name a kind's types. A type with no record takes no line
 // ends, is picked by its extent, lands ends where they are and keeps its number.
 //
+// What another shape of a renamed shape's type and name must share with the new properties for a
+// rename to stay local (TAttrCmd::OccurrencesDiffer).
+enum class NamesakeCheck {
+    Nothing,                   // the type never asks
+    ShownName,                 // the shown name
+    ShownNameAndIcon,          // the shown name and the icon
+    ShownNameAndStereotype,    // the shown name and the stereotype
+    ShownNameUnlessDictionary, // the shown name, unless the command takes it from the dictionary
+};
+
+// What Find asks of a shape: the text sought, the Find dialog's type filter (0 for every type),
+// whether shown names are searched instead of entry names, and how texts are compared.
+struct ShapeFindRequest {
+    const std::string &pattern;
+    std::int16_t filter = 0;
+    bool shownNames = false;
+    bool wholeMatch = false;
+    bool caseSensitive = false;
+};
+
 // Every member may be left empty: the comment says what an empty one answers.
 struct ShapeLineRules {
+    // Organize routes a line square only between two nodes that are boxes (TMultiDoc::RouteOrthogonal).
+    bool organizedBox = false;
+    // Organize levels and routes the lines of the type (TMultiDoc::CleanUpDiagram).
+    bool organizedConnector = false;
+    // Find passes over the shapes of the type: they carry no name of their own.
+    bool skippedByFind = false;
+    // What a rename compares on the type's other shapes of the name.
+    NamesakeCheck namesakes = NamesakeCheck::Nothing;
+    // On a sequence view the shape stands at the top of a lifeline: dragged, it moves only
+    // sideways.
+    bool sequenceLifeline = false;
+    // On a sequence view a drag of the shape is not snapped to the grid.
+    bool sequenceUnsnapped = false;
+    // On a sequence view the line's vertices move only horizontally.
+    bool sequenceMessage = false;
+    // A reattached line end keeps to the node's top or bottom (ModuleLinkEndPoint).
+    bool endsOnTopOrBottom = false;
+    // With lines centred on their nodes, a reattached end is aimed from the line's next point,
+    // unless the node keeps the end where it is. Empty: it does not.
+    std::function<bool(TMultiCmd &command, const TDgmShape &node, SPoint end)> keepsEndInPlace;
+    // Whether Find finds the shape, the type filter included (TGotoCommand::ShapeMatches). Empty:
+    // a shape of the type the filter asks for is found by its name.
+    std::function<bool(const ShapeFindRequest &request, const TDgmShape &shape)> find;
+
     // Joins a line end to the node (AttachPlainLineEnd for most nodes). Empty: the type takes no
     // line ends.
     std::function<void(TMultiCmd &command, TLine &line, TDgmShape &node, bool atStart, SPoint &point)> attach;

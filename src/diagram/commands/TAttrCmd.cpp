@@ -351,6 +351,10 @@ bool TAttrCmd::OccurrencesDiffer(const std::string &name)
     if (!fMultiDoc || !fShape || name.empty())
         return false;
     const std::int16_t type = fShape->Typ;
+    const ShapeLineRules *rules = ShapeLineRulesOf(type);
+    const NamesakeCheck check = rules ? rules->namesakes : NamesakeCheck::Nothing;
+    if (check == NamesakeCheck::Nothing)
+        return false;
     bool differs = false;
     ShapeWalk walk;
     TDgmShape *other = nullptr;
@@ -358,38 +362,20 @@ bool TAttrCmd::OccurrencesDiffer(const std::string &name)
         if (other == fShape || other->Typ != type || !SameName(other->EntryName(), name))
             continue;
         const bool display = other->DisplayName() != After.DisplayName;
-        switch (type) {
-        case 2:
-        case 10:
-        case 18:
-        case 19:
-        case 20:
-        case 22:
-        case 24:
-        case 25:
-        case 28:
-        case 29:
-        case 33:
-        case 34:
-        case 35:
-        case 36:
-        case 37:
+        switch (check) {
+        case NamesakeCheck::ShownName:
             differs = differs || display;
             break;
-        case kObjType:
-        case kExtEntityType:
+        case NamesakeCheck::ShownNameAndIcon:
             differs = differs || display || other->fIconNum != After.IconNumber;
             break;
-        case kFlowType:
+        case NamesakeCheck::ShownNameUnlessDictionary:
             differs = differs || (!FlowFromDictionary && display);
             break;
-        case kEntityType:
+        case NamesakeCheck::ShownNameAndStereotype:
             differs = differs || display || other->StereoTypeText() != After.Stereotype;
             break;
-        case kRelationType:
-            differs = differs || display;
-            break;
-        default:
+        case NamesakeCheck::Nothing:
             break;
         }
     }

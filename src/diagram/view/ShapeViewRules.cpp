@@ -49,6 +49,14 @@ ShapeViewRules ConnectorViewRules()
     return rules;
 }
 
+ShapeViewRules ContentsViewRules(int icon, bool AppOptionsRecType::*listedBy)
+{
+    ShapeViewRules rules;
+    rules.contentsIcon = icon;
+    rules.listedInContents = listedBy;
+    return rules;
+}
+
 void RegisterShapeViewRules(std::int16_t type, ShapeViewRules table)
 {
     rules().Register(type, std::move(table));
