@@ -12,6 +12,7 @@
 #include "shapes/structured/TModule.h"
 
 #include <set>
+#include <string>
 #include <vector>
 
 using namespace diagramtest;
@@ -429,5 +430,93 @@ TEST_F(MultiCmd, ReattachedEndsAimFromTheNextPointUnlessTheNodeKeepsThem)
                 EXPECT_TRUE(ends[0].front().Y == e.Top || ends[0].front().Y == e.Bottom) << ends[0].front().Y;
             }
         }
+    }
+}
+
+namespace {
+
+// Drags the attached first end of a line from the node's right side to `to` and tells where it
+// went: "d" when it came off the node, else the point it landed on.
+std::string multiCmdTestDraggedEnd(std::int16_t type, std::int16_t method, SPoint to)
+{
+    EditTestDoc doc("MOBJ");
+    doc.Method = method;
+    doc.GridOn = false;
+    doc.PerpendicularLines = false;
+    TExplodeNode *node = addNode(doc, type, rectAt(100, 100, 60, 40));
+    node->fMethod = method;
+    TLine *line = addLine(doc, {{160, 120}, {400, 120}});
+    line->fNode1ID = node->fIdentifier;
+    AddToIDlst(node->fLinelst, line->fIdentifier, false);
+    TVertexPos move(nullptr, &doc, line, 1);
+    move.TrackMouse(TrackMove, {160, 120}, {160, 120}, to, true);
+    if (move.fDetached)
+        return "d";
+    const SPoint end = line->Points().front();
+    return std::to_string(end.X) + "," + std::to_string(end.Y);
+}
+
+} // namespace
+
+// Where a dragged line end goes on each type of node, on the plain, Standard and sequence views:
+// it stays on the node within reach of the node (of the press, for an object), keeps to a control
+// bar's axis and a module's top or bottom, and keeps its height on an object's lifeline.
+// Each row: the type, then for methods 0, 9 and 10 the end dragged far up-left, then down into the
+// node's lower half ("d": it came off the node).
+TEST_F(MultiCmd, ADraggedLineEndKeepsToItsNodeAsTheTypeSays)
+{
+    const char *const expected[] = {
+        "2: 100,140 150,140 100,140 150,140 100,140 150,140",
+        "6: 130,140 130,140 130,140 130,140 130,140 130,140",
+        "9: 113,108 144,134 113,108 144,134 113,108 144,134",
+        "10: 100,100 150,140 100,100 150,140 100,100 150,140",
+        "11: 100,100 150,140 100,100 150,140 100,100 150,140",
+        "13: 100,100 150,140 100,100 150,140 100,100 150,140",
+        "14: 115,110 142,132 115,110 142,132 115,110 142,132",
+        "15: 100,100 150,140 100,100 150,140 130,100 130,140",
+        "17: 130,100 150,140 130,100 150,140 130,100 150,140",
+        "18: 100,100 150,140 100,100 150,140 100,100 150,140",
+        "20: 130,100 130,140 130,100 130,140 130,100 130,140",
+        "29: 100,100 150,140 100,100 150,140 100,100 150,140",
+        "30: d 150,140 d 150,140 d 130,180",
+        "33: 100,100 150,140 100,100 150,140 130,100 130,140",
+        "34: 100,100 150,140 100,100 150,140 100,100 150,140",
+        "35: 100,100 150,140 100,100 150,140 100,100 150,140",
+        "36: 113,108 144,134 113,108 144,134 113,108 144,134",
+        "37: 100,100 150,140 100,100 150,140 100,100 150,140",
+    };
+    std::size_t row = 0;
+    for (std::int16_t type = 1; type <= 37; ++type) {
+        if (!DecendentOfNode(type))
+            continue;
+        std::string seen = std::to_string(type) + ":";
+        for (const std::int16_t method : {0, 9, 10})
+            for (const SPoint to : {SPoint{30, 40}, SPoint{150, 180}})
+                seen += " " + multiCmdTestDraggedEnd(type, method, to);
+        ASSERT_LT(row, std::size(expected));
+        EXPECT_EQ(seen, expected[row++]);
+    }
+}
+
+// A structure-chart link keeps its calling end above its called end; other lines' ends go where
+// they are dragged.
+TEST_F(MultiCmd, OnlyALinkKeepsItsParentEndAbove)
+{
+    for (std::int16_t type = 1; type <= 37; ++type) {
+        if (!DecendentOfLine(type))
+            continue;
+        SCOPED_TRACE(type);
+        EditTestDoc doc;
+        doc.GridOn = false;
+        doc.PerpendicularLines = false;
+        TLine *line = addLine(doc, {{100, 100}, {100, 200}}, type);
+        ASSERT_NE(line, nullptr);
+        TVertexPos first(nullptr, &doc, line, 1);
+        first.TrackMouse(TrackMove, {100, 100}, {100, 100}, {100, 250}, true);
+        EXPECT_EQ(line->Points().front().Y, type == kLinkType ? 198 : 250);
+        line->SetPoints({{100, 100}, {100, 200}});
+        TVertexPos second(nullptr, &doc, line, 2);
+        second.TrackMouse(TrackMove, {100, 200}, {100, 200}, {100, 50}, true);
+        EXPECT_EQ(line->Points().back().Y, type == kLinkType ? 102 : 50);
     }
 }

@@ -162,6 +162,7 @@ void RegisterClassShapeAnswers()
     entity.namesakes = NamesakeCheck::ShownNameAndStereotype;
     // An end on an interface symbol stays there.
     entity.keepsEndInPlace = interfaceSymbolAt;
+    entity.interfaceSymbols = true;
     RegisterShapeLineRules(kEntityType, std::move(entity));
     RegisterShapeViewRules(kEntityType, ContentsViewRules(13, &AppOptionsRecType::EntityInContents));
     ShapeLineRules relation = relationRules();
@@ -240,6 +241,7 @@ void RegisterClassShapeAnswers()
     };
     connection.followRename = RefitRenamedConnector;
     connection.organizedConnector = true;
+    connection.keptByCollapse = true;
     connection.find = FindsConnectorByItsNames;
     RegisterShapeLineRules(kConnectionType, std::move(connection));
 }

@@ -182,6 +182,11 @@ void RegisterObjectTaskShapeAnswers()
     object.namesakes = NamesakeCheck::ShownNameAndIcon;
     object.sequenceLifeline = true;
     object.sequenceUnsnapped = true;
+    // A dragged end keeps the operation it was on, stays within reach of where it was pressed and
+    // keeps its height on the lifeline.
+    object.endOnOperationRows = true;
+    object.endKeptNearPress = true;
+    object.sequenceEndKeepsHeight = true;
     // On the Standard view an end stays on the operation it goes to.
     object.keepsEndInPlace = [](TMultiCmd &, const TDgmShape &node, SPoint) { return standardView(node); };
     // "Object.operation" finds an object by one of its operations.
@@ -249,6 +254,7 @@ void RegisterObjectTaskShapeAnswers()
     ShapeLineRules connector;
     connector.followRename = RefitRenamedConnector;
     connector.organizedConnector = true;
+    connector.keptByCollapse = true;
     connector.find = FindsConnectorByItsNames;
     RegisterShapeLineRules(kTaskConnectType, connector);
     // A message of a sequence view stays level.

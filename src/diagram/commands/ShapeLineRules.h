@@ -59,6 +59,20 @@ struct ShapeLineRules {
     bool sequenceMessage = false;
     // A reattached line end keeps to the node's top or bottom (ModuleLinkEndPoint).
     bool endsOnTopOrBottom = false;
+    // A dragged line end (TVertexPos): the operation row it is pressed on is kept with the
+    // command; it stays on the node within reach of where it was pressed rather than of the node;
+    // on a sequence view it keeps its height; it keeps to the node's vertical axis; it may sit on
+    // one of the node's interface symbols (DiagramEditRules::InterfaceSymbolAt).
+    bool endOnOperationRows = false;
+    bool endKeptNearPress = false;
+    bool sequenceEndKeepsHeight = false;
+    bool endsOnAxis = false;
+    bool interfaceSymbols = false;
+    // The line's first end stays above its last one while either is dragged.
+    bool parentEndAbove = false;
+    // A line of the type crossing out of a collapsed selection is joined to the new subdiagram
+    // shape instead of going with the selection.
+    bool keptByCollapse = false;
     // With lines centred on their nodes, a reattached end is aimed from the line's next point,
     // unless the node keeps the end where it is. Empty: it does not.
     std::function<bool(TMultiCmd &command, const TDgmShape &node, SPoint end)> keepsEndInPlace;

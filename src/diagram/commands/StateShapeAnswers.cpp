@@ -88,6 +88,7 @@ void RegisterStateShapeAnswers()
     ShapeLineRules controlBar = controlBarRules();
     controlBar.namesakes = NamesakeCheck::ShownName;
     controlBar.keepsEndInPlace = [](TMultiCmd &, const TDgmShape &, SPoint) { return true; };
+    controlBar.endsOnAxis = true;
     RegisterShapeLineRules(kCBarType, std::move(controlBar));
     RegisterShapeViewRules(kCBarType, ContentsViewRules(11, &AppOptionsRecType::CBarInContents));
 
@@ -98,6 +99,7 @@ void RegisterStateShapeAnswers()
     ShapeLineRules transition;
     transition.followRename = RefitRenamedConnector;
     transition.organizedConnector = true;
+    transition.keptByCollapse = true;
     transition.find = [](const ShapeFindRequest &request, const TDgmShape &shape) {
         const std::int16_t filter = request.filter;
         if (filter != 0 && filter != kTransitionNameFilter && filter != kTransitionActionFilter)

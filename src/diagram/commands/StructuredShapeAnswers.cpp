@@ -143,6 +143,8 @@ void RegisterStructuredShapeAnswers()
     // A link carries no name to find.
     ShapeLineRules linkLine;
     linkLine.skippedByFind = true;
+    // A link keeps its calling end above its called end.
+    linkLine.parentEndAbove = true;
     RegisterShapeLineRules(kLinkType, std::move(linkLine));
     ShapeViewRules flowView = ConnectorViewRules();
     flowView.contentsIcon = 10;

@@ -3,6 +3,7 @@
 #include "diagram/commands/CommandCoordinates.h"
 #include "diagram/commands/DiagramWideCommands.h"
 #include "diagram/commands/LineAttachment.h"
+#include "diagram/commands/ShapeLineRules.h"
 #include "diagram/commands/TAttrCmd.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/ShapeIterators.h"
@@ -41,7 +42,8 @@ constexpr std::int16_t kFallbackWidth = 80;
 
 bool keepsLines(std::int16_t type)
 {
-    return type == kConnectionType || type == kTransitionType || type == kTaskConnectType || type == kObjConnectType;
+    const ShapeLineRules *rules = ShapeLineRulesOf(type);
+    return rules && rules->keptByCollapse;
 }
 
 } // namespace
