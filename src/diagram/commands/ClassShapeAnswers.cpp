@@ -203,6 +203,7 @@ void RegisterClassShapeAnswers()
     // A line ending on a subdiagram shape goes on inside the subdiagram.
     ShapeViewRules pageView = ContentsViewRules(5, &AppOptionsRecType::PageInContents);
     pageView.linesGoOnInChildDiagram = true;
+    pageView.asksBeforeDeletingExplosion = true;
     RegisterShapeViewRules(kPageShapeType, std::move(pageView));
     // A generalisation carries no name to find.
     ShapeLineRules generalisation = generalisationRules();
@@ -228,6 +229,7 @@ void RegisterClassShapeAnswers()
     connectionView.listedInContents = &AppOptionsRecType::EntityConnectInContents;
     // A connection with a free end names the node it stands for, on the diagram around.
     connectionView.namesItsFreeEnd = true;
+    connectionView.takesBends = true;
     RegisterShapeViewRules(kConnectionType, std::move(connectionView));
     ShapeLineRules connection;
     connection.refitText = [](DiagramEditRules &, TDgmShape &shape, std::int16_t size) {

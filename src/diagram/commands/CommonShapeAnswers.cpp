@@ -45,6 +45,7 @@ void RegisterCommonShapeAnswers()
             return PlusCursorWhen(PointInRect(shape.GetExtent(), p));
         return PlusCursorWhen(nearOpenLine(*line, p));
     };
+    segment.takesBends = true;
     RegisterShapeViewRules(kLineSegmentType, segment);
     // A drawn line takes the document's line style as it is sketched.
     ShapeLineRules drawnLine;

@@ -250,6 +250,7 @@ void RegisterObjectTaskShapeAnswers()
     ShapeViewRules taskConnection = ConnectorViewRules();
     taskConnection.contentsIcon = 15;
     taskConnection.listedInContents = &AppOptionsRecType::TaskInContents;
+    taskConnection.takesBends = true;
     RegisterShapeViewRules(kTaskConnectType, std::move(taskConnection));
     ShapeLineRules connector;
     connector.followRename = RefitRenamedConnector;
@@ -271,5 +272,8 @@ void RegisterObjectTaskShapeAnswers()
     };
     message.contentsIcon = 15;
     message.listedInContents = &AppOptionsRecType::ObjConnectInContents;
+    message.takesBends = true;
+    // Couples go on messages.
+    message.carriesMessageCouples = true;
     RegisterShapeViewRules(kObjConnectType, message);
 }

@@ -90,11 +90,15 @@ void RegisterStateShapeAnswers()
     controlBar.keepsEndInPlace = [](TMultiCmd &, const TDgmShape &, SPoint) { return true; };
     controlBar.endsOnAxis = true;
     RegisterShapeLineRules(kCBarType, std::move(controlBar));
-    RegisterShapeViewRules(kCBarType, ContentsViewRules(11, &AppOptionsRecType::CBarInContents));
+    // A control bar is sized up and down only.
+    ShapeViewRules controlBarView = ContentsViewRules(11, &AppOptionsRecType::CBarInContents);
+    controlBarView.sizedUpAndDownOnly = true;
+    RegisterShapeViewRules(kCBarType, std::move(controlBarView));
 
     ShapeViewRules transitionView = ConnectorViewRules();
     transitionView.contentsIcon = 15;
     transitionView.listedInContents = &AppOptionsRecType::TransitionInContents;
+    transitionView.takesBends = true;
     RegisterShapeViewRules(kTransitionType, std::move(transitionView));
     ShapeLineRules transition;
     transition.followRename = RefitRenamedConnector;

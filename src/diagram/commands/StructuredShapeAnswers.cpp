@@ -85,7 +85,10 @@ void RegisterStructuredShapeAnswers()
     module.namesakes = NamesakeCheck::ShownName;
     module.sequenceUnsnapped = true;
     RegisterShapeLineRules(kModuleType, std::move(module));
-    RegisterShapeViewRules(kModuleType, ContentsViewRules(13, &AppOptionsRecType::ModuleInContents));
+    // Deleting an exploded module or process asks first.
+    ShapeViewRules moduleView = ContentsViewRules(13, &AppOptionsRecType::ModuleInContents);
+    moduleView.asksBeforeDeletingExplosion = true;
+    RegisterShapeViewRules(kModuleType, std::move(moduleView));
     // Find takes a stub by its number.
     ShapeLineRules stub = moduleRules();
     stub.find = [](const ShapeFindRequest &request, const TDgmShape &shape) {
@@ -113,7 +116,9 @@ void RegisterStructuredShapeAnswers()
     process.renumbersChild = [](std::int16_t explosion) { return explosion == kDFDExplosion; };
     process.organizedBox = true;
     RegisterShapeLineRules(kProcessType, process);
-    RegisterShapeViewRules(kProcessType, ContentsViewRules(7, &AppOptionsRecType::ProcessInContents));
+    ShapeViewRules processView = ContentsViewRules(7, &AppOptionsRecType::ProcessInContents);
+    processView.asksBeforeDeletingExplosion = true;
+    RegisterShapeViewRules(kProcessType, std::move(processView));
 
     ShapeLineRules store = flowEndRules();
     store.namesakes = NamesakeCheck::ShownName;
@@ -149,6 +154,7 @@ void RegisterStructuredShapeAnswers()
     ShapeViewRules flowView = ConnectorViewRules();
     flowView.contentsIcon = 10;
     flowView.listedInContents = &AppOptionsRecType::FlowStoreInContents;
+    flowView.takesBends = true;
     RegisterShapeViewRules(kFlowType, std::move(flowView));
     ShapeLineRules flow;
     flow.refitText = [](DiagramEditRules &, TDgmShape &shape, std::int16_t size) {

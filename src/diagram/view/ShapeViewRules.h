@@ -58,6 +58,15 @@ struct ShapeViewRules {
     // A line leaving the node says whether it leaves upwards, at whichever end of the walk the
     // node is.
     bool tellsLineDirection = false;
+    // The pointer finds the line to put a bend in (TMultiView::PointOnLine, InsertLineBend).
+    bool takesBends = false;
+    // A couple finds the line as a message it may go on (TMultiView::FindMessageLineAt).
+    bool carriesMessageCouples = false;
+    // Deleting the shape while it explodes into a diagram of its document's own asks first
+    // (TMultiView::ConfirmDeleteExplosions).
+    bool asksBeforeDeletingExplosion = false;
+    // The shape is sized up and down only: no size knobs on its sides.
+    bool sizedUpAndDownOnly = false;
 };
 
 void RegisterShapeViewRules(std::int16_t type, ShapeViewRules rules);
