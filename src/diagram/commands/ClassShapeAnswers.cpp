@@ -198,6 +198,7 @@ void RegisterClassShapeAnswers()
     };
     page.organizedBox = true;
     page.sequenceLifeline = true;
+    page.pageNumbered = true;
     page.sequenceUnsnapped = true;
     RegisterShapeLineRules(kPageShapeType, std::move(page));
     // A line ending on a subdiagram shape goes on inside the subdiagram.

@@ -185,6 +185,8 @@ void RegisterObjectTaskShapeAnswers()
     // A dragged end keeps the operation it was on, stays within reach of where it was pressed and
     // keeps its height on the lifeline.
     object.endOnOperationRows = true;
+    // An object drawn as an icon keeps its name out of any namespace.
+    object.keepsNameOutOfNamespace = [](const TDgmShape &shape) { return shape.fIconNum != 0; };
     object.endKeptNearPress = true;
     object.sequenceEndKeepsHeight = true;
     // On the Standard view an end stays on the operation it goes to.
@@ -235,7 +237,10 @@ void RegisterObjectTaskShapeAnswers()
     };
     RegisterShapeLineRules(kSimpleModuleType, box(std::move(simpleModule)));
     RegisterShapeViewRules(kSimpleModuleType, ContentsViewRules(13, &AppOptionsRecType::ModuleInContents));
-    RegisterShapeLineRules(kDeviceType, box(plainRules()));
+    // A device keeps its name out of any namespace.
+    ShapeLineRules device = box(plainRules());
+    device.keepsNameOutOfNamespace = [](const TDgmShape &) { return true; };
+    RegisterShapeLineRules(kDeviceType, std::move(device));
     RegisterShapeViewRules(kDeviceType, ContentsViewRules(18, &AppOptionsRecType::DeviceInContents));
     RegisterShapeLineRules(kProcessorType, box(processorRules()));
     RegisterShapeViewRules(kProcessorType, ContentsViewRules(19, &AppOptionsRecType::ProcessorInContents));

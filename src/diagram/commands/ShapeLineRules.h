@@ -73,6 +73,14 @@ struct ShapeLineRules {
     // A line of the type crossing out of a collapsed selection is joined to the new subdiagram
     // shape instead of going with the selection.
     bool keptByCollapse = false;
+    // The shape's number counts among the subdiagram numbers (TMultiDoc::NextPageNumber).
+    bool pageNumbered = false;
+    // The line keeps its own line style in a document of the method when one is chosen for the
+    // selection (TMultiDoc::TakesLineStyle). Empty: it takes the style.
+    std::function<bool(std::int16_t method)> keepsOwnLineStyle;
+    // Apply Namespace leaves the shape's name as it is (TMultiDoc::ApplyNamespaceToShape). Empty:
+    // the namespace is put before the name.
+    std::function<bool(const TDgmShape &shape)> keepsNameOutOfNamespace;
     // With lines centred on their nodes, a reattached end is aimed from the line's next point,
     // unless the node keeps the end where it is. Empty: it does not.
     std::function<bool(TMultiCmd &command, const TDgmShape &node, SPoint end)> keepsEndInPlace;

@@ -22,6 +22,8 @@ SRect describedRect(TMultiCmd &command, const TDgmShape &node)
 }
 
 constexpr std::int16_t kPertActivityState = 2;
+// The state method whose transitions are causal links.
+constexpr std::int16_t kCausalLinkMethod = 29;
 // The Find dialog's filters of transitions: by name, or by name and action.
 constexpr std::int16_t kTransitionNameFilter = 100;
 constexpr std::int16_t kTransitionActionFilter = 101;
@@ -103,6 +105,8 @@ void RegisterStateShapeAnswers()
     ShapeLineRules transition;
     transition.followRename = RefitRenamedConnector;
     transition.organizedConnector = true;
+    // A causal link keeps its own line style.
+    transition.keepsOwnLineStyle = [](std::int16_t method) { return method == kCausalLinkMethod; };
     transition.keptByCollapse = true;
     transition.find = [](const ShapeFindRequest &request, const TDgmShape &shape) {
         const std::int16_t filter = request.filter;

@@ -165,6 +165,8 @@ void RegisterStructuredShapeAnswers()
     };
     flow.followRename = [](TAttrCmd &command, TDgmShape &other) { command.Rules().RefitShapeText(other); };
     flow.organizedConnector = true;
+    // A flow's line is drawn by its flow type, never by the style chosen.
+    flow.keepsOwnLineStyle = [](std::int16_t) { return true; };
     flow.namesakes = NamesakeCheck::ShownNameUnlessDictionary;
     RegisterShapeLineRules(kFlowType, std::move(flow));
     ShapeLineRules couple;
