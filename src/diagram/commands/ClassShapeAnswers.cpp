@@ -163,6 +163,8 @@ void RegisterClassShapeAnswers()
     // An end on an interface symbol stays there.
     entity.keepsEndInPlace = interfaceSymbolAt;
     entity.interfaceSymbols = true;
+    // A class's entry heads the entries of its members.
+    entity.entryHeadsGroup = true;
     RegisterShapeLineRules(kEntityType, std::move(entity));
     RegisterShapeViewRules(kEntityType, ContentsViewRules(13, &AppOptionsRecType::EntityInContents));
     ShapeLineRules relation = relationRules();

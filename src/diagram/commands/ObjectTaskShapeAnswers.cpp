@@ -185,6 +185,9 @@ void RegisterObjectTaskShapeAnswers()
     // A dragged end keeps the operation it was on, stays within reach of where it was pressed and
     // keeps its height on the lifeline.
     object.endOnOperationRows = true;
+    // An object's entry heads the entries of its operations.
+    object.entryHeadsGroup = true;
+    object.entryListsOperations = true;
     // An object drawn as an icon keeps its name out of any namespace.
     object.keepsNameOutOfNamespace = [](const TDgmShape &shape) { return shape.fIconNum != 0; };
     object.endKeptNearPress = true;

@@ -73,7 +73,16 @@ struct ShapeLineRules {
     // A line of the type crossing out of a collapsed selection is joined to the new subdiagram
     // shape instead of going with the selection.
     bool keptByCollapse = false;
-    // The shape's number counts among the subdiagram numbers (TMultiDoc::NextPageNumber).
+    // A rename asks its scope for a changed shown name only when the type compares shown names
+    // (TAttrCmd::AskRenameScope).
+    bool renameIgnoresShownName = false;
+    // The shape's dictionary entry heads a group of entries (its members, its operations): a
+    // rename replaces the name in all of them.
+    bool entryHeadsGroup = false;
+    // A new entry of the shape also lists its operations.
+    bool entryListsOperations = false;
+    // The shape's number counts among the subdiagram numbers (TMultiDoc::NextPageNumber,
+    // ValidateSubdiagramNumber).
     bool pageNumbered = false;
     // The line keeps its own line style in a document of the method when one is chosen for the
     // selection (TMultiDoc::TakesLineStyle). Empty: it takes the style.

@@ -171,6 +171,8 @@ void RegisterStructuredShapeAnswers()
     RegisterShapeLineRules(kFlowType, std::move(flow));
     ShapeLineRules couple;
     couple.properties = [](TAttrCmd &command) { command.ShowCoupleProperties(); };
+    // A couple's shown name is its data, not a name a rename compares.
+    couple.renameIgnoresShownName = true;
     couple.restoreProperties = [](TAttrCmd &command, TDgmShape &shape, const AttrSet &set, bool) {
         auto *couple = dynamic_cast<TCouple *>(&shape);
         if (!couple)

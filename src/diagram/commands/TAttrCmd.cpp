@@ -306,7 +306,8 @@ bool ValidateSubdiagramNumber(TMultiDoc &document, const TDgmShape *shape, std::
         ShapeWalk walk;
         TDgmShape *other = nullptr;
         while (EachDiagramShapeDo(document, walk, other))
-            if (other != shape && other->Typ == kPageShapeType && other->GetNumber() == number)
+            if (const ShapeLineRules *rules = ShapeLineRulesOf(other->Typ);
+                other != shape && rules && rules->pageNumbered && other->GetNumber() == number)
                 LastError = kNumbersMustBeUnique;
     }
     if (number < 0 || number > 99)
@@ -389,7 +390,10 @@ int TAttrCmd::AskRenameScope(bool newNameInUse, bool oldNameInUse)
     bool changed = false;
     const bool nameChanged = !Before.EntryName.empty() && !SameName(Before.EntryName, After.EntryName);
     if (isEntryShape(*fShape)) {
-        const bool displayCompared = fShape->Typ != kCoupleType && !(fShape->Typ == kFlowType && FlowFromDictionary);
+        const ShapeLineRules *rules = ShapeLineRulesOf(fShape->Typ);
+        const bool displayCompared = !(rules && rules->renameIgnoresShownName)
+                                     && !(rules && rules->namesakes == NamesakeCheck::ShownNameUnlessDictionary
+                                          && FlowFromDictionary);
         changed = nameChanged
                   || (displayCompared && !Before.DisplayName.empty() && Before.DisplayName != After.DisplayName);
     }
@@ -437,6 +441,9 @@ void TAttrCmd::SyncDictionaryEntry()
     const std::string &newName = After.EntryName;
     if (newName.empty() || (newName == oldName && !ForceEntrySync))
         return;
+    static const ShapeLineRules none;
+    const ShapeLineRules *found = ShapeLineRulesOf(fShape->Typ);
+    const ShapeLineRules &entryRules = found ? *found : none;
 
     // ConfirmEntryRename.
     const bool caseSensitive = dictionary.DictionaryCaseSensitive();
@@ -446,7 +453,7 @@ void TAttrCmd::SyncDictionaryEntry()
         if (dictionary.AutoRenameEntries()) {
             rename = true;
         } else {
-            const bool group = fShape->Typ == kEntityType || fShape->Typ == kObjType;
+            const bool group = entryRules.entryHeadsGroup;
             std::string text;
             GetMessageText(group ? kRenameEntryGroup : kRenameEntry, text);
             CustomMessage = text + " " + oldName + " to... " + newName + "?";
@@ -456,7 +463,7 @@ void TAttrCmd::SyncDictionaryEntry()
     if (!rename && !fMultiDoc->AutoEntry)
         return;
     // A dictionary is open, but the part that changes its entries is not in this build.
-    const bool renamesGroup = fShape->Typ == kEntityType || fShape->Typ == kObjType;
+    const bool renamesGroup = entryRules.entryHeadsGroup;
     const bool renameAvailable = renamesGroup ? dictionary.ReplaceTextInEntries.Available()
                                               : dictionary.RenameEntry.Available();
     if ((rename && !renameAvailable) || (fMultiDoc->AutoEntry && !dictionary.DefineObjectEntry.Available())) {
@@ -484,7 +491,7 @@ void TAttrCmd::SyncDictionaryEntry()
         const DgmRec *record = fMultiDoc->UsedDiagram(fMultiDoc->CurrentLevel);
         if (dictionary.DefineObjectEntry(newName, ShapeEntryKind(*fMultiDoc, *fShape), fileName,
                                          record ? record->DiagramTitle : std::string())) {
-            if (fShape->Typ == kObjType)
+            if (entryRules.entryListsOperations)
                 dictionary.AddObjectOperationEntries(*fMultiDoc, *fShape);
             dictionary.SelectAndShowEntry(newName);
         }
