@@ -520,3 +520,25 @@ TEST_F(MultiCmd, OnlyALinkKeepsItsParentEndAbove)
         EXPECT_EQ(line->Points().back().Y, type == kLinkType ? 102 : 50);
     }
 }
+
+// A link's end goes to the bottom of its calling module or stub and the top of its called one, on
+// a stub's middle; every other node leaves the end where it is.
+TEST_F(MultiCmd, OnlyModulesAndStubsPutLinkEndsOnTheirTopOrBottom)
+{
+    for (std::int16_t type = 1; type <= 37; ++type) {
+        if (!DecendentOfNode(type))
+            continue;
+        SCOPED_TRACE(type);
+        EditTestDoc doc("MDFD");
+        TExplodeNode *node = addNode(doc, type, rectAt(100, 100, 60, 40));
+        TMultiCmd command(0, nullptr, &doc);
+        const bool onEdges = type == kModuleType || type == kStubType;
+        SPoint start{110, 120};
+        ModuleLinkEndPoint(command, start, *node, true);
+        EXPECT_EQ(start,
+                  (onEdges ? SPoint{type == kStubType ? node->fPos.X : std::int16_t{110}, 140} : SPoint{110, 120}));
+        SPoint end{110, 120};
+        ModuleLinkEndPoint(command, end, *node, false);
+        EXPECT_EQ(end.Y, onEdges ? 100 : 120);
+    }
+}

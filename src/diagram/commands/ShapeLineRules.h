@@ -57,8 +57,10 @@ struct ShapeLineRules {
     bool sequenceUnsnapped = false;
     // On a sequence view the line's vertices move only horizontally.
     bool sequenceMessage = false;
-    // A reattached line end keeps to the node's top or bottom (ModuleLinkEndPoint).
+    // A link's end keeps to the node's top or bottom (ModuleLinkEndPoint), and on the node's
+    // middle when linkEndsCentred.
     bool endsOnTopOrBottom = false;
+    bool linkEndsCentred = false;
     // A dragged line end (TVertexPos): the operation row it is pressed on is kept with the
     // command; it stays on the node within reach of where it was pressed rather than of the node;
     // on a sequence view it keeps its height; it keeps to the node's vertical axis; it may sit on

@@ -96,6 +96,8 @@ void RegisterStructuredShapeAnswers()
         return PassesFindFilter(request, shape) && made && IsIntegerText(request.pattern)
                && SafeAnsiStrToInt(request.pattern) == made->fStubNumber;
     };
+    // A stub takes link ends on its middle.
+    stub.linkEndsCentred = true;
     RegisterShapeLineRules(kStubType, std::move(stub));
 
     ShapeLineRules process;
