@@ -88,6 +88,26 @@ TEST(DefaultShapeColours, SubKindTypesTakeNoColourOutsideTheirKinds)
                 << kind << " type " << row.type << " sub-kind " << row.subKind;
 }
 
+// A type's own colour answer is found from its registration to its removal, replaced by a test's
+// stand-in and put back, for codes inside and past the index kept beside the answers.
+TEST(DefaultShapeColours, OwnAnswersAreFoundFromRegistrationToRemoval)
+{
+    for (const std::int16_t code : {std::int16_t{60}, std::int16_t{500}}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(ShapeColourIndex(ColourKind::Task, code, 1), 0);
+        RegisterShapeColours(code, [](ColourKind, std::int16_t subKind) { return subKind + 20; });
+        EXPECT_EQ(ShapeColourIndex(ColourKind::Task, code, 1), 21);
+        {
+            const auto standIn = ReplaceFor(RegisterShapeColours, code,
+                                            ShapeColourBySubKind([](ColourKind, std::int16_t) { return 3; }));
+            EXPECT_EQ(ShapeColourIndex(ColourKind::Task, code, 1), 3);
+        }
+        EXPECT_EQ(ShapeColourIndex(ColourKind::Task, code, 1), 21);
+        UnregisterShapeColours(code);
+        EXPECT_EQ(ShapeColourIndex(ColourKind::Task, code, 1), 0);
+    }
+}
+
 class ViewColours : public ViewFixture {};
 
 TEST_F(ViewColours, NewShapesTakeTheLineColourOfTheirRole)

@@ -33,10 +33,37 @@ constexpr std::array<ColourRow, 28> kColourTable{{
     {37, {0, 0, 0, 0, 0, 10, 0}},
 }};
 
+// Every shape asks for its background colour each time it is drawn, so the answers of the type
+// codes in use are also kept in an array by code, rebuilt whenever the table changes.
+constexpr std::int16_t kIndexedTypes = 64;
+std::array<const ShapeColourBySubKind *, kIndexedTypes> gIndexedColours{};
+
 ServiceTable<std::int16_t, ShapeColourBySubKind> &colourRules()
 {
     static ServiceTable<std::int16_t, ShapeColourBySubKind> rules;
+    static const bool watched = [] {
+        rules.Watch([] {
+            gIndexedColours.fill(nullptr);
+            for (const auto &[type, answer] : rules)
+                if (type >= 0 && type < kIndexedTypes)
+                    gIndexedColours[static_cast<std::size_t>(type)] = &answer;
+        });
+        return true;
+    }();
+    (void)watched;
     return rules;
+}
+
+const ShapeColourBySubKind *colourAnswerOf(std::int16_t type)
+{
+    if (type >= 0 && type < kIndexedTypes) {
+        static const bool ready = (colourRules(), true);
+        (void)ready;
+        return gIndexedColours[static_cast<std::size_t>(type)];
+    }
+    const auto &rules = colourRules();
+    const auto found = rules.find(type);
+    return found != rules.end() ? &found->second : nullptr;
 }
 
 ServiceTable<std::int16_t, ShapeSubKindReader> &subKindReaders()
@@ -75,9 +102,8 @@ int ShapeColourIndex(ColourKind kind, std::int16_t type, std::int16_t subKind)
 {
     if (kind == ColourKind::None)
         return 0;
-    const auto &bySubKind = colourRules();
-    if (auto found = bySubKind.find(type); found != bySubKind.end() && found->second)
-        return found->second(kind, subKind);
+    if (const ShapeColourBySubKind *answer = colourAnswerOf(type); answer && *answer)
+        return (*answer)(kind, subKind);
     for (const ColourRow &row : kColourTable)
         if (row.type == type)
             return row.index[static_cast<std::size_t>(column(kind))];
