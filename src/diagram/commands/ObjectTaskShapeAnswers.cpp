@@ -223,7 +223,10 @@ void RegisterObjectTaskShapeAnswers()
         other.fIconNum = command.fShape->fIconNum;
     };
     RegisterShapeLineRules(kObjType, std::move(object));
-    RegisterShapeViewRules(kObjType, ContentsViewRules(22, &AppOptionsRecType::ObjInContents));
+    // Objects and messages are listed by their entry names.
+    ShapeViewRules objectView = ContentsViewRules(22, &AppOptionsRecType::ObjInContents);
+    objectView.listedByEntryName = true;
+    RegisterShapeViewRules(kObjType, std::move(objectView));
     ShapeLineRules simpleModule = simpleModuleRules();
     simpleModule.properties = [](TAttrCmd &command) { command.ShowModuleProperties(); };
     simpleModule.sequenceLifeline = true;
@@ -283,5 +286,6 @@ void RegisterObjectTaskShapeAnswers()
     message.takesBends = true;
     // Couples go on messages.
     message.carriesMessageCouples = true;
+    message.listedByEntryName = true;
     RegisterShapeViewRules(kObjConnectType, message);
 }

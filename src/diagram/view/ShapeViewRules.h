@@ -48,6 +48,8 @@ struct ShapeViewRules {
     int contentsIcon = 0;
     // The option that lists the type's objects in the Table of Contents; null: they never are.
     bool AppOptionsRecType::*listedInContents = nullptr;
+    // The Table of Contents lists the shape by its entry name rather than its shown name.
+    bool listedByEntryName = false;
     // Following a line across diagrams (FollowLine): a line ending on the shape goes on in the
     // shape's child diagram, through the lines there whose free end is named after the line's other
     // node.

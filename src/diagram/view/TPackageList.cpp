@@ -156,7 +156,8 @@ private:
 
 std::string objectName(const TDgmShape &shape)
 {
-    std::string name = (shape.Typ == 30 || shape.Typ == 32) ? shape.EntryName() : shape.DisplayName();
+    const ShapeViewRules *rules = ShapeViewRulesOf(shape.Typ);
+    std::string name = rules && rules->listedByEntryName ? shape.EntryName() : shape.DisplayName();
     if (name.size() > kObjectNameLength)
         name.resize(kObjectNameLength);
     return name;
