@@ -304,3 +304,28 @@ TEST_F(CollapseTest, OnlyConnectorsCrossingOutAreJoinedToTheNewShape)
         EXPECT_EQ(joined, kept.count(type) ? 1 : 0);
     }
 }
+
+// With automatic numbering the new subdiagram shape takes the first number no other subdiagram
+// shape of the diagram holds; the numbers of other shapes do not count.
+TEST_F(CollapseTest, TheNewShapeIsNumberedPastTheOtherSubdiagramShapes)
+{
+    for (std::int16_t type = 1; type <= 37; ++type) {
+        if (DecendentOfLine(type))
+            continue;
+        SCOPED_TRACE(type);
+        doc = std::make_unique<CollapseDoc>();
+        view.attach(*doc);
+        doc->PageWide = 500;
+        doc->PageHigh = 700;
+        doc->AutoNumbering = true;
+        TExplodeNode *numbered = addNode(*doc, type, rectAt(400, 400, 60, 40), "Numbered");
+        numbered->fNumber = 1;
+        TExplodeNode *a = entity(10, 10, "A");
+        TExplodeNode *b = entity(200, 10, "B");
+        a->fIsSelected = b->fIsSelected = true;
+        collapse();
+        TExplodeNode *page = newPage();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->fNumber, type == kPageShapeType ? 2 : 1);
+    }
+}

@@ -40,6 +40,12 @@ constexpr std::int16_t kPackageStyle = 2;
 constexpr std::int16_t kFallbackHeight = 50;
 constexpr std::int16_t kFallbackWidth = 80;
 
+bool pageNumbered(const TDgmShape &shape)
+{
+    const ShapeLineRules *rules = ShapeLineRulesOf(shape.Typ);
+    return rules && rules->pageNumbered;
+}
+
 bool keepsLines(std::int16_t type)
 {
     const ShapeLineRules *rules = ShapeLineRulesOf(type);
@@ -123,7 +129,7 @@ bool TDgmCollapseCommand::CreateSubdiagramShape()
         for (bool used = true; used; ++number) {
             used = false;
             for (TDgmShape *shape : CurrentDiagramShapes(doc))
-                used = used || (shape->Typ == kPageShapeType && shape != raw && shape->GetNumber() == number);
+                used = used || (shape != raw && pageNumbered(*shape) && shape->GetNumber() == number);
             if (!used)
                 break;
         }
