@@ -522,6 +522,24 @@ TEST_F(ViewEditing, ArrowKeysMoveOrRefuse)
     EXPECT_EQ(text->fExtentRect.Top, textBefore.Top + 1);
 }
 
+// The arrow keys refuse a selection holding a module or a stub, whatever else it holds.
+TEST_F(ViewEditing, ArrowKeysRefuseOnlyModulesAndStubs)
+{
+    for (std::int16_t type = kFirstShapeType; type <= kLastShapeTypeCode; ++type) {
+        SCOPED_TRACE(type);
+        make("DESD");
+        TDgmShape *shape = addBase(type, SRect{200, 100, 260, 140});
+        ASSERT_NE(shape, nullptr);
+        shape->fIsSelected = true;
+        doc->UpdateSelectionState();
+        boxes.clear();
+        view->MoveSelectionByKey(39);
+        const bool refused = type == kModuleType || type == kStubType;
+        EXPECT_EQ(boxes.size(), refused ? 1u : 0u);
+        EXPECT_EQ(shape->fExtentRect.Left, refused ? 200 : 201);
+    }
+}
+
 TEST_F(ViewEditing, TabTogglesTheSelectionArrow)
 {
     make("MDFD");

@@ -61,6 +61,8 @@ struct ShapeLineRules {
     // middle when linkEndsCentred.
     bool endsOnTopOrBottom = false;
     bool linkEndsCentred = false;
+    // The arrow keys refuse a selection holding the shape ("CANNOT BE MOVED").
+    bool arrowKeysRefuse = false;
     // A dragged line end (TVertexPos): the operation row it is pressed on is kept with the
     // command; it stays on the node within reach of where it was pressed rather than of the node;
     // on a sequence view it keeps its height; it keeps to the node's vertical axis; it may sit on

@@ -62,6 +62,8 @@ ShapeLineRules moduleRules()
     rules.outline = extentRectangle;
     rules.placesEnds = [](const TDgmShape &) { return true; };
     rules.endsOnTopOrBottom = true;
+    // The arrow keys do not move modules and stubs.
+    rules.arrowKeysRefuse = true;
     return rules;
 }
 
