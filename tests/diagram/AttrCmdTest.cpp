@@ -341,3 +341,143 @@ TEST_F(AttrCmdTest, NothingIsWrittenBackWithoutAChange)
     command.Redoit();
     EXPECT_EQ(caption->fCaptionText, "Kept");
 }
+
+namespace {
+
+// Opens the occurrence check the scope question runs.
+struct AttrCmdTestOccurrences : TAttrCmd {
+    using TAttrCmd::OccurrencesDiffer;
+    using TAttrCmd::TAttrCmd;
+};
+
+} // namespace
+
+// What another shape of the type and name must share for a rename to stay local: its shown name
+// for most entry shapes, and also its icon (objects, external entities) or stereotype (entities);
+// a flow's shown name only when flows do not take it from the dictionary. Every other type, and
+// every type when nothing differs, never asks. The screen kind answers for its widgets
+// (tests/screen).
+TEST_F(AttrCmdTest, NamesakesDifferByWhatTheirTypeShares)
+{
+    const std::set<std::int16_t> byShownName{2, 10, 11, 12, 13, 14, 18, 19, 20, 29, 30, 33, 34, 35, 36, 37};
+    const std::set<std::int16_t> screenWidgets{kFieldType, kButtonType, kMenuType, kTableType};
+    for (std::int16_t type = kFirstShapeType; type <= kResourceType; ++type) {
+        if (screenWidgets.count(type))
+            continue;
+        SCOPED_TRACE(type);
+        TDgmShape *a = addBase(type, {10, 10, 40, 40});
+        TDgmShape *b = addBase(type, {100, 10, 140, 40});
+        ASSERT_TRUE(a && b);
+        a->SetEntryName("Sales");
+        b->SetEntryName("Sales");
+        b->SetDisplayName("Shown");
+        b->fIconNum = 3;
+        b->SetStereoType("boundary");
+        AttrCmdTestOccurrences command(kPropertiesCommand, view.get());
+        command.fShape = a;
+        command.After.DisplayName = "Shown";
+        command.After.IconNumber = 3;
+        command.After.Stereotype = b->StereoTypeText();
+        EXPECT_FALSE(command.OccurrencesDiffer("Sales")) << "nothing differs";
+        command.After.DisplayName = "Other";
+        EXPECT_EQ(command.OccurrencesDiffer("Sales"), byShownName.count(type) > 0) << "shown name";
+        command.FlowFromDictionary = true;
+        EXPECT_EQ(command.OccurrencesDiffer("Sales"), byShownName.count(type) > 0 && type != kFlowType)
+            << "shown name, flows from the dictionary";
+        command.FlowFromDictionary = false;
+        command.After.DisplayName = "Shown";
+        command.After.IconNumber = 4;
+        EXPECT_EQ(command.OccurrencesDiffer("Sales"), type == kObjType || type == kExtEntityType) << "icon";
+        command.After.IconNumber = 3;
+        command.After.Stereotype = "control";
+        EXPECT_EQ(command.OccurrencesDiffer("Sales"), type == kEntityType) << "stereotype";
+        a->SetEntryName("");
+        b->SetEntryName("");
+    }
+}
+
+// A changed shown name alone makes a rename ask its scope for every entry shape but a couple, and
+// a flow whose shown name comes from the dictionary.
+TEST_F(AttrCmdTest, AChangedShownNameAsksTheScopeByType)
+{
+    doc->PromptGlobalRename = true;
+    const MessageBoxHandler previous = SetMessageBoxHandler([](const BoxRequest &) { return BoxAnswer::Yes; });
+    std::string asked;
+    for (std::int16_t type = kFirstShapeType; type <= kResourceType; ++type) {
+        TDgmShape *a = addBase(type, {10, 10, 40, 40});
+        ASSERT_NE(a, nullptr);
+        a->SetEntryName("Sales");
+        a->fFirstTime = false;
+        for (const bool fromDictionary : {false, true}) {
+            TAttrCmd command(kPropertiesCommand, view.get());
+            command.fShape = a;
+            command.FlowFromDictionary = fromDictionary;
+            command.Before.EntryName = command.After.EntryName = "Sales";
+            command.Before.DisplayName = "Old";
+            command.After.DisplayName = "New";
+            if (command.AskRenameScope(true, false) == kRenameGlobally)
+                asked += std::to_string(type) + (fromDictionary ? "d " : " ");
+        }
+        a->SetEntryName("");
+    }
+    SetMessageBoxHandler(previous);
+    // Each type that asked, "d" when its shown name comes from the dictionary.
+    EXPECT_EQ(asked, "2 2d 9 9d 10 10d 11 11d 12 13 13d 14 14d 18 18d 19 19d 22 22d 24 24d 25 25d 28 28d 29 29d 30 "
+                     "30d 33 33d 34 34d 35 35d 36 36d 37 37d ");
+}
+
+// A renamed class or object renames the group of entries it heads; any other shape its one entry.
+// A new object's entry also lists its operations.
+TEST_F(AttrCmdTest, ARenamedEntryShapeRenamesItsEntryOrItsGroupByType)
+{
+    FakeDictionary dictionary;
+    dictionary.entries = {"Orders"};
+    dictionary.install();
+    std::vector<std::string> groups;
+    std::vector<std::int16_t> operationsListed;
+    DiagramEditServices &hooks = DiagramEditHooks;
+    hooks.ReplaceTextInEntries.Replace([&groups](const std::string &to, const std::string &from) {
+        groups.push_back(from + ">" + to);
+        return true;
+    });
+    hooks.AddObjectOperationEntries.Replace(
+        [&operationsListed](TMultiDoc &, TDgmShape &object) { operationsListed.push_back(object.Typ); });
+    hooks.SelectAndShowEntry.Replace([](const std::string &) {});
+    doc->AutoEntry = true;
+    for (std::int16_t type = kFirstShapeType; type <= kResourceType; ++type) {
+        SCOPED_TRACE(type);
+        TDgmShape *a = addBase(type, {10, 10, 40, 40});
+        ASSERT_NE(a, nullptr);
+        groups.clear();
+        dictionary.renames.clear();
+        operationsListed.clear();
+        TAttrCmd command(kPropertiesCommand, view.get());
+        command.fShape = a;
+        command.Before.EntryName = "Orders";
+        command.After.EntryName = "Sales";
+        command.SyncDictionaryEntry();
+        const bool group = type == kEntityType || type == kObjType;
+        EXPECT_EQ(groups, group ? std::vector<std::string>{"Orders>Sales"} : std::vector<std::string>{});
+        EXPECT_EQ(dictionary.renames.size(), group ? 0u : 1u);
+        EXPECT_EQ(operationsListed,
+                  type == kObjType ? std::vector<std::int16_t>{kObjType} : std::vector<std::int16_t>{});
+        LastError = 0;
+    }
+}
+
+// Only subdiagram shapes hold the numbers a new subdiagram number must not repeat.
+TEST_F(AttrCmdTest, OnlySubdiagramShapesHoldSubdiagramNumbers)
+{
+    for (std::int16_t type = kFirstShapeType; type <= kResourceType; ++type) {
+        SCOPED_TRACE(type);
+        make();
+        auto node = std::make_unique<TExplodeNode>();
+        node->IExplodeNode(SRect{10, 10, 80, 80});
+        node->Typ = type;
+        node->fNumber = 5;
+        std::unique_ptr<TDgmShape> shape = std::move(node);
+        ASSERT_TRUE(doc->AddShapeToDiagram(shape, true));
+        EXPECT_EQ(ValidateSubdiagramNumber(*doc, nullptr, 5), type != kPageShapeType);
+        LastError = 0;
+    }
+}

@@ -12,6 +12,7 @@
 #include <QDialog>
 
 #include <map>
+#include <set>
 #include <vector>
 
 using namespace diagramtest;
@@ -271,3 +272,60 @@ TEST_F(CollapseTest, WithoutAStandInThePropertiesCommandAsks)
 }
 
 } // namespace
+
+// A line crossing out of the collapsed selection is joined to the new subdiagram shape when it is
+// a connector of a kind that collapses (connections, transitions, task connections, messages);
+// any other line goes with the selection.
+TEST_F(CollapseTest, OnlyConnectorsCrossingOutAreJoinedToTheNewShape)
+{
+    const std::set<std::int16_t> kept{kConnectionType, kTransitionType, kTaskConnectType, kObjConnectType};
+    for (std::int16_t type = 1; type <= 37; ++type) {
+        if (!DecendentOfLine(type))
+            continue;
+        SCOPED_TRACE(type);
+        doc = std::make_unique<CollapseDoc>();
+        view.attach(*doc);
+        doc->PageWide = 500;
+        doc->PageHigh = 700;
+        TExplodeNode *a = entity(10, 10, "A");
+        TExplodeNode *b = entity(200, 10, "B");
+        TExplodeNode *outside = entity(400, 300, "Outside");
+        connect(*doc, *a, *b, kConnectionType);
+        connect(*doc, *b, *outside, type);
+        a->fIsSelected = b->fIsSelected = true;
+        collapse();
+        TExplodeNode *page = newPage();
+        ASSERT_NE(page, nullptr);
+        int joined = 0;
+        for (TDgmShape *shape : shapesOf(1))
+            if (auto *line = dynamic_cast<TLine *>(shape);
+                line && (line->fNode1ID == page->fIdentifier || line->fNode2ID == page->fIdentifier))
+                ++joined;
+        EXPECT_EQ(joined, kept.count(type) ? 1 : 0);
+    }
+}
+
+// With automatic numbering the new subdiagram shape takes the first number no other subdiagram
+// shape of the diagram holds; the numbers of other shapes do not count.
+TEST_F(CollapseTest, TheNewShapeIsNumberedPastTheOtherSubdiagramShapes)
+{
+    for (std::int16_t type = 1; type <= 37; ++type) {
+        if (DecendentOfLine(type))
+            continue;
+        SCOPED_TRACE(type);
+        doc = std::make_unique<CollapseDoc>();
+        view.attach(*doc);
+        doc->PageWide = 500;
+        doc->PageHigh = 700;
+        doc->AutoNumbering = true;
+        TExplodeNode *numbered = addNode(*doc, type, rectAt(400, 400, 60, 40), "Numbered");
+        numbered->fNumber = 1;
+        TExplodeNode *a = entity(10, 10, "A");
+        TExplodeNode *b = entity(200, 10, "B");
+        a->fIsSelected = b->fIsSelected = true;
+        collapse();
+        TExplodeNode *page = newPage();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->fNumber, type == kPageShapeType ? 2 : 1);
+    }
+}

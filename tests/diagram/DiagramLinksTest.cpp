@@ -246,6 +246,34 @@ TEST_F(DiagramLinks, ALineContinuesThroughASubdiagramAndBack)
     EXPECT_EQ(found, nullptr);
 }
 
+// A line ending on any node but a subdiagram shape is found where it is; only a structure (a
+// generalisation node) says whether the line leaves it upwards, at either end.
+TEST_F(DiagramLinks, OnlyStructuresTellWhetherALineLeavesUpwards)
+{
+    for (std::int16_t type = 1; type <= 37; ++type) {
+        if (type == 15)
+            continue;
+        SCOPED_TRACE(type);
+        TestDiagramDoc doc;
+        TExplodeNode *near = addNode(doc, 13, "Order");
+        TExplodeNode *far = addNode(doc, type, "Far");
+        TLineWithTermination *line = addLine(doc, near->fIdentifier, far->fIdentifier);
+        bool above = false, side = false;
+        std::int16_t node = 0;
+        TLine *found = nullptr;
+        ASSERT_TRUE(FollowLine(doc, *line, true, above, side, node, found));
+        EXPECT_EQ(found, line);
+        EXPECT_EQ(node, far->fIdentifier);
+        EXPECT_EQ(above, type == 17) << "far end";
+
+        TLineWithTermination *loose = addLine(doc, far->fIdentifier, 0, "Nowhere");
+        loose->SetPoints({SPoint{0, 100}, SPoint{50, 150}});
+        above = false;
+        EXPECT_FALSE(FollowLine(doc, *loose, true, above, side, node, found));
+        EXPECT_EQ(above, type == 17) << "free end";
+    }
+}
+
 // Shapes' entries ---------------------------------------------------------------------------------------------
 
 TEST_F(DiagramLinks, ShowEntryOnAMissingEntryAsksAndCancelCreatesNothing)

@@ -17,6 +17,8 @@
 #include "runtime/services/ServiceTable.h"
 
 #include <QApplication>
+#include <set>
+#include <string>
 
 using namespace viewtest;
 
@@ -65,6 +67,45 @@ TEST(DefaultShapeColours, IndexByKindTypeAndSubKind)
     for (const Row &row : rows)
         EXPECT_EQ(ShapeColourIndex(ColourKindOf(row.fileType), row.type, row.subKind), row.index)
             << row.fileType << " type " << row.type << " sub-kind " << row.subKind;
+}
+
+// The types coloured by a sub-kind are coloured only by the kinds that draw them; a resource only by
+// task diagrams.
+TEST(DefaultShapeColours, SubKindTypesTakeNoColourOutsideTheirKinds)
+{
+    const char *const kinds[] = {"DESD", "MDFD", "MERD", "MSTD", "MOBJ", "MTSK", "MFRM"};
+    struct Row {
+        std::int16_t type, subKind;
+        std::set<std::string> colouredBy;
+    };
+    const Row rows[] = {
+        {2, 1, {"DESD"}},  {4, 1, {"DESD", "MOBJ"}}, {9, 0, {"MDFD"}},  {10, 0, {"MDFD"}}, {12, 1, {"MDFD"}},
+        {17, 5, {"MERD"}}, {37, -1, {"MTSK"}},       {37, 2, {"MTSK"}}, {4, 2, {"MOBJ"}},
+    };
+    for (const Row &row : rows)
+        for (const char *kind : kinds)
+            EXPECT_EQ(ShapeColourIndex(ColourKindOf(kind), row.type, row.subKind) != 0, row.colouredBy.count(kind) > 0)
+                << kind << " type " << row.type << " sub-kind " << row.subKind;
+}
+
+// A type's own colour answer is found from its registration to its removal, replaced by a test's
+// stand-in and put back, for codes inside and past the index kept beside the answers.
+TEST(DefaultShapeColours, OwnAnswersAreFoundFromRegistrationToRemoval)
+{
+    for (const std::int16_t code : {std::int16_t{60}, std::int16_t{500}}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(ShapeColourIndex(ColourKind::Task, code, 1), 0);
+        RegisterShapeColours(code, [](ColourKind, std::int16_t subKind) { return subKind + 20; });
+        EXPECT_EQ(ShapeColourIndex(ColourKind::Task, code, 1), 21);
+        {
+            const auto standIn = ReplaceFor(RegisterShapeColours, code,
+                                            ShapeColourBySubKind([](ColourKind, std::int16_t) { return 3; }));
+            EXPECT_EQ(ShapeColourIndex(ColourKind::Task, code, 1), 3);
+        }
+        EXPECT_EQ(ShapeColourIndex(ColourKind::Task, code, 1), 21);
+        UnregisterShapeColours(code);
+        EXPECT_EQ(ShapeColourIndex(ColourKind::Task, code, 1), 0);
+    }
 }
 
 class ViewColours : public ViewFixture {};
@@ -479,6 +520,24 @@ TEST_F(ViewEditing, ArrowKeysMoveOrRefuse)
     doc->Diagram(doc->CurrentLevel)->Locked = true;
     view->MoveSelectionByKey(40);
     EXPECT_EQ(text->fExtentRect.Top, textBefore.Top + 1);
+}
+
+// The arrow keys refuse a selection holding a module or a stub, whatever else it holds.
+TEST_F(ViewEditing, ArrowKeysRefuseOnlyModulesAndStubs)
+{
+    for (std::int16_t type = kFirstShapeType; type <= kLastShapeTypeCode; ++type) {
+        SCOPED_TRACE(type);
+        make("DESD");
+        TDgmShape *shape = addBase(type, SRect{200, 100, 260, 140});
+        ASSERT_NE(shape, nullptr);
+        shape->fIsSelected = true;
+        doc->UpdateSelectionState();
+        boxes.clear();
+        view->MoveSelectionByKey(39);
+        const bool refused = type == kModuleType || type == kStubType;
+        EXPECT_EQ(boxes.size(), refused ? 1u : 0u);
+        EXPECT_EQ(shape->fExtentRect.Left, refused ? 200 : 201);
+    }
 }
 
 TEST_F(ViewEditing, TabTogglesTheSelectionArrow)

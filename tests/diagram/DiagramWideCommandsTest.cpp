@@ -29,6 +29,7 @@
 #include <QSpinBox>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 using namespace diagramtest;
@@ -693,3 +694,21 @@ TEST(DiagramWideCommandEntry, KnowsItsNumbers)
 }
 
 } // namespace
+
+// Find passes over the types that carry no searchable name (links, symbols, drawn lines,
+// generalisations, rectangles, pictures and codes no shape has), and reads captions, stubs and
+// texts only from their own classes; every other type is found by its name.
+TEST_F(WideCommandTest, FindSkipsTheTypesWithoutANameAndReadsTheOthers)
+{
+    const std::set<std::int16_t> notFoundByName{0, 1, 3, 5, 6, 7, 8, 17, 23, 26, 27};
+    doc->GotoShapeType = 0;
+    for (std::int16_t type = 0; type <= 40; ++type) {
+        SCOPED_TRACE(type);
+        TDgmShape shape;
+        shape.IShape(rectAt(10, 10, 40, 30));
+        shape.Typ = type;
+        shape.SetEntryName("Sales");
+        EXPECT_EQ(TGotoCommand::ShapeMatches(*doc, shape, "Sales"),
+                  notFoundByName.count(type) == 0 && type <= kLastShapeTypeCode);
+    }
+}

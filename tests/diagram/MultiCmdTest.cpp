@@ -5,10 +5,15 @@
 
 #include "diagram/commands/ModuleType.h"
 #include "diagram/commands/TDgmShapeDragger.h"
+#include "diagram/commands/TVertexPos.h"
 #include "runtime/records/IDList.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/structured/TLink.h"
 #include "shapes/structured/TModule.h"
+
+#include <set>
+#include <string>
+#include <vector>
 
 using namespace diagramtest;
 using namespace edittest;
@@ -337,4 +342,203 @@ TEST_F(MultiCmd, ALibraryModuleMarksTheLinksFromItsCallersOnly)
     SetModuleType(command, *library, kFunctionModule);
     EXPECT_EQ(library->fModuleType, kFunctionModule);
     EXPECT_FALSE(fromCaller->fLibraryLink);
+}
+
+namespace {
+
+class MultiCmdSequenceView : public MultiCmd {};
+
+} // namespace
+
+// On a sequence view, objects, subdiagram lifelines and simple modules are dragged only sideways,
+// and objects, subdiagram lifelines and modules are not snapped to the grid; every other shape is
+// dragged freely and snapped.
+TEST_F(MultiCmdSequenceView, EachTypeIsDraggedAsItStandsOnTheView)
+{
+    const std::set<std::int16_t> sideways{15, 30, 33}, unsnapped{2, 15, 30};
+    for (std::int16_t type = 1; type <= 37; ++type) {
+        if (DecendentOfLine(type))
+            continue;
+        SCOPED_TRACE(type);
+        EditTestDoc doc("MOBJ");
+        doc.Method = 10;
+        doc.GridOn = true;
+        doc.GridSize = 9;
+        TExplodeNode *node = addNode(doc, type, rectAt(100, 100, 40, 40));
+        node->fIsSelected = true;
+        TDgmShapeDragger drag(nullptr, &doc);
+        SPoint next{213, 290};
+        drag.TrackConstrain(TrackMove, {200, 200}, {200, 200}, next, true);
+        EXPECT_EQ(next.Y <= 200, sideways.count(type) > 0) << "moves sideways only";
+        EXPECT_EQ(next.X == 213, unsnapped.count(type) > 0) << "not snapped";
+    }
+}
+
+// On a sequence view only a message's vertices move horizontally.
+TEST_F(MultiCmdSequenceView, OnlyMessagesKeepTheirVerticesLevel)
+{
+    for (std::int16_t type = 1; type <= 37; ++type) {
+        if (!DecendentOfLine(type))
+            continue;
+        SCOPED_TRACE(type);
+        EditTestDoc doc("MOBJ");
+        doc.Method = 10;
+        doc.PerpendicularLines = false;
+        TLine *line = addLine(doc, {{100, 100}, {200, 150}, {300, 100}}, type);
+        ASSERT_NE(line, nullptr);
+        TVertexPos move(nullptr, &doc, line, 2);
+        SPoint next{220, 180};
+        move.TrackConstrain(TrackMove, {200, 150}, {200, 150}, next, true);
+        EXPECT_EQ(move.fConstraint, type == kObjConnectType ? 1 : 0);
+    }
+}
+
+// With lines centred on their nodes, a reattached end is aimed from the line's next point, except
+// on generalisation nodes, control bars and objects of the Standard view, which keep the end
+// where it is; the ends on modules and stubs keep to their top or bottom.
+TEST_F(MultiCmd, ReattachedEndsAimFromTheNextPointUnlessTheNodeKeepsThem)
+{
+    for (std::int16_t type = 1; type <= 37; ++type) {
+        if (!DecendentOfNode(type))
+            continue;
+        for (const std::int16_t method : {0, 9}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " method " << method);
+            EditTestDoc doc("MOBJ");
+            doc.CenterAttachments = true;
+            EditTestDoc plain("MOBJ");
+            plain.CenterAttachments = false;
+            std::vector<SPoint> ends[2];
+            for (EditTestDoc *d : {&doc, &plain}) {
+                d->Method = method;
+                TExplodeNode *node = addNode(*d, type, rectAt(100, 100, 60, 40));
+                node->fMethod = method;
+                TLine *line = addLine(*d, {{110, 110}, {400, 300}});
+                line->fNode1ID = node->fIdentifier;
+                AddToIDlst(node->fLinelst, line->fIdentifier, false);
+                TMultiCmd command(0, nullptr, d);
+                command.ReattachLinesOfNode(*node, false, true);
+                ends[d == &doc ? 0 : 1] = line->Points();
+            }
+            const bool keeps = type == kIsAType || type == kCBarType || (type == kObjType && method == 9);
+            if (keeps) {
+                EXPECT_EQ(ends[0], ends[1]) << "the node keeps the end";
+            } else if (type != kModuleType && type != kStubType) {
+                EXPECT_NE(ends[0], ends[1]) << "aimed from the next point";
+            }
+            if (type == kModuleType || type == kStubType) {
+                const SRect e = rectAt(100, 100, 60, 40);
+                EXPECT_TRUE(ends[0].front().Y == e.Top || ends[0].front().Y == e.Bottom) << ends[0].front().Y;
+            }
+        }
+    }
+}
+
+namespace {
+
+// Drags the attached first end of a line from the node's right side to `to` and tells where it
+// went: "d" when it came off the node, else the point it landed on.
+std::string multiCmdTestDraggedEnd(std::int16_t type, std::int16_t method, SPoint to)
+{
+    EditTestDoc doc("MOBJ");
+    doc.Method = method;
+    doc.GridOn = false;
+    doc.PerpendicularLines = false;
+    TExplodeNode *node = addNode(doc, type, rectAt(100, 100, 60, 40));
+    node->fMethod = method;
+    TLine *line = addLine(doc, {{160, 120}, {400, 120}});
+    line->fNode1ID = node->fIdentifier;
+    AddToIDlst(node->fLinelst, line->fIdentifier, false);
+    TVertexPos move(nullptr, &doc, line, 1);
+    move.TrackMouse(TrackMove, {160, 120}, {160, 120}, to, true);
+    if (move.fDetached)
+        return "d";
+    const SPoint end = line->Points().front();
+    return std::to_string(end.X) + "," + std::to_string(end.Y);
+}
+
+} // namespace
+
+// Where a dragged line end goes on each type of node, on the plain, Standard and sequence views:
+// it stays on the node within reach of the node (of the press, for an object), keeps to a control
+// bar's axis and a module's top or bottom, and keeps its height on an object's lifeline.
+// Each row: the type, then for methods 0, 9 and 10 the end dragged far up-left, then down into the
+// node's lower half ("d": it came off the node).
+TEST_F(MultiCmd, ADraggedLineEndKeepsToItsNodeAsTheTypeSays)
+{
+    const char *const expected[] = {
+        "2: 100,140 150,140 100,140 150,140 100,140 150,140",
+        "6: 130,140 130,140 130,140 130,140 130,140 130,140",
+        "9: 113,108 144,134 113,108 144,134 113,108 144,134",
+        "10: 100,100 150,140 100,100 150,140 100,100 150,140",
+        "11: 100,100 150,140 100,100 150,140 100,100 150,140",
+        "13: 100,100 150,140 100,100 150,140 100,100 150,140",
+        "14: 115,110 142,132 115,110 142,132 115,110 142,132",
+        "15: 100,100 150,140 100,100 150,140 130,100 130,140",
+        "17: 130,100 150,140 130,100 150,140 130,100 150,140",
+        "18: 100,100 150,140 100,100 150,140 100,100 150,140",
+        "20: 130,100 130,140 130,100 130,140 130,100 130,140",
+        "29: 100,100 150,140 100,100 150,140 100,100 150,140",
+        "30: d 150,140 d 150,140 d 130,180",
+        "33: 100,100 150,140 100,100 150,140 130,100 130,140",
+        "34: 100,100 150,140 100,100 150,140 100,100 150,140",
+        "35: 100,100 150,140 100,100 150,140 100,100 150,140",
+        "36: 113,108 144,134 113,108 144,134 113,108 144,134",
+        "37: 100,100 150,140 100,100 150,140 100,100 150,140",
+    };
+    std::size_t row = 0;
+    for (std::int16_t type = 1; type <= 37; ++type) {
+        if (!DecendentOfNode(type))
+            continue;
+        std::string seen = std::to_string(type) + ":";
+        for (const std::int16_t method : {0, 9, 10})
+            for (const SPoint to : {SPoint{30, 40}, SPoint{150, 180}})
+                seen += " " + multiCmdTestDraggedEnd(type, method, to);
+        ASSERT_LT(row, std::size(expected));
+        EXPECT_EQ(seen, expected[row++]);
+    }
+}
+
+// A structure-chart link keeps its calling end above its called end; other lines' ends go where
+// they are dragged.
+TEST_F(MultiCmd, OnlyALinkKeepsItsParentEndAbove)
+{
+    for (std::int16_t type = 1; type <= 37; ++type) {
+        if (!DecendentOfLine(type))
+            continue;
+        SCOPED_TRACE(type);
+        EditTestDoc doc;
+        doc.GridOn = false;
+        doc.PerpendicularLines = false;
+        TLine *line = addLine(doc, {{100, 100}, {100, 200}}, type);
+        ASSERT_NE(line, nullptr);
+        TVertexPos first(nullptr, &doc, line, 1);
+        first.TrackMouse(TrackMove, {100, 100}, {100, 100}, {100, 250}, true);
+        EXPECT_EQ(line->Points().front().Y, type == kLinkType ? 198 : 250);
+        line->SetPoints({{100, 100}, {100, 200}});
+        TVertexPos second(nullptr, &doc, line, 2);
+        second.TrackMouse(TrackMove, {100, 200}, {100, 200}, {100, 50}, true);
+        EXPECT_EQ(line->Points().back().Y, type == kLinkType ? 102 : 50);
+    }
+}
+
+// A link's end goes to the bottom of its calling module or stub and the top of its called one, on
+// a stub's middle; every other node leaves the end where it is.
+TEST_F(MultiCmd, OnlyModulesAndStubsPutLinkEndsOnTheirTopOrBottom)
+{
+    for (std::int16_t type = 1; type <= 37; ++type) {
+        if (!DecendentOfNode(type))
+            continue;
+        SCOPED_TRACE(type);
+        EditTestDoc doc("MDFD");
+        TExplodeNode *node = addNode(doc, type, rectAt(100, 100, 60, 40));
+        TMultiCmd command(0, nullptr, &doc);
+        const bool onEdges = type == kModuleType || type == kStubType;
+        SPoint start{110, 120};
+        ModuleLinkEndPoint(command, start, *node, true);
+        EXPECT_EQ(start,
+                  (onEdges ? SPoint{type == kStubType ? node->fPos.X : std::int16_t{110}, 140} : SPoint{110, 120}));
+        SPoint end{110, 120};
+        ModuleLinkEndPoint(command, end, *node, false);
+        EXPECT_EQ(end.Y, onEdges ? 100 : 120);
+    }
 }

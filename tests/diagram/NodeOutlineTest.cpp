@@ -3,6 +3,7 @@
 
 #include "EditTestSupport.h"
 
+#include "diagram/commands/BuiltInShapeAnswers.h"
 #include "diagram/commands/NodeOutline.h"
 
 namespace {

@@ -4,10 +4,12 @@
 #include "ViewTestSupport.h"
 
 #include "runtime/records/IDList.h"
+#include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
 
 #include <algorithm>
+#include <set>
 
 using namespace viewtest;
 
@@ -171,4 +173,49 @@ TEST_F(OrganizeFixture, ASequenceViewCountsTheMessagesItLevels)
     doc->CleanUpDiagram(false);
     EXPECT_EQ(message->Points(), (std::vector<SPoint>{{100, 100}, {200, 100}}));
     EXPECT_TRUE(doc->HasChanges()) << "the levelled message is saved with the document";
+}
+
+// Lines are routed square only between the boxes of the kinds that draw boxes; a line with an end
+// on any other node keeps its points.
+TEST_F(OrganizeFixture, LinesAreRoutedOnlyBetweenBoxes)
+{
+    const std::set<std::int16_t> boxTypes{9, 10, 11, 13, 15, 18, 29, 30, 33, 34, 35, 37};
+    for (std::int16_t type = kFirstShapeType; type <= kLastShapeTypeCode; ++type) {
+        if (!ShapeTypeHasClass(type) || !DecendentOfNode(type))
+            continue;
+        SCOPED_TRACE(type);
+        make("MDFD", 2, 2);
+        doc->Method = 22;
+        TDgmShape *a = addShape(type, SRect{36, 36, 108, 90});
+        TDgmShape *b = addShape(type, SRect{306, 306, 378, 360});
+        if (!a || !b || !dynamic_cast<TNode *>(a))
+            continue;
+        TLine *line = flow(a, b, {{108, 63}, {306, 333}});
+        ASSERT_NE(line, nullptr);
+        const std::vector<SPoint> before = line->Points();
+        doc->RouteOrthogonal(*line);
+        EXPECT_EQ(line->Points() != before, boxTypes.count(type) > 0);
+    }
+}
+
+// Organize levels the loose lines of the connector types only.
+TEST_F(OrganizeFixture, OnlyConnectorsAreLevelled)
+{
+    const std::set<std::int16_t> routedTypes{12, 16, 19, 31, 32};
+    for (std::int16_t type = kFirstShapeType; type <= kLastShapeTypeCode; ++type) {
+        if (!ShapeTypeHasClass(type) || !DecendentOfLine(type))
+            continue;
+        SCOPED_TRACE(type);
+        make("MDFD", 2, 2);
+        doc->Method = 22;
+        std::unique_ptr<TDgmShape> shape = MakeShapeOfType(type, SRect{0, 0, 10, 10});
+        auto *line = dynamic_cast<TLine *>(shape.get());
+        if (!line)
+            continue;
+        line->SetPoints({{100, 100}, {200, 120}});
+        line->CalcExtent();
+        ASSERT_TRUE(doc->AddShapeToDiagram(shape, true));
+        doc->CleanUpDiagram(false);
+        EXPECT_EQ(line->Points() == (std::vector<SPoint>{{100, 100}, {200, 100}}), routedTypes.count(type) > 0);
+    }
 }

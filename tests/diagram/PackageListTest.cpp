@@ -3,6 +3,7 @@
 
 #include "ViewTestSupport.h"
 
+#include "app/options/AppOptions.h"
 #include "diagram/window/TDiagramForm.h"
 #include "diagram/view/TPackageList.h"
 
@@ -291,5 +292,39 @@ TEST_F(PackageListFixture, PopupItemsWithoutAMainMenuItemStayDisabled)
         if (!item->isSeparator()) {
             EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
         }
+    }
+}
+
+// An object or a message is listed by its entry name; every other shape by its shown name.
+TEST_F(PackageListFixture, ObjectsAndMessagesAreListedByTheirEntryNames)
+{
+    bool AppOptionsRecType::*const listed[] = {
+        &AppOptionsRecType::CaptionInContents,   &AppOptionsRecType::ModuleInContents,
+        &AppOptionsRecType::CoupleInContents,    &AppOptionsRecType::ProcessInContents,
+        &AppOptionsRecType::FlowStoreInContents, &AppOptionsRecType::ExtEntityInContents,
+        &AppOptionsRecType::EntityInContents,    &AppOptionsRecType::RelationInContents,
+        &AppOptionsRecType::PageInContents,      &AppOptionsRecType::EntityConnectInContents,
+        &AppOptionsRecType::StateInContents,     &AppOptionsRecType::TransitionInContents,
+        &AppOptionsRecType::CBarInContents,      &AppOptionsRecType::PathInContents,
+        &AppOptionsRecType::TextInContents,      &AppOptionsRecType::TaskInContents,
+        &AppOptionsRecType::ObjInContents,       &AppOptionsRecType::ObjConnectInContents,
+        &AppOptionsRecType::DeviceInContents,    &AppOptionsRecType::ProcessorInContents,
+        &AppOptionsRecType::ISRInContents,       &AppOptionsRecType::ResourceInContents,
+    };
+    for (const auto option : listed)
+        Options().*option = true;
+    for (const std::int16_t type : {2, 4, 9, 10, 11, 12, 13, 14, 16, 18, 19, 20, 29, 30, 31, 32, 33, 34, 35, 36, 37}) {
+        SCOPED_TRACE(type);
+        makeWindow();
+        diagramtest::AddShape(wdoc(), type, "Entry", "Shown");
+        TPackageList &list = form->PackageList();
+        list.Rebuild();
+        list.EnsureRows();
+        list.ClickAt(5, 5);
+        ASSERT_FALSE(list.Rows().empty());
+        const PackageRow &row = list.Rows()[0];
+        ASSERT_TRUE(row.Open);
+        const std::string name = type == kObjType || type == kObjConnectType ? "Entry" : "Shown";
+        EXPECT_EQ(row.Objects, std::vector<std::string>{name});
     }
 }

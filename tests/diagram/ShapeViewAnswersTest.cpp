@@ -5,7 +5,13 @@
 
 #include "diagram/view/NewShapeDefaults.h"
 #include "diagram/view/ShapeViewRules.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/services/ServiceTable.h"
+#include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/TLine.h"
+#include "shapes/nodes/TNode.h"
+
+#include <set>
 
 using namespace viewtest;
 
@@ -69,5 +75,75 @@ TEST_F(ShapeViewAnswers, NewConnectorsTakeTheDocumentsSmoothingAndMessagesTheirH
         EXPECT_EQ(line->fSmoothing, c.smoothed) << what;
         EXPECT_EQ(line->fNode2Head, c.head != 0 ? c.head : prototypeHead) << what;
         EXPECT_EQ(shape->fMethod, c.method) << what;
+    }
+}
+
+// The pointer finds a line to bend on the drawn lines and connectors only; a couple finds the
+// messages it may go on; a node's size knobs are at its sides' middles but for a control bar,
+// which is sized up and down only; deleting an exploded module, process or subdiagram shape asks
+// first.
+TEST_F(ShapeViewAnswers, EachTypeAnswersTheViewsEditingQuestions)
+{
+    const std::set<std::int16_t> bendable{8, 12, 16, 19, 31, 32}, asksBeforeDeleting{2, 9, 15};
+    int asked = 0;
+    const MessageBoxHandler previous = SetMessageBoxHandler([&asked](const BoxRequest &) {
+        ++asked;
+        return BoxAnswer::No;
+    });
+    for (std::int16_t type = 1; type <= 37; ++type) {
+        if (!ShapeTypeHasClass(type))
+            continue;
+        SCOPED_TRACE(type);
+        make("MDFD");
+        if (DecendentOfLine(type)) {
+            std::unique_ptr<TDgmShape> made = MakeShapeOfType(type, SRect{100, 100, 300, 100});
+            auto *line = dynamic_cast<TLine *>(made.get());
+            if (!line)
+                continue;
+            line->SetPoints({SPoint{100, 100}, SPoint{300, 100}});
+            line->CalcExtent();
+            ASSERT_TRUE(doc->AddShapeToDiagram(made, true));
+            EXPECT_EQ(view->PointOnLine(SPoint{200, 100}), bendable.count(type) > 0) << "bends";
+            std::int16_t id = 0;
+            float position = 0;
+            EXPECT_EQ(view->FindMessageLineAt(SPoint{200, 100}, id, position), type == kObjConnectType) << "messages";
+            continue;
+        }
+        auto node = std::make_unique<TExplodeNode>();
+        node->IExplodeNode(SRect{100, 100, 200, 160});
+        node->Typ = type;
+        node->fExplosionType = 1;
+        node->fIsSelected = true;
+        TDgmShape *raw = node.get();
+        std::unique_ptr<TDgmShape> shape = std::move(node);
+        ASSERT_TRUE(doc->AddShapeToDiagram(shape, true));
+        EXPECT_EQ(view->PtOnSizeKnob(SPoint{100, 130}, *raw), type != kCBarType) << "side knob";
+        asked = 0;
+        EXPECT_EQ(view->ConfirmDeleteExplosions(), asksBeforeDeleting.count(type) > 0) << "delete refused";
+        EXPECT_EQ(asked, asksBeforeDeleting.count(type) > 0 ? 1 : 0) << "asked";
+    }
+    SetMessageBoxHandler(previous);
+}
+
+// The rules are looked up by an index of the type code kept beside their table: a code's rules
+// are found from its registration to its removal, replaced by a test's stand-in and put back, and
+// codes past the index are found as well.
+TEST_F(ShapeViewAnswers, RulesAreFoundFromRegistrationToRemoval)
+{
+    for (const std::int16_t code : {std::int16_t{60}, std::int16_t{500}}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(ShapeViewRulesOf(code), nullptr);
+        RegisterShapeViewRules(code, ContentsViewRules(7, nullptr));
+        ASSERT_NE(ShapeViewRulesOf(code), nullptr);
+        EXPECT_EQ(ShapeViewRulesOf(code)->contentsIcon, 7);
+        {
+            const auto standIn = ReplaceFor(RegisterShapeViewRules, code, ContentsViewRules(9, nullptr));
+            ASSERT_NE(ShapeViewRulesOf(code), nullptr);
+            EXPECT_EQ(ShapeViewRulesOf(code)->contentsIcon, 9);
+        }
+        ASSERT_NE(ShapeViewRulesOf(code), nullptr);
+        EXPECT_EQ(ShapeViewRulesOf(code)->contentsIcon, 7);
+        UnregisterShapeViewRules(code);
+        EXPECT_EQ(ShapeViewRulesOf(code), nullptr);
     }
 }

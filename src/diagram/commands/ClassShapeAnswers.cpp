@@ -1,10 +1,13 @@
 #include "diagram/commands/BuiltInShapeAnswers.h"
 
+#include "app/options/AppOptions.h"
 #include "diagram/commands/LineAttachment.h"
 #include "diagram/commands/ShapeLineRules.h"
 #include "diagram/commands/TAttrCmd.h"
+#include "diagram/commands/TGotoCommand.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/commands/TextRefit.h"
+#include "diagram/model/DefaultShapeColours.h"
 #include "diagram/view/ShapeViewRules.h"
 #include "diagram/services/DiagramEditRules.h"
 #include "runtime/draw/Geometry.h"
@@ -14,6 +17,8 @@
 #include "shapes/classes/TPageShape.h"
 #include "shapes/classes/TRelation.h"
 #include "shapes/nodes/TNode.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -114,12 +119,54 @@ ShapeLineRules generalisationRules()
 
 } // namespace
 
+SPoint GeneralisationLanding(std::int16_t relationshipType, const SRect &e, SPoint position, SPoint p)
+{
+    const SPoint c{static_cast<std::int16_t>(e.Left + (e.Right - e.Left) / 2),
+                   static_cast<std::int16_t>(e.Top + (e.Bottom - e.Top) / 2)};
+    const std::int16_t cx = c.X;
+    const bool above = p.Y < position.Y;
+    switch (relationshipType) {
+    case 12:
+    case 14:
+    case 20:
+    case 21:
+        if (p.Y < e.Top + 6)
+            return {cx, e.Top};
+        if (p.Y > e.Bottom - 6)
+            return {cx, e.Bottom};
+        return {p.X < e.Left + 6 ? e.Left : e.Right, c.Y};
+    case 13:
+        return above ? SPoint{p.X, e.Top} : SPoint{cx, e.Bottom};
+    case 22:
+        return above ? SPoint{cx, static_cast<std::int16_t>(e.Top + 6)}
+                     : SPoint{cx, static_cast<std::int16_t>(e.Bottom - 6)};
+    default:
+        break;
+    }
+    SPoint landed;
+    if (above)
+        landed = {cx, e.Top};
+    else
+        landed = {relationshipType == 1 ? cx : std::clamp(p.X, e.Left, std::max(e.Left, e.Right)), e.Bottom};
+    if (relationshipType == 17)
+        landed.Y = static_cast<std::int16_t>(landed.Y + (above ? 3 : -3));
+    return landed;
+}
+
 void RegisterClassShapeAnswers()
 {
     // Classes of one name share their stereotype.
     ShapeLineRules entity = entityRules();
     entity.followRename = [](TAttrCmd &command, TDgmShape &other) { other.SetStereoType(command.After.Stereotype); };
+    entity.organizedBox = true;
+    entity.namesakes = NamesakeCheck::ShownNameAndStereotype;
+    // An end on an interface symbol stays there.
+    entity.keepsEndInPlace = interfaceSymbolAt;
+    entity.interfaceSymbols = true;
+    // A class's entry heads the entries of its members.
+    entity.entryHeadsGroup = true;
     RegisterShapeLineRules(kEntityType, std::move(entity));
+    RegisterShapeViewRules(kEntityType, ContentsViewRules(13, &AppOptionsRecType::EntityInContents));
     ShapeLineRules relation = relationRules();
     relation.refitText = [](DiagramEditRules &rules, TDgmShape &shape, std::int16_t size) {
         auto *made = dynamic_cast<TRelation *>(&shape);
@@ -130,7 +177,9 @@ void RegisterClassShapeAnswers()
         made->CalcExtent();
         return true;
     };
+    relation.namesakes = NamesakeCheck::ShownName;
     RegisterShapeLineRules(kRelationType, std::move(relation));
+    RegisterShapeViewRules(kRelationType, ContentsViewRules(14, &AppOptionsRecType::RelationInContents));
     // A subdiagram shape counts in a renumbering, and so do the diagrams of the class, state, task
     // and object kinds it explodes into.
     ShapeLineRules page = pageShapeRules();
@@ -149,10 +198,42 @@ void RegisterClassShapeAnswers()
         page->SetStereoType(set.Stereotype);
         return true;
     };
+    page.organizedBox = true;
+    page.sequenceLifeline = true;
+    page.pageNumbered = true;
+    page.sequenceUnsnapped = true;
     RegisterShapeLineRules(kPageShapeType, std::move(page));
-    RegisterShapeLineRules(kIsAType, generalisationRules());
+    // A line ending on a subdiagram shape goes on inside the subdiagram.
+    ShapeViewRules pageView = ContentsViewRules(5, &AppOptionsRecType::PageInContents);
+    pageView.linesGoOnInChildDiagram = true;
+    pageView.asksBeforeDeletingExplosion = true;
+    RegisterShapeViewRules(kPageShapeType, std::move(pageView));
+    // A generalisation carries no name to find.
+    ShapeLineRules generalisation = generalisationRules();
+    generalisation.skippedByFind = true;
+    generalisation.keepsEndInPlace = [](TMultiCmd &, const TDgmShape &, SPoint) { return true; };
+    RegisterShapeLineRules(kIsAType, std::move(generalisation));
+    ShapeViewRules generalisationView;
+    generalisationView.tellsLineDirection = true;
+    RegisterShapeViewRules(kIsAType, std::move(generalisationView));
+    // A structure takes its colour by relationship type.
+    RegisterShapeColours(kIsAType, [](ColourKind kind, std::int16_t relationshipType) {
+        if (kind != ColourKind::ClassModel)
+            return 0;
+        if (relationshipType >= 1 && relationshipType <= 19)
+            return relationshipType + 6;
+        if (relationshipType >= 20 && relationshipType <= 22)
+            return 29;
+        return 0;
+    });
 
-    RegisterShapeViewRules(kConnectionType, ConnectorViewRules());
+    ShapeViewRules connectionView = ConnectorViewRules();
+    connectionView.contentsIcon = 15;
+    connectionView.listedInContents = &AppOptionsRecType::EntityConnectInContents;
+    // A connection with a free end names the node it stands for, on the diagram around.
+    connectionView.namesItsFreeEnd = true;
+    connectionView.takesBends = true;
+    RegisterShapeViewRules(kConnectionType, std::move(connectionView));
     ShapeLineRules connection;
     connection.refitText = [](DiagramEditRules &, TDgmShape &shape, std::int16_t size) {
         auto *made = dynamic_cast<TConnection *>(&shape);
@@ -164,6 +245,9 @@ void RegisterClassShapeAnswers()
         return true;
     };
     connection.followRename = RefitRenamedConnector;
+    connection.organizedConnector = true;
+    connection.keptByCollapse = true;
+    connection.find = FindsConnectorByItsNames;
     RegisterShapeLineRules(kConnectionType, std::move(connection));
 }
 

@@ -1,7 +1,9 @@
 #include "diagram/commands/BuiltInShapeAnswers.h"
 
+#include "app/options/AppOptions.h"
 #include "diagram/commands/ShapeLineRules.h"
 #include "diagram/commands/TAttrCmd.h"
+#include "diagram/commands/TGotoCommand.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/commands/TextRefit.h"
 #include "diagram/model/TMultiDoc.h"
@@ -43,6 +45,7 @@ void RegisterCommonShapeAnswers()
             return PlusCursorWhen(PointInRect(shape.GetExtent(), p));
         return PlusCursorWhen(nearOpenLine(*line, p));
     };
+    segment.takesBends = true;
     RegisterShapeViewRules(kLineSegmentType, segment);
     // A drawn line takes the document's line style as it is sketched.
     ShapeLineRules drawnLine;
@@ -63,12 +66,15 @@ void RegisterCommonShapeAnswers()
         segment->SetDisplayName(set.DisplayName);
         return true;
     };
+    drawnLine.skippedByFind = true;
     RegisterShapeLineRules(kLineSegmentType, std::move(drawnLine));
 
     ShapeViewRules path;
     path.hover = [](TMultiView &, const TDgmShape &shape, SPoint p) {
         return PlusCursorWhen(PointInRect(shape.CalcBodyRect(), p));
     };
+    path.contentsIcon = 12;
+    path.listedInContents = &AppOptionsRecType::PathInContents;
     RegisterShapeViewRules(kPathType, path);
     // A new path is an 18 by 18 square about the point, whatever the span.
     ShapeLineRules newPath;
@@ -160,7 +166,14 @@ void RegisterCommonShapeAnswers()
         caption->CalcCenter();
         return true;
     };
+    // Find reads a caption's text.
+    caption.find = [](const ShapeFindRequest &request, const TDgmShape &shape) {
+        const auto *made = dynamic_cast<const TCaption *>(&shape);
+        return PassesFindFilter(request, shape) && made
+               && FindTextMatches(request, request.pattern, made->fCaptionText);
+    };
     RegisterShapeLineRules(kCaptionType, std::move(caption));
+    RegisterShapeViewRules(kCaptionType, ContentsViewRules(3, &AppOptionsRecType::CaptionInContents));
 
     // A text is one line, seven pixels a letter.
     ShapeLineRules text;
@@ -173,7 +186,12 @@ void RegisterCommonShapeAnswers()
             std::min<int>(made->fExtentRect.Left + 7 * made->fTextStr.size(), 32767));
         return true;
     };
+    text.find = [](const ShapeFindRequest &request, const TDgmShape &shape) {
+        const auto *made = dynamic_cast<const TText *>(&shape);
+        return PassesFindFilter(request, shape) && made && FindTextMatches(request, request.pattern, made->fTextStr);
+    };
     RegisterShapeLineRules(kTextType, std::move(text));
+    RegisterShapeViewRules(kTextType, ContentsViewRules(28, &AppOptionsRecType::TextInContents));
 
     // A symbol is the size of its icon.
     ShapeLineRules symbol;
@@ -194,7 +212,14 @@ void RegisterCommonShapeAnswers()
             symbol->SetExtent();
         return true;
     };
+    symbol.skippedByFind = true;
     RegisterShapeLineRules(kUserSymbolType, std::move(symbol));
+
+    // Rectangles and pictures carry no name to find.
+    ShapeLineRules unnamed;
+    unnamed.skippedByFind = true;
+    RegisterShapeLineRules(kRectangleType, unnamed);
+    RegisterShapeLineRules(kPictType, unnamed);
 }
 
 // Reports ---------------------------------------------------------------------------------------

@@ -317,11 +317,12 @@ void SnapLineEndToGrid(TMultiCmd &command, SPoint &point, const TDgmShape &node)
 
 void ModuleLinkEndPoint(TMultiCmd &command, SPoint &point, const TDgmShape &node, bool atStart)
 {
-    if (node.Typ != kModuleType && node.Typ != kStubType)
+    const ShapeLineRules *rules = ShapeLineRulesOf(node.Typ);
+    if (!rules || !rules->endsOnTopOrBottom)
         return;
     const SRect e = node.GetExtent();
     point.Y = atStart ? e.Bottom : e.Top;
-    const bool centred = node.Typ == kStubType
+    const bool centred = rules->linkEndsCentred
                          || (command.fMultiDoc && command.fMultiDoc->itsFileType == "DESD"
                              && command.Rules().CenterLinksOnModules());
     if (centred)

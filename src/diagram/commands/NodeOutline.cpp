@@ -98,39 +98,6 @@ SPoint DiamondLanding(const SRect &r, SPoint p, std::int16_t constraint)
     return crossSegment(p.Y < c.Y ? top : bottom, side, c, p, constraint);
 }
 
-SPoint GeneralisationLanding(std::int16_t type, const SRect &e, SPoint position, SPoint p)
-{
-    const SPoint c = centreOf(e);
-    const std::int16_t cx = c.X;
-    const bool above = p.Y < position.Y;
-    switch (type) {
-    case 12:
-    case 14:
-    case 20:
-    case 21:
-        if (p.Y < e.Top + 6)
-            return {cx, e.Top};
-        if (p.Y > e.Bottom - 6)
-            return {cx, e.Bottom};
-        return {p.X < e.Left + 6 ? e.Left : e.Right, c.Y};
-    case 13:
-        return above ? SPoint{p.X, e.Top} : SPoint{cx, e.Bottom};
-    case 22:
-        return above ? SPoint{cx, static_cast<std::int16_t>(e.Top + 6)}
-                     : SPoint{cx, static_cast<std::int16_t>(e.Bottom - 6)};
-    default:
-        break;
-    }
-    SPoint landed;
-    if (above)
-        landed = {cx, e.Top};
-    else
-        landed = {type == 1 ? cx : std::clamp(p.X, e.Left, std::max(e.Left, e.Right)), e.Bottom};
-    if (type == 17)
-        landed.Y = static_cast<std::int16_t>(landed.Y + (above ? 3 : -3));
-    return landed;
-}
-
 NodeOutline StateOutline(std::int16_t method, std::int16_t t, const SRect &body, const SRect &extent, SPoint position,
                          SPoint point)
 {

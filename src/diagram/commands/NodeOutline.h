@@ -32,8 +32,6 @@ SPoint OvalLanding(const SRect &r, SPoint point, std::int16_t constraint);
 // The diamond around the centre of `r`: the upper edges for a point above the centre, the lower
 // ones otherwise.
 SPoint DiamondLanding(const SRect &r, SPoint point, std::int16_t constraint);
-// A generalisation node of a relationship type, on its extent with its position.
-SPoint GeneralisationLanding(std::int16_t relationshipType, const SRect &extent, SPoint position, SPoint point);
 
 // The outline of a state by its document method and state type: `body` the body rectangle, the
 // extent for the outlines that use it, `position` for point states, and the point decides the

@@ -1,8 +1,10 @@
 #include "diagram/commands/BuiltInShapeAnswers.h"
 
+#include "app/options/AppOptions.h"
 #include "diagram/commands/LineAttachment.h"
 #include "diagram/commands/ShapeLineRules.h"
 #include "diagram/commands/TAttrCmd.h"
+#include "diagram/commands/TGotoCommand.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/view/ShapeViewRules.h"
 #include "diagram/view/NewShapeDefaults.h"
@@ -11,7 +13,9 @@
 #include "diagram/services/DiagramEditServices.h"
 #include "runtime/draw/Geometry.h"
 #include "runtime/messages/MsgB.h"
+#include "runtime/records/ObjOperationList.h"
 #include "runtime/records/PointList.h"
+#include "runtime/text/ShortStrings.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/lines/TLine.h"
@@ -164,17 +168,68 @@ ShapeLineRules interruptRoutineRules()
 
 void RegisterObjectTaskShapeAnswers()
 {
-    RegisterShapeLineRules(kTaskType, plainRules());
+    // The boxes Organize routes between; a rename compares their shown names.
+    const auto box = [](ShapeLineRules rules) {
+        rules.organizedBox = true;
+        rules.namesakes = NamesakeCheck::ShownName;
+        return rules;
+    };
+    RegisterShapeLineRules(kTaskType, box(plainRules()));
+    RegisterShapeViewRules(kTaskType, ContentsViewRules(17, &AppOptionsRecType::TaskInContents));
     // Objects of one name share their icon, and the calls of their operations follow the name.
     ShapeLineRules object = objectRules();
+    object.organizedBox = true;
+    object.namesakes = NamesakeCheck::ShownNameAndIcon;
+    object.sequenceLifeline = true;
+    object.sequenceUnsnapped = true;
+    // A dragged end keeps the operation it was on, stays within reach of where it was pressed and
+    // keeps its height on the lifeline.
+    object.endOnOperationRows = true;
+    // An object's entry heads the entries of its operations.
+    object.entryHeadsGroup = true;
+    object.entryListsOperations = true;
+    // An object drawn as an icon keeps its name out of any namespace.
+    object.keepsNameOutOfNamespace = [](const TDgmShape &shape) { return shape.fIconNum != 0; };
+    object.endKeptNearPress = true;
+    object.sequenceEndKeepsHeight = true;
+    // On the Standard view an end stays on the operation it goes to.
+    object.keepsEndInPlace = [](TMultiCmd &, const TDgmShape &node, SPoint) { return standardView(node); };
+    // "Object.operation" finds an object by one of its operations.
+    object.find = [](const ShapeFindRequest &request, const TDgmShape &shape) {
+        if (!PassesFindFilter(request, shape))
+            return false;
+        const std::string &pattern = request.pattern;
+        const std::string name = shape.Name(request.shownNames);
+        const bool plain = FindTextMatches(request, pattern, name);
+        if (QualifierKind(pattern) != kDotQualifier)
+            return plain;
+        String200 head = pattern;
+        StripQualifierTail(head);
+        if (!head.empty() && !FindTextMatches(request, head, name))
+            return plain;
+        const TypedBlock *operations = shape.OperationList();
+        if (!operations)
+            return false;
+        std::int16_t position = 1;
+        ObjOperationRec operation;
+        while (NextObjOperation(position, *operations, operation))
+            if (FindTextMatches(request, pattern, name + "." + operation.Name))
+                return true;
+        return false;
+    };
     object.followRename = [](TAttrCmd &command, TDgmShape &other) {
         if (command.RenameObjectCalls && command.fMultiDoc)
             DiagramEditHooks.RenameOperationCalls(*command.fMultiDoc, other, command.Before.EntryName);
         other.fIconNum = command.fShape->fIconNum;
     };
     RegisterShapeLineRules(kObjType, std::move(object));
+    // Objects and messages are listed by their entry names.
+    ShapeViewRules objectView = ContentsViewRules(22, &AppOptionsRecType::ObjInContents);
+    objectView.listedByEntryName = true;
+    RegisterShapeViewRules(kObjType, std::move(objectView));
     ShapeLineRules simpleModule = simpleModuleRules();
     simpleModule.properties = [](TAttrCmd &command) { command.ShowModuleProperties(); };
+    simpleModule.sequenceLifeline = true;
     simpleModule.restoreProperties = [](TAttrCmd &, TDgmShape &shape, const AttrSet &set, bool) {
         if (LastError != 0)
             return true;
@@ -186,17 +241,38 @@ void RegisterObjectTaskShapeAnswers()
         }
         return true;
     };
-    RegisterShapeLineRules(kSimpleModuleType, std::move(simpleModule));
-    RegisterShapeLineRules(kDeviceType, plainRules());
-    RegisterShapeLineRules(kProcessorType, processorRules());
-    RegisterShapeLineRules(kISRType, interruptRoutineRules());
-    RegisterShapeLineRules(kResourceType, plainRules());
+    RegisterShapeLineRules(kSimpleModuleType, box(std::move(simpleModule)));
+    RegisterShapeViewRules(kSimpleModuleType, ContentsViewRules(13, &AppOptionsRecType::ModuleInContents));
+    // A device keeps its name out of any namespace.
+    ShapeLineRules device = box(plainRules());
+    device.keepsNameOutOfNamespace = [](const TDgmShape &) { return true; };
+    RegisterShapeLineRules(kDeviceType, std::move(device));
+    RegisterShapeViewRules(kDeviceType, ContentsViewRules(18, &AppOptionsRecType::DeviceInContents));
+    RegisterShapeLineRules(kProcessorType, box(processorRules()));
+    RegisterShapeViewRules(kProcessorType, ContentsViewRules(19, &AppOptionsRecType::ProcessorInContents));
+    ShapeLineRules interruptRoutine = interruptRoutineRules();
+    interruptRoutine.namesakes = NamesakeCheck::ShownName;
+    RegisterShapeLineRules(kISRType, std::move(interruptRoutine));
+    RegisterShapeViewRules(kISRType, ContentsViewRules(20, &AppOptionsRecType::ISRInContents));
+    RegisterShapeLineRules(kResourceType, box(plainRules()));
+    RegisterShapeViewRules(kResourceType, ContentsViewRules(21, &AppOptionsRecType::ResourceInContents));
 
-    RegisterShapeViewRules(kTaskConnectType, ConnectorViewRules());
+    // A task connection is listed with the tasks.
+    ShapeViewRules taskConnection = ConnectorViewRules();
+    taskConnection.contentsIcon = 15;
+    taskConnection.listedInContents = &AppOptionsRecType::TaskInContents;
+    taskConnection.takesBends = true;
+    RegisterShapeViewRules(kTaskConnectType, std::move(taskConnection));
     ShapeLineRules connector;
     connector.followRename = RefitRenamedConnector;
+    connector.organizedConnector = true;
+    connector.keptByCollapse = true;
+    connector.find = FindsConnectorByItsNames;
     RegisterShapeLineRules(kTaskConnectType, connector);
-    RegisterShapeLineRules(kObjConnectType, connector);
+    // A message of a sequence view stays level.
+    ShapeLineRules messageLine = connector;
+    messageLine.sequenceMessage = true;
+    RegisterShapeLineRules(kObjConnectType, std::move(messageLine));
     // A message of an object diagram takes the head its method gives.
     ShapeViewRules message = ConnectorViewRules();
     message.newShape = [smooth = message.newShape](TMultiDoc &document, TDgmShape &shape) {
@@ -205,6 +281,12 @@ void RegisterObjectTaskShapeAnswers()
         if (auto *line = dynamic_cast<TLine *>(&shape); line && head != 0)
             line->fNode2Head = head;
     };
+    message.contentsIcon = 15;
+    message.listedInContents = &AppOptionsRecType::ObjConnectInContents;
+    message.takesBends = true;
+    // Couples go on messages.
+    message.carriesMessageCouples = true;
+    message.listedByEntryName = true;
     RegisterShapeViewRules(kObjConnectType, message);
 }
 

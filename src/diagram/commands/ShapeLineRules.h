@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class DiagramEditRules;
 class TAttrCmd;
@@ -19,8 +20,87 @@ class TMultiCmd;
 // the commands ask the record and never name a kind's types. A type with no record takes no line
 // ends, is picked by its extent, lands ends where they are and keeps its number.
 //
+// What another shape of a renamed shape's type and name must share with the new properties for a
+// rename to stay local (TAttrCmd::OccurrencesDiffer).
+enum class NamesakeCheck {
+    Nothing,                   // the type never asks
+    ShownName,                 // the shown name
+    ShownNameAndIcon,          // the shown name and the icon
+    ShownNameAndStereotype,    // the shown name and the stereotype
+    ShownNameUnlessDictionary, // the shown name, unless the command takes it from the dictionary
+};
+
+// What Find asks of a shape: the text sought, the Find dialog's type filter (0 for every type),
+// whether shown names are searched instead of entry names, and how texts are compared.
+struct ShapeFindRequest {
+    const std::string &pattern;
+    std::int16_t filter = 0;
+    bool shownNames = false;
+    bool wholeMatch = false;
+    bool caseSensitive = false;
+};
+
 // Every member may be left empty: the comment says what an empty one answers.
 struct ShapeLineRules {
+    // Organize routes a line square only between two nodes that are boxes (TMultiDoc::RouteOrthogonal).
+    bool organizedBox = false;
+    // Organize levels and routes the lines of the type (TMultiDoc::CleanUpDiagram).
+    bool organizedConnector = false;
+    // Find passes over the shapes of the type: they carry no name of their own.
+    bool skippedByFind = false;
+    // What a rename compares on the type's other shapes of the name.
+    NamesakeCheck namesakes = NamesakeCheck::Nothing;
+    // On a sequence view the shape stands at the top of a lifeline: dragged, it moves only
+    // sideways.
+    bool sequenceLifeline = false;
+    // On a sequence view a drag of the shape is not snapped to the grid.
+    bool sequenceUnsnapped = false;
+    // On a sequence view the line's vertices move only horizontally.
+    bool sequenceMessage = false;
+    // A link's end keeps to the node's top or bottom (ModuleLinkEndPoint), and on the node's
+    // middle when linkEndsCentred.
+    bool endsOnTopOrBottom = false;
+    bool linkEndsCentred = false;
+    // The arrow keys refuse a selection holding the shape ("CANNOT BE MOVED").
+    bool arrowKeysRefuse = false;
+    // A dragged line end (TVertexPos): the operation row it is pressed on is kept with the
+    // command; it stays on the node within reach of where it was pressed rather than of the node;
+    // on a sequence view it keeps its height; it keeps to the node's vertical axis; it may sit on
+    // one of the node's interface symbols (DiagramEditRules::InterfaceSymbolAt).
+    bool endOnOperationRows = false;
+    bool endKeptNearPress = false;
+    bool sequenceEndKeepsHeight = false;
+    bool endsOnAxis = false;
+    bool interfaceSymbols = false;
+    // The line's first end stays above its last one while either is dragged.
+    bool parentEndAbove = false;
+    // A line of the type crossing out of a collapsed selection is joined to the new subdiagram
+    // shape instead of going with the selection.
+    bool keptByCollapse = false;
+    // A rename asks its scope for a changed shown name only when the type compares shown names
+    // (TAttrCmd::AskRenameScope).
+    bool renameIgnoresShownName = false;
+    // The shape's dictionary entry heads a group of entries (its members, its operations): a
+    // rename replaces the name in all of them.
+    bool entryHeadsGroup = false;
+    // A new entry of the shape also lists its operations.
+    bool entryListsOperations = false;
+    // The shape's number counts among the subdiagram numbers (TMultiDoc::NextPageNumber,
+    // ValidateSubdiagramNumber).
+    bool pageNumbered = false;
+    // The line keeps its own line style in a document of the method when one is chosen for the
+    // selection (TMultiDoc::TakesLineStyle). Empty: it takes the style.
+    std::function<bool(std::int16_t method)> keepsOwnLineStyle;
+    // Apply Namespace leaves the shape's name as it is (TMultiDoc::ApplyNamespaceToShape). Empty:
+    // the namespace is put before the name.
+    std::function<bool(const TDgmShape &shape)> keepsNameOutOfNamespace;
+    // With lines centred on their nodes, a reattached end is aimed from the line's next point,
+    // unless the node keeps the end where it is. Empty: it does not.
+    std::function<bool(TMultiCmd &command, const TDgmShape &node, SPoint end)> keepsEndInPlace;
+    // Whether Find finds the shape, the type filter included (TGotoCommand::ShapeMatches). Empty:
+    // a shape of the type the filter asks for is found by its name.
+    std::function<bool(const ShapeFindRequest &request, const TDgmShape &shape)> find;
+
     // Joins a line end to the node (AttachPlainLineEnd for most nodes). Empty: the type takes no
     // line ends.
     std::function<void(TMultiCmd &command, TLine &line, TDgmShape &node, bool atStart, SPoint &point)> attach;

@@ -1,6 +1,8 @@
 #include "diagram/commands/BuiltInShapeAnswers.h"
 
+#include "app/options/AppOptions.h"
 #include "diagram/commands/ShapeLineRules.h"
+#include "diagram/commands/TGotoCommand.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/view/ShapeViewRules.h"
 #include "diagram/services/DiagramEditRules.h"
@@ -8,6 +10,7 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/states/TState.h"
+#include "shapes/states/TTransition.h"
 
 namespace {
 
@@ -19,6 +22,11 @@ SRect describedRect(TMultiCmd &command, const TDgmShape &node)
 }
 
 constexpr std::int16_t kPertActivityState = 2;
+// The state method whose transitions are causal links.
+constexpr std::int16_t kCausalLinkMethod = 29;
+// The Find dialog's filters of transitions: by name, or by name and action.
+constexpr std::int16_t kTransitionNameFilter = 100;
+constexpr std::int16_t kTransitionActionFilter = 101;
 
 // Only the activities of a PERT chart count in a renumbering. A node of another class standing
 // for a state tells its state type through the kind.
@@ -74,11 +82,42 @@ ShapeLineRules controlBarRules()
 
 void RegisterStateShapeAnswers()
 {
-    RegisterShapeLineRules(kStateType, stateRules());
-    RegisterShapeLineRules(kCBarType, controlBarRules());
+    ShapeLineRules state = stateRules();
+    state.organizedBox = true;
+    state.namesakes = NamesakeCheck::ShownName;
+    RegisterShapeLineRules(kStateType, std::move(state));
+    RegisterShapeViewRules(kStateType, ContentsViewRules(13, &AppOptionsRecType::StateInContents));
+    ShapeLineRules controlBar = controlBarRules();
+    controlBar.namesakes = NamesakeCheck::ShownName;
+    controlBar.keepsEndInPlace = [](TMultiCmd &, const TDgmShape &, SPoint) { return true; };
+    controlBar.endsOnAxis = true;
+    RegisterShapeLineRules(kCBarType, std::move(controlBar));
+    // A control bar is sized up and down only.
+    ShapeViewRules controlBarView = ContentsViewRules(11, &AppOptionsRecType::CBarInContents);
+    controlBarView.sizedUpAndDownOnly = true;
+    RegisterShapeViewRules(kCBarType, std::move(controlBarView));
 
-    RegisterShapeViewRules(kTransitionType, ConnectorViewRules());
+    ShapeViewRules transitionView = ConnectorViewRules();
+    transitionView.contentsIcon = 15;
+    transitionView.listedInContents = &AppOptionsRecType::TransitionInContents;
+    transitionView.takesBends = true;
+    RegisterShapeViewRules(kTransitionType, std::move(transitionView));
     ShapeLineRules transition;
     transition.followRename = RefitRenamedConnector;
+    transition.organizedConnector = true;
+    // A causal link keeps its own line style.
+    transition.keepsOwnLineStyle = [](std::int16_t method) { return method == kCausalLinkMethod; };
+    transition.keptByCollapse = true;
+    transition.find = [](const ShapeFindRequest &request, const TDgmShape &shape) {
+        const std::int16_t filter = request.filter;
+        if (filter != 0 && filter != kTransitionNameFilter && filter != kTransitionActionFilter)
+            return false;
+        if (FindTextMatches(request, request.pattern, shape.Name(request.shownNames)))
+            return true;
+        const auto *made = dynamic_cast<const TTransition *>(&shape);
+        return filter == kTransitionActionFilter && made
+               && FindTextMatches(request, request.pattern, made->ActionName());
+    };
+    transition.namesakes = NamesakeCheck::ShownName;
     RegisterShapeLineRules(kTransitionType, std::move(transition));
 }

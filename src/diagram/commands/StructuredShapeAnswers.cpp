@@ -1,14 +1,18 @@
 #include "diagram/commands/BuiltInShapeAnswers.h"
 
+#include "app/options/AppOptions.h"
 #include "diagram/commands/LineAttachment.h"
 #include "diagram/commands/ShapeLineRules.h"
 #include "diagram/commands/TAttrCmd.h"
+#include "diagram/commands/TGotoCommand.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/commands/TextRefit.h"
+#include "diagram/model/DefaultShapeColours.h"
 #include "diagram/view/ShapeViewRules.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramEditRules.h"
 #include "runtime/records/PointList.h"
+#include "runtime/text/NumberConversions.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/lines/TLine.h"
@@ -16,6 +20,7 @@
 #include "shapes/structured/TCouple.h"
 #include "shapes/structured/TFlow.h"
 #include "shapes/structured/TProcessShape.h"
+#include "shapes/structured/TStub.h"
 
 namespace {
 
@@ -56,6 +61,9 @@ ShapeLineRules moduleRules()
     rules.attach = attachModuleEnd;
     rules.outline = extentRectangle;
     rules.placesEnds = [](const TDgmShape &) { return true; };
+    rules.endsOnTopOrBottom = true;
+    // The arrow keys do not move modules and stubs.
+    rules.arrowKeysRefuse = true;
     return rules;
 }
 
@@ -76,8 +84,23 @@ void RegisterStructuredShapeAnswers()
     ShapeLineRules module = moduleRules();
     module.renumber = TakeNumber;
     module.renumbersChild = [](std::int16_t explosion) { return explosion == kDesignExplosion; };
+    module.namesakes = NamesakeCheck::ShownName;
+    module.sequenceUnsnapped = true;
     RegisterShapeLineRules(kModuleType, std::move(module));
-    RegisterShapeLineRules(kStubType, moduleRules());
+    // Deleting an exploded module or process asks first.
+    ShapeViewRules moduleView = ContentsViewRules(13, &AppOptionsRecType::ModuleInContents);
+    moduleView.asksBeforeDeletingExplosion = true;
+    RegisterShapeViewRules(kModuleType, std::move(moduleView));
+    // Find takes a stub by its number.
+    ShapeLineRules stub = moduleRules();
+    stub.find = [](const ShapeFindRequest &request, const TDgmShape &shape) {
+        const auto *made = dynamic_cast<const TStub *>(&shape);
+        return PassesFindFilter(request, shape) && made && IsIntegerText(request.pattern)
+               && SafeAnsiStrToInt(request.pattern) == made->fStubNumber;
+    };
+    // A stub takes link ends on its middle.
+    stub.linkEndsCentred = true;
+    RegisterShapeLineRules(kStubType, std::move(stub));
 
     ShapeLineRules process;
     process.attach = AttachPlainLineEnd;
@@ -95,15 +118,26 @@ void RegisterStructuredShapeAnswers()
         return dynamic_cast<TExplodeNode *>(&node) != nullptr;
     };
     process.renumbersChild = [](std::int16_t explosion) { return explosion == kDFDExplosion; };
+    process.organizedBox = true;
     RegisterShapeLineRules(kProcessType, process);
+    ShapeViewRules processView = ContentsViewRules(7, &AppOptionsRecType::ProcessInContents);
+    processView.asksBeforeDeletingExplosion = true;
+    RegisterShapeViewRules(kProcessType, std::move(processView));
 
-    RegisterShapeLineRules(kStoreType, flowEndRules());
+    ShapeLineRules store = flowEndRules();
+    store.namesakes = NamesakeCheck::ShownName;
+    store.organizedBox = true;
+    RegisterShapeLineRules(kStoreType, std::move(store));
+    RegisterShapeViewRules(kStoreType, ContentsViewRules(8, &AppOptionsRecType::FlowStoreInContents));
     // External entities of one name share their icon.
     ShapeLineRules externalEntity = flowEndRules();
+    externalEntity.namesakes = NamesakeCheck::ShownNameAndIcon;
+    externalEntity.organizedBox = true;
     externalEntity.followRename = [](TAttrCmd &command, TDgmShape &other) {
         other.fIconNum = command.fShape->fIconNum;
     };
     RegisterShapeLineRules(kExtEntityType, std::move(externalEntity));
+    RegisterShapeViewRules(kExtEntityType, ContentsViewRules(9, &AppOptionsRecType::ExtEntityInContents));
 
     // A structure-chart link is hovered near the line from its calling to its called module.
     ShapeViewRules link;
@@ -115,7 +149,17 @@ void RegisterStructuredShapeAnswers()
         return PlusCursorWhen(p.Y >= parent.Y && p.Y <= child.Y && PointNearSegment(parent, child, p));
     };
     RegisterShapeViewRules(kLinkType, link);
-    RegisterShapeViewRules(kFlowType, ConnectorViewRules());
+    // A link carries no name to find.
+    ShapeLineRules linkLine;
+    linkLine.skippedByFind = true;
+    // A link keeps its calling end above its called end.
+    linkLine.parentEndAbove = true;
+    RegisterShapeLineRules(kLinkType, std::move(linkLine));
+    ShapeViewRules flowView = ConnectorViewRules();
+    flowView.contentsIcon = 10;
+    flowView.listedInContents = &AppOptionsRecType::FlowStoreInContents;
+    flowView.takesBends = true;
+    RegisterShapeViewRules(kFlowType, std::move(flowView));
     ShapeLineRules flow;
     flow.refitText = [](DiagramEditRules &, TDgmShape &shape, std::int16_t size) {
         auto *made = dynamic_cast<TFlow *>(&shape);
@@ -124,9 +168,15 @@ void RegisterStructuredShapeAnswers()
         return made != nullptr;
     };
     flow.followRename = [](TAttrCmd &command, TDgmShape &other) { command.Rules().RefitShapeText(other); };
+    flow.organizedConnector = true;
+    // A flow's line is drawn by its flow type, never by the style chosen.
+    flow.keepsOwnLineStyle = [](std::int16_t) { return true; };
+    flow.namesakes = NamesakeCheck::ShownNameUnlessDictionary;
     RegisterShapeLineRules(kFlowType, std::move(flow));
     ShapeLineRules couple;
     couple.properties = [](TAttrCmd &command) { command.ShowCoupleProperties(); };
+    // A couple's shown name is its data, not a name a rename compares.
+    couple.renameIgnoresShownName = true;
     couple.restoreProperties = [](TAttrCmd &command, TDgmShape &shape, const AttrSet &set, bool) {
         auto *couple = dynamic_cast<TCouple *>(&shape);
         if (!couple)
@@ -145,6 +195,36 @@ void RegisterStructuredShapeAnswers()
         return true;
     };
     RegisterShapeLineRules(kCoupleType, std::move(couple));
+    RegisterShapeViewRules(kCoupleType, ContentsViewRules(16, &AppOptionsRecType::CoupleInContents));
+
+    // Modules take their colour by module type, couples by couple type (messages of object
+    // diagrams too), and the data-flow shapes by their data or control flag.
+    RegisterShapeColours(kModuleType, [](ColourKind kind, std::int16_t moduleType) {
+        if (kind != ColourKind::StructureChart)
+            return 0;
+        if (moduleType >= 1 && moduleType <= 3)
+            return moduleType + 1;
+        if (moduleType >= 4 && moduleType <= 12)
+            return moduleType + 10;
+        return 0;
+    });
+    RegisterShapeColours(kCoupleType, [](ColourKind kind, std::int16_t coupleType) {
+        if (kind == ColourKind::StructureChart)
+            return coupleType == 0 ? 7 : coupleType == 1 ? 8 : coupleType == 3 ? 9 : 0;
+        if (kind == ColourKind::Object)
+            return coupleType == 1 ? 7 : coupleType == 3 ? 8 : 6;
+        return 0;
+    });
+    const auto dataFlowColours = [](int dataIndex) {
+        return [dataIndex](ColourKind kind, std::int16_t control) {
+            if (kind != ColourKind::DataFlow)
+                return 0;
+            return control == 1 ? dataIndex + 1 : dataIndex;
+        };
+    };
+    RegisterShapeColours(kProcessType, dataFlowColours(2));
+    RegisterShapeColours(kStoreType, dataFlowColours(4));
+    RegisterShapeColours(kFlowType, dataFlowColours(7));
 }
 
 // Reports ---------------------------------------------------------------------------------------

@@ -306,7 +306,8 @@ bool ValidateSubdiagramNumber(TMultiDoc &document, const TDgmShape *shape, std::
         ShapeWalk walk;
         TDgmShape *other = nullptr;
         while (EachDiagramShapeDo(document, walk, other))
-            if (other != shape && other->Typ == kPageShapeType && other->GetNumber() == number)
+            if (const ShapeLineRules *rules = ShapeLineRulesOf(other->Typ);
+                other != shape && rules && rules->pageNumbered && other->GetNumber() == number)
                 LastError = kNumbersMustBeUnique;
     }
     if (number < 0 || number > 99)
@@ -351,6 +352,10 @@ bool TAttrCmd::OccurrencesDiffer(const std::string &name)
     if (!fMultiDoc || !fShape || name.empty())
         return false;
     const std::int16_t type = fShape->Typ;
+    const ShapeLineRules *rules = ShapeLineRulesOf(type);
+    const NamesakeCheck check = rules ? rules->namesakes : NamesakeCheck::Nothing;
+    if (check == NamesakeCheck::Nothing)
+        return false;
     bool differs = false;
     ShapeWalk walk;
     TDgmShape *other = nullptr;
@@ -358,38 +363,20 @@ bool TAttrCmd::OccurrencesDiffer(const std::string &name)
         if (other == fShape || other->Typ != type || !SameName(other->EntryName(), name))
             continue;
         const bool display = other->DisplayName() != After.DisplayName;
-        switch (type) {
-        case 2:
-        case 10:
-        case 18:
-        case 19:
-        case 20:
-        case 22:
-        case 24:
-        case 25:
-        case 28:
-        case 29:
-        case 33:
-        case 34:
-        case 35:
-        case 36:
-        case 37:
+        switch (check) {
+        case NamesakeCheck::ShownName:
             differs = differs || display;
             break;
-        case kObjType:
-        case kExtEntityType:
+        case NamesakeCheck::ShownNameAndIcon:
             differs = differs || display || other->fIconNum != After.IconNumber;
             break;
-        case kFlowType:
+        case NamesakeCheck::ShownNameUnlessDictionary:
             differs = differs || (!FlowFromDictionary && display);
             break;
-        case kEntityType:
+        case NamesakeCheck::ShownNameAndStereotype:
             differs = differs || display || other->StereoTypeText() != After.Stereotype;
             break;
-        case kRelationType:
-            differs = differs || display;
-            break;
-        default:
+        case NamesakeCheck::Nothing:
             break;
         }
     }
@@ -403,7 +390,10 @@ int TAttrCmd::AskRenameScope(bool newNameInUse, bool oldNameInUse)
     bool changed = false;
     const bool nameChanged = !Before.EntryName.empty() && !SameName(Before.EntryName, After.EntryName);
     if (isEntryShape(*fShape)) {
-        const bool displayCompared = fShape->Typ != kCoupleType && !(fShape->Typ == kFlowType && FlowFromDictionary);
+        const ShapeLineRules *rules = ShapeLineRulesOf(fShape->Typ);
+        const bool displayCompared = !(rules && rules->renameIgnoresShownName)
+                                     && !(rules && rules->namesakes == NamesakeCheck::ShownNameUnlessDictionary
+                                          && FlowFromDictionary);
         changed = nameChanged
                   || (displayCompared && !Before.DisplayName.empty() && Before.DisplayName != After.DisplayName);
     }
@@ -451,6 +441,9 @@ void TAttrCmd::SyncDictionaryEntry()
     const std::string &newName = After.EntryName;
     if (newName.empty() || (newName == oldName && !ForceEntrySync))
         return;
+    static const ShapeLineRules none;
+    const ShapeLineRules *found = ShapeLineRulesOf(fShape->Typ);
+    const ShapeLineRules &entryRules = found ? *found : none;
 
     // ConfirmEntryRename.
     const bool caseSensitive = dictionary.DictionaryCaseSensitive();
@@ -460,7 +453,7 @@ void TAttrCmd::SyncDictionaryEntry()
         if (dictionary.AutoRenameEntries()) {
             rename = true;
         } else {
-            const bool group = fShape->Typ == kEntityType || fShape->Typ == kObjType;
+            const bool group = entryRules.entryHeadsGroup;
             std::string text;
             GetMessageText(group ? kRenameEntryGroup : kRenameEntry, text);
             CustomMessage = text + " " + oldName + " to... " + newName + "?";
@@ -470,7 +463,7 @@ void TAttrCmd::SyncDictionaryEntry()
     if (!rename && !fMultiDoc->AutoEntry)
         return;
     // A dictionary is open, but the part that changes its entries is not in this build.
-    const bool renamesGroup = fShape->Typ == kEntityType || fShape->Typ == kObjType;
+    const bool renamesGroup = entryRules.entryHeadsGroup;
     const bool renameAvailable = renamesGroup ? dictionary.ReplaceTextInEntries.Available()
                                               : dictionary.RenameEntry.Available();
     if ((rename && !renameAvailable) || (fMultiDoc->AutoEntry && !dictionary.DefineObjectEntry.Available())) {
@@ -498,7 +491,7 @@ void TAttrCmd::SyncDictionaryEntry()
         const DgmRec *record = fMultiDoc->UsedDiagram(fMultiDoc->CurrentLevel);
         if (dictionary.DefineObjectEntry(newName, ShapeEntryKind(*fMultiDoc, *fShape), fileName,
                                          record ? record->DiagramTitle : std::string())) {
-            if (fShape->Typ == kObjType)
+            if (entryRules.entryListsOperations)
                 dictionary.AddObjectOperationEntries(*fMultiDoc, *fShape);
             dictionary.SelectAndShowEntry(newName);
         }

@@ -3,6 +3,7 @@
 #include "diagram/commands/CommandCoordinates.h"
 #include "diagram/commands/DiagramWideCommands.h"
 #include "diagram/commands/LineAttachment.h"
+#include "diagram/commands/ShapeLineRules.h"
 #include "diagram/commands/TAttrCmd.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/ShapeIterators.h"
@@ -39,9 +40,16 @@ constexpr std::int16_t kPackageStyle = 2;
 constexpr std::int16_t kFallbackHeight = 50;
 constexpr std::int16_t kFallbackWidth = 80;
 
+bool pageNumbered(const TDgmShape &shape)
+{
+    const ShapeLineRules *rules = ShapeLineRulesOf(shape.Typ);
+    return rules && rules->pageNumbered;
+}
+
 bool keepsLines(std::int16_t type)
 {
-    return type == kConnectionType || type == kTransitionType || type == kTaskConnectType || type == kObjConnectType;
+    const ShapeLineRules *rules = ShapeLineRulesOf(type);
+    return rules && rules->keptByCollapse;
 }
 
 } // namespace
@@ -121,7 +129,7 @@ bool TDgmCollapseCommand::CreateSubdiagramShape()
         for (bool used = true; used; ++number) {
             used = false;
             for (TDgmShape *shape : CurrentDiagramShapes(doc))
-                used = used || (shape->Typ == kPageShapeType && shape != raw && shape->GetNumber() == number);
+                used = used || (shape != raw && pageNumbered(*shape) && shape->GetNumber() == number);
             if (!used)
                 break;
         }

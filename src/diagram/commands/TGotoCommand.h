@@ -6,6 +6,7 @@
 #include <string>
 
 class TDgmShape;
+struct ShapeFindRequest;
 
 // The find state kept between finds: the text sought and the identifier of the shape found last
 // (0: none, the next Find Next starts from the lowest identifier).
@@ -31,3 +32,10 @@ public:
 private:
     void showFound(TDgmShape &shape);
 };
+
+// Find's comparison of a text with a pattern (wildcards, whole words, letter case as asked).
+bool FindTextMatches(const ShapeFindRequest &request, const std::string &pattern, const std::string &text);
+// The Find dialog's type filter lets the shape's type through.
+bool PassesFindFilter(const ShapeFindRequest &request, const TDgmShape &shape);
+// A connector is found by its entry name, its shown name or its termination's name.
+bool FindsConnectorByItsNames(const ShapeFindRequest &request, const TDgmShape &shape);

@@ -5,6 +5,7 @@
 #include "diagram/commands/CommandView.h"
 #include "diagram/commands/LineAttachment.h"
 #include "diagram/commands/ModuleType.h"
+#include "diagram/commands/ShapeLineRules.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr std::int16_t kSequenceView = 10;
-constexpr std::int16_t kStandardObjectView = 9;
 
 // Truncating division, as the grid arithmetic of the editors has always used.
 int truncatingDiv(int a, int b)
@@ -33,9 +33,11 @@ int truncatingDiv(int a, int b)
     return a / b;
 }
 
-bool isSequenceShape(std::int16_t type)
+const ShapeLineRules &lineRulesOf(const TDgmShape &shape)
 {
-    return type == kPageShapeType || type == kObjType || type == kSimpleModuleType;
+    static const ShapeLineRules none;
+    const ShapeLineRules *rules = ShapeLineRulesOf(shape.Typ);
+    return rules ? *rules : none;
 }
 
 } // namespace
@@ -136,11 +138,11 @@ void TMultiCmd::TrackConstrain(TrackPhase, SPoint anchor, SPoint, SPoint &next, 
             while (EachDiagramShapeDo(doc, walk, shape)) {
                 if (!shape->fIsSelected)
                     continue;
-                if (sequenceView && isSequenceShape(shape->Typ))
-                    sideways = true;
-                if (sequenceView
-                    && (shape->Typ == kPageShapeType || shape->Typ == kObjType || shape->Typ == kModuleType))
-                    noSnap = true;
+                if (sequenceView) {
+                    const ShapeLineRules &rules = lineRulesOf(*shape);
+                    sideways = sideways || rules.sequenceLifeline;
+                    noSnap = noSnap || rules.sequenceUnsnapped;
+                }
                 if (!shape->DecendentOfLine() || (shape->Typ == kLineSegmentType && shape->GetPolygonType() != 0))
                     reference = shape;
             }
@@ -154,7 +156,7 @@ void TMultiCmd::TrackConstrain(TrackPhase, SPoint anchor, SPoint, SPoint &next, 
     }
     case kMoveVertexCommand:
         AlignVertexWithNeighbours(next);
-        if (doc.Method == kSequenceView && fShape && fShape->Typ == kObjConnectType)
+        if (doc.Method == kSequenceView && fShape && lineRulesOf(*fShape).sequenceMessage)
             fConstraint = 1;
         break;
     default:
@@ -311,12 +313,8 @@ void TMultiCmd::ReattachLinesOfNode(TDgmShape &node, bool selectedOnly, bool noR
     auto aimsAtSecond = [&](const TDgmShape &end, SPoint first) {
         if (!doc.CenterAttachments)
             return false;
-        if (end.Typ == kIsAType || end.Typ == kCBarType || (end.Typ == kObjType && end.fMethod == kStandardObjectView))
-            return false;
-        SRect symbol;
-        if (end.Typ == kEntityType && Rules().InterfaceSymbolAt(end, first, symbol))
-            return false;
-        return true;
+        const ShapeLineRules &rules = lineRulesOf(end);
+        return !(rules.keepsEndInPlace && rules.keepsEndInPlace(*this, end, first));
     };
     for (std::int16_t id : ids) {
         auto *line = dynamic_cast<TLine *>(doc.ShapeByID(id));
@@ -332,7 +330,7 @@ void TMultiCmd::ReattachLinesOfNode(TDgmShape &node, bool selectedOnly, bool noR
                 SPoint aim = n >= 2 && aimsAtSecond(*end, p[0]) ? p[1] : p[0];
                 PickSegmentConstraint(p[0], n >= 2 ? p[1] : p[0]);
                 PtOnBorder(*this, aim, *end);
-                if (end->Typ == kModuleType || end->Typ == kStubType)
+                if (lineRulesOf(*end).endsOnTopOrBottom)
                     ModuleLinkEndPoint(*this, aim, *end, true);
                 p[0] = aim;
             }
@@ -342,7 +340,7 @@ void TMultiCmd::ReattachLinesOfNode(TDgmShape &node, bool selectedOnly, bool noR
             if (end && (end->fIsSelected || !selectedOnly)) {
                 const SPoint before = n >= 2 ? p[n - 2] : p[n - 1];
                 SPoint aim = n >= 2 && aimsAtSecond(*end, p[n - 1]) ? before : p[n - 1];
-                if (end->Typ == kModuleType || end->Typ == kStubType)
+                if (lineRulesOf(*end).endsOnTopOrBottom)
                     ModuleLinkEndPoint(*this, aim, *end, false);
                 PickSegmentConstraint(p[n - 1], before);
                 PtOnBorder(*this, aim, *end);

@@ -1,6 +1,7 @@
 #include "diagram/commands/TVertexPos.h"
 
 #include "diagram/commands/CommandView.h"
+#include "diagram/commands/ShapeLineRules.h"
 #include "diagram/commands/LineAttachment.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramEditRules.h"
@@ -60,7 +61,8 @@ void TVertexPos::initialise(TLine *line, std::int16_t vertex)
         const std::int16_t id = atStart ? line->fNode1ID : line->fNode2ID;
         const TDgmShape *node = fMultiDoc ? fMultiDoc->ShapeByID(id) : nullptr;
         SRect operation;
-        if (node && node->Typ == kObjType)
+        if (const ShapeLineRules *nodeRules = node ? ShapeLineRulesOf(node->Typ) : nullptr;
+            nodeRules && nodeRules->endOnOperationRows)
             fOperation = Rules().OperationAt(*node, fOldPoint, operation);
     }
     fAttached = fDetached = false;
@@ -98,10 +100,13 @@ bool TVertexPos::isAttachedEnd(bool &atStart) const
 void TVertexPos::keepEndOnNode(TDgmShape &node, SPoint &point, bool atStart, SPoint anchor)
 {
     DiagramEditRules &rules = Rules();
+    static const ShapeLineRules none;
+    const ShapeLineRules *found = ShapeLineRulesOf(node.Typ);
+    const ShapeLineRules &nodeRules = found ? *found : none;
     SRect symbol;
-    const bool onSymbol = node.Typ == kEntityType && rules.InterfaceSymbolAt(node, anchor, symbol);
+    const bool onSymbol = nodeRules.interfaceSymbols && rules.InterfaceSymbolAt(node, anchor, symbol);
     SRect zone;
-    if (node.Typ == kObjType || onSymbol) {
+    if (nodeRules.endKeptNearPress || onSymbol) {
         zone = {anchor.X, anchor.Y, anchor.X, anchor.Y};
     } else {
         const SRect e = node.GetExtent();
@@ -119,10 +124,10 @@ void TVertexPos::keepEndOnNode(TDgmShape &node, SPoint &point, bool atStart, SPo
         return;
     }
     point = clampInto(point, onSymbol ? symbol : node.CalcBodyRect(),
-                      node.Typ == kObjType && node.fMethod == kSequenceView);
-    if (node.Typ == kCBarType)
+                      nodeRules.sequenceEndKeepsHeight && node.fMethod == kSequenceView);
+    if (nodeRules.endsOnAxis)
         point.X = node.fPos.X;
-    if (node.Typ == kModuleType || node.Typ == kStubType)
+    if (nodeRules.endsOnTopOrBottom)
         ModuleLinkEndPoint(*this, point, node, atStart);
     if (IsStandardViewObject(node)) {
         SRect operation;
@@ -170,7 +175,8 @@ TCommand *TVertexPos::TrackMouse(TrackPhase phase, SPoint anchor, SPoint, SPoint
             keepEndOnNode(*node, p, atStart, anchor);
     }
     setVertex(p);
-    if (fLine->Typ == kLinkType && n >= 2) {
+    if (const ShapeLineRules *lineRules = ShapeLineRulesOf(fLine->Typ);
+        lineRules && lineRules->parentEndAbove && n >= 2) {
         // A structure-chart link keeps its parent end above its child end.
         if (fVertex == 1)
             setVertex({p.X, std::min<std::int16_t>(p.Y, static_cast<std::int16_t>(fLine->GetPointY(2) - 2))});

@@ -14,13 +14,13 @@
 namespace {
 
 // Columns: structure chart, data flow, class and data model, state, object, task, screen. The
-// types with sub-kinds (2, 4, 9, 10, 12, 17) are handled before the table is read.
+// types coloured by a sub-kind register their own answer (RegisterShapeColours) and have no row.
 struct ColourRow {
     std::int16_t type;
     std::array<std::int8_t, 7> index;
 };
 
-constexpr std::array<ColourRow, 27> kColourTable{{
+constexpr std::array<ColourRow, 28> kColourTable{{
     {1, {1, 1, 1, 1, 1, 1, 1}},      {3, {6, 0, 0, 0, 0, 0, 0}},      {6, {5, 0, 0, 0, 0, 0, 0}},
     {7, {10, 13, 28, 8, 12, 13, 9}}, {8, {11, 12, 27, 7, 11, 12, 8}}, {11, {0, 6, 0, 0, 0, 0, 0}},
     {13, {0, 0, 2, 0, 0, 0, 0}},     {14, {0, 0, 3, 0, 0, 0, 0}},     {15, {0, 0, 4, 4, 3, 3, 0}},
@@ -30,9 +30,41 @@ constexpr std::array<ColourRow, 27> kColourTable{{
     {28, {0, 0, 0, 0, 0, 0, 5}},     {29, {0, 0, 0, 0, 0, 2, 0}},     {30, {0, 0, 0, 0, 2, 0, 0}},
     {31, {0, 0, 0, 0, 0, 4, 0}},     {32, {0, 0, 0, 0, 4, 0, 0}},     {33, {0, 0, 0, 0, 9, 6, 0}},
     {34, {0, 0, 0, 0, 0, 7, 0}},     {35, {0, 0, 0, 0, 0, 8, 0}},     {36, {0, 0, 0, 0, 0, 9, 0}},
+    {37, {0, 0, 0, 0, 0, 10, 0}},
 }};
 
-constexpr std::array<std::int8_t, 7> kResourceRow{0, 0, 0, 0, 0, 10, 0};
+// Every shape asks for its background colour each time it is drawn, so the answers of the type
+// codes in use are also kept in an array by code, rebuilt whenever the table changes.
+constexpr std::int16_t kIndexedTypes = 64;
+std::array<const ShapeColourBySubKind *, kIndexedTypes> gIndexedColours{};
+
+ServiceTable<std::int16_t, ShapeColourBySubKind> &colourRules()
+{
+    static ServiceTable<std::int16_t, ShapeColourBySubKind> rules;
+    static const bool watched = [] {
+        rules.Watch([] {
+            gIndexedColours.fill(nullptr);
+            for (const auto &[type, answer] : rules)
+                if (type >= 0 && type < kIndexedTypes)
+                    gIndexedColours[static_cast<std::size_t>(type)] = &answer;
+        });
+        return true;
+    }();
+    (void)watched;
+    return rules;
+}
+
+const ShapeColourBySubKind *colourAnswerOf(std::int16_t type)
+{
+    if (type >= 0 && type < kIndexedTypes) {
+        static const bool ready = (colourRules(), true);
+        (void)ready;
+        return gIndexedColours[static_cast<std::size_t>(type)];
+    }
+    const auto &rules = colourRules();
+    const auto found = rules.find(type);
+    return found != rules.end() ? &found->second : nullptr;
+}
 
 ServiceTable<std::int16_t, ShapeSubKindReader> &subKindReaders()
 {
@@ -70,47 +102,22 @@ int ShapeColourIndex(ColourKind kind, std::int16_t type, std::int16_t subKind)
 {
     if (kind == ColourKind::None)
         return 0;
-    switch (type) {
-    case 2: // design module, by module type
-        if (kind != ColourKind::StructureChart)
-            return 0;
-        if (subKind >= 1 && subKind <= 3)
-            return subKind + 1;
-        if (subKind >= 4 && subKind <= 12)
-            return subKind + 10;
-        return 0;
-    case 4: // couple or message, by couple type
-        if (kind == ColourKind::StructureChart)
-            return subKind == 0 ? 7 : subKind == 1 ? 8 : subKind == 3 ? 9 : 0;
-        if (kind == ColourKind::Object)
-            return subKind == 1 ? 7 : subKind == 3 ? 8 : 6;
-        return 0;
-    case 9:  // process
-    case 10: // store
-    case 12: // flow
-        if (kind != ColourKind::DataFlow)
-            return 0;
-        {
-            const int data = type == 9 ? 2 : type == 10 ? 4 : 7;
-            return subKind == 1 ? data + 1 : data;
-        }
-    case 17: // structure, by relationship type
-        if (kind != ColourKind::ClassModel)
-            return 0;
-        if (subKind >= 1 && subKind <= 19)
-            return subKind + 6;
-        if (subKind >= 20 && subKind <= 22)
-            return 29;
-        return 0;
-    case 37:
-        return kResourceRow[static_cast<std::size_t>(column(kind))];
-    default:
-        break;
-    }
+    if (const ShapeColourBySubKind *answer = colourAnswerOf(type); answer && *answer)
+        return (*answer)(kind, subKind);
     for (const ColourRow &row : kColourTable)
         if (row.type == type)
             return row.index[static_cast<std::size_t>(column(kind))];
     return 0;
+}
+
+void RegisterShapeColours(std::int16_t type, ShapeColourBySubKind colours)
+{
+    colourRules().Register(type, std::move(colours));
+}
+
+void UnregisterShapeColours(std::int16_t type)
+{
+    colourRules().Unregister(type);
 }
 
 void RegisterShapeSubKind(std::int16_t type, ShapeSubKindReader reader)

@@ -23,6 +23,13 @@ constexpr std::int16_t kUnknownSubKind = -1;
 // The table index 1 to 30, or 0 when the kind names no colour for the shape (it keeps its own).
 int ShapeColourIndex(ColourKind kind, std::int16_t type, std::int16_t subKind);
 
+// A type coloured by its sub-kind answers for itself, registered by the kind that draws it: the
+// index for the document kind and the sub-kind, 0 for none. The other types are read from one
+// table of indexes by kind. One answer per type code: a second is refused and recorded.
+using ShapeColourBySubKind = std::function<int(ColourKind kind, std::int16_t subKind)>;
+void RegisterShapeColours(std::int16_t type, ShapeColourBySubKind colours);
+void UnregisterShapeColours(std::int16_t type);
+
 // The shape classes of the kinds tell their sub-kind through a reader registered by type code.
 // Lines (flows) answer their data/control flag without one.
 using ShapeSubKindReader = std::function<std::int16_t(const TDgmShape &)>;

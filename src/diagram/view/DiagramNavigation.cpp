@@ -15,6 +15,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramEditServices.h"
 #include "diagram/services/DiagramLinkServices.h"
+#include "diagram/view/ShapeViewRules.h"
 #include "diagram/view/TMultiView.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
@@ -40,9 +41,6 @@ constexpr MessageNumber kInvalidEntryName = 55;
 constexpr MessageNumber kCreateEntry = 96;
 constexpr MessageNumber kCannotExplode = 257;
 constexpr MessageNumber kObjectNotFound = 2589;
-constexpr std::int16_t kSubdiagramType = 15;
-constexpr std::int16_t kConnectionShapeType = 16;
-constexpr std::int16_t kStructureType = 17;
 
 void showError(MessageNumber number)
 {
@@ -93,6 +91,23 @@ SPoint endPointAt(const TLine &line, bool node2End)
 bool nodeAbove(const TDgmShape &node, const TLine &line, bool node2End)
 {
     return node.fPos.Y < endPointAt(line, node2End).Y;
+}
+
+const ShapeViewRules &viewRulesOf(const TDgmShape &shape)
+{
+    static const ShapeViewRules none;
+    const ShapeViewRules *rules = ShapeViewRulesOf(shape.Typ);
+    return rules ? *rules : none;
+}
+
+bool opensOntoChild(const TDgmShape &shape)
+{
+    return viewRulesOf(shape).linesGoOnInChildDiagram;
+}
+
+bool tellsDirection(const TDgmShape &shape)
+{
+    return viewRulesOf(shape).tellsLineDirection;
 }
 
 bool namesMatch(const TMultiDoc &document, const std::string &a, const std::string &b)
@@ -269,11 +284,11 @@ bool FollowLine(TMultiDoc &document, TLine &line, bool fromNode1, bool &above, b
     TDgmShape *far = farID != 0 ? document.ShapeByID(farID) : nullptr;
     TDgmShape *near = nearID != 0 ? document.ShapeByID(nearID) : nullptr;
 
-    if (far && far->Typ != kSubdiagramType) {
+    if (far && !opensOntoChild(*far)) {
         found = &line;
         node = farID;
         side = fromNode1;
-        if (far->Typ == kStructureType)
+        if (tellsDirection(*far))
             above = nodeAbove(*far, line, fromNode1);
         else if (fromNode1 && near)
             above = nodeAbove(*near, line, false);
@@ -284,7 +299,7 @@ bool FollowLine(TMultiDoc &document, TLine &line, bool fromNode1, bool &above, b
 
     if (far) { // a subdiagram shape: continue on its child diagram
         const std::string name = near ? near->EntryName() : std::string();
-        if (near && near->Typ == kStructureType)
+        if (near && tellsDirection(*near))
             above = nodeAbove(*near, line, !fromNode1);
         auto *subdiagram = dynamic_cast<TExplodeNode *>(far);
         const std::int16_t child = subdiagram ? subdiagram->fChildDgm : 0;
@@ -293,7 +308,7 @@ bool FollowLine(TMultiDoc &document, TLine &line, bool fromNode1, bool &above, b
         bool result = false;
         for (TDgmShape *shape : shapesOn(document, child)) {
             auto *candidate = dynamic_cast<TLineWithTermination *>(shape);
-            if (!candidate || candidate->Typ != kConnectionShapeType)
+            if (!candidate || !viewRulesOf(*candidate).namesItsFreeEnd)
                 continue;
             const bool node1Free = candidate->fNode1ID == 0, node2Free = candidate->fNode2ID == 0;
             if (node1Free == node2Free || candidate->TerminationName().empty())
@@ -303,7 +318,7 @@ bool FollowLine(TMultiDoc &document, TLine &line, bool fromNode1, bool &above, b
             found = candidate;
             side = node1Free; // the attached end is node 2 when node 1 is free
             node = side ? candidate->fNode2ID : candidate->fNode1ID;
-            if (TDgmShape *at = document.ShapeByID(node); at && at->Typ == kStructureType)
+            if (TDgmShape *at = document.ShapeByID(node); at && tellsDirection(*at))
                 above = nodeAbove(*at, *candidate, side);
             result = true;
         }
@@ -321,7 +336,7 @@ bool FollowLine(TMultiDoc &document, TLine &line, bool fromNode1, bool &above, b
         const std::vector<TDgmShape *> onParent = shapesOn(document, parent);
         for (TDgmShape *shape : onParent) {
             auto *explode = dynamic_cast<TExplodeNode *>(shape);
-            if (explode && explode->Typ == kSubdiagramType && explode->fChildDgm == line.fMyLevel)
+            if (explode && opensOntoChild(*explode) && explode->fChildDgm == line.fMyLevel)
                 subdiagram = explode;
         }
         const bool oneFree = (line.fNode1ID == 0) != (line.fNode2ID == 0);
@@ -347,15 +362,15 @@ bool FollowLine(TMultiDoc &document, TLine &line, bool fromNode1, bool &above, b
                 found = candidate;
                 node = candidateID;
                 side = candidateSide;
-                if (at->Typ == kStructureType)
+                if (tellsDirection(*at))
                     above = nodeAbove(*at, *candidate, candidateSide);
                 result = true;
             }
         }
     }
-    if (TDgmShape *n1 = line.fNode1ID ? document.ShapeByID(line.fNode1ID) : nullptr; n1 && n1->Typ == kStructureType)
+    if (TDgmShape *n1 = line.fNode1ID ? document.ShapeByID(line.fNode1ID) : nullptr; n1 && tellsDirection(*n1))
         above = nodeAbove(*n1, line, false);
-    if (TDgmShape *n2 = line.fNode2ID ? document.ShapeByID(line.fNode2ID) : nullptr; n2 && n2->Typ == kStructureType)
+    if (TDgmShape *n2 = line.fNode2ID ? document.ShapeByID(line.fNode2ID) : nullptr; n2 && tellsDirection(*n2))
         above = nodeAbove(*n2, line, true);
     return result;
 }

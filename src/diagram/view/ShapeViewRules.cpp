@@ -8,11 +8,28 @@
 #include "diagram/model/TMultiDoc.h"
 #include "shapes/lines/TLine.h"
 
+#include <array>
+
 namespace {
+
+// The view asks these rules for every shape under the pointer as it moves, so the rules of the
+// type codes in use are also kept in an array by code, rebuilt whenever the table changes.
+constexpr std::int16_t kIndexedTypes = 64;
+std::array<const ShapeViewRules *, kIndexedTypes> gIndexedRules{};
 
 ServiceTable<std::int16_t, ShapeViewRules> &rules()
 {
     static ServiceTable<std::int16_t, ShapeViewRules> table;
+    static const bool watched = [] {
+        table.Watch([] {
+            gIndexedRules.fill(nullptr);
+            for (const auto &[type, entry] : table)
+                if (type >= 0 && type < kIndexedTypes)
+                    gIndexedRules[static_cast<std::size_t>(type)] = &entry;
+        });
+        return true;
+    }();
+    (void)watched;
     return table;
 }
 
@@ -49,6 +66,14 @@ ShapeViewRules ConnectorViewRules()
     return rules;
 }
 
+ShapeViewRules ContentsViewRules(int icon, bool AppOptionsRecType::*listedBy)
+{
+    ShapeViewRules rules;
+    rules.contentsIcon = icon;
+    rules.listedInContents = listedBy;
+    return rules;
+}
+
 void RegisterShapeViewRules(std::int16_t type, ShapeViewRules table)
 {
     rules().Register(type, std::move(table));
@@ -61,6 +86,11 @@ void UnregisterShapeViewRules(std::int16_t type)
 
 const ShapeViewRules *ShapeViewRulesOf(std::int16_t type)
 {
+    if (type >= 0 && type < kIndexedTypes) {
+        static const bool ready = (rules(), true);
+        (void)ready;
+        return gIndexedRules[static_cast<std::size_t>(type)];
+    }
     return rules().Find(type);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+struct AppOptionsRecType;
 class TDgmShape;
 class TMultiDoc;
 class TMultiView;
@@ -43,6 +44,31 @@ struct ShapeViewRules {
     // Settings a new shape of the type takes from its document before the kind's own
     // (TMultiDoc::ApplyKindShapeDefaults).
     std::function<void(TMultiDoc &document, TDgmShape &shape)> newShape;
+    // The icon the Table of Contents shows beside the type's objects; 0 for none.
+    int contentsIcon = 0;
+    // The option that lists the type's objects in the Table of Contents; null: they never are.
+    bool AppOptionsRecType::*listedInContents = nullptr;
+    // The Table of Contents lists the shape by its entry name rather than its shown name.
+    bool listedByEntryName = false;
+    // Following a line across diagrams (FollowLine): a line ending on the shape goes on in the
+    // shape's child diagram, through the lines there whose free end is named after the line's other
+    // node.
+    bool linesGoOnInChildDiagram = false;
+    // A line of the type carries the name of the node its free end stands for, so another diagram
+    // can continue it.
+    bool namesItsFreeEnd = false;
+    // A line leaving the node says whether it leaves upwards, at whichever end of the walk the
+    // node is.
+    bool tellsLineDirection = false;
+    // The pointer finds the line to put a bend in (TMultiView::PointOnLine, InsertLineBend).
+    bool takesBends = false;
+    // A couple finds the line as a message it may go on (TMultiView::FindMessageLineAt).
+    bool carriesMessageCouples = false;
+    // Deleting the shape while it explodes into a diagram of its document's own asks first
+    // (TMultiView::ConfirmDeleteExplosions).
+    bool asksBeforeDeletingExplosion = false;
+    // The shape is sized up and down only: no size knobs on its sides.
+    bool sizedUpAndDownOnly = false;
 };
 
 void RegisterShapeViewRules(std::int16_t type, ShapeViewRules rules);
@@ -58,6 +84,8 @@ int PlusCursorWhen(bool hot);
 // The rules of a connector that may carry a name: hovered on the line or its name, and drawn with
 // the document's smoothing.
 ShapeViewRules ConnectorViewRules();
+// The rules of a type that tells only how the Table of Contents shows it.
+ShapeViewRules ContentsViewRules(int icon, bool AppOptionsRecType::*listedBy);
 
 // The cursor number the point asks for over the shape (kCursorPlus on a hot area), 0 for none.
 int ShapeHoverCursor(TMultiView &view, const TDgmShape &shape, SPoint point);

@@ -30,9 +30,11 @@
 
 namespace {
 
-bool isLineType(std::int16_t type)
+const ShapeViewRules &viewRulesOf(const TDgmShape &shape)
 {
-    return type == 8 || type == 12 || type == 16 || type == 19 || type == 31 || type == 32;
+    static const ShapeViewRules none;
+    const ShapeViewRules *rules = ShapeViewRulesOf(shape.Typ);
+    return rules ? *rules : none;
 }
 
 SRect grown(SRect r, std::int16_t by)
@@ -161,7 +163,7 @@ bool TMultiView::ConfirmDeleteExplosions()
 {
     bool ask = false;
     for (TDgmShape *shape : SelectedShapes()) {
-        if (shape->Typ != 2 && shape->Typ != 9 && shape->Typ != 15)
+        if (!viewRulesOf(*shape).asksBeforeDeletingExplosion)
             continue;
         if (const auto *node = dynamic_cast<const TExplodeNode *>(shape))
             if (node->fExplosionType != 0 && node->fExplosionType != 3)
@@ -304,7 +306,7 @@ bool TMultiView::PointOnLine(SPoint p)
     ShapeWalk walk;
     TDgmShape *shape = nullptr;
     while (EachDiagramShapeDo(*MultiDoc, walk, shape)) {
-        if (!isLineType(shape->Typ))
+        if (!viewRulesOf(*shape).takesBends)
             continue;
         if (auto *line = dynamic_cast<TLine *>(shape); line && line->PtOnLine(p)) {
             SetCursor(kCursorPlus);
@@ -322,7 +324,7 @@ bool TMultiView::FindMessageLineAt(SPoint p, std::int16_t &identifier, float &po
     ShapeWalk walk;
     TDgmShape *shape = nullptr;
     while (EachDiagramShapeDo(*MultiDoc, walk, shape)) {
-        if (shape->Typ != 32)
+        if (!viewRulesOf(*shape).carriesMessageCouples)
             continue;
         auto *line = dynamic_cast<TLine *>(shape);
         if (!line || !PointInRect(grown(shape->GetExtent(), 5), p) || !line->PtOnLine(p))
@@ -441,7 +443,7 @@ bool TMultiView::PtOnSizeKnob(SPoint p, const TDgmShape &shape) const
     const SRect body = ShapeBodyForKnobs(shape);
     const std::int16_t midX = static_cast<std::int16_t>((long(body.Left) + body.Right) / 2);
     const std::int16_t midY = static_cast<std::int16_t>((long(body.Top) + body.Bottom) / 2);
-    const bool sides = shape.Typ != 20; // control bars size only up and down
+    const bool sides = !viewRulesOf(shape).sizedUpAndDownOnly;
     if (sides && inKnob(SPoint{body.Left, midY}, p))
         return true;
     if (sides && inKnob(SPoint{body.Right, midY}, p))
@@ -475,7 +477,7 @@ bool TMultiView::InsertLineBend(SPoint p, TDgmShape &shape)
 {
     if (App)
         App->CommitLastCommand();
-    if (!isLineType(shape.Typ))
+    if (!viewRulesOf(shape).takesBends)
         return false;
     auto *line = dynamic_cast<TLine *>(&shape);
     if (!line || line->CountPoints() == 0)

@@ -7,6 +7,7 @@
 #include "app/options/AppOptions.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
+#include "diagram/view/ShapeViewRules.h"
 #include "diagram/view/TMultiView.h"
 #include "runtime/text/CharClasses.h"
 #include "runtime/draw/Canvas.h"
@@ -155,7 +156,8 @@ private:
 
 std::string objectName(const TDgmShape &shape)
 {
-    std::string name = (shape.Typ == 30 || shape.Typ == 32) ? shape.EntryName() : shape.DisplayName();
+    const ShapeViewRules *rules = ShapeViewRulesOf(shape.Typ);
+    std::string name = rules && rules->listedByEntryName ? shape.EntryName() : shape.DisplayName();
     if (name.size() > kObjectNameLength)
         name.resize(kObjectNameLength);
     return name;
@@ -191,126 +193,14 @@ std::string ContentsNumberText(const std::string &diagramNumber, bool format)
 
 int ContentsIconOfType(std::int16_t type)
 {
-    switch (type) {
-    case 1:
-        return 3;
-    case 2:
-    case 13:
-    case 18:
-    case 33:
-        return 13;
-    case 4:
-        return 16;
-    case 9:
-        return 7;
-    case 10:
-        return 8;
-    case 11:
-        return 9;
-    case 12:
-        return 10;
-    case 14:
-        return 14;
-    case 15:
-        return 5;
-    case 16:
-    case 19:
-    case 31:
-    case 32:
-        return 15;
-    case 20:
-        return 11;
-    case 21:
-        return 12;
-    case 22:
-        return 29;
-    case 24:
-        return 30;
-    case 25:
-        return 31;
-    case 26:
-        return 28;
-    case 28:
-        return 32;
-    case 29:
-        return 17;
-    case 30:
-        return 22;
-    case 34:
-        return 18;
-    case 35:
-        return 19;
-    case 36:
-        return 20;
-    case 37:
-        return 21;
-    default:
-        return 0;
-    }
+    const ShapeViewRules *rules = ShapeViewRulesOf(type);
+    return rules ? rules->contentsIcon : 0;
 }
 
 bool ListedInContents(std::int16_t type)
 {
-    const AppOptionsRecType &o = Options();
-    switch (type) {
-    case 1:
-        return o.CaptionInContents;
-    case 2:
-    case 33:
-        return o.ModuleInContents;
-    case 4:
-        return o.CoupleInContents;
-    case 9:
-        return o.ProcessInContents;
-    case 10:
-    case 12:
-        return o.FlowStoreInContents;
-    case 11:
-        return o.ExtEntityInContents;
-    case 13:
-        return o.EntityInContents;
-    case 14:
-        return o.RelationInContents;
-    case 15:
-        return o.PageInContents;
-    case 16:
-        return o.EntityConnectInContents;
-    case 18:
-        return o.StateInContents;
-    case 19:
-        return o.TransitionInContents;
-    case 20:
-        return o.CBarInContents;
-    case 21:
-        return o.PathInContents;
-    case 22:
-        return o.FieldInContents;
-    case 24:
-        return o.ButtonInContents;
-    case 25:
-        return o.MenuInContents;
-    case 26:
-        return o.TextInContents;
-    case 28:
-        return o.TableInContents;
-    case 29:
-    case 31:
-        return o.TaskInContents;
-    case 30:
-        return o.ObjInContents;
-    case 32:
-        return o.ObjConnectInContents;
-    case 34:
-        return o.DeviceInContents;
-    case 35:
-        return o.ProcessorInContents;
-    case 36:
-        return o.ISRInContents;
-    case 37:
-        return o.ResourceInContents;
-    default:
-        return false;
-    }
+    const ShapeViewRules *rules = ShapeViewRulesOf(type);
+    return rules && rules->listedInContents && Options().*(rules->listedInContents);
 }
 
 void TPackageList::IPackageList(TMultiDoc *document)

@@ -17,6 +17,7 @@
 #include "app/options/AppOptions.h"
 #include "app/printing/PrinterSetup.h"
 #include "app/services/NotAvailable.h"
+#include "diagram/commands/ShapeLineRules.h"
 #include "diagram/window/DiagramCommandTable.h"
 #include "diagram/view/DiagramPictureSwitches.h"
 #include "diagram/links/ShapeEntries.h"
@@ -204,7 +205,8 @@ bool TMultiDoc::TakesLineStyle(const TDgmShape &shape, bool polygonTest) const
 {
     if (!shape.DecendentOfLine() || !dynamic_cast<const TLine *>(&shape))
         return false;
-    if (shape.Typ == 12 || (shape.Typ == 19 && Method == 29))
+    if (const ShapeLineRules *rules = ShapeLineRulesOf(shape.Typ);
+        rules && rules->keepsOwnLineStyle && rules->keepsOwnLineStyle(Method))
         return false;
     return !polygonTest || shape.GetPolygonType() == 0;
 }
@@ -329,7 +331,7 @@ std::int16_t TMultiDoc::NextPageNumber()
         ShapeWalk walk;
         TDgmShape *shape = nullptr;
         while (EachDiagramShapeDo(*this, walk, shape))
-            if (shape->Typ == 15)
+            if (const ShapeLineRules *rules = ShapeLineRulesOf(shape->Typ); rules && rules->pageNumbered)
                 used.insert(shape->GetNumber());
     }
     std::int16_t n = 1;
@@ -412,7 +414,8 @@ void TMultiDoc::ApplyNamespaceToShape(TDgmShape &shape, const std::string &nameS
 {
     if (!IsValidEntryShapeChecked(shape))
         return;
-    if ((shape.Typ == 30 && shape.fIconNum != 0) || shape.Typ == 34)
+    if (const ShapeLineRules *rules = ShapeLineRulesOf(shape.Typ);
+        rules && rules->keepsNameOutOfNamespace && rules->keepsNameOutOfNamespace(shape))
         return;
     const std::string name = shape.EntryName();
     if (name.empty())

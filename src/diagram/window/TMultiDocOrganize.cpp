@@ -8,6 +8,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
+#include "diagram/commands/ShapeLineRules.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/view/TMultiView.h"
@@ -32,28 +33,14 @@ constexpr MessageNumber kOrganizeQuestion = 2660;
 
 bool isBoxType(std::int16_t type)
 {
-    switch (type) {
-    case 9:
-    case 10:
-    case 11:
-    case 13:
-    case 15:
-    case 18:
-    case 29:
-    case 30:
-    case 33:
-    case 34:
-    case 35:
-    case 37:
-        return true;
-    default:
-        return false;
-    }
+    const ShapeLineRules *rules = ShapeLineRulesOf(type);
+    return rules && rules->organizedBox;
 }
 
 bool isRoutedType(std::int16_t type)
 {
-    return type == 12 || type == 16 || type == 19 || type == 31 || type == 32;
+    const ShapeLineRules *rules = ShapeLineRulesOf(type);
+    return rules && rules->organizedConnector;
 }
 
 struct Box {

@@ -5,6 +5,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
+#include "diagram/commands/ShapeLineRules.h"
 #include "diagram/commands/TDgmShapeDragger.h"
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/messages/MsgB.h"
@@ -39,7 +40,7 @@ void TMultiView::MoveSelectionByKey(int key, bool shift)
     LastError = 0;
     const std::vector<TDgmShape *> selected = SelectedShapes();
     for (const TDgmShape *shape : selected) {
-        if (shape->Typ == 2 || shape->Typ == 6) {
+        if (const ShapeLineRules *rules = ShapeLineRulesOf(shape->Typ); rules && rules->arrowKeysRefuse) {
             LastError = 2608;
             ShowLastError();
             return;

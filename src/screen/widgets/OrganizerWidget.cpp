@@ -1,5 +1,7 @@
 #include "screen/widgets/OrganizerWidget.h"
 
+#include "app/options/AppOptions.h"
+#include "diagram/commands/ShapeLineRules.h"
 #include "diagram/import/ImportStatementReader.h"
 #include "diagram/view/ShapeViewRules.h"
 #include "screen/commands/TScreenAttrCmd.h"
@@ -76,7 +78,12 @@ void RegisterOrganizerWidget()
         if (auto *table = dynamic_cast<TTable *>(&shape))
             table->fIndex = panel;
     };
+    rules.contentsIcon = 32;
+    rules.listedInContents = &AppOptionsRecType::TableInContents;
     RegisterShapeViewRules(TTable::kTypeCode, rules);
+    ShapeLineRules lineRules;
+    lineRules.namesakes = NamesakeCheck::ShownName;
+    RegisterShapeLineRules(TTable::kTypeCode, std::move(lineRules));
     RegisterScreenWidgetProperties(TTable::kTypeCode,
                                    {[](const TDgmShape &widget) -> std::unique_ptr<ScreenWidgetSnapshot> {
                                         const auto *table = dynamic_cast<const TTable *>(&widget);

@@ -1,5 +1,8 @@
 #include "screen/widgets/ScreenWidgets.h"
 
+#include "app/options/AppOptions.h"
+#include "diagram/commands/ShapeLineRules.h"
+#include "diagram/view/ShapeViewRules.h"
 #include "screen/commands/TScreenAttrCmd.h"
 #include "screen/dialogs/TButtonProperty.h"
 #include "screen/dialogs/TFieldProperty.h"
@@ -161,4 +164,13 @@ void RegisterScreenWidgets()
                                     [](TScreenAttrCmd &command) { return ShowMenuProperties(command); }});
     RegisterOrganizerWidget();
     RegisterScreenWidgetImportRules();
+
+    // A rename stays local only while the widgets of the name share their shown name.
+    ShapeLineRules widget;
+    widget.namesakes = NamesakeCheck::ShownName;
+    for (const std::int16_t type : {TField::kTypeCode, TButtonShape::kTypeCode, TMenuShape::kTypeCode})
+        RegisterShapeLineRules(type, widget);
+    RegisterShapeViewRules(TField::kTypeCode, ContentsViewRules(29, &AppOptionsRecType::FieldInContents));
+    RegisterShapeViewRules(TButtonShape::kTypeCode, ContentsViewRules(30, &AppOptionsRecType::ButtonInContents));
+    RegisterShapeViewRules(TMenuShape::kTypeCode, ContentsViewRules(31, &AppOptionsRecType::MenuInContents));
 }
