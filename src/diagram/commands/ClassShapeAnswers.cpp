@@ -3,6 +3,7 @@
 #include "app/options/AppOptions.h"
 #include "diagram/commands/LineAttachment.h"
 #include "diagram/commands/ShapeLineRules.h"
+#include "diagram/commands/ShapeReportRules.h"
 #include "diagram/commands/TAttrCmd.h"
 #include "diagram/commands/TGotoCommand.h"
 #include "diagram/commands/TMultiCmd.h"
@@ -14,6 +15,7 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/classes/TConnection.h"
+#include "shapes/classes/TEntity.h"
 #include "shapes/classes/TPageShape.h"
 #include "shapes/classes/TRelation.h"
 #include "shapes/nodes/TNode.h"
@@ -252,9 +254,6 @@ void RegisterClassShapeAnswers()
 }
 
 // Reports ---------------------------------------------------------------------------------------
-
-#include "diagram/commands/ShapeReportRules.h"
-#include "shapes/classes/TEntity.h"
 
 void RegisterClassShapeReportRules()
 {

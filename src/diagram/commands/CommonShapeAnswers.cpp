@@ -2,6 +2,7 @@
 
 #include "app/options/AppOptions.h"
 #include "diagram/commands/ShapeLineRules.h"
+#include "diagram/commands/ShapeReportRules.h"
 #include "diagram/commands/TAttrCmd.h"
 #include "diagram/commands/TGotoCommand.h"
 #include "diagram/commands/TMultiCmd.h"
@@ -223,8 +224,6 @@ void RegisterCommonShapeAnswers()
 }
 
 // Reports ---------------------------------------------------------------------------------------
-
-#include "diagram/commands/ShapeReportRules.h"
 
 void RegisterCommonShapeReportRules()
 {

@@ -3,6 +3,7 @@
 #include "app/options/AppOptions.h"
 #include "diagram/commands/LineAttachment.h"
 #include "diagram/commands/ShapeLineRules.h"
+#include "diagram/commands/ShapeReportRules.h"
 #include "diagram/commands/TAttrCmd.h"
 #include "diagram/commands/TGotoCommand.h"
 #include "diagram/commands/TMultiCmd.h"
@@ -291,8 +292,6 @@ void RegisterObjectTaskShapeAnswers()
 }
 
 // Reports ---------------------------------------------------------------------------------------
-
-#include "diagram/commands/ShapeReportRules.h"
 
 void RegisterObjectTaskShapeReportRules()
 {

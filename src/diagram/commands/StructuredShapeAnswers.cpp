@@ -3,6 +3,7 @@
 #include "app/options/AppOptions.h"
 #include "diagram/commands/LineAttachment.h"
 #include "diagram/commands/ShapeLineRules.h"
+#include "diagram/commands/ShapeReportRules.h"
 #include "diagram/commands/TAttrCmd.h"
 #include "diagram/commands/TGotoCommand.h"
 #include "diagram/commands/TMultiCmd.h"
@@ -228,8 +229,6 @@ void RegisterStructuredShapeAnswers()
 }
 
 // Reports ---------------------------------------------------------------------------------------
-
-#include "diagram/commands/ShapeReportRules.h"
 
 void RegisterStructuredShapeReportRules()
 {
