@@ -69,6 +69,9 @@ struct ShapeLineRules {
     bool sizedToPointer = false;
     bool sizingRestoresExactExtent = false;
     bool sizingToldEachStep = false;
+    // After an alignment on an object diagram the lines on the shape's operation rows are aimed
+    // again (DiagramCommandHooks.AlignOperationConnections).
+    bool operationConnectionsAligned = false;
     // A dragged line end (TVertexPos): the operation row it is pressed on is kept with the
     // command; it stays on the node within reach of where it was pressed rather than of the node;
     // on a sequence view it keeps its height; it keeps to the node's vertical axis; it may sit on
