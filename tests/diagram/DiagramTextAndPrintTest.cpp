@@ -181,6 +181,16 @@ TEST_F(InPlaceText, ShapesAreKeptInTheVisibleRect)
     EXPECT_EQ(rect.Right, visible.Right);
 }
 
+TEST_F(InPlaceText, OnlyACoupleStaysOnItsLinkWhenShapesAreKeptInView)
+{
+    widget->show();
+    for (const std::int16_t type : {kCoupleType, kStoreType}) {
+        TDgmShape *shape = addShape(type, SRect{-30, 10, 10, 50});
+        view->MoveShapeIntoView(*shape);
+        EXPECT_EQ(shape->fExtentRect.Left, type == kCoupleType ? -30 : 0) << type;
+    }
+}
+
 TEST_F(InPlaceText, TypingOntoTheDiagramOffscreen)
 {
     widget->show();

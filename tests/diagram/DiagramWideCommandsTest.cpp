@@ -661,6 +661,24 @@ public:
     bool AutoSizesClassBoxes() const override { return true; }
 };
 
+TEST_F(WideCommandTest, AlignmentOnAnObjectDiagramReaimsOnlyTheObjectsOperationConnections)
+{
+    TExplodeNode *object = node(kObjType, 0, 0);
+    TExplodeNode *module = node(kSimpleModuleType, 100, 40);
+    object->fIsSelected = module->fIsSelected = true;
+    std::vector<TDgmShape *> reaimed;
+    DiagramCommandHooks.AlignOperationConnections.Replace(
+        [&](TMultiDoc &, TDgmShape &shape) { reaimed.push_back(&shape); });
+    for (const char *kind : {"MOBJ", "MTSK"}) {
+        doc->itsFileType = kind;
+        reaimed.clear();
+        TDoAlignment top(2010, nullptr, doc.get());
+        top.Doit();
+        EXPECT_EQ(reaimed, std::string(kind) == "MOBJ" ? std::vector<TDgmShape *>{object} : std::vector<TDgmShape *>{})
+            << kind;
+    }
+}
+
 TEST_F(WideCommandTest, ObjectSizeLeavesSelfSizingClassBoxesAlone)
 {
     AutoSizingDoc classes;

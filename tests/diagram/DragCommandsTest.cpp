@@ -253,6 +253,68 @@ TEST_F(DragCommands, SizingByTheBottomKnobWithoutAlt)
     EXPECT_EQ(box->GetExtent(), rectAt(100, 100, 40, 20));
 }
 
+TEST_F(DragCommands, OnlyAPertChartsLaneIsDraggedStraightDown)
+{
+    struct Row {
+        std::int16_t type;
+        std::int16_t method;
+        std::int16_t stateType;
+        bool sideways;
+    };
+    const Row rows[] = {
+        {kStateType, 33, 1, false}, // a lane keeps its place across
+        {kStateType, 33, 0, true},
+        {kStateType, 1, 1, true},
+        {kStoreType, 33, 1, true},
+    };
+    for (const Row &row : rows) {
+        EditTestDoc doc;
+        TExplodeNode *node = addNode(doc, row.type, rectAt(100, 100, 40, 40));
+        node->fMethod = row.method;
+        NodeDetails details;
+        details.stateType = row.stateType;
+        doc.details[node] = details;
+        node->fIsSelected = true;
+        track(std::make_unique<TDgmShapeDragger>(nullptr, &doc), {120, 120}, {{130, 150}, {140, 180}});
+        EXPECT_EQ(node->GetExtent(), rectAt(row.sideways ? 120 : 100, 160, 40, 40))
+            << row.type << " " << row.method << " " << row.stateType;
+        App->CommitLastCommand();
+    }
+}
+
+// Counts the kind's sizing notices, so that a test sees whether a node is told of each step of a
+// sizing drag or only of its end.
+class DragCommandsSizingDoc : public EditTestDoc {
+public:
+    void NodeSized(TDgmShape &) override { ++sized; }
+    int sized = 0;
+};
+
+TEST_F(DragCommands, ASizingDragFollowsThePointerOrItsTravelByTheShapesType)
+{
+    struct Row {
+        std::int16_t type;
+        std::int16_t width; // after a press 10 pixels inside the right side and a drag to 150
+        bool toldEachStep;
+    };
+    const Row rows[] = {
+        {kStoreType, 60, false}, // the side moves by the pointer's travel
+        {kPathType, 50, false},  // the side goes where the pointer is
+        {kObjType, 60, true},    // the kind hears of every step to keep its lifeline in shape
+    };
+    for (const Row &row : rows) {
+        DragCommandsSizingDoc doc;
+        TExplodeNode *box = addNode(doc, row.type, rectAt(100, 100, 40, 20));
+        track(std::make_unique<TDgmShapeSizer>(nullptr, &doc, box, SPoint{130, 110}), {130, 110},
+              {{140, 110}, {150, 110}});
+        EXPECT_EQ(box->GetExtent(), rectAt(100, 100, row.width, 20)) << row.type;
+        EXPECT_EQ(doc.sized > 1, row.toldEachStep) << row.type;
+        undo();
+        EXPECT_EQ(box->GetExtent(), rectAt(100, 100, 40, 20)) << row.type;
+        App->CommitLastCommand();
+    }
+}
+
 TEST_F(DragCommands, ACouplePulledBeyondItsLinkStopsAtItsEnd)
 {
     EditTestDoc doc("DESD");

@@ -6,6 +6,7 @@
 #include "ScreenTestSupport.h"
 
 #include "diagram/commands/TDgmShapeDragger.h"
+#include "diagram/commands/TDgmShapeSizer.h"
 #include "screen/view/ScreenOrganizers.h"
 #include "shapes/common/TText.h"
 
@@ -19,6 +20,28 @@ int fixedWidth(const std::string &name)
 }
 
 class ScreenOrganizersTest : public ScreenFrameFixture {};
+
+// Sizing an organizer puts its side where the pointer is, not where the pointer's travel would
+// take it, and undo gives back the very extent it had.
+TEST_F(ScreenOrganizersTest, ASizedOrganizersSideFollowsThePointerAndUndoGivesItsExtentBack)
+{
+    useRealWidgets();
+    TDgmShape *table = add(*doc, kTableType, {100, 100, 300, 200});
+    ASSERT_TRUE(table);
+    const SRect start = table->GetExtent();
+    const SPoint press{static_cast<std::int16_t>(start.Right - 10), 150};
+    TDgmShapeSizer sizer(nullptr, doc.get(), table, press);
+    const SPoint first{static_cast<std::int16_t>(start.Right), 150};
+    const SPoint last{static_cast<std::int16_t>(start.Right + 10), 150};
+    sizer.TrackMouse(TrackPress, press, press, press, false);
+    sizer.TrackMouse(TrackMove, press, press, first, true);
+    sizer.TrackMouse(TrackMove, press, first, last, true);
+    sizer.TrackMouse(TrackRelease, press, last, last, true);
+    sizer.Doit();
+    EXPECT_EQ(table->GetExtent().Right, last.X);
+    sizer.Undoit();
+    EXPECT_EQ(table->GetExtent(), start);
+}
 
 TEST_F(ScreenOrganizersTest, HitTestsFollowTheShapeKind)
 {

@@ -108,6 +108,7 @@ void RegisterCommonShapeAnswers()
         }
         return true;
     };
+    newPath.sizedToPointer = true;
     RegisterShapeLineRules(kPathType, std::move(newPath));
 
     // A caption lower than two lines of its own size is widened to twice its width.

@@ -223,6 +223,9 @@ void RegisterObjectTaskShapeAnswers()
             DiagramEditHooks.RenameOperationCalls(*command.fMultiDoc, other, command.Before.EntryName);
         other.fIconNum = command.fShape->fIconNum;
     };
+    // The object's lifeline and operation rows follow each step of a sizing drag.
+    object.sizingToldEachStep = true;
+    object.operationConnectionsAligned = true;
     RegisterShapeLineRules(kObjType, std::move(object));
     // Objects and messages are listed by their entry names.
     ShapeViewRules objectView = ContentsViewRules(22, &AppOptionsRecType::ObjInContents);

@@ -63,6 +63,15 @@ struct ShapeLineRules {
     bool linkEndsCentred = false;
     // The arrow keys refuse a selection holding the shape ("CANNOT BE MOVED").
     bool arrowKeysRefuse = false;
+    // A sizing drag puts the dragged side where the pointer is instead of moving it by the
+    // pointer's travel; undoing a sizing puts back the exact old extent; the kind is told of every
+    // step of the drag (DiagramEditRules::NodeSized), not only of its end.
+    bool sizedToPointer = false;
+    bool sizingRestoresExactExtent = false;
+    bool sizingToldEachStep = false;
+    // After an alignment on an object diagram the lines on the shape's operation rows are aimed
+    // again (DiagramCommandHooks.AlignOperationConnections).
+    bool operationConnectionsAligned = false;
     // A dragged line end (TVertexPos): the operation row it is pressed on is kept with the
     // command; it stays on the node within reach of where it was pressed rather than of the node;
     // on a sequence view it keeps its height; it keeps to the node's vertical axis; it may sit on
@@ -126,6 +135,8 @@ struct ShapeLineRules {
     // The node's line ends are messages to its operations (DiagramEditRules::OperationAt).
     // Empty: no.
     std::function<bool(const TDgmShape &node)> endsOnOperations;
+    // A drag of the shape moves it only up and down. Empty: it moves with the pointer.
+    std::function<bool(TMultiCmd &command, const TDgmShape &shape)> dragsOnlyVertically;
     // Renumber Objects gives the node the number and says whether the node counts; a node that
     // does not keeps its number. Empty: it does not count.
     std::function<bool(TMultiCmd &command, TDgmShape &node, std::int16_t number)> renumber;

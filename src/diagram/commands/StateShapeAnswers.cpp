@@ -60,6 +60,10 @@ ShapeLineRules stateRules()
                             node.GetExtent(), node.fPos, point);
     };
     rules.gridConstraint = NearerSidesConstraint;
+    // A PERT chart's lanes span the chart: dragged, they move only up and down.
+    rules.dragsOnlyVertically = [](TMultiCmd &command, const TDgmShape &shape) {
+        return shape.fMethod == kPertChartMethod && command.Rules().DescribeNode(shape).stateType == kPertLane;
+    };
     return rules;
 }
 

@@ -196,7 +196,9 @@ void RegisterStructuredShapeAnswers()
         return true;
     };
     RegisterShapeLineRules(kCoupleType, std::move(couple));
-    RegisterShapeViewRules(kCoupleType, ContentsViewRules(16, &AppOptionsRecType::CoupleInContents));
+    ShapeViewRules coupleView = ContentsViewRules(16, &AppOptionsRecType::CoupleInContents);
+    coupleView.keptOnItsLine = true;
+    RegisterShapeViewRules(kCoupleType, std::move(coupleView));
 
     // Modules take their colour by module type, couples by couple type (messages of object
     // diagrams too), and the data-flow shapes by their data or control flag.

@@ -1,6 +1,7 @@
 #include "diagram/commands/TDgmShapeDragger.h"
 
 #include "diagram/commands/CommandView.h"
+#include "diagram/commands/ShapeLineRules.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
@@ -8,18 +9,16 @@
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/ShapeDocumentApi.h"
-#include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/TLine.h"
 
 #include <vector>
 
 namespace {
 
-constexpr std::int16_t kPertChart = 33;
-
 bool movesOnlyVertically(TMultiCmd &command, const TDgmShape &shape)
 {
-    return shape.Typ == kStateType && shape.fMethod == kPertChart && command.Rules().DescribeNode(shape).stateType == 1;
+    const ShapeLineRules *rules = ShapeLineRulesOf(shape.Typ);
+    return rules && rules->dragsOnlyVertically && rules->dragsOnlyVertically(command, shape);
 }
 
 std::vector<TDgmShape *> selectedShapes(TMultiDoc &doc)

@@ -1,11 +1,11 @@
 #include "diagram/commands/TDgmShapeSizer.h"
 
 #include "diagram/commands/CommandView.h"
+#include "diagram/commands/ShapeLineRules.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramEditRules.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/draw/DrawingState.h"
-#include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
 
 #include <cmath>
@@ -66,7 +66,8 @@ TCommand *TDgmShapeSizer::TrackMouse(TrackPhase phase, SPoint anchor, SPoint, SP
     TDgmShape &shape = *fShape;
     const SRect e = shape.GetExtent();
     SPoint d{0, 0};
-    if (shape.Typ == kTableType || shape.Typ == kPathType) {
+    const ShapeLineRules *rules = ShapeLineRulesOf(shape.Typ);
+    if (rules && rules->sizedToPointer) {
         d.X = next.X > shape.fPos.X ? static_cast<std::int16_t>(next.X - e.Right) : std::int16_t(0);
         d.Y = next.Y > shape.fPos.Y ? static_cast<std::int16_t>(next.Y - e.Bottom) : std::int16_t(0);
     } else {
@@ -89,7 +90,7 @@ TCommand *TDgmShapeSizer::TrackMouse(TrackPhase phase, SPoint anchor, SPoint, SP
                           0},
                          2);
     }
-    if (shape.Typ == kObjType)
+    if (rules && rules->sizingToldEachStep)
         Rules().NodeSized(shape);
     return this;
 }
@@ -157,7 +158,7 @@ void TDgmShapeSizer::sizeTo(const SRect &target)
     } else if (shape.GetExtent().Right != target.Right) {
         side(2);
     }
-    if (shape.Typ == kTableType) {
+    if (const ShapeLineRules *rules = ShapeLineRulesOf(shape.Typ); rules && rules->sizingRestoresExactExtent) {
         shape.fExtentRect = target;
         shape.CalcCenter();
     }

@@ -1,6 +1,7 @@
 #include "diagram/commands/TDoAlignment.h"
 
 #include "diagram/commands/DiagramWideCommands.h"
+#include "diagram/commands/ShapeLineRules.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramCommandServices.h"
@@ -48,7 +49,7 @@ void afterChange(TMultiCmd &command)
         && doc.CurrentShapeList()) {
         std::vector<TDgmShape *> objects;
         for (const auto &shape : doc.CurrentShapeList()->Shapes())
-            if (shape->Typ == kObjType)
+            if (const ShapeLineRules *rules = ShapeLineRulesOf(shape->Typ); rules && rules->operationConnectionsAligned)
                 objects.push_back(shape.get());
         for (TDgmShape *object : objects)
             DiagramCommandHooks.AlignOperationConnections(doc, *object);

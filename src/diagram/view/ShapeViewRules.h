@@ -50,6 +50,9 @@ struct ShapeViewRules {
     bool AppOptionsRecType::*listedInContents = nullptr;
     // The Table of Contents lists the shape by its entry name rather than its shown name.
     bool listedByEntryName = false;
+    // Keeping shapes in view leaves the shape where it is (TMultiView::MoveShapeIntoView): it sits
+    // on its line and goes where the line goes.
+    bool keptOnItsLine = false;
     // Following a line across diagrams (FollowLine): a line ending on the shape goes on in the
     // shape's child diagram, through the lines there whose free end is named after the line's other
     // node.

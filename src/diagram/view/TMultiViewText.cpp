@@ -6,6 +6,7 @@
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/DiagramWidget.h"
+#include "diagram/view/ShapeViewRules.h"
 #include "diagram/view/TMultiView.h"
 
 #include "diagram/services/DiagramEditRules.h"
@@ -211,7 +212,7 @@ void TMultiView::ConstrainToVisible(SRect &rect, SPoint size) const
 
 void TMultiView::MoveShapeIntoView(TDgmShape &shape)
 {
-    if (shape.Typ == 4)
+    if (const ShapeViewRules *rules = ShapeViewRulesOf(shape.Typ); rules && rules->keptOnItsLine)
         return;
     const SRect visible = GetVisibleRect();
     const SRect extent = shape.GetExtent();

@@ -83,6 +83,10 @@ void RegisterOrganizerWidget()
     RegisterShapeViewRules(TTable::kTypeCode, rules);
     ShapeLineRules lineRules;
     lineRules.namesakes = NamesakeCheck::ShownName;
+    // An organizer's corner follows the pointer while it is sized, and undo gives back the very
+    // extent it had.
+    lineRules.sizedToPointer = true;
+    lineRules.sizingRestoresExactExtent = true;
     RegisterShapeLineRules(TTable::kTypeCode, std::move(lineRules));
     RegisterScreenWidgetProperties(TTable::kTypeCode,
                                    {[](const TDgmShape &widget) -> std::unique_ptr<ScreenWidgetSnapshot> {
