@@ -1,3 +1,4 @@
+#include "runtime/services/CodeIndexedTable.h"
 #include "runtime/services/ServiceTable.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,47 @@ TEST_F(ServiceTableTest, AWatchedIndexFollowsEveryChangeOfTheEntries)
     indexAgrees("the stand-in's end");
     ASSERT_NE(index[5], nullptr);
     EXPECT_EQ(index[5]->name, "five");
+}
+
+// A table of small codes answers from its index below the indexed codes and from the table above
+// them, the same after every change, a stand-in's included.
+TEST_F(ServiceTableTest, ACodeIndexedTableAnswersAlikeInsideAndBeyondItsIndex)
+{
+    CodeIndexedTable<Rules, 4> rules;
+    std::map<int, std::string> expected;
+    auto answersAgree = [&](const char *after) {
+        for (std::int16_t code = -1; code < 8; ++code) {
+            const Rules *found = rules.Find(code);
+            const auto at = expected.find(code);
+            if (at == expected.end())
+                EXPECT_EQ(found, nullptr) << "code " << code << " after " << after;
+            else
+                EXPECT_TRUE(found && found->name == at->second) << "code " << code << " after " << after;
+        }
+    };
+    rules.Register(1, Rules{"one"});
+    rules.Register(6, Rules{"six"});
+    expected = {{1, "one"}, {6, "six"}};
+    answersAgree("registrations inside and beyond the index");
+    EXPECT_FALSE(rules.Register(1, Rules{"other"}));
+    EXPECT_FALSE(rules.Register(6, Rules{"other"}));
+    answersAgree("refused second registrations");
+    {
+        ServiceReplacement replacement;
+        replacement.Replacing([&] {
+            rules.Unregister(1);
+            rules.Register(3, Rules{"stand-in"});
+            rules.Register(7, Rules{"far stand-in"});
+        });
+        expected = {{3, "stand-in"}, {6, "six"}, {7, "far stand-in"}};
+        answersAgree("stand-ins");
+    }
+    expected = {{1, "one"}, {6, "six"}};
+    answersAgree("the stand-ins' end");
+    rules.Unregister(1);
+    rules.Unregister(6);
+    expected.clear();
+    answersAgree("unregistering");
 }
 
 } // namespace servicetabletest

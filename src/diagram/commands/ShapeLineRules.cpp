@@ -4,7 +4,7 @@
 #include "diagram/commands/TAttrCmd.h"
 #include "diagram/services/DiagramEditRules.h"
 #include "runtime/draw/Geometry.h"
-#include "runtime/services/ServiceTable.h"
+#include "runtime/services/CodeIndexedTable.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/nodes/TNode.h"
 
@@ -17,22 +17,9 @@ namespace {
 // Line ends are attached for every line of a dragged node, so the answers of the type codes in
 // use are also kept in an array by code, rebuilt whenever the table changes: a lookup while
 // dragging is an index, and reading it writes nothing.
-constexpr std::int16_t kIndexedTypes = 64;
-std::array<const ShapeLineRules *, kIndexedTypes> gIndexedRules{};
-
-ServiceTable<std::int16_t, ShapeLineRules> &lineRules()
+CodeIndexedTable<ShapeLineRules, 64> &lineRules()
 {
-    static ServiceTable<std::int16_t, ShapeLineRules> table;
-    static const bool watched = [] {
-        table.Watch([] {
-            gIndexedRules.fill(nullptr);
-            for (const auto &[type, rules] : table)
-                if (type >= 0 && type < kIndexedTypes)
-                    gIndexedRules[static_cast<std::size_t>(type)] = &rules;
-        });
-        return true;
-    }();
-    (void)watched;
+    static CodeIndexedTable<ShapeLineRules, 64> table;
     return table;
 }
 
@@ -63,11 +50,6 @@ void UnregisterShapeLineRules(std::int16_t type)
 
 const ShapeLineRules *ShapeLineRulesOf(std::int16_t type)
 {
-    if (type >= 0 && type < kIndexedTypes) {
-        static const bool ready = (lineRules(), true);
-        (void)ready;
-        return gIndexedRules[static_cast<std::size_t>(type)];
-    }
     return lineRules().Find(type);
 }
 

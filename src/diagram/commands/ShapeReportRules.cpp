@@ -1,6 +1,6 @@
 #include "diagram/commands/ShapeReportRules.h"
 
-#include "runtime/services/ServiceTable.h"
+#include "runtime/services/CodeIndexedTable.h"
 #include "shapes/base/TDgmShape.h"
 
 #include <array>
@@ -10,22 +10,9 @@ namespace {
 // The reports ask for every shape of a document and every reference record of a dictionary entry,
 // so the answers of the codes in use (the shape types and the dictionary's entry types up to 111)
 // are also kept in an array by code, rebuilt whenever the table changes.
-constexpr std::int16_t kIndexedTypes = 128;
-std::array<const ShapeReportRules *, kIndexedTypes> gIndexedReportRules{};
-
-ServiceTable<std::int16_t, ShapeReportRules> &reportRules()
+CodeIndexedTable<ShapeReportRules, 128> &reportRules()
 {
-    static ServiceTable<std::int16_t, ShapeReportRules> table;
-    static const bool watched = [] {
-        table.Watch([] {
-            gIndexedReportRules.fill(nullptr);
-            for (const auto &[type, rules] : table)
-                if (type >= 0 && type < kIndexedTypes)
-                    gIndexedReportRules[static_cast<std::size_t>(type)] = &rules;
-        });
-        return true;
-    }();
-    (void)watched;
+    static CodeIndexedTable<ShapeReportRules, 128> table;
     return table;
 }
 
@@ -55,11 +42,6 @@ void UnregisterShapeReportRules(std::int16_t type)
 
 const ShapeReportRules *ShapeReportRulesOf(std::int16_t type)
 {
-    if (type >= 0 && type < kIndexedTypes) {
-        static const bool ready = (reportRules(), true);
-        (void)ready;
-        return gIndexedReportRules[static_cast<std::size_t>(type)];
-    }
     return reportRules().Find(type);
 }
 

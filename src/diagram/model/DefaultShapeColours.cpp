@@ -1,4 +1,5 @@
 #include "diagram/model/DefaultShapeColours.h"
+#include "runtime/services/CodeIndexedTable.h"
 #include "runtime/services/ServiceTable.h"
 
 #include "diagram/model/TMultiDoc.h"
@@ -35,35 +36,15 @@ constexpr std::array<ColourRow, 28> kColourTable{{
 
 // Every shape asks for its background colour each time it is drawn, so the answers of the type
 // codes in use are also kept in an array by code, rebuilt whenever the table changes.
-constexpr std::int16_t kIndexedTypes = 64;
-std::array<const ShapeColourBySubKind *, kIndexedTypes> gIndexedColours{};
-
-ServiceTable<std::int16_t, ShapeColourBySubKind> &colourRules()
+CodeIndexedTable<ShapeColourBySubKind, 64> &colourRules()
 {
-    static ServiceTable<std::int16_t, ShapeColourBySubKind> rules;
-    static const bool watched = [] {
-        rules.Watch([] {
-            gIndexedColours.fill(nullptr);
-            for (const auto &[type, answer] : rules)
-                if (type >= 0 && type < kIndexedTypes)
-                    gIndexedColours[static_cast<std::size_t>(type)] = &answer;
-        });
-        return true;
-    }();
-    (void)watched;
-    return rules;
+    static CodeIndexedTable<ShapeColourBySubKind, 64> table;
+    return table;
 }
 
 const ShapeColourBySubKind *colourAnswerOf(std::int16_t type)
 {
-    if (type >= 0 && type < kIndexedTypes) {
-        static const bool ready = (colourRules(), true);
-        (void)ready;
-        return gIndexedColours[static_cast<std::size_t>(type)];
-    }
-    const auto &rules = colourRules();
-    const auto found = rules.find(type);
-    return found != rules.end() ? &found->second : nullptr;
+    return colourRules().Find(type);
 }
 
 ServiceTable<std::int16_t, ShapeSubKindReader> &subKindReaders()

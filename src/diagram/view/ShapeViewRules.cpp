@@ -1,5 +1,5 @@
 #include "diagram/view/ShapeViewRules.h"
-#include "runtime/services/ServiceTable.h"
+#include "runtime/services/CodeIndexedTable.h"
 
 #include "diagram/view/TMultiView.h"
 #include "runtime/draw/Geometry.h"
@@ -14,22 +14,9 @@ namespace {
 
 // The view asks these rules for every shape under the pointer as it moves, so the rules of the
 // type codes in use are also kept in an array by code, rebuilt whenever the table changes.
-constexpr std::int16_t kIndexedTypes = 64;
-std::array<const ShapeViewRules *, kIndexedTypes> gIndexedRules{};
-
-ServiceTable<std::int16_t, ShapeViewRules> &rules()
+CodeIndexedTable<ShapeViewRules, 64> &rules()
 {
-    static ServiceTable<std::int16_t, ShapeViewRules> table;
-    static const bool watched = [] {
-        table.Watch([] {
-            gIndexedRules.fill(nullptr);
-            for (const auto &[type, entry] : table)
-                if (type >= 0 && type < kIndexedTypes)
-                    gIndexedRules[static_cast<std::size_t>(type)] = &entry;
-        });
-        return true;
-    }();
-    (void)watched;
+    static CodeIndexedTable<ShapeViewRules, 64> table;
     return table;
 }
 
@@ -86,11 +73,6 @@ void UnregisterShapeViewRules(std::int16_t type)
 
 const ShapeViewRules *ShapeViewRulesOf(std::int16_t type)
 {
-    if (type >= 0 && type < kIndexedTypes) {
-        static const bool ready = (rules(), true);
-        (void)ready;
-        return gIndexedRules[static_cast<std::size_t>(type)];
-    }
     return rules().Find(type);
 }
 
