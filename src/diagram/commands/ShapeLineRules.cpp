@@ -50,7 +50,9 @@ void UnregisterShapeLineRules(std::int16_t type)
 
 const ShapeLineRules *ShapeLineRulesOf(std::int16_t type)
 {
-    return lineRules().Find(type);
+    // Asked on every draw or drag: the table is reached once, not through its accessor each time.
+    static const CodeIndexedTable<ShapeLineRules, 64> &table = lineRules();
+    return table.Find(type);
 }
 
 bool TakeNumber(TMultiCmd &, TDgmShape &node, std::int16_t number)

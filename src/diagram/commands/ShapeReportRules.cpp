@@ -42,7 +42,9 @@ void UnregisterShapeReportRules(std::int16_t type)
 
 const ShapeReportRules *ShapeReportRulesOf(std::int16_t type)
 {
-    return reportRules().Find(type);
+    // Asked on every draw or drag: the table is reached once, not through its accessor each time.
+    static const CodeIndexedTable<ShapeReportRules, 128> &table = reportRules();
+    return table.Find(type);
 }
 
 int ReferenceKindOfType(std::int16_t type)

@@ -44,7 +44,9 @@ CodeIndexedTable<ShapeColourBySubKind, 64> &colourRules()
 
 const ShapeColourBySubKind *colourAnswerOf(std::int16_t type)
 {
-    return colourRules().Find(type);
+    // Asked on every draw or drag: the table is reached once, not through its accessor each time.
+    static const CodeIndexedTable<ShapeColourBySubKind, 64> &table = colourRules();
+    return table.Find(type);
 }
 
 ServiceTable<std::int16_t, ShapeSubKindReader> &subKindReaders()

@@ -73,7 +73,9 @@ void UnregisterShapeViewRules(std::int16_t type)
 
 const ShapeViewRules *ShapeViewRulesOf(std::int16_t type)
 {
-    return rules().Find(type);
+    // Asked on every draw or drag: the table is reached once, not through its accessor each time.
+    static const CodeIndexedTable<ShapeViewRules, 64> &table = rules();
+    return table.Find(type);
 }
 
 int ShapeHoverCursor(TMultiView &view, const TDgmShape &shape, SPoint point)
