@@ -8,6 +8,7 @@
 #include "runtime/services/ServiceTable.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
+#include "shapes/common/ShapeHandles.h"
 
 #include <gtest/gtest.h>
 
@@ -63,4 +64,31 @@ TEST(ShapeClassRegistry, TheWiringTestSeesOnlyWhatTheWiringRegisters)
     EXPECT_EQ(madeBy(kCaptionType), 2);
     PutBackServiceTables();
     EXPECT_EQ(madeBy(kCaptionType), 1);
+}
+
+// A kind's own handles and object-ID place follow the same rule: the first rule of a code stays, a
+// second is refused and recorded, and a stand-in goes with its replacement.
+TEST(ShapeClassRegistry, AKindsHandleAndObjectIDRulesTakeOneEach)
+{
+    std::unique_ptr<TDgmShape> shape = MakeTestShape(SRect{0, 0, 10, 10});
+    shape->Typ = kFlowType;
+    auto handlesAt = [](std::int16_t x) {
+        return [x](const TDgmShape &, std::vector<SPoint> &out) { out.push_back({x, x}); };
+    };
+    auto placedAt = [](std::int16_t x) { return [x](const TDgmShape &) { return SPoint{x, x}; }; };
+    const auto firstHandles = ReplaceFor(RegisterHandleRule, kFlowType, HandleRule(handlesAt(1)));
+    const auto firstPlace = ReplaceFor(RegisterObjectIDPlaceRule, kFlowType, ObjectIDPlaceRule(placedAt(1)));
+    ClearRefusedServiceRegistrations();
+    RegisterHandleRule(kFlowType, handlesAt(2));
+    RegisterObjectIDPlaceRule(kFlowType, placedAt(2));
+    EXPECT_EQ(HandleCentres(*shape), (std::vector<SPoint>{{1, 1}})) << "the first handle rule stays";
+    EXPECT_EQ(ObjectIDPlace(*shape), (SPoint{1, 1})) << "the first place rule stays";
+    EXPECT_EQ(RefusedServiceRegistrations().size(), 2u);
+    ClearRefusedServiceRegistrations();
+    {
+        const auto standIn = ReplaceFor(RegisterHandleRule, kFlowType, HandleRule(handlesAt(3)));
+        EXPECT_EQ(HandleCentres(*shape), (std::vector<SPoint>{{3, 3}}));
+    }
+    EXPECT_EQ(HandleCentres(*shape), (std::vector<SPoint>{{1, 1}})) << "the stand-in puts the first rule back";
+    EXPECT_TRUE(RefusedServiceRegistrations().empty());
 }

@@ -2,6 +2,7 @@
 
 #include "runtime/messages/MyException.h"
 #include "runtime/records/PointList.h"
+#include "runtime/services/CodeIndexedTable.h"
 #include "runtime/draw/Canvas.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
@@ -17,15 +18,17 @@
 
 namespace {
 
-std::array<HandleRule, kShapeTypeCapacity> &handleRules()
+// A kind's own handles and object-ID place, by type code: a code takes one rule of each, a second
+// is refused and recorded, as in every keyed table; a test stands in through a replacement.
+CodeIndexedTable<HandleRule, kShapeTypeCapacity> &handleRules()
 {
-    static std::array<HandleRule, kShapeTypeCapacity> rules;
+    static CodeIndexedTable<HandleRule, kShapeTypeCapacity> rules;
     return rules;
 }
 
-std::array<ObjectIDPlaceRule, kShapeTypeCapacity> &idRules()
+CodeIndexedTable<ObjectIDPlaceRule, kShapeTypeCapacity> &idRules()
 {
-    static std::array<ObjectIDPlaceRule, kShapeTypeCapacity> rules;
+    static CodeIndexedTable<ObjectIDPlaceRule, kShapeTypeCapacity> rules;
     return rules;
 }
 
@@ -59,13 +62,13 @@ void terminationHandles(const TDgmShape &shape, std::vector<SPoint> &out)
 void RegisterHandleRule(std::int16_t typeCode, HandleRule rule)
 {
     if (inTable(typeCode))
-        handleRules()[std::size_t(typeCode)] = std::move(rule);
+        handleRules().Register(typeCode, std::move(rule));
 }
 
 void UnregisterHandleRule(std::int16_t typeCode)
 {
     if (inTable(typeCode))
-        handleRules()[std::size_t(typeCode)] = nullptr;
+        handleRules().Unregister(typeCode);
 }
 
 void AddTerminationHandles(const TLineWithTermination &line, std::vector<SPoint> &centres)
@@ -77,7 +80,7 @@ void AddTerminationHandles(const TLineWithTermination &line, std::vector<SPoint>
 void RegisterObjectIDPlaceRule(std::int16_t typeCode, ObjectIDPlaceRule rule)
 {
     if (inTable(typeCode))
-        idRules()[std::size_t(typeCode)] = std::move(rule);
+        idRules().Register(typeCode, std::move(rule));
 }
 
 std::vector<SPoint> HandleCentres(const TDgmShape &shape)
@@ -85,8 +88,8 @@ std::vector<SPoint> HandleCentres(const TDgmShape &shape)
     std::vector<SPoint> out;
     if (shape.fInvisible)
         return out;
-    if (inTable(shape.Typ) && handleRules()[std::size_t(shape.Typ)]) {
-        handleRules()[std::size_t(shape.Typ)](shape, out);
+    if (const HandleRule *rule = handleRules().Find(shape.Typ)) {
+        (*rule)(shape, out);
         return out;
     }
     switch (shape.Typ) {
@@ -152,8 +155,8 @@ void Highlight(const TDgmShape &shape, HLState fromHL, HLState toHL)
 
 SPoint ObjectIDPlace(const TDgmShape &shape)
 {
-    if (inTable(shape.Typ) && idRules()[std::size_t(shape.Typ)])
-        return idRules()[std::size_t(shape.Typ)](shape);
+    if (const ObjectIDPlaceRule *rule = idRules().Find(shape.Typ))
+        return (*rule)(shape);
     switch (shape.Typ) {
     case kConnectionType:
     case kTransitionType:
