@@ -230,9 +230,5 @@ void RegisterCommonShapeReportRules()
 {
     // A reference record of this type stands for an object of any type.
     constexpr std::int16_t kAnyObjectRecordType = 99;
-    ShapeReportRules anyObject;
-    anyObject.referenceKind = 9;
-    anyObject.shapeReferenceKind = ShapeInReferenceKind;
-    anyObject.purgeKeeps = PurgeKeeps::Own;
-    RegisterShapeReportRules(kAnyObjectRecordType, std::move(anyObject));
+    RegisterShapeReportRules(kAnyObjectRecordType, NamedShapeReportRules(9));
 }

@@ -303,15 +303,10 @@ void RegisterObjectTaskShapeReportRules()
         rules.reportKindTerm = term;
         return rules;
     };
-    ShapeReportRules module = listed(1003);
-    module.referenceKind = 7;
-    module.shapeReferenceKind = ShapeInReferenceKind;
-    module.purgeKeeps = PurgeKeeps::Own;
+    ShapeReportRules module = NamedShapeReportRules(7);
+    module.reportKindTerm = 1003;
     RegisterShapeReportRules(kSimpleModuleType, std::move(module));
-    ShapeReportRules object;
-    object.referenceKind = 8;
-    object.shapeReferenceKind = ShapeInReferenceKind;
-    object.purgeKeeps = PurgeKeeps::Own;
+    ShapeReportRules object = NamedShapeReportRules(8);
     object.hasOperationEntries = true;
     RegisterShapeReportRules(kObjType, std::move(object));
     RegisterShapeReportRules(kTaskType, listed(2030));

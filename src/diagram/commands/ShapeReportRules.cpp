@@ -123,3 +123,12 @@ int ShapeInReferenceKind(const TDgmShape &shape)
 {
     return ReferenceKindOfType(shape.Typ);
 }
+
+ShapeReportRules NamedShapeReportRules(std::int8_t referenceKind)
+{
+    ShapeReportRules rules;
+    rules.referenceKind = referenceKind;
+    rules.shapeReferenceKind = ShapeInReferenceKind;
+    rules.purgeKeeps = PurgeKeeps::Own;
+    return rules;
+}

@@ -82,6 +82,9 @@ bool ShowsSuperclasses(std::int16_t type);
 
 // A shape counts in the reference kind of its type.
 int ShapeInReferenceKind(const TDgmShape &shape);
+// The record of a type whose shapes (or records) name entries of one reference kind: compared
+// under that kind by their own type, and kept by a merge's purge while a shape shows them.
+ShapeReportRules NamedShapeReportRules(std::int8_t referenceKind);
 
 // The report answers of the shape families built into this program, one registration per family
 // (registered when the library loads, beside the families' line rules).

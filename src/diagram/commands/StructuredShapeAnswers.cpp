@@ -234,17 +234,10 @@ void RegisterStructuredShapeAnswers()
 
 void RegisterStructuredShapeReportRules()
 {
-    const auto named = [](std::int8_t referenceKind) {
-        ShapeReportRules rules;
-        rules.referenceKind = referenceKind;
-        rules.shapeReferenceKind = ShapeInReferenceKind;
-        rules.purgeKeeps = PurgeKeeps::Own;
-        return rules;
-    };
-    ShapeReportRules couple = named(0);
+    ShapeReportRules couple = NamedShapeReportRules(0);
     couple.namedForListing = true;
     RegisterShapeReportRules(kCoupleType, std::move(couple));
-    RegisterShapeReportRules(kFlowType, named(1));
-    RegisterShapeReportRules(kStoreType, named(2));
-    RegisterShapeReportRules(kModuleType, named(6));
+    RegisterShapeReportRules(kFlowType, NamedShapeReportRules(1));
+    RegisterShapeReportRules(kStoreType, NamedShapeReportRules(2));
+    RegisterShapeReportRules(kModuleType, NamedShapeReportRules(6));
 }
