@@ -9,6 +9,7 @@
 #include "diagram/commands/DiagramReportCommands.h"
 #include "dictionary/document/TDictDoc.h"
 #include "reports/balance/DiagramBalance.h"
+#include "reports/kinds/KindReports.h"
 #include "reports/lists/DictionaryReportsParts.h"
 #include "reports/merge/DiagramMerge.h"
 #include "reports/text/DiagramTextReports.h"
@@ -59,6 +60,15 @@ void RegisterReportsParts()
     RegisterTextReportRoutine(kVerifyRequirementReferencesCommand, RunVerifyRequirementReferences);
     RegisterDictionaryTextReports();
     RegisterDiagramTextReports();
+
+    // Each kind's own verifier and balancer, by file type.
+    RegisterStructureChartReports();
+    RegisterDataFlowReports();
+    RegisterClassModelReports();
+    RegisterTaskReports();
+    RegisterObjectReports();
+    RegisterStateReports();
+    RegisterScreenReports();
 
     // One registration per report serves every kind's Report menu, class and state models included.
     RegisterDiagramReportCommand(kVerifyDiagram, startDiagramReport);

@@ -9,6 +9,7 @@
 #include "AppTestSupport.h"
 #include "app/documents/DocumentSlots.h"
 #include "reports/balance/DiagramBalance.h"
+#include "reports/kinds/KindReports.h"
 #include "reports/text/ReportWalk.h"
 #include "reports/text/TDDTextCom.h"
 #include "reports/verify/DiagramVerify.h"
@@ -34,6 +35,15 @@ protected:
         DFDFixture::SetUp();
         reportRoutines.Replace(RegisterTextReportRoutine, 520, DoCommonVerifyDgm);
         reportRoutines.Replace(RegisterTextReportRoutine, 526, DoCommonBalanceDgm);
+        reportRoutines.Replacing([] {
+            RegisterStructureChartReports();
+            RegisterDataFlowReports();
+            RegisterClassModelReports();
+            RegisterTaskReports();
+            RegisterObjectReports();
+            RegisterStateReports();
+            RegisterScreenReports();
+        });
         SetReportRangeAsker([this](MessageNumber title) {
             askedTitles.push_back(title);
             return range;

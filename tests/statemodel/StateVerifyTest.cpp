@@ -4,6 +4,7 @@
 #include "StateModelTestSupport.h"
 
 #include "app/dialogs/ReportDialogs.h"
+#include "reports/kinds/KindReports.h"
 #include "reports/text/ReportWalk.h"
 #include "reports/text/TDDTextCom.h"
 #include "reports/verify/DiagramVerify.h"
@@ -59,6 +60,7 @@ protected:
         StateModelFixture::SetUp();
         reportRoutines.Replace(RegisterTextReportRoutine, 520, DoCommonVerifyDgm);
         reportRoutines.Replace(RegisterTextReportRoutine, 528, DoSTDVerifyTable);
+        reportRoutines.Replacing([] { RegisterStateReports(); });
         SetReportRangeAsker([this](MessageNumber) { return range; });
         ListToDisk = false;
         AppendTextToReport = false;

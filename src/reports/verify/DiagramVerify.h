@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TDDTextCom;
 class TDgmShape;
@@ -13,10 +15,23 @@ class TMultiDoc;
 
 // Diagram verification (Report > Verify > Diagram...): the report head, the range walk with one
 // block per diagram, the findings the document's verify switches allow, and the completion
-// line. Structure charts and data flow diagrams have their rules here, class and data models,
-// task and object diagrams theirs in ModelVerify; a document of another kind gets the head and end lines only until its
-// rules are built.
+// line. The rules are the kind's own, registered for its file type (RegisterDiagramVerifier, from
+// the kind's file in reports/kinds); a document of a kind with none gets the head and end lines
+// and a message that its verification is not available.
 bool DoCommonVerifyDgm(TDDTextCom &command);
+
+// A kind's verify switches by message number: a finding whose message has a switch is written
+// only while the switch is on (a message without one always reports).
+using VerifySwitches = std::map<MessageNumber, bool>;
+
+// One finding line ("   ", the message, the name) when its switch allows it.
+void WriteSwitchedFinding(const VerifySwitches &switches, MessageNumber message, const std::string &name);
+
+// A finding that names a flow by its displayed text, which may be longer than a report line.
+void WriteSwitchedFlowFinding(const VerifySwitches &switches, MessageNumber message, const std::string &flowText);
+
+// The shapes of the document's diagram, or null when it has no such diagram.
+const std::vector<std::unique_ptr<TDgmShape>> *VerifiedDiagramShapes(const TMultiDoc &document, std::int16_t diagram);
 
 // The report head: a line end, "DIAGRAM VERIFICATION REPORT: ", the file name, the date and time,
 // and a line of dashes.

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class TDDTextCom;
+class TMultiDoc;
+
+// The kinds' own parts of Report > Verify > Diagram... and Report > Balance > Diagram..., chosen by
+// the document's file type ("DESD", "MDFD", "MERD" ...). The shared reports write the head, the
+// completion line and the hand-over; the kind registered for the file type walks the diagrams with
+// its rules. Each kind registers its answers from its own file in reports/kinds, so that a new kind
+// adds its verifier without editing the shared reports. A file type takes one answer: a second
+// registration is refused and recorded; a test puts a stand-in in place through ReplaceFor().
+
+// Runs the kind's verification over the document: whether the report ran (false when the range
+// was cancelled); empty when the document is not of the class the kind's rules read, which the
+// report then names as not available.
+using DiagramVerifier = std::function<std::optional<bool>(TMultiDoc &document)>;
+
+// Runs the kind's balancing over the document under the report command: whether the report ran.
+using DiagramBalancer = std::function<bool(TDDTextCom &command, TMultiDoc &document)>;
+
+void RegisterDiagramVerifier(const std::string &fileType, DiagramVerifier verifier);
+void UnregisterDiagramVerifier(const std::string &fileType);
+// The verifier registered for the file type, or null.
+const DiagramVerifier *DiagramVerifierOf(const std::string &fileType);
+
+void RegisterDiagramBalancer(const std::string &fileType, DiagramBalancer balancer);
+void UnregisterDiagramBalancer(const std::string &fileType);
+// The balancer registered for the file type, or null.
+const DiagramBalancer *DiagramBalancerOf(const std::string &fileType);

@@ -1,0 +1,110 @@
+// A diagram kind's own verifier, chosen by the document's file type: a kind the shared reports know
+// nothing of registers one and Report > Verify > Diagram... runs it; a file type takes one.
+
+#include "ReportsTestSupport.h"
+
+#include "reports/services/DiagramKindReports.h"
+
+#include <algorithm>
+
+using namespace reportstest;
+
+namespace diagramkindreportstest {
+
+// The kind's rules, as a kind would write them in its own file: one line per diagram walked.
+struct StandInKind {
+    int runs = 0;
+    std::vector<std::int16_t> diagrams;
+
+    DiagramVerifier Verifier()
+    {
+        return [this](TMultiDoc &document) -> std::optional<bool> {
+            ++runs;
+            return WalkVerifyDiagrams(
+                document,
+                [this](std::int16_t d) {
+                    diagrams.push_back(d);
+                    AddReportLine("   stand-in rule on diagram " + std::to_string(d));
+                },
+                -1, -1);
+        };
+    }
+};
+
+bool contains(const std::string &report, const std::string &piece)
+{
+    return report.find(piece) != std::string::npos;
+}
+
+class DiagramKindReportsTest : public ReportFixture {};
+
+TEST_F(DiagramKindReportsTest, AStandInKindsVerifierRunsOnVerifyDiagram)
+{
+    make();
+    addProcess("A", 1);
+    doc->itsFileType = "QTST";
+    // Nothing registered for the file type: the report says so and hands nothing over.
+    EXPECT_TRUE(run(*doc, 520).empty());
+    EXPECT_FALSE(done);
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_TRUE(contains(boxes[0], "not available")) << boxes[0];
+    boxes.clear();
+
+    StandInKind kind;
+    {
+        const auto standIn = ReplaceFor(RegisterDiagramVerifier, std::string("QTST"), kind.Verifier());
+        const std::string report = run(*doc, 520);
+        EXPECT_TRUE(done);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(kind.runs, 1);
+        EXPECT_EQ(kind.diagrams, std::vector<std::int16_t>{doc->CurrentLevel});
+        // The shared frame around the kind's rules: head, the diagram's block, completion.
+        EXPECT_TRUE(contains(report, ReportMessageText(346))) << report;
+        EXPECT_TRUE(contains(report, ReportMessageText(272))) << report;
+        EXPECT_TRUE(contains(report, "stand-in rule on diagram " + std::to_string(doc->CurrentLevel))) << report;
+        EXPECT_TRUE(contains(report, ReportMessageText(347))) << report;
+        const std::size_t begin = report.find(ReportMessageText(272));
+        const std::size_t rule = report.find("stand-in rule");
+        const std::size_t end = report.find(ReportMessageText(273));
+        EXPECT_TRUE(begin < rule && rule < end) << report;
+    }
+    // The stand-in gone, the file type is without a verifier again.
+    EXPECT_TRUE(run(*doc, 520).empty());
+    EXPECT_FALSE(done);
+    EXPECT_EQ(kind.runs, 1);
+    doc->itsFileType = "MDFD";
+}
+
+TEST_F(DiagramKindReportsTest, AFileTypeTakesOneVerifier)
+{
+    make();
+    addProcess("A", 1);
+    doc->itsFileType = "QTST";
+    StandInKind first;
+    StandInKind second;
+    ClearRefusedServiceRegistrations();
+    RegisterDiagramVerifier("QTST", first.Verifier());
+    EXPECT_TRUE(RefusedServiceRegistrations().empty());
+    RegisterDiagramVerifier("QTST", second.Verifier());
+    const std::vector<std::string> refused = RefusedServiceRegistrations();
+    ASSERT_EQ(refused.size(), 1U);
+    EXPECT_TRUE(contains(refused[0], "key QTST")) << refused[0];
+    run(*doc, 520);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(first.runs, 1);
+    EXPECT_EQ(second.runs, 0);
+    UnregisterDiagramVerifier("QTST");
+    ClearRefusedServiceRegistrations();
+
+    // A built-in kind's verifier is not replaced by a later registration either.
+    doc->itsFileType = "MDFD";
+    RegisterDiagramVerifier("MDFD", second.Verifier());
+    EXPECT_EQ(RefusedServiceRegistrations().size(), 1U);
+    ClearRefusedServiceRegistrations();
+    const std::string report = run(*doc, 520);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(second.runs, 0);
+    EXPECT_FALSE(contains(report, "stand-in rule")) << report;
+}
+
+} // namespace diagramkindreportstest
