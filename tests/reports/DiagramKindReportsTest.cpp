@@ -1,5 +1,6 @@
-// A diagram kind's own verifier, chosen by the document's file type: a kind the shared reports know
-// nothing of registers one and Report > Verify > Diagram... runs it; a file type takes one.
+// A diagram kind's own verifier and balancer, chosen by the document's file type: a kind the shared
+// reports know nothing of registers them and Report > Verify > Diagram... and Balance Diagram...
+// run them; a file type takes one of each.
 
 #include "ReportsTestSupport.h"
 
@@ -75,7 +76,40 @@ TEST_F(DiagramKindReportsTest, AStandInKindsVerifierRunsOnVerifyDiagram)
     doc->itsFileType = "MDFD";
 }
 
-TEST_F(DiagramKindReportsTest, AFileTypeTakesOneVerifier)
+TEST_F(DiagramKindReportsTest, AStandInKindsBalancerRunsOnBalanceDiagram)
+{
+    make();
+    addProcess("A", 1);
+    doc->itsFileType = "QTST";
+    EXPECT_TRUE(run(*doc, 526).empty());
+    EXPECT_FALSE(done);
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_TRUE(contains(boxes[0], "not available")) << boxes[0];
+    boxes.clear();
+
+    int runs = 0;
+    {
+        const auto standIn = ReplaceFor(RegisterDiagramBalancer, std::string("QTST"),
+                                        DiagramBalancer([&runs](TDDTextCom &, TMultiDoc &) {
+                                            ++runs;
+                                            AddReportLine("   stand-in balance");
+                                            return true;
+                                        }));
+        const std::string report = run(*doc, 526);
+        EXPECT_TRUE(done);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(runs, 1);
+        const std::size_t head = report.find(ReportMessageText(348));
+        const std::size_t line = report.find("stand-in balance");
+        const std::size_t complete = report.find(ReportMessageText(349));
+        EXPECT_TRUE(head < line && line < complete && complete != std::string::npos) << report;
+    }
+    EXPECT_TRUE(run(*doc, 526).empty());
+    EXPECT_EQ(runs, 1);
+    doc->itsFileType = "MDFD";
+}
+
+TEST_F(DiagramKindReportsTest, AFileTypeTakesOneVerifierAndOneBalancer)
 {
     make();
     addProcess("A", 1);
@@ -105,6 +139,17 @@ TEST_F(DiagramKindReportsTest, AFileTypeTakesOneVerifier)
     EXPECT_TRUE(done);
     EXPECT_EQ(second.runs, 0);
     EXPECT_FALSE(contains(report, "stand-in rule")) << report;
+
+    int balancerRuns = 0;
+    RegisterDiagramBalancer("MDFD", [&balancerRuns](TDDTextCom &, TMultiDoc &) {
+        ++balancerRuns;
+        return true;
+    });
+    ASSERT_EQ(RefusedServiceRegistrations().size(), 1U);
+    EXPECT_TRUE(contains(RefusedServiceRegistrations()[0], "key MDFD")) << RefusedServiceRegistrations()[0];
+    ClearRefusedServiceRegistrations();
+    run(*doc, 526);
+    EXPECT_EQ(balancerRuns, 0);
 }
 
 } // namespace diagramkindreportstest

@@ -3,6 +3,7 @@
 #include "classmodel/doccommands/TCstmERDDlg.h"
 #include "classmodel/model/TERDDoc.h"
 #include "reports/balance/BalanceFrame.h"
+#include "reports/kinds/ClassInheritance.h"
 #include "reports/services/DiagramKindReports.h"
 #include "reports/verify/ModelVerify.h"
 #include "runtime/files/BlockIO.h"
@@ -133,5 +134,6 @@ void RegisterClassModelReports()
     for (const char *type : {"MERD", "CLAS"}) {
         RegisterDiagramVerifier(type, verify);
         RegisterDiagramBalancer(type, balance);
+        RegisterShownSuperclassReader(type, VerifiedSuperclasses);
     }
 }

@@ -16,6 +16,12 @@ ServiceTable<std::string, DiagramBalancer> &balancers()
     return table;
 }
 
+ServiceTable<std::string, ShownSuperclassReader> &superclassReaders()
+{
+    static ServiceTable<std::string, ShownSuperclassReader> table;
+    return table;
+}
+
 } // namespace
 
 void RegisterDiagramVerifier(const std::string &fileType, DiagramVerifier verifier)
@@ -46,4 +52,19 @@ void UnregisterDiagramBalancer(const std::string &fileType)
 const DiagramBalancer *DiagramBalancerOf(const std::string &fileType)
 {
     return balancers().Find(fileType);
+}
+
+void RegisterShownSuperclassReader(const std::string &fileType, ShownSuperclassReader reader)
+{
+    superclassReaders().Register(fileType, std::move(reader));
+}
+
+void UnregisterShownSuperclassReader(const std::string &fileType)
+{
+    superclassReaders().Unregister(fileType);
+}
+
+const ShownSuperclassReader *ShownSuperclassReaderOf(const std::string &fileType)
+{
+    return superclassReaders().Find(fileType);
 }

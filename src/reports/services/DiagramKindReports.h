@@ -3,16 +3,18 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TDDTextCom;
+class TDgmShape;
 class TMultiDoc;
 
-// The kinds' own parts of Report > Verify > Diagram... and Report > Balance > Diagram..., chosen by
-// the document's file type ("DESD", "MDFD", "MERD" ...). The shared reports write the head, the
-// completion line and the hand-over; the kind registered for the file type walks the diagrams with
-// its rules. Each kind registers its answers from its own file in reports/kinds, so that a new kind
-// adds its verifier without editing the shared reports. A file type takes one answer: a second
-// registration is refused and recorded; a test puts a stand-in in place through ReplaceFor().
+// The kinds' own parts of Report > Verify > Diagram..., Report > Balance > Diagram... and Verify
+// Dictionary References, chosen by the document's file type ("DESD", "MDFD", "MERD" ...). The shared reports write the
+// head, the completion line and the hand-over; the kind registered for the file type walks the diagrams with its rules.
+// Each kind registers its answers from its own file in reports/kinds, so that a new kind adds its verifier without
+// editing the shared reports. A file type takes one answer: a second registration is refused and recorded; a test puts
+// a stand-in in place through ReplaceFor().
 
 // Runs the kind's verification over the document: whether the report ran (false when the range
 // was cancelled); empty when the document is not of the class the kind's rules read, which the
@@ -31,3 +33,13 @@ void RegisterDiagramBalancer(const std::string &fileType, DiagramBalancer balanc
 void UnregisterDiagramBalancer(const std::string &fileType);
 // The balancer registered for the file type, or null.
 const DiagramBalancer *DiagramBalancerOf(const std::string &fileType);
+
+// Verify Dictionary References' reading of the superclasses that a shape of a type answering
+// ShowsSuperclasses shows on its diagram, in documents of the file type (class and data models).
+using ShownSuperclassReader =
+    std::function<std::vector<const TDgmShape *>(TMultiDoc &document, const TDgmShape &classBox)>;
+
+void RegisterShownSuperclassReader(const std::string &fileType, ShownSuperclassReader reader);
+void UnregisterShownSuperclassReader(const std::string &fileType);
+// The reader registered for the file type, or null: the document's superclasses are not checked.
+const ShownSuperclassReader *ShownSuperclassReaderOf(const std::string &fileType);

@@ -10,8 +10,8 @@
 #include "dictionary/merge/MergeDiagramObjects.h"
 #include "dictionary/document/TDictDoc.h"
 #include "platform/FileNameText.h"
+#include "reports/services/DiagramKindReports.h"
 #include "reports/text/TDDTextCom.h"
-#include "reports/verify/VerifyInheritance.h"
 #include "runtime/files/BlockIO.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/messages/MsgB.h"
@@ -370,8 +370,11 @@ private:
                     finding(fSwitches.MismatchingObjectType, kMismatchingType, name);
             }
         }
-        if (ShowsSuperclasses(shape.Typ) && (fDoc.itsFileType == "MERD" || fDoc.itsFileType == "CLAS"))
-            for (const TDgmShape *parent : VerifiedSuperclasses(fDoc, shape))
+        const ShownSuperclassReader *superclasses = ShowsSuperclasses(shape.Typ)
+                                                        ? ShownSuperclassReaderOf(fDoc.itsFileType)
+                                                        : nullptr;
+        if (superclasses)
+            for (const TDgmShape *parent : (*superclasses)(fDoc, shape))
                 if (!CompositionMarksClass(entry->Composition, parent->EntryName(), fCaseSensitive))
                     finding(fSwitches.MismatchingInheritance, kMismatchingInheritance, name);
         if (at == 0)

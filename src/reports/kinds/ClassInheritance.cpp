@@ -1,4 +1,4 @@
-#include "reports/verify/VerifyInheritance.h"
+#include "reports/kinds/ClassInheritance.h"
 
 #include "diagram/model/ShapeListHelpers.h"
 #include "diagram/model/TMultiDoc.h"
