@@ -3,6 +3,7 @@
 #include "DiagramFileSupport.h"
 #include "EditTestSupport.h"
 
+#include "diagram/import/ImportDefaults.h"
 #include "diagram/import/ImportStatementReader.h"
 #include "diagram/import/ImportStatementRows.h"
 #include "diagram/import/ImportedCoupleList.h"
@@ -203,6 +204,23 @@ TEST_F(ShapeImportRulesTest, ACoupleListTakesOnlyCouplesAtTheirPoints)
         ids.push_back(id);
     EXPECT_EQ(ids, std::vector<std::int16_t>{couple->fIdentifier});
     EXPECT_EQ(static_cast<TCouple *>(couple)->fLinkID, line->fIdentifier);
+}
+
+// A diagram's listing gives the grid place of its structure chart modules, and of no other shape.
+TEST_F(ShapeImportRulesTest, OnlyModulesTellTheirGridPlace)
+{
+    edittest::EditTestDoc doc("DESD");
+    doc.sizes = {{DefaultSizeKey::ModuleGridWidth, 100}, {DefaultSizeKey::ModuleGridHeight, 50}};
+    for (std::int16_t type = kFirstShapeType; type <= kLastShapeTypeCode; ++type) {
+        TDgmShape *shape = AddShape(doc, type);
+        ASSERT_NE(shape, nullptr) << type;
+        shape->fPos = SPoint{250, 120};
+        const std::string text = ModuleGridPositionText(doc, *shape);
+        if (type == kModuleType)
+            EXPECT_NE(text.find("3  3"), std::string::npos) << text;
+        else
+            EXPECT_EQ(text, "") << "type " << type;
+    }
 }
 
 } // namespace shapeimportrulestest
