@@ -240,6 +240,7 @@ void RegisterStructuredShapeAnswers()
     moduleModel.nameGroup = NameConflictGroup::ModuleLike;
     moduleModel.nameSharedWithModulesElsewhere = true;
     moduleModel.explosionDroppedWithItsDiagram = true;
+    moduleModel.placedOnModuleGrid = true;
     RegisterShapeModelRules(kModuleType, moduleModel);
     ShapeModelRules coupleModel = withProperties;
     coupleModel.nameFreeBesideModules = true;

@@ -57,6 +57,8 @@ struct ShapeModelRules {
     // The dictionary entry type the shape is filed under in a dictionary of the file type ("MERD"
     // for a data model's) when its entry is made or shown. Empty: the shape's own dictionary type.
     std::function<std::int16_t(const TDgmShape &shape, const std::string &dictionaryFileType)> entryKind;
+    // The shape's listing gives its place on a structure chart's module grid (ModuleGridPositionText).
+    bool placedOnModuleGrid = false;
     // The stem of the automatic entry name of a line of the type (TMultiDoc::MakeLineEntryName);
     // null: the line is named as a transition.
     const char *lineNameStem = nullptr;
