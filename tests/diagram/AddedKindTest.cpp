@@ -7,7 +7,9 @@
 #include "EditTestSupport.h"
 #include "ViewTestSupport.h"
 
+#include "diagram/commands/DefaultShapeSizes.h"
 #include "diagram/commands/ShapeLineRules.h"
+#include "diagram/model/ShapeModelRules.h"
 #include "diagram/services/DiagramFileServices.h"
 #include "diagram/view/ShapeViewRules.h"
 #include "runtime/services/ServiceTable.h"
@@ -51,6 +53,14 @@ void registerPostKind()
     ShapeViewRules view;
     view.hover = [](TMultiView &, const TDgmShape &post, SPoint p) { return PlusCursorWhen(onPost(post, p)); };
     RegisterShapeViewRules(kPostType, std::move(view));
+    // A post has a Properties dialog, its name clashes with any other type's, and a data flow
+    // diagram sizes it as a process.
+    ShapeModelRules model;
+    model.hasProperties = true;
+    model.nameGroup = NameConflictGroup::OwnType;
+    RegisterShapeModelRules(kPostType, model);
+    RegisterDefaultShapeSize("MDFD", kPostType,
+                             {DefaultSizeKey::ProcessShapeDiameter, DefaultSizeKey::ProcessShapeDiameter, {}});
 }
 
 // The kind for the length of a test: registered as the wiring would, with the prototypes made
@@ -121,6 +131,38 @@ TEST_F(AddedKindView, PostsDrawHoverAndTakeLineEndsOnTheirCircle)
     EXPECT_EQ(line->fNode2ID, b->fIdentifier);
     EXPECT_EQ(edittest::firstPoint(*line), (SPoint{160, 130})) << "on a's circle, facing b";
     EXPECT_EQ(edittest::lastPoint(*line), (SPoint{300, 130})) << "on b's circle, facing a";
+}
+
+// What the document asks of a shape comes from the kind's registration too: the Properties
+// command, the name rules and the default size.
+TEST_F(AddedKindView, PostsHavePropertiesNameRulesAndADefaultSize)
+{
+    const ServiceReplacement kind = withPostKind();
+    make("MDFD");
+    TDgmShape *post = addPost(*doc, SRect{100, 100, 160, 160});
+    ASSERT_NE(post, nullptr);
+    post->SetEntryName("Gate");
+    post->fIsSelected = true;
+    doc->UpdateSelectionState();
+    EXPECT_TRUE(view->CanShowProperties());
+
+    // A new post's name clashes with another type's only.
+    TDgmShape *store = addBase(kStoreType, SRect{200, 100, 260, 160});
+    ASSERT_NE(store, nullptr);
+    store->SetEntryName("Depot");
+    bool found = false;
+    EXPECT_FALSE(doc->FindNameConflict(0, "Gate", found, static_cast<std::int16_t>(-kPostType)));
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(doc->FindNameConflict(0, "Depot", found, static_cast<std::int16_t>(-kPostType)));
+
+    edittest::EditTestDoc flows("MDFD");
+    flows.ConfineObjects = true;
+    flows.sizes = {{DefaultSizeKey::ProcessShapeDiameter, 40}};
+    TDgmShape *sized = addPost(flows, SRect{100, 100, 160, 160});
+    ASSERT_NE(sized, nullptr);
+    TMultiCmd command(0, nullptr, &flows);
+    ResizeShapesToDefaults(command);
+    EXPECT_EQ(sized->GetExtent().Right - sized->GetExtent().Left, 40);
 }
 
 TEST_F(AddedKindFile, LineEndsOnPostsComeBackFromTheFileAndStillLandOnTheCircle)

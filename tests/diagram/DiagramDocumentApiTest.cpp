@@ -122,3 +122,19 @@ TEST_F(DiagramApi, SettingsGoByTheirXmlKeys)
     EXPECT_TRUE(doc->ListedInDictionary);
     EXPECT_FALSE(doc->ListedInRequirements);
 }
+
+// A change of language is drawn afresh by the shapes that list members in a language: class boxes
+// forget their drawn member count; no other type is touched.
+TEST_F(DiagramApi, ALanguageChangeRedrawsTheClassBoxesOnly)
+{
+    std::vector<TDgmShape *> shapes;
+    for (std::int16_t type = 1; type <= 37; ++type) {
+        TDgmShape *shape = addBase(type, SRect{10, 10, 40, 40});
+        ASSERT_NE(shape, nullptr) << type;
+        shape->fSequenceNumber = 7;
+        shapes.push_back(shape);
+    }
+    api->ApplyCurrentLanguage();
+    for (TDgmShape *shape : shapes)
+        EXPECT_EQ(shape->fSequenceNumber, shape->Typ == 13 ? -1 : 7) << "type " << shape->Typ;
+}

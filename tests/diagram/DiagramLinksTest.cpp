@@ -22,6 +22,9 @@
 #include "runtime/messages/ScriptedMessageBoxes.h"
 #include "runtime/files/TypedBlock.h"
 #include "runtime/dialogs/FilePickers.h"
+#include "shapes/base/ShapeClasses.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/classes/TEntity.h"
 #include "shapes/common/TCaption.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
@@ -348,6 +351,34 @@ TEST_F(DiagramLinks, DetailsOpenTheDialogThatFitsTheDocumentAndTheName)
     EXPECT_EQ(LastError, kCustomMessage);
     EXPECT_NE(CustomMessage.find("Ghost"), std::string::npos);
     EXPECT_EQ(dialogs.size(), 2u);
+}
+
+// The entry type a shape is filed under: its own, but for the class boxes of a data model's
+// dictionary, which are entities unless they are views.
+TEST_F(DiagramLinks, ShapesAreFiledUnderTheirOwnEntryTypeButDataModelClasses)
+{
+    for (const char *dictionaryType : {"MERD", "CLAS"}) {
+        ResetDocumentSlots();
+        references.reset();
+        makeDictionary("Data.erd", dictionaryType);
+        TestDiagramDoc data("MERD");
+        data.fFilename = "/work/Data.erd";
+        for (std::int16_t type = kFirstShapeType; type <= kLastShapeTypeCode; ++type) {
+            std::unique_ptr<TDgmShape> shape;
+            try {
+                shape = MakeShapeOfType(type, SRect{10, 10, 40, 40});
+            } catch (...) {
+                continue; // a type whose class comes with a kind that is not here
+            }
+            const bool entity = type == kEntityType && std::string(dictionaryType) == "MERD";
+            EXPECT_EQ(ShapeEntryKind(data, *shape), entity ? std::int16_t(kEntityType) : shape->GetDictionaryType())
+                << dictionaryType << " type " << type;
+            if (auto *box = dynamic_cast<TEntity *>(shape.get())) {
+                box->fClassType = kViewClass;
+                EXPECT_EQ(ShapeEntryKind(data, *shape), shape->GetDictionaryType()) << dictionaryType << " view";
+            }
+        }
+    }
 }
 
 // Details on a class drawn before its entry existed offers to create the entry, as Show Entry

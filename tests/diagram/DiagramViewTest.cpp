@@ -750,6 +750,21 @@ TEST_F(ViewDrawing, TheDocumentsTitleBlockIsDrawnAndRecorded)
     EXPECT_TRUE(ink);
 }
 
+// Of every type, only objects and the modules of object and task diagrams count as an object or
+// module (the ends a message may join), and only structures are hierarchy structures.
+TEST_F(ViewSelection, ObjectsOrModulesAndHierarchiesByType)
+{
+    make("MOBJ");
+    ServiceReplacement relationships;
+    relationships.Replace(RegisterShapeSubKind, 17, [](const TDgmShape &) { return std::int16_t(1); });
+    for (std::int16_t type = 1; type <= 37; ++type) {
+        TDgmShape *shape = addBase(type, SRect{10, 10, 40, 40});
+        ASSERT_NE(shape, nullptr) << type;
+        EXPECT_EQ(IsObjectOrModule(*doc, shape->fIdentifier), type == 30 || type == 33) << "type " << type;
+        EXPECT_EQ(IsHierarchyStructure(*shape), type == 17) << "type " << type;
+    }
+}
+
 TEST_F(ViewSelection, ShapeListHelpers)
 {
     make("MOBJ");

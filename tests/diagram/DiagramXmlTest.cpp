@@ -315,6 +315,27 @@ TEST_F(DiagramXml, OtherEditionRefusesUnsupportedMethodsAndNotesOptions)
     EXPECT_TRUE(states.fDeprecated);
 }
 
+// Of every shape type, only a relationship diamond marks a data model of the other edition as
+// holding what this edition no longer reads; in any other kind it is kept.
+TEST_F(DiagramXml, OtherEditionRefusesRelationshipDiamondsInDataModelsOnly)
+{
+    struct Kind {
+        const char *fileType;
+        std::int16_t method;
+    } const kinds[] = {{"MERD", 7}, {"MDFD", 21}, {"MSTD", 13}};
+    for (const Kind &kind : kinds) {
+        for (std::int16_t type = 1; type <= 37; ++type) {
+            TestDiagramDoc doc(kind.fileType);
+            doc.fFilename = "/d/model.erd";
+            doc.Method = kind.method;
+            ASSERT_NE(AddShape(doc, type, "Shape"), nullptr) << type;
+            doc.CheckDeprecatedFeatures();
+            const bool refused = std::string_view(kind.fileType) == "MERD" && type == 14;
+            EXPECT_EQ(doc.fDeprecated, refused) << kind.fileType << " type " << type;
+        }
+    }
+}
+
 TEST_F(DiagramXml, ExportWithoutAFileNameAsksOrSaysItIsNotAvailable)
 {
     TestDiagramDoc doc;

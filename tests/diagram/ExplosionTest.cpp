@@ -1,6 +1,7 @@
 #include "DiagramTestSupport.h"
 
 #include "app/services/DictionaryServices.h"
+#include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
 
@@ -73,6 +74,20 @@ TEST_F(Explosions, DeletingADiagramReparentsItsChildrenAndDropsExplosionsToIt)
     EXPECT_GT(doc.fChangeCount, 0);
 }
 
+// Which shapes lose their explosion when the diagram they explode into is deleted: the holders
+// of a target diagram (module, process, class, subdiagram, processor); every other type keeps it.
+TEST_F(Explosions, DeletingADiagramDropsTheExplosionsOfTargetHoldersOnly)
+{
+    for (std::int16_t type = kFirstShapeType; type <= kLastShapeTypeCode; ++type) {
+        TestDiagramDoc doc;
+        const std::int16_t child = doc.AddDiagram(1, "Child", 1);
+        TExplodeNode *node = addNode(doc, type, "Node", child);
+        doc.UnlinkAndDeleteDiagram(child);
+        const bool dropped = type == kModuleType || type == kProcessType || type == kEntityType
+                             || type == kPageShapeType || type == kProcessorType;
+        EXPECT_EQ(node->fChildDgm, dropped ? 0 : child) << "type " << type;
+    }
+}
 TEST_F(Explosions, NewParentIsTheLastNodeInIdentifierOrderOutsideTheDeletedDiagram)
 {
     TestDiagramDoc doc;

@@ -201,6 +201,59 @@ TEST_F(MultiCmd, DefaultSizesAndSequenceObjectsAtTheInteractionTop)
     EXPECT_EQ(process->GetExtent(), rectAt(10, 10, 33, 33)) << "a kind without a default keeps the size";
 }
 
+// Set Default Sizes by document kind and shape type: each key its own size, so that the size a
+// shape takes tells which keys it was given; every other pair keeps its size.
+TEST_F(MultiCmd, DefaultSizesOfEveryKindAndType)
+{
+    using K = DefaultSizeKey;
+    struct Sized {
+        const char *kind;
+        std::int16_t type;
+        DefaultSizeKey height, width;
+    } const sized[] = {
+        {"MDFD", kProcessType, K::ProcessShapeDiameter, K::ProcessShapeDiameter},
+        {"MDFD", kStoreType, K::StoreHeight, K::StoreWidth},
+        {"MDFD", kExtEntityType, K::ExtEntityHeight, K::ExtEntityWidth},
+        {"MERD", kEntityType, K::EntityHeight, K::EntityWidth},
+        {"MERD", kRelationType, K::RelationHeight, K::RelationWidth},
+        {"MERD", kPageShapeType, K::SubdiagramHeight, K::SubdiagramWidth},
+        {"MSTD", kStateType, K::StateHeight, K::StateWidth},
+        {"MSTD", kPageShapeType, K::SubdiagramHeight, K::SubdiagramWidth},
+        {"MTSK", kTaskType, K::TaskHeight, K::TaskWidth},
+        {"MTSK", kSimpleModuleType, K::ModuleHeight, K::ModuleWidth},
+        {"MTSK", kDeviceType, K::DeviceHeight, K::DeviceWidth},
+        {"MTSK", kProcessorType, K::ProcessorHeight, K::ProcessorWidth},
+        {"MTSK", kISRType, K::ISRSize, K::ISRSize},
+        {"MTSK", kResourceType, K::ResourceHeight, K::ResourceWidth},
+        {"MTSK", kPageShapeType, K::SubdiagramHeight, K::SubdiagramWidth},
+        {"MOBJ", kSimpleModuleType, K::ModuleHeight, K::ModuleWidth},
+        {"MOBJ", kObjType, K::ObjectHeight, K::ObjectWidth},
+        {"MOBJ", kPageShapeType, K::SubdiagramHeight, K::SubdiagramWidth},
+    };
+    const auto sizeOf = [](DefaultSizeKey key) { return static_cast<std::int16_t>(20 + 4 * static_cast<int>(key)); };
+    for (const char *kind : {"DESD", "MDFD", "MERD", "CLAS", "MSTD", "MOBJ", "MTSK", "MFRM"}) {
+        for (std::int16_t type = kFirstShapeType; type <= kLastShapeTypeCode; ++type) {
+            EditTestDoc doc(kind);
+            doc.ConfineObjects = true;
+            for (int key = 0; key <= static_cast<int>(K::ModuleGridHeight); ++key)
+                doc.sizes[static_cast<DefaultSizeKey>(key)] = sizeOf(static_cast<DefaultSizeKey>(key));
+            TExplodeNode *shape = addNode(doc, type, rectAt(200, 200, 6, 6));
+            ASSERT_NE(shape, nullptr);
+            TMultiCmd command(0, nullptr, &doc);
+            ResizeShapesToDefaults(command);
+            const SRect extent = shape->GetExtent();
+            std::int16_t height = 6, width = 6;
+            for (const Sized &row : sized)
+                if (row.type == type && std::string(row.kind) == kind) {
+                    height = sizeOf(row.height);
+                    width = sizeOf(row.width);
+                }
+            EXPECT_EQ(extent.Bottom - extent.Top, height) << kind << " type " << type;
+            EXPECT_EQ(extent.Right - extent.Left, width) << kind << " type " << type;
+        }
+    }
+}
+
 TEST_F(MultiCmd, ExplosionDepthLimit)
 {
     EditTestDoc doc;

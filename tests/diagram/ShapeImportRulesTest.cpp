@@ -3,8 +3,14 @@
 #include "DiagramFileSupport.h"
 #include "EditTestSupport.h"
 
+#include "diagram/import/ImportDefaults.h"
+#include "diagram/import/ImportStatementReader.h"
 #include "diagram/import/ImportStatementRows.h"
+#include "diagram/import/ImportedCoupleList.h"
 #include "diagram/import/TDgmImportCmd.h"
+#include "runtime/records/IDList.h"
+#include "shapes/base/ShapeClasses.h"
+#include "shapes/structured/TCouple.h"
 #include "shapes/structured/TStore.h"
 
 #include <string>
@@ -144,6 +150,77 @@ TEST_F(ShapeImportRulesTest, AShapeWithoutRulesIsReportedNotAvailable)
     edittest::EditTestDoc with;
     ASSERT_EQ(run(with, report), kImportComplete) << report;
     EXPECT_EQ(shapeCount(with), 1);
+}
+
+// The screen widgets' classes come with the screen kind: without it, each widget's group is
+// reported as a screen widget this version lacks, and nothing is added.
+TEST_F(ShapeImportRulesTest, ScreenWidgetsWithoutTheirKindAreReportedNotAvailable)
+{
+    for (const char *word : {"Field", "Button", "Menu", "Organizer"}) {
+        const std::string text = std::string("DiagramType DFD\r...Title \"A\"\r...DiagramNumber \"1\"\r...hvPages 1 1\r"
+                                             "...DFDDefaults 0 0 0 0 0 ConfineSizesOff \"Arial\" 10 Unsmooth\r"
+                                             "\rObjectType ")
+                                 + word + "\r...ExtentRectangle 10,10,40,100\r";
+        edittest::EditTestDoc doc;
+        doc.fDocInfo.WindowsStdTextFont = "Arial";
+        doc.fDocInfo.WindowsStdTextSize = 10;
+        TDgmImportCmd command(kImportDiagramsCommand, nullptr, &doc);
+        EXPECT_EQ(command.RunImport(text), kImportFormatError) << word;
+        EXPECT_NE(command.Report().find("Screen widgets are not available in this version"), std::string::npos)
+            << word << ": " << command.Report();
+        EXPECT_EQ(shapeCount(doc), 0) << word;
+    }
+}
+
+// A line's couple list takes, of every shape of the name at the point, the couple: shapes of the
+// other types named alike and lying there are passed over.
+TEST_F(ShapeImportRulesTest, ACoupleListTakesOnlyCouplesAtTheirPoints)
+{
+    TestDiagramDoc doc;
+    TDgmShape *couple = nullptr;
+    for (std::int16_t type = kFirstShapeType; type <= kLastShapeTypeCode; ++type) {
+        std::unique_ptr<TDgmShape> made;
+        try {
+            made = MakeShapeOfType(type, SRect{10, 10, 40, 40});
+        } catch (...) {
+            continue; // a type whose class comes with a kind that is not here
+        }
+        made->SetEntryName("C");
+        TDgmShape *raw = made.get();
+        ASSERT_TRUE(doc.AddShapeToDiagram(made, true)) << type;
+        if (type == kCoupleType)
+            couple = raw;
+    }
+    ASSERT_NE(couple, nullptr);
+    TDgmShape *line = AddShape(doc, kLinkType);
+    ImportValues values;
+    values.pointNames = {"C"};
+    values.points = {SPoint{25, 25}};
+    TypedBlock list;
+    EXPECT_EQ(ResolveImportedCoupleList(doc, *line, list, values), importrows::kOk);
+    std::int16_t position = 1, id = 0;
+    std::vector<std::int16_t> ids;
+    while (NextIDlstItem(position, list, id))
+        ids.push_back(id);
+    EXPECT_EQ(ids, std::vector<std::int16_t>{couple->fIdentifier});
+    EXPECT_EQ(static_cast<TCouple *>(couple)->fLinkID, line->fIdentifier);
+}
+
+// A diagram's listing gives the grid place of its structure chart modules, and of no other shape.
+TEST_F(ShapeImportRulesTest, OnlyModulesTellTheirGridPlace)
+{
+    edittest::EditTestDoc doc("DESD");
+    doc.sizes = {{DefaultSizeKey::ModuleGridWidth, 100}, {DefaultSizeKey::ModuleGridHeight, 50}};
+    for (std::int16_t type = kFirstShapeType; type <= kLastShapeTypeCode; ++type) {
+        TDgmShape *shape = AddShape(doc, type);
+        ASSERT_NE(shape, nullptr) << type;
+        shape->fPos = SPoint{250, 120};
+        const std::string text = ModuleGridPositionText(doc, *shape);
+        if (type == kModuleType)
+            EXPECT_NE(text.find("3  3"), std::string::npos) << text;
+        else
+            EXPECT_EQ(text, "") << "type " << type;
+    }
 }
 
 } // namespace shapeimportrulestest

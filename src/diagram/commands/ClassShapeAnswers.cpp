@@ -11,6 +11,9 @@
 #include "diagram/model/DefaultShapeColours.h"
 #include "diagram/view/ShapeViewRules.h"
 #include "diagram/services/DiagramEditRules.h"
+#include "diagram/model/ShapeModelRules.h"
+#include "diagram/model/TMultiDoc.h"
+#include "diagram/commands/DefaultShapeSizes.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
@@ -25,6 +28,8 @@
 namespace {
 
 constexpr std::int16_t kSequenceView = 10;
+// The other edition's data models hold no relationship diamonds.
+constexpr MessageNumber kRelationNotSupported = 2823;
 
 bool interfaceSymbolAt(TMultiCmd &command, const TDgmShape &node, SPoint point)
 {
@@ -117,6 +122,26 @@ ShapeLineRules generalisationRules()
     rules.gridConstraint = [](const TDgmShape &, SPoint) -> std::int16_t { return 2; };
     rules.placesEnds = [](const TDgmShape &) { return true; };
     return rules;
+}
+
+// A data model's dictionary files its classes as entities, but for its views.
+std::int16_t classBoxEntryType(const TDgmShape &shape, const std::string &dictionaryFileType)
+{
+    const auto *box = dynamic_cast<const TEntity *>(&shape);
+    if (dictionaryFileType == "MERD" && (!box || box->fClassType != kViewClass))
+        return std::int16_t(kEntityType);
+    return shape.GetDictionaryType();
+}
+
+// A relationship takes its default size only where the document confines its objects, and its
+// extent follows its diamond wherever the kind confines relationships.
+void resizeRelation(TMultiDoc &doc, DiagramEditRules &rules, TDgmShape &shape)
+{
+    if (doc.ConfineObjects)
+        rules.ApplyDefaultSize(shape, static_cast<std::int16_t>(rules.DefaultSize(DefaultSizeKey::RelationHeight) / 2),
+                               static_cast<std::int16_t>(rules.DefaultSize(DefaultSizeKey::RelationWidth) / 2));
+    if (doc.ConfineObjects || rules.ConfineRelations())
+        shape.CalcExtent();
 }
 
 } // namespace
@@ -251,6 +276,37 @@ void RegisterClassShapeAnswers()
     connection.keptByCollapse = true;
     connection.find = FindsConnectorByItsNames;
     RegisterShapeLineRules(kConnectionType, std::move(connection));
+
+    // A class box lists its members in the document's language and holds the diagram it explodes
+    // into; a relationship has no Properties dialog of its own; a connection's name is taken everywhere and its
+    // automatic name is a relation's.
+    ShapeModelRules entityModel;
+    entityModel.hasProperties = true;
+    entityModel.nameGroup = NameConflictGroup::OwnType;
+    entityModel.explosionDroppedWithItsDiagram = true;
+    entityModel.redrawnOnLanguageChange = true;
+    entityModel.entryKind = classBoxEntryType;
+    RegisterShapeModelRules(kEntityType, entityModel);
+    ShapeModelRules relationModel;
+    relationModel.nameGroup = NameConflictGroup::OwnType;
+    relationModel.otherEditionRefusesIn = "MERD";
+    relationModel.otherEditionRefusal = kRelationNotSupported;
+    RegisterShapeModelRules(kRelationType, relationModel);
+    ShapeModelRules connectionModel;
+    connectionModel.hasProperties = true;
+    connectionModel.nameTakenEverywhere = true;
+    connectionModel.lineNameStem = "Relation";
+    RegisterShapeModelRules(kConnectionType, connectionModel);
+    ShapeModelRules structureModel;
+    structureModel.hasProperties = true;
+    structureModel.hierarchyBySubKind = true;
+    RegisterShapeModelRules(kIsAType, structureModel);
+
+    // Default sizes in data models.
+    using Size = DefaultSizeKey;
+    RegisterDefaultShapeSize("MERD", kEntityType, {Size::EntityHeight, Size::EntityWidth, {}});
+    RegisterDefaultShapeSize("MERD", kPageShapeType, {Size::SubdiagramHeight, Size::SubdiagramWidth, {}});
+    RegisterDefaultShapeSize("MERD", kRelationType, {Size::RelationHeight, Size::RelationWidth, resizeRelation});
 }
 
 // Reports ---------------------------------------------------------------------------------------
@@ -265,13 +321,7 @@ void RegisterClassShapeReportRules()
         if (type == kEntityType) {
             classLike.shapeReferenceKind = ShapeInReferenceKind;
             classLike.showsSuperclasses = true;
-            // A data model's dictionary files its classes as entities, but for its views.
-            classLike.entryType = [](const TDgmShape &shape, const std::string &dictionaryFileType) {
-                const auto *box = dynamic_cast<const TEntity *>(&shape);
-                if (dictionaryFileType == "MERD" && (!box || box->fClassType != kViewClass))
-                    return std::int16_t(kEntityType);
-                return shape.GetDictionaryType();
-            };
+            classLike.entryType = classBoxEntryType;
         }
         classLike.purgeKeeps = PurgeKeeps::Class;
         RegisterShapeReportRules(type, std::move(classLike));

@@ -10,6 +10,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/ShapeViewRules.h"
 #include "diagram/view/TMultiView.h"
+#include "diagram/model/ShapeModelRules.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
@@ -222,6 +223,23 @@ void RegisterCommonShapeAnswers()
     unnamed.skippedByFind = true;
     RegisterShapeLineRules(kRectangleType, unnamed);
     RegisterShapeLineRules(kPictType, unnamed);
+
+    // Captions, symbols, drawn lines, subdiagram shapes and paths have a Properties dialog. A
+    // subdiagram shape's name is taken everywhere, and the shape holds the diagram it explodes
+    // into; a path's name clashes with any other type.
+    ShapeModelRules withProperties;
+    withProperties.hasProperties = true;
+    for (const std::int16_t type :
+         {std::int16_t(kCaptionType), std::int16_t(kUserSymbolType), std::int16_t(kLineSegmentType)})
+        RegisterShapeModelRules(type, withProperties);
+    ShapeModelRules pageModel = withProperties;
+    pageModel.nameGroup = NameConflictGroup::ProcessLike;
+    pageModel.nameTakenEverywhere = true;
+    pageModel.explosionDroppedWithItsDiagram = true;
+    RegisterShapeModelRules(kPageShapeType, pageModel);
+    ShapeModelRules pathModel = withProperties;
+    pathModel.nameGroup = NameConflictGroup::OwnType;
+    RegisterShapeModelRules(kPathType, pathModel);
 }
 
 // Reports ---------------------------------------------------------------------------------------

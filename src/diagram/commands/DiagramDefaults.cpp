@@ -2,10 +2,12 @@
 
 #include "app/core/TView.h"
 #include "diagram/commands/TMultiCmd.h"
+#include "diagram/commands/DefaultShapeSizes.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramEditRules.h"
 #include "runtime/messages/MsgB.h"
+#include "runtime/services/ServiceTable.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/common/TPath.h"
 #include "shapes/nodes/TNode.h"
@@ -15,43 +17,16 @@
 namespace {
 
 constexpr MessageNumber kMaximumDepthReached = 130;
-constexpr std::int16_t kStandardObjectView = 9;
-constexpr std::int16_t kSequenceView = 10;
-constexpr std::int16_t kTimingView = 30;
 
-struct DefaultSizeRow {
-    const char *fileType;
-    std::int16_t shapeType;
-    DefaultSizeKey height;
-    DefaultSizeKey width;
-};
-
-// The default size of each shape type by document kind.
-constexpr DefaultSizeRow kDefaultSizes[] = {
-    {"MDFD", kProcessType, DefaultSizeKey::ProcessShapeDiameter, DefaultSizeKey::ProcessShapeDiameter},
-    {"MDFD", kStoreType, DefaultSizeKey::StoreHeight, DefaultSizeKey::StoreWidth},
-    {"MDFD", kExtEntityType, DefaultSizeKey::ExtEntityHeight, DefaultSizeKey::ExtEntityWidth},
-    {"MERD", kEntityType, DefaultSizeKey::EntityHeight, DefaultSizeKey::EntityWidth},
-    {"MERD", kPageShapeType, DefaultSizeKey::SubdiagramHeight, DefaultSizeKey::SubdiagramWidth},
-    {"MSTD", kStateType, DefaultSizeKey::StateHeight, DefaultSizeKey::StateWidth},
-    {"MSTD", kPageShapeType, DefaultSizeKey::SubdiagramHeight, DefaultSizeKey::SubdiagramWidth},
-    {"MTSK", kTaskType, DefaultSizeKey::TaskHeight, DefaultSizeKey::TaskWidth},
-    {"MTSK", kSimpleModuleType, DefaultSizeKey::ModuleHeight, DefaultSizeKey::ModuleWidth},
-    {"MTSK", kDeviceType, DefaultSizeKey::DeviceHeight, DefaultSizeKey::DeviceWidth},
-    {"MTSK", kProcessorType, DefaultSizeKey::ProcessorHeight, DefaultSizeKey::ProcessorWidth},
-    {"MTSK", kISRType, DefaultSizeKey::ISRSize, DefaultSizeKey::ISRSize},
-    {"MTSK", kResourceType, DefaultSizeKey::ResourceHeight, DefaultSizeKey::ResourceWidth},
-    {"MTSK", kPageShapeType, DefaultSizeKey::SubdiagramHeight, DefaultSizeKey::SubdiagramWidth},
-    {"MOBJ", kSimpleModuleType, DefaultSizeKey::ModuleHeight, DefaultSizeKey::ModuleWidth},
-    {"MOBJ", kPageShapeType, DefaultSizeKey::SubdiagramHeight, DefaultSizeKey::SubdiagramWidth},
-};
-
-const DefaultSizeRow *defaultSizeRow(const std::string &fileType, std::int16_t shapeType)
+ServiceTable<std::string, DefaultShapeSize> &defaultSizes()
 {
-    for (const DefaultSizeRow &row : kDefaultSizes)
-        if (row.shapeType == shapeType && fileType == row.fileType)
-            return &row;
-    return nullptr;
+    static ServiceTable<std::string, DefaultShapeSize> table;
+    return table;
+}
+
+std::string sizeKey(const std::string &fileType, std::int16_t type)
+{
+    return fileType + " " + std::to_string(type);
 }
 
 // The explosion kinds that open a child diagram of the same document.
@@ -76,6 +51,21 @@ bool isSelfOrAncestor(const TMultiDoc &doc, std::int16_t diagram, std::int16_t f
 
 } // namespace
 
+void RegisterDefaultShapeSize(const std::string &fileType, std::int16_t type, DefaultShapeSize size)
+{
+    defaultSizes().Register(sizeKey(fileType, type), std::move(size));
+}
+
+void UnregisterDefaultShapeSize(const std::string &fileType, std::int16_t type)
+{
+    defaultSizes().Unregister(sizeKey(fileType, type));
+}
+
+const DefaultShapeSize *DefaultShapeSizeOf(const std::string &fileType, std::int16_t type)
+{
+    return defaultSizes().Find(sizeKey(fileType, type));
+}
+
 void ResizeShapesToDefaults(TMultiCmd &command)
 {
     if (!command.fMultiDoc)
@@ -86,34 +76,16 @@ void ResizeShapesToDefaults(TMultiCmd &command)
     ShapeWalk walk;
     TDgmShape *shape = nullptr;
     while (EachDocumentShapeDo(doc, walk, shape)) {
-        if (doc.itsFileType == "MERD" && shape->Typ == kRelationType) {
-            if (doc.ConfineObjects)
-                rules.ApplyDefaultSize(*shape, half(DefaultSizeKey::RelationHeight),
-                                       half(DefaultSizeKey::RelationWidth));
-            if (doc.ConfineObjects || rules.ConfineRelations())
-                shape->CalcExtent();
+        const DefaultShapeSize *size = DefaultShapeSizeOf(doc.itsFileType, shape->Typ);
+        if (size && size->resize) {
+            size->resize(doc, rules, *shape);
             continue;
         }
-        if (doc.itsFileType == "MOBJ" && shape->Typ == kObjType) {
-            // Lifelines start at the interaction top whatever ConfineObjects says; the whole
-            // object moves, so that its extent stays around its position.
-            const std::int16_t top = rules.DefaultSize(DefaultSizeKey::ObjectInteractionTop);
-            if (shape->fMethod == kSequenceView)
-                shape->Move({0, static_cast<std::int16_t>(top + half(DefaultSizeKey::ObjectHeight) - shape->fPos.Y)});
-            else if (shape->fMethod == kTimingView)
-                shape->Move({static_cast<std::int16_t>(top + half(DefaultSizeKey::ObjectWidth) - shape->fPos.X), 0});
-            if (doc.ConfineObjects && doc.Method != kStandardObjectView
-                && rules.DefaultSize(DefaultSizeKey::ObjectHeight) > 0
-                && rules.DefaultSize(DefaultSizeKey::ObjectWidth) > 0)
-                rules.ApplyDefaultSize(*shape, half(DefaultSizeKey::ObjectHeight), half(DefaultSizeKey::ObjectWidth));
+        if (!doc.ConfineObjects || !size)
             continue;
-        }
-        if (!doc.ConfineObjects)
-            continue;
-        const DefaultSizeRow *row = defaultSizeRow(doc.itsFileType, shape->Typ);
-        if (!row || rules.DefaultSize(row->height) <= 0 || rules.DefaultSize(row->width) <= 0)
+        if (rules.DefaultSize(size->height) <= 0 || rules.DefaultSize(size->width) <= 0)
             continue; // the kind keeps no default for it
-        rules.ApplyDefaultSize(*shape, half(row->height), half(row->width));
+        rules.ApplyDefaultSize(*shape, half(size->height), half(size->width));
     }
     ReattachAllNodeLines(command, false);
 }

@@ -98,41 +98,6 @@ SPoint DiamondLanding(const SRect &r, SPoint p, std::int16_t constraint)
     return crossSegment(p.Y < c.Y ? top : bottom, side, c, p, constraint);
 }
 
-NodeOutline StateOutline(std::int16_t method, std::int16_t t, const SRect &body, const SRect &extent, SPoint position,
-                         SPoint point)
-{
-    switch (method) {
-    case 31: // flow chart
-        if (t == 3)
-            return {OutlineKind::Diamond, body};
-        if (t == 4)
-            return {OutlineKind::Oval, body};
-        if (t == 5)
-            return point.X > position.X ? NodeOutline{OutlineKind::Oval, body}
-                                        : NodeOutline{OutlineKind::Rectangle, extent};
-        return {OutlineKind::Rectangle, extent};
-    case 32: // business process model
-        if (t >= 1 && t <= 51)
-            return {OutlineKind::Oval, body};
-        if (t >= 80 && t <= 86)
-            return {OutlineKind::Diamond, body};
-        if (t == 100 || t == 101)
-            return {OutlineKind::Rectangle, body};
-        return {OutlineKind::Rectangle, extent};
-    case 33: // PERT chart
-        return t == 2 ? NodeOutline{OutlineKind::Rectangle, extent} : NodeOutline{};
-    default:
-        break;
-    }
-    if (t == 1 || t == 3 || t == 6 || t == 18)
-        return {OutlineKind::Oval, body};
-    if (t == 10)
-        return {OutlineKind::Diamond, body};
-    if (t == 17)
-        return {OutlineKind::PointShape, body};
-    return {OutlineKind::Rectangle, body};
-}
-
 SPoint LandOnOutline(const NodeOutline &outline, SPoint position, SPoint p, std::int16_t constraint)
 {
     switch (outline.kind) {

@@ -33,11 +33,5 @@ SPoint OvalLanding(const SRect &r, SPoint point, std::int16_t constraint);
 // ones otherwise.
 SPoint DiamondLanding(const SRect &r, SPoint point, std::int16_t constraint);
 
-// The outline of a state by its document method and state type: `body` the body rectangle, the
-// extent for the outlines that use it, `position` for point states, and the point decides the
-// half of a method-31 state of type 5.
-NodeOutline StateOutline(std::int16_t method, std::int16_t stateType, const SRect &body, const SRect &extent,
-                         SPoint position, SPoint point);
-
 // The point on an outline of any kind (`position` for the lifeline, point shape and axis kinds).
 SPoint LandOnOutline(const NodeOutline &outline, SPoint position, SPoint point, std::int16_t constraint);

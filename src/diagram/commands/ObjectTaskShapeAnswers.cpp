@@ -12,6 +12,8 @@
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramEditRules.h"
 #include "diagram/services/DiagramEditServices.h"
+#include "diagram/model/ShapeModelRules.h"
+#include "diagram/commands/DefaultShapeSizes.h"
 #include "runtime/draw/Geometry.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/records/ObjOperationList.h"
@@ -165,6 +167,23 @@ ShapeLineRules interruptRoutineRules()
     return rules;
 }
 
+constexpr std::int16_t kTimingView = 30;
+
+// Lifelines start at the interaction top whatever ConfineObjects says; the whole object moves, so
+// that its extent stays around its position.
+void resizeObject(TMultiDoc &doc, DiagramEditRules &rules, TDgmShape &shape)
+{
+    auto half = [&](DefaultSizeKey key) { return static_cast<std::int16_t>(rules.DefaultSize(key) / 2); };
+    const std::int16_t top = rules.DefaultSize(DefaultSizeKey::ObjectInteractionTop);
+    if (shape.fMethod == kSequenceView)
+        shape.Move({0, static_cast<std::int16_t>(top + half(DefaultSizeKey::ObjectHeight) - shape.fPos.Y)});
+    else if (shape.fMethod == kTimingView)
+        shape.Move({static_cast<std::int16_t>(top + half(DefaultSizeKey::ObjectWidth) - shape.fPos.X), 0});
+    if (doc.ConfineObjects && doc.Method != kStandardObjectView && rules.DefaultSize(DefaultSizeKey::ObjectHeight) > 0
+        && rules.DefaultSize(DefaultSizeKey::ObjectWidth) > 0)
+        rules.ApplyDefaultSize(shape, half(DefaultSizeKey::ObjectHeight), half(DefaultSizeKey::ObjectWidth));
+}
+
 } // namespace
 
 void RegisterObjectTaskShapeAnswers()
@@ -292,6 +311,45 @@ void RegisterObjectTaskShapeAnswers()
     message.carriesMessageCouples = true;
     message.listedByEntryName = true;
     RegisterShapeViewRules(kObjConnectType, message);
+
+    // Every object and task shape has a Properties dialog. Tasks are named as processes are, the task diagram's nodes
+    // as modules; objects and modules are the ends of messages, and a processor holds the diagram it explodes into.
+    ShapeModelRules withProperties;
+    withProperties.hasProperties = true;
+    RegisterShapeModelRules(kTaskConnectType, withProperties);
+    RegisterShapeModelRules(kObjConnectType, withProperties);
+    ShapeModelRules taskModel = withProperties;
+    taskModel.nameGroup = NameConflictGroup::ProcessLike;
+    RegisterShapeModelRules(kTaskType, taskModel);
+    ShapeModelRules objectModel = withProperties;
+    objectModel.nameGroup = NameConflictGroup::OwnType;
+    objectModel.nameSharedWithModulesElsewhere = true;
+    objectModel.objectOrModule = true;
+    RegisterShapeModelRules(kObjType, objectModel);
+    ShapeModelRules nodeModel = withProperties;
+    nodeModel.nameGroup = NameConflictGroup::ModuleLike;
+    nodeModel.nameSharedWithModulesElsewhere = true;
+    for (const std::int16_t type : {std::int16_t(kDeviceType), std::int16_t(kISRType), std::int16_t(kResourceType)})
+        RegisterShapeModelRules(type, nodeModel);
+    ShapeModelRules moduleModel = nodeModel;
+    moduleModel.objectOrModule = true;
+    RegisterShapeModelRules(kSimpleModuleType, moduleModel);
+    ShapeModelRules processorModel = nodeModel;
+    processorModel.explosionDroppedWithItsDiagram = true;
+    RegisterShapeModelRules(kProcessorType, processorModel);
+
+    // Default sizes in task and object diagrams.
+    using Size = DefaultSizeKey;
+    RegisterDefaultShapeSize("MTSK", kTaskType, {Size::TaskHeight, Size::TaskWidth, {}});
+    RegisterDefaultShapeSize("MTSK", kSimpleModuleType, {Size::ModuleHeight, Size::ModuleWidth, {}});
+    RegisterDefaultShapeSize("MTSK", kDeviceType, {Size::DeviceHeight, Size::DeviceWidth, {}});
+    RegisterDefaultShapeSize("MTSK", kProcessorType, {Size::ProcessorHeight, Size::ProcessorWidth, {}});
+    RegisterDefaultShapeSize("MTSK", kISRType, {Size::ISRSize, Size::ISRSize, {}});
+    RegisterDefaultShapeSize("MTSK", kResourceType, {Size::ResourceHeight, Size::ResourceWidth, {}});
+    RegisterDefaultShapeSize("MTSK", kPageShapeType, {Size::SubdiagramHeight, Size::SubdiagramWidth, {}});
+    RegisterDefaultShapeSize("MOBJ", kSimpleModuleType, {Size::ModuleHeight, Size::ModuleWidth, {}});
+    RegisterDefaultShapeSize("MOBJ", kPageShapeType, {Size::SubdiagramHeight, Size::SubdiagramWidth, {}});
+    RegisterDefaultShapeSize("MOBJ", kObjType, {Size::ObjectHeight, Size::ObjectWidth, resizeObject});
 }
 
 // Reports ---------------------------------------------------------------------------------------

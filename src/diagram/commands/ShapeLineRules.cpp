@@ -33,6 +33,7 @@ CodeIndexedTable<ShapeLineRules, 64> &lineRules()
     RegisterClassShapeAnswers();
     RegisterStateShapeAnswers();
     RegisterObjectTaskShapeAnswers();
+    RegisterScreenShapeAnswers();
     return true;
 }();
 

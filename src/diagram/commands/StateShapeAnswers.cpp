@@ -6,6 +6,8 @@
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/view/ShapeViewRules.h"
 #include "diagram/services/DiagramEditRules.h"
+#include "diagram/model/ShapeModelRules.h"
+#include "diagram/commands/DefaultShapeSizes.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
@@ -84,6 +86,41 @@ ShapeLineRules controlBarRules()
 
 } // namespace
 
+NodeOutline StateOutline(std::int16_t method, std::int16_t t, const SRect &body, const SRect &extent, SPoint position,
+                         SPoint point)
+{
+    switch (method) {
+    case 31: // flow chart
+        if (t == 3)
+            return {OutlineKind::Diamond, body};
+        if (t == 4)
+            return {OutlineKind::Oval, body};
+        if (t == 5)
+            return point.X > position.X ? NodeOutline{OutlineKind::Oval, body}
+                                        : NodeOutline{OutlineKind::Rectangle, extent};
+        return {OutlineKind::Rectangle, extent};
+    case 32: // business process model
+        if (t >= 1 && t <= 51)
+            return {OutlineKind::Oval, body};
+        if (t >= 80 && t <= 86)
+            return {OutlineKind::Diamond, body};
+        if (t == 100 || t == 101)
+            return {OutlineKind::Rectangle, body};
+        return {OutlineKind::Rectangle, extent};
+    case 33: // PERT chart
+        return t == 2 ? NodeOutline{OutlineKind::Rectangle, extent} : NodeOutline{};
+    default:
+        break;
+    }
+    if (t == 1 || t == 3 || t == 6 || t == 18)
+        return {OutlineKind::Oval, body};
+    if (t == 10)
+        return {OutlineKind::Diamond, body};
+    if (t == 17)
+        return {OutlineKind::PointShape, body};
+    return {OutlineKind::Rectangle, body};
+}
+
 void RegisterStateShapeAnswers()
 {
     ShapeLineRules state = stateRules();
@@ -124,4 +161,24 @@ void RegisterStateShapeAnswers()
     };
     transition.namesakes = NamesakeCheck::ShownName;
     RegisterShapeLineRules(kTransitionType, std::move(transition));
+
+    // Every state shape has a Properties dialog. States are named as modules are; a control bar's name clashes with any
+    // other type.
+    ShapeModelRules stateModel;
+    stateModel.hasProperties = true;
+    stateModel.nameGroup = NameConflictGroup::ModuleLike;
+    RegisterShapeModelRules(kStateType, stateModel);
+    ShapeModelRules transitionModel;
+    transitionModel.hasProperties = true;
+    transitionModel.lineNameStem = "Transition";
+    RegisterShapeModelRules(kTransitionType, transitionModel);
+    ShapeModelRules barModel;
+    barModel.hasProperties = true;
+    barModel.nameGroup = NameConflictGroup::OwnType;
+    RegisterShapeModelRules(kCBarType, barModel);
+
+    // Default sizes in state models.
+    using Size = DefaultSizeKey;
+    RegisterDefaultShapeSize("MSTD", kStateType, {Size::StateHeight, Size::StateWidth, {}});
+    RegisterDefaultShapeSize("MSTD", kPageShapeType, {Size::SubdiagramHeight, Size::SubdiagramWidth, {}});
 }

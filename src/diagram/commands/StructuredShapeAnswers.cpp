@@ -12,6 +12,8 @@
 #include "diagram/view/ShapeViewRules.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramEditRules.h"
+#include "diagram/model/ShapeModelRules.h"
+#include "diagram/commands/DefaultShapeSizes.h"
 #include "runtime/records/PointList.h"
 #include "runtime/text/NumberConversions.h"
 #include "shapes/base/ShapeTypes.h"
@@ -228,6 +230,42 @@ void RegisterStructuredShapeAnswers()
     RegisterShapeColours(kProcessType, dataFlowColours(2));
     RegisterShapeColours(kStoreType, dataFlowColours(4));
     RegisterShapeColours(kFlowType, dataFlowColours(7));
+
+    // All but links have a Properties dialog. Names: modules and couples may share theirs across diagrams, a process's
+    // is taken everywhere, stores and flows clash only with external entities.
+    ShapeModelRules withProperties;
+    withProperties.hasProperties = true;
+    RegisterShapeModelRules(kStubType, withProperties);
+    ShapeModelRules moduleModel = withProperties;
+    moduleModel.nameGroup = NameConflictGroup::ModuleLike;
+    moduleModel.nameSharedWithModulesElsewhere = true;
+    moduleModel.explosionDroppedWithItsDiagram = true;
+    moduleModel.placedOnModuleGrid = true;
+    RegisterShapeModelRules(kModuleType, moduleModel);
+    ShapeModelRules coupleModel = withProperties;
+    coupleModel.nameFreeBesideModules = true;
+    coupleModel.nameSharedWithModulesElsewhere = true;
+    RegisterShapeModelRules(kCoupleType, coupleModel);
+    ShapeModelRules processModel = withProperties;
+    processModel.nameGroup = NameConflictGroup::ProcessLike;
+    processModel.nameTakenEverywhere = true;
+    processModel.explosionDroppedWithItsDiagram = true;
+    processModel.contextProcess = true;
+    RegisterShapeModelRules(kProcessType, processModel);
+    ShapeModelRules storeOrFlowModel = withProperties;
+    storeOrFlowModel.nameGroup = NameConflictGroup::StoreOrFlow;
+    RegisterShapeModelRules(kStoreType, storeOrFlowModel);
+    RegisterShapeModelRules(kFlowType, storeOrFlowModel);
+    ShapeModelRules externalModel = withProperties;
+    externalModel.nameGroup = NameConflictGroup::OwnType;
+    externalModel.nameClashesWithStoresAndFlows = true;
+    RegisterShapeModelRules(kExtEntityType, externalModel);
+
+    // Default sizes in data flow diagrams.
+    using Size = DefaultSizeKey;
+    RegisterDefaultShapeSize("MDFD", kProcessType, {Size::ProcessShapeDiameter, Size::ProcessShapeDiameter, {}});
+    RegisterDefaultShapeSize("MDFD", kStoreType, {Size::StoreHeight, Size::StoreWidth, {}});
+    RegisterDefaultShapeSize("MDFD", kExtEntityType, {Size::ExtEntityHeight, Size::ExtEntityWidth, {}});
 }
 
 // Reports ---------------------------------------------------------------------------------------

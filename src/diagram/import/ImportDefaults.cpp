@@ -2,6 +2,7 @@
 
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/model/ShapeIterators.h"
+#include "diagram/model/ShapeModelRules.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramEditRules.h"
 #include "diagram/services/SequenceBarSwitches.h"
@@ -23,8 +24,6 @@
 namespace {
 
 constexpr std::int16_t kTimingMethod = 30;
-// A structure chart module, whose place the listing also gives as a cell of the module grid.
-constexpr std::int16_t kModuleShapeType = 2;
 // A Comment or Fields line holds at most this much of its text.
 constexpr std::size_t kPieceChars = 225;
 
@@ -185,7 +184,8 @@ SPoint ModuleGridSpacing(TMultiDoc &doc)
 
 std::string ModuleGridPositionText(TMultiDoc &doc, const TDgmShape &shape)
 {
-    if (shape.Typ != kModuleShapeType)
+    const ShapeModelRules *rules = ShapeModelRulesOf(shape.Typ);
+    if (!rules || !rules->placedOnModuleGrid)
         return {};
     const SPoint grid = ModuleGridSpacing(doc);
     std::string out;

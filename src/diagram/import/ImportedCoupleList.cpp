@@ -8,7 +8,6 @@
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/records/IDList.h"
 #include "runtime/text/CharClasses.h"
-#include "shapes/base/ShapeTypes.h"
 #include "shapes/structured/TCouple.h"
 
 #include <cstddef>
@@ -40,9 +39,9 @@ MessageNumber ResolveImportedCoupleList(TMultiDoc &doc, TDgmShape &line, TypedBl
         ShapeWalk walk;
         TDgmShape *shape = nullptr;
         while (EachDiagramShapeDo(doc, walk, shape)) {
-            if (shape->Typ != kCoupleType)
+            auto *couple = dynamic_cast<TCouple *>(shape);
+            if (!couple)
                 continue;
-            auto *couple = static_cast<TCouple *>(shape);
             std::string scratch;
             if (couple->fLinkID == 0 && sameName(doc, couple->NameView(false, scratch), v.pointNames[i])
                 && GrownExtentHolds(couple->fExtentRect, v.points[i]))

@@ -7,6 +7,7 @@
 #include "diagram/import/TDiagramImport.h"
 #include "diagram/model/CouplePlacement.h"
 #include "diagram/model/ShapeIterators.h"
+#include "diagram/model/ShapeModelRules.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/SequenceBarSwitches.h"
 #include "diagram/services/TimingEventLists.h"
@@ -63,7 +64,6 @@ constexpr MessageNumber kNotAvailableError = 30001; // the import's own texts, n
 
 const char *const kTwiceText = "The same diagram or table cannot be imported twice.";
 const char *const kTablesNotAvailable = "State tables are not available in this version";
-const char *const kWidgetsNotAvailable = "Screen widgets are not available in this version";
 
 // The required statements of a kind that an object group lacks, for the report: "the statement
 // "ExtentRectangle"" or "the statements "A" and "B"".
@@ -833,10 +833,9 @@ bool TDgmImportCmd::objectGroup()
                     recordError(kNotAvailableError, "The shape " + fGroupWord + " is not available in this version");
                 }
             } catch (...) { // a class whose maker is not registered (the screen widgets), or none
-                const bool widget = type == kFieldType || type == kButtonType || type == kMenuType
-                                    || type == kTableType;
-                recordError(kNotAvailableError, widget
-                                                    ? kWidgetsNotAvailable
+                const ShapeModelRules *rules = ShapeModelRulesOf(type);
+                recordError(kNotAvailableError, rules && rules->unavailableText
+                                                    ? std::string(rules->unavailableText)
                                                     : "The shape " + fGroupWord + " is not available in this version");
             }
         }

@@ -5,14 +5,14 @@
 #include "app/documents/DocumentPaths.h"
 #include "app/documents/DocumentSlots.h"
 #include "diagram/model/DiagramViewLink.h"
+#include "diagram/model/ShapeModelRules.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramEditServices.h"
 #include "diagram/services/DiagramWindowServices.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/ShortStrings.h"
-#include "shapes/base/TDgmShape.h"
 #include "shapes/base/ShapeTypes.h"
-#include "shapes/classes/TEntity.h"
+#include "shapes/base/TDgmShape.h"
 #include "shapes/nodes/TNode.h"
 
 namespace {
@@ -98,11 +98,10 @@ std::string RequirementsFileType(const TMultiDoc &document)
 
 std::int16_t ShapeEntryKind(const TMultiDoc &document, const TDgmShape &shape)
 {
-    const std::int16_t kind = shape.GetDictionaryType();
-    if (shape.Typ != kEntityType || DictionaryFileType(document) != "MERD")
-        return kind;
-    const auto *box = dynamic_cast<const TEntity *>(&shape);
-    return box && box->fClassType == kViewClass ? kind : static_cast<std::int16_t>(kEntityType);
+    const ShapeModelRules *rules = ShapeModelRulesOf(shape.Typ);
+    if (rules && rules->entryKind)
+        return rules->entryKind(shape, DictionaryFileType(document));
+    return shape.GetDictionaryType();
 }
 
 bool ShapeKeepsEntry(TMultiDoc &document, const TDgmShape &shape)

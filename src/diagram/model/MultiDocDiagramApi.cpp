@@ -3,13 +3,13 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TCommand.h"
 #include "diagram/model/ShapeIterators.h"
+#include "diagram/model/ShapeModelRules.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramModelServices.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/xml/XMLNode.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
 #include "shapes/base/TDgmShape.h"
-#include "shapes/base/ShapeTypes.h"
 
 #include <QWidget>
 
@@ -42,7 +42,7 @@ void MultiDocDiagramApi::ApplyCurrentLanguage()
         ShapeWalk walk;
         TDgmShape *shape = nullptr;
         while (EachDiagramShapeDo(doc, walk, shape))
-            if (shape->Typ == kEntityType)
+            if (const ShapeModelRules *rules = ShapeModelRulesOf(shape->Typ); rules && rules->redrawnOnLanguageChange)
                 shape->fSequenceNumber = -1;
     }
 }

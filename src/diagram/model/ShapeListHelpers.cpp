@@ -1,6 +1,7 @@
 #include "diagram/model/ShapeListHelpers.h"
 
 #include "diagram/model/DefaultShapeColours.h"
+#include "diagram/model/ShapeModelRules.h"
 #include "diagram/model/TDgmShapeList.h"
 #include "diagram/model/TMultiDoc.h"
 #include "shapes/base/TDgmShape.h"
@@ -15,7 +16,8 @@ std::unique_ptr<TDgmShapeList> CloneShapeList(const TDgmShapeList &list)
 
 bool IsHierarchyStructure(const TDgmShape &structure)
 {
-    return structure.Typ == 17 && IsHierarchyStructureKind(ShapeSubKind(structure));
+    const ShapeModelRules *rules = ShapeModelRulesOf(structure.Typ);
+    return rules && rules->hierarchyBySubKind && IsHierarchyStructureKind(ShapeSubKind(structure));
 }
 
 bool IsHierarchyStructureKind(std::int16_t kind)
@@ -44,5 +46,6 @@ bool IsObjectOrModule(const TMultiDoc &document, std::int16_t identifier)
     if (identifier == 0)
         return false;
     const TDgmShape *shape = document.ShapeByID(identifier);
-    return shape && (shape->Typ == 30 || shape->Typ == 33);
+    const ShapeModelRules *rules = shape ? ShapeModelRulesOf(shape->Typ) : nullptr;
+    return rules && rules->objectOrModule;
 }

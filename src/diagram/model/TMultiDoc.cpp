@@ -11,6 +11,7 @@
 #include "diagram/model/VerifyFindings.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/ShapeLinks.h"
+#include "diagram/model/ShapeModelRules.h"
 #include "diagram/services/DiagramModelServices.h"
 #include "runtime/text/CharClasses.h"
 #include "runtime/messages/MsgB.h"
@@ -44,11 +45,11 @@ constexpr MessageNumber kInvalidDiagramSize = 136;
 constexpr std::size_t kLongTitle = 99;
 constexpr int kShortTitleLetters = 47;
 
-// Explosion targets that UnlinkAndDeleteDiagram drops: module, process, class, subdiagram and
-// processor.
+// The holders of a target diagram, whose explosions UnlinkAndDeleteDiagram drops.
 bool explodesByTarget(std::int16_t type)
 {
-    return type == 2 || type == 9 || type == 13 || type == 15 || type == 35;
+    const ShapeModelRules *rules = ShapeModelRulesOf(type);
+    return rules && rules->explosionDroppedWithItsDiagram;
 }
 
 // SameShortString without copies: adding a diagram compares its title with every other one, and

@@ -8,6 +8,7 @@
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/ShapeLinks.h"
+#include "diagram/model/ShapeModelRules.h"
 #include "diagram/services/DiagramModelServices.h"
 #include "runtime/records/NameList.h"
 #include "runtime/text/ShortStrings.h"
@@ -22,9 +23,6 @@ namespace {
 
 constexpr std::size_t kSoughtNameMax = 201; // a longer name never equals a 200-character one
 constexpr std::size_t kLineNameStem = 198;
-constexpr std::int16_t kConnectionType = 16;
-constexpr std::int16_t kProcessType = 9;
-constexpr std::int16_t kCoupleType = 4;
 
 std::string soughtName(const std::string &name)
 {
@@ -69,51 +67,50 @@ void prefetch(const void *address)
 #endif
 }
 
-// Type groups of the conflict rules.
-bool isModuleLike(std::int16_t t) // modules, states and the task diagram's nodes
+// A type without a record takes part in no group.
+const ShapeModelRules &modelRulesOf(std::int16_t type)
 {
-    return t == 2 || t == 18 || (t >= 33 && t <= 37);
-}
-bool isProcessLike(std::int16_t t)
-{
-    return t == 9 || t == 15 || t == 29;
-}
-bool isStoreOrFlow(std::int16_t t)
-{
-    return t == 10 || t == 12;
-}
-bool isScreenWidget(std::int16_t t)
-{
-    return t == 24 || t == 25 || t == 28;
+    static const ShapeModelRules none;
+    const ShapeModelRules *rules = ShapeModelRulesOf(type);
+    return rules ? *rules : none;
 }
 
 // Rule G: a shape C being named against a shape S of another kind.
-bool ruleG(std::int16_t c, std::int16_t s)
+bool ruleG(std::int16_t cType, const ShapeModelRules &c, std::int16_t sType, const ShapeModelRules &s)
 {
-    if (isModuleLike(c))
-        return s != kCoupleType;
-    if (isProcessLike(c))
+    switch (c.nameGroup) {
+    case NameConflictGroup::ModuleLike:
+        return !s.nameFreeBesideModules;
+    case NameConflictGroup::ProcessLike:
         return true;
-    if (isStoreOrFlow(c))
-        return s == 11;
-    if (c == 11 || c == 13 || c == 14 || c == 20 || c == 21 || isScreenWidget(c) || c == 30)
-        return s != c;
+    case NameConflictGroup::StoreOrFlow:
+        return s.nameClashesWithStoresAndFlows;
+    case NameConflictGroup::OwnType:
+    case NameConflictGroup::ScreenWidget:
+        return sType != cType;
+    case NameConflictGroup::None:
+        break;
+    }
     return false;
 }
 
 // Rule N: a new shape of type p about to be made on the current diagram against S.
-bool ruleN(std::int16_t p, std::int16_t s, bool sOnCurrentDiagram)
+bool ruleN(std::int16_t pType, std::int16_t sType, const ShapeModelRules &s, bool sOnCurrentDiagram)
 {
-    if (isModuleLike(p))
-        return s != kCoupleType && sOnCurrentDiagram;
-    if (isProcessLike(p))
+    switch (modelRulesOf(pType).nameGroup) {
+    case NameConflictGroup::ModuleLike:
+        return !s.nameFreeBesideModules && sOnCurrentDiagram;
+    case NameConflictGroup::ProcessLike:
         return true;
-    if (isStoreOrFlow(p))
-        return s == 11;
-    if (p == 11 || p == 13 || p == 14 || p == 20 || p == 21 || p == 30)
-        return s != p;
-    if (isScreenWidget(p))
+    case NameConflictGroup::StoreOrFlow:
+        return s.nameClashesWithStoresAndFlows;
+    case NameConflictGroup::OwnType:
+        return sType != pType;
+    case NameConflictGroup::ScreenWidget:
         return sOnCurrentDiagram;
+    case NameConflictGroup::None:
+        break;
+    }
     return false;
 }
 
@@ -201,21 +198,22 @@ bool TMultiDoc::FindNameConflict(std::int16_t which, const std::string &name, bo
             continue;
         found = true;
         const std::int16_t st = s->Typ;
+        const ShapeModelRules &sRules = modelRulesOf(st);
         bool here = false;
-        if (st == 9 || st == 15 || st == 16) {
+        if (sRules.nameTakenEverywhere) {
             here = true;
         } else if (!c) {
-            here = ruleN(newType, st, s->fMyLevel == CurrentLevel);
-        } else if (isModuleLike(st)) {
-            const std::int16_t ct = c->Typ;
+            here = ruleN(newType, st, sRules, s->fMyLevel == CurrentLevel);
+        } else if (sRules.nameGroup == NameConflictGroup::ModuleLike) {
+            const ShapeModelRules &cRules = modelRulesOf(c->Typ);
             if (c->fMyLevel != s->fMyLevel)
-                here = !(ct == 2 || ct == kCoupleType || ct == 30 || (ct >= 33 && ct <= 37));
+                here = !cRules.nameSharedWithModulesElsewhere;
             else
-                here = ct != kCoupleType;
-        } else if (isScreenWidget(st)) {
-            here = !(c->fMyLevel != s->fMyLevel && isScreenWidget(c->Typ));
+                here = !cRules.nameFreeBesideModules;
+        } else if (sRules.nameGroup == NameConflictGroup::ScreenWidget) {
+            here = !(c->fMyLevel != s->fMyLevel && modelRulesOf(c->Typ).nameGroup == NameConflictGroup::ScreenWidget);
         } else {
-            here = ruleG(c->Typ, st);
+            here = ruleG(c->Typ, modelRulesOf(c->Typ), st, sRules);
         }
         conflict = conflict || here;
     }
@@ -256,8 +254,8 @@ void TMultiDoc::MakeLineEntryName(const TDgmShape &line, std::string &name)
     const std::string b = second ? second->EntryName() : std::string();
     const std::string ns = NamespacePrefix(a);
 
-    std::string text = (line.Typ == kConnectionType ? "Relation" : "Transition") + StripNamespacePrefix(a)
-                       + StripNamespacePrefix(b);
+    const char *stem = modelRulesOf(line.Typ).lineNameStem;
+    std::string text = (stem ? stem : "Transition") + StripNamespacePrefix(a) + StripNamespacePrefix(b);
     CleanName(text);
     text.erase(std::remove(text.begin(), text.end(), ':'), text.end());
     if (!ns.empty())
@@ -331,7 +329,7 @@ bool TMultiDoc::IsContextDiagram(std::int16_t d)
     const TDgmShape *process = nullptr;
     int processes = 0;
     for (const std::unique_ptr<TDgmShape> &shape : record->ShapeList->Shapes()) {
-        if (shape->Typ == kProcessType) {
+        if (modelRulesOf(shape->Typ).contextProcess) {
             ++processes;
             process = shape.get();
         }

@@ -13,6 +13,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/ShapeIterators.h"
+#include "diagram/model/ShapeModelRules.h"
 #include "diagram/services/DiagramFileServices.h"
 #include "runtime/text/CharBlockOps.h"
 #include "runtime/dialogs/InputState.h"
@@ -43,7 +44,6 @@ bool isElement(const TXMLNode &node)
 constexpr MessageNumber kUnexpectedXMLData = 2743;
 constexpr MessageNumber kXMLWriteFailed = 2590;
 constexpr MessageNumber kMethodNotSupported = 2810;
-constexpr MessageNumber kRelationNotSupported = 2823;
 constexpr const char *kRootElement = "Quorvane";
 constexpr const char *kNodeTree = "NODETREE";
 constexpr int kDefaultCaptionFontChars = 31;
@@ -784,12 +784,13 @@ void TMultiDoc::CheckDeprecatedFeatures()
     }
     if (!methodOk) {
         LastError = kMethodNotSupported;
-    } else if (itsFileType == "MERD") {
+    } else {
         ShapeWalk walk;
         TDgmShape *shape = nullptr;
         while (EachDocumentShapeDo(*this, walk, shape)) {
-            if (shape->Typ == kRelationType)
-                LastError = kRelationNotSupported;
+            const ShapeModelRules *rules = ShapeModelRulesOf(shape->Typ);
+            if (rules && rules->otherEditionRefusesIn && itsFileType == rules->otherEditionRefusesIn)
+                LastError = rules->otherEditionRefusal;
         }
     }
     if (LastError != 0) {

@@ -6,6 +6,7 @@
 #include "app/core/TApp.h"
 #include "diagram/view/DiagramNavigation.h"
 #include "diagram/model/ShapeIterators.h"
+#include "diagram/model/ShapeModelRules.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/DiagramWidget.h"
 #include "diagram/view/NewShapeDefaults.h"
@@ -152,11 +153,8 @@ bool TMultiView::CanShowProperties() const
 {
     if (!MultiDoc || !MultiDoc->SingleSelected || !MultiDoc->SelectedShape)
         return false;
-    const std::int16_t t = MultiDoc->SelectedShape->Typ;
-    if (t == 100)
-        return true;
-    return t == 1 || t == 2 || t == 4 || (t >= 6 && t <= 13) || (t >= 15 && t <= 22) || t == 24 || t == 25
-           || (t >= 28 && t <= 37);
+    const ShapeModelRules *rules = ShapeModelRulesOf(MultiDoc->SelectedShape->Typ);
+    return rules && rules->hasProperties;
 }
 
 bool TMultiView::ConfirmDeleteExplosions()
