@@ -1,11 +1,12 @@
+// The document's entry table, name tree, lookups and list status. Its constructor and destructor
+// are with its entry list view (window/DictDocViews.cpp), which it owns; TDataDoc's destructor
+// releases the dictionary beside its menus (window/DataDocMenus.cpp).
 #include "dictionary/document/TDictDoc.h"
 
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
 #include "app/services/EntryDocumentApi.h"
-#include "dictionary/document/DataDocMenus.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
-#include "dictionary/view/TDictView.h"
 #include "platform/LargePageHeap.h"
 #include "runtime/text/CharClasses.h"
 #include "runtime/messages/MsgB.h"
@@ -54,14 +55,6 @@ void show(MessageNumber number)
 }
 
 } // namespace
-
-TDictDoc::TDictDoc(std::string fileType) : TBinaryDoc(std::move(fileType))
-{
-    fEntryTable.resize(static_cast<std::size_t>(fState.MaxID));
-    fLinks.resize(fEntryTable.size());
-}
-
-TDictDoc::~TDictDoc() = default;
 
 bool TDictDoc::IsDataDictionary() const
 {
@@ -797,10 +790,4 @@ LanguageSettingsRec *TDataDoc::LanguageSettings(std::int16_t code)
     if (code < 1 || static_cast<std::size_t>(code) > kLanguageCount)
         return nullptr;
     return &fLanguages[static_cast<std::size_t>(code - 1)];
-}
-
-TDataDoc::~TDataDoc()
-{
-    ReleaseDataDictionary(*this);
-    ReleaseDocumentSlot(this);
 }

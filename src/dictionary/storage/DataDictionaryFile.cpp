@@ -13,7 +13,7 @@
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/storage/DictionaryBlocks.h"
 #include "dictionary/storage/DictionaryBody.h"
-#include "dictionary/storage/EntryRecord.h"
+#include "dictionary/model/EntryRecord.h"
 #include "dictionary/storage/TextTemplateBlock.h"
 #include "platform/LargePageHeap.h"
 #include "runtime/files/BinaryStream.h"
