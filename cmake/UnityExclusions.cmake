@@ -37,17 +37,17 @@ set(QV_UNITY_EXCLUSIONS
   dictionary/commands/EntryReplace.cpp
   dictionary/composition/ClassHelpers.cpp
   dictionary/details/EntryDetails.cpp
-  dictionary/document/DataDocMenus.cpp
+  dictionary/window/DataDocMenus.cpp
   dictionary/document/DictDocLifeCycle.cpp
   dictionary/document/DictDocXML.cpp
   dictionary/document/EntrySections.cpp
-  dictionary/document/ObjectEntries.cpp
+  dictionary/window/ObjectEntries.cpp
   dictionary/document/ReferencesText.cpp
   dictionary/import/TImportDict.cpp
   dictionary/merge/MergeDiagramObjects.cpp
   dictionary/namespaces/ApplyNamespace.cpp
   dictionary/navigation/ReferenceNavigation.cpp
-  dictionary/storage/EntryRecord.cpp
+  dictionary/model/EntryRecord.cpp
   dicttools/defaults/TNamespaceDialogs.cpp
   dicttools/defaults/TRqtDfltsDlg.cpp
   dicttools/dialogs/TImportEntriesDlg.cpp

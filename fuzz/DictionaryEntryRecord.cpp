@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/storage/EntryRecord.h"
+#include "dictionary/model/EntryRecord.h"
 #include "runtime/files/BinaryStream.h"
 #include "runtime/messages/MyException.h"
 

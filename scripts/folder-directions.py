@@ -29,6 +29,7 @@ SOURCE_SUFFIXES = (".cpp", ".h", ".inc")
 CHECKED = {
     "classmodel",
     "diagram",
+    "dictionary",
     "entrydialogs",
     "objecttask",
     "reports",

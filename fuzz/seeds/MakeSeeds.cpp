@@ -20,7 +20,7 @@
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/textlist/EntryTextList.h"
-#include "dictionary/storage/EntryRecord.h"
+#include "dictionary/model/EntryRecord.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/storage/TitleBlockBinary.h"
 #include "runtime/files/BinaryStream.h"

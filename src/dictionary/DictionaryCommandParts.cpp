@@ -5,7 +5,7 @@
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/commands/DictionaryCommands.h"
 #include "dictionary/commands/EntryReplace.h"
-#include "dictionary/details/DetailDispatch.h"
+#include "dictionary/commands/DetailDispatch.h"
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/import/NamespaceImportCommands.h"

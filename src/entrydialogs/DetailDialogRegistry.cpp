@@ -2,7 +2,7 @@
 
 #include "app/services/NotAvailable.h"
 #include "diagram/services/DiagramLinkServices.h"
-#include "dictionary/details/DetailDispatch.h"
+#include "dictionary/commands/DetailDispatch.h"
 #include "dictionary/document/TDictDoc.h"
 
 #include <array>

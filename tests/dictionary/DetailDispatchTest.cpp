@@ -5,7 +5,7 @@
 #include "app/options/AppOptions.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/current/EntryKinds.h"
-#include "dictionary/details/DetailDispatch.h"
+#include "dictionary/commands/DetailDispatch.h"
 #include "dictionary/document/EntrySections.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"

@@ -3,7 +3,7 @@
 #include "app/options/AppOptions.h"
 #include "dictionary/commands/DictionaryCommands.h"
 #include "dictionary/commands/EntryReplace.h"
-#include "dictionary/document/DataDocMenus.h"
+#include "dictionary/window/DataDocMenus.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"

@@ -1,6 +1,6 @@
 #include "DictionaryTestSupport.h"
 
-#include "dictionary/storage/EntryRecord.h"
+#include "dictionary/model/EntryRecord.h"
 #include "runtime/files/BinaryStream.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/MyException.h"

@@ -3,7 +3,7 @@
 
 #include "DictFormTestSupport.h"
 
-#include "dictionary/document/DataDocMenus.h"
+#include "dictionary/window/DataDocMenus.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "app/services/NotAvailable.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/composition/AdaCodeSections.h"
-#include "dictionary/details/DetailDispatch.h"
+#include "dictionary/commands/DetailDispatch.h"
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/document/EntrySections.h"

@@ -8,7 +8,7 @@
 #include "entrydialogs/EntryDialogsParts.h"
 #include "app/options/AppOptions.h"
 #include "dictionary/DictionaryParts.h"
-#include "dictionary/details/DetailDispatch.h"
+#include "dictionary/commands/DetailDispatch.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/document/EntrySections.h"
 #include "dictionary/document/TDictDoc.h"

@@ -6,7 +6,7 @@
 #include "../runtime/ModalHelper.h"
 #include "app/documents/DocumentSlots.h"
 #include "dictionary/DictionaryParts.h"
-#include "dictionary/details/DetailDispatch.h"
+#include "dictionary/commands/DetailDispatch.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/EntryDialogsParts.h"

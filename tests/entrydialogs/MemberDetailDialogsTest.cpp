@@ -7,7 +7,7 @@
 #include "diagram/services/DiagramLinkServices.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/current/EntryKinds.h"
-#include "dictionary/details/DetailDispatch.h"
+#include "dictionary/commands/DetailDispatch.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/document/EntrySections.h"
 #include "dictionary/document/TDictDoc.h"

@@ -9,7 +9,7 @@
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/composition/PhysicalNames.h"
 #include "dictionary/current/EntryKinds.h"
-#include "dictionary/details/DetailDispatch.h"
+#include "dictionary/commands/DetailDispatch.h"
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/document/EntrySections.h"

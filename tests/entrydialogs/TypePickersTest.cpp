@@ -6,7 +6,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "diagram/services/DiagramEditServices.h"
 #include "dictionary/DictionaryParts.h"
-#include "dictionary/details/DetailDispatch.h"
+#include "dictionary/commands/DetailDispatch.h"
 #include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/EntryDialogsParts.h"
 #include "entrydialogs/pickers/TypePickers.h"

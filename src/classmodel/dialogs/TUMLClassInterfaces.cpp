@@ -9,7 +9,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TCommand.h"
 #include "dictionary/composition/CompositionParser.h"
-#include "dictionary/details/DetailDispatch.h"
+#include "dictionary/commands/DetailDispatch.h"
 #include "dictionary/current/EntryCombos.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/TDDEntry.h"

@@ -7,7 +7,7 @@
 #include "codegen/browse/TBrowseDoc.h"
 #include "codegen/browse/TFindEntry.h"
 #include "diagram/view/DiagramCommandNumbers.h"
-#include "dictionary/details/DetailDispatch.h"
+#include "dictionary/commands/DetailDispatch.h"
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/view/TDictView.h"

@@ -9,7 +9,7 @@
 #include "dictionary/form/DictionaryFormState.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/current/EntryKinds.h"
-#include "dictionary/details/DetailDispatch.h"
+#include "dictionary/commands/DetailDispatch.h"
 #include "dictionary/files/CodeWindowBinding.h"
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/form/EntryFormCommands.h"

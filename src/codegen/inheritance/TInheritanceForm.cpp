@@ -8,7 +8,7 @@
 #include "app/printing/PrinterSetup.h"
 #include "app/services/DictionaryServices.h"
 #include "codegen/inheritance/InheritanceBuild.h"
-#include "dictionary/details/DetailDispatch.h"
+#include "dictionary/commands/DetailDispatch.h"
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/document/TDictDoc.h"

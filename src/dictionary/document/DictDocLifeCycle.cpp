@@ -1,5 +1,6 @@
 // A dictionary document's window binding, title, closing, saving and the nesting lock on a team
-// document's file.
+// document's file. The making of its view, and the saving of a pending entry edit through the
+// entry form, are in window/DictDocViews.cpp.
 #include "app/core/CommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
@@ -7,10 +8,8 @@
 #include "app/documents/DocumentPaths.h"
 #include "app/options/AppOptions.h"
 #include "dictionary/DictionaryFormApi.h"
-#include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/EntryWindowFont.h"
 #include "dictionary/document/TDictDoc.h"
-#include "dictionary/view/TDictView.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "runtime/files/BinaryStream.h"
@@ -24,7 +23,6 @@ namespace {
 
 constexpr MessageNumber kRequirementTerm = 2568;
 constexpr MessageNumber kSaveChanges = 2563;
-constexpr MessageNumber kSaveEntryChanges = 2841;
 
 std::string messageText(MessageNumber number)
 {
@@ -55,33 +53,6 @@ void TDictDoc::NoteEntryDeletedForTeam(std::int32_t entryID)
 {
     if (IsTeamDocument() && fTeamApi)
         fTeamApi->AddChangeRec(DictionaryTeamApi::kDeleted, entryID);
-}
-
-// The view ------------------------------------------------------------------------------------------
-
-TDictView *TDictDoc::MakeEntryListView(QWidget *parent)
-{
-    auto *image = new DictListImage(parent);
-    fDictView = std::make_unique<TDictView>(this, image);
-    TDictView *view = fDictView.get();
-    view->UsesTreeStructure = true;
-    view->TypeMask = static_cast<std::int32_t>(entrykind::All);
-    view->HighlightID = -1;
-    fView = view;
-    if (!fForClipboard) {
-        view->UpdateScrollRange();
-        UpdateSelectionFlags();
-        if (DictionaryFormApi *form = FormApi())
-            form->SetDeleteEnabled(HasSelection);
-        view->Draw();
-    }
-    fChangeCount = 0;
-    return view;
-}
-
-TView *TDictDoc::DoMakeViews()
-{
-    return MakeEntryListView(nullptr);
 }
 
 // Font --------------------------------------------------------------------------------------------------
@@ -145,15 +116,6 @@ void TDictDoc::SaveDictionaryDocument(CommandNumber number)
         Save1Click();
     else
         SaveAs1Click(true);
-}
-
-void TDictDoc::SavePendingEntryEdit()
-{
-    if (!EntryEditPending)
-        return;
-    if (fState.UnsavedEntryWarning && !AskYesNo(kSaveEntryChanges))
-        return;
-    DoEntryCommand(*this, kEntrySaveCommand);
 }
 
 bool TDictDoc::BeginDocumentWrite()

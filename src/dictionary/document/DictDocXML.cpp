@@ -8,7 +8,7 @@
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/model/EntryWindowFont.h"
 #include "dictionary/document/TDictDoc.h"
-#include "dictionary/storage/EntryRecord.h"
+#include "dictionary/model/EntryRecord.h"
 #include "runtime/files/ByteOrder.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/messages/MsgB.h"

@@ -215,3 +215,8 @@ bool TDictDoc::InitDocRef()
     return requirements ? RegisterRqtSlot(this, &fDocumentReferenceList)
                         : RegisterDictionarySlot(this, &fDocumentReferenceList);
 }
+
+bool TDictDoc::ParseFollowedReference(const std::string & /*line*/, ParsedEntryReference & /*reference*/) const
+{
+    return false;
+}

@@ -2,7 +2,7 @@
 
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/document/TDictDoc.h"
-#include "dictionary/storage/EntryRecord.h"
+#include "dictionary/model/EntryRecord.h"
 
 #include <algorithm>
 

@@ -2,6 +2,8 @@
 // SelectionID fields from the document's SelectionID, the last one holding -1.
 #include "dictionary/document/TDictDoc.h"
 
+#include "dictionary/DictionaryFormApi.h"
+
 #include <algorithm>
 
 bool TDictDoc::EntryListed(const TDDEntry &entry) const
@@ -138,4 +140,40 @@ std::vector<std::int32_t> TDictDoc::SelectedIDs() const
         link = e->SelectionID;
     }
     return ids;
+}
+
+// The form follows the selection ------------------------------------------------------------------
+
+void TDictDoc::LoadSelectedEntry()
+{
+    UpdateSelectionFlags();
+    if (!SingleSelection)
+        return;
+    SuppressEditTracking = false;
+    std::int32_t id = SelectedEntryID;
+    if (EntryEditPending) {
+        SavePendingEntryEdit();
+        // Saving selects the saved entry; the one asked for is selected again.
+        if (!EntryAt(id))
+            return;
+        ClearSelectionChain();
+        AddToSelection(id);
+        UpdateSelectionFlags();
+    }
+    TDDEntry *entry = EntryAt(id);
+    if (!entry)
+        return;
+    CurrentEntryID = id;
+    ShowEntryInForm(*entry);
+    CurrentEntryKey = MakeEntryKey(entry->Name, fState.CaseSensitive);
+    NewEntryMode = false;
+    EntryEditPending = false;
+    if (DictionaryFormApi *form = FormApi()) {
+        form->SetSaveEnabled(false);
+        form->SetDeleteEnabled(!fState.isProtected);
+        form->ScrollFieldsToTop();
+        // The data dictionary's own loading records the name already.
+        if (!IsDataDictionary())
+            form->HistoryAdd(entry->Name);
+    }
 }

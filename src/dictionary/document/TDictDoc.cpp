@@ -1,11 +1,12 @@
+// The document's entry table, name tree, lookups and list status. Its constructor and destructor
+// are with its entry list view (window/DictDocViews.cpp), which it owns; TDataDoc's destructor
+// releases the dictionary beside its menus (window/DataDocMenus.cpp).
 #include "dictionary/document/TDictDoc.h"
 
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
 #include "app/services/EntryDocumentApi.h"
-#include "dictionary/document/DataDocMenus.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
-#include "dictionary/view/TDictView.h"
 #include "platform/LargePageHeap.h"
 #include "runtime/text/CharClasses.h"
 #include "runtime/messages/MsgB.h"
@@ -54,14 +55,6 @@ void show(MessageNumber number)
 }
 
 } // namespace
-
-TDictDoc::TDictDoc(std::string fileType) : TBinaryDoc(std::move(fileType))
-{
-    fEntryTable.resize(static_cast<std::size_t>(fState.MaxID));
-    fLinks.resize(fEntryTable.size());
-}
-
-TDictDoc::~TDictDoc() = default;
 
 bool TDictDoc::IsDataDictionary() const
 {
@@ -144,6 +137,21 @@ std::int32_t TDictDoc::ReserveEntryID()
         id = 0;
     ReservedEntryID = id;
     return id;
+}
+
+bool TDictDoc::StoreEntryInSlot(std::unique_ptr<TDDEntry> entry)
+{
+    if (!entry || entry->ID < 1 || entry->ID > kMaxDictionaryEntries)
+        return false;
+    if (entry->ID >= fState.MaxID && !GrowEntryTable(entry->ID - fState.MaxID + 1))
+        return false;
+    const std::size_t slot = static_cast<std::size_t>(entry->ID - 1);
+    if (slot >= fEntryTable.size() || fEntryTable[slot])
+        return false;
+    fEntryTable[slot] = std::move(entry);
+    ++fState.NumberOfEntries;
+    ++fTreeVersion;
+    return true;
 }
 
 TDDEntry *TDictDoc::EntryAt(std::int32_t id) const
@@ -645,6 +653,113 @@ bool TDictDoc::EntryTreeIsSound() const
     return static_cast<std::int32_t>(order.size()) == inTable;
 }
 
+bool TDictDoc::StoredTreeIsSound() const
+{
+    const std::size_t slotCount = fEntryTable.size();
+    if (fLinks.size() != slotCount)
+        return false;
+    const std::unique_ptr<TDDEntry> *const table = fEntryTable.data();
+    const TreeLinks *const linkTable = fLinks.data();
+    std::int32_t inTable = 0;
+    for (std::size_t i = 0; i < slotCount; ++i)
+        inTable += table[i] != nullptr;
+    if (fState.NumberOfEntries != inTable)
+        return false;
+    const auto used = [table, slotCount](std::int32_t id) {
+        return id >= 1 && static_cast<std::size_t>(id) <= slotCount && table[id - 1] != nullptr;
+    };
+    const auto links = [linkTable](std::int32_t id) -> const TreeLinks & { return linkTable[id - 1]; };
+    // Links are fetched this many steps before they are used: in name order, or level by level,
+    // they lie scattered over memory, and waiting for each in turn would cost more than all the
+    // checking.
+    constexpr std::size_t kAhead = 8;
+
+    // The tree level by level from the root, so that the nodes of one level can be fetched
+    // together. The marks end a loop and refuse a node reached twice. The weights give each node
+    // its place in name order: the first place of its subtree and its left subtree's size.
+    struct Visit {
+        std::int32_t id;
+        std::int32_t first; // the place of the subtree's first node in name order
+    };
+    // Only used slotCount, each marked once, are queued: never more than the table holds. Every
+    // place is written before it is read (see below): neither array is cleared first.
+    const std::size_t count = static_cast<std::size_t>(inTable);
+    const std::unique_ptr<Visit[]> queue(new Visit[count + 1]);
+    const std::unique_ptr<std::int32_t[]> order(new std::int32_t[count + 1]);
+    const std::unique_ptr<std::uint8_t[]> seen(new std::uint8_t[slotCount + 1]());
+    std::size_t queued = 0;
+    if (fState.StartID != 0) {
+        if (!used(fState.StartID))
+            return false;
+        seen[static_cast<std::size_t>(fState.StartID)] = 1;
+        queue[queued++] = {fState.StartID, 0};
+    }
+    // A child is a free link (0) or a used slot not reached before.
+    const auto fresh = [&](std::int32_t child) {
+        if (child == 0)
+            return true;
+        if (!used(child) || seen[static_cast<std::size_t>(child)])
+            return false;
+        seen[static_cast<std::size_t>(child)] = 1;
+        return true;
+    };
+    for (std::size_t i = 0; i < queued; ++i) {
+        // Two steps: a node's own links twice as far ahead, and once they are in, its children's,
+        // whose weights its visit reads.
+        if (i + 2 * kAhead < queued)
+            __builtin_prefetch(&links(queue[i + 2 * kAhead].id));
+        if (i + kAhead < queued) {
+            const TreeLinks &ahead = links(queue[i + kAhead].id);
+            if (used(ahead.Left))
+                __builtin_prefetch(&links(ahead.Left));
+            if (used(ahead.Right))
+                __builtin_prefetch(&links(ahead.Right));
+        }
+        const Visit visit = queue[i];
+        const TreeLinks &node = links(visit.id);
+        if (!fresh(node.Left) || !fresh(node.Right))
+            return false;
+        // Weights are sums of stored words: added wide, so a damaged one cannot overflow.
+        const std::int64_t leftWeight = node.Left == 0 ? 1 : links(node.Left).Weight;
+        const std::int64_t rightWeight = node.Right == 0 ? 1 : links(node.Right).Weight;
+        if (node.Weight != leftWeight + rightWeight)
+            return false;
+        const std::int64_t place = visit.first + leftWeight - 1;
+        if (leftWeight < 1 || rightWeight < 1 || place >= inTable)
+            return false;
+        order[static_cast<std::size_t>(place)] = visit.id;
+        if (node.Left != 0)
+            queue[queued++] = {node.Left, visit.first};
+        if (node.Right != 0)
+            queue[queued++] = {node.Right, static_cast<std::int32_t>(place + 1)};
+    }
+    // Every entry reached once, every weight the sum of its children's: a whole tree whose
+    // weights are its subtrees' sizes plus one, so every place was given exactly once.
+    if (queued != count)
+        return false;
+
+    // Neighbours in name order: different codes decide without the entries, and so do the
+    // lengths when both keys lie whole in the code; only keys that tie beyond that need their
+    // entries (rare: the code holds nearly every name whole).
+    const TreeLinks *before = count > 0 ? &links(order[0]) : nullptr;
+    for (std::size_t i = 1; i < count; ++i) {
+        if (i + 2 * kAhead < count)
+            __builtin_prefetch(&links(order[i + 2 * kAhead]));
+        const TreeLinks &node = links(order[i]);
+        if (const auto codes = node.Code <=> before->Code; codes != 0) {
+            if (codes < 0)
+                return false;
+        } else if (before->KeyLength > kEntryKeyCodeBytes || node.KeyLength > kEntryKeyCodeBytes) {
+            if (CompareEntryKeys(table[order[i - 1] - 1]->Key, table[order[i] - 1]->Key) >= 0)
+                return false;
+        } else if (before->KeyLength >= node.KeyLength) {
+            return false;
+        }
+        before = &node;
+    }
+    return true;
+}
+
 std::int32_t TDictDoc::RebuildEntryTree()
 {
     std::vector<std::int32_t> ids;
@@ -797,10 +912,4 @@ LanguageSettingsRec *TDataDoc::LanguageSettings(std::int16_t code)
     if (code < 1 || static_cast<std::size_t>(code) > kLanguageCount)
         return nullptr;
     return &fLanguages[static_cast<std::size_t>(code - 1)];
-}
-
-TDataDoc::~TDataDoc()
-{
-    ReleaseDataDictionary(*this);
-    ReleaseDocumentSlot(this);
 }

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "app/services/DictionaryDocumentApi.h"
-#include "dictionary/current/NamespaceTable.h"
-#include "dictionary/details/DetailBuffers.h"
+#include "dictionary/model/DDDefaultsRec.h"
+#include "dictionary/model/DetailBuffers.h"
 #include "dictionary/model/DictDocState.h"
 #include "dictionary/model/DocumentReferenceTable.h"
 #include "dictionary/model/EntryWalk.h"
 #include "dictionary/model/KeyGroupTable.h"
+#include "dictionary/model/NamespaceRec.h"
+#include "dictionary/model/NamespaceTable.h"
 #include "dictionary/model/TBinaryDoc.h"
 #include "dictionary/model/TDDEntry.h"
-#include "dictionary/storage/DDDefaultsRec.h"
-#include "dictionary/storage/NamespaceRec.h"
 
 #include <array>
 #include <cstdint>
@@ -349,6 +349,9 @@ public:
     bool ReferencesDocument(const TDocument &document) const;
     // Loads the first entry into the form and makes the second the list selection.
     void GotoEntryByName(const std::string &showName, const std::string &selectName);
+    // The form's Load: the single selected entry fills the form (a pending edit of another entry
+    // is saved first); nothing without a single selection.
+    void LoadSelectedEntry();
 
     // Form state ----------------------------------------------------------------------------------
     std::int32_t EntryLockCount = 1;
@@ -472,7 +475,7 @@ public:
     bool VerifyCheckEnabled(std::int32_t message) const;
 
     DictionaryDocumentApi *DictionaryApi() override { return this; }
-    // The data dictionary's own commands (menus/DataDocMenus); the others go to the dictionary
+    // The data dictionary's own commands (window/DataDocMenus); the others go to the dictionary
     // document.
     void DoMenuCommand(CommandNumber number) override;
     void DoSetupMenus() override;

@@ -314,36 +314,7 @@ void ClearEntryForm(TDictDoc &doc)
 
 void ShowSelectedEntry(TDictDoc &doc)
 {
-    doc.UpdateSelectionFlags();
-    if (!doc.SingleSelection)
-        return;
-    doc.SuppressEditTracking = false;
-    std::int32_t id = doc.SelectedEntryID;
-    if (doc.EntryEditPending) {
-        doc.SavePendingEntryEdit();
-        // Saving selects the saved entry; the one asked for is selected again.
-        if (!doc.EntryAt(id))
-            return;
-        doc.ClearSelectionChain();
-        doc.AddToSelection(id);
-        doc.UpdateSelectionFlags();
-    }
-    TDDEntry *entry = doc.EntryAt(id);
-    if (!entry)
-        return;
-    doc.CurrentEntryID = id;
-    doc.ShowEntryInForm(*entry);
-    doc.CurrentEntryKey = MakeEntryKey(entry->Name, doc.fState.CaseSensitive);
-    doc.NewEntryMode = false;
-    doc.EntryEditPending = false;
-    if (DictionaryFormApi *form = doc.FormApi()) {
-        form->SetSaveEnabled(false);
-        form->SetDeleteEnabled(!doc.fState.isProtected);
-        form->ScrollFieldsToTop();
-        // The data dictionary's own loading records the name already.
-        if (!doc.IsDataDictionary())
-            form->HistoryAdd(entry->Name);
-    }
+    doc.LoadSelectedEntry();
 }
 
 bool DeleteSelectedEntries(TDictDoc &doc, bool removeMembers)

@@ -4,7 +4,7 @@
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/services/DiagramEditServices.h"
 #include "diagram/services/DiagramLinkServices.h"
-#include "dictionary/current/NamespaceTable.h"
+#include "dictionary/model/NamespaceTable.h"
 #include "dictionary/links/AffectedRqtReferences.h"
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"

@@ -1,5 +1,5 @@
-// The kinds' ParseFollowedReference members (TDictDoc's and TDataDoc's reference languages) live
-// here with the navigation they serve, not with the classes in dictionary/document/.
+// TDataDoc's ParseFollowedReference (the data dictionary's reference language) lives here with the
+// navigation it serves, not with the class in dictionary/document/.
 #include "dictionary/navigation/ReferenceNavigation.h"
 #include "app/services/NotAvailable.h"
 #include "dictionary/services/ReferenceNavigationServices.h"
@@ -159,11 +159,6 @@ void OpenParsedReference(TDictDoc &dictionary, const ParsedEntryReference &refer
         showError(kNotSupported);
     }
     LastError = 0;
-}
-
-bool TDictDoc::ParseFollowedReference(const std::string & /*line*/, ParsedEntryReference & /*reference*/) const
-{
-    return false;
 }
 
 bool TDataDoc::ParseFollowedReference(const std::string &line, ParsedEntryReference &reference) const

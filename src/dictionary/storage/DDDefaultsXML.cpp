@@ -1,7 +1,7 @@
 // The data dictionary's defaults in its XML form: the "DDDefaults" keys, the four tables
 // ("Namespaces", "RootPaths", "Languages", "SQLDrops") and the verify switches by message number.
 #include "dictionary/document/TDictDoc.h"
-#include "dictionary/storage/EntryRecord.h"
+#include "dictionary/model/EntryRecord.h"
 #include "runtime/text/CharClasses.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"

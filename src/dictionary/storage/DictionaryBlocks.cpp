@@ -1,8 +1,8 @@
 #include "dictionary/storage/DictionaryBlocks.h"
 
 #include "dictionary/model/DictDocState.h"
-#include "dictionary/storage/DDDefaultsRec.h"
-#include "dictionary/storage/NamespaceRec.h"
+#include "dictionary/model/DDDefaultsRec.h"
+#include "dictionary/model/NamespaceRec.h"
 
 #include <algorithm>
 #include <cstring>

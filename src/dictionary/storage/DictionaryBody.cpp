@@ -4,7 +4,7 @@
 // class in dictionary/document/.
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/storage/DictionaryBody.h"
-#include "dictionary/storage/EntryRecord.h"
+#include "dictionary/model/EntryRecord.h"
 #include "dictionary/storage/TextTemplateBlock.h"
 #include "platform/LargePageHeap.h"
 #include "runtime/files/BinaryStream.h"

@@ -3,7 +3,7 @@
 // The body of a dictionary or requirement file is read and written in pieces through one buffer:
 // a dictionary's body runs to many megabytes. Every length the reader is given is checked against
 // what the file still holds before anything is read or allocated for it.
-#include "dictionary/storage/EntryRecord.h"
+#include "dictionary/model/EntryRecord.h"
 #include "runtime/files/BinaryStream.h"
 #include "runtime/messages/MyException.h"
 

@@ -1,5 +1,3 @@
-// TDictDoc::StoreEntryInSlot, which the team layer's entry exchange needs, lives here with it rather
-// than with the class in dictionary/document/.
 #include "dictionary/team/TeamEntries.h"
 
 #include "dictionary/document/TDictDoc.h"
@@ -63,21 +61,6 @@ bool referenceList(TDictDoc &document, std::string_view references, TypedBlock &
 }
 
 } // namespace
-
-bool TDictDoc::StoreEntryInSlot(std::unique_ptr<TDDEntry> entry)
-{
-    if (!entry || entry->ID < 1 || entry->ID > kMaxDictionaryEntries)
-        return false;
-    if (entry->ID >= fState.MaxID && !GrowEntryTable(entry->ID - fState.MaxID + 1))
-        return false;
-    const std::size_t slot = static_cast<std::size_t>(entry->ID - 1);
-    if (slot >= fEntryTable.size() || fEntryTable[slot])
-        return false;
-    fEntryTable[slot] = std::move(entry);
-    ++fState.NumberOfEntries;
-    ++fTreeVersion;
-    return true;
-}
 
 bool ApplyTeamEntry(TDictDoc &document, bool isNew, std::int32_t id, const std::string *contentRecord,
                     const TeamEntryData &teamEntry)

@@ -3,9 +3,10 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "dictionary/DictionaryFormApi.h"
-#include "dictionary/form/EntryFormCommands.h"
+#include "app/core/TFrameForm.h"
 #include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/draw/Canvas.h"
 
 #include <QApplication>
@@ -354,7 +355,11 @@ void TDictView::selectionChanged()
 {
     fDoc->UpdateSelectionFlags();
     if (fDoc->SingleSelection) {
-        DoEntryCommand(*fDoc, kEntryLoadCommand);
+        // The form's Load command, as its button gives it: the tool buttons follow the loaded entry.
+        LastError = 0;
+        fDoc->LoadSelectedEntry();
+        if (FrameForm)
+            FrameForm->SetupSpeedBtns();
     } else if (DictionaryFormApi *form = fDoc->FormApi()) {
         form->SetDeleteEnabled(fDoc->HasSelection && !fDoc->fState.isProtected);
     }

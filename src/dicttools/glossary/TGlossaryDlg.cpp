@@ -5,7 +5,7 @@
 #include "app/services/NotAvailable.h"
 #include "app/services/ToolWindowServices.h"
 #include "dictionary/form/EntryFormCommands.h"
-#include "dictionary/document/DataDocMenus.h"
+#include "dictionary/window/DataDocMenus.h"
 #include "dictionary/document/ReferencesText.h"
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/view/TDictView.h"

@@ -9,7 +9,7 @@
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/form/EntryFormCommands.h"
-#include "dictionary/document/DataDocMenus.h"
+#include "dictionary/window/DataDocMenus.h"
 #include "dictionary/document/EntrySections.h"
 #include "dictionary/document/ReferencesText.h"
 #include "dictionary/document/TDictDoc.h"

@@ -10,7 +10,7 @@
 #include "app/options/AppOptions.h"
 #include "app/services/DictionaryServices.h"
 #include "dictionary/composition/CompositionParser.h"
-#include "dictionary/details/DetailDispatch.h"
+#include "dictionary/commands/DetailDispatch.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/EntryWindowFont.h"
 #include "dictionary/document/TDictDoc.h"

@@ -1,7 +1,7 @@
 #include "entrydialogs/ada/AdaDialogSupport.h"
 
 #include "dictionary/composition/AdaCodeSections.h"
-#include "dictionary/details/DetailDispatch.h"
+#include "dictionary/commands/DetailDispatch.h"
 #include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"

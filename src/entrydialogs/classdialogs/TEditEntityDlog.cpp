@@ -2,10 +2,10 @@
 
 #include "app/core/AppGlobals.h"
 #include "dictionary/composition/MemberLists.h"
-#include "dictionary/details/DetailDispatch.h"
+#include "dictionary/commands/DetailDispatch.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/form/EntryFormCommands.h"
-#include "dictionary/document/DataDocMenus.h"
+#include "dictionary/window/DataDocMenus.h"
 #include "dictionary/document/ReferencesText.h"
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/view/TDictView.h"

@@ -1,6 +1,6 @@
 #include "entrydialogs/custom/CustomFieldRows.h"
 
-#include "dictionary/details/DetailBuffers.h"
+#include "dictionary/model/DetailBuffers.h"
 #include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 

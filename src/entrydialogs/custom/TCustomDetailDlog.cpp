@@ -1,6 +1,6 @@
 #include "entrydialogs/custom/TCustomDetailDlog.h"
 
-#include "dictionary/details/DetailDispatch.h"
+#include "dictionary/commands/DetailDispatch.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/DetailDialogRegistry.h"

@@ -2,8 +2,8 @@
 
 #include "app/core/AppGlobals.h"
 #include "dictionary/commands/DictionaryCommands.h"
-#include "dictionary/details/DetailBuffers.h"
-#include "dictionary/details/DetailDispatch.h"
+#include "dictionary/model/DetailBuffers.h"
+#include "dictionary/commands/DetailDispatch.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/document/EntrySections.h"

@@ -5,7 +5,7 @@
 #include "runtime/dialogs/DialogButtons.h"
 #include "diagram/model/TMultiDoc.h"
 #include "dictionary/composition/ClassHelpers.h"
-#include "dictionary/details/DetailDispatch.h"
+#include "dictionary/commands/DetailDispatch.h"
 #include "dictionary/document/TDictDoc.h"
 #include "app/dialogs/EntryTypeDialogs.h"
 #include "app/core/AppGlobals.h"

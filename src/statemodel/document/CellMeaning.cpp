@@ -8,7 +8,7 @@
 #include "runtime/records/NameList.h"
 #include "runtime/text/ShortStrings.h"
 #include "dictionary/form/DictionaryFormState.h"
-#include "dictionary/document/DataDocMenus.h"
+#include "dictionary/window/DataDocMenus.h"
 #include "dictionary/document/TDictDoc.h"
 #include "statemodel/document/StateTableWindowLink.h"
 #include "statemodel/document/TSTDDoc.h"

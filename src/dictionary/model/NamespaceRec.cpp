@@ -1,4 +1,4 @@
-#include "dictionary/storage/NamespaceRec.h"
+#include "dictionary/model/NamespaceRec.h"
 
 std::string_view NamespaceAccessWord(const NamespaceRec &record)
 {

@@ -1,4 +1,4 @@
-#include "dictionary/current/NamespaceTable.h"
+#include "dictionary/model/NamespaceTable.h"
 
 std::int16_t NamespaceRecordAccess(const NamespaceRec &record)
 {

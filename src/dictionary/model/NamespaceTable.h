@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dictionary/storage/NamespaceRec.h"
+#include "dictionary/model/NamespaceRec.h"
 
 #include <cstdint>
 

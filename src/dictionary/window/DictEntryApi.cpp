@@ -1,3 +1,5 @@
+// A dictionary document's entries as the framework sees them (EntryDocumentApi): a member of
+// TDictDoc that shows entries through the form and the view, so it stands in window/.
 #include "app/services/EntryDocumentApi.h"
 #include "app/services/NotAvailable.h"
 #include "dictionary/form/EntryFormCommands.h"

@@ -1,4 +1,5 @@
-// What the framework asks of a data dictionary document through its DictionaryDocumentApi.
+// What the framework asks of a data dictionary document through its DictionaryDocumentApi: members
+// of TDataDoc that reach the composition, details and navigation, so they stand in window/.
 #include "app/services/NotAvailable.h"
 #include "diagram/model/TMultiDoc.h"
 #include "dictionary/DictionaryFormApi.h"

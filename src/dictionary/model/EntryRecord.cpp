@@ -1,4 +1,4 @@
-#include "dictionary/storage/EntryRecord.h"
+#include "dictionary/model/EntryRecord.h"
 
 #include "dictionary/model/TDDEntry.h"
 #include "runtime/files/BinaryStream.h"

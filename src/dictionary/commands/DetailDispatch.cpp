@@ -1,4 +1,4 @@
-#include "dictionary/details/DetailDispatch.h"
+#include "dictionary/commands/DetailDispatch.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"

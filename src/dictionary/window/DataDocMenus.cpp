@@ -1,4 +1,7 @@
-#include "dictionary/document/DataDocMenus.h"
+// The data dictionary's own menu commands and their enabling, RenameEntry, what releasing a data
+// dictionary does and so TDataDoc's destructor: they reach the commands, the form and the code
+// windows, so they stand in window/ rather than with the class in dictionary/document/.
+#include "dictionary/window/DataDocMenus.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"
@@ -10,7 +13,7 @@
 #include "dictionary/commands/DictionaryCommands.h"
 #include "dictionary/commands/EntryReplace.h"
 #include "dictionary/DictionaryFormApi.h"
-#include "dictionary/details/DetailDispatch.h"
+#include "dictionary/commands/DetailDispatch.h"
 #include "dictionary/files/CodeWindowBinding.h"
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/form/EntryFormCommands.h"
@@ -220,6 +223,12 @@ void ReleaseDataDictionary(TDataDoc &dictionary)
         }
     }
     DictionaryCommandHooks.RefreshRequirementList();
+}
+
+TDataDoc::~TDataDoc()
+{
+    ReleaseDataDictionary(*this);
+    ReleaseDocumentSlot(this);
 }
 
 void TDataDoc::DoMenuCommand(CommandNumber number)

@@ -1,4 +1,5 @@
-// The menu commands that every dictionary window handles, and the rule that enables them.
+// The menu commands that every dictionary window handles, and the rule that enables them: members
+// of TDictDoc that drive its view and commands, so they stand in window/ rather than in document/.
 #include "app/core/MenuEnabling.h"
 #include "runtime/services/ServiceTable.h"
 #include "app/core/AppGlobals.h"

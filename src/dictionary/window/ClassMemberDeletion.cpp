@@ -1,6 +1,6 @@
 // The data dictionary's side of deleting entries (a class takes its members along, a member is
 // taken out of its class's texts), the loading of an entry into the window's form and the open
-// inheritance windows.
+// inheritance windows: members of TDataDoc that use the member lists, so they stand in window/.
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/document/TDictDoc.h"

@@ -1,6 +1,5 @@
-// Before a document is exported for the maker's other edition: the features that edition lacks.
-// A check of the team and export concern that takes the whole document, so it stays here as
-// TDictDoc::CheckDeprecatedFeatures rather than with the class in dictionary/document/.
+// Before a document is exported for the maker's other edition: the features that edition lacks
+// (TDictDoc::CheckDeprecatedFeatures).
 #include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 

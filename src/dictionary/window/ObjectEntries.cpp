@@ -1,5 +1,6 @@
 // Entries for diagram objects: finding or creating the entry an object names, its reference to
-// the object's document and the member lists of the owning class.
+// the object's document and the member lists of the owning class. Members of TDictDoc that use the
+// composition and refresh the form and the view, so they stand in window/ rather than in document/.
 #include "app/documents/DocumentPaths.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/composition/MemberLists.h"
