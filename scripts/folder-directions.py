@@ -32,6 +32,7 @@ CHECKED = {
     "entrydialogs",
     "objecttask",
     "reports",
+    "screen",
     "statemodel",
     "structured",
 }

@@ -84,7 +84,7 @@
 
 #include "app/documents/DocumentSlots.h"
 #include "screen/document/TScreenDoc.h"
-#include "screen/widgets/ScreenWidgets.h"
+#include "screen/properties/ScreenWidgets.h"
 #include "screen/widgets/TButtonShape.h"
 #include "screen/widgets/TField.h"
 #include "screen/widgets/TMenuShape.h"
