@@ -33,6 +33,7 @@ CHECKED = {
     "objecttask",
     "reports",
     "screen",
+    "scripting",
     "statemodel",
     "structured",
 }
