@@ -28,6 +28,7 @@ SOURCE_SUFFIXES = (".cpp", ".h", ".inc")
 # Layers whose folders point one way; a two-way pair there fails the run.
 CHECKED = {
     "classmodel",
+    "codegen",
     "diagram",
     "entrydialogs",
     "objecttask",
