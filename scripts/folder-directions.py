@@ -33,6 +33,7 @@ CHECKED = {
     "entrydialogs",
     "objecttask",
     "reports",
+    "requirements",
     "screen",
     "scripting",
     "statemodel",
