@@ -30,6 +30,7 @@ CHECKED = {
     "classmodel",
     "codegen",
     "diagram",
+    "dicttools",
     "entrydialogs",
     "objecttask",
     "reports",

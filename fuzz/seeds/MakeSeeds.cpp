@@ -10,7 +10,7 @@
 #include "SeedFolder.h"
 #include "app/documents/DocumentFactory.h"
 #include "dictionary/storage/NewDictionaryDefaults.h"
-#include "dicttools/team/TeamParts.h"
+#include "dicttools/teamwindow/TeamParts.h"
 
 #include "app/options/AppOptions.h"
 #include "app/options/DataFile.h"
