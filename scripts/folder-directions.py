@@ -37,6 +37,7 @@ CHECKED = {
     "requirements",
     "screen",
     "scripting",
+    "shapes",
     "statemodel",
     "structured",
 }
