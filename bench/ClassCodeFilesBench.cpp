@@ -10,7 +10,7 @@
 
 #include "ClassModelFixture.h"
 #include "codegen/CodeGenParts.h"
-#include "codegen/classmodel/GeneratedCodeFiles.h"
+#include "codegen/driver/GeneratedCodeFiles.h"
 #include "codegen/classmodel/TERDGenerateCode.h"
 #include "runtime/files/Folders.h"
 

@@ -6,7 +6,7 @@
 // times the 100 run).
 #include "app/documents/DocumentSlots.h"
 #include "requirements/document/TRqtDoc.h"
-#include "requirements/references/RqtReferenceLines.h"
+#include "requirements/model/RqtReferenceLines.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

@@ -14,7 +14,7 @@
 #include "screen/browse/ScreenBrowser.h"
 #include "screen/document/TScreenDoc.h"
 #include "screen/view/TScreenView.h"
-#include "screen/widgets/ScreenWidgets.h"
+#include "screen/properties/ScreenWidgets.h"
 #include "screen/widgets/TButtonShape.h"
 #include "screen/widgets/TField.h"
 #include "scripting/ScriptInterpreter.h"

@@ -13,7 +13,7 @@
 #include "screen/document/TScreenDoc.h"
 #include "screen/view/TScreenView.h"
 #include "screen/widgets/OrganizerPictures.h"
-#include "screen/widgets/ScreenWidgets.h"
+#include "screen/properties/ScreenWidgets.h"
 #include "screen/widgets/TOrganizerShape.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeClasses.h"

@@ -7,7 +7,7 @@
 #include "app/options/AppOptions.h"
 #include "dictionary/document/TDictDoc.h"
 #include "dicttools/team/TTeam.h"
-#include "dicttools/team/TeamParts.h"
+#include "dicttools/teamwindow/TeamParts.h"
 #include "dicttools/team/TeamRecords.h"
 #include "runtime/messages/MsgB.h"
 

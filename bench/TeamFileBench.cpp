@@ -12,7 +12,7 @@
 #include "app/options/AppOptions.h"
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/storage/NewDictionaryDefaults.h"
-#include "dicttools/team/TeamParts.h"
+#include "dicttools/teamwindow/TeamParts.h"
 #include "runtime/messages/MsgB.h"
 
 #include <QCoreApplication>

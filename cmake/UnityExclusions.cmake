@@ -89,9 +89,9 @@ set(QV_UNITY_EXCLUSIONS
   runtime/records/PointList.cpp
   runtime/text/ReportText.cpp
   runtime/xml/XmlTokens.cpp
-  screen/dialogs/TFieldProperty.cpp
-  screen/dialogs/TMenuProperty.cpp
-  screen/dialogs/TOrganizerProperty.cpp
+  screen/properties/TFieldProperty.cpp
+  screen/properties/TMenuProperty.cpp
+  screen/properties/TOrganizerProperty.cpp
   screen/view/TScreenView.cpp
   screen/widgets/ScreenWidgetImport.cpp
   screen/widgets/TField.cpp

@@ -22,7 +22,7 @@
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/common/CommonShapeClasses.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/common/ShapeHandles.h"
 #include "shapes/objecttask/ObjectTaskShapeClasses.h"
 #include "shapes/objecttask/TObj.h"

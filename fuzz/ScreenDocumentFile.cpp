@@ -9,7 +9,7 @@
 #include "FuzzSupport.h"
 
 #include "screen/document/TScreenDoc.h"
-#include "screen/widgets/ScreenWidgets.h"
+#include "screen/properties/ScreenWidgets.h"
 
 #include <QFile>
 

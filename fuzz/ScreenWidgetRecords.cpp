@@ -14,7 +14,7 @@
 #include "runtime/draw/DrawingImage.h"
 #include "runtime/draw/DrawingState.h"
 #include "screen/widgets/ScreenBrowseHost.h"
-#include "screen/widgets/ScreenWidgets.h"
+#include "screen/properties/ScreenWidgets.h"
 #include "shapes/base/ShapeTypes.h"
 
 #include <array>

@@ -22,7 +22,7 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/common/CommonShapeClasses.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/structured/StructuredShapeClasses.h"
 
 #include <QBuffer>

@@ -13,7 +13,7 @@
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/storage/NewDictionaryDefaults.h"
 #include "dicttools/team/TTeam.h"
-#include "dicttools/team/TeamParts.h"
+#include "dicttools/teamwindow/TeamParts.h"
 
 namespace {
 

@@ -28,11 +28,17 @@ SOURCE_SUFFIXES = (".cpp", ".h", ".inc")
 # Layers whose folders point one way; a two-way pair there fails the run.
 CHECKED = {
     "classmodel",
+    "codegen",
     "diagram",
     "dictionary",
+    "dicttools",
     "entrydialogs",
     "objecttask",
     "reports",
+    "requirements",
+    "screen",
+    "scripting",
+    "shapes",
     "statemodel",
     "structured",
 }

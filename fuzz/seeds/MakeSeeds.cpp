@@ -10,7 +10,7 @@
 #include "SeedFolder.h"
 #include "app/documents/DocumentFactory.h"
 #include "dictionary/storage/NewDictionaryDefaults.h"
-#include "dicttools/team/TeamParts.h"
+#include "dicttools/teamwindow/TeamParts.h"
 
 #include "app/options/AppOptions.h"
 #include "app/options/DataFile.h"
@@ -84,7 +84,7 @@
 
 #include "app/documents/DocumentSlots.h"
 #include "screen/document/TScreenDoc.h"
-#include "screen/widgets/ScreenWidgets.h"
+#include "screen/properties/ScreenWidgets.h"
 #include "screen/widgets/TButtonShape.h"
 #include "screen/widgets/TField.h"
 #include "screen/widgets/TMenuShape.h"

@@ -8,7 +8,7 @@
 #include "dicttools/glossary/TGlossaryDlg.h"
 #include "dicttools/docrefs/DocRefParts.h"
 #include "dicttools/sql/TSQLElementDlg.h"
-#include "dicttools/team/TeamParts.h"
+#include "dicttools/teamwindow/TeamParts.h"
 #include "dicttools/templates/TCustomTemplates.h"
 #include "dicttools/types/TTypesDlg.h"
 #include "dicttools/verify/TVerifyRqtDlg.h"

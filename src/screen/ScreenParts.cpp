@@ -3,8 +3,8 @@
 #include "diagram/model/VerifyFindings.h"
 #include "screen/browse/BrowseHooks.h"
 #include "screen/document/TScreenDoc.h"
-#include "screen/view/TScreenForm.h"
-#include "screen/widgets/ScreenWidgets.h"
+#include "screen/window/TScreenForm.h"
+#include "screen/properties/ScreenWidgets.h"
 
 void RegisterScreenParts()
 {

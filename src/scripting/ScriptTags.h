@@ -31,7 +31,7 @@ void RegisterXmlTags(ScriptTagTable &table);
 void RegisterDataFileTags(ScriptTagTable &table);
 // IMAGEMAP (model/ImageMapTag.cpp).
 void RegisterImageMapTag(ScriptTagTable &table);
-// APPNEXTWINDOWSCRIPT (storage/WindowScriptTag.cpp).
+// APPNEXTWINDOWSCRIPT (tags/WindowScriptTag.cpp).
 void RegisterWindowScriptTag(ScriptTagTable &table);
 // The application-control tags: dialog controls by name, menu commands and their window scripts,
 // documents by file name, URL and WAIT (tags/AppControlTags.cpp).

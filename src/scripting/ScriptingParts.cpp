@@ -3,7 +3,7 @@
 #include "entrydialogs/services/EntryDialogCodeServices.h"
 #include "scripting/charts/TDrawChartImage.h"
 #include "scripting/datafiles/DataFileEditorDlg.h"
-#include "scripting/datafiles/TFileNameDlg.h"
+#include "scripting/dialogs/TFileNameDlg.h"
 #include "scripting/run/ReportRunParts.h"
 #include "scripting/scrapbook/TPictureWindow.h"
 

@@ -9,7 +9,7 @@
 #include "app/documents/FrameDocuments.h"
 #include "app/documents/TCodeDoc.h"
 #include "classmodel/generation/ModelDialogRunner.h"
-#include "codegen/classmodel/GeneratedCodeFiles.h"
+#include "codegen/driver/GeneratedCodeFiles.h"
 #include "codegen/classmodel/TERDGenerateCode.h"
 #include "codegen/driver/MemberTypes.h"
 #include "codegen/sql/SQLGenerator.h"

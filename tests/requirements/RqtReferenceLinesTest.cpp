@@ -1,7 +1,7 @@
 #include "RqtTestSupport.h"
 
 #include "dictionary/services/DictionaryNamespaceServices.h"
-#include "requirements/references/RqtReferenceLines.h"
+#include "requirements/model/RqtReferenceLines.h"
 #include "requirements/references/RqtReferenceParts.h"
 #include "runtime/messages/MsgB.h"
 

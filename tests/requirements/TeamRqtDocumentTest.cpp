@@ -10,7 +10,7 @@
 #include "dictionary/storage/DictionaryBlocks.h"
 #include "dicttools/services/DictToolsWindowServices.h"
 #include "dicttools/team/TTeam.h"
-#include "dicttools/team/TeamParts.h"
+#include "dicttools/teamwindow/TeamParts.h"
 #include "dicttools/team/TeamRecords.h"
 #include "requirements/model/RqtDefaultsRec.h"
 #include "requirements/references/RqtReferenceParts.h"

@@ -10,7 +10,7 @@
 #include "screen/browse/BrowseScript.h"
 #include "screen/browse/BrowseState.h"
 #include "screen/browse/ScreenBrowser.h"
-#include "screen/widgets/ScreenWidgets.h"
+#include "screen/properties/ScreenWidgets.h"
 #include "screen/widgets/TButtonShape.h"
 #include "screen/widgets/TField.h"
 #include "screen/widgets/TMenuShape.h"

@@ -3,9 +3,9 @@
 
 #include "ScreenTestSupport.h"
 
-#include "screen/commands/TScreenAttrCmd.h"
-#include "screen/dialogs/TFieldProperty.h"
-#include "screen/widgets/ScreenWidgets.h"
+#include "screen/view/TScreenAttrCmd.h"
+#include "screen/properties/TFieldProperty.h"
+#include "screen/properties/ScreenWidgets.h"
 #include "screen/widgets/TField.h"
 #include "runtime/services/ServiceTable.h"
 

@@ -3,9 +3,9 @@
 
 #include "ScreenTestSupport.h"
 
-#include "screen/commands/TScreenAttrCmd.h"
-#include "screen/dialogs/TMenuProperty.h"
-#include "screen/widgets/ScreenWidgets.h"
+#include "screen/view/TScreenAttrCmd.h"
+#include "screen/properties/TMenuProperty.h"
+#include "screen/properties/ScreenWidgets.h"
 #include "screen/widgets/TButtonShape.h"
 #include "screen/widgets/TMenuShape.h"
 #include "runtime/services/ServiceTable.h"

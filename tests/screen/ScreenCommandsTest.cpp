@@ -6,7 +6,7 @@
 
 #include "diagram/commands/TDgmPasteCmd.h"
 #include "diagram/model/TDgmShapeList.h"
-#include "screen/commands/TScreenAttrCmd.h"
+#include "screen/view/TScreenAttrCmd.h"
 #include "shapes/common/TPath.h"
 #include "runtime/services/ServiceTable.h"
 

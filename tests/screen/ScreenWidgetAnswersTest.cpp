@@ -6,10 +6,10 @@
 
 #include "app/options/AppOptions.h"
 #include "app/services/ShapeServices.h"
-#include "screen/commands/TScreenAttrCmd.h"
+#include "screen/view/TScreenAttrCmd.h"
 #include "diagram/view/TPackageList.h"
 #include "runtime/services/ServiceTable.h"
-#include "screen/widgets/ScreenWidgets.h"
+#include "screen/properties/ScreenWidgets.h"
 #include "shapes/base/ShapeTypes.h"
 
 #include <gtest/gtest.h>

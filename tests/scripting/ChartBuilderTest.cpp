@@ -4,7 +4,7 @@
 #include "scripting/charts/ChartDefinition.h"
 #include "scripting/charts/TChartBuilderDlg.h"
 #include "scripting/charts/TRunColorsDlg.h"
-#include "scripting/datafiles/TFileNameDlg.h"
+#include "scripting/dialogs/TFileNameDlg.h"
 
 #include "runtime/ModalHelper.h"
 #include "runtime/services/PictureServices.h"

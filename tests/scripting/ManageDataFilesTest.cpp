@@ -4,7 +4,7 @@
 #include "scripting/charts/ChartDefinition.h"
 #include "scripting/charts/TChartBuilderDlg.h"
 #include "scripting/datafiles/DataFileEditorDlg.h"
-#include "scripting/datafiles/TFileNameDlg.h"
+#include "scripting/dialogs/TFileNameDlg.h"
 #include "scripting/datafiles/TManageDataFilesDlg.h"
 
 #include "runtime/ModalHelper.h"

@@ -3,7 +3,7 @@
 #include "CommonShapeSupport.h"
 
 #include "runtime/RecordingCanvas.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/objecttask/ObjectTaskShapeClasses.h"
 #include "shapes/objecttask/ObjectTaskSupport.h"
 

@@ -4,7 +4,7 @@
 #include "InkedPixels.h"
 
 #include "runtime/RecordingCanvas.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/states/StateShapeClasses.h"
 #include "shapes/states/TIsA.h"
 #include "shapes/states/TState.h"

@@ -4,7 +4,7 @@
 #include "InkedPixels.h"
 
 #include "runtime/RecordingCanvas.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/structured/StructuredShapeClasses.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "codegen/ada/AdaWriter.h"
 
-#include "codegen/classmodel/GeneratedCodeFiles.h"
+#include "codegen/driver/GeneratedCodeFiles.h"
 #include "codegen/driver/ClassParts.h"
 #include "codegen/templates/CodeTemplates.h"
 #include "dictionary/composition/AdaCodeSections.h"

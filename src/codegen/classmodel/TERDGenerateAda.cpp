@@ -1,7 +1,7 @@
 #include "codegen/ada/AdaGenerator.h"
 #include "codegen/ada/AdaModel.h"
 #include "codegen/ada/AdaValidation.h"
-#include "codegen/classmodel/GeneratedCodeFiles.h"
+#include "codegen/driver/GeneratedCodeFiles.h"
 #include "codegen/classmodel/TERDGenerateCode.h"
 #include "codegen/driver/CodeOutput.h"
 #include "codegen/driver/GenerateEntryCode.h"

@@ -7,7 +7,7 @@
 #include "classmodel/model/TERDDoc.h"
 #include "classmodel/services/ERDCommandHooks.h"
 #include "classmodel/view/TERDView.h"
-#include "codegen/classmodel/GeneratedCodeFiles.h"
+#include "codegen/driver/GeneratedCodeFiles.h"
 #include "codegen/dialogs/CustomizeCodeGeneration.h"
 #include "codegen/dialogs/GenerateCodeDialogs.h"
 #include "codegen/cpp/CppGenerator.h"

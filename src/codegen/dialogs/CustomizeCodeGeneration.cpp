@@ -3,7 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TFrameForm.h"
 #include "classmodel/generation/ModelDialogRunner.h"
-#include "codegen/classmodel/GeneratedCodeFiles.h"
+#include "codegen/driver/GeneratedCodeFiles.h"
 #include "codegen/driver/GenerateEntryCode.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/document/TDictDoc.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codegen/templates/CodeText.h"
 #include "dictionary/details/DetailFields.h"
 #include "runtime/records/QvTypes.h"
 
@@ -109,10 +110,6 @@ void AskMissingEntry(const std::string &name);
 
 // Shared text helpers.
 std::string CodeTabs(int count);
-// The name after the namespace prefix (the part before the first ":").
-std::string WithoutNamespace(const std::string &name);
-// The part after the first member qualifier ("'", ".", "$", "-"); the whole name without one.
-std::string MemberPart(const std::string &name);
 // The comment delimiters of the current language.
 std::string CodeCommentStart(const TDataDoc &dictionary);
 std::string CodeCommentEnd(const TDataDoc &dictionary);
@@ -122,8 +119,6 @@ std::string NamespaceDescription(const TDataDoc &dictionary, const std::string &
 // first blank at or after position 70, the blank dropped (no such blank: the rest is one line).
 // With dropLeadingBlanks the blanks that begin a rest are dropped, and only blanks end the text.
 std::vector<std::string> WrapCommentText(const std::string &text, bool dropLeadingBlanks);
-// Every CR LF and lone LF becomes CR.
-std::string ToCodeLineEnds(const std::string &text);
 // Tabs of the block from `from` on become two blanks each (what came before was converted by
 // earlier calls, so a long run stays linear).
 void CodeTabsToBlanks(CharBlock &block, std::size_t from);

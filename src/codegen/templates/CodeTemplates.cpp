@@ -1,7 +1,7 @@
 #include "codegen/templates/CodeTemplates.h"
 
 #include "app/options/AppOptions.h"
-#include "codegen/driver/CodeOutput.h"
+#include "codegen/templates/CodeText.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/document/EntrySections.h"
 #include "dictionary/document/TDictDoc.h"

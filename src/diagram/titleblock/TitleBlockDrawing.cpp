@@ -9,7 +9,7 @@
 #include "runtime/draw/Palette.h"
 #include "runtime/draw/ScopedDrawingState.h"
 #include "runtime/draw/TextDrawing.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 
 #include <algorithm>
 

@@ -18,7 +18,7 @@
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/TDgmShape.h"
 #include "shapes/common/ShapeDecorations.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/common/ShapeHandles.h"
 #include "shapes/lines/TLine.h"
 

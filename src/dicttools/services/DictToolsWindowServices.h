@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/services/NotAvailable.h"
-#include "dicttools/verify/VerifyChoices.h"
+#include "dicttools/services/VerifyChoiceSet.h"
 
 #include "dicttools/rqttools/RequirementReferenceLines.h"
 

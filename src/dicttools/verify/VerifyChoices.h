@@ -1,14 +1,14 @@
 #pragma once
 
+#include "dicttools/services/VerifyChoiceSet.h"
+
 #include <array>
 #include <cstdint>
 
 class TDataDoc;
 
-// The checks a data dictionary's verify reports make, each switched on or off per dictionary, and
-// the entry-kind masks that five of them look at.
-constexpr int kVerifyChecks = 18;
-using VerifyChoices = std::array<bool, kVerifyChecks>;
+// The checks a data dictionary's verify reports make, each switched on or off per dictionary
+// (VerifyChoices), and the entry-kind masks that five of them look at.
 
 struct VerifyCheckRow {
     const char *CheckBox; // the control's name

@@ -40,7 +40,7 @@
 #include "runtime/draw/Geometry.h"
 #include "runtime/draw/Palette.h"
 #include "runtime/draw/TextDrawing.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/structured/StructuredDrawing.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/common/ShapeHandles.h"

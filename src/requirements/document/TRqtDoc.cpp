@@ -12,7 +12,7 @@
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dictionary/view/TDictView.h"
-#include "requirements/references/RqtReferenceLines.h"
+#include "requirements/model/RqtReferenceLines.h"
 #include "runtime/messages/MsgB.h"
 
 #include <algorithm>

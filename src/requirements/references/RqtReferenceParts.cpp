@@ -16,7 +16,7 @@
 #include "requirements/dialogs/TNamedSectionDlg.h"
 #include "requirements/document/TRqtDoc.h"
 #include "requirements/references/RqtEntryEdits.h"
-#include "requirements/references/RqtReferenceLines.h"
+#include "requirements/model/RqtReferenceLines.h"
 #include "requirements/references/ShowRequirements.h"
 #include "runtime/messages/MsgB.h"
 #include "shapes/base/TDgmShape.h"

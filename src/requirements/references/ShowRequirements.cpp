@@ -12,7 +12,7 @@
 #include "platform/CodePage.h"
 #include "requirements/document/TRqtDoc.h"
 #include "requirements/references/RqtEntryEdits.h"
-#include "requirements/references/RqtReferenceLines.h"
+#include "requirements/model/RqtReferenceLines.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/TimeStamp.h"

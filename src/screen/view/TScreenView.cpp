@@ -25,9 +25,8 @@
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/Geometry.h"
 #include "runtime/draw/Palette.h"
-#include "screen/browse/ScreenBrowser.h"
-#include "screen/commands/ScreenCommands.h"
-#include "screen/commands/TScreenAttrCmd.h"
+#include "screen/view/ScreenCommands.h"
+#include "screen/view/TScreenAttrCmd.h"
 #include "screen/dialogs/ScreenWindowDialogs.h"
 #include "screen/document/TScreenDoc.h"
 #include "screen/widgets/TMenuShape.h"
@@ -256,23 +255,6 @@ void TScreenView::placeNewShape(std::int16_t tool, SPoint p)
     fScreenDoc->BumpChangeCount();
     post(MakePlacedShapeProperties());
     ForceRedraw();
-}
-
-void TScreenView::DoMouseCommand(SPoint imagePoint)
-{
-    if (Tool != ScreenTool::Browse) {
-        TDiagramKindView::DoMouseCommand(imagePoint);
-        return;
-    }
-    SPoint p;
-    BeginPress(imagePoint, p);
-    if (fScreenDoc->fForClipboard || !CurrentDiagram())
-        return;
-    if (ScreenBrowser *browser = ScreenBrowser::Active())
-        browser->Click(p);
-    else
-        ClickPanelTab(p);
-    ReportPressError();
 }
 
 bool TScreenView::DoubleClickSelected(TDgmShape &single, SPoint p)

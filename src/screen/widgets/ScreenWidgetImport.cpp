@@ -3,7 +3,6 @@
 #include "diagram/import/ImportStatementReader.h"
 #include "diagram/import/ShapeImportRules.h"
 #include "runtime/files/BlockIO.h"
-#include "screen/widgets/OrganizerWidget.h"
 #include "screen/widgets/TButtonShape.h"
 #include "screen/widgets/TField.h"
 #include "screen/widgets/TMenuShape.h"
@@ -229,6 +228,68 @@ MessageNumber applyMenu(TMenuShape &m, MessageNumber k, const ImportValues &v)
     }
 }
 
+MessageNumber applyOrganizer(TTable &t, MessageNumber k, const ImportValues &v)
+{
+    switch (k) {
+    case kwNumber:
+        t.fNumber = v.ints[0];
+        return kOk;
+    case kwOrganizerStyle:
+        t.fTableStyle = v.ints[0];
+        return kOk;
+    case kwRows:
+        t.fNumRows = v.ints[0];
+        return kOk;
+    case kwScrollerStyle:
+        t.fScrollerStyle = v.ints[0];
+        return kOk;
+    case kwOrganizerType:
+        t.fOrganizerType = v.ints[0];
+        return kOk;
+    case kwImageTransition:
+        t.fTransition = v.ints[0];
+        return kOk;
+    case kwHScroller:
+        return onOff(v, t.fHScrollbar);
+    case kwVScroller:
+        return onOff(v, t.fVScrollbar);
+    case kwFrameIcon:
+        return onOff(v, t.fFrameIcon);
+    case kwColorIcon:
+        return onOff(v, t.fColorIcon);
+    case kwScaleImage:
+        return onOff(v, t.fScaleImage);
+    case kwShowInBrowser:
+        return onOff(v, t.fShowInBrowser);
+    case kwBrowseVisible:
+        return onOff(v, t.fBrowseVisible);
+    case kwTransparentWhite:
+        return onOff(v, t.fTransparentWhite);
+    case kwHideOutsideArea:
+        return onOff(v, t.fHideOutsideArea);
+    case kwAllScreens:
+        return onOff(v, t.fAllScreens);
+    case kwRunScriptOnHover:
+        return onOff(v, t.fRunScriptOnHover);
+    case kwImageFilename:
+        t.fImageFilename = v.string(0);
+        return kOk;
+    case kwComment:
+        t.fComment = v.string(0);
+        return kOk;
+    case kwCalculations:
+        t.fCalculations = v.string(0);
+        return kOk;
+    case kwCommandName:
+        if (!t.fFieldList.empty())
+            t.fFieldList += '|';
+        t.fFieldList += v.string(0);
+        return kOk;
+    default:
+        return kUnexpectedStatement;
+    }
+}
+
 } // namespace
 
 MessageNumber ApplyScreenWidgetStatement(TDgmShape &widget, MessageNumber keyword, const ImportValues &values)
@@ -240,7 +301,7 @@ MessageNumber ApplyScreenWidgetStatement(TDgmShape &widget, MessageNumber keywor
     if (auto *menu = dynamic_cast<TMenuShape *>(&widget))
         return applyMenu(*menu, keyword, values);
     if (auto *organizer = dynamic_cast<TTable *>(&widget))
-        return ApplyOrganizerStatement(*organizer, keyword, values);
+        return applyOrganizer(*organizer, keyword, values);
     return kUnexpectedStatement;
 }
 

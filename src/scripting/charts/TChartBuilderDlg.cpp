@@ -15,7 +15,7 @@
 #include "runtime/draw/PixelText.h"
 #include "scripting/charts/TDrawChartImage.h"
 #include "scripting/charts/TRunColorsDlg.h"
-#include "scripting/datafiles/TFileNameDlg.h"
+#include "scripting/dialogs/TFileNameDlg.h"
 #include "runtime/services/PictureServices.h"
 
 #include <QButtonGroup>

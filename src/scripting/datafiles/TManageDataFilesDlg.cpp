@@ -8,7 +8,7 @@
 #include "runtime/dialogs/DialogForm.h"
 #include "scripting/charts/TChartBuilderDlg.h"
 #include "scripting/datafiles/DataFileEditorDlg.h"
-#include "scripting/datafiles/TFileNameDlg.h"
+#include "scripting/dialogs/TFileNameDlg.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "runtime/draw/TextDrawing.h"
 #include "shapes/classes/ClassShapeSupport.h"
 #include "shapes/classes/TEntity.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/common/ShapeImages.h"
 
 #include <algorithm>

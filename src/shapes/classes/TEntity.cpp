@@ -11,7 +11,7 @@
 #include "runtime/draw/TextDrawing.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/classes/ClassShapeSupport.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/storage/XmlLists.h"
 
 #include <algorithm>

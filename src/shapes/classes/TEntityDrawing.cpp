@@ -13,7 +13,7 @@
 #include "runtime/draw/TextDrawing.h"
 #include "shapes/classes/ClassShapeSupport.h"
 #include "shapes/common/ShapeDecorations.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/common/ShapeImages.h"
 
 #include <algorithm>

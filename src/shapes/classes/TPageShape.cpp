@@ -9,7 +9,7 @@
 #include "runtime/draw/TextDrawing.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/classes/ClassShapeSupport.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportWriter.h"
 #include "shapes/storage/RecordBytes.h"

@@ -8,7 +8,7 @@
 #include "runtime/draw/Geometry.h"
 #include "runtime/draw/TextDrawing.h"
 #include "shapes/ShapeDocumentApi.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportWriter.h"
 #include "shapes/storage/XmlLists.h"

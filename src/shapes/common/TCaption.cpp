@@ -13,7 +13,7 @@
 #include "app/services/ShapeServices.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/common/NoteArtwork.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportVocabulary.h"
 #include "shapes/importlang/ImportWriter.h"

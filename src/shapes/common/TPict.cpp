@@ -8,7 +8,7 @@
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/MyBitmap.h"
 #include "runtime/draw/PixelText.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportVocabulary.h"
 #include "shapes/importlang/ImportWriter.h"

@@ -7,7 +7,7 @@
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/TextDrawing.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportWriter.h"
 

@@ -9,7 +9,7 @@
 #include "runtime/draw/LineDrawing.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "runtime/xml/XMLNode.h"
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportVocabulary.h"

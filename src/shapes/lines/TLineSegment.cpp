@@ -6,7 +6,7 @@
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/Palette.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/lines/PolygonFigures.h"
 #include "shapes/lines/PolygonStyleWord.h"
 

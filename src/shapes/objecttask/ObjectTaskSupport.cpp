@@ -6,7 +6,7 @@
 #include "runtime/draw/TextDrawing.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/classes/ClassShapeSupport.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/structured/StructuredDrawing.h"
 

@@ -11,7 +11,7 @@
 #include "runtime/draw/Geometry.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/classes/ClassShapeSupport.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportVocabulary.h"
 #include "shapes/importlang/ImportWriter.h"

@@ -7,7 +7,7 @@
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/Geometry.h"
 #include "runtime/draw/TextDrawing.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/common/ShapeImages.h"
 #include "shapes/objecttask/ObjectTaskSupport.h"
 #include "shapes/structured/StructuredDrawing.h"

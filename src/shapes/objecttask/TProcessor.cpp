@@ -13,7 +13,7 @@
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/classes/ClassShapeSupport.h"
 #include "shapes/common/ShapeDecorations.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/common/ShapeImages.h"
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportWriter.h"

@@ -8,7 +8,7 @@
 #include "runtime/draw/LineDrawing.h"
 #include "runtime/draw/TextDrawing.h"
 #include "shapes/classes/ClassShapeSupport.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportVocabulary.h"
 #include "shapes/importlang/ImportWriter.h"

@@ -8,7 +8,7 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/classes/ClassShapeSupport.h"
 #include "shapes/common/EntryShapes.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/storage/XmlLists.h"
 

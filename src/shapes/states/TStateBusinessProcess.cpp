@@ -9,7 +9,7 @@
 #include "runtime/draw/TextDrawing.h"
 #include "shapes/classes/ClassShapeSupport.h"
 #include "shapes/common/ShapeDecorations.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/states/StateDrawing.h"
 #include "shapes/storage/XmlLists.h"
 #include "shapes/structured/StructuredDrawing.h"

@@ -14,7 +14,7 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/classes/ClassShapeSupport.h"
 #include "shapes/common/ShapeDecorations.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/common/ShapeImages.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/storage/XmlLists.h"

@@ -12,7 +12,7 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/classes/ClassShapeSupport.h"
 #include "shapes/common/ShapeDecorations.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportWriter.h"
 #include "shapes/states/StateDrawing.h"

@@ -3,7 +3,7 @@
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/DrawingState.h"
 #include "shapes/base/TDgmShape.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 
 #include <QPoint>
 

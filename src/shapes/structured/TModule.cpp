@@ -10,7 +10,7 @@
 #include "runtime/draw/TextDrawing.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/common/ShapeDecorations.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/common/ShapeImages.h"
 #include "shapes/importlang/ImportTerms.h"
 #include "shapes/importlang/ImportVocabulary.h"

@@ -23,7 +23,7 @@
 #include "scripting/charts/TChartBuilderDlg.h"
 #include "scripting/charts/TDrawChartImage.h"
 #include "scripting/datafiles/DataFileEditorDlg.h"
-#include "scripting/datafiles/TFileNameDlg.h"
+#include "scripting/dialogs/TFileNameDlg.h"
 #include "scripting/datafiles/TManageDataFilesDlg.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/simulation/SimulationReset.h"

@@ -20,7 +20,7 @@
 #include "runtime/dialogs/EditCommandNumbers.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 #include "shapes/nodes/TNode.h"
 #include "shapes/structured/TFlow.h"
 #include "shapes/structured/TProcessShape.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/CommandNumbers.h"
 #include "app/core/AppGlobals.h"
-#include "codegen/classmodel/GeneratedCodeFiles.h"
+#include "codegen/driver/GeneratedCodeFiles.h"
 #include "codegen/dialogs/CustomizeCodeGeneration.h"
 #include "codegen/dialogs/GenerateCodeDialogs.h"
 #include "codegen/driver/CodeOutput.h"

@@ -13,7 +13,7 @@
 #include "dictionary/storage/NewDictionaryDefaults.h"
 #include "dicttools/services/DictToolsWindowServices.h"
 #include "dicttools/team/TTeam.h"
-#include "dicttools/team/TeamParts.h"
+#include "dicttools/teamwindow/TeamParts.h"
 #include "dicttools/team/TeamRecords.h"
 #include "runtime/messages/MyException.h"
 #include "runtime/services/ServiceTable.h"

@@ -1,4 +1,4 @@
-#include "screen/commands/ScreenCommands.h"
+#include "screen/view/ScreenCommands.h"
 
 #include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
@@ -15,7 +15,7 @@
 #include "runtime/dialogs/EditCommandNumbers.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/dialogs/DialogForm.h"
-#include "screen/commands/TScreenAttrCmd.h"
+#include "screen/view/TScreenAttrCmd.h"
 #include "screen/dialogs/ScreenWindowDialogs.h"
 #include "screen/dialogs/TScreenDocumentDefaults.h"
 #include "screen/document/TScreenDoc.h"

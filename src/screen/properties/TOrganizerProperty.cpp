@@ -1,4 +1,4 @@
-#include "screen/dialogs/TOrganizerProperty.h"
+#include "screen/properties/TOrganizerProperty.h"
 #include "platform/CharacterReferences.h"
 
 #include "dictionary/current/EntryCombos.h"
@@ -11,7 +11,7 @@
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/FilePickers.h"
-#include "screen/commands/TScreenAttrCmd.h"
+#include "screen/view/TScreenAttrCmd.h"
 #include "screen/dialogs/ScreenScriptEditor.h"
 #include "screen/document/TScreenDoc.h"
 #include "screen/widgets/TOrganizerShape.h"

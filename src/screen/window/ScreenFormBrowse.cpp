@@ -1,7 +1,7 @@
 // The screen window's part in browse mode: the tool switch, its controls and the keys and pointer
 // moves it passes on to the running prototype.
 
-#include "screen/view/TScreenForm.h"
+#include "screen/window/TScreenForm.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"

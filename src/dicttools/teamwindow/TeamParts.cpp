@@ -1,4 +1,4 @@
-#include "dicttools/team/TeamParts.h"
+#include "dicttools/teamwindow/TeamParts.h"
 
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"

@@ -1,4 +1,4 @@
-#include "codegen/classmodel/GeneratedCodeFiles.h"
+#include "codegen/driver/GeneratedCodeFiles.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"

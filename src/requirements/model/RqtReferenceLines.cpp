@@ -1,4 +1,4 @@
-#include "requirements/references/RqtReferenceLines.h"
+#include "requirements/model/RqtReferenceLines.h"
 
 #include "app/options/AppOptions.h"
 #include "dictionary/document/TDictDoc.h"

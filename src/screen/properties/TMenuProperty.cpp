@@ -1,4 +1,4 @@
-#include "screen/dialogs/TMenuProperty.h"
+#include "screen/properties/TMenuProperty.h"
 #include "platform/CharacterReferences.h"
 
 #include "diagram/model/ShapeIterators.h"
@@ -10,7 +10,7 @@
 #include "runtime/text/ShortStrings.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/DialogForm.h"
-#include "screen/commands/TScreenAttrCmd.h"
+#include "screen/view/TScreenAttrCmd.h"
 #include "screen/dialogs/ScreenScriptEditor.h"
 #include "screen/document/TScreenDoc.h"
 #include "screen/widgets/TMenuShape.h"

@@ -1,4 +1,4 @@
-#include "scripting/datafiles/TFileNameDlg.h"
+#include "scripting/dialogs/TFileNameDlg.h"
 
 #include "platform/CodePage.h"
 #include "runtime/dialogs/DialogForm.h"

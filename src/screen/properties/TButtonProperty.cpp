@@ -1,4 +1,4 @@
-#include "screen/dialogs/TButtonProperty.h"
+#include "screen/properties/TButtonProperty.h"
 #include "platform/CharacterReferences.h"
 
 #include "dictionary/current/EntryCombos.h"
@@ -12,7 +12,7 @@
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/dialogs/TFontDlg.h"
 #include "diagram/commands/TMultiCmd.h"
-#include "screen/commands/TScreenAttrCmd.h"
+#include "screen/view/TScreenAttrCmd.h"
 #include "screen/dialogs/ScreenScriptEditor.h"
 #include "screen/document/TScreenDoc.h"
 #include "screen/widgets/TButtonShape.h"

@@ -1,4 +1,4 @@
-#include "screen/view/TScreenForm.h"
+#include "screen/window/TScreenForm.h"
 
 #include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
@@ -9,7 +9,7 @@
 #include "diagram/view/DiagramWidget.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/options/RuntimeOptions.h"
-#include "screen/commands/TScreenAttrCmd.h"
+#include "screen/view/TScreenAttrCmd.h"
 #include "screen/view/TScreenView.h"
 
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "screen/commands/TScreenAttrCmd.h"
+#include "screen/view/TScreenAttrCmd.h"
 #include "runtime/services/ServiceTable.h"
 
 #include "diagram/model/ShapeIterators.h"

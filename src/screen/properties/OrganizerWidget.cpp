@@ -1,22 +1,14 @@
-#include "screen/widgets/OrganizerWidget.h"
+#include "screen/properties/OrganizerWidget.h"
 
 #include "app/options/AppOptions.h"
 #include "diagram/commands/ShapeLineRules.h"
-#include "diagram/import/ImportStatementReader.h"
 #include "diagram/view/ShapeViewRules.h"
-#include "screen/commands/TScreenAttrCmd.h"
-#include "screen/dialogs/TOrganizerProperty.h"
+#include "screen/view/TScreenAttrCmd.h"
+#include "screen/properties/TOrganizerProperty.h"
 #include "screen/widgets/TOrganizerShape.h"
 #include "shapes/base/ShapeClasses.h"
-#include "shapes/importlang/ImportTerms.h"
-
-#include <algorithm>
 
 namespace {
-
-constexpr MessageNumber kOk = 0;
-constexpr MessageNumber kUnexpectedStatement = 2004;
-constexpr MessageNumber kUnexpectedParameter = 2016;
 
 // Everything the dialog may change, for undo and redo.
 class OrganizerSnapshot : public ScreenWidgetSnapshot {
@@ -52,14 +44,6 @@ private:
     std::array<std::string, 4> fTexts;
 };
 
-MessageNumber onOff(const ImportValues &v, bool &flag)
-{
-    if (v.word(0) != pwOn && v.word(0) != pwOff)
-        return kUnexpectedParameter;
-    flag = v.word(0) == pwOn;
-    return kOk;
-}
-
 } // namespace
 
 void RegisterOrganizerWidget()
@@ -94,66 +78,4 @@ void RegisterOrganizerWidget()
                                         return table ? std::make_unique<OrganizerSnapshot>(*table) : nullptr;
                                     },
                                     [](TScreenAttrCmd &command) { return ShowOrganizerProperties(command); }});
-}
-
-MessageNumber ApplyOrganizerStatement(TTable &t, MessageNumber k, const ImportValues &v)
-{
-    switch (k) {
-    case kwNumber:
-        t.fNumber = v.ints[0];
-        return kOk;
-    case kwOrganizerStyle:
-        t.fTableStyle = v.ints[0];
-        return kOk;
-    case kwRows:
-        t.fNumRows = v.ints[0];
-        return kOk;
-    case kwScrollerStyle:
-        t.fScrollerStyle = v.ints[0];
-        return kOk;
-    case kwOrganizerType:
-        t.fOrganizerType = v.ints[0];
-        return kOk;
-    case kwImageTransition:
-        t.fTransition = v.ints[0];
-        return kOk;
-    case kwHScroller:
-        return onOff(v, t.fHScrollbar);
-    case kwVScroller:
-        return onOff(v, t.fVScrollbar);
-    case kwFrameIcon:
-        return onOff(v, t.fFrameIcon);
-    case kwColorIcon:
-        return onOff(v, t.fColorIcon);
-    case kwScaleImage:
-        return onOff(v, t.fScaleImage);
-    case kwShowInBrowser:
-        return onOff(v, t.fShowInBrowser);
-    case kwBrowseVisible:
-        return onOff(v, t.fBrowseVisible);
-    case kwTransparentWhite:
-        return onOff(v, t.fTransparentWhite);
-    case kwHideOutsideArea:
-        return onOff(v, t.fHideOutsideArea);
-    case kwAllScreens:
-        return onOff(v, t.fAllScreens);
-    case kwRunScriptOnHover:
-        return onOff(v, t.fRunScriptOnHover);
-    case kwImageFilename:
-        t.fImageFilename = v.string(0);
-        return kOk;
-    case kwComment:
-        t.fComment = v.string(0);
-        return kOk;
-    case kwCalculations:
-        t.fCalculations = v.string(0);
-        return kOk;
-    case kwCommandName:
-        if (!t.fFieldList.empty())
-            t.fFieldList += '|';
-        t.fFieldList += v.string(0);
-        return kOk;
-    default:
-        return kUnexpectedStatement;
-    }
 }

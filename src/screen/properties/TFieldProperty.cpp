@@ -1,4 +1,4 @@
-#include "screen/dialogs/TFieldProperty.h"
+#include "screen/properties/TFieldProperty.h"
 #include "platform/CharacterReferences.h"
 
 #include "dictionary/current/EntryCombos.h"
@@ -9,7 +9,7 @@
 #include "runtime/text/ShortStrings.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/DialogForm.h"
-#include "screen/commands/TScreenAttrCmd.h"
+#include "screen/view/TScreenAttrCmd.h"
 #include "screen/dialogs/ScreenScriptEditor.h"
 #include "screen/document/TScreenDoc.h"
 #include "screen/widgets/TField.h"

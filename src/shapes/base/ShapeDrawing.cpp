@@ -1,4 +1,4 @@
-#include "shapes/common/ShapeDrawing.h"
+#include "shapes/base/ShapeDrawing.h"
 
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/DrawingState.h"
