@@ -30,6 +30,7 @@ CHECKED = {
     "classmodel",
     "diagram",
     "entrydialogs",
+    "help",
     "objecttask",
     "reports",
     "statemodel",
