@@ -7,7 +7,7 @@
 // Character blocks keep their lines ended by CR alone; plain files and controls end them in CR LF.
 // These move a block between the two forms on its way to and from a file.
 
-// The text with its line ends made CR: CR LF and a lone LF become CR; a LF that opens it is dropped.
+// Line ends made CR: CR LF and a lone LF become CR; a LF that opens the text is dropped.
 void AnsiToTextBlock(const std::string &text, CharBlock &block);
 void BlockToCRLineEnds(CharBlock &block);
 // Every CR followed by a LF, whether or not one follows it already.
