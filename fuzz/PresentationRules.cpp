@@ -4,7 +4,7 @@
 // must be what was read.
 #include "FuzzSupport.h"
 
-#include "runtime/options/PresentationRules.h"
+#include "runtime/text/PresentationRules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -33,6 +33,7 @@ CHECKED = {
     "dictionary",
     "dicttools",
     "entrydialogs",
+    "help",
     "objecttask",
     "reports",
     "requirements",

@@ -30,7 +30,7 @@
 #include "runtime/records/NameList.h"
 #include "runtime/records/ObjOperationList.h"
 #include "runtime/records/PointList.h"
-#include "runtime/options/PresentationRules.h"
+#include "runtime/text/PresentationRules.h"
 #include "runtime/text/StringLists.h"
 #include "runtime/text/TimeStamp.h"
 #include "runtime/files/TypedBlock.h"

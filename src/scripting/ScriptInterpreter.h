@@ -1,7 +1,7 @@
 #pragma once
 
 #include "scripting/NamedLists.h"
-#include "runtime/options/PresentationRules.h"
+#include "runtime/text/PresentationRules.h"
 #include "runtime/xml/XMLNode.h"
 #include "scripting/output/ReportOutput.h"
 

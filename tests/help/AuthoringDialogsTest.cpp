@@ -1,4 +1,4 @@
-#include "help/authoring/HelpAuthoring.h"
+#include "help/window/HelpAuthoring.h"
 #include "help/dialogs/TConditionalDlg.h"
 #include "help/dialogs/TGuideDlg.h"
 #include "help/dialogs/TSelectFolderForm.h"

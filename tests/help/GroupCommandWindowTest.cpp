@@ -1,4 +1,4 @@
-#include "help/authoring/HelpAuthoring.h"
+#include "help/window/HelpAuthoring.h"
 #include "help/dialogs/TGroupDlg.h"
 #include "help/model/HelpDocument.h"
 #include "help/storage/HelpFile.h"

@@ -1,4 +1,4 @@
-#include "help/actions/HelpActions.h"
+#include "help/window/HelpActions.h"
 #include "help/actions/TPopupMessageDlg.h"
 #include "help/model/HelpDocument.h"
 #include "help/storage/HelpFile.h"

@@ -1,6 +1,6 @@
-#include "help/authoring/HelpAuthoring.h"
+#include "help/window/HelpAuthoring.h"
 #include "help/authoring/TopicSearch.h"
-#include "help/dialogs/TFindReplaceDlg.h"
+#include "help/window/TFindReplaceDlg.h"
 #include "help/dialogs/TFindTopicsDlg.h"
 #include "help/authoring/TopicTags.h"
 #include "help/dialogs/TActionDefnDlg.h"

@@ -1,4 +1,5 @@
 #include "help/control/HelpControl.h"
+#include "help/window/HelpFormControl.h"
 #include "help/model/HelpDocument.h"
 #include "help/storage/HelpFile.h"
 #include "help/utilities/HelpMessages.h"

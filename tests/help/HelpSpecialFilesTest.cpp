@@ -3,6 +3,7 @@
 // that leads nowhere. Each is refused before anything is opened, copied, read or written: nothing
 // waits on the pipe, nothing is written through the link, nothing is made where a link points.
 #include "help/control/HelpControl.h"
+#include "help/window/HelpFormControl.h"
 #include "help/dialogs/ImageLibrary.h"
 #include "help/dialogs/TImageLibraryDlg.h"
 #include "help/model/HelpDocument.h"

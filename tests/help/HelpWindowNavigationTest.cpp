@@ -1,4 +1,4 @@
-#include "help/authoring/HelpAuthoring.h"
+#include "help/window/HelpAuthoring.h"
 #include "help/model/HelpDocument.h"
 #include "help/model/HelpViewState.h"
 #include "help/navigation/HelpNavigation.h"

@@ -1,4 +1,4 @@
-#include "help/authoring/HelpAuthoring.h"
+#include "help/window/HelpAuthoring.h"
 #include "help/dialogs/TActionDefnDlg.h"
 #include "help/dialogs/TImageDefnDlg.h"
 #include "help/dialogs/TListItemDefnDlg.h"

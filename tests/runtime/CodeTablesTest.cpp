@@ -1,4 +1,5 @@
 #include "runtime/records/CodeTables.h"
+#include "runtime/dialogs/NamespaceCombo.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/MyException.h"
 #include "runtime/services/RuntimeDictionaryServices.h"

@@ -20,6 +20,7 @@
 #include "platform/CodePage.h"
 #include "platform/ToolTipDelay.h"
 #include "runtime/records/CodeTables.h"
+#include "runtime/dialogs/NamespaceCombo.h"
 #include "runtime/programs/ExternalTools.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/files/Folders.h"

@@ -3,7 +3,7 @@
 #include "classmodel/model/ERDDocRec.h"
 #include "diagram/model/DiagramPaneLink.h"
 #include "diagram/model/TMultiDoc.h"
-#include "runtime/options/PresentationRules.h"
+#include "runtime/text/PresentationRules.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,6 +5,7 @@
 #include "diagram/services/DiagramCommandServices.h"
 #include "platform/CodePage.h"
 #include "runtime/records/CodeTables.h"
+#include "runtime/dialogs/NamespaceCombo.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/DialogForm.h"
 

@@ -9,7 +9,6 @@
 #include <string>
 
 class QTimer;
-class THelpForm;
 
 // Other programs drive the help program in two ways: by its command line when they start it, and
 // by the control file "TobrinelControlFile" in its folder, which it watches once a second while it
@@ -66,11 +65,6 @@ struct CommandLineStart {
 CommandLineStart ResolveCommandLine(const QStringList &arguments, const QString &programFolder,
                                     const std::string &lastOpened);
 
-// The start of the window's life once it is made: opens what the command line names (creating
-// a missing document, or reporting one that cannot be created) or marks the window as started for
-// automation. A document named without a topic shows its first Contents topic.
-void ParseCommandLine(THelpForm &form, const QStringList &arguments);
-
 // The control file of one window: decided at start, polled by `Timer1` while its mode is on.
 class HelpControlFile : public QObject {
     Q_OBJECT
@@ -104,22 +98,4 @@ private:
     bool m_startedWithFile = false;
     bool m_ending = false;
     bool m_polling = false;
-};
-
-// THelpForm as the control texts drive it.
-class HelpFormControl : public HelpControlWindow {
-public:
-    explicit HelpFormControl(THelpForm &form) : m_form(form) {}
-    void showWindow() override;
-    void hideWindow() override;
-    void setCaption(const QString &caption) override;
-    void setCoordinate(Coordinate which, int pixels) override;
-    void openHelpFile(const QString &name, const std::string &topicID) override;
-    void selectTopicByID(const std::string &id) override;
-    void reloadParameters() override;
-    QString fileName() const override;
-    std::string currentTopicID() const override;
-
-private:
-    THelpForm &m_form;
 };

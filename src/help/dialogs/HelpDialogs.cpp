@@ -1,7 +1,6 @@
 #include "help/dialogs/HelpDialogs.h"
 
 #include "help/utilities/HelpMessages.h"
-#include "help/window/THelpForm.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/dialogs/TFontDlg.h"
 
@@ -15,9 +14,11 @@
 #include <QVBoxLayout>
 #include <memory>
 
+HelpDialogWindow *HelpForm = nullptr;
+
 QWidget *HelpDialogParent()
 {
-    return HelpForm;
+    return HelpForm ? HelpForm->dialogParent() : nullptr;
 }
 
 QString ChooseOpenFile(const QString &initial, const QString &filter)

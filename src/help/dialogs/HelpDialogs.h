@@ -19,8 +19,28 @@ class QListWidget;
 class QPushButton;
 class QWidget;
 struct HelpDocument;
+class HelpTopicServices;
 
 // How the help program makes its dialogs, and its small choosers.
+
+// The help window as its dialogs see it: their parent, the document and topics that the
+// action-topic picker lists, and what the Defaults dialog's buttons do to the window at once (the
+// document whose parameter file Edit edits; "Windows Font" presses the window's Font button).
+// THelpForm is the one the program makes.
+class HelpDialogWindow {
+public:
+    virtual QWidget *dialogParent() = 0;
+    virtual const HelpDocument &document() const = 0;
+    virtual HelpTopicServices *topicServices() const = 0;
+    virtual HelpDocument &editableDocument() = 0;
+    virtual void FontBtnClick() = 0;
+
+protected:
+    ~HelpDialogWindow() = default;
+};
+
+// The program's one window, for the dialogs; null when none is open.
+extern HelpDialogWindow *HelpForm;
 
 // The parent of the program's dialogs: the help window when it is open.
 QWidget *HelpDialogParent();

@@ -4,7 +4,6 @@
 #include "help/dialogs/HelpActionTable.h"
 #include "help/dialogs/HelpDialogs.h"
 #include "help/model/HelpDocument.h"
-#include "help/window/THelpForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "help/dialogs/TDefaultDlg.h"
 
 #include "help/control/HelpParameters.h"
+#include "help/dialogs/HelpDialogs.h"
 #include "help/dialogs/TParameterFileDlg.h"
 #include "help/model/HelpDocument.h"
 #include "help/system/HelpSystem.h"
 #include "help/utilities/HelpMessages.h"
-#include "help/window/THelpForm.h"
 #include "platform/CodePage.h"
 
 #include <QCheckBox>

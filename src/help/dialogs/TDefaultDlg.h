@@ -11,7 +11,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class THelpForm;
+class HelpDialogWindow;
 struct HelpDocument;
 
 // "Defaults": the open help document's general settings. The command fills it from the document,
@@ -28,7 +28,7 @@ public:
 
     explicit TDefaultDlg(QWidget *parent = nullptr);
 
-    THelpForm *HelpWindow = nullptr;
+    HelpDialogWindow *HelpWindow = nullptr;
 
     // Every control from the document's settings; a colour that is not one of the 23 names shows
     // as "Black". `rememberLast` checks the (hidden) Reopen Last Project box.

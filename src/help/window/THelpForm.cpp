@@ -1,9 +1,9 @@
 #include "help/window/THelpForm.h"
 
 #include "help/HelpTopicServices.h"
-#include "help/authoring/HelpAuthoring.h"
-#include "help/actions/HelpActions.h"
-#include "help/control/HelpControl.h"
+#include "help/window/HelpAuthoring.h"
+#include "help/window/HelpActions.h"
+#include "help/window/HelpFormControl.h"
 #include "help/dialogs/TAboutDlg.h"
 #include "help/markup/HelpConditions.h"
 #include "help/model/HelpDocument.h"
@@ -50,8 +50,6 @@
 #include <QVBoxLayout>
 
 #include <functional>
-
-THelpForm *HelpForm = nullptr;
 
 namespace {
 

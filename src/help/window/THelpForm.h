@@ -1,8 +1,11 @@
 #pragma once
 
+#include "help/dialogs/HelpDialogs.h"
+
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -37,7 +40,7 @@ struct HelpDocumentRelease {
 // The help program's main window ("Help"): the Contents and Index reading pages, each with its
 // topic tree, title bar, button bar and topic picture, over the one open help document. The Edit
 // and General pages of the authoring mode stay hidden until the author enters that mode.
-class THelpForm : public QMainWindow {
+class THelpForm : public QMainWindow, public HelpDialogWindow {
     Q_OBJECT
 public:
     explicit THelpForm(QWidget *parent = nullptr);
@@ -101,9 +104,10 @@ public:
 
     QString documentPath() const { return m_documentPath; }
     QString statusText() const;
-    const HelpDocument &document() const { return *m_document; }
+    const HelpDocument &document() const override { return *m_document; }
     // What drawing asks of the navigation, for the dialogs that draw or pick topics.
-    HelpTopicServices *topicServices() const;
+    HelpTopicServices *topicServices() const override;
+    QWidget *dialogParent() override { return this; }
     HelpPictureLoader &pictureLoader() const { return *m_loader; }
     // The working state of the pages: drawn tags, hot areas, histories, parameters.
     HelpViewState &viewState() const { return *m_view; }
@@ -112,9 +116,9 @@ public:
     const TopicPage &indexPage() const { return *m_pages[1].topic; }
     QString shownTitle(bool contentsPage) const { return m_pages[contentsPage ? 0 : 1].title; }
 
-    // What the authoring mode (help/authoring/HelpAuthoring.h) works on: the document, the pages
+    // What the authoring mode (help/window/HelpAuthoring.h) works on: the document, the pages
     // and their trees, the bar buttons.
-    HelpDocument &editableDocument() { return *m_document; }
+    HelpDocument &editableDocument() override { return *m_document; }
     HelpAuthoring &authoring() const { return *m_authoring; }
     QTabWidget *pageControl() const { return m_pageControl; }
     QWidget *editPage() const { return m_editPage; }
@@ -157,7 +161,7 @@ public:
     void ApplyDocumentFont();
     // The reading pages' Font button (also "Windows Font" in Defaults): the chosen font takes
     // effect at once and the document is saved with it, unless it is ReadOnly. Cancel changes nothing.
-    void FontBtnClick();
+    void FontBtnClick() override;
     // The reading pages' Print button: the active page's topic on one page, after the print dialog.
     void PrintBtnClick();
     // The General page's Defaults: the document's settings in the "Defaults" dialog.
@@ -239,5 +243,7 @@ private:
     std::unique_ptr<HelpAuthoring> m_authoring; // last: it goes first
 };
 
-// The program's one window, for the dialogs and the picture loader; null when none is open.
-extern THelpForm *HelpForm;
+// The start of the window's life once it is made: opens what the command line names (creating
+// a missing document, or reporting one that cannot be created) or marks the window as started for
+// automation. A document named without a topic shows its first Contents topic.
+void ParseCommandLine(THelpForm &form, const QStringList &arguments);

@@ -1,4 +1,4 @@
-#include "help/authoring/HelpAuthoring.h"
+#include "help/window/HelpAuthoring.h"
 #include "help/dialogs/HelpDialogs.h"
 #include "help/dialogs/TDefaultDlg.h"
 #include "help/model/HelpDocument.h"

@@ -3,6 +3,7 @@
 #include "runtime/records/QvTypes.h"
 #include "runtime/options/RuntimeOptions.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
+#include "runtime/text/TabStops.h"
 
 #include <QString>
 
@@ -24,16 +25,9 @@ class QWidget;
 // The text windows' own commands beside the Edit menu's (EditCommandNumbers.h).
 enum TextCommand : CommandNumber {
     kAlignCmd = 900,
-    kShiftLeftCmd = 901,
-    kShiftRightCmd = 902,
+    kShiftLeftCmd = kShiftLeftCommand,
+    kShiftRightCmd = kShiftRightCommand,
 };
-
-// The tab-stop rules (columns from 0).
-int NextTabStop(int column, const TabStops &stops);
-int IndentWidth(std::string_view line, const TabStops &stops);
-std::string IndentText(int width, const TabStops &stops);
-// `line` re-indented for an Align (to `alignWidth`) or a shift by one column.
-std::string ReindentLine(std::string_view line, CommandNumber command, int alignWidth, const TabStops &stops);
 
 void DoEditCommand(CommandNumber command, QWidget *control);
 void CopyTextToClipboard(const std::string &text);

@@ -2,7 +2,7 @@
 
 #include "runtime/files/BinaryStream.h"
 #include "runtime/files/ByteOrder.h"
-#include "runtime/text/CharBlockOps.h"
+#include "runtime/files/BlockLineEnds.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/MyException.h"
 #include "runtime/records/ObjOperationList.h"

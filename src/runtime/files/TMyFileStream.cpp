@@ -3,7 +3,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/FileOps.h"
-#include "runtime/text/CharBlockOps.h"
+#include "runtime/files/BlockLineEnds.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/files/TypedBlock.h"
 

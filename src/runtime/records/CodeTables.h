@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-class QComboBox;
-
 // The fixed tables that turn document type codes, method codes, state table kinds, class styles,
 // languages and entry types into words and back. Words that come from the message catalogue are
 // looked up at every call, so a lookup always agrees with the catalogue in use. Lookups from a word
@@ -87,7 +85,3 @@ bool IsTagStartChar(char c);
 void UnpackByteRange(std::int16_t v, std::int16_t &first, std::int16_t &second);
 // 0 unless the number is a built-in icon (1000 to 1204) or a user icon (10000 to 10999).
 void ValidateIconNumber(std::int16_t &icon);
-
-// Fills the combo box with the namespaces of the current dictionary, sorted by the dictionary's
-// case setting; without a dictionary or namespaces the combo box becomes a plain edit field.
-void FillNamespaceCombo(QComboBox *combo, const std::string &text);

@@ -1,7 +1,7 @@
 #include "runtime/records/NameList.h"
 #include "platform/CharacterReferences.h"
 
-#include "runtime/text/CharClasses.h"
+#include "runtime/records/NameChars.h"
 #include "runtime/records/ExchangeSort.h"
 
 #include "runtime/records/ItemList.h"

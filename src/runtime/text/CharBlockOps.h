@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/files/BlockLineEnds.h"
 #include "runtime/records/QvTypes.h"
 
 #include <cstdint>
@@ -12,10 +13,6 @@
 
 // Conversions
 void AnsiToCharBlock(const std::string &text, CharBlock &block);
-void AnsiToTextBlock(const std::string &text, CharBlock &block);
-void BlockToCRLineEnds(CharBlock &block);
-void ExpandBlockCRToCRLF(CharBlock &block);
-std::string TextBlockToAnsi(const CharBlock &block);
 std::string BytesToAnsiString(const char *bytes, std::int64_t length);
 void ShortStringToBlock(const std::string &text, CharBlock &block);
 std::string ExpandCRToCRLF(const std::string &text);

@@ -2,7 +2,6 @@
 #include "platform/CharacterReferences.h"
 
 #include "runtime/options/RuntimeOptions.h"
-#include "runtime/dialogs/EditControls.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,11 +17,6 @@ bool inRange(unsigned char c, char lo, char hi)
 }
 
 } // namespace
-
-bool IsNameChar(unsigned char c)
-{
-    return c >= 128 || IsLetterOrDigit(c) || (c != 0 && std::strchr("$'-.:_~", c) != nullptr);
-}
 
 bool IsLetterOrDigit(unsigned char c)
 {

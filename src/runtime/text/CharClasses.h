@@ -1,6 +1,8 @@
 #pragma once
 
+#include "runtime/records/NameChars.h"
 #include "runtime/records/QvTypes.h"
+#include "runtime/text/TabStops.h"
 
 #include <cstdint>
 #include <string>
@@ -8,7 +10,7 @@
 // Character tests and small single-text edits on Windows-1252 bytes. The tests look at byte values
 // only: "letters" are A to Z and a to z unless a routine says otherwise.
 
-bool IsNameChar(unsigned char c);      // $ ' - . 0-9 : A-Z a-z _ ~ and every byte from 128 on
+// The characters of names (IsNameChar) are in NameChars.h.
 bool IsLetterOrDigit(unsigned char c); // 0-9 A-Z a-z
 bool IsAlphaNumChar(unsigned char c);  // same test as IsLetterOrDigit
 bool IsDigitChar(unsigned char c);
@@ -49,8 +51,6 @@ std::string CleanDimensionText(const std::string &text);
 // Indentation in columns against the option tab stops (RuntimeOptions.h).
 int MeasureIndent(const std::string &line);
 int NextTabStop(int column);
-constexpr CommandNumber kShiftLeftCommand = 901;
-constexpr CommandNumber kShiftRightCommand = 902;
 int ShiftIndent(int column, CommandNumber command);
 // The leading white space for `column`: a tab per stop not beyond it, then blanks (also returned).
 std::string IndentText(int column, int &blanks);

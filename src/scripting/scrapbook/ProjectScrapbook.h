@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/options/PresentationRules.h"
+#include "runtime/text/PresentationRules.h"
 
 #include <array>
 #include <cstdint>

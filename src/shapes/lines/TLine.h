@@ -7,12 +7,13 @@
 #include <cstdint>
 #include <vector>
 
-// Line style codes of TLine.fStyle (the body drawing lives in the drawing layer).
-constexpr std::int16_t kStylePlain = 1511;
-constexpr std::int16_t kStyleDash = 1512;
-constexpr std::int16_t kStyleParallel = 1513;
-constexpr std::int16_t kStyleWide = 1514;
-constexpr std::int16_t kStyleWideGray = 1516;
+// Line style codes of TLine.fStyle, under the names the shapes use; the codes are the drawing
+// layer's (Geometry.h), where the body drawing lives.
+constexpr std::int16_t kStylePlain = kLineStylePlain;
+constexpr std::int16_t kStyleDash = kLineStyleDotted;
+constexpr std::int16_t kStyleParallel = kLineStyleDouble;
+constexpr std::int16_t kStyleWide = kLineStyleThick;
+constexpr std::int16_t kStyleWideGray = kLineStyleShadow;
 
 // The report keyword (term) of a head kind, "NoHead" for unknown kinds; of a line style, 0 for an
 // unknown style.

@@ -5,6 +5,7 @@
 #include "diagram/links/ShapeEntries.h"
 #include "platform/CodePage.h"
 #include "runtime/records/CodeTables.h"
+#include "runtime/dialogs/NamespaceCombo.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/ShortStrings.h"
 #include "statemodel/document/StateTableWindowLink.h"

@@ -3,6 +3,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "platform/CodePage.h"
 #include "runtime/records/CodeTables.h"
+#include "runtime/dialogs/NamespaceCombo.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "shapes/states/TState.h"

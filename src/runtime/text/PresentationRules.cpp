@@ -1,4 +1,4 @@
-#include "runtime/options/PresentationRules.h"
+#include "runtime/text/PresentationRules.h"
 
 #include "runtime/text/DelimitedFields.h"
 

@@ -1,4 +1,4 @@
-#include "help/authoring/HelpAuthoring.h"
+#include "help/window/HelpAuthoring.h"
 #include "help/utilities/HelpMessages.h"
 #include "help/window/THelpForm.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/records/CodeTables.h"
+#include "runtime/dialogs/NamespaceCombo.h"
 
 #include "platform/CodePage.h"
 #include "runtime/text/StringLists.h"

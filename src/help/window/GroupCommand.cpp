@@ -1,5 +1,5 @@
 #include "help/authoring/GroupCommands.h"
-#include "help/authoring/HelpAuthoring.h"
+#include "help/window/HelpAuthoring.h"
 #include "help/dialogs/HelpDialogs.h"
 #include "help/dialogs/HelpTopicLists.h"
 #include "help/dialogs/TGroupDlg.h"

@@ -1,6 +1,6 @@
-#include "help/dialogs/TFindReplaceDlg.h"
+#include "help/window/TFindReplaceDlg.h"
 
-#include "help/authoring/HelpAuthoring.h"
+#include "help/window/HelpAuthoring.h"
 #include "help/authoring/TopicSearch.h"
 #include "help/model/HelpDocument.h"
 #include "help/utilities/HelpMessages.h"

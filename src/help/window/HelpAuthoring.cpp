@@ -1,4 +1,4 @@
-#include "help/authoring/HelpAuthoring.h"
+#include "help/window/HelpAuthoring.h"
 
 #include "help/authoring/HelpVerify.h"
 #include "help/authoring/TopicEditing.h"
@@ -10,7 +10,7 @@
 #include "help/dialogs/TImageDefnDlg.h"
 #include "help/dialogs/TListItemDefnDlg.h"
 #include "help/dialogs/TTableRefDlg.h"
-#include "help/dialogs/TFindReplaceDlg.h"
+#include "help/window/TFindReplaceDlg.h"
 #include "help/dialogs/TFindTopicsDlg.h"
 #include "help/dialogs/TLinkDefnDlg.h"
 #include "help/dialogs/TListTopicsDlg.h"
