@@ -17,6 +17,8 @@
 #include "runtime/services/ServiceTable.h"
 
 #include <QApplication>
+#include <array>
+#include <map>
 #include <set>
 #include <string>
 
@@ -67,6 +69,59 @@ TEST(DefaultShapeColours, IndexByKindTypeAndSubKind)
     for (const Row &row : rows)
         EXPECT_EQ(ShapeColourIndex(ColourKindOf(row.fileType), row.type, row.subKind), row.index)
             << row.fileType << " type " << row.type << " sub-kind " << row.subKind;
+}
+
+// The types without sub-kinds take one index per document kind whatever the shape tells, from
+// whichever family draws them; a type no kind colours (and every type outside the seven kinds)
+// keeps its own colour.
+TEST(DefaultShapeColours, FixedIndexesOfEveryTypeByKind)
+{
+    const ColourKind kinds[] = {ColourKind::StructureChart, ColourKind::DataFlow, ColourKind::ClassModel,
+                                ColourKind::State,          ColourKind::Object,   ColourKind::Task,
+                                ColourKind::Screen};
+    // Columns in the order of `kinds`.
+    const std::map<std::int16_t, std::array<int, 7>> fixed = {
+        {1, {1, 1, 1, 1, 1, 1, 1}},
+        {3, {6, 0, 0, 0, 0, 0, 0}},
+        {6, {5, 0, 0, 0, 0, 0, 0}},
+        {7, {10, 13, 28, 8, 12, 13, 9}},
+        {8, {11, 12, 27, 7, 11, 12, 8}},
+        {11, {0, 6, 0, 0, 0, 0, 0}},
+        {13, {0, 0, 2, 0, 0, 0, 0}},
+        {14, {0, 0, 3, 0, 0, 0, 0}},
+        {15, {0, 0, 4, 4, 3, 3, 0}},
+        {16, {0, 0, 5, 0, 0, 0, 0}},
+        {18, {0, 0, 0, 2, 0, 0, 0}},
+        {19, {0, 0, 0, 3, 0, 0, 0}},
+        {20, {0, 9, 0, 0, 0, 0, 0}},
+        {21, {12, 10, 6, 5, 5, 5, 6}},
+        {22, {0, 0, 0, 0, 0, 0, 2}},
+        {24, {0, 0, 0, 0, 0, 0, 3}},
+        {25, {0, 0, 0, 0, 0, 0, 4}},
+        {26, {13, 11, 26, 6, 10, 11, 7}},
+        {28, {0, 0, 0, 0, 0, 0, 5}},
+        {29, {0, 0, 0, 0, 0, 2, 0}},
+        {30, {0, 0, 0, 0, 2, 0, 0}},
+        {31, {0, 0, 0, 0, 0, 4, 0}},
+        {32, {0, 0, 0, 0, 4, 0, 0}},
+        {33, {0, 0, 0, 0, 9, 6, 0}},
+        {34, {0, 0, 0, 0, 0, 7, 0}},
+        {35, {0, 0, 0, 0, 0, 8, 0}},
+        {36, {0, 0, 0, 0, 0, 9, 0}},
+        {37, {0, 0, 0, 0, 0, 10, 0}},
+        {5, {}},
+        {23, {}},
+        {27, {}},
+        {38, {}},
+        {63, {}},
+    };
+    for (const auto &[type, indexes] : fixed)
+        for (const std::int16_t subKind : {kUnknownSubKind, std::int16_t{0}, std::int16_t{1}}) {
+            for (std::size_t k = 0; k < std::size(kinds); ++k)
+                EXPECT_EQ(ShapeColourIndex(kinds[k], type, subKind), indexes[k])
+                    << "kind " << k + 1 << " type " << type << " sub-kind " << subKind;
+            EXPECT_EQ(ShapeColourIndex(ColourKind::None, type, subKind), 0) << "type " << type;
+        }
 }
 
 // The types coloured by a sub-kind are coloured only by the kinds that draw them; a resource only by

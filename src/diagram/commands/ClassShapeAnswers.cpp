@@ -307,6 +307,11 @@ void RegisterClassShapeAnswers()
     RegisterDefaultShapeSize("MERD", kEntityType, {Size::EntityHeight, Size::EntityWidth, {}});
     RegisterDefaultShapeSize("MERD", kPageShapeType, {Size::SubdiagramHeight, Size::SubdiagramWidth, {}});
     RegisterDefaultShapeSize("MERD", kRelationType, {Size::RelationHeight, Size::RelationWidth, resizeRelation});
+
+    // Entities, relations and their connections by their role in a class or data model.
+    RegisterShapeColours(kEntityType, FixedShapeColours({{ColourKind::ClassModel, 2}}));
+    RegisterShapeColours(kRelationType, FixedShapeColours({{ColourKind::ClassModel, 3}}));
+    RegisterShapeColours(kConnectionType, FixedShapeColours({{ColourKind::ClassModel, 5}}));
 }
 
 // Reports ---------------------------------------------------------------------------------------

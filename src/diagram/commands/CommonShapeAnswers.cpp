@@ -10,6 +10,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/ShapeViewRules.h"
 #include "diagram/view/TMultiView.h"
+#include "diagram/model/DefaultShapeColours.h"
 #include "diagram/model/ShapeModelRules.h"
 #include "runtime/draw/Geometry.h"
 #include "shapes/base/ShapeTypes.h"
@@ -240,6 +241,47 @@ void RegisterCommonShapeAnswers()
     ShapeModelRules pathModel = withProperties;
     pathModel.nameGroup = NameConflictGroup::OwnType;
     RegisterShapeModelRules(kPathType, pathModel);
+
+    // The index of each role in the colour tables of the kinds that draw these shapes.
+    RegisterShapeColours(kCaptionType, FixedShapeColours({{ColourKind::StructureChart, 1},
+                                                          {ColourKind::DataFlow, 1},
+                                                          {ColourKind::ClassModel, 1},
+                                                          {ColourKind::State, 1},
+                                                          {ColourKind::Object, 1},
+                                                          {ColourKind::Task, 1},
+                                                          {ColourKind::Screen, 1}}));
+    RegisterShapeColours(kUserSymbolType, FixedShapeColours({{ColourKind::StructureChart, 10},
+                                                             {ColourKind::DataFlow, 13},
+                                                             {ColourKind::ClassModel, 28},
+                                                             {ColourKind::State, 8},
+                                                             {ColourKind::Object, 12},
+                                                             {ColourKind::Task, 13},
+                                                             {ColourKind::Screen, 9}}));
+    RegisterShapeColours(kLineSegmentType, FixedShapeColours({{ColourKind::StructureChart, 11},
+                                                              {ColourKind::DataFlow, 12},
+                                                              {ColourKind::ClassModel, 27},
+                                                              {ColourKind::State, 7},
+                                                              {ColourKind::Object, 11},
+                                                              {ColourKind::Task, 12},
+                                                              {ColourKind::Screen, 8}}));
+    RegisterShapeColours(kPageShapeType, FixedShapeColours({{ColourKind::ClassModel, 4},
+                                                            {ColourKind::State, 4},
+                                                            {ColourKind::Object, 3},
+                                                            {ColourKind::Task, 3}}));
+    RegisterShapeColours(kPathType, FixedShapeColours({{ColourKind::StructureChart, 12},
+                                                       {ColourKind::DataFlow, 10},
+                                                       {ColourKind::ClassModel, 6},
+                                                       {ColourKind::State, 5},
+                                                       {ColourKind::Object, 5},
+                                                       {ColourKind::Task, 5},
+                                                       {ColourKind::Screen, 6}}));
+    RegisterShapeColours(kTextType, FixedShapeColours({{ColourKind::StructureChart, 13},
+                                                       {ColourKind::DataFlow, 11},
+                                                       {ColourKind::ClassModel, 26},
+                                                       {ColourKind::State, 6},
+                                                       {ColourKind::Object, 10},
+                                                       {ColourKind::Task, 11},
+                                                       {ColourKind::Screen, 7}}));
 }
 
 // Reports ---------------------------------------------------------------------------------------

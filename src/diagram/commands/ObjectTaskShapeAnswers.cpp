@@ -12,6 +12,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramEditRules.h"
 #include "diagram/services/DiagramEditServices.h"
+#include "diagram/model/DefaultShapeColours.h"
 #include "diagram/model/ShapeModelRules.h"
 #include "diagram/commands/DefaultShapeSizes.h"
 #include "runtime/draw/Geometry.h"
@@ -350,6 +351,17 @@ void RegisterObjectTaskShapeAnswers()
     RegisterDefaultShapeSize("MOBJ", kSimpleModuleType, {Size::ModuleHeight, Size::ModuleWidth, {}});
     RegisterDefaultShapeSize("MOBJ", kPageShapeType, {Size::SubdiagramHeight, Size::SubdiagramWidth, {}});
     RegisterDefaultShapeSize("MOBJ", kObjType, {Size::ObjectHeight, Size::ObjectWidth, resizeObject});
+
+    // Tasks and objects, their connections, and the shapes the two kinds share or keep to one.
+    RegisterShapeColours(kTaskType, FixedShapeColours({{ColourKind::Task, 2}}));
+    RegisterShapeColours(kObjType, FixedShapeColours({{ColourKind::Object, 2}}));
+    RegisterShapeColours(kTaskConnectType, FixedShapeColours({{ColourKind::Task, 4}}));
+    RegisterShapeColours(kObjConnectType, FixedShapeColours({{ColourKind::Object, 4}}));
+    RegisterShapeColours(kSimpleModuleType, FixedShapeColours({{ColourKind::Object, 9}, {ColourKind::Task, 6}}));
+    RegisterShapeColours(kDeviceType, FixedShapeColours({{ColourKind::Task, 7}}));
+    RegisterShapeColours(kProcessorType, FixedShapeColours({{ColourKind::Task, 8}}));
+    RegisterShapeColours(kISRType, FixedShapeColours({{ColourKind::Task, 9}}));
+    RegisterShapeColours(kResourceType, FixedShapeColours({{ColourKind::Task, 10}}));
 }
 
 // Reports ---------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "diagram/commands/BuiltInShapeAnswers.h"
 #include "diagram/commands/ShapeReportRules.h"
+#include "diagram/model/DefaultShapeColours.h"
 #include "diagram/model/ShapeModelRules.h"
 #include "shapes/base/ShapeTypes.h"
 
@@ -23,4 +24,10 @@ void RegisterScreenShapeAnswers()
     widget.nameGroup = NameConflictGroup::ScreenWidget;
     for (const std::int16_t type : {std::int16_t(kButtonType), std::int16_t(kMenuType), std::int16_t(kTableType)})
         RegisterShapeModelRules(type, widget);
+
+    // A screen model colours its widgets by their role.
+    RegisterShapeColours(kFieldType, FixedShapeColours({{ColourKind::Screen, 2}}));
+    RegisterShapeColours(kButtonType, FixedShapeColours({{ColourKind::Screen, 3}}));
+    RegisterShapeColours(kMenuType, FixedShapeColours({{ColourKind::Screen, 4}}));
+    RegisterShapeColours(kTableType, FixedShapeColours({{ColourKind::Screen, 5}}));
 }

@@ -6,6 +6,7 @@
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/view/ShapeViewRules.h"
 #include "diagram/services/DiagramEditRules.h"
+#include "diagram/model/DefaultShapeColours.h"
 #include "diagram/model/ShapeModelRules.h"
 #include "diagram/commands/DefaultShapeSizes.h"
 #include "runtime/draw/Geometry.h"
@@ -181,4 +182,9 @@ void RegisterStateShapeAnswers()
     using Size = DefaultSizeKey;
     RegisterDefaultShapeSize("MSTD", kStateType, {Size::StateHeight, Size::StateWidth, {}});
     RegisterDefaultShapeSize("MSTD", kPageShapeType, {Size::SubdiagramHeight, Size::SubdiagramWidth, {}});
+
+    // States and transitions by their role in a state model; a control bar in a data-flow diagram.
+    RegisterShapeColours(kStateType, FixedShapeColours({{ColourKind::State, 2}}));
+    RegisterShapeColours(kTransitionType, FixedShapeColours({{ColourKind::State, 3}}));
+    RegisterShapeColours(kCBarType, FixedShapeColours({{ColourKind::DataFlow, 9}}));
 }

@@ -230,6 +230,10 @@ void RegisterStructuredShapeAnswers()
     RegisterShapeColours(kProcessType, dataFlowColours(2));
     RegisterShapeColours(kStoreType, dataFlowColours(4));
     RegisterShapeColours(kFlowType, dataFlowColours(7));
+    // Links, stubs and external entities take one index in the kind that draws them.
+    RegisterShapeColours(kLinkType, FixedShapeColours({{ColourKind::StructureChart, 6}}));
+    RegisterShapeColours(kStubType, FixedShapeColours({{ColourKind::StructureChart, 5}}));
+    RegisterShapeColours(kExtEntityType, FixedShapeColours({{ColourKind::DataFlow, 6}}));
 
     // All but links have a Properties dialog. Names: modules and couples may share theirs across diagrams, a process's
     // is taken everywhere, stores and flows clash only with external entities.

@@ -10,29 +10,8 @@
 #include "shapes/structured/TModule.h"
 
 #include <array>
-#include <map>
 
 namespace {
-
-// Columns: structure chart, data flow, class and data model, state, object, task, screen. The
-// types coloured by a sub-kind register their own answer (RegisterShapeColours) and have no row.
-struct ColourRow {
-    std::int16_t type;
-    std::array<std::int8_t, 7> index;
-};
-
-constexpr std::array<ColourRow, 28> kColourTable{{
-    {1, {1, 1, 1, 1, 1, 1, 1}},      {3, {6, 0, 0, 0, 0, 0, 0}},      {6, {5, 0, 0, 0, 0, 0, 0}},
-    {7, {10, 13, 28, 8, 12, 13, 9}}, {8, {11, 12, 27, 7, 11, 12, 8}}, {11, {0, 6, 0, 0, 0, 0, 0}},
-    {13, {0, 0, 2, 0, 0, 0, 0}},     {14, {0, 0, 3, 0, 0, 0, 0}},     {15, {0, 0, 4, 4, 3, 3, 0}},
-    {16, {0, 0, 5, 0, 0, 0, 0}},     {18, {0, 0, 0, 2, 0, 0, 0}},     {19, {0, 0, 0, 3, 0, 0, 0}},
-    {20, {0, 9, 0, 0, 0, 0, 0}},     {21, {12, 10, 6, 5, 5, 5, 6}},   {22, {0, 0, 0, 0, 0, 0, 2}},
-    {24, {0, 0, 0, 0, 0, 0, 3}},     {25, {0, 0, 0, 0, 0, 0, 4}},     {26, {13, 11, 26, 6, 10, 11, 7}},
-    {28, {0, 0, 0, 0, 0, 0, 5}},     {29, {0, 0, 0, 0, 0, 2, 0}},     {30, {0, 0, 0, 0, 2, 0, 0}},
-    {31, {0, 0, 0, 0, 0, 4, 0}},     {32, {0, 0, 0, 0, 4, 0, 0}},     {33, {0, 0, 0, 0, 9, 6, 0}},
-    {34, {0, 0, 0, 0, 0, 7, 0}},     {35, {0, 0, 0, 0, 0, 8, 0}},     {36, {0, 0, 0, 0, 0, 9, 0}},
-    {37, {0, 0, 0, 0, 0, 10, 0}},
-}};
 
 // Every shape asks for its background colour each time it is drawn, so the answers of the type
 // codes in use are also kept in an array by code, rebuilt whenever the table changes.
@@ -53,11 +32,6 @@ ServiceTable<std::int16_t, ShapeSubKindReader> &subKindReaders()
 {
     static ServiceTable<std::int16_t, ShapeSubKindReader> readers;
     return readers;
-}
-
-int column(ColourKind kind)
-{
-    return static_cast<int>(kind) - 1;
 }
 
 } // namespace
@@ -87,10 +61,15 @@ int ShapeColourIndex(ColourKind kind, std::int16_t type, std::int16_t subKind)
         return 0;
     if (const ShapeColourBySubKind *answer = colourAnswerOf(type); answer && *answer)
         return (*answer)(kind, subKind);
-    for (const ColourRow &row : kColourTable)
-        if (row.type == type)
-            return row.index[static_cast<std::size_t>(column(kind))];
     return 0;
+}
+
+ShapeColourBySubKind FixedShapeColours(std::initializer_list<KindColourIndex> indexes)
+{
+    std::array<std::int8_t, kColourKinds> byKind{};
+    for (const KindColourIndex &entry : indexes)
+        byKind[static_cast<std::size_t>(entry.kind)] = static_cast<std::int8_t>(entry.index);
+    return [byKind](ColourKind kind, std::int16_t) { return int(byKind[static_cast<std::size_t>(kind)]); };
 }
 
 void RegisterShapeColours(std::int16_t type, ShapeColourBySubKind colours)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 class TDgmShape;
@@ -11,6 +13,8 @@ class TDgmShape;
 // SetDefaultBackgroundColor apply it (TMultiDoc.h).
 
 enum class ColourKind { None, StructureChart, DataFlow, ClassModel, State, Object, Task, Screen };
+// The number of ColourKind values, None included.
+constexpr std::size_t kColourKinds = 8;
 
 // The kind by the document's FileTypeCode; None for every other code (nothing is coloured).
 ColourKind ColourKindOf(const std::string &fileType);
@@ -23,12 +27,19 @@ constexpr std::int16_t kUnknownSubKind = -1;
 // The table index 1 to 30, or 0 when the kind names no colour for the shape (it keeps its own).
 int ShapeColourIndex(ColourKind kind, std::int16_t type, std::int16_t subKind);
 
-// A type coloured by its sub-kind answers for itself, registered by the kind that draws it: the
-// index for the document kind and the sub-kind, 0 for none. The other types are read from one
-// table of indexes by kind. One answer per type code: a second is refused and recorded.
+// Every coloured type answers for itself, registered by the family that draws it: the index for
+// the document kind and the sub-kind, 0 for none; a type without answer keeps its own colour. One
+// answer per type code: a second is refused and recorded.
 using ShapeColourBySubKind = std::function<int(ColourKind kind, std::int16_t subKind)>;
 void RegisterShapeColours(std::int16_t type, ShapeColourBySubKind colours);
 void UnregisterShapeColours(std::int16_t type);
+// The answer of a type that takes one index per document kind whatever its sub-kind: the kinds
+// listed give theirs, every other kind 0.
+struct KindColourIndex {
+    ColourKind kind;
+    int index;
+};
+ShapeColourBySubKind FixedShapeColours(std::initializer_list<KindColourIndex> indexes);
 
 // The shape classes of the kinds tell their sub-kind through a reader registered by type code.
 // Lines (flows) answer their data/control flag without one.
