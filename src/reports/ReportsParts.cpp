@@ -59,9 +59,8 @@ void RegisterReportsParts()
     RegisterTextReportRoutine(kVerifyTable, DoSTDVerifyTable);
     RegisterTextReportRoutine(kVerifyRequirementReferencesCommand, RunVerifyRequirementReferences);
     RegisterDictionaryTextReports();
-    RegisterDiagramTextReports();
 
-    // Each kind's own verifier and balancer, by file type.
+    // Each kind's own verifier and balancer, by file type, and its sections of the List reports.
     RegisterStructureChartReports();
     RegisterDataFlowReports();
     RegisterClassModelReports();
