@@ -12,7 +12,6 @@
 #include "reports/kinds/KindReports.h"
 #include "reports/lists/DictionaryReportsParts.h"
 #include "reports/merge/DiagramMerge.h"
-#include "reports/text/DiagramTextReports.h"
 #include "reports/text/ListDiagrams.h"
 #include "reports/text/TDDTextCom.h"
 #include "reports/verify/DiagramVerify.h"

@@ -308,6 +308,8 @@ void RegisterObjectReports()
     RegisterDiagramBalancer("MOBJ", [](TDDTextCom &, TMultiDoc &document) {
         return diagram_balance::balanceGeneric(document);
     });
+    // In the standard view an object's operations are entries of their own.
+    RegisterOperationEntriesChecked("MOBJ", [](const TMultiDoc &document) { return document.Method == kStandardView; });
     RegisterObjectTextSections();
     OfferDiagramTextReport(kInterfaceReportCommand);
 }

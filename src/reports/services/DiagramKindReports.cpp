@@ -24,6 +24,12 @@ ServiceTable<std::string, ShownSuperclassReader> &superclassReaders()
     return table;
 }
 
+ServiceTable<std::string, OperationEntriesChecked> &operationChecks()
+{
+    static ServiceTable<std::string, OperationEntriesChecked> table;
+    return table;
+}
+
 ServiceTable<DiagramTextSectionKey, DiagramTextSection> &textSections()
 {
     static ServiceTable<DiagramTextSectionKey, DiagramTextSection> table;
@@ -75,6 +81,21 @@ void UnregisterShownSuperclassReader(const std::string &fileType)
 const ShownSuperclassReader *ShownSuperclassReaderOf(const std::string &fileType)
 {
     return superclassReaders().Find(fileType);
+}
+
+void RegisterOperationEntriesChecked(const std::string &fileType, OperationEntriesChecked checked)
+{
+    operationChecks().Register(fileType, std::move(checked));
+}
+
+void UnregisterOperationEntriesChecked(const std::string &fileType)
+{
+    operationChecks().Unregister(fileType);
+}
+
+const OperationEntriesChecked *OperationEntriesCheckedOf(const std::string &fileType)
+{
+    return operationChecks().Find(fileType);
 }
 
 std::ostream &operator<<(std::ostream &out, const DiagramTextSectionKey &key)

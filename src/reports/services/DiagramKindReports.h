@@ -48,6 +48,15 @@ void UnregisterShownSuperclassReader(const std::string &fileType);
 // The reader registered for the file type, or null: the document's superclasses are not checked.
 const ShownSuperclassReader *ShownSuperclassReaderOf(const std::string &fileType);
 
+// Whether Verify Dictionary References checks the operations of a document's objects as entries of
+// their own ("Pump.start"), in documents of the file type (object diagrams in their standard view).
+using OperationEntriesChecked = std::function<bool(const TMultiDoc &document)>;
+
+void RegisterOperationEntriesChecked(const std::string &fileType, OperationEntriesChecked checked);
+void UnregisterOperationEntriesChecked(const std::string &fileType);
+// The answer registered for the file type, or null: the operations are not checked.
+const OperationEntriesChecked *OperationEntriesCheckedOf(const std::string &fileType);
+
 // The kinds' own sections of the List reports and of Key From Dictionary Entry (interface
 // specifications, child and parent lists, entity and relation specifications, task communication
 // ...), chosen by command number. The shared text report clears the buffer and hands the text over;
