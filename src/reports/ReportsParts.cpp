@@ -12,7 +12,6 @@
 #include "reports/kinds/KindReports.h"
 #include "reports/lists/DictionaryReportsParts.h"
 #include "reports/merge/DiagramMerge.h"
-#include "reports/text/DiagramTextReports.h"
 #include "reports/text/ListDiagrams.h"
 #include "reports/text/TDDTextCom.h"
 #include "reports/verify/DiagramVerify.h"
@@ -59,9 +58,8 @@ void RegisterReportsParts()
     RegisterTextReportRoutine(kVerifyTable, DoSTDVerifyTable);
     RegisterTextReportRoutine(kVerifyRequirementReferencesCommand, RunVerifyRequirementReferences);
     RegisterDictionaryTextReports();
-    RegisterDiagramTextReports();
 
-    // Each kind's own verifier and balancer, by file type.
+    // Each kind's own verifier and balancer, by file type, and its sections of the List reports.
     RegisterStructureChartReports();
     RegisterDataFlowReports();
     RegisterClassModelReports();

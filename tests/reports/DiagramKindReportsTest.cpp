@@ -1,10 +1,13 @@
 // A diagram kind's own verifier and balancer, chosen by the document's file type: a kind the shared
 // reports know nothing of registers them and Report > Verify > Diagram... and Balance Diagram...
-// run them; a file type takes one of each.
+// run them; a file type takes one of each. Its sections of the List reports, chosen by command
+// number and taken only for documents of the kind.
 
 #include "ReportsTestSupport.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "reports/services/DiagramKindReports.h"
+#include "reports/text/DiagramTextReports.h"
 
 #include <algorithm>
 
@@ -150,6 +153,97 @@ TEST_F(DiagramKindReportsTest, AFileTypeTakesOneVerifierAndOneBalancer)
     ClearRefusedServiceRegistrations();
     run(*doc, 526);
     EXPECT_EQ(balancerRuns, 0);
+}
+
+// The List report of a number the shared reports know nothing of.
+std::string runList(TMultiDoc &document, CommandNumber number)
+{
+    FreeReportBuffer();
+    TMultiTextCom(document, number).Doit();
+    return ReportBuffer;
+}
+
+TEST_F(DiagramKindReportsTest, AStandInKindsTextSectionRunsForDocumentsOfItsKind)
+{
+    constexpr CommandNumber kStandInList = 1990;
+    make();
+    addProcess("A", 1);
+    EXPECT_TRUE(runList(*doc, kStandInList).empty());
+
+    int asked = 0;
+    int declined = 0;
+    {
+        ServiceReplacement standIn;
+        standIn.Replacing([&] {
+            // Two kinds list the number; each takes only documents of its own.
+            RegisterDiagramTextSection(kStandInList, "another kind", [&declined](TMultiDoc &, CommandNumber) {
+                ++declined;
+                return false;
+            });
+            RegisterDiagramTextSection(kStandInList, "stand-in kind", [&asked](TMultiDoc &document, CommandNumber n) {
+                ++asked;
+                if (document.itsFileType != "QTST")
+                    return false;
+                AppendToReportBlock("stand-in section " + std::to_string(n) + "\r");
+                return true;
+            });
+        });
+        doc->itsFileType = "QTST";
+        EXPECT_EQ(runList(*doc, kStandInList), "stand-in section 1990\r");
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(declined, 1);
+        // A document of no kind that lists the number gets no report.
+        doc->itsFileType = "MDFD";
+        EXPECT_TRUE(runList(*doc, kStandInList).empty());
+        EXPECT_EQ(asked, 2);
+        // The built-in kinds' sections stay in place beside the stand-in.
+        EXPECT_TRUE(runList(*doc, kKeyFromEntryCommand).empty());
+    }
+    EXPECT_TRUE(runList(*doc, kStandInList).empty());
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(DiagramKindReportsTest, ACommandTakesOneTextSectionOfAKind)
+{
+    constexpr CommandNumber kStandInList = 1990;
+    make();
+    addProcess("A", 1);
+    doc->itsFileType = "QTST";
+    int firstRuns = 0;
+    int secondRuns = 0;
+    ClearRefusedServiceRegistrations();
+    RegisterDiagramTextSection(kStandInList, "stand-in kind", [&firstRuns](TMultiDoc &, CommandNumber) {
+        ++firstRuns;
+        AppendToReportBlock("first\r");
+        return true;
+    });
+    EXPECT_TRUE(RefusedServiceRegistrations().empty());
+    RegisterDiagramTextSection(kStandInList, "stand-in kind", [&secondRuns](TMultiDoc &, CommandNumber) {
+        ++secondRuns;
+        AppendToReportBlock("second\r");
+        return true;
+    });
+    ASSERT_EQ(RefusedServiceRegistrations().size(), 1U);
+    EXPECT_TRUE(contains(RefusedServiceRegistrations()[0], "key 1990 stand-in kind"))
+        << RefusedServiceRegistrations()[0];
+    EXPECT_EQ(runList(*doc, kStandInList), "first\r");
+    EXPECT_EQ(firstRuns, 1);
+    EXPECT_EQ(secondRuns, 0);
+    UnregisterDiagramTextSection(kStandInList, "stand-in kind");
+    ClearRefusedServiceRegistrations();
+
+    // A built-in kind's section is not replaced by a later registration either.
+    RegisterDiagramTextSection(kInterfaceReportCommand, "structure chart", [&secondRuns](TMultiDoc &, CommandNumber) {
+        ++secondRuns;
+        return true;
+    });
+    ASSERT_EQ(RefusedServiceRegistrations().size(), 1U);
+    EXPECT_TRUE(contains(RefusedServiceRegistrations()[0], "key 501 structure chart"))
+        << RefusedServiceRegistrations()[0];
+    ClearRefusedServiceRegistrations();
+    EXPECT_TRUE(runList(*doc, kInterfaceReportCommand).empty());
+    EXPECT_EQ(secondRuns, 0);
+    doc->itsFileType = "MDFD";
 }
 
 } // namespace diagramkindreportstest

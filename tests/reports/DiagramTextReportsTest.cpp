@@ -12,9 +12,11 @@
 #include "app/documents/TCodeDoc.h"
 #include "dictionary/model/TDDEntry.h"
 #include "dictionary/document/TDictDoc.h"
+#include "reports/kinds/KindReports.h"
 #include "reports/text/DiagramTextReports.h"
 #include "reports/text/ReportWalk.h"
 #include "runtime/records/PointList.h"
+#include "runtime/services/ServiceTable.h"
 #include "runtime/text/ReportBuffer.h"
 #include "shapes/objecttask/TTask.h"
 #include "shapes/states/TIsA.h"
@@ -48,6 +50,19 @@ std::vector<std::string> lines(const std::string &report)
     return out;
 }
 
+// The kinds' sections of the reports, as the program registers them, for one test.
+ServiceReplacement kindSections()
+{
+    ServiceReplacement sections;
+    sections.Replacing([] {
+        RegisterStructureChartTextSections();
+        RegisterClassModelTextSections();
+        RegisterTaskTextSections();
+        RegisterObjectTextSections();
+    });
+    return sections;
+}
+
 std::string run(TMultiDoc &document, CommandNumber number)
 {
     FreeReportBuffer();
@@ -61,6 +76,7 @@ protected:
     void SetUp() override
     {
         SCFixture::SetUp();
+        sections = kindSections();
         SetReportRangeAsker([this](MessageNumber title) {
             titles.push_back(title);
             return range;
@@ -73,6 +89,8 @@ protected:
         FreeReportBuffer();
         SCFixture::TearDown();
     }
+
+    ServiceReplacement sections;
 
     // A chart made by the import, so that the calls are the import's own.
     void chart(const std::string &text, const std::string &root)
@@ -212,6 +230,7 @@ protected:
     void SetUp() override
     {
         TaskFixture::SetUp();
+        sections = kindSections();
         SetReportRangeAsker([](MessageNumber) { return 2; });
         ListToDisk = false;
     }
@@ -221,6 +240,8 @@ protected:
         FreeReportBuffer();
         TaskFixture::TearDown();
     }
+
+    ServiceReplacement sections;
 };
 
 TEST_F(TaskTextReportsTest, CommunicationAndUsageNameTheVerbOfEachConnection)
@@ -260,6 +281,7 @@ protected:
     void SetUp() override
     {
         ClassModelFixture::SetUp();
+        sections = kindSections();
         SetReportRangeAsker([](MessageNumber) { return 2; });
         ListToDisk = false;
     }
@@ -269,6 +291,8 @@ protected:
         FreeReportBuffer();
         ClassModelFixture::TearDown();
     }
+
+    ServiceReplacement sections;
 
     // A connection from `one` to `two` (either may be null) with its end kinds, listed on its nodes.
     void connect(TDgmShape *one, TDgmShape *two, SPoint a, SPoint b, std::int16_t head1, std::int16_t head2)
@@ -358,6 +382,7 @@ protected:
     void SetUp() override
     {
         ObjectFixture::SetUp();
+        sections = kindSections();
         SetReportRangeAsker([](MessageNumber) { return 2; });
         ListToDisk = false;
     }
@@ -367,6 +392,8 @@ protected:
         FreeReportBuffer();
         ObjectFixture::TearDown();
     }
+
+    ServiceReplacement sections;
 };
 
 TEST_F(ObjectTextReportsTest, InterfacesListObjectsWithTheirOperations)

@@ -6,7 +6,9 @@
 
 #include "dictionary/document/ReferencesText.h"
 #include "dictionary/document/TDictDoc.h"
+#include "reports/kinds/KindReports.h"
 #include "reports/merge/DiagramMerge.h"
+#include "reports/services/DiagramKindReports.h"
 #include "reports/text/TDDTextCom.h"
 #include "reports/verify/ReferenceVerify.h"
 #include "runtime/messages/MsgB.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +34,7 @@ protected:
     void SetUp() override
     {
         ObjectFixture::SetUp();
+        kind.Replacing([] { RegisterObjectReports(); });
         make();
         doc->fFilename = "/tmp/Plant.obj";
         doc->UsedDiagram(1)->DiagramTitle = "Main";
@@ -88,6 +92,7 @@ protected:
         return out;
     }
 
+    ServiceReplacement kind;
     TDataDoc dictionary;
     TObj *pump = nullptr;
 };
@@ -110,4 +115,33 @@ TEST_F(ObjectOperationEntries, AMergeFilesEachOperationAndVerificationFindsThemR
     const std::string missingEntry = ReportMessageText(93) + "Pump.reset";
     MessageSeparator = separator;
     EXPECT_EQ(findings, std::vector<std::string>{missingEntry});
+}
+
+// Whether the operations are checked is the object kind's own answer, by the diagram's view; a
+// kind registered in its place decides instead.
+TEST_F(ObjectOperationEntries, TheKindSaysWhetherOperationsAreCheckedAsEntries)
+{
+    DoMergeDocument(dictionary, *doc);
+    addOperation("reset");
+    const std::string separator = std::exchange(MessageSeparator, ".  ");
+    const std::string missingEntry = ReportMessageText(93) + "Pump.reset";
+    MessageSeparator = separator;
+    const auto operationFound = [&] {
+        const std::vector<std::string> findings = verify();
+        return std::find(findings.begin(), findings.end(), missingEntry) != findings.end();
+    };
+    const std::int16_t standard = doc->Method;
+    const std::int16_t sequence = 10;
+    ASSERT_NE(standard, sequence);
+
+    EXPECT_TRUE(operationFound());
+    doc->Method = sequence;
+    EXPECT_FALSE(operationFound());
+    {
+        const auto everyView = ReplaceFor(RegisterOperationEntriesChecked, std::string("MOBJ"),
+                                          OperationEntriesChecked([](const TMultiDoc &) { return true; }));
+        EXPECT_TRUE(operationFound());
+    }
+    EXPECT_FALSE(operationFound());
+    doc->Method = standard;
 }

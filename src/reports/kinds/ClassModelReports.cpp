@@ -1,22 +1,35 @@
 #include "reports/kinds/KindReports.h"
 
+#include "app/documents/DocumentHelpers.h"
 #include "classmodel/doccommands/TCstmERDDlg.h"
 #include "classmodel/model/TERDDoc.h"
+#include "classmodel/services/ERDCommandHooks.h"
+#include "diagram/view/DiagramCommandNumbers.h"
+#include "dictionary/composition/MemberLists.h"
+#include "dictionary/document/TDictDoc.h"
+#include "dictionary/model/TDDEntry.h"
 #include "reports/balance/BalanceFrame.h"
 #include "reports/kinds/ClassInheritance.h"
 #include "reports/services/DiagramKindReports.h"
+#include "reports/text/DiagramTextReports.h"
 #include "reports/verify/ModelVerify.h"
 #include "runtime/files/BlockIO.h"
 #include "runtime/records/IDList.h"
+#include "runtime/text/ReportBuffer.h"
 #include "shapes/classes/TConnection.h"
 #include "shapes/classes/TRelation.h"
 #include "shapes/lines/LineGeometry.h"
+#include "shapes/states/TIsA.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
+
+constexpr CommandNumber kEntitySpecification = 873;
+constexpr CommandNumber kRelationSpecification = 874;
+const std::string kClassModelKind = "class model";
 
 class ClassModelRules : public KindRules {
 public:
@@ -118,6 +131,155 @@ private:
     }
 };
 
+// Report > List and Paste > Key From Dictionary Entry ------------------------------------------------
+
+void memberSection(TMultiDoc &document, TDictDoc &dictionary, const std::string &entity, MessageNumber heading,
+                   const std::vector<std::string> &members, char separator)
+{
+    if (members.empty())
+        return;
+    AppendToReportBlock(ReportMessage(heading) + "\r\r");
+    const bool plainNames = document.itsFileType == "MERD"
+                            && !(dynamic_cast<TERDDoc *>(&document)
+                                 && static_cast<TERDDoc &>(document).EnhancedDataModel());
+    std::string marks;
+    for (const std::string &member : members) {
+        if (member == "*" || member == "@") {
+            marks += member;
+            continue;
+        }
+        AppendToReportBlock("..." + marks + member);
+        marks.clear();
+        const std::string full = plainNames ? member : entity + separator + member;
+        std::string found = full;
+        std::int32_t id = dictionary.FindEntryID(full);
+        if (id == 0) {
+            found = member;
+            id = dictionary.FindEntryID(member);
+        }
+        if (const TDDEntry *entry = id != 0 ? dictionary.EntryAt(id) : nullptr) {
+            AppendToReportBlock("\r");
+            if (!entry->Definition.empty())
+                LoadEntryDetailsText(found);
+        }
+        AppendToReportBlock("\r");
+    }
+}
+
+void entitySpecification(TMultiDoc &document)
+{
+    std::vector<TextReportItem> items;
+    auto qualifies = [](const TDgmShape &shape) { return shape.Typ == kEntityType; };
+    if (!GatherTextReportItems(document, 502, 5, qualifies, ReportEntryName, items))
+        return;
+    AppendToReportBlock(DiagramReportHead(document, 470));
+    TDictDoc *dictionary = CurrentDictionary();
+    for (const TextReportItem &item : items) {
+        const std::string name = ReportEntryName(*item.Shape);
+        AppendToReportBlock("\r" + std::string(50, '*') + "\r\r" + ReportMessage(472) + name + "\r\r");
+        const std::int32_t id = dictionary ? dictionary->FindEntryID(name) : 0;
+        const TDDEntry *entry = id != 0 ? dictionary->EntryAt(id) : nullptr;
+        if (!entry)
+            continue;
+        const std::size_t hash = entry->Definition.find('#');
+        if (hash != std::string::npos && hash + 1 < entry->Definition.size())
+            LoadEntryDetailsText(name);
+        if (!entry->Composition.empty()) {
+            memberSection(document, *dictionary, name, 473, ParseAttributeNames(entry->Composition, true, false), '\'');
+            memberSection(document, *dictionary, name, 2699, ParsePropertyNames(entry->Composition, false), '$');
+        }
+        if (!entry->Definition.empty()) {
+            memberSection(document, *dictionary, name, 479, ParseOperationNames(entry->Definition, false), '.');
+            memberSection(document, *dictionary, name, 2700, ParseEventNames(entry->Definition, false), '-');
+        }
+    }
+}
+
+// The name a class connection gives the shape at one end; false when the connection is left out
+// (an end at a relation or structure).
+bool connectionEndName(TMultiDoc &document, std::int16_t id, std::string &name)
+{
+    const TDgmShape *shape = id != 0 ? document.ShapeByID(id) : nullptr;
+    if (!shape) {
+        name = "parent diagram";
+        return true;
+    }
+    if (shape->Typ == kRelationType || shape->Typ == kIsAType)
+        return false;
+    name = shape->Typ == kPageShapeType ? "subdiagram " + ReportEntryName(*shape) : ReportEntryName(*shape);
+    return true;
+}
+
+bool notationWritesConnections(std::int16_t notation)
+{
+    for (const std::int16_t n : {1, 4, 5, 6, 7, 11, 12, 26})
+        if (n == notation)
+            return true;
+    return false;
+}
+
+void relationSpecification(TMultiDoc &document)
+{
+    std::vector<TextReportItem> items;
+    auto qualifies = [](const TDgmShape &shape) {
+        return ShapeOfTypes(shape, {kRelationType, kConnectionType, kIsAType});
+    };
+    if (!GatherTextReportItems(document, 503, 5, qualifies, ReportEntryName, items))
+        return;
+    AppendToReportBlock(DiagramReportHead(document, 471));
+    TDictDoc *dictionary = CurrentDictionary();
+    for (const TextReportItem &item : items) {
+        const TDgmShape &shape = *item.Shape;
+        if (shape.Typ == kRelationType) {
+            AppendToReportBlock("\r" + ReportMessage(476) + ReportEntryName(shape) + "\r");
+            std::string ends;
+            ForEachAttachedLine(document, shape, [&](const TLine &line) {
+                if (const TDgmShape *other = LineFarEnd(document, line, shape.fIdentifier))
+                    ends += (ends.empty() ? "" : ", ") + ReportEntryName(*other);
+            });
+            AppendToReportBlock(ends + "\r");
+            const std::int32_t id = dictionary ? dictionary->FindEntryID(ReportEntryName(shape)) : 0;
+            if (const TDDEntry *entry = id != 0 ? dictionary->EntryAt(id) : nullptr;
+                entry && !entry->Definition.empty())
+                AppendToReportBlock(ReportMessage(474) + " \r" + entry->Definition + "\r");
+        } else if (const auto *line = dynamic_cast<const TLine *>(&shape)) {
+            std::string one, two;
+            if (!notationWritesConnections(document.Method) || !connectionEndName(document, line->fNode1ID, one)
+                || !connectionEndName(document, line->fNode2ID, two))
+                continue;
+            const MessageNumber forward = ConnectionPhrase(document.Method, line->fNode1Head, line->fNode2Head,
+                                                           line->fStyle, true);
+            const MessageNumber back = ConnectionPhrase(document.Method, line->fNode1Head, line->fNode2Head,
+                                                        line->fStyle, false);
+            AppendToReportBlock("\r" + one + ReportMessage(forward) + two + ".\r");
+            AppendToReportBlock(two + ReportMessage(back) + one + ".\r");
+        } else if (const auto *structure = dynamic_cast<const TIsA *>(&shape)) {
+            std::vector<std::string> below, above;
+            ForEachAttachedLine(document, shape, [&](const TLine &line) {
+                const TDgmShape *other = LineFarEnd(document, line, shape.fIdentifier);
+                if (!other)
+                    return;
+                const std::vector<SPoint> points = line.Points();
+                if (points.empty())
+                    return;
+                const SPoint meets = line.fNode1ID == shape.fIdentifier ? points.front() : points.back();
+                (meets.Y > shape.fPos.Y ? below : above).push_back(ReportEntryName(*other));
+            });
+            if (below.empty() && above.empty())
+                continue;
+            auto joined = [](const std::vector<std::string> &names) {
+                std::string out;
+                for (const std::string &name : names)
+                    out += (out.empty() ? "" : ", ") + name;
+                return out;
+            };
+            AppendToReportBlock("\r" + joined(below)
+                                + ReportMessage(StructurePhrase(structure->fRelationshipType, below.size() > 1))
+                                + joined(above) + ".\r");
+        }
+    }
+}
+
 } // namespace
 
 void RegisterClassModelReports()
@@ -136,4 +298,28 @@ void RegisterClassModelReports()
         RegisterDiagramBalancer(type, balance);
         RegisterShownSuperclassReader(type, VerifiedSuperclasses);
     }
+    RegisterClassModelTextSections();
+    // Class and data models run them from their own document commands.
+    for (const CommandNumber number : {kEntitySpecification, kRelationSpecification, kKeyFromEntryCommand})
+        RegisterERDDocumentCommand(number,
+                                   [](TERDDoc &document, CommandNumber n) { StartDiagramTextReport(document, n); });
+}
+
+void RegisterClassModelTextSections()
+{
+    // The specifications read entities and relations alone, so they run on whatever document asks.
+    for (const CommandNumber number : {kEntitySpecification, kRelationSpecification})
+        RegisterDiagramTextSection(number, kClassModelKind, [](TMultiDoc &document, CommandNumber asked) {
+            if (asked == kEntitySpecification)
+                entitySpecification(document);
+            else
+                relationSpecification(document);
+            return true;
+        });
+    RegisterDiagramTextSection(kKeyFromEntryCommand, kClassModelKind, [](TMultiDoc &document, CommandNumber) {
+        if (!dynamic_cast<TERDDoc *>(&document))
+            return false;
+        SelectedShapeKey(document, {kEntityType});
+        return true;
+    });
 }

@@ -1,14 +1,19 @@
 #include "reports/kinds/KindReports.h"
 
+#include "app/documents/DocumentHelpers.h"
 #include "diagram/model/CouplePlacement.h"
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "objecttask/object/TOBJDoc.h"
 #include "reports/balance/BalanceFrame.h"
 #include "reports/services/DiagramKindReports.h"
+#include "reports/text/DiagramTextReports.h"
 #include "reports/text/ReportWalk.h"
 #include "reports/verify/ModelVerify.h"
 #include "runtime/records/IDList.h"
 #include "runtime/records/ObjOperationList.h"
+#include "runtime/text/ReportBuffer.h"
 #include "shapes/objecttask/TObj.h"
+#include "shapes/objecttask/TObjConnect.h"
 #include "shapes/structured/TCouple.h"
 
 #include <optional>
@@ -250,6 +255,46 @@ private:
     std::set<std::string> fReceived;
 };
 
+// Report > List ------------------------------------------------------------------------------------
+
+void objectInterfaces(TMultiDoc &document)
+{
+    const bool standard = document.Method == kStandardView;
+    std::vector<TextReportItem> items;
+    auto qualifies = [standard](const TDgmShape &shape) {
+        if (ShapeOfTypes(shape, {kSimpleModuleType, kModuleType, kObjType}))
+            return true;
+        return !standard && shape.Typ == kObjConnectType;
+    };
+    if (!GatherTextReportItems(document, 178, 8, qualifies, ReportEntryName, items))
+        return;
+    AppendToReportBlock(DiagramReportHead(document, 279));
+    for (const TextReportItem &item : items) {
+        const TDgmShape &shape = *item.Shape;
+        const std::string name = ReportEntryName(shape);
+        if (const auto *object = dynamic_cast<const TObj *>(&shape)) {
+            AppendToReportBlock("\r" + ReportMessage(461) + name + "\r");
+            LoadEntryDetailsText(name);
+            for (std::int16_t n = 1; n <= object->OperationCount(); ++n) {
+                const std::string full = object->GetOperationName(n);
+                AppendToReportBlock("\r" + ReportMessage(462) + full.substr(full.find('.') + 1) + "\r");
+                LoadEntryDetailsText(full);
+            }
+        } else if (const auto *connection = dynamic_cast<const TObjConnect *>(&shape)) {
+            if (connection->fEntryType == 0)
+                continue;
+            const std::string label = connection->fEntryType == 19    ? ReportMessage(2560)
+                                      : connection->fEntryType == 103 ? ReportMessage(462)
+                                                                      : std::string("Entry: ");
+            AppendToReportBlock("\r" + label + name + "\r");
+            LoadEntryDetailsText(name);
+        } else {
+            AppendToReportBlock("\r" + ReportMessage(460) + name + "\r");
+            LoadEntryDetailsText(name);
+        }
+    }
+}
+
 } // namespace
 
 void RegisterObjectReports()
@@ -262,5 +307,19 @@ void RegisterObjectReports()
     });
     RegisterDiagramBalancer("MOBJ", [](TDDTextCom &, TMultiDoc &document) {
         return diagram_balance::balanceGeneric(document);
+    });
+    // In the standard view an object's operations are entries of their own.
+    RegisterOperationEntriesChecked("MOBJ", [](const TMultiDoc &document) { return document.Method == kStandardView; });
+    RegisterObjectTextSections();
+    OfferDiagramTextReport(kInterfaceReportCommand);
+}
+
+void RegisterObjectTextSections()
+{
+    RegisterDiagramTextSection(kInterfaceReportCommand, "object diagram", [](TMultiDoc &document, CommandNumber) {
+        if (!dynamic_cast<TOBJDoc *>(&document))
+            return false;
+        objectInterfaces(document);
+        return true;
     });
 }

@@ -1,14 +1,21 @@
 #include "reports/kinds/KindReports.h"
 
+#include "app/dialogs/ReportDialogs.h"
+#include "app/documents/DocumentHelpers.h"
+#include "diagram/model/TMultiDoc.h"
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "reports/services/DiagramKindReports.h"
+#include "reports/text/DiagramTextReports.h"
 #include "reports/text/ReportWalk.h"
 #include "reports/verify/DiagramVerify.h"
 #include "runtime/records/IDList.h"
+#include "runtime/text/ReportBuffer.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
 #include "shapes/structured/TModule.h"
 #include "shapes/structured/TStub.h"
+#include "structured/sc/SCImport.h"
 #include "structured/sc/TSCDoc.h"
 
 #include <set>
@@ -16,6 +23,12 @@
 #include <unordered_map>
 
 namespace {
+
+constexpr CommandNumber kChildList = 502;
+constexpr CommandNumber kParentList = 503;
+constexpr CommandNumber kModulesByHeader = 510;
+constexpr std::size_t kLinePiece = 200;
+const std::string kStructureChartKind = "structure chart";
 
 VerifySwitches scSwitches(const SCSettingsRec &rec)
 {
@@ -126,6 +139,79 @@ private:
     std::unordered_map<std::string, std::set<std::int16_t>> fTypesByName;
 };
 
+// Report > List and Paste > Key From Dictionary Entry ------------------------------------------------
+
+bool modules(const TDgmShape &shape)
+{
+    return shape.Typ == kModuleType;
+}
+
+void moduleInterfaces(TMultiDoc &document)
+{
+    std::vector<TextReportItem> items;
+    if (!GatherTextReportItems(document, 178, 4, modules, ReportEntryName, items))
+        return;
+    AppendToReportBlock(DiagramReportHead(document, 279));
+    for (const TextReportItem &item : items) {
+        AppendToReportBlock("\r" + ReportMessage(460) + ReportEntryName(*item.Shape) + "\r");
+        LoadEntryDetailsText(ReportEntryName(*item.Shape));
+    }
+}
+
+// One module a line with the modules of one of its lists; handed over in pieces of about 200
+// characters so that a long list never makes one huge piece.
+void moduleLists(TMultiDoc &document, bool children)
+{
+    std::vector<TextReportItem> items;
+    if (!GatherTextReportItems(document, children ? 2022 : 2023, 4, modules, ReportEntryName, items))
+        return;
+    AppendToReportBlock(ReportMessage(children ? 280 : 281) + "\r");
+    for (const TextReportItem &item : items) {
+        const auto &module = static_cast<const TModule &>(*item.Shape);
+        const TypedBlock &list = children ? module.fChldlst : module.fPrntlst;
+        std::string line = ReportEntryName(module);
+        if (IDlstCount(list) > 0) {
+            line += ReportMessage(children ? 277 : 278);
+            std::int16_t position = 1, id = 0;
+            while (NextIDlstItem(position, list, id)) {
+                if (const TDgmShape *other = document.ShapeByID(id))
+                    line += " " + ReportEntryName(*other);
+                if (line.size() > kLinePiece) {
+                    AppendToReportBlock(line);
+                    line.clear();
+                }
+            }
+        }
+        AppendToReportBlock(line + "\r");
+    }
+}
+
+void modulesByHeader(TMultiDoc &document)
+{
+    std::vector<TextReportItem> items;
+    auto header = [](const TDgmShape &shape) { return static_cast<const TModule &>(shape).HeadName(); };
+    if (!GatherTextReportItems(document, 2024, 4, modules, header, items))
+        return;
+    AppendToReportBlock(ReportMessage(282) + "\r");
+    for (const TextReportItem &item : items) {
+        const std::string head = header(*item.Shape);
+        AppendToReportBlock((head.empty() ? std::string() : head + "   ") + ReportEntryName(*item.Shape) + "\r");
+    }
+}
+
+void unusedModules()
+{
+    const ChildListImportFindings &found = LastChildListImportFindings();
+    AppendToReportBlock("\r" + ReportMessage(283) + "\r");
+    for (const std::string &name : found.Unused)
+        AppendToReportBlock(name + "\r");
+    if (found.Recursive.empty())
+        return;
+    AppendToReportBlock("\r\r");
+    for (const auto &[caller, called] : found.Recursive)
+        AppendToReportBlock(ReportMessage(2504) + caller + " and " + called + ".\r");
+}
+
 } // namespace
 
 void RegisterStructureChartReports()
@@ -137,5 +223,40 @@ void RegisterStructureChartReports()
         SCVerifier rules(*chart);
         return WalkVerifyDiagrams(
             document, [&rules](std::int16_t d) { rules.VerifyDiagram(d); }, kModuleType, kDesignExplosion);
+    });
+    RegisterStructureChartTextSections();
+    for (const CommandNumber number : {kInterfaceReportCommand, kChildList, kParentList, kModulesByHeader,
+                                       kKeyFromEntryCommand, kUnusedModuleReport})
+        OfferDiagramTextReport(number);
+}
+
+void RegisterStructureChartTextSections()
+{
+    RegisterDiagramTextSection(kInterfaceReportCommand, kStructureChartKind, [](TMultiDoc &document, CommandNumber) {
+        if (!dynamic_cast<TSCDoc *>(&document))
+            return false;
+        moduleInterfaces(document);
+        return true;
+    });
+    // The lists read modules alone, so they run on whatever document asks for them.
+    for (const CommandNumber number : {kChildList, kParentList})
+        RegisterDiagramTextSection(number, kStructureChartKind, [](TMultiDoc &document, CommandNumber asked) {
+            moduleLists(document, asked == kChildList);
+            return true;
+        });
+    RegisterDiagramTextSection(kModulesByHeader, kStructureChartKind, [](TMultiDoc &document, CommandNumber) {
+        modulesByHeader(document);
+        return true;
+    });
+    RegisterDiagramTextSection(kUnusedModuleReport, kStructureChartKind, [](TMultiDoc &, CommandNumber) {
+        ListToDisk = false;
+        unusedModules();
+        return true;
+    });
+    RegisterDiagramTextSection(kKeyFromEntryCommand, kStructureChartKind, [](TMultiDoc &document, CommandNumber) {
+        if (!dynamic_cast<TSCDoc *>(&document))
+            return false;
+        SelectedShapeKey(document, {kModuleType});
+        return true;
     });
 }

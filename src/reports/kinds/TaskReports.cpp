@@ -1,14 +1,24 @@
 #include "reports/kinds/KindReports.h"
 
+#include "diagram/commands/ShapeReportRules.h"
+#include "diagram/model/TMultiDoc.h"
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "objecttask/task/TTaskDoc.h"
 #include "reports/balance/BalanceFrame.h"
 #include "reports/services/DiagramKindReports.h"
+#include "reports/text/DiagramTextReports.h"
 #include "reports/verify/ModelVerify.h"
+#include "runtime/text/ReportBuffer.h"
+#include "shapes/lines/TLine.h"
+#include "shapes/objecttask/TTask.h"
+#include "shapes/objecttask/TTaskConnect.h"
 
 #include <optional>
 #include <string>
 
 namespace {
+
+const std::string kTaskKind = "task diagram";
 
 bool squareEnd(std::int16_t head)
 {
@@ -142,6 +152,108 @@ private:
     }
 };
 
+// Report > List and Paste > Key From Dictionary Entry ------------------------------------------------
+
+std::string resourceTerm(const TDgmShape &shape)
+{
+    const auto *resource = dynamic_cast<const TResource *>(&shape);
+    return resource ? ReportMessage(ResourceStyleWord(resource->fResourceStyle)) : std::string();
+}
+
+std::string timeout(const TLine &line)
+{
+    const auto *connection = dynamic_cast<const TTaskConnect *>(&line);
+    if (!connection || connection->fTimePeriod == 0)
+        return {};
+    std::string out = std::to_string(connection->fTimePeriod);
+    if (!connection->fTimeUnits.empty())
+        out += " " + connection->fTimeUnits;
+    return out;
+}
+
+// The verb of a line-end kind at the resource, and whether the timeout follows the object.
+bool taskVerb(std::int16_t head, bool usage, std::string &verb, bool &withTimeout)
+{
+    withTimeout = false;
+    switch (head) {
+    case 1:
+        verb = usage ? "Inquired on by " : "Inquires on ";
+        return true;
+    case 2:
+        verb = usage ? "Posted to by " : "Posts to ";
+        return true;
+    case 14:
+        verb = usage ? "Pended on by " : "Pends on ";
+        return true;
+    case 15:
+        verb = usage ? "Pended on by " : "Pends on ";
+        withTimeout = true;
+        return true;
+    case 16:
+        verb = usage ? "Accepted from by " : "Accepts from ";
+        return true;
+    default:
+        return false;
+    }
+}
+
+void taskCommunication(TMultiDoc &document)
+{
+    std::vector<TextReportItem> items;
+    auto qualifies = [](const TDgmShape &shape) {
+        return ShapeOfTypes(shape,
+                            {kPageShapeType, kTaskType, kSimpleModuleType, kDeviceType, kProcessorType, kISRType});
+    };
+    if (!GatherTextReportItems(document, 537, 7, qualifies, ReportEntryName, items))
+        return;
+    AppendToReportBlock(DiagramReportHead(document, 535));
+    for (const TextReportItem &item : items) {
+        const TDgmShape &shape = *item.Shape;
+        if (shape.Typ == kPageShapeType)
+            continue;
+        AppendToReportBlock("\r" + ReportMessage(ReportKindTerm(shape.Typ)) + ": " + ReportEntryName(shape) + "\r");
+        ForEachAttachedLine(document, shape, [&](const TLine &line) {
+            const TDgmShape *other = LineFarEnd(document, line, shape.fIdentifier);
+            if (!other)
+                return;
+            if (other->Typ != kResourceType) {
+                AppendToReportBlock("..." + ReportMessage(2031) + ReportDisplayedName(*other) + "\r");
+                return;
+            }
+            std::string verb;
+            bool withTimeout = false;
+            if (!taskVerb(LineHeadAt(line, other->fIdentifier), false, verb, withTimeout))
+                return;
+            AppendToReportBlock("..." + verb + resourceTerm(*other) + " " + ReportDisplayedName(*other)
+                                + (withTimeout ? " with timeout of " + timeout(line) : std::string()) + "\r");
+        });
+    }
+}
+
+void resourceUsage(TMultiDoc &document)
+{
+    std::vector<TextReportItem> items;
+    auto qualifies = [](const TDgmShape &shape) { return shape.Typ == kResourceType; };
+    if (!GatherTextReportItems(document, 538, 7, qualifies, ReportEntryName, items))
+        return;
+    AppendToReportBlock(DiagramReportHead(document, 536));
+    for (const TextReportItem &item : items) {
+        const TDgmShape &resource = *item.Shape;
+        AppendToReportBlock("\r" + resourceTerm(resource) + ": " + ReportEntryName(resource) + "\r");
+        ForEachAttachedLine(document, resource, [&](const TLine &line) {
+            const TDgmShape *other = LineFarEnd(document, line, resource.fIdentifier);
+            std::string verb;
+            bool withTimeout = false;
+            if (!other || !taskVerb(LineHeadAt(line, resource.fIdentifier), true, verb, withTimeout))
+                return;
+            const MessageNumber term = ReportKindTerm(other->Typ);
+            AppendToReportBlock("..." + verb + (term ? ReportMessage(term) : std::string()) + " "
+                                + ReportDisplayedName(*other)
+                                + (withTimeout ? " with timeout of " + timeout(line) : std::string()) + "\r");
+        });
+    }
+}
+
 } // namespace
 
 void RegisterTaskReports()
@@ -154,5 +266,27 @@ void RegisterTaskReports()
     });
     RegisterDiagramBalancer("MTSK", [](TDDTextCom &, TMultiDoc &document) {
         return diagram_balance::balanceGeneric(document);
+    });
+    RegisterTaskTextSections();
+    for (const CommandNumber number : {kTaskCommunicationCommand, kResourceUsageCommand, kKeyFromEntryCommand})
+        OfferDiagramTextReport(number);
+}
+
+void RegisterTaskTextSections()
+{
+    // Communication and usage read tasks and resources alone, so they run on whatever document asks.
+    RegisterDiagramTextSection(kTaskCommunicationCommand, kTaskKind, [](TMultiDoc &document, CommandNumber) {
+        taskCommunication(document);
+        return true;
+    });
+    RegisterDiagramTextSection(kResourceUsageCommand, kTaskKind, [](TMultiDoc &document, CommandNumber) {
+        resourceUsage(document);
+        return true;
+    });
+    RegisterDiagramTextSection(kKeyFromEntryCommand, kTaskKind, [](TMultiDoc &document, CommandNumber) {
+        if (!dynamic_cast<TTaskDoc *>(&document))
+            return false;
+        SelectedShapeKey(document, {kTaskType, kISRType, kSimpleModuleType});
+        return true;
     });
 }

@@ -310,7 +310,8 @@ public:
         for (TDgmShape *shape : fDoc.ShapeTable())
             if (shape && keepsEntry(*shape) && !shape->EntryName().empty())
                 checkObject(*shape);
-        if (fDoc.itsFileType == "MOBJ" && fDoc.Method == 9)
+        if (const OperationEntriesChecked *checked = OperationEntriesCheckedOf(fDoc.itsFileType);
+            checked && (*checked)(fDoc))
             for (TDgmShape *shape : fDoc.ShapeTable())
                 if (shape && HasOperationEntries(shape->Typ))
                     for (const std::string &name : OperationEntryNames(*shape))
