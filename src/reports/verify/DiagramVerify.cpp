@@ -1,7 +1,7 @@
 #include "reports/verify/DiagramVerify.h"
 #include "reports/verify/ModelVerify.h"
 
-#include "app/documents/DocumentHelpers.h"
+#include "app/core/DocumentHelpers.h"
 #include "app/services/NotAvailable.h"
 #include "diagram/model/TMultiDoc.h"
 #include "reports/text/ReportWalk.h"
