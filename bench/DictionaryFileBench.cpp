@@ -7,7 +7,7 @@
 #include "PairReport.h"
 
 #include "app/core/TDocument.h"
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/storage/NewDictionaryDefaults.h"
 #include "runtime/messages/MsgB.h"

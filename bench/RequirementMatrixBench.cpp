@@ -1,7 +1,7 @@
 // The requirement matrix over the largest requirement document: 200,000 entries. Opening it reads
 // every Definition, applies a query of seven rules and sorts on three keys (bar: under 3 s); a
 // click on a column header sorts the rows again (bar: under 300 ms). One core.
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "app/documents/DocumentSlots.h"
 #include "dictionary/model/TDDEntry.h"
 #include "requirements/RequirementsParts.h"

@@ -2,7 +2,7 @@
 // names of the kind a real table holds), in the binary file and in XML. The bar: under one
 // second and under 100 MB on one core. The peak resident size is reported as a counter.
 
-#include "app/documents/DocumentFromXML.h"
+#include "app/core/DocumentFromXML.h"
 #include "app/options/AppOptions.h"
 #include "runtime/files/TMyFileStream.h"
 #include "runtime/xml/XMLNode.h"

@@ -2,7 +2,7 @@
 // another station's change records (goal under 2 seconds), and compacting a full free list of
 // 32,500 extents (goal under 50 ms).
 #include "app/core/TDocument.h"
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "dictionary/storage/NewDictionaryDefaults.h"
 #include "app/options/AppOptions.h"
 #include "dictionary/document/TDictDoc.h"

@@ -4,7 +4,7 @@
 # definition) are compiled alone anyway. Listing a file moves the batches after it; giving a clashing
 # helper a name of its own does not.
 set(QV_UNITY_EXCLUSIONS
-  app/documents/FrameDocuments.cpp
+  app/core/FrameDocuments.cpp
   app/project/TProjectFile.cpp
   classmodel/dialogs/TUMLClassAttributes.cpp
   classmodel/commands/TERDPasteCmd.cpp

@@ -9,7 +9,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "runtime/files/FileBytes.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "FuzzDocument.h"
 #include "ZeroRuns.h"
 
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/storage/NewDictionaryDefaults.h"
 

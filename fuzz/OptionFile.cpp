@@ -5,7 +5,7 @@
 // given to Load Tools (another user's option file) gives at most the tools there is room for.
 #include "FuzzSupport.h"
 
-#include "app/dialogs/TToolsForm.h"
+#include "app/tools/TToolsForm.h"
 #include "app/options/OptionFile.h"
 #include "runtime/programs/ToolsMenu.h"
 

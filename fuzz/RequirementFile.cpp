@@ -8,7 +8,7 @@
 #include "FuzzDocument.h"
 #include "ZeroRuns.h"
 
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "app/documents/DocumentSlots.h"
 #include "requirements/RequirementsParts.h"
 #include "requirements/document/TRqtDoc.h"

@@ -8,7 +8,7 @@
 #include "FuzzSupport.h"
 #include "ZeroRuns.h"
 
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "app/options/AppOptions.h"
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/storage/NewDictionaryDefaults.h"

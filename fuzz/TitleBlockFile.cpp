@@ -4,7 +4,7 @@
 // in its range, and what the reader accepted comes back unchanged through the writer.
 #include "FuzzSupport.h"
 
-#include "app/printing/TitleBlock.h"
+#include "app/options/TitleBlock.h"
 #include "diagram/titleblock/TitleBlockFile.h"
 #include "runtime/xml/XMLNode.h"
 #include "runtime/draw/MyBitmap.h"

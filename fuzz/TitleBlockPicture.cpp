@@ -5,7 +5,7 @@
 // title block file, so that no picture is accepted that a save would lose.
 #include "FuzzSupport.h"
 
-#include "app/printing/TitleBlock.h"
+#include "app/options/TitleBlock.h"
 #include "diagram/storage/TitleBlockBinary.h"
 #include "diagram/titleblock/TitleBlockFile.h"
 #include "diagram/titleblock/TitleBlockPicture.h"

@@ -4,7 +4,7 @@
 // again must write the same text.
 #include "FuzzSupport.h"
 
-#include "app/printing/TitleBlock.h"
+#include "app/options/TitleBlock.h"
 #include "runtime/xml/XMLNode.h"
 
 namespace {

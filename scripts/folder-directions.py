@@ -27,6 +27,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE_SUFFIXES = (".cpp", ".h", ".inc")
 # Layers whose folders point one way; a two-way pair there fails the run.
 CHECKED = {
+    "app",
     "classmodel",
     "codegen",
     "diagram",

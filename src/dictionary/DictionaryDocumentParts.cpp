@@ -1,6 +1,6 @@
 #include "dictionary/DictionaryDocumentParts.h"
 
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "app/services/DocumentServices.h"
 #include "diagram/services/DiagramEditServices.h"
 #include "dictionary/commands/EntryReplace.h"

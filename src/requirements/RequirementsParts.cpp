@@ -1,6 +1,6 @@
 #include "requirements/RequirementsParts.h"
 
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/services/RequirementServices.h"

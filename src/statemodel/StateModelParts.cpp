@@ -1,6 +1,6 @@
 #include "statemodel/StateModelParts.h"
 
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "diagram/services/DiagramCommandServices.h"
 #include "diagram/services/DiagramImportServices.h"
 #include "dictionary/navigation/ReferenceNavigation.h"

@@ -3,8 +3,8 @@
 
 #include "app/clipboard/ClipboardDocFiles.h"
 #include "app/clipboard/PrivateClipboard.h"
-#include "app/documents/DocumentFactory.h"
-#include "app/documents/FrameDocuments.h"
+#include "app/core/DocumentFactory.h"
+#include "app/core/FrameDocuments.h"
 #include "app/printing/PrinterSetup.h"
 #include "app/services/DiagramDocumentApi.h"
 #include "platform/CodePage.h"

@@ -8,7 +8,7 @@
 #include "app/services/RequirementServices.h"
 #include "app/services/ToolWindowServices.h"
 #include "app/toolwindows/ToolWindowCommands.h"
-#include "app/toolwindows/ToolWindows.h"
+#include "app/core/ToolWindows.h"
 #include "runtime/files/Folders.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/draw/DrawingState.h"

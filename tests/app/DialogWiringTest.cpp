@@ -3,6 +3,7 @@
 
 #include "app/core/CommandNumbers.h"
 #include "app/dialogs/DialogWiring.h"
+#include "app/tools/DialogTools.h"
 #include "app/dialogs/EntryTypeDialogs.h"
 #include "app/dialogs/TMacPcDlg.h"
 #include "app/dialogs/TSelectCustomBrowserForm.h"

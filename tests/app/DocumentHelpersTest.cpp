@@ -1,6 +1,6 @@
 #include "AppTestSupport.h"
 
-#include "app/documents/DocumentHelpers.h"
+#include "app/core/DocumentHelpers.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/services/DictionaryServices.h"
 #include "app/services/RequirementServices.h"

@@ -1,8 +1,8 @@
 #include "AppTestSupport.h"
 
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "app/documents/DocumentSlots.h"
-#include "app/documents/TCodeDoc.h"
+#include "app/core/TCodeDoc.h"
 #include "app/services/DiagramDocumentApi.h"
 #include "runtime/files/TypedBlock.h"
 #include "runtime/services/ServiceTable.h"

@@ -1,8 +1,8 @@
 #include "DocumentTestSupport.h"
 
 #include "app/core/AppGlobals.h"
-#include "app/dialogs/TChangeRecordsForm.h"
-#include "app/documents/FrameDocuments.h"
+#include "app/core/TChangeRecordsForm.h"
+#include "app/core/FrameDocuments.h"
 #include "app/options/UserList.h"
 #include "app/services/AppHooks.h"
 #include "platform/FileOps.h"

@@ -1,6 +1,6 @@
 #include "DocumentTestSupport.h"
 
-#include "app/printing/TitleBlock.h"
+#include "app/options/TitleBlock.h"
 #include "runtime/xml/XMLNode.h"
 #include "runtime/draw/MyBitmap.h"
 #include "runtime/draw/PixelText.h"

@@ -6,7 +6,7 @@
 #include "app/search/TTextHitViewer.h"
 #include "app/services/ToolWindowServices.h"
 #include "app/toolwindows/ToolWindowCommands.h"
-#include "app/toolwindows/ToolWindows.h"
+#include "app/core/ToolWindows.h"
 #include "platform/CodePage.h"
 #include "runtime/services/ExternalToolServices.h"
 

@@ -2,10 +2,10 @@
 
 #include "app/options/AppOptions.h"
 #include "app/dialogs/ShellDialogs.h"
-#include "app/project/ProjectWindowPlaces.h"
+#include "app/core/ProjectWindowPlaces.h"
 #include "runtime/ModalHelper.h"
 #include "app/dialogs/TAboutDlg.h"
-#include "app/dialogs/TPDFGuidesDlg.h"
+#include "app/core/TPDFGuidesDlg.h"
 #include "app/dialogs/TWelcomeForm.h"
 #include "platform/CodePage.h"
 #include "platform/ShellOpen.h"

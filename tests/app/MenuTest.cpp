@@ -4,7 +4,7 @@
 #include "app/core/MenuTable.h"
 #include "app/core/TFrameForm.h"
 #include "app/core/ToolBarPictures.h"
-#include "app/project/ProjectWindowPlaces.h"
+#include "app/core/ProjectWindowPlaces.h"
 #include "app/services/DictionaryServices.h"
 #include "app/services/ToolWindowServices.h"
 

@@ -1,7 +1,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/dialogs/DialogWiring.h"
 #include "app/options/AppOptions.h"
-#include "app/options/AskEnableIDReuse.h"
+#include "app/core/AskEnableIDReuse.h"
 #include "app/options/OptionFile.h"
 #include "app/services/OptionFileServices.h"
 #include "app/services/AppHooks.h"

@@ -1,6 +1,6 @@
 #include "ToolTestHost.h"
 
-#include "app/dialogs/TToolsForm.h"
+#include "app/tools/TToolsForm.h"
 #include "app/services/AppHooks.h"
 #include "app/tools/ToolCommands.h"
 #include "runtime/messages/MsgB.h"

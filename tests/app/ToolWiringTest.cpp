@@ -1,7 +1,7 @@
 #include "AppTestSupport.h"
 
 #include "app/core/CommandNumbers.h"
-#include "app/dialogs/TToolsForm.h"
+#include "app/tools/TToolsForm.h"
 #include "app/options/AppOptions.h"
 #include "app/options/OptionFile.h"
 #include "app/services/ToolScriptServices.h"

@@ -14,7 +14,7 @@
 #include "app/core/TDocumentWindow.h"
 #include "app/core/TFrameForm.h"
 #include "app/documents/DocumentSlots.h"
-#include "app/documents/TEditForm.h"
+#include "app/core/TEditForm.h"
 #include "app/options/AppOptions.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/form/EntryFormCommands.h"

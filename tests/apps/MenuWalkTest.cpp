@@ -8,8 +8,8 @@
 
 #include "app/core/TLibForm.h"
 #include "app/documents/DocumentSlots.h"
-#include "app/documents/FrameDocuments.h"
-#include "app/documents/TEditForm.h"
+#include "app/core/FrameDocuments.h"
+#include "app/core/TEditForm.h"
 #include "app/options/AppOptions.h"
 #include "app/options/OptionFile.h"
 #include "app/services/OptionFileServices.h"

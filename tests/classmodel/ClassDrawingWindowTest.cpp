@@ -7,7 +7,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TDocument.h"
 #include "app/core/TFrameForm.h"
-#include "app/documents/FrameDocuments.h"
+#include "app/core/FrameDocuments.h"
 #include "classmodel/commands/TERDAttrCmd.h"
 #include "classmodel/model/TERDDoc.h"
 #include "classmodel/view/TERDView.h"

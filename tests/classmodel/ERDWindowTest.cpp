@@ -8,7 +8,7 @@
 #include "app/core/TDocument.h"
 #include "app/core/TFrameForm.h"
 #include "app/documents/DocumentSlots.h"
-#include "app/documents/FrameDocuments.h"
+#include "app/core/FrameDocuments.h"
 #include "classmodel/ClassModelParts.h"
 #include "classmodel/model/TERDDoc.h"
 #include "classmodel/services/ERDCommandHooks.h"

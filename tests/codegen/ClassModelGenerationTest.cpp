@@ -6,8 +6,8 @@
 #include "classmodel/ClassModelTestSupport.h"
 
 #include "app/core/TFrameForm.h"
-#include "app/documents/FrameDocuments.h"
-#include "app/documents/TCodeDoc.h"
+#include "app/core/FrameDocuments.h"
+#include "app/core/TCodeDoc.h"
 #include "classmodel/generation/ModelDialogRunner.h"
 #include "codegen/driver/GeneratedCodeFiles.h"
 #include "codegen/classmodel/TERDGenerateCode.h"

@@ -3,7 +3,7 @@
 
 #include "DiagramFileSupport.h"
 
-#include "app/printing/TitleBlock.h"
+#include "app/options/TitleBlock.h"
 #include "diagram/storage/TitleBlockBinary.h"
 #include "diagram/titleblock/TitleBlockDrawing.h"
 #include "diagram/titleblock/TitleBlockFields.h"

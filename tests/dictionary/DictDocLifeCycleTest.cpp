@@ -3,7 +3,7 @@
 
 #include "app/documents/DocumentPaths.h"
 
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "app/options/AppOptions.h"
 #include "dictionary/DictionaryParts.h"
 #include "platform/CodePage.h"

@@ -2,7 +2,7 @@
 #include "DocumentTestSupport.h"
 
 #include "app/core/AppGlobals.h"
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "dictionary/model/EntryWindowFont.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/storage/DictionaryBlocks.h"

@@ -2,7 +2,7 @@
 #include "DictFormTestSupport.h"
 #include "DictionaryTestSupport.h"
 
-#include "app/documents/DocumentHelpers.h"
+#include "app/core/DocumentHelpers.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/services/DictionaryServices.h"
 #include "diagram/services/DiagramEditServices.h"

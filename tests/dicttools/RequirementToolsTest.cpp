@@ -3,7 +3,7 @@
 
 #include "DictWindowTestSupport.h"
 
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "dicttools/rqttools/RequirementReferenceLines.h"
 #include "runtime/services/ServiceTable.h"

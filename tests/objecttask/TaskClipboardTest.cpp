@@ -5,7 +5,7 @@
 #include "TaskTestSupport.h"
 
 #include "app/core/MenuEnabling.h"
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "diagram/commands/TDgmPasteCmd.h"
 #include "objecttask/task/TaskDiagramParts.h"
 #include "runtime/messages/MsgB.h"

@@ -9,7 +9,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/dialogs/ReportDialogs.h"
 #include "app/documents/DocumentSlots.h"
-#include "app/documents/TCodeDoc.h"
+#include "app/core/TCodeDoc.h"
 #include "dictionary/model/TDDEntry.h"
 #include "dictionary/document/TDictDoc.h"
 #include "reports/kinds/KindReports.h"

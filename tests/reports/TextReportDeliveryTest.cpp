@@ -5,8 +5,8 @@
 #include "ReportsTestSupport.h"
 
 #include "app/core/AppGlobals.h"
-#include "app/documents/SharedTextWindow.h"
-#include "app/documents/TCodeDoc.h"
+#include "app/core/SharedTextWindow.h"
+#include "app/core/TCodeDoc.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/options/RuntimeOptions.h"
 #include "runtime/services/RuntimeOptionServices.h"

@@ -1,7 +1,7 @@
 #include "RqtTestSupport.h"
 
 #include "app/options/AppOptions.h"
-#include "app/toolwindows/ToolWindows.h"
+#include "app/core/ToolWindows.h"
 #include "requirements/matrix/MatrixDialogs.h"
 #include "requirements/matrix/MatrixSettingsFile.h"
 #include "requirements/matrix/TMatrixForm.h"

@@ -2,7 +2,7 @@
 
 #include "DocumentTestSupport.h"
 
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "app/documents/DocumentSlots.h"
 #include "requirements/RequirementsParts.h"
 #include "requirements/document/TRqtDoc.h"

@@ -2,9 +2,9 @@
 
 #include "diagram/services/DiagramLinkServices.h"
 #include "app/core/TDocument.h"
-#include "app/documents/DocumentFactory.h"
-#include "app/documents/FrameDocuments.h"
-#include "app/documents/TEditForm.h"
+#include "app/core/DocumentFactory.h"
+#include "app/core/FrameDocuments.h"
+#include "app/core/TEditForm.h"
 #include "codegen/CodeGenParts.h"
 #include "codegen/codewindows/RequirementDialogs.h"
 #include "codegen/codewindows/TCodeForm.h"

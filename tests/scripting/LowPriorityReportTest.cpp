@@ -9,7 +9,7 @@
 #include "app/clipboard/TClipboardForm.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
-#include "app/documents/FrameDocuments.h"
+#include "app/core/FrameDocuments.h"
 #include "app/options/AppOptions.h"
 #include "app/services/ToolWindowServices.h"
 #include "classmodel/window/TERDForm.h"

@@ -4,7 +4,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "app/documents/DocumentSlots.h"
 #include "diagram/DiagramTestSupport.h"
 #include "dictionary/document/EntrySections.h"

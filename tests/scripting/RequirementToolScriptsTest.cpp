@@ -2,7 +2,7 @@
 // Definition dialog and the "run script" rules of matrix queries, run through the report-script
 // engine as the program runs them.
 #include "app/core/AppGlobals.h"
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
 #include "app/services/ToolScriptServices.h"

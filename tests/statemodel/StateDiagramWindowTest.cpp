@@ -9,7 +9,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TFrameForm.h"
-#include "app/documents/FrameDocuments.h"
+#include "app/core/FrameDocuments.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/services/DiagramCommandServices.h"
 #include "runtime/records/IDList.h"

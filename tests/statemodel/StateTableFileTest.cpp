@@ -9,7 +9,7 @@
 #include <functional>
 #include <random>
 
-#include "app/documents/DocumentFromXML.h"
+#include "app/core/DocumentFromXML.h"
 #include "runtime/files/BinaryStream.h"
 #include "runtime/messages/MyException.h"
 #include "runtime/xml/XMLNode.h"

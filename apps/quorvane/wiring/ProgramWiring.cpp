@@ -1,7 +1,7 @@
 #include "quorvane/wiring/ProgramWiring.h"
 
 #include "app/core/AppGlobals.h"
-#include "app/core/FrameworkParts.h"
+#include "app/FrameworkParts.h"
 #include "app/core/ProgramStyle.h"
 #include "app/core/TApp.h"
 #include "app/core/TDocument.h"

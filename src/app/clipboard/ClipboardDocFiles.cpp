@@ -8,7 +8,7 @@
 #include "app/core/TFrameForm.h"
 #include "app/core/TView.h"
 #include "app/documents/DocumentPaths.h"
-#include "app/documents/FrameDocuments.h"
+#include "app/core/FrameDocuments.h"
 #include "app/options/AppOptions.h"
 #include "app/printing/PrinterSetup.h"
 #include "app/services/DiagramDocumentApi.h"

@@ -6,7 +6,7 @@
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"
 #include "app/services/ToolWindowServices.h"
-#include "app/toolwindows/ToolWindows.h"
+#include "app/core/ToolWindows.h"
 #include "runtime/text/CharBlockControls.h"
 #include "runtime/services/DialogServices.h"
 #include "runtime/dialogs/EditControls.h"

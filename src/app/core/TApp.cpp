@@ -12,7 +12,6 @@
 #include "app/core/TView.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
-#include "app/project/TProjectFile.h"
 #include "app/services/AppHooks.h"
 #include "app/services/CodeDocumentApi.h"
 #include "app/services/DiagramDocumentApi.h"
@@ -23,7 +22,7 @@
 #include "app/services/ShapeServices.h"
 #include "app/services/TeamServices.h"
 #include "app/services/ToolWindowServices.h"
-#include "app/toolwindows/ToolWindows.h"
+#include "app/core/ToolWindows.h"
 #include "platform/Clipboard.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
@@ -548,7 +547,7 @@ void TApp::DoSetupMenus()
 void TApp::DoSetupProjectSave()
 {
     // A tool window shown or put away since the project file was written is recorded by saving.
-    const bool changed = fProjectDocCollectionChanged || ProjectToolWindowsChanged()
+    const bool changed = fProjectDocCollectionChanged || Hooks.ProjectToolWindowsChanged()
                          || DictionaryHooks.CurrentDictionaryIsTeam() || RequirementHooks.CurrentRequirementDocIsTeam()
                          || std::any_of(fDocumentList.begin(), fDocumentList.end(),
                                         [](const TDocument *d) { return !d->fReadOnly && d->HasChanges(); });

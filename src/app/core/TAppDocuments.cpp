@@ -6,7 +6,7 @@
 #include "app/core/TDocument.h"
 #include "app/core/TDocumentWindow.h"
 #include "app/core/TFrameForm.h"
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/services/DiagramDocumentApi.h"

@@ -6,7 +6,7 @@
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
-#include "app/dialogs/TChangeRecordsForm.h"
+#include "app/core/TChangeRecordsForm.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"

@@ -16,7 +16,7 @@
 #include "app/services/AppHooks.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/dialogs/DialogForm.h"
-#include "app/dialogs/TPDFGuidesDlg.h"
+#include "app/core/TPDFGuidesDlg.h"
 #include "app/services/DictionaryServices.h"
 #include "app/services/ScriptingServices.h"
 #include "app/services/ToolWindowServices.h"

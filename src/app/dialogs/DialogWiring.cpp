@@ -12,7 +12,7 @@
 #include "app/options/DataFile.h"
 #include "app/options/OptionFile.h"
 #include "app/services/OptionFileServices.h"
-#include "app/tools/ToolCommands.h"
+#include "app/tools/DialogTools.h"
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
 #include "runtime/files/Folders.h"
@@ -75,52 +75,7 @@ void StoreBackDialogOptions(const DialogOptions &r, AppOptionsRecType &o)
     o.ScriptInsertLeft = r.ScriptInsertLeft;
 }
 
-int ModalResultOf(const QWidget *window)
-{
-    const auto *dialog = qobject_cast<const QDialog *>(window);
-    if (!dialog)
-        return 0;
-    switch (dialog->result()) {
-    case QDialog::Accepted:
-        return 1;
-    case QDialog::Rejected:
-        return 2;
-    default:
-        return dialog->result();
-    }
-}
-
 namespace {
-
-// The frame's handler for each kind of dialog tool; before there is a frame, a close tool still
-// learns how its dialog closed.
-void runDialogTool(DialogToolKind kind, int tool, QWidget *dialog)
-{
-    if (!FrameForm) {
-        if (kind == DialogToolKind::Close)
-            RunDialogCloseTool(ModalResultOf(dialog), tool);
-        else
-            RunUserTool(tool);
-        return;
-    }
-    switch (kind) {
-    case DialogToolKind::Gear:
-        FrameForm->DoDialogToolCmd(tool);
-        break;
-    case DialogToolKind::GearLeft:
-        FrameForm->DoDialogToolCmdLeft(tool);
-        break;
-    case DialogToolKind::Load:
-        FrameForm->DoDialogToolLoadCmd(dialog, tool);
-        break;
-    case DialogToolKind::Click:
-        FrameForm->DoDialogToolClickCmd(dialog, tool);
-        break;
-    case DialogToolKind::Close:
-        FrameForm->DoDialogToolCloseCmd(dialog, tool);
-        break;
-    }
-}
 
 std::vector<std::string> openCodeDocuments()
 {
@@ -140,13 +95,6 @@ QString undoCaption()
 }
 
 } // namespace
-
-void RegisterDialogToolHandler()
-{
-    // The same handler whichever part asks first, so the order of the two does not matter.
-    if (!DialogHooks.runDialogTool.Available())
-        DialogHooks.runDialogTool.Register(runDialogTool);
-}
 
 void RegisterPictureServices()
 {

@@ -18,10 +18,6 @@ void RegisterDialogServices();
 // RegisterDialogServices). The Export Picture dialog itself comes with the report scripting.
 void RegisterPictureServices();
 
-// The frame's handler of dialog tools, which both the dialog services and the tool services
-// (RegisterToolServices) bring: one handler, put in place by whichever of the two comes first.
-void RegisterDialogToolHandler();
-
 // The application's commands that open the preference sub-dialogs (Font Substitutions).
 void RegisterDialogCommands(TApp &app);
 
@@ -29,7 +25,3 @@ void RegisterDialogCommands(TApp &app);
 // dialog's place).
 void CopyDialogOptions(const AppOptionsRecType *options, DialogOptions &record);
 void StoreBackDialogOptions(const DialogOptions &record, AppOptionsRecType &options);
-
-// The modal result word code of a closing window: OK 1 and Cancel 2 for a dialog's accept and
-// reject, its own code for any other result, and 0 (none) for a window that is no dialog.
-int ModalResultOf(const QWidget *window);

@@ -1,6 +1,6 @@
 #include "app/dialogs/TAboutDlg.h"
 
-#include "app/dialogs/TPDFGuidesDlg.h"
+#include "app/core/TPDFGuidesDlg.h"
 #include "app/options/AppOptions.h"
 #include "platform/CodePage.h"
 #include "runtime/programs/ExternalTools.h"

@@ -1,8 +1,8 @@
 #include "app/dialogs/TWelcomeForm.h"
 
 #include "app/options/AppOptions.h"
-#include "app/toolwindows/ToolWindows.h"
-#include "app/dialogs/TPDFGuidesDlg.h"
+#include "app/core/ToolWindows.h"
+#include "app/core/TPDFGuidesDlg.h"
 #include "runtime/programs/ExternalTools.h"
 #include "runtime/files/Folders.h"
 

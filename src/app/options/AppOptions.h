@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/printing/TitleBlock.h"
+#include "app/options/TitleBlock.h"
 #include "runtime/options/OptionRecords.h"
 #include "runtime/options/RuntimeOptions.h" // ReplacementRec, TabStops
 #include "runtime/draw/DrawingOptions.h"    // FontSubstituteRec

@@ -1,7 +1,7 @@
 #include "app/options/OptionFile.h"
 #include "app/services/OptionFileServices.h"
 
-#include "app/printing/TitleBlock.h"
+#include "app/options/TitleBlock.h"
 
 #include "app/options/UserList.h"
 #include "platform/CodePage.h"

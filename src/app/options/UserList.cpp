@@ -1,7 +1,7 @@
 #include "app/options/UserList.h"
 
-#include "app/dialogs/TUserNameDlg.h"
-#include "app/dialogs/TUserNameListDlg.h"
+#include "app/options/TUserNameDlg.h"
+#include "app/options/TUserNameListDlg.h"
 #include "app/options/AppOptions.h"
 #include "app/options/OptionFile.h"
 #include "platform/CodePage.h"

@@ -9,7 +9,7 @@
 #include "app/options/OptionFile.h"
 #include "app/project/ProjectDocs.h"
 #include "app/project/ProjectFolderRemoval.h"
-#include "app/project/ProjectWindowPlaces.h"
+#include "app/core/ProjectWindowPlaces.h"
 #include "app/project/TNewProjectDlg.h"
 #include "app/project/TOpenProjectDlg.h"
 #include "app/project/TProjectFile.h"
@@ -444,5 +444,6 @@ void RegisterProjectCommands(TApp &app)
     app.RegisterCommand(cmdCloseProject, [] { DoCloseProject(); });
     Hooks.OpenProject.Register([](const std::string &path) { OpenProject(path); });
     Hooks.CloseProject.Register([] { DoCloseProject(); });
+    Hooks.ProjectToolWindowsChanged.Register(ProjectToolWindowsChanged);
     ProjectHooks.AddReopenProject.Register([](const std::string &path) { AddReopenProject(path); });
 }

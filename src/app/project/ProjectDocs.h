@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/ProjectWindowPlaces.h"
 #include "runtime/records/QvTypes.h"
 
 #include <QByteArray>
@@ -15,9 +16,6 @@ inline constexpr qint64 kProjectFileSize = 48402;    // count + 100 slots of 484
 inline constexpr qint64 kOldProjectFileSize = 28002; // count + 100 slots of 280 bytes
 inline constexpr std::size_t kProjectNameCapacity = 225;
 inline constexpr std::size_t kOldProjectNameCapacity = 123;
-
-// What a window's place means in a slot.
-enum : std::uint8_t { kWindowNormal = 0, kWindowMinimised = 1, kWindowMaximised = 2 };
 
 // Names of the tool windows that a slot can stand for instead of a document.
 inline constexpr const char *kTeamWindowName = "Team Window";

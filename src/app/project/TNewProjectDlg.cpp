@@ -10,7 +10,7 @@
 #include "app/services/DiagramDocumentApi.h"
 #include "app/services/DictionaryDocumentApi.h"
 #include "app/services/EntryDocumentApi.h"
-#include "app/project/ProjectWindowPlaces.h"
+#include "app/core/ProjectWindowPlaces.h"
 #include "app/project/TProjectFile.h"
 #include "app/services/ProjectServices.h"
 #include "platform/CodePage.h"

@@ -1,6 +1,6 @@
 #include "app/project/TProjectFile.h"
 
-#include "app/toolwindows/ToolWindows.h"
+#include "app/core/ToolWindows.h"
 
 #include "platform/SaveFile.h"
 #include "runtime/files/BinaryStream.h"
@@ -11,7 +11,7 @@
 #include "app/core/TFrameForm.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/options/AppOptions.h"
-#include "app/project/ProjectWindowPlaces.h"
+#include "app/core/ProjectWindowPlaces.h"
 #include "app/services/AppHooks.h"
 #include "app/services/DiagramDocumentApi.h"
 #include "app/services/ProjectServices.h"

@@ -7,7 +7,7 @@
 #include "app/options/AppOptions.h"
 #include "app/search/GlobalTextSearch.h"
 #include "app/search/TTextHitViewer.h"
-#include "app/toolwindows/ToolWindows.h"
+#include "app/core/ToolWindows.h"
 #include "platform/CodePage.h"
 #include "runtime/programs/ExternalTools.h"
 #include "runtime/messages/MsgB.h"

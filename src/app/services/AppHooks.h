@@ -24,6 +24,9 @@ struct AppHooks {
     ServiceSlot<void(const std::string &path)> RunToolScript;
     // Project close at shut-down (asks, saves, packs the project folder).
     ServiceSlot<void()> CloseProject;
+    // Whether the tool windows shown differ from those the open project's file lists (Save Project
+    // is then offered); false while no project part answers.
+    ServiceSlot<bool()> ProjectToolWindowsChanged;
     ServiceSlot<void()> ShowWelcomeWindow;
     ServiceSlot<void()> CloseWelcomeWindow;
     // The Preferences dialog; true on OK.

@@ -1,5 +1,4 @@
 // Storage of the hook slots and the globals that the start-up sets for higher subsystems.
-#include "app/options/OptionFile.h"
 #include "app/services/OptionFileServices.h"
 #include "app/services/AppHooks.h"
 #include "app/services/CodeDocumentApi.h"

@@ -1,6 +1,6 @@
 #include "app/core/TFrameForm.h"
 
-#include "app/dialogs/DialogWiring.h"
+#include "app/tools/DialogTools.h"
 
 #include "app/services/ToolScriptServices.h"
 #include "app/tools/ToolCommands.h"

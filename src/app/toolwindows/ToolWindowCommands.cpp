@@ -9,7 +9,7 @@
 #include "app/options/AppOptions.h"
 #include "app/services/RequirementServices.h"
 #include "app/services/ToolWindowServices.h"
-#include "app/toolwindows/ToolWindows.h"
+#include "app/core/ToolWindows.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"

@@ -1,6 +1,6 @@
 #include "classmodel/commands/ClassModelCommands.h"
 
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "classmodel/model/TERDDoc.h"
 
 #include "classmodel/commands/TERDAttrCmd.h"

@@ -1,7 +1,7 @@
 #include "classmodel/dialogs/ERDPropertyHost.h"
 
 #include "diagram/model/TMultiDoc.h"
-#include "app/documents/DocumentHelpers.h"
+#include "app/core/DocumentHelpers.h"
 #include "dictionary/document/TDictDoc.h"
 #include "shapes/nodes/TNode.h"
 

@@ -1,6 +1,6 @@
 #include "classmodel/generation/ClassModelDialogs.h"
 
-#include "app/documents/DocumentHelpers.h"
+#include "app/core/DocumentHelpers.h"
 #include "classmodel/generation/CodeGenerationDialogs.h"
 #include "classmodel/generation/ModelDialogRunner.h"
 #include "classmodel/model/TERDDoc.h"

@@ -2,8 +2,8 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
-#include "app/documents/DocumentFactory.h"
-#include "app/documents/FrameDocuments.h"
+#include "app/core/DocumentFactory.h"
+#include "app/core/FrameDocuments.h"
 #include "runtime/services/ServiceSlot.h"
 #include "classmodel/services/ERDCommandHooks.h"
 #include "classmodel/view/TERDView.h"

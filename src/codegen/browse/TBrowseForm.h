@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/documents/TEditForm.h"
+#include "app/core/TEditForm.h"
 #include "codegen/browse/TBrowseDoc.h"
 
 #include <QPointer>

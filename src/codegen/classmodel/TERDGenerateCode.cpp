@@ -18,7 +18,7 @@
 #include "codegen/templates/CodeTemplates.h"
 #include "diagram/model/ShapeIterators.h"
 #include "dictionary/DictionaryFormApi.h"
-#include "app/documents/TCodeDoc.h"
+#include "app/core/TCodeDoc.h"
 #include "dictionary/composition/CompositionParser.h"
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/details/DetailFields.h"

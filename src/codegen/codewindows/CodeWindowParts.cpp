@@ -2,9 +2,9 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "app/documents/DocumentPaths.h"
-#include "app/documents/FrameDocuments.h"
+#include "app/core/FrameDocuments.h"
 #include "codegen/codewindows/TCodeForm.h"
 #include "codegen/codewindows/TCodeWindowDoc.h"
 #include "dictionary/document/TDictDoc.h"

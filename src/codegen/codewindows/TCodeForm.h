@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/documents/TEditForm.h"
+#include "app/core/TEditForm.h"
 
 // The code window ("Code"): a code document (kind 71) in the code font, with the editing, line
 // shifting and dictionary paste commands in its pop-up menu.

@@ -5,7 +5,7 @@
 #include "runtime/services/ServiceSlot.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
-#include "app/documents/DocumentHelpers.h"
+#include "app/core/DocumentHelpers.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/documents/TCodeDoc.h"
+#include "app/core/TCodeDoc.h"
 #include "app/services/CodeDocumentApi.h"
 #include "codegen/codewindows/CodeTextSearch.h"
 #include "dictionary/files/CodeWindowBinding.h"

@@ -4,7 +4,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TDocument.h"
 #include "app/core/TFrameForm.h"
-#include "app/documents/TCodeDoc.h"
+#include "app/core/TCodeDoc.h"
 #include "classmodel/generation/ModelDialogRunner.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/printing/TitleBlock.h"
+#include "app/options/TitleBlock.h"
 
 #include <QDialog>
 

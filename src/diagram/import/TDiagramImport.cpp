@@ -3,7 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/services/AppHooks.h"
-#include "app/documents/TCodeDoc.h"
+#include "app/core/TCodeDoc.h"
 #include "diagram/model/TMultiDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/files/FileBytes.h"

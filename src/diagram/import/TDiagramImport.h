@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/documents/SharedTextWindow.h"
+#include "app/core/SharedTextWindow.h"
 
 #include <QDialog>
 

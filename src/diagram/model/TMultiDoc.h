@@ -3,7 +3,7 @@
 #include "app/core/TCommand.h"
 #include "app/core/TDocument.h"
 #include "app/core/TView.h"
-#include "app/printing/TitleBlock.h"
+#include "app/options/TitleBlock.h"
 #include "diagram/model/DgmRec.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/DiagramDocHeader.h"

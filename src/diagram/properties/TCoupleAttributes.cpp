@@ -1,6 +1,6 @@
 #include "diagram/properties/TCoupleAttributes.h"
 
-#include "app/documents/DocumentHelpers.h"
+#include "app/core/DocumentHelpers.h"
 #include "diagram/commands/TAttrCmd.h"
 #include "diagram/properties/DialogNameLists.h"
 #include "diagram/properties/PropertyDialogParts.h"

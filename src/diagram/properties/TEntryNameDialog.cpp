@@ -1,6 +1,6 @@
 #include "diagram/properties/TEntryNameDialog.h"
 
-#include "app/documents/DocumentHelpers.h"
+#include "app/core/DocumentHelpers.h"
 #include "diagram/properties/DialogNameLists.h"
 #include "diagram/properties/PropertyDialogParts.h"
 #include "diagram/model/TMultiDoc.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/printing/TitleBlock.h"
+#include "app/options/TitleBlock.h"
 
 #include <array>
 #include <cstdint>
@@ -11,7 +11,7 @@ class BinaryStream;
 // in little-endian order, unlike the rest of the file, followed by the picture text as a byte
 // block with a big-endian 32-bit length when the record says there is a picture.
 //
-// The record and its XML form live with the options (app/printing/TitleBlock.h); the names there
+// The record and its XML form live with the options (app/options/TitleBlock.h); the names there
 // are kept: the parameters' sample values and label patterns are DiagramParameterSample and
 // DiagramParameterChoice. A new record has empty patterns, and the reset to the defaults leaves
 // them as they are. A parameter name holds at most 20 characters, a sample, a pattern and a

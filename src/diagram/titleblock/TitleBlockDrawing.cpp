@@ -1,6 +1,6 @@
 #include "diagram/titleblock/TitleBlockDrawing.h"
 
-#include "app/printing/TitleBlock.h"
+#include "app/options/TitleBlock.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/titleblock/TitleBlockFields.h"
 #include "runtime/draw/Canvas.h"

@@ -1,7 +1,7 @@
 #include "diagram/titleblock/TitleBlockFields.h"
 
 #include "app/options/AppOptions.h"
-#include "app/printing/TitleBlock.h"
+#include "app/options/TitleBlock.h"
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/text/TimeStamp.h"

@@ -1,6 +1,6 @@
 #include "diagram/titleblock/TitleBlockFile.h"
 
-#include "app/printing/TitleBlock.h"
+#include "app/options/TitleBlock.h"
 #include "diagram/storage/TitleBlockBinary.h"
 #include "platform/FileOps.h"
 #include "runtime/messages/MsgB.h"

@@ -1,6 +1,6 @@
 #include "diagram/titleblock/TitleBlockPicture.h"
 
-#include "app/printing/TitleBlock.h"
+#include "app/options/TitleBlock.h"
 #include "diagram/storage/TitleBlockBinary.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"

@@ -2,7 +2,7 @@
 // handles on their overlay.
 
 #include "app/options/AppOptions.h"
-#include "app/printing/TitleBlock.h"
+#include "app/options/TitleBlock.h"
 #include "diagram/view/DiagramPictureSwitches.h"
 #include "diagram/model/PendingShapeCommand.h"
 #include "diagram/model/ShapeIterators.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/documents/DocumentFactory.h"
-#include "app/documents/FrameDocuments.h"
+#include "app/core/DocumentFactory.h"
+#include "app/core/FrameDocuments.h"
 #include "diagram/window/TDiagramForm.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
 

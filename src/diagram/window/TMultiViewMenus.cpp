@@ -13,7 +13,7 @@
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
-#include "app/documents/DocumentHelpers.h"
+#include "app/core/DocumentHelpers.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/options/AppOptions.h"
 #include "app/printing/PrinterSetup.h"

@@ -8,7 +8,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
 #include "app/documents/DocumentPaths.h"
-#include "app/documents/LinkedDocuments.h"
+#include "app/search/LinkedDocuments.h"
 #include "app/options/AppOptions.h"
 #include "app/search/ProjectFileSearch.h"
 #include "diagram/view/DiagramNavigation.h"

@@ -1,7 +1,7 @@
 // The factory values of a new data dictionary.
 #include "dictionary/storage/NewDictionaryDefaults.h"
 
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryTeamServices.h"
 #include "platform/CodePage.h"

@@ -4,7 +4,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TDocument.h"
 #include "app/documents/DocumentPaths.h"
-#include "app/toolwindows/ToolWindows.h"
+#include "app/core/ToolWindows.h"
 #include "dictionary/document/TDictDoc.h"
 #include "dicttools/team/TTeam.h"
 #include "dicttools/team/TeamMessages.h"

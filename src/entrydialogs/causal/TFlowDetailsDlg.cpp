@@ -1,6 +1,6 @@
 #include "entrydialogs/causal/TFlowDetailsDlg.h"
 
-#include "app/documents/DocumentHelpers.h"
+#include "app/core/DocumentHelpers.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/form/EntryFormCommands.h"

@@ -4,7 +4,7 @@
 #include "app/core/TFrameForm.h"
 #include "app/core/TDocument.h"
 #include "app/documents/DocumentPaths.h"
-#include "app/documents/FrameDocuments.h"
+#include "app/core/FrameDocuments.h"
 #include "app/services/CodeDocumentApi.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "entrydialogs/files/EntryFileChoosers.h"

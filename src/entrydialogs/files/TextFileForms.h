@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/documents/TEditForm.h"
+#include "app/core/TEditForm.h"
 
 // The specification window ("Specification", kind 76) and the test window ("Test", kind 78): text
 // documents of the code family in the report font, with the editing and dictionary paste

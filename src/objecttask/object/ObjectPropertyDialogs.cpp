@@ -9,7 +9,7 @@
 #include "dictionary/document/TDictDoc.h"
 #include "app/dialogs/EntryTypeDialogs.h"
 #include "app/core/AppGlobals.h"
-#include "app/documents/DocumentHelpers.h"
+#include "app/core/DocumentHelpers.h"
 #include "objecttask/object/ObjectCommands.h"
 #include "objecttask/object/ObjectEventDialogs.h"
 #include "objecttask/object/ObjectOperationEntries.h"

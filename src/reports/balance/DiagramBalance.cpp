@@ -3,7 +3,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
-#include "app/documents/DocumentHelpers.h"
+#include "app/core/DocumentHelpers.h"
 #include "app/options/AppOptions.h"
 #include "app/services/NotAvailable.h"
 #include "diagram/commands/ShapeReportRules.h"

@@ -1,6 +1,6 @@
 #include "reports/kinds/KindReports.h"
 
-#include "app/documents/DocumentHelpers.h"
+#include "app/core/DocumentHelpers.h"
 #include "classmodel/doccommands/TCstmERDDlg.h"
 #include "classmodel/model/TERDDoc.h"
 #include "classmodel/services/ERDCommandHooks.h"

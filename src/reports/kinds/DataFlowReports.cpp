@@ -2,7 +2,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
-#include "app/documents/DocumentHelpers.h"
+#include "app/core/DocumentHelpers.h"
 #include "app/options/AppOptions.h"
 #include "reports/balance/BalanceFrame.h"
 #include "reports/services/DiagramKindReports.h"

@@ -1,6 +1,6 @@
 #include "reports/kinds/KindReports.h"
 
-#include "app/documents/DocumentHelpers.h"
+#include "app/core/DocumentHelpers.h"
 #include "diagram/model/CouplePlacement.h"
 #include "diagram/view/DiagramCommandNumbers.h"
 #include "objecttask/object/TOBJDoc.h"

@@ -1,7 +1,7 @@
 #include "reports/kinds/KindReports.h"
 
 #include "app/dialogs/ReportDialogs.h"
-#include "app/documents/DocumentHelpers.h"
+#include "app/core/DocumentHelpers.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/DiagramCommandNumbers.h"
 #include "reports/services/DiagramKindReports.h"

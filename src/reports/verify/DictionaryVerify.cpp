@@ -2,7 +2,7 @@
 
 #include "app/dialogs/ReportDialogs.h"
 #include "app/dialogs/VerifyScope.h"
-#include "app/documents/DocumentHelpers.h"
+#include "app/core/DocumentHelpers.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/documents/DocumentPaths.h"
 #include "dictionary/composition/CompositionParser.h"

@@ -1,7 +1,7 @@
 #include "requirements/matrix/MatrixParts.h"
 
 #include "app/services/ToolWindowServices.h"
-#include "app/toolwindows/ToolWindows.h"
+#include "app/core/ToolWindows.h"
 #include "requirements/matrix/TMatrixForm.h"
 #include "requirements/document/TRqtDoc.h"
 

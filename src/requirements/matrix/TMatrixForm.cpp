@@ -6,7 +6,7 @@
 #include "app/services/AppHooks.h"
 #include "app/services/ToolScriptServices.h"
 #include "app/tools/ToolCommands.h"
-#include "app/toolwindows/ToolWindows.h"
+#include "app/core/ToolWindows.h"
 #include "dictionary/form/DictionaryFormState.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/TDDEntry.h"

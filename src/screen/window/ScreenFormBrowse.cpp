@@ -6,7 +6,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
-#include "app/documents/TCodeDoc.h"
+#include "app/core/TCodeDoc.h"
 #include "app/services/AppHooks.h"
 #include "diagram/view/DiagramWidget.h"
 #include "platform/CodePage.h"

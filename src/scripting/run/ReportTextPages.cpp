@@ -3,7 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
-#include "app/documents/TCodeDoc.h"
+#include "app/core/TCodeDoc.h"
 #include "app/options/AppOptions.h"
 #include "app/search/ProjectFileSearch.h"
 #include "app/tools/ToolReportFolder.h"

@@ -1,7 +1,7 @@
 #include "statemodel/properties/StateAttributeDialogs.h"
 
 #include "app/dialogs/EntryTypeDialogs.h"
-#include "app/documents/DocumentHelpers.h"
+#include "app/core/DocumentHelpers.h"
 #include "diagram/properties/DialogNameLists.h"
 #include "diagram/properties/PropertyDialogParts.h"
 #include "diagram/model/TMultiDoc.h"

@@ -3,7 +3,7 @@
 #include "app/clipboard/PrivateClipboard.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "diagram/commands/TGotoCommand.h"
 #include "runtime/text/TextSearch.h"
 #include "runtime/dialogs/EditCommandNumbers.h"

@@ -3,7 +3,7 @@
 #include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "diagram/commands/ClipboardCopy.h"
 #include "diagram/commands/CommandView.h"
 #include "diagram/view/DiagramPictureSwitches.h"

@@ -2,9 +2,9 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "app/core/TFrameForm.h"
-#include "app/documents/FrameDocuments.h"
+#include "app/core/FrameDocuments.h"
 #include "diagram/services/DiagramLinkServices.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/options/RuntimeOptions.h"

@@ -5,7 +5,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
-#include "app/documents/DocumentHelpers.h"
+#include "app/core/DocumentHelpers.h"
 #include "runtime/services/ServiceSlot.h"
 #include "diagram/commands/TAttrCmd.h"
 #include "platform/CodePage.h"

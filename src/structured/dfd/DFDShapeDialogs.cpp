@@ -2,7 +2,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
-#include "app/documents/DocumentHelpers.h"
+#include "app/core/DocumentHelpers.h"
 #include "diagram/commands/TAttrCmd.h"
 #include "diagram/properties/PropertyDialogParts.h"
 #include "runtime/dialogs/DialogButtons.h"

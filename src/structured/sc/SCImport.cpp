@@ -1,7 +1,7 @@
 #include "structured/sc/SCImport.h"
 
 #include "diagram/view/DiagramCommandNumbers.h"
-#include "app/documents/SharedTextWindow.h"
+#include "app/core/SharedTextWindow.h"
 #include "diagram/commands/ModuleType.h"
 #include "diagram/commands/TRenumberObjects.h"
 #include "diagram/model/ShapeIterators.h"

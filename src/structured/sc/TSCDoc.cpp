@@ -6,7 +6,7 @@
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
-#include "app/options/AskEnableIDReuse.h"
+#include "app/core/AskEnableIDReuse.h"
 #include "diagram/links/ChildDiagram.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/commands/DiagramReportCommands.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TFrameForm.h"
-#include "app/toolwindows/ToolWindows.h"
+#include "app/core/ToolWindows.h"
 #include "dicttools/team/TeamMessages.h"
 #include "dicttools/teamwindow/TTeamForm.h"
 

@@ -4,7 +4,7 @@
 #include "DocumentTestSupport.h"
 
 #include "app/core/TDocument.h"
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "app/options/AppOptions.h"
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"

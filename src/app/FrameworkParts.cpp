@@ -1,4 +1,4 @@
-#include "app/core/FrameworkParts.h"
+#include "app/FrameworkParts.h"
 
 #include "app/clipboard/PrivateClipboard.h"
 #include "app/clipboard/TClipboardForm.h"
@@ -6,7 +6,7 @@
 #include "app/core/TDocument.h"
 #include "app/dialogs/DialogWiring.h"
 #include "app/dialogs/ShellDialogs.h"
-#include "app/documents/FrameDocuments.h"
+#include "app/core/FrameDocuments.h"
 #include "app/options/OptionFile.h"
 #include "app/project/ProjectCommands.h"
 #include "app/tools/ToolWiring.h"

@@ -1,15 +1,15 @@
 // Documents made again from their XML form: the Document From XML command.
 
-#include "app/documents/DocumentFromXML.h"
+#include "app/core/DocumentFromXML.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/core/TDocument.h"
 #include "app/core/TFrameForm.h"
-#include "app/dialogs/TDocumentFromXMLDlg.h"
+#include "app/core/TDocumentFromXMLDlg.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/documents/DocumentSlots.h"
-#include "app/documents/FrameDocuments.h"
+#include "app/core/FrameDocuments.h"
 #include "app/options/AppOptions.h"
 #include "runtime/files/Folders.h"
 #include "runtime/dialogs/InputState.h"

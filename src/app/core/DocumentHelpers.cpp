@@ -1,4 +1,4 @@
-#include "app/documents/DocumentHelpers.h"
+#include "app/core/DocumentHelpers.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"

@@ -1,4 +1,4 @@
-#include "app/dialogs/TUserNameDlg.h"
+#include "app/options/TUserNameDlg.h"
 
 #include "app/options/AppOptions.h"
 #include "app/options/OptionFile.h"

@@ -1,4 +1,4 @@
-#include "app/dialogs/TDocumentFromXMLDlg.h"
+#include "app/core/TDocumentFromXMLDlg.h"
 
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"

@@ -1,8 +1,8 @@
-#include "app/toolwindows/ToolWindows.h"
+#include "app/core/ToolWindows.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TFrameForm.h"
-#include "app/project/ProjectWindowPlaces.h"
+#include "app/core/ProjectWindowPlaces.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <QMdiArea>

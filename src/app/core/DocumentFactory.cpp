@@ -1,7 +1,7 @@
-#include "app/documents/DocumentFactory.h"
+#include "app/core/DocumentFactory.h"
 #include "runtime/services/ServiceTable.h"
 
-#include "app/documents/TCodeDoc.h"
+#include "app/core/TCodeDoc.h"
 
 #include <map>
 

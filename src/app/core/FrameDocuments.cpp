@@ -1,7 +1,7 @@
 // The frame's document commands: New, Open (by extension and by type), Open Code, the window
 // history of the Edit menu, File > Reopen and the help viewer.
 
-#include "app/documents/FrameDocuments.h"
+#include "app/core/FrameDocuments.h"
 #include "runtime/services/ServiceTable.h"
 
 #include "app/core/AppGlobals.h"
@@ -14,14 +14,14 @@
 #include "app/documents/DocumentPaths.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/documents/ReopenLists.h"
-#include "app/documents/TCodeDoc.h"
-#include "app/documents/TEditForm.h"
+#include "app/core/TCodeDoc.h"
+#include "app/core/TEditForm.h"
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"
 #include "app/services/DiagramDocumentApi.h"
 #include "app/services/DocumentServices.h"
 #include "app/services/ProjectServices.h"
-#include "app/project/ProjectWindowPlaces.h"
+#include "app/core/ProjectWindowPlaces.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"

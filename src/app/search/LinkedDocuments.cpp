@@ -1,4 +1,4 @@
-#include "app/documents/LinkedDocuments.h"
+#include "app/search/LinkedDocuments.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
@@ -6,7 +6,7 @@
 #include "app/core/TFrameForm.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/documents/DocumentSlots.h"
-#include "app/documents/TCodeDoc.h"
+#include "app/core/TCodeDoc.h"
 #include "app/options/AppOptions.h"
 #include "app/search/ProjectFileSearch.h"
 #include "app/services/CodeDocumentApi.h"

@@ -1,4 +1,4 @@
-#include "app/dialogs/TPDFGuidesDlg.h"
+#include "app/core/TPDFGuidesDlg.h"
 
 #include "app/options/AppOptions.h"
 #include "platform/CodePage.h"

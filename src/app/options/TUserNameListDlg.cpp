@@ -1,4 +1,4 @@
-#include "app/dialogs/TUserNameListDlg.h"
+#include "app/options/TUserNameListDlg.h"
 
 #include <QListWidget>
 #include <QPushButton>

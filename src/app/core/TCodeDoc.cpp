@@ -1,10 +1,10 @@
-#include "app/documents/TCodeDoc.h"
+#include "app/core/TCodeDoc.h"
 
 #include "runtime/dialogs/EditCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"
 #include "app/core/MenuEnabling.h"
-#include "app/documents/DocumentHelpers.h"
+#include "app/core/DocumentHelpers.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/services/RequirementServices.h"
 #include "app/options/AppOptions.h"

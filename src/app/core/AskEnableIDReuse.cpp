@@ -1,4 +1,4 @@
-#include "app/options/AskEnableIDReuse.h"
+#include "app/core/AskEnableIDReuse.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/options/AppOptions.h"

@@ -1,4 +1,4 @@
-#include "app/dialogs/TToolsForm.h"
+#include "app/tools/TToolsForm.h"
 
 #include "app/tools/ToolCommands.h"
 #include "platform/CodePage.h"

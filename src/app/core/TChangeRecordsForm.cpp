@@ -1,4 +1,4 @@
-#include "app/dialogs/TChangeRecordsForm.h"
+#include "app/core/TChangeRecordsForm.h"
 
 #include "app/core/TDocument.h"
 #include "platform/CodePage.h"

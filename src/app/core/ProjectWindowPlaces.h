@@ -13,6 +13,9 @@ class TDocument;
 // rectangle of its window (left, top, right, bottom), the scroll position of its contents and
 // whether it is normal, minimised or maximised.
 
+// What a window's place means in a project slot.
+enum : std::uint8_t { kWindowNormal = 0, kWindowMinimised = 1, kWindowMaximised = 2 };
+
 // The window that is moved and sized for the document: its sub-window in the frame, else its form.
 QWidget *DocumentFrameWindow(const TDocument *document);
 // The place moved (and if need be shrunk) so that all of it lies inside `area`; an empty area

@@ -1,4 +1,4 @@
-#include "app/printing/TitleBlock.h"
+#include "app/options/TitleBlock.h"
 
 #include "runtime/files/ByteOrder.h"
 #include "runtime/xml/XMLNode.h"

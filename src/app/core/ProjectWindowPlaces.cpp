@@ -1,7 +1,6 @@
-#include "app/project/ProjectWindowPlaces.h"
+#include "app/core/ProjectWindowPlaces.h"
 
 #include "app/core/TDocument.h"
-#include "app/project/ProjectDocs.h"
 
 #include <QAbstractScrollArea>
 #include <QGuiApplication>

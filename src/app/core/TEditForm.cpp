@@ -1,10 +1,10 @@
-#include "app/documents/TEditForm.h"
+#include "app/core/TEditForm.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
 #include "app/core/TView.h"
-#include "app/documents/TCodeDoc.h"
+#include "app/core/TCodeDoc.h"
 #include "app/options/AppOptions.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/EditControls.h"

@@ -1,7 +1,7 @@
-#include "app/documents/SharedTextWindow.h"
+#include "app/core/SharedTextWindow.h"
 
 #include "app/core/AppGlobals.h"
-#include "app/documents/TCodeDoc.h"
+#include "app/core/TCodeDoc.h"
 #include "app/services/AppHooks.h"
 #include "platform/CodePage.h"
 #include "runtime/files/FileBytes.h"

@@ -1,4 +1,4 @@
-#include "app/options/VisibleFeatures.h"
+#include "app/core/VisibleFeatures.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"

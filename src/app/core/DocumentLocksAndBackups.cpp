@@ -7,7 +7,7 @@
 #include "app/core/TFrameForm.h"
 #include "app/documents/DocumentFileHead.h"
 #include "app/documents/DocumentPaths.h"
-#include "app/documents/FrameDocuments.h"
+#include "app/core/FrameDocuments.h"
 #include "app/documents/TeamJournal.h"
 #include "app/options/UserList.h"
 #include "app/services/AppHooks.h"
