@@ -3,6 +3,7 @@
 #include "runtime/records/QvTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -47,6 +48,12 @@ const TExplodeNode *parentShape(const TMultiDoc &document, std::int16_t diagram,
 
 void writeLine(MessageNumber message, const std::string &name);
 void writeBlockHead(MessageNumber message, const std::string &file, const std::string &label);
+
+// Balance Diagram over the range the user picks: one block per diagram with the kind's findings,
+// descending into the subdiagrams whose explosion type the kind follows. False when the range is
+// cancelled.
+bool balanceRange(TMultiDoc &document, const std::function<void(std::int16_t)> &balanceDiagram,
+                  const std::function<bool(std::int16_t)> &descendsInto);
 
 // Class, data, object and task models: the unattached connections of each child diagram of the
 // range against the lines of the subdiagram shape it explodes from, matched by termination name.

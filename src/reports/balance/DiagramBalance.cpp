@@ -258,21 +258,21 @@ void writeBlockHead(MessageNumber message, const std::string &file, const std::s
     AddReportLine(ReportMessageText(message) + file + ":" + label);
 }
 
-bool balanceGeneric(TMultiDoc &document)
+bool balanceRange(TMultiDoc &document, const std::function<void(std::int16_t)> &balanceDiagram,
+                  const std::function<bool(std::int16_t)> &descendsInto)
 {
     bool toDisk = document.DiagramBalanceToDisk;
     const int range = AskReportDiagramRange(kBalanceTitle, toDisk);
     document.DiagramBalanceToDisk = toDisk;
     if (range < 2 || range > 4)
         return false;
-    GenericBalancer rules(document);
     const std::string file = ReportFileName(document);
     DiagramRangeWalk walk(
         document,
         [&](std::int16_t d) {
             const std::string label = trimmed(CurrentDiagramLabel(document));
             writeBlockHead(kBeginBalance, file, label);
-            rules.Balance(d);
+            balanceDiagram(d);
             writeBlockHead(kEndBalance, file, label);
             AddReportLine("--------");
         },
@@ -281,12 +281,20 @@ bool balanceGeneric(TMultiDoc &document)
                 for (const auto &shape : *shapes)
                     if (shape->Typ == kPageShapeType)
                         if (const auto *node = dynamic_cast<const TExplodeNode *>(shape.get());
-                            node && node->fChildDgm > 0
-                            && (node->fExplosionType == kERDExplosion || node->fExplosionType == kTaskExplosion
-                                || node->fExplosionType == kObjectExplosion))
+                            node && node->fChildDgm > 0 && descendsInto(node->fExplosionType))
                             children.push_back(node->fChildDgm);
         });
     return walk.Run(range);
+}
+
+bool balanceGeneric(TMultiDoc &document)
+{
+    GenericBalancer rules(document);
+    return balanceRange(
+        document, [&](std::int16_t d) { rules.Balance(d); },
+        [](std::int16_t explosion) {
+            return explosion == kERDExplosion || explosion == kTaskExplosion || explosion == kObjectExplosion;
+        });
 }
 
 } // namespace diagram_balance

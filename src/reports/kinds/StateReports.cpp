@@ -165,31 +165,10 @@ private:
 
 bool balanceStates(TMultiDoc &document)
 {
-    bool toDisk = document.DiagramBalanceToDisk;
-    const int range = AskReportDiagramRange(kBalanceTitle, toDisk);
-    document.DiagramBalanceToDisk = toDisk;
-    if (range < 2 || range > 4)
-        return false;
     StateBalancer rules(document);
-    const std::string file = ReportFileName(document);
-    DiagramRangeWalk walk(
-        document,
-        [&](std::int16_t d) {
-            const std::string label = trimmed(CurrentDiagramLabel(document));
-            writeBlockHead(kBeginBalance, file, label);
-            rules.Balance(d);
-            writeBlockHead(kEndBalance, file, label);
-            AddReportLine("--------");
-        },
-        [&](std::int16_t d, std::vector<std::int16_t> &children) {
-            if (const auto *shapes = diagramShapes(document, d))
-                for (const auto &shape : *shapes)
-                    if (shape->Typ == kPageShapeType)
-                        if (const auto *node = dynamic_cast<const TExplodeNode *>(shape.get());
-                            node && node->fChildDgm > 0 && node->fExplosionType == kSTDExplosion)
-                            children.push_back(node->fChildDgm);
-        });
-    return walk.Run(range);
+    return balanceRange(
+        document, [&](std::int16_t d) { rules.Balance(d); },
+        [](std::int16_t explosion) { return explosion == kSTDExplosion; });
 }
 
 } // namespace
