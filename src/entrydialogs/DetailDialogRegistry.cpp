@@ -4,6 +4,7 @@
 #include "diagram/services/DiagramLinkServices.h"
 #include "dictionary/commands/DetailDispatch.h"
 #include "dictionary/document/TDictDoc.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <array>
 #include <cstddef>
@@ -12,10 +13,17 @@ namespace {
 
 constexpr std::size_t kDialogKinds = static_cast<std::size_t>(DetailDialog::CustomDetail) + 1;
 
-std::array<DetailDialogFunction, kDialogKinds> &registry()
+// One function per dialog kind; a second registration for a kind is refused and recorded, so
+// which dialog opens never depends on the order the parts are wired in.
+ServiceTable<DetailDialog, DetailDialogFunction> &registry()
 {
-    static std::array<DetailDialogFunction, kDialogKinds> functions;
+    static ServiceTable<DetailDialog, DetailDialogFunction> functions;
     return functions;
+}
+
+bool knownDialog(DetailDialog dialog)
+{
+    return dialog != DetailDialog::None && static_cast<std::size_t>(dialog) < kDialogKinds;
 }
 
 std::size_t slotOf(DetailDialog dialog)
@@ -125,19 +133,18 @@ void openEntryDetails(EntryDetailDialog dialog, const std::string &name)
 
 void RegisterDetailDialog(DetailDialog dialog, DetailDialogFunction show)
 {
-    if (dialog == DetailDialog::None)
-        return;
-    registry()[slotOf(dialog)] = std::move(show);
+    if (knownDialog(dialog))
+        registry().Register(dialog, std::move(show));
 }
 
 void UnregisterDetailDialog(DetailDialog dialog)
 {
-    registry()[slotOf(dialog)] = nullptr;
+    registry().Unregister(dialog);
 }
 
 bool DetailDialogRegistered(DetailDialog dialog)
 {
-    return dialog != DetailDialog::None && static_cast<bool>(registry()[slotOf(dialog)]);
+    return knownDialog(dialog) && registry().Available(dialog);
 }
 
 std::string DetailDialogTitle(DetailDialog dialog)
@@ -147,11 +154,12 @@ std::string DetailDialogTitle(DetailDialog dialog)
 
 DetailDialogResult ShowRegisteredDetailDialog(TDataDoc &dictionary, const DetailDialogRequest &request)
 {
-    if (!DetailDialogRegistered(request.Dialog)) {
+    const DetailDialogFunction *show = knownDialog(request.Dialog) ? registry().Find(request.Dialog) : nullptr;
+    if (!show) {
         ReportNotAvailable(DetailDialogTitle(request.Dialog));
         return {};
     }
-    return registry()[slotOf(request.Dialog)](dictionary, request);
+    return (*show)(dictionary, request);
 }
 
 void RegisterDetailDialogDispatch()

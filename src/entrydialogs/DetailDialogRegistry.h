@@ -8,8 +8,9 @@
 class TDataDoc;
 
 // The one answer to the dictionary's ShowDetailDialog slot: each kind of detail dialog registers
-// the function that shows it, and a kind that nothing has registered tells the user that its
-// dialog is not available instead of doing nothing.
+// the function that shows it (one per kind: a second registration is refused and recorded; a test
+// stands in through a ServiceReplacement), and a kind that nothing has registered tells the user
+// that its dialog is not available instead of doing nothing.
 using DetailDialogFunction = std::function<DetailDialogResult(TDataDoc &, const DetailDialogRequest &)>;
 
 void RegisterDetailDialog(DetailDialog dialog, DetailDialogFunction show);

@@ -13,6 +13,8 @@
 #include "entrydialogs/EntryDialogsParts.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
+#include "runtime/services/ServiceSlot.h"
+#include "runtime/services/ServiceTable.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,7 @@ protected:
     }
     void TearDown() override
     {
+        standIn.Restore();
         for (DetailDialog d : {DetailDialog::EditClass, DetailDialog::Trigger, DetailDialog::CPlusAttribute})
             UnregisterDetailDialog(d);
         ResetDocumentSlots();
@@ -48,6 +51,7 @@ protected:
     }
 
     TDataDoc doc;
+    ServiceReplacement standIn;
     std::vector<DetailDialogRequest> shown;
     DetailDialogFunction recorder = [this](TDataDoc &, const DetailDialogRequest &r) {
         shown.push_back(r);
@@ -58,7 +62,7 @@ protected:
 TEST_F(DetailDialogRegistryTest, EachKindReachesItsOwnDialogAndTheOthersSayNotAvailable)
 {
     ScriptedMessageBoxes boxes;
-    RegisterDetailDialog(DetailDialog::EditClass, recorder);
+    standIn.Replace(RegisterDetailDialog, DetailDialog::EditClass, recorder);
     TDDEntry *order = entry("Order", "CLASS");
     EXPECT_TRUE(ShowEntryDetails(doc, order->ID));
     ASSERT_EQ(shown.size(), 1u);
@@ -91,8 +95,8 @@ TEST_F(DetailDialogRegistryTest, AShapesDetailsOpenTheCurrentDictionarysDialog)
 {
     ASSERT_TRUE(doc.InitDocRef()); // the current dictionary
     ASSERT_TRUE(DiagramLinkHooks.OpenEntryDetails.Available());
-    RegisterDetailDialog(DetailDialog::EditClass, recorder);
-    RegisterDetailDialog(DetailDialog::CPlusAttribute, recorder);
+    standIn.Replace(RegisterDetailDialog, DetailDialog::EditClass, recorder);
+    standIn.Replace(RegisterDetailDialog, DetailDialog::CPlusAttribute, recorder);
     TDDEntry *order = entry("Order", "CLASS");
     entry("Order'total", nullptr);
     order->Composition = "Order'total";
@@ -105,6 +109,37 @@ TEST_F(DetailDialogRegistryTest, AShapesDetailsOpenTheCurrentDictionarysDialog)
     EXPECT_EQ(shown[0].Dialog, DetailDialog::EditClass);
     EXPECT_EQ(shown[0].EntryID, order->ID);
     EXPECT_EQ(shown[1].EntryName, "Order'total");
+}
+
+// A kind takes one dialog: a second registration is refused and recorded whatever the wiring order,
+// the first keeps answering, and a test's stand-in gives the first back when it ends.
+TEST_F(DetailDialogRegistryTest, AKindTakesOneDialogAndAStandInGivesItBack)
+{
+    ScriptedMessageBoxes boxes;
+    std::vector<std::string> calls;
+    auto named = [&calls](const char *name) {
+        return [&calls, name](TDataDoc &, const DetailDialogRequest &r) {
+            calls.push_back(name);
+            return DetailDialogResult{true, r.EntryName};
+        };
+    };
+    UnregisterDetailDialog(DetailDialog::Trigger);
+    ClearRefusedServiceRegistrations();
+    RegisterDetailDialog(DetailDialog::Trigger, named("first"));
+    RegisterDetailDialog(DetailDialog::Trigger, named("second"));
+    EXPECT_EQ(RefusedServiceRegistrations().size(), 1u);
+    DetailDialogRequest request;
+    request.Dialog = DetailDialog::Trigger;
+    EXPECT_TRUE(ShowRegisteredDetailDialog(doc, request).Accepted);
+    {
+        ServiceReplacement fake;
+        fake.Replace(RegisterDetailDialog, DetailDialog::Trigger, named("stand-in"));
+        EXPECT_TRUE(ShowRegisteredDetailDialog(doc, request).Accepted);
+    }
+    EXPECT_TRUE(ShowRegisteredDetailDialog(doc, request).Accepted);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "stand-in", "first"}));
+    EXPECT_EQ(boxes.count(), 0u);
+    ClearRefusedServiceRegistrations();
 }
 
 } // namespace detail_dialog_registry_test
