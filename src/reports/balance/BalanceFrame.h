@@ -12,6 +12,7 @@
 class TDgmShape;
 class TExplodeNode;
 class TLine;
+class TDDTextCom;
 class TMultiDoc;
 class TNode;
 
@@ -59,5 +60,7 @@ bool balanceRange(TMultiDoc &document, const std::function<void(std::int16_t)> &
 // range against the lines of the subdiagram shape it explodes from, matched by termination name.
 // False when the range is cancelled.
 bool balanceGeneric(TMultiDoc &document);
+// The same, as the balancer those kinds register.
+bool balanceByTermination(TDDTextCom &command, TMultiDoc &document);
 
 } // namespace diagram_balance

@@ -287,6 +287,11 @@ bool balanceRange(TMultiDoc &document, const std::function<void(std::int16_t)> &
     return walk.Run(range);
 }
 
+bool balanceByTermination(TDDTextCom &, TMultiDoc &document)
+{
+    return balanceGeneric(document);
+}
+
 bool balanceGeneric(TMultiDoc &document)
 {
     GenericBalancer rules(document);

@@ -284,18 +284,10 @@ void relationSpecification(TMultiDoc &document)
 
 void RegisterClassModelReports()
 {
-    const DiagramVerifier verify = [](TMultiDoc &document) -> std::optional<bool> {
-        auto *model = dynamic_cast<TERDDoc *>(&document);
-        if (!model)
-            return std::nullopt;
-        return WalkKindRules(document, ClassModelRules(*model), kERDExplosion);
-    };
-    const DiagramBalancer balance = [](TDDTextCom &, TMultiDoc &document) {
-        return diagram_balance::balanceGeneric(document);
-    };
+    const DiagramVerifier verify = KindVerifier<TERDDoc, ClassModelRules>(kERDExplosion);
     for (const char *type : {"MERD", "CLAS"}) {
         RegisterDiagramVerifier(type, verify);
-        RegisterDiagramBalancer(type, balance);
+        RegisterDiagramBalancer(type, diagram_balance::balanceByTermination);
         RegisterShownSuperclassReader(type, VerifiedSuperclasses);
     }
     RegisterClassModelTextSections();

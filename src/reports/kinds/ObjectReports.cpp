@@ -299,15 +299,8 @@ void objectInterfaces(TMultiDoc &document)
 
 void RegisterObjectReports()
 {
-    RegisterDiagramVerifier("MOBJ", [](TMultiDoc &document) -> std::optional<bool> {
-        auto *objects = dynamic_cast<TOBJDoc *>(&document);
-        if (!objects)
-            return std::nullopt;
-        return WalkKindRules(document, ObjectRules(*objects), kObjectExplosion);
-    });
-    RegisterDiagramBalancer("MOBJ", [](TDDTextCom &, TMultiDoc &document) {
-        return diagram_balance::balanceGeneric(document);
-    });
+    RegisterDiagramVerifier("MOBJ", KindVerifier<TOBJDoc, ObjectRules>(kObjectExplosion));
+    RegisterDiagramBalancer("MOBJ", diagram_balance::balanceByTermination);
     // In the standard view an object's operations are entries of their own.
     RegisterOperationEntriesChecked("MOBJ", [](const TMultiDoc &document) { return document.Method == kStandardView; });
     RegisterObjectTextSections();

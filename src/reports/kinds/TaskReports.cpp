@@ -258,15 +258,8 @@ void resourceUsage(TMultiDoc &document)
 
 void RegisterTaskReports()
 {
-    RegisterDiagramVerifier("MTSK", [](TMultiDoc &document) -> std::optional<bool> {
-        auto *tasks = dynamic_cast<TTaskDoc *>(&document);
-        if (!tasks)
-            return std::nullopt;
-        return WalkKindRules(document, TaskRules(*tasks), kTaskExplosion);
-    });
-    RegisterDiagramBalancer("MTSK", [](TDDTextCom &, TMultiDoc &document) {
-        return diagram_balance::balanceGeneric(document);
-    });
+    RegisterDiagramVerifier("MTSK", KindVerifier<TTaskDoc, TaskRules>(kTaskExplosion));
+    RegisterDiagramBalancer("MTSK", diagram_balance::balanceByTermination);
     RegisterTaskTextSections();
     for (const CommandNumber number : {kTaskCommunicationCommand, kResourceUsageCommand, kKeyFromEntryCommand})
         OfferDiagramTextReport(number);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,4 +89,17 @@ bool WalkKindRules(TMultiDoc &document, const Rules &rules, std::int16_t explosi
 {
     return WalkVerifyDiagrams(
         document, [&rules](std::int16_t d) { rules.VerifyDiagram(d); }, kPageShapeType, explosion);
+}
+
+// The verifier a kind registers when its rules read the kind's own document class: empty (the
+// report is not available) for a document of another class, else WalkKindRules' answer.
+template <typename Document, typename Rules>
+std::function<std::optional<bool>(TMultiDoc &)> KindVerifier(std::int16_t explosion)
+{
+    return [explosion](TMultiDoc &document) -> std::optional<bool> {
+        auto *kindDocument = dynamic_cast<Document *>(&document);
+        if (!kindDocument)
+            return std::nullopt;
+        return WalkKindRules(document, Rules(*kindDocument), explosion);
+    };
 }
