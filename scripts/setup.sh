@@ -87,7 +87,7 @@ case "${1:-test}" in
     # instrumented copy of the system, and the folder outgrew the disk.
     # Programs the tests never run (the benchmarks, the fuzz seed writers) are left out.
     TEST_FLAGS=(-DQV_WERROR=ON -DQV_MINIMAL_DEBUG_INFO=ON -DQV_SANITIZE=ON -DQV_SHARED_LIBS=ON
-      -DQV_BUILD_BENCH=OFF -DQV_BUILD_SEED_WRITERS=OFF)
+      -DQV_BUILD_BENCH=OFF -DQV_BUILD_SEED_WRITERS=OFF -DQV_UNITY_LIBS=ON)
     configure build-test "${TEST_FLAGS[@]}"
     python3 scripts/check-layers.py --build-dir build-test
     python3 scripts/folder-directions.py --quiet
