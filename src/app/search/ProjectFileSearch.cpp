@@ -13,7 +13,7 @@ namespace {
 // Stored names are cut where the document reference records cut them.
 constexpr std::size_t kFileNameLimit = 225;
 
-bool fileExists(const std::string &path)
+bool projectSearchFileExists(const std::string &path)
 {
     return QFileInfo(DocumentLocalPath(path)).isFile();
 }
@@ -32,7 +32,7 @@ bool FindFileInNamespaceFolders(const std::string &fileName, std::string &path)
     const std::string name = fileName.substr(0, kFileNameLimit);
     for (const std::string &folder : CurrentNamespaceFolders()) {
         path = folder + name;
-        if (fileExists(path))
+        if (projectSearchFileExists(path))
             return true;
     }
     return false;
@@ -43,7 +43,7 @@ bool FindProjectFile(const std::string &fileName, std::string &path)
     // Without a project folder the name would be looked for at the file system's root.
     if (!ProjectFolderPath.empty()) {
         path = ProjectFolderPath + "/" + fileName.substr(0, kFileNameLimit);
-        if (fileExists(path))
+        if (projectSearchFileExists(path))
             return true;
     }
     return FindFileInNamespaceFolders(fileName, path);

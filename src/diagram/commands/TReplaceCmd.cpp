@@ -39,7 +39,7 @@ bool opensChildDiagram(std::int16_t kind)
     return kind == kDFDExplosion || (kind >= kDesignExplosion && kind <= kObjectExplosion) || kind == kScreenExplosion;
 }
 
-int truncatingDiv(int a, int b)
+int replaceTruncatingDiv(int a, int b)
 {
     return a / b;
 }
@@ -327,7 +327,7 @@ void TReplaceCmd::SnapShapesToGrid(SPoint &pastePoint, const TDgmShapeList &shap
             continue;
         // As a drag does: the extent's top-left corner lands on the grid.
         const SRect e = shape->GetExtent();
-        pastePoint.X = static_cast<std::int16_t>(truncatingDiv(pastePoint.X + e.Left, gx) * gx - e.Left);
-        pastePoint.Y = static_cast<std::int16_t>(truncatingDiv(pastePoint.Y + e.Top, gy) * gy - e.Top);
+        pastePoint.X = static_cast<std::int16_t>(replaceTruncatingDiv(pastePoint.X + e.Left, gx) * gx - e.Left);
+        pastePoint.Y = static_cast<std::int16_t>(replaceTruncatingDiv(pastePoint.Y + e.Top, gy) * gy - e.Top);
     }
 }

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int kKeepZone = 72;
-constexpr std::int16_t kSequenceView = 10;
+constexpr std::int16_t kVertexSequenceView = 10;
 
 SPoint clampInto(SPoint p, const SRect &r, bool keepY)
 {
@@ -124,7 +124,7 @@ void TVertexPos::keepEndOnNode(TDgmShape &node, SPoint &point, bool atStart, SPo
         return;
     }
     point = clampInto(point, onSymbol ? symbol : node.CalcBodyRect(),
-                      nodeRules.sequenceEndKeepsHeight && node.fMethod == kSequenceView);
+                      nodeRules.sequenceEndKeepsHeight && node.fMethod == kVertexSequenceView);
     if (nodeRules.endsOnAxis)
         point.X = node.fPos.X;
     if (nodeRules.endsOnTopOrBottom)

@@ -38,7 +38,7 @@ const char *const kNoneRowText = "<<None>>";
 namespace {
 
 template <class Control>
-Control *named(const char *name, const QString &caption)
+Control *pathNamed(const char *name, const QString &caption)
 {
     auto *control = new Control(caption);
     control->setObjectName(QString::fromLatin1(name));
@@ -85,7 +85,7 @@ TPathAttributes::TPathAttributes(QWidget *parent) : QDialog(parent)
 
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
-    EntryName = named<QLineEdit>("EntryName", QString());
+    EntryName = pathNamed<QLineEdit>("EntryName", QString());
     EntryName->setMaxLength(100);
     form->addRow(QStringLiteral("Name:"), EntryName);
     layout->addLayout(form);
@@ -94,29 +94,30 @@ TPathAttributes::TPathAttributes(QWidget *parent) : QDialog(parent)
     auto *radios = new QGridLayout(explodes);
     const char *appNames[] = {"App1RadioButton", "App2RadioButton", "App3RadioButton", "App4RadioButton"};
     for (int i = 0; i < 4; ++i)
-        radios->addWidget(AppRadioButtons[std::size_t(i)] = named<QRadioButton>(appNames[i], QString()), i, 0);
-    radios->addWidget(TextReportRadioButton = named<QRadioButton>("TextReportRadioButton",
-                                                                  QStringLiteral("Text/Report")),
+        radios->addWidget(AppRadioButtons[std::size_t(i)] = pathNamed<QRadioButton>(appNames[i], QString()), i, 0);
+    radios->addWidget(TextReportRadioButton = pathNamed<QRadioButton>("TextReportRadioButton",
+                                                                      QStringLiteral("Text/Report")),
                       0, 1);
-    radios->addWidget(CodeBrowseRadioButton = named<QRadioButton>("CodeBrowseRadioButton",
-                                                                  QStringLiteral("Code/Browse")),
+    radios->addWidget(CodeBrowseRadioButton = pathNamed<QRadioButton>("CodeBrowseRadioButton",
+                                                                      QStringLiteral("Code/Browse")),
                       1, 1);
-    radios->addWidget(SpecRadioButton = named<QRadioButton>("SpecRadioButton", QStringLiteral("Specification")), 2, 1);
-    radios->addWidget(HTMLRadioButton = named<QRadioButton>("HTMLRadioButton", QStringLiteral("HTML")), 3, 1);
-    radios->addWidget(TestRadioButton = named<QRadioButton>("TestRadioButton", QStringLiteral("Test")), 4, 1);
-    radios->addWidget(MyAppRadioButton = named<QRadioButton>("MyAppRadioButton",
-                                                             QStringLiteral("Diagram in Quorvane Document")),
+    radios->addWidget(SpecRadioButton = pathNamed<QRadioButton>("SpecRadioButton", QStringLiteral("Specification")), 2,
+                      1);
+    radios->addWidget(HTMLRadioButton = pathNamed<QRadioButton>("HTMLRadioButton", QStringLiteral("HTML")), 3, 1);
+    radios->addWidget(TestRadioButton = pathNamed<QRadioButton>("TestRadioButton", QStringLiteral("Test")), 4, 1);
+    radios->addWidget(MyAppRadioButton = pathNamed<QRadioButton>("MyAppRadioButton",
+                                                                 QStringLiteral("Diagram in Quorvane Document")),
                       4, 0);
     layout->addWidget(explodes);
 
     FileGroup = new QGroupBox(QStringLiteral("File && Section"));
     auto *file = new QFormLayout(FileGroup);
-    file->addRow(QStringLiteral("File:"), DocumentNameEdit = named<QLineEdit>("DocumentNameEdit", QString()));
-    file->addRow(QStringLiteral("Section:"), SectionEdit = named<QLineEdit>("SectionEdit", QString()));
+    file->addRow(QStringLiteral("File:"), DocumentNameEdit = pathNamed<QLineEdit>("DocumentNameEdit", QString()));
+    file->addRow(QStringLiteral("Section:"), SectionEdit = pathNamed<QLineEdit>("SectionEdit", QString()));
     auto *pickRow = new QHBoxLayout;
-    pickRow->addWidget(PickBtn = named<QPushButton>("PickBtn", QStringLiteral("Pick")));
+    pickRow->addWidget(PickBtn = pathNamed<QPushButton>("PickBtn", QStringLiteral("Pick")));
     pickRow->addWidget(
-        StripPathCheckBox = named<QCheckBox>("StripPathCheckBox", QStringLiteral("Strip Path When Picking Files")));
+        StripPathCheckBox = pathNamed<QCheckBox>("StripPathCheckBox", QStringLiteral("Strip Path When Picking Files")));
     file->addRow(pickRow);
     layout->addWidget(FileGroup);
 
@@ -124,8 +125,8 @@ TPathAttributes::TPathAttributes(QWidget *parent) : QDialog(parent)
     auto *docs = new QGridLayout(DocumentGroup);
     docs->addWidget(DocListBox = new QListWidget, 0, 0);
     docs->addWidget(DgmListBox = new QListWidget, 0, 1);
-    docs->addWidget(OldFilename = named<QLabel>("OldFilename", QString()), 1, 0);
-    docs->addWidget(OldDiagramTitle = named<QLabel>("OldDiagramTitle", QString()), 1, 1);
+    docs->addWidget(OldFilename = pathNamed<QLabel>("OldFilename", QString()), 1, 0);
+    docs->addWidget(OldDiagramTitle = pathNamed<QLabel>("OldDiagramTitle", QString()), 1, 1);
     docs->addWidget(new QLabel(QStringLiteral("Object Name/ID:")), 2, 0);
     ObjectNameComboBox = new QComboBox;
     ObjectNameComboBox->setObjectName(QStringLiteral("ObjectNameComboBox"));

@@ -39,7 +39,7 @@ void prefetchForWrite(const void *address)
 #endif
 }
 
-void prefetchForRead(const void *address)
+void dictDocPrefetchForRead(const void *address)
 {
 #if defined(__GNUC__)
     __builtin_prefetch(address, 0);
@@ -358,7 +358,7 @@ TDDEntry *TDictDoc::InsertEntry(const std::string &key, std::int32_t &link, std:
     // reads the child off the path: both are fetched now, while the descent goes on.
     prefetchForWrite(&p.Weight);
     if (const std::int32_t other = order < 0 ? LeftOf(link) : RightOf(link); other > 0)
-        prefetchForRead(&fLinks[static_cast<std::size_t>(other - 1)]);
+        dictDocPrefetchForRead(&fLinks[static_cast<std::size_t>(other - 1)]);
     TDDEntry *made = InsertEntry(key, order < 0 ? p.RightID : p.LeftID, count);
     if (made) {
         p.Weight = EntryWeight(p.LeftID) + EntryWeight(p.RightID);

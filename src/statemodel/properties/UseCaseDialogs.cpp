@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::int16_t kProcessEntry = 9;
+constexpr std::int16_t kUseCaseProcessEntry = 9;
 constexpr std::int16_t kExternalEntityEntry = 11;
 
 bool useCaseKind(std::int16_t type)
@@ -28,7 +28,7 @@ bool useCaseKind(std::int16_t type)
 std::int16_t UseCaseEntryType(std::int16_t stateType)
 {
     if (useCaseKind(stateType) || stateType == kRequirementState)
-        return kProcessEntry;
+        return kUseCaseProcessEntry;
     if (stateType == kActorState)
         return kExternalEntityEntry;
     return 0;

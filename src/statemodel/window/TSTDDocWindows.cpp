@@ -19,6 +19,7 @@
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/EditCommandNumbers.h"
 #include "shapes/nodes/TNode.h"
+#include "shapes/states/TState.h"
 #include "statemodel/window/STDCommands.h"
 #include "statemodel/window/TSTDDefaults.h"
 #include "statemodel/document/StateTableWindowLink.h"
@@ -36,7 +37,6 @@ constexpr CommandNumber kRecalculatePert = 555;
 
 // The text reports of the document's Verify and List menus.
 constexpr std::array<CommandNumber, 7> kReportCommands{518, 519, 520, 526, 528, 532, 533};
-constexpr std::int16_t kPertChartMethod = 33;
 
 // The colours of new shapes a new document starts with, by slot: lines, then fills.
 constexpr TMultiDoc::SlotColor kLineColors[] = {{2, 0, 0, 255}, {3, 255, 0, 0}};
