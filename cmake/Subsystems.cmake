@@ -104,7 +104,7 @@ endfunction()
 # Off until every batch has been compiled with the sanitizers and warnings as errors and the whole
 # suite has passed in that build; the exclusion list below is kept current meanwhile.
 option(QV_UNITY_LIBS "Compile the files of each subsystem library in batches" OFF)
-set(QV_UNITY_LIB_BATCH 8 CACHE STRING "Library files per unit with QV_UNITY_LIBS")
+set(QV_UNITY_LIB_BATCH 16 CACHE STRING "Library files per unit with QV_UNITY_LIBS")
 include(${CMAKE_CURRENT_LIST_DIR}/UnityExclusions.cmake)
 function(qv_unity_library target)
   if(NOT QV_UNITY_LIBS)

@@ -8,7 +8,7 @@ CLANG_FORMAT="${CLANG_FORMAT:-clang-format}"
 command -v "$CLANG_FORMAT" >/dev/null || { echo "check-format: $CLANG_FORMAT not found" >&2; exit 2; }
 git ls-files -z -- 'src/*.cpp' 'src/*.h' 'apps/*.cpp' 'apps/*.h' 'tests/*.cpp' 'tests/*.h' \
     'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h' |
-  xargs -0 -r -n 50 "$CLANG_FORMAT" --style=file --dry-run -Werror || {
+  xargs -0 -r -n 50 -P "$(nproc)" "$CLANG_FORMAT" --style=file --dry-run -Werror || {
     echo "check-format: files differ from .clang-format; run scripts/format.sh" >&2
     exit 1
   }

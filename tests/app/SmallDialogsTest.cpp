@@ -27,7 +27,7 @@
 namespace {
 
 template <class Dialog>
-void onDialog(std::function<void(Dialog *)> act)
+void smallDialogsTestOnDialog(std::function<void(Dialog *)> act)
 {
     OnNextModal([act](QWidget *w) {
         auto *dlg = qobject_cast<Dialog *>(w);
@@ -40,12 +40,14 @@ TEST(SmallDialogsTest, DiagramRangeAnswersByRadioAndStoresTheBoxesOnOk)
 {
     ListToDisk = false;
     AppendTextToReport = false;
-    onDialog<TDgmRangeForm>([](TDgmRangeForm *d) { d->accept(); });
+    smallDialogsTestOnDialog<TDgmRangeForm>([](TDgmRangeForm *d) { d->accept(); });
     EXPECT_EQ(AskDiagramRange(190), 4);
 
     const std::pair<int, int> picks[] = {{0, 2}, {1, 3}, {2, 4}};
-    for (const auto &[button, code] : picks) {
-        onDialog<TDgmRangeForm>([button](TDgmRangeForm *d) {
+    for (const auto &pick : picks) {
+        const int button = pick.first;
+        const int code = pick.second;
+        smallDialogsTestOnDialog<TDgmRangeForm>([button](TDgmRangeForm *d) {
             QRadioButton *b[] = {d->ThisDiagramBtn, d->AllDiagramsBtn, d->ChildDiagramsBtn};
             b[button]->setChecked(true);
             d->ListToDiskBox->setChecked(true);
@@ -55,7 +57,7 @@ TEST(SmallDialogsTest, DiagramRangeAnswersByRadioAndStoresTheBoxesOnOk)
     }
     EXPECT_TRUE(ListToDisk);
 
-    onDialog<TDgmRangeForm>([](TDgmRangeForm *d) {
+    smallDialogsTestOnDialog<TDgmRangeForm>([](TDgmRangeForm *d) {
         EXPECT_FALSE(d->ListToDiskBox->isVisibleTo(d));
         d->AppendTextBox->setChecked(true);
         d->reject();
@@ -67,7 +69,7 @@ TEST(SmallDialogsTest, DiagramRangeAnswersByRadioAndStoresTheBoxesOnOk)
 TEST(SmallDialogsTest, TableRangeOpensOnAllTables)
 {
     ListToDisk = true;
-    onDialog<TTableRangeDlg>([](TTableRangeDlg *d) {
+    smallDialogsTestOnDialog<TTableRangeDlg>([](TTableRangeDlg *d) {
         EXPECT_TRUE(d->AllTablesBtn->isChecked());
         EXPECT_TRUE(d->ListToDiskBox->isChecked());
         d->ThisTableBtn->setChecked(true);
@@ -76,19 +78,19 @@ TEST(SmallDialogsTest, TableRangeOpensOnAllTables)
     });
     EXPECT_EQ(AskTableRange(190), 2);
     EXPECT_FALSE(ListToDisk);
-    onDialog<TTableRangeDlg>([](TTableRangeDlg *d) {
+    smallDialogsTestOnDialog<TTableRangeDlg>([](TTableRangeDlg *d) {
         EXPECT_TRUE(d->AllTablesBtn->isChecked());
         d->accept();
     });
     EXPECT_EQ(AskTableRange(190), 3);
-    onDialog<TTableRangeDlg>([](TTableRangeDlg *d) { d->reject(); });
+    smallDialogsTestOnDialog<TTableRangeDlg>([](TTableRangeDlg *d) { d->reject(); });
     EXPECT_EQ(AskTableRange(190), 1);
 }
 
 TEST(SmallDialogsTest, ListToDiskOptionGivesTheUnusedBoxOnlyOnOk)
 {
     bool unused = false;
-    onDialog<TListDiskDlg>([](TListDiskDlg *d) {
+    smallDialogsTestOnDialog<TListDiskDlg>([](TListDiskDlg *d) {
         EXPECT_TRUE(d->SelectUnusedBox->isVisibleTo(d));
         d->SelectUnusedBox->setChecked(true);
         d->accept();
@@ -96,13 +98,13 @@ TEST(SmallDialogsTest, ListToDiskOptionGivesTheUnusedBoxOnlyOnOk)
     EXPECT_TRUE(AskListToDiskOption(190, unused));
     EXPECT_TRUE(unused);
     unused = false;
-    onDialog<TListDiskDlg>([](TListDiskDlg *d) {
+    smallDialogsTestOnDialog<TListDiskDlg>([](TListDiskDlg *d) {
         d->SelectUnusedBox->setChecked(true);
         d->reject();
     });
     EXPECT_FALSE(AskListToDiskOption(190, unused));
     EXPECT_FALSE(unused);
-    onDialog<TListDiskDlg>([](TListDiskDlg *d) {
+    smallDialogsTestOnDialog<TListDiskDlg>([](TListDiskDlg *d) {
         EXPECT_FALSE(d->SelectUnusedBox->isVisibleTo(d));
         d->accept();
     });
@@ -111,19 +113,19 @@ TEST(SmallDialogsTest, ListToDiskOptionGivesTheUnusedBoxOnlyOnOk)
 
 TEST(SmallDialogsTest, DictionaryTypeKeepsACodeWithoutAButton)
 {
-    onDialog<TDictionaryTypeDlog>([](TDictionaryTypeDlog *d) {
+    smallDialogsTestOnDialog<TDictionaryTypeDlog>([](TDictionaryTypeDlog *d) {
         for (QRadioButton *b : d->TypeButtons)
             EXPECT_FALSE(b->isChecked());
         d->accept();
     });
     EXPECT_EQ(AskDictionaryType(1), 1);
-    onDialog<TDictionaryTypeDlog>([](TDictionaryTypeDlog *d) {
+    smallDialogsTestOnDialog<TDictionaryTypeDlog>([](TDictionaryTypeDlog *d) {
         EXPECT_TRUE(d->TypeButtons[16]->isChecked()); // Attribute
         d->TypeButtons[11]->setChecked(true);         // Object Instance
         d->accept();
     });
     EXPECT_EQ(AskDictionaryType(105), 30);
-    onDialog<TDictionaryTypeDlog>([](TDictionaryTypeDlog *d) {
+    smallDialogsTestOnDialog<TDictionaryTypeDlog>([](TDictionaryTypeDlog *d) {
         d->TypeButtons[0]->setChecked(true);
         d->reject();
     });
@@ -134,13 +136,13 @@ TEST(SmallDialogsTest, EntryTypesDropBitsWithoutABoxOnlyOnOk)
 {
     const std::uint32_t given = (1u << 6) | (1u << 0) | (1u << 31);
     std::uint32_t mask = given;
-    onDialog<TBrowseByTypeDlog>([](TBrowseByTypeDlog *d) { d->reject(); });
+    smallDialogsTestOnDialog<TBrowseByTypeDlog>([](TBrowseByTypeDlog *d) { d->reject(); });
     AskEntryTypes(mask);
     EXPECT_EQ(mask, given);
-    onDialog<TBrowseByTypeDlog>([](TBrowseByTypeDlog *d) { d->accept(); });
+    smallDialogsTestOnDialog<TBrowseByTypeDlog>([](TBrowseByTypeDlog *d) { d->accept(); });
     AskEntryTypes(mask);
     EXPECT_EQ(mask, 1u);
-    onDialog<TBrowseByTypeDlog>([](TBrowseByTypeDlog *d) {
+    smallDialogsTestOnDialog<TBrowseByTypeDlog>([](TBrowseByTypeDlog *d) {
         d->findChild<QPushButton *>("SelectAllBtn")->click();
         d->accept();
     });
@@ -164,7 +166,7 @@ TEST(SmallDialogsTest, FontDialogReturnsTheSampleNotTheEdits)
 {
     std::int16_t size = 10;
     std::string name = "No Such Font Anywhere";
-    onDialog<TFontDlg>([](TFontDlg *d) {
+    smallDialogsTestOnDialog<TFontDlg>([](TFontDlg *d) {
         EXPECT_EQ(d->FontListBox->currentRow(), 0);
         d->FontEdit->setText("Typed");
         d->SizeEdit->setText("99");
@@ -174,7 +176,7 @@ TEST(SmallDialogsTest, FontDialogReturnsTheSampleNotTheEdits)
     EXPECT_EQ(name, "No Such Font Anywhere");
     EXPECT_EQ(size, 10);
 
-    onDialog<TFontDlg>([](TFontDlg *d) {
+    smallDialogsTestOnDialog<TFontDlg>([](TFontDlg *d) {
         EXPECT_EQ(d->FontListBox->currentItem(), nullptr);
         auto *twelve = d->SizeListBox->findItems("12", Qt::MatchExactly).first();
         emit d->SizeListBox->itemClicked(twelve);
@@ -185,7 +187,7 @@ TEST(SmallDialogsTest, FontDialogReturnsTheSampleNotTheEdits)
     EXPECT_EQ(name, "Arial");
     EXPECT_EQ(size, 12);
 
-    onDialog<TFontDlg>([](TFontDlg *d) { d->reject(); });
+    smallDialogsTestOnDialog<TFontDlg>([](TFontDlg *d) { d->reject(); });
     EXPECT_FALSE(AskDefaultFont(size, name));
     EXPECT_EQ(size, 12);
 }
@@ -195,7 +197,7 @@ TEST(SmallDialogsTest, FixedPitchFontsDrawnThroughStandInsCanBeChosen)
     // Courier New is drawn here with its metric stand-in, so the code font dialog offers it.
     std::int16_t size = 10;
     std::string name = "Courier New";
-    onDialog<TFontDlg>([](TFontDlg *d) {
+    smallDialogsTestOnDialog<TFontDlg>([](TFontDlg *d) {
         const auto courier = d->FontListBox->findItems("Courier New", Qt::MatchExactly);
         EXPECT_EQ(courier.size(), 1);
         EXPECT_TRUE(!courier.isEmpty() && d->FontListBox->currentItem() == courier.first());
@@ -224,7 +226,7 @@ TEST(SmallDialogsTest, DocumentNamesEnterActsAsOkAndKeepsTheRowBeingEdited)
     TDocumentDlg::Names names{};
     names[0] = "First.dfd";
     // Enter while a row is being edited.
-    onDialog<TDocumentDlg>([](TDocumentDlg *d) {
+    smallDialogsTestOnDialog<TDocumentDlg>([](TDocumentDlg *d) {
         EXPECT_EQ(d->DocumentGrid->item(0, 0)->text(), "First.dfd");
         d->DocumentGrid->setCurrentCell(3, 0);
         d->DocumentGrid->editItem(d->DocumentGrid->item(3, 0));
@@ -238,7 +240,7 @@ TEST(SmallDialogsTest, DocumentNamesEnterActsAsOkAndKeepsTheRowBeingEdited)
     EXPECT_EQ(names[3], "Typed");
 
     // Enter on the grid itself.
-    onDialog<TDocumentDlg>([](TDocumentDlg *d) {
+    smallDialogsTestOnDialog<TDocumentDlg>([](TDocumentDlg *d) {
         d->DocumentGrid->item(9, 0)->setText("Last");
         d->DocumentGrid->setFocus();
         pressKey(d->DocumentGrid, Qt::Key_Enter);
@@ -246,7 +248,7 @@ TEST(SmallDialogsTest, DocumentNamesEnterActsAsOkAndKeepsTheRowBeingEdited)
     EXPECT_TRUE(AskDocumentNames(names));
     EXPECT_EQ(names[9], "Last");
 
-    onDialog<TDocumentDlg>([](TDocumentDlg *d) {
+    smallDialogsTestOnDialog<TDocumentDlg>([](TDocumentDlg *d) {
         d->DocumentGrid->item(0, 0)->setText("Dropped");
         d->reject();
     });

@@ -29,7 +29,7 @@ protected:
         });
         hooks.entryComposition.Replace(
             [this](TDataDoc *, std::int32_t id) { return id == 10 ? composition : CharBlock(); });
-        hooks.parseAttributeNames.Replace([this](TDataDoc *, const CharBlock &text, int first, int second) {
+        hooks.parseAttributeNames.Replace([](TDataDoc *, const CharBlock &text, int first, int second) {
             EXPECT_EQ(first, 0);
             EXPECT_EQ(second, 1);
             RuntimeDictionaryServices::NameList names;

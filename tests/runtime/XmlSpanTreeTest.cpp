@@ -119,8 +119,8 @@ TEST(XmlSpanTree, ReadsEveryFormOfMarkupAsTheElementTreeDoes)
         // Mixed content: the value joins every piece; the pieces themselves are no elements.
         "<Root>before<A/>between<![CDATA[<raw>]]><B>b</B>after</Root>",
         // A CDATA element, and one that stops being one when a child or a comment comes.
-        "<Root><A><![CDATA[x]]></A><B><![CDATA[x]]><C/></B><D><![CDATA[x]]><!-- c "
-        "--></D><E><!--c--><![CDATA[y]]></E></Root>",
+        ("<Root><A><![CDATA[x]]></A><B><![CDATA[x]]><C/></B><D><![CDATA[x]]><!-- c "
+         "--></D><E><!--c--><![CDATA[y]]></E></Root>"),
         "<Root><![CDATA[only]]></Root>",
         "<Root><A><![CDATA[one]]><![CDATA[two]]>three</A></Root>",
         // Quotes: a ">" inside a value belongs to it; a quote left open falls back to the first ">".

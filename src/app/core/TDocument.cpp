@@ -63,7 +63,7 @@ const AppOptionsRecType &options()
     return AppOptions ? *AppOptions : none;
 }
 
-std::string messageText(MessageNumber number)
+std::string documentMessageText(MessageNumber number)
 {
     std::string text;
     GetMessageText(number, text);
@@ -84,7 +84,7 @@ QWidget *placedWindow(QWidget *window)
     return window;
 }
 
-std::int16_t clamp16(int value)
+std::int16_t documentClamp16(int value)
 {
     return std::int16_t(std::clamp(value, int(std::numeric_limits<std::int16_t>::min()),
                                    int(std::numeric_limits<std::int16_t>::max())));
@@ -108,7 +108,7 @@ private:
 // catalogue text (which ends with a full sentence, some with spaces after it).
 void SetFileMessage(MessageNumber number, const std::string &name)
 {
-    std::string text = messageText(number);
+    std::string text = documentMessageText(number);
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
     CustomMessage = text + "\r\r" + platform::fileNameInMessage(name);
@@ -176,7 +176,7 @@ void TDocument::StuffTitle()
 {
     if (!fMainForm)
         return;
-    std::string kind = itsFileType == "SPEC" ? messageText(2569) : DocTypeTermText(itsFileType);
+    std::string kind = itsFileType == "SPEC" ? documentMessageText(2569) : DocTypeTermText(itsFileType);
     const std::string name = options().FullFileNameInWindowTitles ? fFilename : DocumentFileName(fFilename);
     fMainForm->setWindowTitle(platform::fromCp1252(kind + " : ") + platform::fileNameToQString(name)
                               + (fReadOnly ? QStringLiteral("[READONLY]") : QString()));
@@ -476,7 +476,7 @@ void TDocument::Save1Click()
         WriteFailedFlag() = true;
         const QFileInfo folderInfo(QFileInfo(DocumentLocalPath(fFilename)).absolutePath());
         if (readOnlyFile) {
-            CustomMessage = messageText(263) + "  " + platform::fileNameInMessage(DocumentFileName(fFilename))
+            CustomMessage = documentMessageText(263) + "  " + platform::fileNameInMessage(DocumentFileName(fFilename))
                             + " is a read-only file; the changes are kept and can be saved with Save As.";
             LastError = kCustomMessage;
         } else if (!folderInfo.isDir() || !folderInfo.isWritable()) {
@@ -674,10 +674,10 @@ void TDocument::GetFormSize(QWidget *window, SRect &rect, SPoint &scroll)
         return;
     // A minimised window's geometry is its normal one in Qt: nothing to restore for the reading.
     const QRect r = placedWindow(window)->geometry();
-    rect = {clamp16(r.left()), clamp16(r.top()), clamp16(r.left() + r.width()), clamp16(r.top() + r.height())};
+    rect = {documentClamp16(r.left()), documentClamp16(r.top()), documentClamp16(r.left() + r.width()), documentClamp16(r.top() + r.height())};
     scroll = {0, 0};
     if (fScroller)
-        scroll = {clamp16(fScroller->horizontalScrollBar()->value()), clamp16(fScroller->verticalScrollBar()->value())};
+        scroll = {documentClamp16(fScroller->horizontalScrollBar()->value()), documentClamp16(fScroller->verticalScrollBar()->value())};
 }
 
 // Type tests ------------------------------------------------------------------------------------
@@ -751,7 +751,7 @@ bool LoadDocumentTemplate(TDocument &document, const std::string &extension)
     std::string path;
     if (!options().UseDocumentTemplates || !ChooseDocumentTemplate(extension, path))
         return false;
-    CustomMessage = messageText(2666) + path;
+    CustomMessage = documentMessageText(2666) + path;
     const std::string kind = UpperAscii(extension);
     if (kind == ".TDD" || kind == ".TRQ") {
         if (!DocumentHooks.ReadTeamTemplate.Available()) {

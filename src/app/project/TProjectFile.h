@@ -37,6 +37,7 @@ public:
     // Reads the project file at `path` and reopens its documents and windows. False when the file
     // was refused or could not be read (the reason has been shown).
     bool DoRead(const std::string &path);
+    using TDocument::DoRead;
     // DoRead with the backup every opened document keeps (when the options ask for backups), so
     // that Restore From Backup can put a damaged project file back.
     bool ReadWithBackup(const std::string &path);

@@ -128,7 +128,7 @@ TGlobalSearchDlg::TGlobalSearchDlg(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Global Text Search"));
     setModal(false);
 
-    auto named = [this](auto *w, const char *name) {
+    auto named = [](auto *w, const char *name) {
         w->setObjectName(QString::fromLatin1(name));
         return w;
     };

@@ -24,7 +24,7 @@
 namespace {
 
 // The dictionary entries of relations (the kind mask of RELATION).
-constexpr std::uint32_t kRelationKinds = 4;
+constexpr std::uint32_t kConnectionDialogBaseRelationKinds = 4;
 
 } // namespace
 
@@ -98,7 +98,7 @@ void ConnectionDialogBase::ShowEntryName(bool automaticName)
 void ConnectionDialogBase::FillNameList()
 {
     const QString text = NameEdit->currentText();
-    FillEntryNameList(kRelationKinds, NameEdit);
+    FillEntryNameList(kConnectionDialogBaseRelationKinds, NameEdit);
     NameEdit->setEditText(text);
 }
 

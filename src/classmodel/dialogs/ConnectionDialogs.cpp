@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::int16_t kAdaLanguage = 6;
+constexpr std::int16_t kConnectionDialogsAdaLanguage = 6;
 
 template <class Dialog>
 ConnectionDialogBase *make(ERDPropertyHost &host, TConnection &connection, QWidget *parent)
@@ -31,7 +31,7 @@ ConnectionDialogBase *MakeConnectionDialog(ERDPropertyHost &host, TConnection &c
     case 12:
         return make<TJacobsonConnectionAttributes>(host, connection, parent);
     case 26:
-        if (language == kAdaLanguage)
+        if (language == kConnectionDialogsAdaLanguage)
             return make<TAdaConnectionAttrDlg>(host, connection, parent);
         return make<TUMLConnectionAttributes>(host, connection, parent);
     default:

@@ -69,7 +69,7 @@ constexpr std::array kJacobsonRight{
     RelationshipChoice{"Attribute", 2, kPlain, 6},
 };
 
-constexpr std::array kUML{
+constexpr std::array kConnectionHeadListsUML{
     RelationshipChoice{"Association", 1, 0, 0},
     RelationshipChoice{"Generalization", 23, 0, 0},
     RelationshipChoice{"Aggregation-Reference", 11, 0, 0},
@@ -212,7 +212,7 @@ int JacobsonRow(std::int16_t head, std::int16_t style, std::int16_t property)
 
 std::span<const RelationshipChoice> UMLRelationships()
 {
-    return kUML;
+    return kConnectionHeadListsUML;
 }
 
 int UMLRelationshipRow(std::int16_t head, std::int16_t style)

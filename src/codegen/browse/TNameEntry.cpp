@@ -92,7 +92,7 @@ std::string messageOr(MessageNumber number, const char *fallback)
     return text.empty() ? std::string(fallback) : text;
 }
 
-std::string plainMember(const std::string &item)
+std::string nameEntryPlainMember(const std::string &item)
 {
     const std::size_t q = FirstQualifier(item);
     return q == std::string::npos ? item : item.substr(q + 1);
@@ -105,7 +105,7 @@ bool classListsMember(const TDDEntry &owner, bool attribute, const std::string &
                                                      : ParseOperationNames(owner.Definition, true);
     const std::string key = MakeEntryKey(member, caseSensitive);
     return std::any_of(names.begin(), names.end(),
-                       [&](const std::string &name) { return MakeEntryKey(plainMember(name), caseSensitive) == key; });
+                       [&](const std::string &name) { return MakeEntryKey(nameEntryPlainMember(name), caseSensitive) == key; });
 }
 
 std::int32_t findEntry(const TDataDoc &dictionary, const std::string &name)
@@ -449,14 +449,14 @@ void TNameEntry::renameListedMember(TDataDoc &dictionary, bool attribute)
     const std::string oldClass = oldQ == std::string::npos ? fDefaultName : fDefaultName.substr(0, oldQ);
     const std::int32_t ownerID = findEntry(dictionary, oldClass);
     TDDEntry *owner = dictionary.EntryAt(ownerID);
-    const std::string oldMember = plainMember(fDefaultName);
+    const std::string oldMember = nameEntryPlainMember(fDefaultName);
     const bool caseSensitive = dictionary.fState.CaseSensitive;
     if (!owner || !classListsMember(*owner, attribute, oldMember, caseSensitive))
         return;
     CompactText &text = attribute ? owner->Composition : owner->Definition;
     const std::size_t end = attribute ? text.size() : text.find('#');
     if (text.edit([&](std::string &bytes) {
-            return replaceWholeName(bytes, end, oldMember, plainMember(fName), caseSensitive);
+            return replaceWholeName(bytes, end, oldMember, nameEntryPlainMember(fName), caseSensitive);
         })) {
         dictionary.MarkEntryChanged(ownerID);
         owner->DropCompositionNames();

@@ -32,7 +32,7 @@ std::string cut(const std::string &text, std::size_t chars)
     return text.size() > chars ? text.substr(0, chars) : text;
 }
 
-std::string message(MessageNumber number)
+std::string eRDGenerateAdaMessage(MessageNumber number)
 {
     std::string text;
     GetMessageText(number, text);
@@ -106,8 +106,8 @@ void TERDGenerateCode::CheckAdaAssociations()
         for (const Named &b : relationships) {
             if (&a == &b || !SameName(a.Name, b.Name, fERDDoc.CaseSensitive) || sameAssociation(a.Texts, b.Texts))
                 continue;
-            if (!AskCodeGenerationQuestion(message(kAmbiguousRelationships) + a.Name + "\r\r"
-                                           + message(kContinueQuestion))) {
+            if (!AskCodeGenerationQuestion(eRDGenerateAdaMessage(kAmbiguousRelationships) + a.Name + "\r\r"
+                                           + eRDGenerateAdaMessage(kContinueQuestion))) {
                 GenerationStopped = true;
                 return;
             }

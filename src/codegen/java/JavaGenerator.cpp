@@ -19,14 +19,14 @@
 
 namespace {
 
-constexpr MessageNumber kStatic = 2328;
+constexpr MessageNumber kJavaGeneratorStatic = 2328;
 constexpr MessageNumber kAbstract = 2335;
 constexpr MessageNumber kFinal = 2348;
 constexpr MessageNumber kNative = 2349;
 constexpr MessageNumber kSynchronized = 2350;
 constexpr MessageNumber kTransient = 2353;
 constexpr MessageNumber kVolatile = 2354;
-constexpr MessageNumber kInner = 2356;
+constexpr MessageNumber kJavaGeneratorInner = 2356;
 
 // More dimensions than this are no array anyone declares; the line limit would cut them anyway.
 constexpr int kMostArrayDimensions = 32;
@@ -85,7 +85,7 @@ void JavaWriter::Generate(TDDEntry &entry, const std::string &filePath)
     const bool isInterface = (static_cast<std::uint32_t>(entry.Type) & entrykind::Interface) != 0;
     const TypeMembers members = ReadTypeMembers(doc, entry);
     ParseEntryDetails(doc, id);
-    const bool inner = HasQualifier(doc, kInner);
+    const bool inner = HasQualifier(doc, kJavaGeneratorInner);
     if (inner) {
         indent = "\t";
         level = 2;
@@ -186,7 +186,7 @@ void JavaWriter::attribute(const std::string &name)
     w.KeyLine(level, name, id);
     std::string line = indent + "\t" + access
                        + qualifiers(
-                           {{kStatic, "static"}, {kFinal, "final"}, {kTransient, "transient"}, {kVolatile, "volatile"}})
+                           {{kJavaGeneratorStatic, "static"}, {kFinal, "final"}, {kTransient, "transient"}, {kVolatile, "volatile"}})
                        + dataType + arraySuffix() + " " + member;
     const std::string initial = GetQualifierValue(doc, "initial");
     if (!initial.empty())
@@ -210,7 +210,7 @@ void JavaWriter::operation(const std::string &name)
     member = member.substr(0, member.find('$'));
     std::string head = access
                        + qualifiers({{kAbstract, "abstract"},
-                                     {kStatic, "static"},
+                                     {kJavaGeneratorStatic, "static"},
                                      {kFinal, "final"},
                                      {kNative, "native"},
                                      {kSynchronized, "synchronized"}})

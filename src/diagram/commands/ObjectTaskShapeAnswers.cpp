@@ -30,7 +30,7 @@
 namespace {
 
 constexpr std::int16_t kStandardObjectView = 9;
-constexpr std::int16_t kSequenceView = 10;
+constexpr std::int16_t kObjectTaskShapeAnswersSequenceView = 10;
 
 NodeOutline extentRectangle(TMultiCmd &, const TDgmShape &node, SPoint)
 {
@@ -48,12 +48,12 @@ ShapeLineRules plainRules()
 
 SRect lifelineOnSequenceView(TMultiCmd &, const TDgmShape &node)
 {
-    return node.fMethod == kSequenceView ? LifelineHitRect(node) : node.GetExtent();
+    return node.fMethod == kObjectTaskShapeAnswersSequenceView ? LifelineHitRect(node) : node.GetExtent();
 }
 
 bool onSequenceView(const TDgmShape &node)
 {
-    return node.fMethod == kSequenceView;
+    return node.fMethod == kObjectTaskShapeAnswersSequenceView;
 }
 
 bool standardView(const TDgmShape &node)
@@ -176,7 +176,7 @@ void resizeObject(TMultiDoc &doc, DiagramEditRules &rules, TDgmShape &shape)
 {
     auto half = [&](DefaultSizeKey key) { return static_cast<std::int16_t>(rules.DefaultSize(key) / 2); };
     const std::int16_t top = rules.DefaultSize(DefaultSizeKey::ObjectInteractionTop);
-    if (shape.fMethod == kSequenceView)
+    if (shape.fMethod == kObjectTaskShapeAnswersSequenceView)
         shape.Move({0, static_cast<std::int16_t>(top + half(DefaultSizeKey::ObjectHeight) - shape.fPos.Y)});
     else if (shape.fMethod == kTimingView)
         shape.Move({static_cast<std::int16_t>(top + half(DefaultSizeKey::ObjectWidth) - shape.fPos.X), 0});

@@ -17,7 +17,7 @@
 #include <type_traits>
 
 class TExplodeNode;
-struct TypedBlock;
+class TypedBlock;
 
 namespace importrows {
 

@@ -5,7 +5,7 @@
 class TDgmShape;
 class TMultiDoc;
 struct ImportValues;
-struct TypedBlock;
+class TypedBlock;
 
 // Reference pass: "CoupleList" of a line that carries couples (a structure chart's link, an
 // object diagram's message): each named couple of the current diagram at its point, not yet on a

@@ -108,7 +108,6 @@ std::unique_ptr<TMyBitmap> MakeTitleBlockPicture(TMultiDoc &document, const Titl
     int tableX = 0;
     const int bottom = int(height * g);
     if (record.PicturePosition == 1 || record.PicturePosition == 2) {
-        QRect place;
         const TMyBitmap *logo = record.PictureImage.get();
         int left = 0;
         int right = 0;

@@ -31,7 +31,7 @@
 
 namespace {
 
-const ShapeViewRules &viewRulesOf(const TDgmShape &shape)
+const ShapeViewRules &multiViewEditingViewRulesOf(const TDgmShape &shape)
 {
     static const ShapeViewRules none;
     const ShapeViewRules *rules = ShapeViewRulesOf(shape.Typ);
@@ -161,7 +161,7 @@ bool TMultiView::ConfirmDeleteExplosions()
 {
     bool ask = false;
     for (TDgmShape *shape : SelectedShapes()) {
-        if (!viewRulesOf(*shape).asksBeforeDeletingExplosion)
+        if (!multiViewEditingViewRulesOf(*shape).asksBeforeDeletingExplosion)
             continue;
         if (const auto *node = dynamic_cast<const TExplodeNode *>(shape))
             if (node->fExplosionType != 0 && node->fExplosionType != 3)
@@ -304,7 +304,7 @@ bool TMultiView::PointOnLine(SPoint p)
     ShapeWalk walk;
     TDgmShape *shape = nullptr;
     while (EachDiagramShapeDo(*MultiDoc, walk, shape)) {
-        if (!viewRulesOf(*shape).takesBends)
+        if (!multiViewEditingViewRulesOf(*shape).takesBends)
             continue;
         if (auto *line = dynamic_cast<TLine *>(shape); line && line->PtOnLine(p)) {
             SetCursor(kCursorPlus);
@@ -322,7 +322,7 @@ bool TMultiView::FindMessageLineAt(SPoint p, std::int16_t &identifier, float &po
     ShapeWalk walk;
     TDgmShape *shape = nullptr;
     while (EachDiagramShapeDo(*MultiDoc, walk, shape)) {
-        if (!viewRulesOf(*shape).carriesMessageCouples)
+        if (!multiViewEditingViewRulesOf(*shape).carriesMessageCouples)
             continue;
         auto *line = dynamic_cast<TLine *>(shape);
         if (!line || !PointInRect(grown(shape->GetExtent(), 5), p) || !line->PtOnLine(p))
@@ -441,7 +441,7 @@ bool TMultiView::PtOnSizeKnob(SPoint p, const TDgmShape &shape) const
     const SRect body = ShapeBodyForKnobs(shape);
     const std::int16_t midX = static_cast<std::int16_t>((long(body.Left) + body.Right) / 2);
     const std::int16_t midY = static_cast<std::int16_t>((long(body.Top) + body.Bottom) / 2);
-    const bool sides = !viewRulesOf(shape).sizedUpAndDownOnly;
+    const bool sides = !multiViewEditingViewRulesOf(shape).sizedUpAndDownOnly;
     if (sides && inKnob(SPoint{body.Left, midY}, p))
         return true;
     if (sides && inKnob(SPoint{body.Right, midY}, p))
@@ -475,7 +475,7 @@ bool TMultiView::InsertLineBend(SPoint p, TDgmShape &shape)
 {
     if (App)
         App->CommitLastCommand();
-    if (!viewRulesOf(shape).takesBends)
+    if (!multiViewEditingViewRulesOf(shape).takesBends)
         return false;
     auto *line = dynamic_cast<TLine *>(&shape);
     if (!line || line->CountPoints() == 0)

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr MessageNumber kInvalidEntryName = 55;
+constexpr MessageNumber kEntryValidationInvalidEntryName = 55;
 constexpr MessageNumber kMismatchWarning = 89;
 constexpr MessageNumber kDepthMessage = 340;
 constexpr MessageNumber kDepthMessageTail = 341;
@@ -23,8 +23,8 @@ constexpr MessageNumber kNoNonIdentifier = 236;
 constexpr MessageNumber kUndefinedOperations = 2086;
 constexpr MessageNumber kBlankInOperations = 2877;
 constexpr std::int16_t kEntityObjectKind = 13;
-constexpr std::int16_t kAttributeKind = 105;
-constexpr std::int16_t kOperationKind = 103;
+constexpr std::int16_t kEntryValidationAttributeKind = 105;
+constexpr std::int16_t kEntryValidationOperationKind = 103;
 
 bool isMarkItem(const std::string &item)
 {
@@ -205,7 +205,7 @@ void TDataDoc::WalkComposition(std::int32_t start, const std::string &startName,
 
 void ValidateEntryForm(TDataDoc &dictionary, const std::string &name, const EntryFormTexts &texts)
 {
-    LastError = name.empty() ? kInvalidEntryName : 0;
+    LastError = name.empty() ? kEntryValidationInvalidEntryName : 0;
     if (LastError != 0)
         return;
     // The mismatch warning lets the entry be stored; the checks after it run as if it were not
@@ -227,7 +227,7 @@ void ValidateEntryForm(TDataDoc &dictionary, const std::string &name, const Entr
     const bool classLike = IsClassLikeEntry(kinds);
     const bool tableLike = IsTableLikeEntry(kinds);
     if (!texts.Composition.empty())
-        ParseComposition(&dictionary, texts.Composition, nullptr, true, classLike || tableLike ? kAttributeKind : 0);
+        ParseComposition(&dictionary, texts.Composition, nullptr, true, classLike || tableLike ? kEntryValidationAttributeKind : 0);
     setAsideWarning();
 
     if (classLike && !tableLike && LastError == 0 && operationLinesHoldBlank(texts.Definition))
@@ -248,7 +248,7 @@ void ValidateEntryForm(TDataDoc &dictionary, const std::string &name, const Entr
         if (!missing.empty()) {
             CustomMessage = UndefinedNamesQuestion(kUndefinedOperations, missing);
             if (AskYesNo(kCustomMessage))
-                CreateUndefinedEntries(dictionary, missing, kOperationKind);
+                CreateUndefinedEntries(dictionary, missing, kEntryValidationOperationKind);
         }
     }
     if (LastError == 0 && warned)

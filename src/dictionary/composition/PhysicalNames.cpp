@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kPhysicalField = 51;
+constexpr int kPhysicalNamesPhysicalField = 51;
 constexpr std::size_t kPhysicalNameMax = 200;
 constexpr std::size_t kGroupNameMax = 201;
 constexpr std::uint32_t kNamedKinds = entrykind::Entity | entrykind::View | entrykind::Attribute;
@@ -68,7 +68,7 @@ std::string triggerName(TDataDoc &dictionary, std::int32_t eventID)
     if (DictionaryCodeHooks.MakeSQLName.Available())
         return DictionaryCodeHooks.MakeSQLName(dictionary, name);
     ParseEntryDetails(dictionary, eventID);
-    const std::string physical = dictionary.GetDetailValue(kPhysicalField);
+    const std::string physical = dictionary.GetDetailValue(kPhysicalNamesPhysicalField);
     return physical.empty() ? GetPhysicalName(dictionary, name) : physical;
 }
 
@@ -143,8 +143,8 @@ bool UpdatePhysicalName(TDataDoc &dictionary, const std::string &entryName, bool
         return false;
     ParseEntryDetails(dictionary, id);
     bool set = false;
-    if (!dictionary.GetDetailValue(kPhysicalField).empty() || force) {
-        dictionary.SetDetailValue(kPhysicalField, GetPhysicalName(dictionary, entry->Name));
+    if (!dictionary.GetDetailValue(kPhysicalNamesPhysicalField).empty() || force) {
+        dictionary.SetDetailValue(kPhysicalNamesPhysicalField, GetPhysicalName(dictionary, entry->Name));
         set = true;
     }
     WriteEntryDetails(dictionary, id);

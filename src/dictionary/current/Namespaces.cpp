@@ -13,7 +13,7 @@
 namespace {
 
 constexpr MessageNumber kNamespaceUnavailable = 2673;
-const char *const kAllNamespaces = "All Namespaces";
+const char *const kNamespacesAllNamespaces = "All Namespaces";
 
 std::string cut(const std::string &text, std::size_t length)
 {
@@ -129,7 +129,7 @@ std::int16_t TDataDoc::GetEntryNamespaceAccess(std::int32_t entryID) const
 bool TDataDoc::EntryInNamespace(std::int32_t entryID, const std::string &filter) const
 {
     const std::string wanted = cut(filter, kNamespaceNameLength);
-    if (wanted.empty() || wanted == kAllNamespaces)
+    if (wanted.empty() || wanted == kNamespacesAllNamespaces)
         return true;
     const TDDEntry *entry = EntryAt(entryID);
     if (!entry)

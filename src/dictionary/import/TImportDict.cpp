@@ -48,7 +48,6 @@ constexpr MessageNumber kInvalidDocumentReference = 2097;
 constexpr MessageNumber kInvalidStringLength = 2678;
 constexpr MessageNumber kTooManyReferences = 2701;
 constexpr MessageNumber kConversionQuestion = 2723;
-constexpr MessageNumber kSaveEntryChanges = 2841;
 
 // Keyword codes.
 constexpr int kName = 1;

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string upper(std::string_view text)
+std::string templateFieldsUpper(std::string_view text)
 {
     std::string out(text);
     for (char &c : out)
@@ -22,7 +22,7 @@ bool isDetailsSection(const std::string &name)
                                            "DELPHIDETAILS", "JAVADETAILS",      "PHPDETAILS",  "VISUALBASICDETAILS",
                                            "ADADETAILS",    "SMALLTALKDETAILS", "SQLDETAILS",  "FORTRANDETAILS",
                                            "BASICDETAILS",  "REALBASICDETAILS"};
-    const std::string key = upper(name);
+    const std::string key = templateFieldsUpper(name);
     for (const char *word : kDetails)
         if (key == word)
             return true;
@@ -38,10 +38,10 @@ bool isAlnum(char c)
 int lastFieldNamed(const TemplateFieldsType &fields, const std::string &name, bool caseSensitive)
 {
     int found = 0;
-    const std::string key = caseSensitive ? name : upper(name);
+    const std::string key = caseSensitive ? name : templateFieldsUpper(name);
     for (int i = 1; i <= fields.FieldCount; ++i) {
         const std::string &other = fields.FieldNames[static_cast<std::size_t>(i - 1)];
-        if ((caseSensitive ? other : upper(other)) == key)
+        if ((caseSensitive ? other : templateFieldsUpper(other)) == key)
             found = i;
     }
     return found;

@@ -73,7 +73,7 @@ QString text(const std::string &bytes)
     return platform::fromCp1252(bytes);
 }
 
-std::string cut(std::string text, std::size_t limit)
+std::string dictDocumentDefaultsCut(std::string text, std::size_t limit)
 {
     if (text.size() > limit)
         text.resize(limit);
@@ -550,7 +550,7 @@ void TDictDocumentDefaults::StoreDataTypesGrid()
     std::size_t slot = 0;
     for (int row = 0; row < DataTypesGrid->rowCount() && slot < kDataTypeSlots; ++row) {
         const QTableWidgetItem *item = DataTypesGrid->item(row, 0);
-        const std::string type = item ? cut(bytes(item->text()), kDataTypeLength) : std::string();
+        const std::string type = item ? dictDocumentDefaultsCut(bytes(item->text()), kDataTypeLength) : std::string();
         if (!type.empty())
             settings->DataTypes[slot++] = type;
     }
@@ -561,8 +561,8 @@ void TDictDocumentDefaults::storeKeyMarks()
     LanguageSettingsRec *settings = fDocument ? fDocument->LanguageSettings(fLanguage) : nullptr;
     if (!settings)
         return;
-    settings->KeyPrefix = cut(bytes(PrefixEdit->text()), kKeyMarkLength);
-    settings->KeySuffix = cut(bytes(SuffixEdit->text()), kKeyMarkLength);
+    settings->KeyPrefix = dictDocumentDefaultsCut(bytes(PrefixEdit->text()), kKeyMarkLength);
+    settings->KeySuffix = dictDocumentDefaultsCut(bytes(SuffixEdit->text()), kKeyMarkLength);
     StoreDataTypesGrid();
 }
 
@@ -636,7 +636,7 @@ void TDictDocumentDefaults::storeRootPaths()
         root.WindowsPath.clear();
     std::size_t slot = 0;
     for (const QString &line : RootPathMemo->toPlainText().split(QLatin1Char('\n'))) {
-        const std::string path = cut(TablePathCase(bytes(line.trimmed())), kRootPathLength);
+        const std::string path = dictDocumentDefaultsCut(TablePathCase(bytes(line.trimmed())), kRootPathLength);
         if (path.empty())
             continue;
         if (slot >= fDocument->fRootPaths.size())
@@ -653,11 +653,11 @@ void TDictDocumentDefaults::storeSQLTab()
     d.SQLNamesCapitalize = Box("CapitalizeCheckBox")->isChecked();
     d.SQLNames7BitAscii = Box("SevenBitCheckBox")->isChecked();
     d.SQLNamesRegenerate = Box("RegenerateCheckBox")->isChecked();
-    d.SQLNamesTranslateFrom = cut(bytes(TranslateFromEdit->text()), 10);
-    d.SQLNamesTranslateTo = cut(bytes(TranslateToEdit->text()), 10);
+    d.SQLNamesTranslateFrom = dictDocumentDefaultsCut(bytes(TranslateFromEdit->text()), 10);
+    d.SQLNamesTranslateTo = dictDocumentDefaultsCut(bytes(TranslateToEdit->text()), 10);
     d.SQLNamesTruncate = static_cast<std::int16_t>(TruncateSpin->value());
-    d.SQLProcedureTemplate = cut(storedMemoText(RoutineTemplateMemo), kSQLTemplateLength);
-    d.SQLTriggerTemplate = cut(storedMemoText(TriggerTemplateMemo), kSQLTemplateLength);
+    d.SQLProcedureTemplate = dictDocumentDefaultsCut(storedMemoText(RoutineTemplateMemo), kSQLTemplateLength);
+    d.SQLTriggerTemplate = dictDocumentDefaultsCut(storedMemoText(TriggerTemplateMemo), kSQLTemplateLength);
 }
 
 void TDictDocumentDefaults::applyPendingRenames()
@@ -843,7 +843,7 @@ void TDictDocumentDefaults::CodeBaseBtnClick()
     std::string &base = fDocument->fNamespaces[0].WindowsPath;
     const std::string oldBase = base;
     const std::string chosen = SelectFolder(oldBase, false);
-    base = cut(TablePathCase(chosen), kNamespacePathLength);
+    base = dictDocumentDefaultsCut(TablePathCase(chosen), kNamespacePathLength);
     CodeBaseLabel->setText(text(base));
     if (base != oldBase && AskYesNo(kAdjustRelativePaths)) {
         fGrid.AdjustRelativePaths(oldBase, base);
@@ -936,11 +936,11 @@ bool TDictDocumentDefaults::DoEditBtn(bool autoConfirmRename)
         return false;
 
     const std::string oldName = cells[NamespaceGrid::kName];
-    const std::string newName = cut(bytes(dialog->NamespaceEdit->text()), kNamespaceNameLength);
+    const std::string newName = dictDocumentDefaultsCut(bytes(dialog->NamespaceEdit->text()), kNamespaceNameLength);
     const auto writeBack = [&] {
         cells[NamespaceGrid::kName] = newName;
-        fGrid.SetDescription(row, cut(bytes(dialog->DescriptionEdit->toPlainText()), 225));
-        fGrid.SetWindowsPath(row, cut(bytes(dialog->PathLabel->text()), kNamespacePathLength));
+        fGrid.SetDescription(row, dictDocumentDefaultsCut(bytes(dialog->DescriptionEdit->toPlainText()), 225));
+        fGrid.SetWindowsPath(row, dictDocumentDefaultsCut(bytes(dialog->PathLabel->text()), kNamespacePathLength));
         if (const int access = dialog->AccessColumn(); access != 0)
             fGrid.SetAccess(row, static_cast<std::size_t>(access));
     };

@@ -47,7 +47,7 @@ constexpr MessageNumber kInvalidEntryName = 55;
 constexpr MessageNumber kDuplicateEntryName = 57;
 constexpr MessageNumber kConfirmDelete = 2724;
 constexpr const char *kAllNamespaces = "All Namespaces";
-constexpr std::size_t kNameLength = 201;
+constexpr std::size_t kSQLElementDlgNameLength = 201;
 constexpr std::size_t kFilterLength = 20;
 constexpr std::size_t kDescriptionLength = 255;
 constexpr std::int16_t kTypeReference = 104;
@@ -207,8 +207,8 @@ void TSQLElementDlg::Init(TDataDoc *itsDocument)
     if (!fDataDoc)
         return;
     TDataDoc &doc = *fDataDoc;
-    fWasLoadName = cut(doc.EntryNameByID(doc.CurrentEntryID), kNameLength);
-    fWasSelectedName = doc.SingleSelection ? cut(doc.EntryNameByID(doc.SelectedEntryID), kNameLength) : std::string();
+    fWasLoadName = cut(doc.EntryNameByID(doc.CurrentEntryID), kSQLElementDlgNameLength);
+    fWasSelectedName = doc.SingleSelection ? cut(doc.EntryNameByID(doc.SelectedEntryID), kSQLElementDlgNameLength) : std::string();
     fWasConfirmDeletes = doc.fState.ConfirmDeletes;
     fConfirmDeletesKept = true;
     // The dictionary's own delete must not ask a second time: this dialog asks its own question.
@@ -364,7 +364,7 @@ std::string TSQLElementDlg::applyNamespaceFilter(const std::string &name) const
     const bool same = exact ? prefix == filter : MakeEntryKey(prefix, false) == MakeEntryKey(filter, false);
     if (same)
         return name;
-    return cut(filter + ":" + StripNamespacePrefix(name), kNameLength);
+    return cut(filter + ":" + StripNamespacePrefix(name), kSQLElementDlgNameLength);
 }
 
 void TSQLElementDlg::NewBtnClick(int tab)
@@ -374,7 +374,7 @@ void TSQLElementDlg::NewBtnClick(int tab)
     TDataDoc &doc = *fDataDoc;
     ElementTab &t = fTabs[static_cast<std::size_t>(tab)];
     const ElementKind &kind = Kinds()[static_cast<std::size_t>(tab)];
-    std::string name = cut(fromQ(t.NameEdit->text()), kNameLength);
+    std::string name = cut(fromQ(t.NameEdit->text()), kSQLElementDlgNameLength);
     CleanName(name);
     name = applyNamespaceFilter(name);
     if (StripNamespacePrefix(name).empty()) {

@@ -8,6 +8,7 @@
 #include "dictionary/document/EntrySections.h"
 #include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/ada/AdaDialogSupport.h"
+#include "entrydialogs/classdialogs/ClassDialogTexts.h"
 #include "entrydialogs/pickers/TypePickers.h"
 #include "runtime/records/NameList.h"
 #include "dicttools/ada/AdaClassKinds.h"
@@ -27,8 +28,6 @@ namespace df = detailfield;
 namespace {
 
 constexpr std::int16_t kClassKind = 102;
-constexpr std::int16_t kAttributeKind = 105;
-constexpr std::int16_t kOperationKind = 103;
 constexpr std::uint32_t kRelationKind = 0x4;
 constexpr const char *kParametersPrompt = "Click here to define Generic parameters";
 

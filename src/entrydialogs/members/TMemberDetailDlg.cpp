@@ -39,10 +39,10 @@
 
 namespace {
 
-constexpr int kValueLength = 225; // what a field shows and admits: values are read back cut to it
+constexpr int kValueLength = 225; // what a field shows and admits: values are read back memberDetailDlgCut to it
 constexpr std::size_t kStoredLength = kDetailValueLength;
 constexpr int kCustomSlots = 10;
-constexpr std::size_t kLabelLength = 11;
+constexpr std::size_t kMemberDetailDlgLabelLength = 11;
 constexpr int kDescribeField = 1;
 constexpr int kStereotypeField = 2;
 constexpr int kAccessField = 43;
@@ -63,7 +63,7 @@ const std::map<std::string, MessageNumber> &qualifierWords()
     return words;
 }
 
-std::string cut(const std::string &text, std::size_t length)
+std::string memberDetailDlgCut(const std::string &text, std::size_t length)
 {
     return text.size() > length ? text.substr(0, length) : text;
 }
@@ -367,7 +367,7 @@ void TMemberDetailDlg::Init(TDataDoc &itsDocument, std::int32_t ID)
     }
     caption += name;
     if (fSetup.captionLimit > 0)
-        caption = cut(caption, fSetup.captionLimit);
+        caption = memberDetailDlgCut(caption, fSetup.captionLimit);
     setWindowTitle(platform::fromCp1252(caption));
     Memo->clear();
     if (fSetup.notesOptions)
@@ -447,7 +447,7 @@ void TMemberDetailDlg::InitCustomFields()
         const int size = field->Size > 0 ? std::min<int>(field->Size, int(kStoredLength)) : int(kStoredLength);
         edit->setMaxLength(size);
         SetText(edit, fDocument->fDetailBuffers.Custom[std::size_t(n + 1)]);
-        label->setText(platform::fromCp1252(cut(field->FieldName + ":", kLabelLength)));
+        label->setText(platform::fromCp1252(memberDetailDlgCut(field->FieldName + ":", kMemberDetailDlgLabelLength)));
         label->show();
         edit->show();
     }
@@ -462,7 +462,7 @@ void TMemberDetailDlg::SaveCustomFields()
     for (int n = 0; n < kCustomSlots; ++n) {
         if (templ.Fields[std::size_t(n)].FieldName.empty())
             continue;
-        fDocument->fDetailBuffers.Custom[std::size_t(n + 1)] = cut(Text(FieldEdit[std::size_t(n)]), kStoredLength);
+        fDocument->fDetailBuffers.Custom[std::size_t(n + 1)] = memberDetailDlgCut(Text(FieldEdit[std::size_t(n)]), kStoredLength);
     }
 }
 
@@ -619,7 +619,7 @@ void TMemberDetailDlg::TypesBtnClick()
 {
     if (!fDocument)
         return;
-    const std::string nameSpace = cut(NamespacePrefix(fEntryName), kNamespaceLength);
+    const std::string nameSpace = memberDetailDlgCut(NamespacePrefix(fEntryName), kNamespaceLength);
     const std::string chosen = ChooseDataType(*fDocument, nameSpace);
     if (!chosen.empty())
         SetText(DataTypeEdit, chosen);
@@ -627,7 +627,7 @@ void TMemberDetailDlg::TypesBtnClick()
 
 void TMemberDetailDlg::StereotypesButtonClick()
 {
-    std::string name = cut(platform::toCp1252(StereoTypeLabel->text()), 201);
+    std::string name = memberDetailDlgCut(platform::toCp1252(StereoTypeLabel->text()), 201);
     ChooseStereotype(name);
     StereoTypeLabel->setText(platform::fromCp1252(name));
 }
@@ -709,7 +709,7 @@ std::string TMemberDetailDlg::Detail(int number) const
 void TMemberDetailDlg::SetDetail(int number, const std::string &value)
 {
     if (fDocument)
-        fDocument->SetDetailValue(number, cut(value, kStoredLength));
+        fDocument->SetDetailValue(number, memberDetailDlgCut(value, kStoredLength));
 }
 
 bool TMemberDetailDlg::Qualified(const char *keyword) const

@@ -337,7 +337,7 @@ void TEventsTimeDlg::TimeColorClick()
 bool TEventsTimeDlg::StoreData()
 {
     // A position the list could not be read back with would lose every event of the diagram.
-    const auto refuse = [this](const std::string &what, QWidget *focus) {
+    const auto refuse = [](const std::string &what, QWidget *focus) {
         CustomMessage = what + " must be a whole number.";
         LastError = kCustomMessage;
         ShowLastError();

@@ -65,7 +65,7 @@
 namespace {
 
 constexpr MessageNumber kNoManualBars = 2634;
-constexpr std::int16_t kObjectDiagramExplosion = 8;
+constexpr std::int16_t kOBJViewObjectDiagramExplosion = 8;
 
 // The shape type a tool makes; 0 for the selection arrow and for numbers that are no tool.
 std::int16_t objectToolShapeType(std::int16_t tool)
@@ -563,7 +563,7 @@ bool TOBJView::DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_ptr<TCom
     switch (shape.Typ) {
     case kPageShapeType:
         if (auto *page = dynamic_cast<TExplodeNode *>(&shape);
-            page && !EventShiftDown && page->fExplosionType == kObjectDiagramExplosion)
+            page && !EventShiftDown && page->fExplosionType == kOBJViewObjectDiagramExplosion)
             fOBJDoc->DoMenuCommand(kDescendCmd);
         return true;
     default:

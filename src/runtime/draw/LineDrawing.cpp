@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr SystemColor kWhite = 0xFFFFFF;
-constexpr SystemColor kBlack = 0x000000;
-constexpr SystemColor kGray = 0x808080;
+constexpr SystemColor kLineDrawingWhite = 0xFFFFFF;
+constexpr SystemColor kLineDrawingBlack = 0x000000;
+constexpr SystemColor kLineDrawingGray = 0x808080;
 
 // Head points are zoomed at every level and converted for printing, in 32 bits.
 QPoint headPoint(SPoint p)
@@ -48,7 +48,7 @@ void whitePolygon(std::initializer_list<SPoint> points)
 {
     Canvas &c = *CurrentCanvas;
     c.Brush.Style = BrushStyle::Solid;
-    c.Brush.Color = kWhite;
+    c.Brush.Color = kLineDrawingWhite;
     polygonOf(points);
     c.Brush.Style = BrushStyle::Clear;
 }
@@ -60,7 +60,7 @@ SRect squareAround(SPoint p, int half)
 
 void whiteCircle(const SRect &r)
 {
-    PaintOvalZoomed(r, kWhite);
+    PaintOvalZoomed(r, kLineDrawingWhite);
     FrameOvalZoomed(r);
 }
 
@@ -116,7 +116,7 @@ void DrawPointlst(std::span<const SPoint> points, std::int16_t lineStyle, bool o
         c.Pen.Width = 3;
         drawBody(points);
         c.Pen.Width = 1;
-        c.Pen.Color = kWhite;
+        c.Pen.Color = kLineDrawingWhite;
         drawBody(points);
         break;
     case kLineStyleThick:
@@ -124,7 +124,7 @@ void DrawPointlst(std::span<const SPoint> points, std::int16_t lineStyle, bool o
         drawBody(points);
         break;
     case kLineStyleShadow:
-        c.Pen.Color = kGray;
+        c.Pen.Color = kLineDrawingGray;
         c.Pen.Width = 2;
         drawBody(points);
         break;
@@ -146,7 +146,7 @@ void ResetPolygonBrush()
     // Leaves the brush white for the next figure. (The degenerate polygon that once reset the
     // device's brush has no use on a painter and would leave a dot at the origin.)
     if (CurrentCanvas)
-        CurrentCanvas->Brush.Color = kWhite;
+        CurrentCanvas->Brush.Color = kLineDrawingWhite;
 }
 
 void DrawHeadFilledArrow(SPoint tip, SPoint left, SPoint right, bool wide)
@@ -190,7 +190,7 @@ void DrawHeadBar(SPoint left, SPoint right)
 void DrawHeadDot(SPoint tip, bool filled)
 {
     const SRect r = squareAround(tip, 4);
-    PaintOvalZoomed(r, filled ? CurrentCanvas->Pen.Color : kWhite);
+    PaintOvalZoomed(r, filled ? CurrentCanvas->Pen.Color : kLineDrawingWhite);
     FrameOvalZoomed(r);
 }
 
@@ -221,7 +221,7 @@ void DrawHeadFilledSquare(SPoint at)
 void DrawHeadOpenSquare(SPoint tip)
 {
     const SRect r = squareAround(tip, 4);
-    PaintRectZoomed(r, kWhite);
+    PaintRectZoomed(r, kLineDrawingWhite);
     FrameRectZoomed(r);
 }
 
@@ -237,12 +237,12 @@ void DrawHeadLetterSquare(SPoint tip, char letter)
 {
     Canvas &c = *CurrentCanvas;
     SRect r = squareAround(tip, 4);
-    PaintRectZoomed(r, kWhite);
+    PaintRectZoomed(r, kLineDrawingWhite);
     c.Font.Size = ZoomValue(8);
     c.Font.Color = c.Pen.Color;
     DrawShortStringZoomed(tip.X - 4, tip.Y + 7, std::string(1, letter));
     c.Font.Size = ZoomedTextSize;
-    c.Font.Color = kBlack;
+    c.Font.Color = kLineDrawingBlack;
     ShrinkRect(r, -1, -1);
     FrameRectZoomed(r);
 }
@@ -281,7 +281,7 @@ void DrawHeadArc(SPoint tip, SPoint tip2, SPoint left, SPoint right)
     const SystemColor penColor = c.Pen.Color;
     {
         WidePen pen(true);
-        c.Pen.Color = kWhite;
+        c.Pen.Color = kLineDrawingWhite;
         stroke({tip, tip2});
         c.Pen.Color = penColor;
         const QPoint topLeft = headPoint({std::int16_t(tip.X - 8), std::int16_t(tip.Y - 8)});

@@ -73,7 +73,7 @@ TDataFileEditorDlg::TDataFileEditorDlg(QWidget *parent) : QDialog(parent)
     NameListBox->setObjectName(QStringLiteral("NameListBox"));
     left->addWidget(NameListBox, 1);
     auto *listButtons = new QHBoxLayout;
-    auto button = [this](QPushButton *&target, const QString &text, const QString &name) {
+    auto button = [](QPushButton *&target, const QString &text, const QString &name) {
         target = new QPushButton(text);
         target->setObjectName(name);
         target->setAutoDefault(false);

@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr std::size_t kLongestDefaultScriptName = 225;
 
 QString local(const std::string &stored)
 {

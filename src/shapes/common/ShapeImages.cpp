@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr SystemColor kWhite = 0xFFFFFF;
+constexpr SystemColor kShapeImagesWhite = 0xFFFFFF;
 
 // A document's icon: 128 bytes, 32 rows of four bytes, the first column in the top bit.
 IconMask maskOfUserIcon(const std::uint8_t *bytes)
@@ -56,6 +56,6 @@ void DrawIconInRect(const TDgmShape &shape, std::int16_t IconNum, const SRect &r
             return;
         mask = *builtIn;
     }
-    const SystemColor background = ColorDrawing ? ShapeFillColor(shape) : kWhite;
+    const SystemColor background = ColorDrawing ? ShapeFillColor(shape) : kShapeImagesWhite;
     DrawIconMaskIn(mask, box, r, InkColor(shape.fColor), Filled, background);
 }

@@ -24,9 +24,9 @@ namespace {
 constexpr SystemColor kRed = 0x0000FF;
 constexpr SystemColor kOlive = 0x008080;
 constexpr std::int16_t kCausalLoopMethod = 29;
-constexpr std::size_t kMaxReportLine = 255;
+constexpr std::size_t kLineMaxReportLine = 255;
 
-std::int16_t c16(long v)
+std::int16_t lineC16(long v)
 {
     return std::int16_t(std::clamp<long>(v, -32768, 32767));
 }
@@ -242,7 +242,7 @@ void TLine::CalcExtent()
     if (points.empty())
         return;
     PointlstBounds(points, fExtentRect);
-    fPos = {c16((long(points.front().X) + points.back().X) / 2), c16((long(points.front().Y) + points.back().Y) / 2)};
+    fPos = {lineC16((long(points.front().X) + points.back().X) / 2), lineC16((long(points.front().Y) + points.back().Y) / 2)};
 }
 
 void TLine::CalcArrows(bool Smoothing)
@@ -327,8 +327,8 @@ SPoint TLine::CenterPointOfLine()
     if (n == 0)
         return fPos; // callers do not ask; the line's position is the nearest answer
     if (n <= 2)
-        return {c16(points.front().X + (long(points.back().X) - points.front().X) / 2),
-                c16(points.front().Y + (long(points.back().Y) - points.front().Y) / 2)};
+        return {lineC16(points.front().X + (long(points.back().X) - points.front().X) / 2),
+                lineC16(points.front().Y + (long(points.back().Y) - points.front().Y) / 2)};
     if (fSmoothing) {
         EnsureSmoothPoints();
         const PointList smooth = GeneratedPoints();
@@ -362,8 +362,8 @@ void TLine::CenterRectOnLine(SRect &r)
         }
     } else {
         anchor = placed ? labelPlace
-                        : SPoint{c16(points.front().X + (long(points.back().X) - points.front().X) / 2),
-                                 c16(points.front().Y + (long(points.back().Y) - points.front().Y) / 2)};
+                        : SPoint{lineC16(points.front().X + (long(points.back().X) - points.front().X) / 2),
+                                 lineC16(points.front().Y + (long(points.back().Y) - points.front().Y) / 2)};
     }
     long dx = anchor.X - (long(r.Left) + (long(r.Right) - r.Left) / 2);
     long dy = anchor.Y - (long(r.Top) + (long(r.Bottom) - r.Top) / 2);
@@ -378,8 +378,8 @@ void TLine::CenterRectOnLine(SRect &r)
         }
     }
     const long height = long(r.Bottom) - r.Top;
-    r = {c16(r.Left + dx), c16(r.Top + dy + fCenterRectOnLineOffset), c16(r.Right + dx),
-         c16(r.Bottom + dy + fCenterRectOnLineOffset)};
+    r = {lineC16(r.Left + dx), lineC16(r.Top + dy + fCenterRectOnLineOffset), lineC16(r.Right + dx),
+         lineC16(r.Bottom + dy + fCenterRectOnLineOffset)};
     fCenterRectOnLineOffset += std::int32_t(height);
     fFirstTime = false;
 }
@@ -535,10 +535,10 @@ void TLine::DrawEndMarks()
     if (p.empty())
         return;
     const bool wide = IsWide();
-    auto shifted = [](SPoint q, SPoint d) { return SPoint{c16(long(q.X) + d.X), c16(long(q.Y) + d.Y)}; };
+    auto shifted = [](SPoint q, SPoint d) { return SPoint{lineC16(long(q.X) + d.X), lineC16(long(q.Y) + d.Y)}; };
     auto shiftedRect = [](SRect r, SPoint d) {
-        return SRect{c16(long(r.Left) + d.X), c16(long(r.Top) + d.Y), c16(long(r.Right) + d.X),
-                     c16(long(r.Bottom) + d.Y)};
+        return SRect{lineC16(long(r.Left) + d.X), lineC16(long(r.Top) + d.Y), lineC16(long(r.Right) + d.X),
+                     lineC16(long(r.Bottom) + d.Y)};
     };
     const SPoint d1 = EndMarkShift(true), d2 = EndMarkShift(false);
     const LineHeadPoints first{shifted(p.front(), d1),
@@ -591,7 +591,7 @@ void TLine::DrawAttachmentKnobs()
     c.Brush.Style = BrushStyle::Solid;
     c.Brush.Color = kOlive;
     auto knob = [&](SPoint p) {
-        const SRect r{c16(p.X - 3L), c16(p.Y - 3L), c16(p.X + 3L), c16(p.Y + 3L)};
+        const SRect r{lineC16(p.X - 3L), lineC16(p.Y - 3L), lineC16(p.X + 3L), lineC16(p.Y + 3L)};
         const DeviceRect d = FigureRect(r);
         c.fillRect(QRect(QPoint(d.Left, d.Top), QPoint(d.Right - 1, d.Bottom - 1)));
     };
@@ -616,7 +616,7 @@ void TLine::Document()
     const PointList points = Points();
     if (!points.empty()) {
         // Whole points only: a point cut in the middle would read back as another point.
-        const std::size_t room = kMaxReportLine - LineSeparator.size() - 3 - ImportTermText(kwPointList).size() - 2;
+        const std::size_t room = kLineMaxReportLine - LineSeparator.size() - 3 - ImportTermText(kwPointList).size() - 2;
         std::string value;
         for (SPoint p : points) {
             const std::string item = PointValueText(p) + "  ";
@@ -691,7 +691,7 @@ void TLineWithTermination::PosTermination()
     SRect &r = fTerminationNameRect;
     const long w = long(r.Right) - r.Left, h = long(r.Bottom) - r.Top;
     const long left = target.X - w / 2, top = target.Y - h / 2;
-    r = {c16(left), c16(top), c16(left + w), c16(top + h)};
+    r = {lineC16(left), lineC16(top), lineC16(left + w), lineC16(top + h)};
 }
 
 void TLineWithTermination::Document()

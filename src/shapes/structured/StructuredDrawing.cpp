@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr SystemColor kWhite = 0xFFFFFF;
+constexpr SystemColor kStructuredDrawingWhite = 0xFFFFFF;
 
 template <typename Draw>
 void withClearBrush(Draw draw)
@@ -30,7 +30,7 @@ void withClearBrush(Draw draw)
 
 SystemColor BodyFillColor(const TDgmShape &shape)
 {
-    return ColorDrawing ? ShapeFillColor(shape) : kWhite;
+    return ColorDrawing ? ShapeFillColor(shape) : kStructuredDrawingWhite;
 }
 
 void FrameRectOnly(const SRect &r)

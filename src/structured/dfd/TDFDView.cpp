@@ -45,9 +45,9 @@
 
 namespace {
 
-constexpr MessageNumber kInvalidProcess = 51;
-constexpr std::int16_t kChildDiagramExplosion = 1;
-constexpr std::int16_t kOtherDocumentExplosion = 11;
+constexpr MessageNumber kDFDViewInvalidProcess = 51;
+constexpr std::int16_t kDFDViewChildDiagramExplosion = 1;
+constexpr std::int16_t kDFDViewOtherDocumentExplosion = 11;
 constexpr int kMaxDecompositionDepth = 50;
 constexpr std::size_t kEntryNameChars = 201;
 
@@ -248,7 +248,7 @@ void TDFDView::PressTool(SPoint p)
     if (PressCommonTool(p))
         return;
     if (Tool == DFDTool::Process && fDFDDoc->IsContextDiagram(fDFDDoc->CurrentLevel))
-        LastError = kInvalidProcess;
+        LastError = kDFDViewInvalidProcess;
     else
         post(MakeSketch(ChooseShape(static_cast<std::int16_t>(Tool))));
 }
@@ -285,16 +285,16 @@ void TDFDView::doubleClickProcess(TDgmShape &process)
     const AppOptionsRecType &options = Options();
     auto *node = dynamic_cast<TExplodeNode *>(&process);
     const std::int16_t kind = node ? node->fExplosionType : 0;
-    if (kind != kChildDiagramExplosion && !fDFDDoc->DoubleClickDescriptions) {
+    if (kind != kDFDViewChildDiagramExplosion && !fDFDDoc->DoubleClickDescriptions) {
         if (options.NoDoubleclickToDictionary)
             DoDoubleClickAction(process.EntryName(), 0);
         else
             ShowShapeEntry();
         return;
     }
-    if (kind == kOtherDocumentExplosion && node) {
+    if (kind == kDFDViewOtherDocumentExplosion && node) {
         OpenExplosionTarget(*node);
-    } else if (kind == kChildDiagramExplosion) {
+    } else if (kind == kDFDViewChildDiagramExplosion) {
         fDFDDoc->DoMenuCommand(kDescendCmd);
     } else if (options.NoDoubleclickToDictionary && options.DoubleclickAction != 5) {
         DoDoubleClickAction(process.EntryName(), 0);

@@ -36,7 +36,7 @@ constexpr MessageNumber kOverwriteConflict = 1;
 constexpr MessageNumber kTopDownConflict = 2;
 constexpr MessageNumber kDoubleConnection = 3;
 constexpr MessageNumber kFanDirectionConflict = 4;
-constexpr MessageNumber kOffPaper = 5;
+constexpr MessageNumber kSCClipboardCommandsOffPaper = 5;
 constexpr MessageNumber kTooManyObjects = 36;
 constexpr MessageNumber kHeaderOptionsDiffer = 105;
 constexpr MessageNumber kProgramLimits = 176;
@@ -331,7 +331,7 @@ bool TSCPasteCmd::CheckPasteFits(TMultiDoc &clipboardDocument, const TDgmShapeLi
         }
         const SRect paper = PaperRect(*this);
         if (pastePoint.X + right > paper.Right || pastePoint.Y + bottom > paper.Bottom)
-            LastError = kOffPaper;
+            LastError = kSCClipboardCommandsOffPaper;
     }
     if (LastError == 0)
         return false;
