@@ -638,32 +638,47 @@ std::string TTeam::judgeContentMap(QIODevice *device, const TeamDocState &state,
                                    const std::vector<TeamEntryData> &records, const std::vector<TeamChangeRec> &changes,
                                    const std::string &emptyBytes) const
 {
+    using Holder = ContentExtent::Holder;
     const std::int64_t contentStart = ContentAreaStart(state);
+    const auto entryName = [&](std::int64_t id) { return "entry \"" + records[std::size_t(id)].Name.str() + "\""; };
+    const auto name = [&](const ContentExtent &extent) -> std::string {
+        switch (extent.Kind) {
+        case Holder::EntryTexts:
+            return "the texts of " + entryName(extent.Number);
+        case Holder::History:
+            return "the history of change record " + std::to_string(extent.Number);
+        case Holder::ChangeRecords:
+            return "its change records";
+        case Holder::FreeExtent:
+            break;
+        }
+        return "free extent " + std::to_string(extent.Number);
+    };
     std::vector<ContentExtent> map;
     std::unordered_set<std::int32_t> entryStarts;
     for (std::size_t id = 1; id < records.size(); ++id) {
         const TeamEntryData &record = records[id];
         if (!record.Used)
             continue;
-        const std::string entry = "entry \"" + record.Name.str() + "\"";
         // A name is a length and that many characters; a zero byte is the filling after them.
         if (record.Name.find('\0') != CompactText::npos)
-            return "the name of " + entry + " runs on past its characters";
+            return "the name of " + entryName(std::int64_t(id)) + " runs on past its characters";
         // Texts of no length are stored at no place (1, or 0 after a repair).
         if (record.theContentRecLen == 0 && record.theContentRecOffset > 1)
-            return "the record of " + entry + " gives its texts a place but no length";
+            return "the record of " + entryName(std::int64_t(id)) + " gives its texts a place but no length";
         // Records that cannot be read at all are the repair's (CORRUPTED ENTRY).
         if (!hasContent(record) || !readableContent(record, state))
             continue;
         if (std::int64_t(record.theCompositionLen) + record.theDefinitionLen + record.theReferencesLen
             != record.theContentRecLen)
-            return "the lengths of the texts of " + entry + " do not add up to the length of its record";
-        map.push_back({record.theContentRecOffset, record.theContentRecLen, "the texts of " + entry});
+            return "the lengths of the texts of " + entryName(std::int64_t(id))
+                   + " do not add up to the length of its record";
+        map.push_back({record.theContentRecOffset, record.theContentRecLen, Holder::EntryTexts, std::int64_t(id)});
         entryStarts.insert(record.theContentRecOffset);
     }
     if (state.ChangeArrayOffset >= contentStart)
         map.push_back(
-            {state.ChangeArrayOffset, std::int64_t(state.MaxChangeID) * kTeamChangeRecBytes, "its change records"});
+            {state.ChangeArrayOffset, std::int64_t(state.MaxChangeID) * kTeamChangeRecBytes, Holder::ChangeRecords, 0});
     // A history's length stands in its head; read only when the file is being opened.
     if (device) {
         std::vector<std::pair<std::int32_t, std::size_t>> histories;
@@ -673,16 +688,16 @@ std::string TTeam::judgeContentMap(QIODevice *device, const TeamDocState &state,
         }
         std::sort(histories.begin(), histories.end());
         for (const auto &[offset, number] : histories) {
-            const std::string holder = "the history of change record " + std::to_string(number);
+            const ContentExtent history{offset, kHistoryHeadBytes, Holder::History, std::int64_t(number)};
             if (offset < contentStart || std::int64_t(offset) + kHistoryHeadBytes > state.DataForkSize)
-                return "its content area does not hold " + holder + " whole";
+                return "its content area does not hold " + name(history) + " whole";
             const std::string head = readRegion(*device, offset, kHistoryHeadBytes);
             const auto *in = reinterpret_cast<const std::uint8_t *>(head.data());
             const std::int64_t total = std::int32_t(in[0] | in[1] << 8 | in[2] << 16 | std::uint32_t(in[3]) << 24);
             const auto part = [&](int at) { return std::int64_t(std::uint16_t(in[at] | in[at + 1] << 8)); };
             if (total != part(4) + part(6) + part(8))
-                return "the lengths in " + holder + " do not add up";
-            map.push_back({offset, kHistoryHeadBytes + total, holder});
+                return "the lengths in " + name(history) + " do not add up";
+            map.push_back({offset, kHistoryHeadBytes + total, Holder::History, std::int64_t(number)});
         }
     }
     const std::int32_t firstChangeRegion = state.EmptyArrayOffset - kFirstMaxChangeID * kTeamChangeRecBytes;
@@ -694,12 +709,13 @@ std::string TTeam::judgeContentMap(QIODevice *device, const TeamDocState &state,
         if (slot.Offset == 0 || (slot.Offset >= firstChangeRegion && slot.Offset < state.EmptyArrayOffset)
             || entryStarts.count(slot.Offset))
             continue;
-        const std::string holder = "free extent " + std::to_string(at / kEmptyRecBytes + 1);
+        const ContentExtent extent{slot.Offset, slot.NumBytes, Holder::FreeExtent,
+                                   std::int64_t(at / kEmptyRecBytes) + 1};
         if (slot.NumBytes <= 0)
-            return holder + " has no length";
-        map.push_back({slot.Offset, slot.NumBytes, holder});
+            return name(extent) + " has no length";
+        map.push_back(extent);
     }
-    return CheckContentMap(std::move(map), contentStart, state.DataForkSize);
+    return CheckContentMap(std::move(map), contentStart, state.DataForkSize, name);
 }
 
 bool TTeam::DoTeamRead(BinaryStream &stream)

@@ -274,11 +274,12 @@ std::string CheckTeamDocState(const TeamDocState &s, Kind kind, std::int64_t fil
     return {};
 }
 
-std::string CheckContentMap(std::vector<ContentExtent> extents, std::int64_t contentStart, std::int64_t dataForkSize)
+std::string CheckContentMap(std::vector<ContentExtent> extents, std::int64_t contentStart, std::int64_t dataForkSize,
+                            const std::function<std::string(const ContentExtent &)> &name)
 {
     for (const ContentExtent &extent : extents) {
         if (extent.Offset < contentStart || extent.Length < 0 || extent.Offset + extent.Length > dataForkSize)
-            return "its content area does not hold " + extent.Holder + " whole";
+            return "its content area does not hold " + name(extent) + " whole";
     }
     std::sort(extents.begin(), extents.end(), [](const ContentExtent &a, const ContentExtent &b) {
         return a.Offset != b.Offset ? a.Offset < b.Offset : a.Length < b.Length;
@@ -290,7 +291,7 @@ std::string CheckContentMap(std::vector<ContentExtent> extents, std::int64_t con
         if (extent.Length == 0)
             continue;
         if (furthest && extent.Offset < furthest->Offset + furthest->Length)
-            return extent.Holder + " and " + furthest->Holder + " share bytes of the file";
+            return name(extent) + " and " + name(*furthest) + " share bytes of the file";
         if (!furthest || extent.Offset + extent.Length > furthest->Offset + furthest->Length)
             furthest = &extent;
     }

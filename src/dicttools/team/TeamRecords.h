@@ -126,15 +126,19 @@ inline std::int32_t ContentAreaStart(const TeamDocState &state)
 std::string CheckTeamDocState(const TeamDocState &state, Kind kind, std::int64_t fileSize);
 
 // A stretch of the content area that something of the file holds: an entry's texts, a history,
-// the change records, or a free extent. Holder names it in a message.
+// the change records, or a free extent, each with its number (entry ID, change record, slot).
 struct ContentExtent {
+    enum class Holder { EntryTexts, History, ChangeRecords, FreeExtent };
     std::int64_t Offset = 0;
     std::int64_t Length = 0;
-    std::string Holder;
+    Holder Kind = Holder::EntryTexts;
+    std::int64_t Number = 0;
 };
 // Why the stretches do not fit together: one that leaves the content area (contentStart to
-// dataForkSize) or two that share a byte. Empty when each holds bytes of its own.
-std::string CheckContentMap(std::vector<ContentExtent> extents, std::int64_t contentStart, std::int64_t dataForkSize);
+// dataForkSize) or two that share a byte, each named by `name`. Empty when each holds bytes of its
+// own.
+std::string CheckContentMap(std::vector<ContentExtent> extents, std::int64_t contentStart, std::int64_t dataForkSize,
+                            const std::function<std::string(const ContentExtent &)> &name);
 
 // The free extents of the content area. Slot numbers run from 1 to 32,500; slots below
 // NextEmptyID are stored, and an Offset of 0 marks an empty one.
