@@ -157,6 +157,20 @@ void TDataDoc::DoRead()
     DocumentVersion = state.Ver;
     if (!CheckDocumentVersion())
         return;
+    // No program wrote a version below 1: the word is damaged, and what depends on it (the
+    // take-over of old settings) cannot be judged. A team file is laid out with the long namespace
+    // table, which no older version had, so a team file that names one is damaged as well.
+    // Refused, the file is left alone.
+    if (state.Ver < 1 || (IsTeamDocument() && state.Ver <= kLastShortNamespaceTable)) {
+        CustomMessage = "UNREADABLE DOCUMENT" + MessageSeparator
+                        + (IsTeamDocument() ? "The team dictionary gives the version "
+                                            : "The dictionary gives the version ")
+                        + std::to_string(state.Ver) + ", which "
+                        + (state.Ver < 1 ? "no program wrote" : "has no team file of this layout")
+                        + ", and was not opened.";
+        LastError = kCustomMessage;
+        return;
+    }
     // The tables below are a megabyte, the entries of a large dictionary many more: once the
     // stored count says the model will be large, all of it is had in large pages (fresh small
     // pages cost a fault each).
@@ -190,7 +204,9 @@ void TDataDoc::DoRead()
         state.DefaultColors[i] = RGBColorToColor(state.MacDefaultColors[i]);
     if (state.Ver < kUpgradeEnhancedDataModel)
         defaults.EnhancedDataModel = false;
-    if (state.Ver < kUpgradeDocumentInfo) {
+    // An older file keeps its text font in the settings record; one whose old fields hold no font
+    // was written where the document information holds it, which stays.
+    if (state.Ver < kUpgradeDocumentInfo && !state.XStdTextFont.empty() && state.XStdTextSize > 0) {
         fDocInfo.ContentsWidth = state.XEntryListWidth;
         fDocInfo.WindowsStdTextSize = state.XStdTextSize;
         fDocInfo.MacintoshStdTextSize = 12;
@@ -223,8 +239,12 @@ void TDataDoc::DoRead()
         RaiseMyException("Read Failed");
 
     if (IsTeamDocument()) {
-        if (!fTeamApi->DoTeamRead(*fFile))
-            RaiseMyException("Read Failed");
+        if (!fTeamApi->DoTeamRead(*fFile)) {
+            // A refusal the team layer gave its reason for is that reason alone, one box.
+            if (LastError == 0)
+                RaiseMyException("Read Failed");
+            return;
+        }
     } else {
         ReadEntryBody(reader, tableWasEmpty);
     }

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <unordered_set>
 #include <string_view>
 #include <utility>
 
@@ -42,8 +43,8 @@ const char *const kCorruptedEntryRepairText =
     "the file's content area.  Clear those records in the shared file so that every station can open it?  "
     "With No the document opens read-only and the file is not changed.\r\rEntries: ";
 const char *const kCorruptedEntryKeptText =
-    "The contents of corrupted entries in this team document cannot be read: they open without their contents "
-    "and the file is not changed.\r\rEntries: ";
+    "The contents of corrupted entries in this team document cannot be read: they open without their contents, "
+    "the document opens read-only, and the file is not changed.\r\rEntries: ";
 constexpr std::size_t kListedCorruptedEntries = 20;
 const char *const kFrozenText = "Save not allowed due to purge command or document reference change by user, ";
 
@@ -218,13 +219,17 @@ std::string TTeam::packTeamDocState() const
     return bytes;
 }
 
-bool TTeam::readTeamDocState(QIODevice &device, TeamDocState &state) const
+bool TTeam::readTeamDocState(QIODevice &device, TeamDocState &state, std::string *faultOut) const
 {
     const std::string bytes = readRegion(device, TeamDocStateOffset(fKind), kTeamDocStateBytes);
     UnpackTeamDocState(state, reinterpret_cast<const std::uint8_t *>(bytes.data()));
     const std::string fault = CheckTeamDocState(state, fKind, device.size());
     if (fault.empty())
         return true;
+    if (faultOut) {
+        *faultOut = fault;
+        return false;
+    }
     showText("DAMAGED TEAM FILE" + MessageSeparator + "The team file " + fDoc.fFilename + " cannot be used: " + fault
                  + ".  Nothing was changed.",
              true);
@@ -234,6 +239,19 @@ bool TTeam::readTeamDocState(QIODevice &device, TeamDocState &state) const
 void TTeam::writeTeamDocState(QIODevice &device) const
 {
     writeRegion(device, TeamDocStateOffset(fKind), packTeamDocState());
+}
+
+void TTeam::writeOwnStation(QIODevice &device, bool withCount) const
+{
+    // Every other byte of the state stays as the file holds it, whatever another station wrote.
+    if (fMyStationID < 1 || fMyStationID > kMaxStations)
+        return;
+    const std::string bytes = packTeamDocState();
+    const std::int64_t at = TeamDocStateOffset(fKind);
+    if (withCount)
+        writeRegion(device, at + kNextStationAt, bytes.substr(kNextStationAt, 2));
+    const std::size_t own = kStationTableAt + std::size_t(fMyStationID - 1) * kStationRecBytes;
+    writeRegion(device, at + std::int64_t(own), bytes.substr(own, kStationRecBytes));
 }
 
 void TTeam::RegisterInStationTable()
@@ -607,6 +625,99 @@ bool TTeam::WriteData(BinaryStream &out)
     return !out.anyWriteFailed();
 }
 
+bool TTeam::refuseFile(const std::string &fault) const
+{
+    // The reader shows this once, in place of its own word on an unreadable document.
+    CustomMessage = "DAMAGED TEAM FILE" + MessageSeparator + "The team file " + fDoc.fFilename
+                    + " cannot be used: " + fault + ".  Nothing was changed.";
+    LastError = kCustomMessage;
+    return false;
+}
+
+std::string TTeam::judgeContentMap(QIODevice *device, const TeamDocState &state,
+                                   const std::vector<TeamEntryData> &records, const std::vector<TeamChangeRec> &changes,
+                                   const std::string &emptyBytes) const
+{
+    using Holder = ContentExtent::Holder;
+    const std::int64_t contentStart = ContentAreaStart(state);
+    const auto entryName = [&](std::int64_t id) { return "entry \"" + records[std::size_t(id)].Name.str() + "\""; };
+    const auto name = [&](const ContentExtent &extent) -> std::string {
+        switch (extent.Kind) {
+        case Holder::EntryTexts:
+            return "the texts of " + entryName(extent.Number);
+        case Holder::History:
+            return "the history of change record " + std::to_string(extent.Number);
+        case Holder::ChangeRecords:
+            return "its change records";
+        case Holder::FreeExtent:
+            break;
+        }
+        return "free extent " + std::to_string(extent.Number);
+    };
+    std::vector<ContentExtent> map;
+    std::unordered_set<std::int32_t> entryStarts;
+    for (std::size_t id = 1; id < records.size(); ++id) {
+        const TeamEntryData &record = records[id];
+        if (!record.Used)
+            continue;
+        // A name is a length and that many characters; a zero byte is the filling after them.
+        if (record.Name.find('\0') != CompactText::npos)
+            return "the name of " + entryName(std::int64_t(id)) + " runs on past its characters";
+        // Texts of no length are stored at no place (1, or 0 after a repair).
+        if (record.theContentRecLen == 0 && record.theContentRecOffset > 1)
+            return "the record of " + entryName(std::int64_t(id)) + " gives its texts a place but no length";
+        // Records that cannot be read at all are the repair's (CORRUPTED ENTRY).
+        if (!hasContent(record) || !readableContent(record, state))
+            continue;
+        if (std::int64_t(record.theCompositionLen) + record.theDefinitionLen + record.theReferencesLen
+            != record.theContentRecLen)
+            return "the lengths of the texts of " + entryName(std::int64_t(id))
+                   + " do not add up to the length of its record";
+        map.push_back({record.theContentRecOffset, record.theContentRecLen, Holder::EntryTexts, std::int64_t(id)});
+        entryStarts.insert(record.theContentRecOffset);
+    }
+    if (state.ChangeArrayOffset >= contentStart)
+        map.push_back(
+            {state.ChangeArrayOffset, std::int64_t(state.MaxChangeID) * kTeamChangeRecBytes, Holder::ChangeRecords, 0});
+    // A history's length stands in its head; read only when the file is being opened.
+    if (device) {
+        std::vector<std::pair<std::int32_t, std::size_t>> histories;
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            if (changes[i].HistoryOffset != 0)
+                histories.emplace_back(changes[i].HistoryOffset, i + 1);
+        }
+        std::sort(histories.begin(), histories.end());
+        for (const auto &[offset, number] : histories) {
+            const ContentExtent history{offset, kHistoryHeadBytes, Holder::History, std::int64_t(number)};
+            if (offset < contentStart || std::int64_t(offset) + kHistoryHeadBytes > state.DataForkSize)
+                return "its content area does not hold " + name(history) + " whole";
+            const std::string head = readRegion(*device, offset, kHistoryHeadBytes);
+            const auto *in = reinterpret_cast<const std::uint8_t *>(head.data());
+            const std::int64_t total = std::int32_t(in[0] | in[1] << 8 | in[2] << 16 | std::uint32_t(in[3]) << 24);
+            const auto part = [&](int at) { return std::int64_t(std::uint16_t(in[at] | in[at + 1] << 8)); };
+            if (total != part(4) + part(6) + part(8))
+                return "the lengths in " + name(history) + " do not add up";
+            map.push_back({offset, kHistoryHeadBytes + total, Holder::History, std::int64_t(number)});
+        }
+    }
+    const std::int32_t firstChangeRegion = state.EmptyArrayOffset - kFirstMaxChangeID * kTeamChangeRecBytes;
+    for (std::size_t at = 0; at + kEmptyRecBytes <= emptyBytes.size(); at += kEmptyRecBytes) {
+        EmptyRec slot;
+        UnpackEmptyRec(slot, reinterpret_cast<const std::uint8_t *>(emptyBytes.data()) + at);
+        // A save drops these from the list (the first change region is never handed out again,
+        // and an extent where a used entry's texts start is in use), so they endanger nothing.
+        if (slot.Offset == 0 || (slot.Offset >= firstChangeRegion && slot.Offset < state.EmptyArrayOffset)
+            || entryStarts.count(slot.Offset))
+            continue;
+        const ContentExtent extent{slot.Offset, slot.NumBytes, Holder::FreeExtent,
+                                   std::int64_t(at / kEmptyRecBytes) + 1};
+        if (slot.NumBytes <= 0)
+            return name(extent) + " has no length";
+        map.push_back(extent);
+    }
+    return CheckContentMap(std::move(map), contentStart, state.DataForkSize, name);
+}
+
 bool TTeam::DoTeamRead(BinaryStream &stream)
 {
     QIODevice *device = stream.device();
@@ -615,42 +726,80 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
     fNewDocument = false;
     const AppOptionsRecType &options = Options();
     const std::int32_t storedMaxID = fDoc.MaxID();
+    const std::int32_t storedCount = fDoc.fState.NumberOfEntries;
     if (options.LimitTeamEntries && storedMaxID > options.ShortMaxEntryID - 1000)
         showNumbered(kEntryCountWarning, false);
     fDoc.fState.SelectionID = -1;
-
-    TeamDocState state;
-    if (!readTeamDocState(*device, state))
-        return false;
-    // Every stored change record and entry record is read before anything of the document changes.
-    const std::string changeBytes = readRegion(*device, state.ChangeArrayOffset,
-                                               std::int64_t(state.NextChangeID - 1) * kTeamChangeRecBytes);
     if (storedMaxID < 0 || storedMaxID > kEntryArrayRecords)
         return false;
-    std::vector<TeamEntryData> entries = readEntryArray(*device, storedMaxID);
-    // A content record that starts inside the regions before the content area: the header's
-    // offsets are wrong, not the entry, and no entry may be "repaired" on its word.
-    for (std::int32_t id = 1; id <= storedMaxID; ++id) {
-        const TeamEntryData &record = entries[std::size_t(id)];
-        if (record.Used && hasContent(record) && record.theContentRecOffset < ContentAreaStart(state)) {
-            showText("DAMAGED TEAM FILE" + MessageSeparator + "The team file " + fDoc.fFilename
-                         + " cannot be used: the contents of entry \"" + record.Name
-                         + "\" lie before the start of its content area, which its header gives wrongly."
-                         + "  Nothing was changed.",
-                     true);
-            return false;
+
+    // The whole file is judged before anything of this station goes into it: what cannot be used
+    // is refused, a map that does not hold together opens read-only, and only a file that passed
+    // gets this station's record.
+    TeamDocState state;
+    std::string changeBytes;
+    std::vector<TeamEntryData> entries;
+    std::vector<TeamChangeRec> changes;
+    std::string mapFault;
+    try {
+        std::string fault;
+        if (!readTeamDocState(*device, state, &fault))
+            return refuseFile(fault);
+        changeBytes = readRegion(*device, state.ChangeArrayOffset,
+                                 std::int64_t(state.NextChangeID - 1) * kTeamChangeRecBytes);
+        changes.assign(static_cast<std::size_t>(state.NextChangeID - 1), TeamChangeRec{});
+        for (std::size_t i = 0; i < changes.size(); ++i)
+            UnpackTeamChangeRec(changes[i],
+                                reinterpret_cast<const std::uint8_t *>(changeBytes.data()) + i * kTeamChangeRecBytes);
+        // A change is stored by a registered station: one beyond the count means the count is
+        // short, and this station would be registered over another.
+        for (const TeamChangeRec &change : changes) {
+            if (state.NextStation <= kMaxStations && change.StationID >= state.NextStation
+                && change.StationID <= kMaxStations)
+                return refuseFile("its count of stations leaves out station " + std::to_string(change.StationID)
+                                  + ", which stored changes");
         }
+        entries = readEntryArray(*device, storedMaxID);
+        // A content record that starts inside the regions before the content area.
+        std::int32_t used = 0;
+        for (std::int32_t id = 1; id <= storedMaxID; ++id) {
+            const TeamEntryData &record = entries[std::size_t(id)];
+            used += record.Used;
+            if (record.Used && hasContent(record) && record.theContentRecOffset < ContentAreaStart(state))
+                return refuseFile("the contents of entry \"" + record.Name.str()
+                                  + "\" lie before the start of its content area");
+        }
+        // The document references are a count and that many records.
+        if (state.DocReferencesLen >= 6) {
+            const std::string head = readRegion(*device, std::int64_t(state.DocReferencesOffset) + 4, 2);
+            const auto count = std::size_t(std::uint8_t(head[0]) | std::uint8_t(head[1]) << 8);
+            if (6 + count * kDocReferenceRecordBytes != std::size_t(state.DocReferencesLen))
+                return refuseFile("the count of its document references does not match their length");
+        }
+        const std::string emptyBytes = readRegion(*device, state.EmptyArrayOffset,
+                                                  std::int64_t(state.NextEmptyID - 1) * kEmptyRecBytes);
+        mapFault = judgeContentMap(device, state, entries, changes, emptyBytes);
+        if (mapFault.empty() && used != storedCount)
+            mapFault = "it counts " + std::to_string(storedCount) + " entries but holds " + std::to_string(used)
+                       + " entry records";
+    } catch (const std::exception &) {
+        return refuseFile("it is shorter than its records say");
     }
 
     fTeamState = state;
     fFreezeTimeStamp = state.FreezeTimeStamp;
+    if (!mapFault.empty()) {
+        // The texts are shown as the file holds them, but nothing of this station goes into a
+        // file whose next save would write over another entry's bytes.
+        fDoc.fReadOnly = true;
+        showText("DAMAGED TEAM FILE" + MessageSeparator + "The team file " + fDoc.fFilename + " is damaged: " + mapFault
+                     + ".  It opens read-only, and nothing of the file is changed.",
+                 true);
+    }
     RegisterInStationTable();
     if (fMyStationID > 0)
         fTeamState.StationTable[std::size_t(fMyStationID - 1)].MessageFrom = 0;
-    fOldChanges.assign(static_cast<std::size_t>(state.NextChangeID - 1), TeamChangeRec{});
-    for (std::size_t i = 0; i < fOldChanges.size(); ++i)
-        UnpackTeamChangeRec(fOldChanges[i],
-                            reinterpret_cast<const std::uint8_t *>(changeBytes.data()) + i * kTeamChangeRecBytes);
+    fOldChanges = std::move(changes);
     fOldUnappliedChangeID = state.NextChangeID;
     fOldMaxChangeID = state.MaxChangeID;
     fEntries = std::move(entries);
@@ -739,18 +888,15 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
     std::vector<std::int32_t>().swap(order);
     window = ContentWindow();
 
-    // The file is judged whole before anything of this station goes into it. Two entries of one
-    // name: the tree cannot be rebuilt over them, and the shared file is left as it is.
+    // Two entries of one name: the tree cannot be rebuilt over them, and the shared file is left
+    // as it is.
     if (fDoc.CheckStoredTreeAfterRead() != 0) {
         std::string twice;
         for (std::int32_t id = 1; id <= storedMaxID && twice.empty(); ++id) {
             if (fEntries[std::size_t(id)].Used && !fDoc.EntryAt(id))
                 twice = fEntries[std::size_t(id)].Name;
         }
-        showText("DAMAGED TEAM FILE" + MessageSeparator + "The team file " + fDoc.fFilename
-                     + " cannot be used: it holds two entries named \"" + twice + "\".  Nothing was changed.",
-                 true);
-        return false;
+        return refuseFile("it holds two entries named \"" + twice + "\"");
     }
 
     if (!corrupted.empty()) {
@@ -771,13 +917,20 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
             else
                 fDoc.fReadOnly = true;
         } else {
+            // The box promises the file stays as it is: the document opens read-only, so that
+            // neither this station's record nor a later save changes it behind the promise.
+            fDoc.fReadOnly = true;
             showText("CORRUPTED ENTRY" + MessageSeparator + kCorruptedEntryKeptText + names, false);
         }
     }
 
-    readDocRefAndNotes(*device);
+    try {
+        readDocRefAndNotes(*device);
+    } catch (const std::exception &) {
+        return refuseFile("its document references, notes or templates cannot be read");
+    }
     if (!fDoc.fReadOnly) {
-        writeTeamDocState(*device);
+        writeOwnStation(*device, fTeamState.NextStation != state.NextStation);
         if (auto *file = qobject_cast<QFileDevice *>(device))
             file->flush();
     }
@@ -823,7 +976,7 @@ void TTeam::DeRegister()
             if (readTeamDocState(*device, state) && fMyStationID >= 1 && fMyStationID <= kMaxStations) {
                 state.StationTable[std::size_t(fMyStationID - 1)].MonitorTimeStamp = 0;
                 fTeamState = state;
-                writeTeamDocState(*device);
+                writeOwnStation(*device, false);
                 if (auto *file = qobject_cast<QFileDevice *>(device))
                     file->flush();
             }

@@ -159,8 +159,21 @@ private:
     void noteRegionWritten() const;
     // The stored entry records 1 to count (index 0 unused); "Read Failed" when the file is short.
     std::vector<TeamEntryData> readEntryArray(QIODevice &device, std::int32_t count) const;
-    bool readTeamDocState(QIODevice &device, teamfile::TeamDocState &state) const;
+    // False for a state that cannot be used: its fault goes into faultOut when given, else a box
+    // says it.
+    bool readTeamDocState(QIODevice &device, teamfile::TeamDocState &state, std::string *faultOut = nullptr) const;
+    // Sets the reader's message for a file that is refused at opening; false.
+    bool refuseFile(const std::string &fault) const;
+    // Why the stored records do not fit together in the content area; empty when they do. Records
+    // whose texts cannot be read at all are the repair's; histories are judged when a device is
+    // given.
+    std::string judgeContentMap(QIODevice *device, const teamfile::TeamDocState &state,
+                                const std::vector<TeamEntryData> &records,
+                                const std::vector<teamfile::TeamChangeRec> &changes,
+                                const std::string &emptyBytes) const;
     void writeTeamDocState(QIODevice &device) const;
+    // Writes this station's record of the state (and the station count with withCount) alone.
+    void writeOwnStation(QIODevice &device, bool withCount) const;
     std::string packTeamDocState() const;
     std::string docReferencesBlock() const;
     std::string notesBlock();

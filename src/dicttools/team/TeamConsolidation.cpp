@@ -803,10 +803,22 @@ DictionaryTeamApi::SaveOutcome TTeam::DoConsolidation()
                 && slot.Offset < stored.EmptyArrayOffset)
                 std::memset(emptyBytes.data() + at, 0, kEmptyRecBytes);
         }
-        if (!extents->unpack(emptyBytes, stored.NextEmptyID, ContentAreaStart(stored), stored.DataForkSize))
-            RaiseMyException("Read Failed");
+        // The map is judged again: another station may have written since this one opened.
+        std::string fault = judgeContentMap(nullptr, stored, storedRecords, incoming, emptyBytes);
+        if (fault.empty()
+            && !extents->unpack(emptyBytes, stored.NextEmptyID, ContentAreaStart(stored), stored.DataForkSize))
+            fault = "its list of free space does not fit its content area";
+        if (!fault.empty()) {
+            ShowText("DAMAGED TEAM FILE" + MessageSeparator + "The team file " + fDoc.fFilename
+                         + " cannot be saved into: " + fault + ".  Nothing was written; the changes are kept.",
+                     true);
+            return SaveOutcome::Refused;
+        }
     } catch (const std::exception &) {
-        teammsg::ShowNumbered(2635, true);
+        ShowText("DAMAGED TEAM FILE" + MessageSeparator + "The team file " + fDoc.fFilename
+                     + " cannot be saved into: it is shorter than its records say.  Nothing was written; the changes "
+                       "are kept.",
+                 true);
         return SaveOutcome::Refused;
     }
 

@@ -58,7 +58,7 @@ constexpr std::int32_t kNamespaceTableBytes = 4670934;
 constexpr std::int32_t kRootPathBlockBytes = 67800;
 constexpr std::int32_t kLanguageBlockBytes = 26312;
 constexpr std::int32_t kDropBlockBytes = 7200;
-constexpr std::int32_t kStationTableAt = 4 + 4 + 4 + 2 + 4 + 4 + 4 + 2; // 28
+static_assert(kStationTableAt == 4 + 4 + 4 + 2 + 4 + 4 + 4 + 2 && kNextStationAt == kStationTableAt - 2);
 
 } // namespace
 
@@ -85,7 +85,7 @@ void PackTeamDocState(const TeamDocState &s, std::uint8_t *out)
     putLE32(out + 14, s.ChangeArrayOffset);
     putLE32(out + 18, s.MaxChangeID);
     putLE32(out + 22, s.NextChangeID);
-    putLE16(out + 26, s.NextStation);
+    putLE16(out + kNextStationAt, s.NextStation);
     std::uint8_t *at = out + kStationTableAt;
     for (const StationRec &station : s.StationTable) {
         putShort(at, station.UserName, 20);
@@ -117,7 +117,7 @@ void UnpackTeamDocState(TeamDocState &s, const std::uint8_t *in)
     s.ChangeArrayOffset = getLE32(in + 14);
     s.MaxChangeID = getLE32(in + 18);
     s.NextChangeID = getLE32(in + 22);
-    s.NextStation = getLE16(in + 26);
+    s.NextStation = getLE16(in + kNextStationAt);
     const std::uint8_t *at = in + kStationTableAt;
     for (StationRec &station : s.StationTable) {
         station.UserName = getShort(at, 20);
@@ -238,33 +238,63 @@ TeamDocState NewTeamLayout(Kind kind)
 
 std::string CheckTeamDocState(const TeamDocState &s, Kind kind, std::int64_t fileSize)
 {
-    const std::int64_t entryArrayEnd = std::int64_t(TeamEntryArrayOffset(kind)) + kEntryArrayBytes;
-    const auto region = [&](std::int64_t offset, std::int64_t length) {
-        return offset >= entryArrayEnd && length >= 0 && offset + length <= s.DataForkSize;
-    };
-    if (s.DataForkSize <= entryArrayEnd || s.DataForkSize >= fileSize)
+    const TeamDocState layout = NewTeamLayout(kind);
+    const std::int64_t contentStart = ContentAreaStart(layout);
+    // The content area ends where the file's last byte stands (a save extends the file to it).
+    if (s.DataForkSize <= contentStart || s.DataForkSize >= fileSize)
         return "its content area does not end inside the file";
-    if (!region(s.DocReferencesOffset, kDocReferencesRegionBytes))
-        return "its document references lie outside the file";
+    if (s.DocReferencesOffset != layout.DocReferencesOffset)
+        return "its document references are not where a team file keeps them";
     if (s.DocReferencesLen != 0
         && (s.DocReferencesLen < 6 || s.DocReferencesLen > kDocReferencesRegionBytes
             || (s.DocReferencesLen - 6) % kDocReferenceRecordBytes != 0))
         return "the length of its document references is wrong";
-    if (!region(s.TemplateOffset, kNotesAndTemplatesBytes))
-        return "its notes and templates lie outside the file";
-    if (s.MaxChangeID < 1 || s.MaxChangeID > kMaxExtentLength / kTeamChangeRecBytes
-        || !region(s.ChangeArrayOffset, std::int64_t(s.MaxChangeID) * kTeamChangeRecBytes))
-        return "its change records lie outside the file";
+    if (s.TemplateOffset != layout.TemplateOffset)
+        return "its notes and templates are not where a team file keeps them";
+    if (s.TemplateLen < 0 || s.TemplateLen > kNotesRoomBytes)
+        return "the length of its notes is wrong";
+    // Change records grow by thousands: 1,000 in their first region, more once they moved.
+    const bool firstRegion = s.ChangeArrayOffset == layout.ChangeArrayOffset && s.MaxChangeID == kFirstMaxChangeID;
+    const bool moved = s.MaxChangeID > kFirstMaxChangeID && s.MaxChangeID % kFirstMaxChangeID == 0
+                       && s.MaxChangeID <= kMaxExtentLength / kTeamChangeRecBytes && s.ChangeArrayOffset >= contentStart
+                       && std::int64_t(s.ChangeArrayOffset) + std::int64_t(s.MaxChangeID) * kTeamChangeRecBytes
+                              <= s.DataForkSize;
+    if (!firstRegion && !moved)
+        return "its change records are not where its header says, or not of the size it gives";
     if (s.NextChangeID < 1 || s.NextChangeID > s.MaxChangeID + 1)
         return "its count of change records is wrong";
     if (s.NextStation < 1 || s.NextStation > kMaxStations + 1)
         return "its count of stations is wrong";
     if (s.FreezeStationID < 0 || s.FreezeStationID > kMaxStations)
         return "the station of its last freeze is wrong";
-    if (!region(s.EmptyArrayOffset, kEmptyArrayBytes))
-        return "its list of free space lies outside the file";
+    if (s.EmptyArrayOffset != layout.EmptyArrayOffset)
+        return "its list of free space is not where a team file keeps it";
     if (s.NextEmptyID < 1 || s.NextEmptyID > kEmptySlots + 1)
         return "its count of free extents is wrong";
+    return {};
+}
+
+std::string CheckContentMap(std::vector<ContentExtent> extents, std::int64_t contentStart, std::int64_t dataForkSize,
+                            const std::function<std::string(const ContentExtent &)> &name)
+{
+    for (const ContentExtent &extent : extents) {
+        if (extent.Offset < contentStart || extent.Length < 0 || extent.Offset + extent.Length > dataForkSize)
+            return "its content area does not hold " + name(extent) + " whole";
+    }
+    std::sort(extents.begin(), extents.end(), [](const ContentExtent &a, const ContentExtent &b) {
+        return a.Offset != b.Offset ? a.Offset < b.Offset : a.Length < b.Length;
+    });
+    // Sorted by start, a stretch overlaps an earlier one exactly when it starts before the
+    // furthest end seen so far.
+    const ContentExtent *furthest = nullptr;
+    for (const ContentExtent &extent : extents) {
+        if (extent.Length == 0)
+            continue;
+        if (furthest && extent.Offset < furthest->Offset + furthest->Length)
+            return name(extent) + " and " + name(*furthest) + " share bytes of the file";
+        if (!furthest || extent.Offset + extent.Length > furthest->Offset + furthest->Length)
+            furthest = &extent;
+    }
     return {};
 }
 

@@ -25,6 +25,9 @@ constexpr std::int32_t kEmptyRecBytes = 8;
 constexpr std::int32_t kHistoryHeadBytes = 10;
 
 constexpr std::int32_t kMaxStations = 50;
+// Where NextStation and the station table stand in the team state block.
+constexpr std::int32_t kNextStationAt = 26;
+constexpr std::int32_t kStationTableAt = 28;
 constexpr std::int32_t kEntryArrayRecords = 200000;
 constexpr std::int32_t kEntryArrayBytes = kEntryArrayRecords * kTeamEntryDataBytes; // 48,000,000
 constexpr std::int32_t kDocReferencesRegionBytes = 2300006;
@@ -116,8 +119,26 @@ inline std::int32_t ContentAreaStart(const TeamDocState &state)
     return state.EmptyArrayOffset + kEmptyArrayBytes;
 }
 
-// Why a stored team state cannot be used; empty when it can. fileSize is the file's length.
+// Why a stored team state cannot be used; empty when it can. fileSize is the file's length. The
+// regions up to the free list never move once a file is made, so their offsets are known; the
+// change records stand in their first region with room for 1,000 or in the content area with
+// room for a larger multiple of 1,000.
 std::string CheckTeamDocState(const TeamDocState &state, Kind kind, std::int64_t fileSize);
+
+// A stretch of the content area that something of the file holds: an entry's texts, a history,
+// the change records, or a free extent, each with its number (entry ID, change record, slot).
+struct ContentExtent {
+    enum class Holder { EntryTexts, History, ChangeRecords, FreeExtent };
+    std::int64_t Offset = 0;
+    std::int64_t Length = 0;
+    Holder Kind = Holder::EntryTexts;
+    std::int64_t Number = 0;
+};
+// Why the stretches do not fit together: one that leaves the content area (contentStart to
+// dataForkSize) or two that share a byte, each named by `name`. Empty when each holds bytes of its
+// own.
+std::string CheckContentMap(std::vector<ContentExtent> extents, std::int64_t contentStart, std::int64_t dataForkSize,
+                            const std::function<std::string(const ContentExtent &)> &name);
 
 // The free extents of the content area. Slot numbers run from 1 to 32,500; slots below
 // NextEmptyID are stored, and an Offset of 0 marks an empty one.

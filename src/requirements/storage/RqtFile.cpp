@@ -180,8 +180,12 @@ void TRqtDoc::DoRead()
         RaiseMyException("Read Failed");
 
     if (IsTeamDocument()) {
-        if (!fTeamApi->DoTeamRead(*fFile))
-            RaiseMyException("Read Failed");
+        if (!fTeamApi->DoTeamRead(*fFile)) {
+            // A refusal the team layer gave its reason for is that reason alone, one box.
+            if (LastError == 0)
+                RaiseMyException("Read Failed");
+            return;
+        }
     } else {
         ReadEntryBody(reader, tableWasEmpty);
     }

@@ -504,6 +504,7 @@ TEST_F(TeamFile, TwoEntriesOfOneNameAreNamedAndNothingIsWritten)
     auto doc = opened(file, "Bob Other");
     EXPECT_FALSE(OpenSucceeded);
     EXPECT_TRUE(shown("two entries named \"" + name + "\"")) << (boxes.empty() ? "" : boxes.front());
+    EXPECT_EQ(boxes.size(), 1u) << "one box, the true one";
     doc.reset();
     EXPECT_TRUE(teamFileBytes(file) == before) << "this station's record was written into a refused file";
     EXPECT_EQ(stateIn(file).NextStation, 2);
@@ -530,6 +531,7 @@ TEST_F(TeamFile, ADamagedTeamStateIsRefusedAndLeftAsItWas)
         auto doc = opened(file);
         EXPECT_FALSE(OpenSucceeded);
         EXPECT_TRUE(shown("DAMAGED TEAM FILE")) << (boxes.empty() ? "" : boxes.front());
+        EXPECT_EQ(boxes.size(), 1u) << "one box, the true one";
         EXPECT_EQ(readAt(file, TeamDocStateOffset(Kind::Dictionary), kTeamDocStateBytes), before);
         EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(LockFileName(file))));
     }
