@@ -1927,11 +1927,14 @@ TEST_F(LanguageSwitch, TheDrawnShopKeepsEveryMemberInEveryLanguageAndCompiles)
     // for), and a program that derives from the abstract class.
     ASSERT_FALSE(dictionary->fDefaults.GenerateForwards);
     settings().SameClassAndBodyFile = false;
+    answers = {BoxAnswer::Yes}; // merge the drawn generalizations into the dictionary
     steps = {pressButton("GenerateHeaderButton"), pressButton("GenerateBodyButton"), pressButton("OKBtn")};
     saveAs = {path("Shop.h"), path("Shop.cpp")};
     EXPECT_EQ(run(TERDGenerateCode::kBatch), (std::vector<std::string>{path("Shop.h"), path("Shop.cpp")}));
+    EXPECT_TRUE(askedAbout("INHERITANCE NOT IN DICTIONARY"));
     const std::string header = readFile(path("Shop.h"));
-    EXPECT_LT(header.find("class Order;"), header.find("class Customer :")) << header;
+    ASSERT_TRUE(contains(header, "class VipCustomer : public Customer")) << header;
+    EXPECT_LT(header.find("class Order;"), header.find("class Customer : public Party")) << header;
     EXPECT_TRUE(contains(header, "virtual std::string describe(int indent) = 0;")) << header;
     writeFile(path("main.cpp"),
               "#include \"Shop.h\"\n"
@@ -1995,18 +1998,19 @@ TEST_F(LanguageSwitch, TheDrawnShopKeepsEveryMemberInEveryLanguageAndCompiles)
     run(TERDGenerateCode::kBatch);
     const std::string php = readFile(path("Shop.php"));
     EXPECT_EQ(runIn(path(""), "php", {"-l", "Shop.php"}, said), 0) << said << php;
-    writeFile(path("reflect.php"),
-              "<?php\nob_start();\nrequire 'Shop.php';\necho 'output ', strlen(ob_get_clean()), \"\\n\";\n"
-              "foreach (['Party', 'Customer', 'VipCustomer', 'Order', 'Product'] as $c) {\n"
-              "\t$r = new ReflectionClass($c);\n\tif ($r->isAbstract()) echo $c, \" abstract\\n\";\n"
-              "\tforeach ($r->getMethods() as $m) if ($m->getDeclaringClass()->getName() == $c)\n"
-              "\t\techo $c, '.', $m->getName(), ' ', $m->getNumberOfParameters(), ' ',\n"
-              "\t\t\t$m->isPublic() ? 'public' : ($m->isProtected() ? 'protected' : 'private'),\n"
-              "\t\t\t$m->isAbstract() ? ' abstract' : '', \"\\n\";\n"
-              "\tforeach ($r->getProperties() as $p) if ($p->getDeclaringClass()->getName() == $c)\n"
-              "\t\techo $c, \"'\", $p->getName(), ' ',\n"
-              "\t\t\t$p->isPublic() ? 'public' : ($p->isProtected() ? 'protected' : 'private'), \"\\n\";\n"
-              "}\n");
+    writeFile(
+        path("reflect.php"),
+        "<?php\nob_start();\nrequire 'Shop.php';\n$out = ob_get_clean();\necho 'output ', strlen($out), \"\\n\";\n"
+        "foreach (['Party', 'Customer', 'VipCustomer', 'Order', 'Product'] as $c) {\n"
+        "\t$r = new ReflectionClass($c);\n\tif ($r->isAbstract()) echo $c, \" abstract\\n\";\n"
+        "\tforeach ($r->getMethods() as $m) if ($m->getDeclaringClass()->getName() == $c)\n"
+        "\t\techo $c, '.', $m->getName(), ' ', $m->getNumberOfParameters(), ' ',\n"
+        "\t\t\t$m->isPublic() ? 'public' : ($m->isProtected() ? 'protected' : 'private'),\n"
+        "\t\t\t$m->isAbstract() ? ' abstract' : '', \"\\n\";\n"
+        "\tforeach ($r->getProperties() as $p) if ($p->getDeclaringClass()->getName() == $c)\n"
+        "\t\techo $c, \"'\", $p->getName(), ' ',\n"
+        "\t\t\t$p->isPublic() ? 'public' : ($p->isProtected() ? 'protected' : 'private'), \"\\n\";\n"
+        "}\n");
     EXPECT_EQ(runIn(path(""), "php", {"reflect.php"}, said), 0) << said;
     std::vector<std::string> seen = linesOf(said);
     std::sort(seen.begin(), seen.end());
@@ -2038,7 +2042,7 @@ TEST_F(LanguageSwitch, TheDrawnShopKeepsEveryMemberInEveryLanguageAndCompiles)
         {"Party.rbcode",
          {"Class Party", "protected Property name As String ", "protected Property visits As Integer ",
           "public Function describe(indent As Integer) As String", "public Function getName() As String",
-          "End Class /* #Party# */"}},
+          "End Class // #Party#"}},
         {"Customer.rbcode",
          {"Class Customer inherits Party", "private Property orders() As  Order ",
           "public Function describe(indent As Integer) As String", "public Sub addOrder(order As Order)"}},
@@ -2133,6 +2137,7 @@ TEST_F(LanguageSwitch, AJavaModelSwitchedToCppKeepsAbstractAndPassesObjectsByRef
     }
     references(*circle, *shape, "");
     std::string said;
+    answers = {BoxAnswer::Yes};
     steps = {pressButton("OKBtn")};
     run(TERDGenerateCode::kBatch);
     EXPECT_TRUE(contains(readFile(path("Shape.java")), "abstract class Shape"));

@@ -395,7 +395,7 @@ bool TERDGenerateCode::TypeAttributes()
         return true;
     ShowCodeGenerationMessage("ATTRIBUTES WITHOUT A TYPE" + MessageSeparator + "These attributes have no type that "
                               + languageNameOf(language) + " can write (a field cannot be void):"
-                              + MessageLinesWithin(lines, 90) + "\r\rGive each a " + languageNameOf(language)
+                              + MessageLinesWithin(lines, 300) + "\r\rGive each a " + languageNameOf(language)
                               + " type in its details.  No code was written.");
     return false;
 }
@@ -419,7 +419,7 @@ bool TERDGenerateCode::TypeOperations()
     }
     if (!reserved.empty()) {
         ShowCodeGenerationMessage("RESERVED WORDS AS NAMES" + MessageSeparator + languageNameOf(language)
-                                  + " reserves these names for itself:" + MessageLinesWithin(reserved, 90)
+                                  + " reserves these names for itself:" + MessageLinesWithin(reserved, 300)
                                   + "\r\rRename them in the dictionary.  No code was written.");
         return false;
     }

@@ -626,9 +626,9 @@ std::vector<std::string> TypeClassAttributes(TDataDoc &dictionary, std::int32_t 
             continue;
         // A Xojo attribute with a stereotype is a block of its kind (an enumeration, a structure),
         // which has no type.
-        const bool xojoBlock
-            = language == lang::Xojo
-              && !tidy(ExtractNamedSection("Stereotype", "GeneralDetails", member->Definition)).empty();
+        const bool xojoBlock =
+            language == lang::Xojo
+            && !tidy(ExtractNamedSection("Stereotype", "GeneralDetails", member->Definition)).empty();
         if (!typedLanguage(language) || xojoBlock)
             continue;
         const std::string carried = CarriedAttributeType(dictionary, id, language);
@@ -1035,10 +1035,7 @@ std::vector<std::string> ReservedMemberNames(TDataDoc &dictionary, std::int32_t 
     const TDDEntry *owner = dictionary.EntryAt(classID);
     if (!owner)
         return reserved;
-    const std::string languageName = language == lang::Pascal   ? "Pascal"
-                                     : language == lang::CSharp ? "C#"
-                                     : language == lang::Cpp    ? "C++"
-                                                                : LanguageDetailsName(language);
+    const std::string languageName = CodeLanguageName(language);
     for (const std::string &name : ParseAttributeNames(owner->Composition, false, true))
         if (reservedIn(MemberPart(name), language))
             reserved.push_back(name + ": \"" + MemberPart(name) + "\" is a reserved word of " + languageName);
