@@ -2175,18 +2175,20 @@ TEST_F(LanguageSwitch, AnAttributeWithoutAFormIsNamedWithItsTypeAndContainersAre
     namespace cl = codelanguage;
     struct Case {
         std::int16_t language;
+        const char *name;
         const char *lines;
     };
     for (const Case &c :
-         {Case{cl::Java, "java.util.List<Integer>"}, Case{cl::CSharp, "System.Collections.Generic.List<int>"},
-          Case{cl::Pascal, "array of Integer"}, Case{cl::Xojo, "() Integer"}}) {
+         {Case{cl::Java, "Java", "java.util.List<Integer>"},
+          Case{cl::CSharp, "C#", "System.Collections.Generic.List<int>"},
+          Case{cl::Pascal, "Pascal/Delphi", "array of Integer"}, Case{cl::Xojo, "Xojo", "() Integer"}}) {
         SCOPED_TRACE(c.language);
         language(c.language);
         asked.clear();
         EXPECT_TRUE(run(TERDGenerateCode::kClassUnit).empty());
         EXPECT_TRUE(askedAbout("ATTRIBUTES WITHOUT A TYPE"));
-        EXPECT_TRUE(askedAbout("Ledger'index: its C/C++ type \"std::map<int, Ledger *>\" has no "
-                               + CodeLanguageName(c.language) + " form"))
+        EXPECT_TRUE(askedAbout("Ledger'index: its C/C++ type \"std::map<int, Ledger *>\" has no " + std::string(c.name)
+                               + " form"))
             << (asked.empty() ? std::string() : asked.back());
         EXPECT_FALSE(askedAbout("Ledger'lines"));
         EXPECT_EQ(GetEntryDetailValue(*dictionary, dictionary->FindEntryID("Ledger'lines"), codefield::DataType),

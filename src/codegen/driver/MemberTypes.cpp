@@ -1071,6 +1071,8 @@ std::string CodeLanguageName(std::int16_t language)
         return "Visual Basic";
     case lang::PHP:
         return "PHP";
+    case lang::Xojo:
+        return "Xojo";
     default:
         return LanguageDetailsName(language);
     }
