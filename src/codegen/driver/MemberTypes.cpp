@@ -515,10 +515,21 @@ void carryAccess(TDataDoc &dictionary, std::int32_t id, std::int16_t language)
         CurrentLanguage = kept;
         return;
     }
-    // Pascal writes a member only into the section its access names: one without any would be
-    // left out of the class (and its body would define a method the class does not declare).
-    if (language == lang::Pascal)
-        setDetail(dictionary, id, language, codefield::Access, "public");
+    // Pascal writes a member only into the section its access names: one made in another language
+    // without any would be left out of the class (and its body would define a method the class
+    // does not declare). One made for Pascal alone keeps its own details, asked about as before.
+    if (language != lang::Pascal)
+        return;
+    for (const std::int16_t source : kSourceLanguages) {
+        if (source == language)
+            continue;
+        const std::string section = LanguageDetailsName(source) + "Details";
+        if (!lacksType(ExtractNamedSection("DataType", section, definition))
+            || !tidy(ExtractNamedSection("Arguments", section, definition)).empty()) {
+            setDetail(dictionary, id, language, codefield::Access, "public");
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -851,8 +862,12 @@ void CarryBindings(TDataDoc &dictionary, const std::vector<std::pair<std::int32_
         }
         return false;
     };
-    for (std::size_t k = 0; k < run.size(); ++k) {
-        const RunClass &owner = run[k];
+    // A redefinition the user marked as hiding the base's ("new" in C#) stays so.
+    const auto targetQualify = [&](std::int32_t id) {
+        return ExtractNamedSection("Qualify", LanguageDetailsName(language) + "Details",
+                                   dictionary.EntryAt(id)->Definition);
+    };
+    for (const RunClass &owner : run) {
         bool anyAbstract = owner.DrawnAbstract;
         for (const auto &[name, id] : owner.Operations) {
             const Binding binding = bindingOf(dictionary.EntryAt(id)->Definition);
@@ -876,7 +891,7 @@ void CarryBindings(TDataDoc &dictionary, const std::vector<std::pair<std::int32_
             case lang::CSharp:
                 // A redefinition that says neither override nor new hides the base's (CS0108), and
                 // a call through the base does not reach it.
-                if (overrides)
+                if (overrides && !hasWord(qualifierWords(targetQualify(id)), "new"))
                     addQualifiers(dictionary, id, language, {"override"});
                 else if (binding.Abstract)
                     addQualifiers(dictionary, id, language, {"abstract"});
