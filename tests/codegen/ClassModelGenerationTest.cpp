@@ -2083,6 +2083,28 @@ TEST_F(LanguageSwitch, TheDrawnShopKeepsEveryMemberInEveryLanguageAndCompiles)
         EXPECT_TRUE(contains(pascal, line)) << line << "\n" << pascal;
     EXPECT_EQ(runIn(path(""), "fpc", {"-Mdelphi", "-s", "-vw", "Shop.pas"}, said), 0) << said << pascal;
 
+    // Ada has no form of the standard containers: the run names each such member and writes no
+    // package.
+    language(codelanguage::Ada);
+    settings().ClassFileSuffix = ".ads";
+    settings().BodyFileSuffix = ".adb";
+    settings().SameClassAndBodyFile = false;
+    dictionary->fDefaults.SeparateOperationFiles = false;
+    dictionary->AdaValidationPending = false;
+    asked.clear();
+    steps = {[](QDialog &dialog) {
+        if (auto *all = dialog.findChild<QRadioButton *>(QStringLiteral("AllRadioButton")))
+            all->click();
+        return pressButton("OKBtn")(dialog);
+    }};
+    run(TERDGenerateCode::kBatch);
+    EXPECT_TRUE(askedAbout("ADA CODE NOT WRITTEN"));
+    EXPECT_TRUE(askedAbout("Customer'orders: Ada has no form of its type \"std::vector<Order *>\""))
+        << (asked.empty() ? std::string() : asked.back());
+    EXPECT_TRUE(askedAbout("Order'items: Ada has no form of its type \"std::list<Product>\""));
+    EXPECT_TRUE(allFiles("*.ad?").empty());
+
+    language(codelanguage::Pascal);
     // A method named with a word Pascal reserves is named before anything is written.
     entry("Product.label", entrykind::Operation, {}, {{"DataType", "String"}, {"Access", "public"}});
     TDDEntry *productEntry = dictionary->EntryAt(dictionary->FindEntryID("Product"));
