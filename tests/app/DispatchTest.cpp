@@ -87,6 +87,44 @@ TEST_F(DispatchFixture, GenerateCodeButtonChoosesBatchOrClassUnit)
     CurrentLanguage = 1;
 }
 
+// Fortran and Basic code comes from structure charts and Visual Basic has none: on a class model
+// the grey Generate code button says so in its tool tip; where it works it is the plain hint.
+TEST_F(DispatchFixture, GreyGenerateCodeButtonSaysWhyForLanguagesWithoutClassCode)
+{
+    DictionaryHooks.DictionaryIsCurrent.Replace([] { return true; });
+    DictionaryHooks.CodeBtnBatch.Replace([](std::int16_t) { return false; });
+    struct Case {
+        const char *type;
+        std::int16_t language;
+        bool enabled;
+        const char *hint;
+    };
+    const Case cases[] = {
+        {"CLAS", 9, false,
+         "Generate code: Fortran code is written from structure charts (one subprogram per module), "
+         "not from class models"},
+        {"CLAS", 10, false,
+         "Generate code: Basic code is written from structure charts (one subprogram per module), "
+         "not from class models"},
+        {"CLAS", 5, false, "Generate code: Visual Basic code is not generated"},
+        {"DESD", 9, true, "Generate code"},
+        {"CLAS", 1, true, "Generate code"},
+    };
+    RecordingView *view = OpenWindow(*frame, "CLAS", &log);
+    for (const Case &c : cases) {
+        view->fDocument->itsFileType = c.type;
+        CurrentLanguage = c.language;
+        static_cast<RecordingDocument *>(view->fDocument)->enables.clear();
+        if (c.enabled)
+            static_cast<RecordingDocument *>(view->fDocument)->enables = {542, 546};
+        frame->SetupSpeedBtns();
+        QAction *button = frame->ToolButton("GenerateCodeBtn");
+        EXPECT_EQ(button->isEnabled(), c.enabled) << c.type << " " << c.language;
+        EXPECT_EQ(button->toolTip().toStdString(), c.hint) << c.type << " " << c.language;
+    }
+    CurrentLanguage = 1;
+}
+
 TEST_F(DispatchFixture, LanguageCommandsSetTheCurrentLanguage)
 {
     const std::pair<CommandNumber, std::int16_t> cases[] = {

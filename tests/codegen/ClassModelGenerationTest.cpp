@@ -1342,7 +1342,7 @@ TEST_F(ClassModelGeneration, AttributesMadeInAnotherLanguageKeepTheirTypesOrAreN
     // A type with no form in the language, and a field with no type at all, are named before
     // anything is written.
     language(codelanguage::Cpp);
-    entry("Account'history", entrykind::Attribute, {}, {{"DataType", "std::vector<int>"}});
+    entry("Account'history", entrykind::Attribute, {}, {{"DataType", "std::map<int, std::string>"}});
     entry("Account'note", entrykind::Attribute);
     TDDEntry *account = dictionary->EntryAt(dictionary->FindEntryID("Account"));
     account->Composition += " +\rAccount'history +\rAccount'note";
@@ -1473,7 +1473,7 @@ TEST_F(ClassModelGeneration, OperationsMadeUnderCppKeepTheirSignaturesInJavaAndC
 
     // A parameter whose type Java has no form of: the run names the operation and writes nothing.
     language(codelanguage::Cpp);
-    entry("Cart.merge", entrykind::Operation, {}, {{"DataType", "void"}, {"Arguments", "std::vector<int> items"}});
+    entry("Cart.merge", entrykind::Operation, {}, {{"DataType", "void"}, {"Arguments", "std::map<int, int> items"}});
     TDDEntry *cart = dictionary->EntryAt(dictionary->FindEntryID("Cart"));
     cart->Definition = "Cart.merge\r" + cart->Definition.str();
     language(codelanguage::Java);
@@ -1782,6 +1782,440 @@ TEST_F(ClassModelGeneration, AnAdaPackageThatCannotBeCompletedIsNamedNotWritten)
     EXPECT_TRUE(askedAbout("Stack: Stack")) << (asked.empty() ? std::string() : asked.back());
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("int_stack.ads"))));
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("plain.ads"))));
+}
+
+} // namespace classmodelgenerationtest
+
+namespace classmodelgenerationtest {
+
+// Runs a program with arguments in a folder; its exit code and its output in `said`.
+int runIn(const std::string &folder, const QString &program, const QStringList &arguments, std::string &said)
+{
+    if (QStandardPaths::findExecutable(program).isEmpty()) {
+        said = program.toStdString() + " is not installed (scripts/setup.sh installs it)";
+        return -1;
+    }
+    QProcess process;
+    process.setWorkingDirectory(QString::fromStdString(folder));
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    process.waitForFinished(180000);
+    said = process.readAll().toStdString();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+}
+
+// Every line of the text, without its line end.
+std::vector<std::string> linesOf(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char c : text) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else if (c != '\r') {
+            line += c;
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+class LanguageSwitch : public ClassModelGeneration {
+protected:
+    struct Attribute {
+        const char *name;
+        const char *type;
+        const char *access;
+    };
+    struct Operation {
+        const char *name;
+        const char *returns;
+        const char *arguments;
+        const char *access;
+        bool pureVirtual = false;
+        bool constant = false;
+    };
+    // The attributes and operations entered as a user enters them: Details under C/C++.
+    void cppMembers(const std::vector<Attribute> &attributes, const std::vector<Operation> &operations)
+    {
+        for (const Attribute &a : attributes) {
+            entry(a.name, entrykind::Attribute);
+            TCPlusAttrIntf dialog;
+            dialog.Init(*dictionary, dictionary->FindEntryID(a.name));
+            dialog.DataTypeEdit->setEditText(QString::fromLatin1(a.type));
+            dialog.AccessListBox->setCurrentIndex(dialog.AccessListBox->findText(QString::fromLatin1(a.access)));
+            dialog.OKBtnClick();
+        }
+        for (const Operation &o : operations) {
+            entry(o.name, entrykind::Operation);
+            TCPlusOperIntfDlog dialog;
+            dialog.Init(*dictionary, o.name, false, false, dictionary->FindEntryID(o.name));
+            dialog.DataTypeEdit->setEditText(QString::fromLatin1(o.returns));
+            dialog.ArgumentsEdit->setText(QString::fromLatin1(o.arguments));
+            dialog.AccessListBox->setCurrentIndex(dialog.AccessListBox->findText(QString::fromLatin1(o.access)));
+            dialog.PureVirtualCheckBox->setChecked(o.pureVirtual);
+            dialog.ConstCheckBox->setChecked(o.constant);
+            dialog.OKBtnClick();
+        }
+    }
+    // A classifier's own text: from its head line to its end, for checks that belong to it.
+    static std::string block(const std::string &code, const std::string &head, const std::string &end)
+    {
+        const std::size_t from = code.find(head);
+        if (from == std::string::npos)
+            return {};
+        const std::size_t to = code.find(end, from + head.size());
+        return code.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    }
+    std::vector<std::string> allFiles(const char *pattern) const
+    {
+        std::vector<std::string> files;
+        for (const QString &file :
+             QDir(QString::fromStdString(path(""))).entryList({QString::fromLatin1(pattern)}, QDir::Files))
+            files.push_back(file.toStdString());
+        return files;
+    }
+    // The shop a new user draws: the abstract Party with a pure virtual describe, Customer and
+    // VipCustomer under it, Order and Product, associations between them.
+    void drawShop()
+    {
+        language(codelanguage::Cpp);
+        TEntity *party = classBox("Party", false, entrykind::Class, "Party'name + Party'visits",
+                                  {"Party.describe", "Party.getName"});
+        party->fClassProperty = 5; // Property: Abstract
+        TEntity *customer = classBox("Customer", false, entrykind::Class, "Customer'orders",
+                                     {"Customer.describe", "Customer.addOrder"});
+        TEntity *vip = classBox("VipCustomer", false, entrykind::Class, "VipCustomer'discount",
+                                {"VipCustomer.describe"});
+        TEntity *order = classBox("Order", false, entrykind::Class, "Order'items", {"Order.addItem", "Order.total"});
+        TEntity *product = classBox("Product", false, entrykind::Class, "Product'price + Product'title",
+                                    {"Product.setPrice"});
+        cppMembers({{"Party'name", "std::string", "Protected"},
+                    {"Party'visits", "int", "Protected"},
+                    {"Customer'orders", "std::vector<Order *>", "Private"},
+                    {"VipCustomer'discount", "double", "Public"},
+                    {"Order'items", "std::list<Product>", "Private"},
+                    {"Product'price", "double", "Private"},
+                    {"Product'title", "std::string", "Public"}},
+                   {{"Party.describe", "std::string", "int indent", "Public", true},
+                    {"Party.getName", "const std::string &", "", "Public"},
+                    {"Customer.describe", "std::string", "int indent", "Public"},
+                    {"Customer.addOrder", "void", "Order & order", "Public"},
+                    {"VipCustomer.describe", "std::string", "int indent", "Public"},
+                    {"Order.addItem", "void", "const Product & product, int quantity", "Public"},
+                    {"Order.total", "double", "", "Public", false, true},
+                    {"Product.setPrice", "void", "double price", "Protected"}});
+        references(*customer, *party, ""); // generalizations, drawn only
+        references(*vip, *customer, "");
+        references(*customer, *order, "Places", 1);
+        references(*order, *product, "Contains", 1);
+    }
+};
+
+// The shop drawn under C/C++ and generated there, then the language switched to each class
+// language the program offers: every operation keeps its parameters and return type, every member
+// its access, abstract stays abstract and a redefinition overrides; each language's own tools
+// accept the code (Xojo, which has no compiler here, is compared member by member).
+TEST_F(LanguageSwitch, TheDrawnShopKeepsEveryMemberInEveryLanguageAndCompiles)
+{
+    drawShop();
+    std::string said;
+
+    // C/C++: header and body with the settings of a new dictionary (no forward declarations asked
+    // for), and a program that derives from the abstract class.
+    ASSERT_FALSE(dictionary->fDefaults.GenerateForwards);
+    settings().SameClassAndBodyFile = false;
+    answers = {BoxAnswer::Yes}; // merge the drawn generalizations into the dictionary
+    steps = {pressButton("GenerateHeaderButton"), pressButton("GenerateBodyButton"), pressButton("OKBtn")};
+    saveAs = {path("Shop.h"), path("Shop.cpp")};
+    EXPECT_EQ(run(TERDGenerateCode::kBatch), (std::vector<std::string>{path("Shop.h"), path("Shop.cpp")}));
+    EXPECT_TRUE(askedAbout("INHERITANCE NOT IN DICTIONARY"));
+    const std::string header = readFile(path("Shop.h"));
+    ASSERT_TRUE(contains(header, "class VipCustomer : public Customer")) << header;
+    EXPECT_LT(header.find("class Order;"), header.find("class Customer : public Party")) << header;
+    EXPECT_TRUE(contains(header, "virtual std::string describe(int indent) = 0;")) << header;
+    writeFile(path("main.cpp"),
+              "#include \"Shop.h\"\n"
+              "class Guest : public Party {\n"
+              "public:\n"
+              "\tstd::string describe(int indent) override { return std::string(indent, ' ') + \"guest\"; }\n"
+              "};\n"
+              "int main()\n{\n"
+              "\tGuest guest;\n\tParty &party = guest;\n"
+              "\tOrder order;\n\tProduct product;\n\torder.addItem(product, 2);\n"
+              "\tCustomer *customer = nullptr;\n\t(void)customer;\n"
+              "\treturn party.describe(1) == \" guest\" ? 0 : 1;\n}\n");
+    EXPECT_EQ(runIn(path(""), "g++", {"-std=c++17", "-fsyntax-only", "-x", "c++", "Shop.h"}, said), 0)
+        << said << header;
+    EXPECT_EQ(runIn(path(""), "g++", {"-std=c++17", "-o", "shop", "Shop.cpp", "main.cpp"}, said), 0) << said;
+    EXPECT_EQ(runIn(path(""), path("shop").c_str(), {}, said), 0) << said;
+    writeFile(path("abstract.cpp"), "#include \"Shop.h\"\nParty party;\n");
+    EXPECT_NE(runIn(path(""), "g++", {"-std=c++17", "-fsyntax-only", "abstract.cpp"}, said), 0)
+        << "Party is abstract in C++";
+
+    // Java: a file per class.
+    language(codelanguage::Java);
+    steps = {pressButton("OKBtn")};
+    run(TERDGenerateCode::kBatch);
+    const std::string party = readFile(path("Party.java"));
+    for (const char *line : {"abstract class Party", "protected String name;", "protected int visits;",
+                             "public abstract String describe(int indent);", "public String getName()"})
+        EXPECT_TRUE(contains(party, line)) << line << "\n" << party;
+    for (const auto &[file, line] : {std::pair{"Customer.java", "private java.util.List<Order> orders;"},
+                                     std::pair{"Customer.java", "public void addOrder(Order order)"},
+                                     std::pair{"Order.java", "public void addItem(Product product, int quantity)"},
+                                     std::pair{"Order.java", "private java.util.List<Product> items;"},
+                                     std::pair{"Product.java", "protected void setPrice(double price)"}})
+        EXPECT_TRUE(contains(readFile(path(file)), line)) << line << "\n" << readFile(path(file));
+    QStringList javaFiles;
+    for (const std::string &file : allFiles("*.java"))
+        javaFiles << QString::fromStdString(file);
+    EXPECT_EQ(runIn(path(""), "javac", QStringList{"-Xlint:none"} + javaFiles, said), 0) << said;
+
+    // C#: one file; a redefinition overrides (no CS0108, and a call through Party reaches it).
+    language(codelanguage::CSharp);
+    steps = {pressButton("OKBtn")};
+    saveAs = {path("Shop.cs")};
+    run(TERDGenerateCode::kBatch);
+    const std::string csharp = readFile(path("Shop.cs"));
+    EXPECT_TRUE(contains(csharp, "abstract class Party")) << csharp;
+    EXPECT_TRUE(contains(csharp, "public abstract string describe(int indent);")) << csharp;
+    EXPECT_TRUE(contains(block(csharp, "class Customer", "class "), "public override string describe(int indent)"))
+        << csharp;
+    EXPECT_TRUE(contains(block(csharp, "class VipCustomer", "class "), "public override string describe(int indent)"))
+        << csharp;
+    EXPECT_EQ(runIn(path(""), "mcs", {"-target:library", "-out:shop.dll", "Shop.cs"}, said), 0) << said;
+    EXPECT_FALSE(contains(said, "CS0108")) << said;
+    EXPECT_FALSE(contains(said, "CS0114")) << said;
+
+    // PHP: parameters and access as the model has them, seen by PHP's reflection; requiring the
+    // file writes nothing.
+    language(codelanguage::PHP);
+    steps = {pressButton("OKBtn")};
+    saveAs = {path("Shop.php")};
+    run(TERDGenerateCode::kBatch);
+    const std::string php = readFile(path("Shop.php"));
+    EXPECT_EQ(runIn(path(""), "php", {"-l", "Shop.php"}, said), 0) << said << php;
+    writeFile(
+        path("reflect.php"),
+        "<?php\nob_start();\nrequire 'Shop.php';\n$out = ob_get_clean();\necho 'output ', strlen($out), \"\\n\";\n"
+        "foreach (['Party', 'Customer', 'VipCustomer', 'Order', 'Product'] as $c) {\n"
+        "\t$r = new ReflectionClass($c);\n\tif ($r->isAbstract()) echo $c, \" abstract\\n\";\n"
+        "\tforeach ($r->getMethods() as $m) if ($m->getDeclaringClass()->getName() == $c)\n"
+        "\t\techo $c, '.', $m->getName(), ' ', $m->getNumberOfParameters(), ' ',\n"
+        "\t\t\t$m->isPublic() ? 'public' : ($m->isProtected() ? 'protected' : 'private'),\n"
+        "\t\t\t$m->isAbstract() ? ' abstract' : '', \"\\n\";\n"
+        "\tforeach ($r->getProperties() as $p) if ($p->getDeclaringClass()->getName() == $c)\n"
+        "\t\techo $c, \"'\", $p->getName(), ' ',\n"
+        "\t\t\t$p->isPublic() ? 'public' : ($p->isProtected() ? 'protected' : 'private'), \"\\n\";\n"
+        "}\n");
+    EXPECT_EQ(runIn(path(""), "php", {"reflect.php"}, said), 0) << said;
+    std::vector<std::string> seen = linesOf(said);
+    std::sort(seen.begin(), seen.end());
+    std::vector<std::string> expected{"output 0",
+                                      "Party abstract",
+                                      "Party.describe 1 public abstract",
+                                      "Party.getName 0 public",
+                                      "Party'name protected",
+                                      "Party'visits protected",
+                                      "Customer.describe 1 public",
+                                      "Customer.addOrder 1 public",
+                                      "Customer'orders private",
+                                      "VipCustomer.describe 1 public",
+                                      "VipCustomer'discount public",
+                                      "Order.addItem 2 public",
+                                      "Order.total 0 public",
+                                      "Order'items private",
+                                      "Product.setPrice 1 protected",
+                                      "Product'price private",
+                                      "Product'title public"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(seen, expected) << php;
+
+    // Xojo: the declarations compared with the model, member by member.
+    language(codelanguage::Xojo);
+    steps = {pressButton("OKBtn")};
+    run(TERDGenerateCode::kBatch);
+    const std::vector<std::pair<const char *, std::vector<std::string>>> xojo = {
+        {"Party.rbcode",
+         {"Class Party", "protected Property name As String ", "protected Property visits As Integer ",
+          "public Function describe(indent As Integer) As String", "public Function getName() As String",
+          "End Class // #Party#"}},
+        {"Customer.rbcode",
+         {"Class Customer inherits Party", "private Property orders() As  Order ",
+          "public Function describe(indent As Integer) As String", "public Sub addOrder(order As Order)"}},
+        {"VipCustomer.rbcode",
+         {"Class VipCustomer inherits Customer", "public Property discount As Double ",
+          "public Function describe(indent As Integer) As String"}},
+        {"Order.rbcode",
+         {"private Property items() As  Product ", "public Sub addItem(product As Product, quantity As Integer)",
+          "public Function total() As Double"}},
+        {"Product.rbcode",
+         {"private Property price As Double ", "public Property title As String ",
+          "protected Sub setPrice(price As Double)"}},
+    };
+    for (const auto &[file, lines] : xojo) {
+        const std::string code = readFile(path(file));
+        const std::vector<std::string> written = linesOf(code);
+        for (const std::string &line : lines)
+            EXPECT_NE(std::find(written.begin(), written.end(), line), written.end()) << line << "\n" << code;
+        EXPECT_FALSE(contains(code, "End\r\n")) << "an attribute is no block of its own:\n" << code;
+    }
+
+    // Pascal/Delphi: one unit, without a question about any member, that Free Pascal accepts.
+    language(codelanguage::Pascal);
+    asked.clear();
+    settings().SameClassAndBodyFile = true;
+    steps = {pressButton("GenerateBodyButton")};
+    saveAs = {path("Shop.pas")};
+    run(TERDGenerateCode::kBatch);
+    EXPECT_FALSE(askedAbout("Incomplete")) << (asked.empty() ? std::string() : asked.front());
+    const std::string pascal = readFile(path("Shop.pas"));
+    for (const char *line :
+         {"Order = class;", "Party = class", "\tprotected\r\n\t\tname: String;", "\t\tvisits: Integer;",
+          "\t\tfunction describe(indent: Integer): String; virtual; abstract;", "\t\tfunction getName: String;",
+          "Customer = class(Party)", "\t\torders: array of Order;",
+          "\t\tfunction describe(indent: Integer): String; override;", "\t\tprocedure addOrder(order: Order);",
+          "\t\tprocedure addItem(const product: Product; quantity: Integer);", "\t\tfunction total: Double;",
+          "\t\tprocedure setPrice(price: Double);", "function Order.total: Double;"})
+        EXPECT_TRUE(contains(pascal, line)) << line << "\n" << pascal;
+    EXPECT_EQ(runIn(path(""), "fpc", {"-Mdelphi", "-s", "-vw", "Shop.pas"}, said), 0) << said << pascal;
+
+    // Ada has no form of the standard containers: the run names each such member and writes no
+    // package.
+    language(codelanguage::Ada);
+    settings().ClassFileSuffix = ".ads";
+    settings().BodyFileSuffix = ".adb";
+    settings().SameClassAndBodyFile = false;
+    dictionary->fDefaults.SeparateOperationFiles = false;
+    dictionary->AdaValidationPending = false;
+    asked.clear();
+    steps = {[](QDialog &dialog) {
+        if (auto *all = dialog.findChild<QRadioButton *>(QStringLiteral("AllRadioButton")))
+            all->click();
+        return pressButton("OKBtn")(dialog);
+    }};
+    run(TERDGenerateCode::kBatch);
+    EXPECT_TRUE(askedAbout("ADA CODE NOT WRITTEN"));
+    EXPECT_TRUE(askedAbout("Customer'orders: Ada has no form of its type \"std::vector<Order *>\""))
+        << (asked.empty() ? std::string() : asked.back());
+    EXPECT_TRUE(askedAbout("Order'items: Ada has no form of its type \"std::list<Product>\""));
+    EXPECT_TRUE(allFiles("*.ad?").empty());
+
+    language(codelanguage::Pascal);
+    // A method named with a word Pascal reserves is named before anything is written.
+    entry("Product.label", entrykind::Operation, {}, {{"DataType", "String"}, {"Access", "public"}});
+    TDDEntry *productEntry = dictionary->EntryAt(dictionary->FindEntryID("Product"));
+    productEntry->Definition = "Product.label\r" + productEntry->Definition.str();
+    QFile::remove(QString::fromStdString(path("Shop.pas")));
+    asked.clear();
+    steps = {pressButton("GenerateBodyButton")};
+    saveAs = {path("Shop.pas")};
+    run(TERDGenerateCode::kBatch);
+    EXPECT_TRUE(askedAbout("RESERVED WORDS AS NAMES"));
+    EXPECT_TRUE(askedAbout("Product.label: \"label\" is a reserved word of Pascal/Delphi"));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("Shop.pas"))));
+}
+
+// A model made in Java (an abstract Shape with an abstract area, Circle under it, a Drawing that
+// takes shapes and keeps a list of them) switched to C/C++: Shape is abstract with a pure virtual
+// area, a shape is passed by reference (a Circle is not cut down to a Shape) and the list holds
+// pointers; a program deriving from Shape compiles, links and runs.
+TEST_F(LanguageSwitch, AJavaModelSwitchedToCppKeepsAbstractAndPassesObjectsByReference)
+{
+    language(codelanguage::Java);
+    TEntity *shape = classBox("Shape", false, entrykind::Class, {}, {"Shape.area"});
+    SetEntryDetailValue(*dictionary, dictionary->FindEntryID("Shape"), codefield::Qualify, "abstract");
+    TEntity *circle = classBox("Circle", false, entrykind::Class, "Circle'radius", {"Circle.area"});
+    classBox("Drawing", false, entrykind::Class, "Drawing'shapes", {"Drawing.add", "Drawing.count"});
+    for (const auto &[name, type] :
+         {std::pair{"Circle'radius", "double"}, std::pair{"Drawing'shapes", "java.util.List<Shape>"}}) {
+        entry(name, entrykind::Attribute);
+        TJavaAttrIntf dialog;
+        dialog.Init(*dictionary, dictionary->FindEntryID(name));
+        dialog.DataTypeEdit->setEditText(QString::fromLatin1(type));
+        dialog.AccessListBox->setCurrentIndex(dialog.AccessListBox->findText(QStringLiteral("private")));
+        dialog.OKBtnClick();
+    }
+    struct Method {
+        const char *name;
+        const char *returns;
+        const char *arguments;
+        bool isAbstract;
+    };
+    for (const Method &m :
+         {Method{"Shape.area", "double", "", true}, Method{"Circle.area", "double", "", false},
+          Method{"Drawing.add", "void", "Shape s", false}, Method{"Drawing.count", "int", "", false}}) {
+        entry(m.name, entrykind::Operation);
+        TJavaOperIntfDlog dialog;
+        dialog.Init(*dictionary, m.name, false, false, dictionary->FindEntryID(m.name));
+        dialog.DataTypeEdit->setEditText(QString::fromLatin1(m.returns));
+        dialog.ArgumentsEdit->setText(QString::fromLatin1(m.arguments));
+        dialog.AccessListBox->setCurrentIndex(dialog.AccessListBox->findText(QStringLiteral("public")));
+        dialog.AbstractCheckBox->setChecked(m.isAbstract);
+        dialog.OKBtnClick();
+    }
+    references(*circle, *shape, "");
+    std::string said;
+    answers = {BoxAnswer::Yes};
+    steps = {pressButton("OKBtn")};
+    run(TERDGenerateCode::kBatch);
+    EXPECT_TRUE(contains(readFile(path("Shape.java")), "abstract class Shape"));
+    EXPECT_EQ(runIn(path(""), "javac", {"Shape.java", "Circle.java", "Drawing.java"}, said), 0) << said;
+
+    language(codelanguage::Cpp);
+    settings().SameClassAndBodyFile = false;
+    steps = {pressButton("GenerateHeaderButton"), pressButton("GenerateBodyButton"), pressButton("OKBtn")};
+    saveAs = {path("Shapes.h"), path("Shapes.cpp")};
+    EXPECT_EQ(run(TERDGenerateCode::kBatch), (std::vector<std::string>{path("Shapes.h"), path("Shapes.cpp")}));
+    const std::string header = readFile(path("Shapes.h"));
+    for (const char *line : {"virtual double area() = 0;", "void add(Shape &s);", "std::vector<Shape *> shapes;",
+                             "class Circle : public Shape", "virtual double area();"})
+        EXPECT_TRUE(contains(header, line)) << line << "\n" << header;
+    writeFile(path("main.cpp"), "#include \"Shapes.h\"\n"
+                                "class Square : public Shape {\npublic:\n\tdouble area() override { return 4.0; }\n};\n"
+                                "int main()\n{\n\tSquare square;\n\tDrawing drawing;\n\tdrawing.add(square);\n"
+                                "\tShape &shape = square;\n\treturn shape.area() == 4.0 ? 0 : 1;\n}\n");
+    EXPECT_EQ(runIn(path(""), "g++", {"-std=c++17", "-o", "shapes", "Shapes.cpp", "main.cpp"}, said), 0)
+        << said << header;
+    EXPECT_EQ(runIn(path(""), path("shapes").c_str(), {}, said), 0) << said;
+    writeFile(path("abstract.cpp"), "#include \"Shapes.h\"\nShape shape;\n");
+    EXPECT_NE(runIn(path(""), "g++", {"-std=c++17", "-fsyntax-only", "abstract.cpp"}, said), 0)
+        << "Shape is abstract in C++";
+}
+
+// An attribute whose type a language cannot write is named with that type and the language it
+// came from; a standard container is written as the language's own.
+TEST_F(LanguageSwitch, AnAttributeWithoutAFormIsNamedWithItsTypeAndContainersAreCarried)
+{
+    language(codelanguage::Cpp);
+    classBox("Ledger", true, entrykind::Class, "Ledger'lines + Ledger'index");
+    cppMembers({{"Ledger'lines", "std::vector<int>", "Public"}, {"Ledger'index", "std::map<int, Ledger *>", "Public"}},
+               {});
+    namespace cl = codelanguage;
+    struct Case {
+        std::int16_t language;
+        const char *name;
+        const char *lines;
+    };
+    for (const Case &c :
+         {Case{cl::Java, "Java", "java.util.List<Integer>"},
+          Case{cl::CSharp, "C#", "System.Collections.Generic.List<int>"},
+          Case{cl::Pascal, "Pascal/Delphi", "array of Integer"}, Case{cl::Xojo, "Xojo", "() Integer"}}) {
+        SCOPED_TRACE(c.language);
+        language(c.language);
+        asked.clear();
+        EXPECT_TRUE(run(TERDGenerateCode::kClassUnit).empty());
+        EXPECT_TRUE(askedAbout("ATTRIBUTES WITHOUT A TYPE"));
+        EXPECT_TRUE(askedAbout("Ledger'index: its C/C++ type \"std::map<int, Ledger *>\" has no " + std::string(c.name)
+                               + " form"))
+            << (asked.empty() ? std::string() : asked.back());
+        EXPECT_FALSE(askedAbout("Ledger'lines"));
+        EXPECT_EQ(GetEntryDetailValue(*dictionary, dictionary->FindEntryID("Ledger'lines"), codefield::DataType),
+                  c.lines);
+    }
 }
 
 } // namespace classmodelgenerationtest

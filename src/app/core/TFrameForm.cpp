@@ -718,6 +718,7 @@ void TFrameForm::SetupSpeedBtns()
     }
 
     QAction *generate = fButtons.value(QStringLiteral("GenerateCodeBtn"));
+    generate->setToolTip(QStringLiteral("Generate code"));
     if (!DictionaryHooks.DictionaryIsCurrent()) {
         generate->setEnabled(false);
         return;
@@ -734,6 +735,15 @@ void TFrameForm::SetupSpeedBtns()
     generate->setData(int(number));
     const QAction *item = MenuItemForCommand(number);
     generate->setEnabled(item && item->isEnabled());
+    // Fortran and Basic have no classes and Visual Basic has no generator: the grey button of any
+    // other diagram says where their code comes from (a tool tip shows on a grey button too).
+    const bool procedural = CurrentLanguage == 9 || CurrentLanguage == 10;
+    if (!structureChart && !generate->isEnabled() && (procedural || CurrentLanguage == 5))
+        generate->setToolTip(procedural
+                                 ? QStringLiteral("Generate code: %1 code is written from structure charts "
+                                                  "(one subprogram per module), not from class models")
+                                       .arg(CurrentLanguage == 9 ? QStringLiteral("Fortran") : QStringLiteral("Basic"))
+                                 : QStringLiteral("Generate code: Visual Basic code is not generated"));
 }
 
 void TFrameForm::DisableSpeedButtons()

@@ -11,6 +11,7 @@
 #include "codegen/dialogs/CustomizeCodeGeneration.h"
 #include "codegen/dialogs/GenerateCodeDialogs.h"
 #include "codegen/cpp/CppGenerator.h"
+#include "codegen/driver/ClassParts.h"
 #include "codegen/driver/CodeOutput.h"
 #include "codegen/driver/GenerateEntryCode.h"
 #include "codegen/driver/MemberTypes.h"
@@ -41,6 +42,7 @@
 #include <QTextCursor>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <unordered_map>
 
@@ -116,10 +118,15 @@ LanguageSettingsRec &languageSettings(TDataDoc &dd)
 // The language as the user knows it.
 std::string languageNameOf(std::int16_t language)
 {
-    if (language == lang::CSharp)
-        return "C#";
-    return language == lang::Cpp ? "C/C++" : LanguageDetailsName(language);
+    return CodeLanguageName(language);
 }
+
+// PHP swallows the one line end after its closing tag; anything more would be sent as output by
+// every page that includes the file (and then no header could be set).
+constexpr const char *kPhpEnd = "?>\r";
+
+// The Property of a class box that says it is abstract ("Abstract", the fifth of its list).
+constexpr std::int16_t kAbstractClassProperty = 5;
 
 bool isAda()
 {
@@ -375,18 +382,21 @@ bool TERDGenerateCode::TypeAttributes()
 {
     const std::int16_t language = CurrentLanguage;
     std::vector<std::string> untyped;
+    std::vector<std::string> lines;
     for (const auto &[shape, entryID] : ClassesOfRun()) {
         (void)shape;
         for (const std::string &name : TypeClassAttributes(*fDataDoc, entryID, language))
-            if (std::find(untyped.begin(), untyped.end(), name) == untyped.end())
+            if (std::find(untyped.begin(), untyped.end(), name) == untyped.end()) {
                 untyped.push_back(name);
+                lines.push_back(name + ": " + AttributeTypeProblem(*fDataDoc, fDataDoc->FindEntryID(name), language));
+            }
     }
     if (untyped.empty())
         return true;
-    ShowCodeGenerationMessage("ATTRIBUTES WITHOUT A TYPE" + MessageSeparator + "No " + languageNameOf(language)
-                              + " type (a field cannot be void) in their details for any language:"
-                              + MessageLinesWithin(untyped, 90)
-                              + "\r\rGive each a type in its details.  No code was written.");
+    ShowCodeGenerationMessage("ATTRIBUTES WITHOUT A TYPE" + MessageSeparator + "These attributes have no type that "
+                              + languageNameOf(language) + " can write (a field cannot be void):"
+                              + MessageLinesWithin(lines, 300) + "\r\rGive each a " + languageNameOf(language)
+                              + " type in its details.  No code was written.");
     return false;
 }
 
@@ -394,12 +404,26 @@ bool TERDGenerateCode::TypeOperations()
 {
     const std::int16_t language = CurrentLanguage;
     std::vector<std::string> unwritable;
+    std::vector<std::string> reserved;
+    std::vector<std::pair<std::int32_t, bool>> classes;
     for (const auto &[shape, entryID] : ClassesOfRun()) {
-        (void)shape;
         for (const std::string &name : TypeClassOperations(*fDataDoc, entryID, language))
             if (std::find(unwritable.begin(), unwritable.end(), name) == unwritable.end())
                 unwritable.push_back(name);
+        for (const std::string &line : ReservedMemberNames(*fDataDoc, entryID, language))
+            if (std::find(reserved.begin(), reserved.end(), line) == reserved.end())
+                reserved.push_back(line);
+        // The class box's Abstract property is the class's own word for it in a class model.
+        const auto *box = dynamic_cast<const TEntity *>(shape);
+        classes.emplace_back(entryID, box && box->fClassProperty == kAbstractClassProperty);
     }
+    if (!reserved.empty()) {
+        ShowCodeGenerationMessage("RESERVED WORDS AS NAMES" + MessageSeparator + languageNameOf(language)
+                                  + " reserves these names for itself:" + MessageLinesWithin(reserved, 300)
+                                  + "\r\rRename them in the dictionary.  No code was written.");
+        return false;
+    }
+    CarryBindings(*fDataDoc, classes, language);
     if (unwritable.empty())
         return true;
     ShowCodeGenerationMessage("OPERATIONS WITHOUT A SIGNATURE" + MessageSeparator + "No " + languageNameOf(language)
@@ -688,7 +712,7 @@ void TERDGenerateCode::GenerateClassFiles()
             if (language == lang::Pascal)
                 block += "END.\r";
             else if (language == lang::PHP)
-                block += "?>\r\r";
+                block += kPhpEnd;
         }
         if (GenerationStopped)
             break;
@@ -886,15 +910,77 @@ std::string TERDGenerateCode::NothingGeneratedReason(const SQLScriptRun &run, bo
     return text + "the Customize SQL Code Generation settings leave every statement out.";
 }
 
+namespace {
+
+// Whether the text names the identifier as a word of its own.
+bool namesWord(const std::string &text, const std::string &word)
+{
+    if (word.empty())
+        return false;
+    const auto identifier = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        const bool before = at > 0 && (identifier(text[at - 1]) || text[at - 1] == ':');
+        const bool after = at + word.size() < text.size() && identifier(text[at + word.size()]);
+        if (!before && !after)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<std::size_t> TERDGenerateCode::ClassesUsedBeforeDeclared() const
+{
+    TDataDoc &dd = *fDataDoc;
+    const std::string section = LanguageDetailsName(CurrentLanguage) + "Details";
+    std::vector<bool> needed(fClasses.size(), false);
+    for (std::size_t k = 0; k < fClasses.size(); ++k) {
+        TDDEntry *entry = dd.EntryAt(fClasses[k].EntryID);
+        if (!entry)
+            continue;
+        const MessageNumber pending = LastError;
+        const ClassParts parts = ReadClassParts(dd, *entry);
+        LastError = pending;
+        std::string used;
+        for (const std::vector<std::string> *names : {&parts.Members, &parts.Operations})
+            for (const std::string &name : *names) {
+                const std::int32_t id = dd.FindEntryID(name);
+                const TDDEntry *member = id > 0 ? dd.EntryAt(id) : nullptr;
+                if (member)
+                    used += " " + ExtractNamedSection("DataType", section, member->Definition) + " "
+                            + ExtractNamedSection("Arguments", section, member->Definition);
+            }
+        for (std::size_t later = k + 1; later < fClasses.size(); ++later)
+            if (!needed[later] && namesWord(used, WithoutNamespace(fClasses[later].Name)))
+                needed[later] = true;
+    }
+    std::vector<std::size_t> forwards;
+    for (std::size_t k = 0; k < needed.size(); ++k)
+        if (needed[k])
+            forwards.push_back(k);
+    return forwards;
+}
+
 void TERDGenerateCode::EmitClasses(std::int16_t partCode, const std::string &path, CharBlock &block)
 {
     TDataDoc &dd = *fDataDoc;
     const std::int16_t language = CurrentLanguage;
-    if (partCode == 1 && dd.fDefaults.GenerateForwards && (language == lang::Cpp || language == lang::Pascal)) {
-        block += dd.GetCommentStart() + " Forward Declarations " + dd.GetCommentEnd() + "\r";
-        for (const ListedClass &listed : fClasses)
-            GenerateEntry(kForwardClassDeclaration, block, path, listed);
-        block += "\r";
+    if (partCode == 1 && (language == lang::Cpp || language == lang::Pascal)) {
+        // Without the setting, the declarations still say what they need to compile: the classes
+        // that a member's type or parameters name before their own declaration are declared first.
+        std::vector<std::size_t> forwards;
+        if (dd.fDefaults.GenerateForwards) {
+            for (std::size_t k = 0; k < fClasses.size(); ++k)
+                forwards.push_back(k);
+        } else {
+            forwards = ClassesUsedBeforeDeclared();
+        }
+        if (!forwards.empty()) {
+            block += dd.GetCommentStart() + " Forward Declarations " + dd.GetCommentEnd() + "\r";
+            for (const std::size_t k : forwards)
+                GenerateEntry(kForwardClassDeclaration, block, path, fClasses[k]);
+            block += "\r";
+        }
     }
     if (language == lang::SQL) {
         std::vector<SQLScriptObject> objects;
@@ -1018,7 +1104,7 @@ std::string TERDGenerateCode::GenerateOneFile(const std::string &proposedName, i
             if (language == lang::Pascal && settings.SameClassAndBodyFile)
                 block += "END.\r";
             else if (language == lang::PHP)
-                block += "?>\r\r";
+                block += kPhpEnd;
         } else if (language == lang::Cpp) {
             block += "#endif /* " + guard + "_included */\r";
         }

@@ -66,6 +66,8 @@ private:
     // All classes into one file (or an open code window); the path written, empty when none.
     std::string GenerateOneFile(const std::string &proposedName, int mode, std::int16_t partCode);
     void EmitClasses(std::int16_t partCode, const std::string &path, CharBlock &block);
+    // The classes of the run whose names a class's members use before the class is declared.
+    std::vector<std::size_t> ClassesUsedBeforeDeclared() const;
     void GenerateEntry(std::int16_t partCode, CharBlock &block, const std::string &path, const ListedClass &listed);
     // Collects the classes of the current diagram in scope and order; false when the user stopped.
     bool CollectClasses(std::int16_t partCode);

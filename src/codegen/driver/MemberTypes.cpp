@@ -31,6 +31,13 @@ struct PlainName {
 constexpr std::array kPlainNames{
     PlainName{"int", Plain::Int},
     PlainName{"integer", Plain::Int},
+    PlainName{"int32", Plain::Int},
+    PlainName{"uint32", Plain::UInt},
+    PlainName{"uint64", Plain::ULong},
+    PlainName{"qword", Plain::ULong},
+    PlainName{"int16", Plain::Short},
+    PlainName{"uint16", Plain::UShort},
+    PlainName{"uint8", Plain::Byte},
     PlainName{"int32_t", Plain::Int},
     PlainName{"signed int", Plain::Int},
     PlainName{"longint", Plain::Int},
@@ -113,28 +120,31 @@ Plain plainOf(const std::string &type)
 // no such type. C++ text is the standard string, whose header the generated code includes.
 // Ada has only what package Standard declares without a context clause: unsigned and byte values
 // take the natural numbers; text is String (a variable of it needs a length, so an attribute takes
-// the unbounded string instead, see kAdaTextObject).
+// the unbounded string instead, see kAdaTextObject). PHP's are its parameter type hints.
 struct PlainSpellings {
     const char *java;
     const char *csharp;
     const char *cpp;
     const char *ada;
+    const char *pascal;
+    const char *xojo;
+    const char *php;
 };
 constexpr std::array<PlainSpellings, 14> kPlainSpellings{{
-    {"", "", "", ""},                                   // None
-    {"int", "int", "int", "Integer"},                   // Int
-    {"int", "uint", "unsigned int", "Natural"},         // UInt
-    {"long", "long", "long", "Long_Integer"},           // Long
-    {"long", "ulong", "unsigned long", "Long_Integer"}, // ULong
-    {"short", "short", "short", "Short_Integer"},       // Short
-    {"short", "ushort", "unsigned short", "Natural"},   // UShort
-    {"byte", "byte", "unsigned char", "Natural"},       // Byte
-    {"char", "char", "char", "Character"},              // Char
-    {"float", "float", "float", "Float"},               // Float
-    {"double", "double", "double", "Long_Float"},       // Double
-    {"double", "decimal", "double", "Long_Float"},      // Decimal
-    {"boolean", "bool", "bool", "Boolean"},             // Bool
-    {"String", "string", "std::string", "String"},      // Text
+    {"", "", "", "", "", "", ""},                                                 // None
+    {"int", "int", "int", "Integer", "Integer", "Integer", "int"},                // Int
+    {"int", "uint", "unsigned int", "Natural", "Cardinal", "UInt32", "int"},      // UInt
+    {"long", "long", "long", "Long_Integer", "Int64", "Int64", "int"},            // Long
+    {"long", "ulong", "unsigned long", "Long_Integer", "QWord", "UInt64", "int"}, // ULong
+    {"short", "short", "short", "Short_Integer", "SmallInt", "Int16", "int"},     // Short
+    {"short", "ushort", "unsigned short", "Natural", "Word", "UInt16", "int"},    // UShort
+    {"byte", "byte", "unsigned char", "Natural", "Byte", "UInt8", "int"},         // Byte
+    {"char", "char", "char", "Character", "Char", "String", "string"},            // Char
+    {"float", "float", "float", "Float", "Single", "Single", "float"},            // Float
+    {"double", "double", "double", "Long_Float", "Double", "Double", "float"},    // Double
+    {"double", "decimal", "double", "Long_Float", "Double", "Currency", "float"}, // Decimal
+    {"boolean", "bool", "bool", "Boolean", "Boolean", "Boolean", "bool"},         // Bool
+    {"String", "string", "std::string", "String", "String", "String", "string"},  // Text
 }};
 
 // The type of an Ada object that holds text of any length; the generated package names its unit in
@@ -145,20 +155,113 @@ static_assert(kPlainSpellings.size() == static_cast<std::size_t>(Plain::Text) + 
 std::string plainIn(Plain plain, std::int16_t language)
 {
     const PlainSpellings &spelled = kPlainSpellings[static_cast<std::size_t>(plain)];
-    if (language == lang::Java)
+    switch (language) {
+    case lang::Java:
         return spelled.java;
-    if (language == lang::CSharp)
+    case lang::CSharp:
         return spelled.csharp;
-    if (language == lang::Cpp)
+    case lang::Cpp:
         return spelled.cpp;
-    if (language == lang::Ada)
+    case lang::Ada:
         return spelled.ada;
-    return {};
+    case lang::Pascal:
+        return spelled.pascal;
+    case lang::Xojo:
+        return spelled.xojo;
+    case lang::PHP:
+        return spelled.php;
+    default:
+        return {};
+    }
 }
 
+// Java's generic containers hold objects: a plain element type is written as its wrapper class.
+std::string javaBoxed(const std::string &type)
+{
+    static const std::array<std::pair<const char *, const char *>, 8> boxes{{{"int", "Integer"},
+                                                                             {"long", "Long"},
+                                                                             {"short", "Short"},
+                                                                             {"byte", "Byte"},
+                                                                             {"char", "Character"},
+                                                                             {"float", "Float"},
+                                                                             {"double", "Double"},
+                                                                             {"boolean", "Boolean"}}};
+    for (const auto &[plain, boxed] : boxes)
+        if (type == plain)
+            return boxed;
+    return type;
+}
+
+// The element type of a sequence container of any language ("std::vector<Order *>",
+// "java.util.List<Order>", "Order[]", "array of Order", Xojo's "Order()"); false for any other type.
+bool containerElement(const std::string &written, std::string &element)
+{
+    static const std::array<const char *, 14> openings{"std::vector<",
+                                                       "std::list<",
+                                                       "std::deque<",
+                                                       "vector<",
+                                                       "list<",
+                                                       "deque<",
+                                                       "java.util.List<",
+                                                       "java.util.ArrayList<",
+                                                       "java.util.LinkedList<",
+                                                       "List<",
+                                                       "ArrayList<",
+                                                       "LinkedList<",
+                                                       "System.Collections.Generic.List<",
+                                                       "IList<"};
+    for (const char *opening : openings) {
+        const std::string start = opening;
+        if (written.size() > start.size() + 1 && written.compare(0, start.size(), start) == 0
+            && written.back() == '>') {
+            const std::string inner = written.substr(start.size(), written.size() - start.size() - 1);
+            // A second template argument (an allocator) is the source language's own business.
+            int depth = 0;
+            std::size_t end = inner.size();
+            for (std::size_t i = 0; i < inner.size(); ++i) {
+                if (inner[i] == '<')
+                    ++depth;
+                else if (inner[i] == '>')
+                    --depth;
+                else if (inner[i] == ',' && depth == 0) {
+                    end = i;
+                    break;
+                }
+            }
+            element = tidy(inner.substr(0, end));
+            return !element.empty();
+        }
+    }
+    if (written.size() > 2
+        && (written.compare(written.size() - 2, 2, "[]") == 0 || written.compare(written.size() - 2, 2, "()") == 0)) {
+        element = tidy(written.substr(0, written.size() - 2));
+        return !element.empty();
+    }
+    if (lowered(written).rfind("array of ", 0) == 0) {
+        element = tidy(written.substr(9));
+        return !element.empty();
+    }
+    return false;
+}
+
+// The languages that hold every object of a class by reference: a variable of a class type is a
+// pointer in C++ terms.
+bool referenceLanguage(std::int16_t language)
+{
+    return language != lang::Cpp && language != lang::Ada;
+}
+
+// The languages whose fields need a type of their own.
+bool typedLanguage(std::int16_t language)
+{
+    return language == lang::Cpp || language == lang::Java || language == lang::CSharp || language == lang::Pascal
+           || language == lang::Xojo;
+}
+
+// The languages whose members take what another language's details give them.
 bool checkedLanguage(std::int16_t language)
 {
-    return language == lang::Cpp || language == lang::Java || language == lang::CSharp;
+    return typedLanguage(language) || language == lang::PHP;
 }
 
 // The languages whose details sections may hold a type, in the order they are tried.
@@ -199,7 +302,8 @@ std::vector<std::string> parameterItems(const std::string &arguments)
             ++depth;
         else if ((c == '>' || c == ')' || c == ']' || c == '}') && depth > 0)
             --depth;
-        if (c == ',' && depth == 0) {
+        // Pascal separates its parameters by semicolons.
+        if ((c == ',' || c == ';') && depth == 0) {
             items.push_back(tidy(item));
             item.clear();
             continue;
@@ -231,7 +335,7 @@ std::string passedType(std::string type, std::int16_t language)
             out += type[i++];
         }
     }
-    if (language == lang::Java || language == lang::CSharp || language == lang::Ada)
+    if (language != lang::Cpp)
         while (!tidy(out).empty() && tidy(out).back() == '&')
             out = tidy(out).substr(0, tidy(out).size() - 1);
     return tidy(out);
@@ -247,6 +351,46 @@ struct Parameter {
 Parameter splitParameter(const std::string &item, std::size_t place)
 {
     std::string declared = item;
+    // The forms that name the parameter first: Xojo's "[ByRef] name As Type" and Pascal's
+    // "[const|var] name: Type" (a reference when passed by var or ByRef).
+    const std::string key = lowered(declared);
+    const std::size_t as = key.find(" as ");
+    const std::size_t colon = declared.find(':');
+    const bool pascalForm = colon != std::string::npos && declared.find("::") == std::string::npos;
+    if (as != std::string::npos || pascalForm) {
+        const std::size_t split = as != std::string::npos ? as : colon;
+        std::string name = tidy(declared.substr(0, split));
+        std::string type = tidy(declared.substr(split + (as != std::string::npos ? 4 : 1)));
+        const std::size_t equals = type.find('=');
+        if (equals != std::string::npos)
+            type = tidy(type.substr(0, equals));
+        bool byReference = false;
+        const std::size_t blank = name.rfind(' ');
+        if (blank != std::string::npos) {
+            const std::string mode = lowered(name.substr(0, blank));
+            byReference = mode == "var" || mode == "byref" || mode == "out";
+            name = name.substr(blank + 1);
+        }
+        if (name.size() > 2 && name.compare(name.size() - 2, 2, "()") == 0) {
+            name.erase(name.size() - 2);
+            type += "()";
+        }
+        return {byReference ? type + " &" : type, name.empty() ? "arg" + std::to_string(place + 1) : name};
+    }
+    // PHP: "[Type] [&]$name".
+    const std::size_t dollar = declared.find('$');
+    if (dollar != std::string::npos) {
+        std::string type = tidy(declared.substr(0, dollar));
+        std::string name = declared.substr(dollar + 1);
+        const std::size_t equals = name.find('=');
+        if (equals != std::string::npos)
+            name = name.substr(0, equals);
+        name = tidy(name);
+        const bool byReference = !type.empty() && type.back() == '&';
+        if (byReference)
+            type = tidy(type.substr(0, type.size() - 1));
+        return {byReference ? type + " &" : type, name.empty() ? "arg" + std::to_string(place + 1) : name};
+    }
     int depth = 0;
     for (std::size_t i = 0; i < declared.size(); ++i) {
         const char c = declared[i];
@@ -282,15 +426,42 @@ std::string passingType(TDataDoc &dictionary, const std::string &type, std::int1
     return carried;
 }
 
-// One parameter ("const std::string &name = x") as the language writes it ("String name"); empty
-// when the language has no form of its type.
+// One parameter ("const std::string &name = x") as the language writes it ("String name",
+// "const name: String", "name As String", "string $name"); empty when the language has no form of
+// its type. A parameter that the source passes by a reference the callee may change is passed so
+// where the language can (Pascal's var, Xojo's ByRef, PHP's &); an object of a class goes to C++ by
+// reference, so that a derived object passed to it is not cut down to the class.
 std::string parameterInLanguage(TDataDoc &dictionary, const std::string &item, std::size_t place, std::int16_t language)
 {
     const Parameter parameter = splitParameter(item, place);
-    const std::string carried = passingType(dictionary, parameter.Type, language);
+    std::string carried = passingType(dictionary, parameter.Type, language);
+    // A PHP parameter needs no type: one PHP has no hint for is taken as it comes.
+    if (carried.empty() && language == lang::PHP)
+        return "$" + parameter.Name;
     if (carried.empty())
         return {};
-    return carried + " " + parameter.Name;
+    const std::string type = tidy(parameter.Type);
+    const bool constant = (" " + type + " ").find(" const ") != std::string::npos;
+    // An object of a class is a reference in the other languages already: passing that by
+    // reference as well would let the callee replace the caller's object, which C++'s reference
+    // to an object does not allow.
+    const bool changed = !constant && !type.empty() && type.back() == '&'
+                         && (language == lang::Cpp || !isModelType(dictionary, carried));
+    if (language == lang::Cpp && carried.size() > 2 && carried.compare(carried.size() - 2, 2, " *") == 0
+        && type.find('*') == std::string::npos)
+        carried = carried.substr(0, carried.size() - 1) + "&";
+    switch (language) {
+    case lang::Pascal:
+        return std::string(changed ? "var " : constant ? "const " : "") + parameter.Name + ": " + carried;
+    case lang::Xojo:
+        if (carried.size() > 2 && carried.compare(carried.size() - 2, 2, "()") == 0)
+            return parameter.Name + "() As " + carried.substr(0, carried.size() - 2);
+        return std::string(changed ? "ByRef " : "") + parameter.Name + " As " + carried;
+    case lang::PHP:
+        return carried + (changed ? " &$" : " $") + parameter.Name;
+    default:
+        return carried + (carried.back() == '&' || carried.back() == '*' ? "" : " ") + parameter.Name;
+    }
 }
 
 // An access word of any language's details as `language` writes it; empty when it has no such
@@ -300,19 +471,31 @@ std::string accessIn(const std::string &word, std::int16_t language)
     const std::string key = lowered(tidy(word));
     if (key == "public" || key == "protected" || key == "private")
         return key;
-    if (key == "published")
-        return "public";
+    if (key == "published" || key == "automated")
+        return language == lang::Pascal ? key : std::string("public");
     if (key == "protected internal")
         return language == lang::CSharp ? key : std::string("protected");
-    // Visible within its package or assembly: C++ has no such access.
+    // Visible within its package or assembly: C++ has no such access; Pascal's unit and PHP's
+    // missing word are the nearest.
     if (key == "internal" || key == "default")
-        return language == lang::Java ? "default" : language == lang::CSharp ? "internal" : "";
+        return language == lang::Java     ? "default"
+               : language == lang::CSharp ? "internal"
+               : language == lang::Pascal ? "public"
+                                          : "";
     return {};
 }
 
 // A member without an access of its own in `language` takes the first one another language's
 // details give it, so that what was private stays private; otherwise the generator's default
 // ("public") applies.
+void setDetail(TDataDoc &dictionary, std::int32_t id, std::int16_t language, int field, const std::string &value)
+{
+    const std::int16_t kept = CurrentLanguage;
+    CurrentLanguage = language;
+    SetEntryDetailValue(dictionary, id, field, value);
+    CurrentLanguage = kept;
+}
+
 void carryAccess(TDataDoc &dictionary, std::int32_t id, std::int16_t language)
 {
     const std::string definition = dictionary.EntryAt(id)->Definition;
@@ -332,6 +515,21 @@ void carryAccess(TDataDoc &dictionary, std::int32_t id, std::int16_t language)
         CurrentLanguage = kept;
         return;
     }
+    // Pascal writes a member only into the section its access names: one made in another language
+    // without any would be left out of the class (and its body would define a method the class
+    // does not declare). One made for Pascal alone keeps its own details, asked about as before.
+    if (language != lang::Pascal)
+        return;
+    for (const std::int16_t source : kSourceLanguages) {
+        if (source == language)
+            continue;
+        const std::string section = LanguageDetailsName(source) + "Details";
+        if (!lacksType(ExtractNamedSection("DataType", section, definition))
+            || !tidy(ExtractNamedSection("Arguments", section, definition)).empty()) {
+            setDetail(dictionary, id, language, codefield::Access, "public");
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -344,19 +542,44 @@ std::string TypeInLanguage(TDataDoc &dictionary, const std::string &type, std::i
     const Plain plain = plainOf(written);
     if (plain != Plain::None)
         return plainIn(plain, language);
-    // A class of the dictionary keeps its name; Java and C# hold objects by reference, so a
-    // pointer or reference to one is the class.
     // An Ada class is a package, which is no type a member could have.
     if (language == lang::Ada)
         return {};
-    std::string name = written;
-    if (language == lang::Java || language == lang::CSharp) {
-        while (!name.empty() && (name.back() == '*' || name.back() == '&' || name.back() == ' '))
-            name.pop_back();
+    // A sequence of any language is the plain sequence of the target language, of its elements as
+    // that language writes them.
+    std::string element;
+    if (containerElement(written, element)) {
+        const std::string carried = TypeInLanguage(dictionary, element, language);
+        if (carried.empty())
+            return {};
+        switch (language) {
+        case lang::Cpp:
+            return "std::vector<" + carried + ">";
+        case lang::Java:
+            return "java.util.List<" + javaBoxed(carried) + ">";
+        case lang::CSharp:
+            return "System.Collections.Generic.List<" + carried + ">";
+        case lang::Pascal:
+            return "array of " + carried;
+        case lang::Xojo:
+            return carried + "()";
+        case lang::PHP:
+            return "array";
+        default:
+            return {};
+        }
     }
-    if (isModelType(dictionary, name))
-        return WithoutNamespace(name);
-    return {};
+    // A class of the dictionary keeps its name. The other class languages hold objects by
+    // reference, so a pointer or reference to one is the class; in C++ such a variable is a
+    // pointer to it (a reference language's type is never the C++ text itself).
+    std::string name = written;
+    while (!name.empty() && (name.back() == '*' || name.back() == '&' || name.back() == ' '))
+        name.pop_back();
+    if (!isModelType(dictionary, name))
+        return {};
+    if (language == lang::Cpp)
+        return WithoutNamespace(name) + " *";
+    return referenceLanguage(language) ? WithoutNamespace(name) : std::string();
 }
 
 std::string CarriedAttributeType(TDataDoc &dictionary, std::int32_t attributeID, std::int16_t language)
@@ -388,7 +611,7 @@ std::string ArgumentsInLanguage(TDataDoc &dictionary, const std::string &argumen
             written = false;
             return {};
         }
-        out += (i == 0 ? "" : ", ") + parameter;
+        out += (i == 0 ? "" : language == lang::Pascal ? "; " : ", ") + parameter;
     }
     return out;
 }
@@ -412,15 +635,23 @@ std::vector<std::string> TypeClassAttributes(TDataDoc &dictionary, std::int32_t 
         // Inner classes and interfaces are written as stubs of their own, without a field type.
         if (!lacksType(own))
             continue;
+        // A Xojo attribute with a stereotype is a block of its kind (an enumeration, a structure),
+        // which has no type.
+        const bool xojoBlock =
+            language == lang::Xojo
+            && !tidy(ExtractNamedSection("Stereotype", "GeneralDetails", member->Definition)).empty();
+        if (!typedLanguage(language) || xojoBlock)
+            continue;
         const std::string carried = CarriedAttributeType(dictionary, id, language);
         if (carried.empty()) {
             untyped.push_back(name);
             continue;
         }
-        const std::int16_t kept = CurrentLanguage;
-        CurrentLanguage = language;
-        SetEntryDetailValue(dictionary, id, codefield::DataType, carried);
-        CurrentLanguage = kept;
+        // Xojo declares an array by its name: "() Order" is written as orders() As Order.
+        const bool xojoArray = language == lang::Xojo && carried.size() > 2
+                               && carried.compare(carried.size() - 2, 2, "()") == 0;
+        setDetail(dictionary, id, language, codefield::DataType,
+                  xojoArray ? "() " + carried.substr(0, carried.size() - 2) : carried);
     }
     return untyped;
 }
@@ -452,11 +683,16 @@ std::vector<std::string> TypeClassOperations(TDataDoc &dictionary, std::int32_t 
             const std::string arguments = ExtractNamedSection("Arguments", section, definition);
             if (lacksType(returned) && tidy(arguments).empty())
                 continue;
-            const std::string carriedReturn = lacksType(returned) ? std::string("void")
-                                                                  : passingType(dictionary, returned, language);
+            // Pascal's procedures and Xojo's Subs are the routines without a result type.
+            const bool typeless = language == lang::Pascal || language == lang::Xojo;
+            std::string carriedReturn = lacksType(returned) ? std::string(typeless ? "" : "void")
+                                                            : passingType(dictionary, returned, language);
+            // PHP writes no return type: one it has no name for costs nothing.
+            if (carriedReturn.empty() && language == lang::PHP)
+                carriedReturn = "void";
             bool argumentsWritten = false;
             const std::string carriedArguments = ArgumentsInLanguage(dictionary, arguments, language, argumentsWritten);
-            if (carriedReturn.empty() || !argumentsWritten) {
+            if ((carriedReturn.empty() && !lacksType(returned)) || !argumentsWritten) {
                 unwritable.push_back(name);
                 break;
             }
@@ -469,6 +705,409 @@ std::vector<std::string> TypeClassOperations(TDataDoc &dictionary, std::int32_t 
         }
     }
     return unwritable;
+}
+
+namespace {
+
+// The words of a Qualify field, lowered, without the values some carry ("initial:0" gives initial).
+std::vector<std::string> qualifierWords(const std::string &qualify)
+{
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while (at <= qualify.size()) {
+        const std::size_t comma = std::min(qualify.find(',', at), qualify.size());
+        std::string word = qualify.substr(at, comma - at);
+        const std::size_t colon = word.find(':');
+        if (colon != std::string::npos)
+            word.erase(colon);
+        word = lowered(tidy(word));
+        if (!word.empty())
+            words.push_back(word);
+        at = comma + 1;
+    }
+    return words;
+}
+
+bool hasWord(const std::vector<std::string> &words, const char *word)
+{
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// What the details of all languages say of an operation's binding.
+struct Binding {
+    bool Abstract = false; // no body of its own: a pure virtual or abstract operation
+    bool Virtual = false;  // bound at run time in a language that says so
+    bool Static = false;
+};
+
+Binding bindingOf(const std::string &definition)
+{
+    Binding binding;
+    for (const std::int16_t source : kSourceLanguages) {
+        const std::vector<std::string> words = qualifierWords(
+            ExtractNamedSection("Qualify", LanguageDetailsName(source) + "Details", definition));
+        binding.Abstract = binding.Abstract || hasWord(words, "purevirtual") || hasWord(words, "abstract");
+        binding.Virtual = binding.Virtual || hasWord(words, "virtual") || hasWord(words, "override")
+                          || hasWord(words, "dynamic");
+        binding.Static = binding.Static || hasWord(words, "static");
+    }
+    binding.Virtual = binding.Virtual || binding.Abstract;
+    return binding;
+}
+
+// Adds the words the details of `language` lack to their Qualify field.
+void addQualifiers(TDataDoc &dictionary, std::int32_t id, std::int16_t language,
+                   std::initializer_list<const char *> add)
+{
+    const std::string qualify = ExtractNamedSection("Qualify", LanguageDetailsName(language) + "Details",
+                                                    dictionary.EntryAt(id)->Definition);
+    const std::vector<std::string> words = qualifierWords(qualify);
+    std::string text = tidy(qualify);
+    bool changed = false;
+    for (const char *word : add) {
+        if (hasWord(words, word))
+            continue;
+        text += (text.empty() ? "" : ",") + std::string(word);
+        changed = true;
+    }
+    if (changed)
+        setDetail(dictionary, id, language, codefield::Qualify, text);
+}
+
+// An operation's name within its class: after the class and its mark, without an overload mark.
+std::string operationName(const std::string &name)
+{
+    std::string member = MemberPart(name);
+    const std::size_t overload = member.find('$');
+    if (overload != std::string::npos)
+        member.erase(overload);
+    return member;
+}
+
+struct RunClass {
+    bool DrawnAbstract = false;
+    std::int32_t ID = 0;
+    std::vector<std::int32_t> Ancestors;                          // nearest first
+    std::vector<std::pair<std::string, std::int32_t>> Operations; // own name and entry
+};
+
+std::vector<std::pair<std::string, std::int32_t>> operationsOf(TDataDoc &dictionary, const TDDEntry &entry)
+{
+    std::vector<std::pair<std::string, std::int32_t>> operations;
+    for (const std::string &name : ParseOperationNames(entry.Definition, true)) {
+        const std::int32_t id = dictionary.FindEntryID(name);
+        if (id > 0 && dictionary.EntryAt(id))
+            operations.emplace_back(operationName(name), id);
+    }
+    return operations;
+}
+
+std::vector<std::int32_t> ancestorsOf(TDataDoc &dictionary, std::int32_t classID)
+{
+    std::vector<std::int32_t> ancestors;
+    std::vector<std::int32_t> pending{classID};
+    for (std::size_t next = 0; next < pending.size(); ++next) {
+        TDDEntry *entry = dictionary.EntryAt(pending[next]);
+        if (!entry)
+            continue;
+        const MessageNumber kept = LastError;
+        const ClassParts parts = ReadClassParts(dictionary, *entry);
+        LastError = kept;
+        for (const std::string &base : parts.Bases) {
+            const std::int32_t id = dictionary.FindEntryID(base);
+            if (id > 0 && id != classID && std::find(pending.begin(), pending.end(), id) == pending.end()) {
+                pending.push_back(id);
+                ancestors.push_back(id);
+            }
+        }
+    }
+    return ancestors;
+}
+
+} // namespace
+
+void CarryBindings(TDataDoc &dictionary, const std::vector<std::pair<std::int32_t, bool>> &classes,
+                   std::int16_t language)
+{
+    if (language != lang::Cpp && language != lang::Java && language != lang::CSharp && language != lang::PHP
+        && language != lang::Pascal)
+        return;
+    std::vector<RunClass> run;
+    for (const auto &[id, drawnAbstract] : classes) {
+        const TDDEntry *entry = dictionary.EntryAt(id);
+        if (!entry)
+            continue;
+        run.push_back({drawnAbstract, id, ancestorsOf(dictionary, id), operationsOf(dictionary, *entry)});
+    }
+    // An operation of the same name in an ancestor: the one this operation redefines.
+    const auto redefined = [&](const RunClass &owner, const std::string &name) -> std::int32_t {
+        for (const std::int32_t ancestor : owner.Ancestors) {
+            const TDDEntry *entry = dictionary.EntryAt(ancestor);
+            if (!entry)
+                continue;
+            for (const auto &[own, id] : operationsOf(dictionary, *entry))
+                if (own == name && !bindingOf(dictionary.EntryAt(id)->Definition).Static)
+                    return id;
+        }
+        return 0;
+    };
+    // Whether a class of the run derived from this one redefines the operation.
+    const auto redefinedBelow = [&](const RunClass &owner, const std::string &name) {
+        for (const RunClass &other : run) {
+            if (std::find(other.Ancestors.begin(), other.Ancestors.end(), owner.ID) == other.Ancestors.end())
+                continue;
+            for (const auto &[own, id] : other.Operations)
+                if (own == name)
+                    return true;
+        }
+        return false;
+    };
+    // A redefinition the user marked as hiding the base's ("new" in C#) stays so.
+    const auto targetQualify = [&](std::int32_t id) {
+        return ExtractNamedSection("Qualify", LanguageDetailsName(language) + "Details",
+                                   dictionary.EntryAt(id)->Definition);
+    };
+    for (const RunClass &owner : run) {
+        bool anyAbstract = owner.DrawnAbstract;
+        for (const auto &[name, id] : owner.Operations) {
+            const Binding binding = bindingOf(dictionary.EntryAt(id)->Definition);
+            if (binding.Static)
+                continue;
+            const bool overrides = redefined(owner, name) != 0;
+            const bool overridden = redefinedBelow(owner, name);
+            anyAbstract = anyAbstract || binding.Abstract;
+            switch (language) {
+            case lang::Cpp:
+                if (binding.Abstract)
+                    addQualifiers(dictionary, id, language, {"virtual", "purevirtual"});
+                else if (binding.Virtual || overrides || overridden)
+                    addQualifiers(dictionary, id, language, {"virtual"});
+                break;
+            case lang::Java:
+            case lang::PHP:
+                if (binding.Abstract)
+                    addQualifiers(dictionary, id, language, {"abstract"});
+                break;
+            case lang::CSharp:
+                // A redefinition that says neither override nor new hides the base's (CS0108), and
+                // a call through the base does not reach it.
+                if (overrides && !hasWord(qualifierWords(targetQualify(id)), "new"))
+                    addQualifiers(dictionary, id, language, {"override"});
+                else if (binding.Abstract)
+                    addQualifiers(dictionary, id, language, {"abstract"});
+                else if (binding.Virtual || overridden)
+                    addQualifiers(dictionary, id, language, {"virtual"});
+                break;
+            case lang::Pascal:
+                if (overrides)
+                    addQualifiers(dictionary, id, language, {"override"});
+                else if (binding.Abstract)
+                    addQualifiers(dictionary, id, language, {"virtual", "abstract"});
+                else if (binding.Virtual || overridden)
+                    addQualifiers(dictionary, id, language, {"virtual"});
+                break;
+            default:
+                break;
+            }
+        }
+        // A class with an operation without a body cannot be made, and the class languages that
+        // say so want it said.
+        if (anyAbstract && (language == lang::Java || language == lang::CSharp || language == lang::PHP))
+            addQualifiers(dictionary, owner.ID, language, {"abstract"});
+    }
+}
+
+namespace {
+
+constexpr std::array kPascalReserved{"and",
+                                     "array",
+                                     "as",
+                                     "asm",
+                                     "begin",
+                                     "case",
+                                     "class",
+                                     "const",
+                                     "constructor",
+                                     "destructor",
+                                     "div",
+                                     "do",
+                                     "downto",
+                                     "else",
+                                     "end",
+                                     "except",
+                                     "exports",
+                                     "file",
+                                     "finalization",
+                                     "finally",
+                                     "for",
+                                     "function",
+                                     "goto",
+                                     "if",
+                                     "implementation",
+                                     "in",
+                                     "inherited",
+                                     "initialization",
+                                     "inline",
+                                     "interface",
+                                     "is",
+                                     "label",
+                                     "library",
+                                     "mod",
+                                     "nil",
+                                     "not",
+                                     "object",
+                                     "of",
+                                     "or",
+                                     "packed",
+                                     "procedure",
+                                     "program",
+                                     "property",
+                                     "raise",
+                                     "record",
+                                     "repeat",
+                                     "resourcestring",
+                                     "set",
+                                     "shl",
+                                     "shr",
+                                     "string",
+                                     "then",
+                                     "threadvar",
+                                     "to",
+                                     "try",
+                                     "type",
+                                     "unit",
+                                     "until",
+                                     "uses",
+                                     "var",
+                                     "while",
+                                     "with",
+                                     "xor"};
+constexpr std::array kJavaReserved{"abstract", "assert",     "boolean",  "break",     "byte",     "case",
+                                   "catch",    "char",       "class",    "const",     "continue", "default",
+                                   "do",       "double",     "else",     "enum",      "extends",  "final",
+                                   "finally",  "float",      "for",      "goto",      "if",       "implements",
+                                   "import",   "instanceof", "int",      "interface", "long",     "native",
+                                   "new",      "package",    "private",  "protected", "public",   "return",
+                                   "short",    "static",     "strictfp", "super",     "switch",   "synchronized",
+                                   "this",     "throw",      "throws",   "transient", "try",      "void",
+                                   "volatile", "while",      "true",     "false",     "null"};
+constexpr std::array kCSharpReserved{
+    "abstract", "as",      "base",    "bool",       "break",    "byte",     "case",      "catch",     "char",
+    "checked",  "class",   "const",   "continue",   "decimal",  "default",  "delegate",  "do",        "double",
+    "else",     "enum",    "event",   "explicit",   "extern",   "false",    "finally",   "fixed",     "float",
+    "for",      "foreach", "goto",    "if",         "implicit", "in",       "int",       "interface", "internal",
+    "is",       "lock",    "long",    "namespace",  "new",      "null",     "object",    "operator",  "out",
+    "override", "params",  "private", "protected",  "public",   "readonly", "ref",       "return",    "sbyte",
+    "sealed",   "short",   "sizeof",  "stackalloc", "static",   "string",   "struct",    "switch",    "this",
+    "throw",    "true",    "try",     "typeof",     "uint",     "ulong",    "unchecked", "unsafe",    "ushort",
+    "using",    "virtual", "void",    "volatile",   "while"};
+constexpr std::array kCppReserved{"auto",     "bool",     "break",   "case",      "catch",    "char",     "class",
+                                  "const",    "continue", "default", "delete",    "do",       "double",   "else",
+                                  "enum",     "explicit", "extern",  "false",     "float",    "for",      "friend",
+                                  "goto",     "if",       "inline",  "int",       "long",     "mutable",  "namespace",
+                                  "new",      "operator", "private", "protected", "public",   "register", "return",
+                                  "short",    "signed",   "sizeof",  "static",    "struct",   "switch",   "template",
+                                  "this",     "throw",    "true",    "try",       "typedef",  "typename", "union",
+                                  "unsigned", "using",    "virtual", "void",      "volatile", "while"};
+
+template <std::size_t N>
+bool listed(const std::array<const char *, N> &words, const std::string &name)
+{
+    return std::any_of(words.begin(), words.end(), [&](const char *word) { return name == word; });
+}
+
+bool reservedIn(const std::string &name, std::int16_t language)
+{
+    switch (language) {
+    case lang::Pascal:
+        return listed(kPascalReserved, lowered(name)); // Pascal does not tell the cases apart
+    case lang::Java:
+        return listed(kJavaReserved, name);
+    case lang::CSharp:
+        return listed(kCSharpReserved, name);
+    case lang::Cpp:
+        return listed(kCppReserved, name);
+    default:
+        return false;
+    }
+}
+
+// The parameter names of an argument list as the language's details hold it.
+std::vector<std::string> parameterNames(const std::string &arguments)
+{
+    std::vector<std::string> names;
+    const std::vector<std::string> items = parameterItems(arguments);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        names.push_back(splitParameter(items[i], i).Name);
+    return names;
+}
+
+} // namespace
+
+std::vector<std::string> ReservedMemberNames(TDataDoc &dictionary, std::int32_t classID, std::int16_t language)
+{
+    std::vector<std::string> reserved;
+    const TDDEntry *owner = dictionary.EntryAt(classID);
+    if (!owner)
+        return reserved;
+    const std::string languageName = CodeLanguageName(language);
+    for (const std::string &name : ParseAttributeNames(owner->Composition, false, true))
+        if (reservedIn(MemberPart(name), language))
+            reserved.push_back(name + ": \"" + MemberPart(name) + "\" is a reserved word of " + languageName);
+    const std::string section = LanguageDetailsName(language) + "Details";
+    for (const std::string &name : ParseOperationNames(owner->Definition, true)) {
+        const std::string own = operationName(name);
+        if (reservedIn(own, language)) {
+            reserved.push_back(name + ": \"" + own + "\" is a reserved word of " + languageName);
+            continue;
+        }
+        const std::int32_t id = dictionary.FindEntryID(name);
+        if (id <= 0 || !dictionary.EntryAt(id))
+            continue;
+        for (const std::string &parameter :
+             parameterNames(ExtractNamedSection("Arguments", section, dictionary.EntryAt(id)->Definition)))
+            if (reservedIn(parameter, language))
+                reserved.push_back(name + ": its parameter \"" + parameter + "\" is a reserved word of "
+                                   + languageName);
+    }
+    return reserved;
+}
+
+std::string CodeLanguageName(std::int16_t language)
+{
+    switch (language) {
+    case lang::Cpp:
+        return "C/C++";
+    case lang::CSharp:
+        return "C#";
+    case lang::Pascal:
+        return "Pascal/Delphi";
+    case lang::VisualBasic:
+        return "Visual Basic";
+    case lang::PHP:
+        return "PHP";
+    case lang::Xojo:
+        return "Xojo";
+    default:
+        return LanguageDetailsName(language);
+    }
+}
+
+std::string AttributeTypeProblem(TDataDoc &dictionary, std::int32_t attributeID, std::int16_t language)
+{
+    const TDDEntry *entry = dictionary.EntryAt(attributeID);
+    if (!entry)
+        return {};
+    for (const std::int16_t source : kSourceLanguages) {
+        if (source == language)
+            continue;
+        const std::string type = tidy(
+            ExtractNamedSection("DataType", LanguageDetailsName(source) + "Details", entry->Definition));
+        if (!lacksType(type))
+            return "its " + CodeLanguageName(source) + " type \"" + type + "\" has no " + CodeLanguageName(language)
+                   + " form";
+    }
+    return "it has no type in the details of any language";
 }
 
 std::string DefaultReturnStatement(const std::string &type, std::int16_t language)

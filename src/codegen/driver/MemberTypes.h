@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TDataDoc;
@@ -11,9 +12,12 @@ class TDataDoc;
 // carry such a type over to the language being generated, where the language has a form of it.
 
 // The type written in another language as the target language writes it: the plain types that
-// every class language has (integers, reals, characters, truth values, text), and the names of
-// the dictionary's own types (a pointer or reference to one is the type itself in Java and C#).
-// Empty when the language has no form of it.
+// every class language has (integers, reals, characters, truth values, text), the sequences of the
+// standard libraries (a vector, list or array of any language is std::vector, java.util.List,
+// System.Collections.Generic.List, a Pascal "array of", a Xojo array or a PHP array of its
+// elements), and the names of the dictionary's own types: a pointer or reference to one is the type
+// itself in the languages that hold objects by reference, and an object of another language is a
+// pointer to it in C++. Empty when the language has no form of it.
 std::string TypeInLanguage(TDataDoc &dictionary, const std::string &type, std::int16_t language);
 
 // The type for `language` of an attribute whose own details for that language give none (or
@@ -21,16 +25,26 @@ std::string TypeInLanguage(TDataDoc &dictionary, const std::string &type, std::i
 // one the target language can write; empty when there is none.
 std::string CarriedAttributeType(TDataDoc &dictionary, std::int32_t attributeID, std::int16_t language);
 
+// The language as the user knows it ("C/C++", "C#", "Pascal/Delphi", "Java" ...).
+std::string CodeLanguageName(std::int16_t language);
+
+// Why an attribute that TypeClassAttributes left without a type has none in `language`: the type
+// another language's details give it that `language` cannot write, or that no language gives one.
+std::string AttributeTypeProblem(TDataDoc &dictionary, std::int32_t attributeID, std::int16_t language);
+
 // Before a class's code is written in `language`: every attribute of the class without a type of
 // its own for the language gets the type carried from another language, written into its details
 // for the language (and its access, where it has none of its own, so a private field stays private). Returns the full
 // names of the attributes left without a type (the code would not compile: a field cannot be void). Only the languages
-// whose fields need a type (C/C++, Java, C#) are checked; any other language gives an empty list.
+// whose fields need a type (C/C++, Java, C#, Pascal/Delphi, Xojo) are checked; PHP's attributes take only the access,
+// and any other language gives an empty list.
 std::vector<std::string> TypeClassAttributes(TDataDoc &dictionary, std::int32_t classID, std::int16_t language);
 
 // A parameter list ("int quantity, const std::string &name") as `language` writes it ("int
-// quantity, String name"): each parameter's type as TypeInLanguage gives it, without what only says
-// how it is passed ("const", a reference in Java and C#) and without default values. `written` is
+// quantity, String name"; Pascal's "quantity: Integer; const name: String", Xojo's "quantity As
+// Integer, name As String", PHP's "int $quantity, string $name"): each parameter's type as
+// TypeInLanguage gives it, without what only says how it is passed ("const", a reference in Java
+// and C#) and without default values; an object of a class goes to C++ by reference. `written` is
 // false (and the result empty) when a parameter's type has no form in the language.
 std::string ArgumentsInLanguage(TDataDoc &dictionary, const std::string &arguments, std::int16_t language,
                                 bool &written);
@@ -40,8 +54,24 @@ std::string ArgumentsInLanguage(TDataDoc &dictionary, const std::string &argumen
 // the first other language whose details give them, written as the language writes them; one
 // without an access of its own takes the first another language gives. Returns
 // the full names of the operations whose signature the language cannot write (left unchanged).
-// Only C/C++, Java and C# are checked; any other language gives an empty list.
+// Only the class languages (C/C++, Java, C#, PHP, Pascal/Delphi, Xojo) are checked; any other language gives an
+// empty list. A member Pascal would leave out for want of an access is public.
 std::vector<std::string> TypeClassOperations(TDataDoc &dictionary, std::int32_t classID, std::int16_t language);
+
+// Before the classes of a run are written in `language`: what the details of every language say of
+// how an operation is bound is said as `language` says it. An operation without a body (C++'s pure
+// virtual, another language's abstract) is abstract in Java, C#, PHP and Pascal (virtual; abstract)
+// and pure virtual in C++; one that redefines an operation of an ancestor overrides it in C# and
+// Pascal; one that a class of the run redefines, or that another language binds at run time, is
+// virtual in C++, C# and Pascal. A class with an abstract operation, or drawn abstract (the flag
+// beside its ID), is an abstract class in Java, C# and PHP. Static operations are left alone.
+void CarryBindings(TDataDoc &dictionary, const std::vector<std::pair<std::int32_t, bool>> &classes,
+                   std::int16_t language);
+
+// The members of a class whose names (or whose parameters' names in the language's details) are
+// reserved words of `language` (C/C++, Java, C#, Pascal), a line each ("Order.label: \"label\" is
+// a reserved word of Pascal"); the code would not compile.
+std::vector<std::string> ReservedMemberNames(TDataDoc &dictionary, std::int32_t classID, std::int16_t language);
 
 // The statement that ends an operation's generated body when the user gave it none, so that the
 // code compiles: the return of the type's default value (Java: false, '\0', 0 or null; C#:

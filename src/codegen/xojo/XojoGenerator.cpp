@@ -83,6 +83,7 @@ private:
 
     void attribute(const std::string &name, bool menu);
     void property(const std::string &name);
+    void propertyLine(const std::string &name, bool shortDescription);
     void event(const std::string &name);
     void operation(const std::string &name);
 };
@@ -173,6 +174,12 @@ void XojoWriter::attribute(const std::string &name, bool menu)
         w.Line("MenuItem " + member);
         return;
     }
+    // Without a stereotype there is no block kind to open: a plain attribute (one made in another
+    // language among them) is a property of its type.
+    if (kind.empty()) {
+        propertyLine(name, shortDescription);
+        return;
+    }
     w.Line(get(codefield::Access) + " " + kind + " " + member);
     w.EntrySection(id, "Notes", false, 0);
     // Each line is cut on its own, so a long stereotype cannot swallow the line ends.
@@ -192,6 +199,11 @@ void XojoWriter::property(const std::string &name)
     if (!shortDescription)
         w.DescriptionComment(0);
     w.KeyLine(0, name, id);
+    propertyLine(name, shortDescription);
+}
+
+void XojoWriter::propertyLine(const std::string &name, bool shortDescription)
+{
     std::string member = MemberPart(name);
     std::string type = get(codefield::DataType);
     // An array bound written before the type belongs to the name: (10) String declares name(10).
