@@ -25,7 +25,7 @@ PACKAGES=(
   zlib1g-dev libzip-dev libgif-dev libasound2-dev libxml2-dev zip unzip
   fonts-liberation
   clang libclang-rt-dev clang-format python3
-  sqlite3 fp-compiler gfortran gnat default-jdk-headless mono-mcs php-cli
+  sqlite3 postgresql fp-compiler gfortran gnat default-jdk-headless mono-mcs php-cli
   poppler-utils
 )
 

@@ -14,6 +14,7 @@
 #include "codegen/driver/MemberTypes.h"
 #include "codegen/sql/SQLGenerator.h"
 #include "diagram/links/ShapeEntries.h"
+#include "diagram/model/ShapeIterators.h"
 #include "diagram/services/DiagramLinkServices.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/details/EntryDetails.h"
@@ -662,6 +663,96 @@ TEST_F(ClassModelGeneration, ADataModelDrawnAsAUserDrawsItGivesTablesAndAnEnforc
     EXPECT_TRUE(contains(said, "orders left: 0")) << said;
     EXPECT_NE(runInSQLite(script, "INSERT INTO ORDERS VALUES (11, 99);", said), 0) << script;
     EXPECT_TRUE(contains(said, "FOREIGN KEY constraint failed")) << said;
+}
+
+// A named connection drawn straight between two tables, with the referenced end marked and no
+// entry of its own, is a foreign key over the referenced table's primary key; a relationship whose
+// columns cannot be found is left out with a comment and a message, never written as
+// FOREIGN KEY () REFERENCES, which no database parses.
+TEST_F(ClassModelGeneration, ANamedConnectionWithoutAnEntryIsAForeignKeyOverTheReferencedPrimaryKey)
+{
+    language(codelanguage::SQL);
+    TEntity *customer = classBox("CUSTOMER", false, entrykind::Entity, "*CUSTOMER'CUST_ID +\rCUSTOMER'NAME");
+    TEntity *orders = classBox("ORDERS", false, entrykind::Entity, "*ORDERS'ORDER_ID +\r@ORDERS'CUST_ID");
+    TEntity *note = classBox("NOTE", false, entrykind::Entity, "NOTE'TEXT");
+    for (const char *column : {"CUSTOMER'CUST_ID", "CUSTOMER'NAME", "ORDERS'ORDER_ID", "ORDERS'CUST_ID", "NOTE'TEXT"}) {
+        entry(column, entrykind::Attribute);
+        SetEntryDetailValue(*dictionary, dictionary->FindEntryID(column), 41,
+                            std::string(column).find("NAME") != std::string::npos ? "VARCHAR(40)" : "INTEGER");
+    }
+    references(*orders, *customer, "PLACES");
+    // NOTE has no primary key: a key to it has no columns to take.
+    references(*orders, *note, "MENTIONS");
+    steps = {pressButton("GenerateCodeButton")};
+    saveAs = {path("shop.sql")};
+    run(TERDGenerateCode::kBatch);
+    const std::string script = readFile(path("shop.sql"));
+    EXPECT_TRUE(contains(script, "CONSTRAINT PLACES FOREIGN KEY (CUST_ID) REFERENCES CUSTOMER")) << script;
+    EXPECT_FALSE(contains(script, "FOREIGN KEY ()")) << script;
+    EXPECT_TRUE(contains(script, "-- Foreign key MENTIONS left out: NOTE has no primary key")) << script;
+    EXPECT_TRUE(askedAbout("MENTIONS (ORDERS to NOTE)")) << (asked.empty() ? "" : asked.front());
+
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        GTEST_SKIP() << "sqlite3 is not installed (scripts/setup.sh installs it)";
+    std::string said;
+    EXPECT_EQ(runInSQLite(script, "INSERT INTO CUSTOMER VALUES (1, 'Ada');\nINSERT INTO ORDERS VALUES (10, 1);", said),
+              0)
+        << said << "\n"
+        << script;
+    EXPECT_NE(runInSQLite(script, "INSERT INTO ORDERS VALUES (11, 99);", said), 0) << script;
+    EXPECT_TRUE(contains(said, "FOREIGN KEY constraint failed")) << said;
+}
+
+// Details (Ctrl+E) on a named connection makes its relationship's entry and opens Relation Details
+// filled from the line's ends: the referenced table with its primary key, the dependent one with
+// its columns of the same names.
+TEST_F(ClassModelGeneration, DetailsOfAConnectionOpenItsRelationFilledFromTheLinesEnds)
+{
+    language(codelanguage::SQL);
+    make("MERD", Notation::Chen);
+    doc->fFilename = path("Sales.erd");
+    doc->ListedInDictionary = true;
+    dictionary->fDocumentReferences.push_back({"Sales.erd", "MERD"});
+    dictionary->DocumentReferencesChanged();
+    ReleaseDocumentSlot(dictionary.get());
+    ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), &dictionary->DocumentReferenceList()));
+    TDataDoc &dd = *dictionary;
+    entry("CUSTOMER", entrykind::Entity, "*CUSTOMER'CUST_ID +\rCUSTOMER'NAME");
+    entry("ORDERS", entrykind::Entity, "*ORDERS'ORDER_ID +\r@ORDERS'CUST_ID");
+    TEntity *customer = addClass("CUSTOMER", SRect{100, 100, 180, 160});
+    TEntity *orders = addClass("ORDERS", SRect{300, 100, 380, 160});
+    ASSERT_TRUE(customer && orders);
+    // Chen marks the referenced end with head 2.
+    references(*orders, *customer, "PLACES", 2);
+    TDgmShape *line = nullptr;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDocumentShapeDo(*doc, walk, shape))
+        if (shape->Typ == kConnectionType)
+            line = shape;
+    ASSERT_TRUE(line);
+
+    std::string parent, child;
+    auto kept = DiagramLinkHooks.OpenEntryDetails.Replace([&](EntryDetailDialog, const std::string &name) {
+        const std::int32_t id = dd.FindEntryID(name);
+        parent = GetEntryDetailValue(dd, id, 57);
+        child = GetEntryDetailValue(dd, id, 58);
+    });
+    doc->SingleSelected = true;
+    doc->SelectedShape = line;
+    view->DoMenuCommand(886);
+    DiagramLinkHooks.OpenEntryDetails.Replace(std::move(kept));
+    EXPECT_NE(dd.FindEntryID("PLACES"), 0);
+    EXPECT_EQ(parent, "CUSTOMER(CUST_ID)");
+    EXPECT_EQ(child, "ORDERS(CUST_ID)");
+
+    // Details the user has filled stay as they are.
+    SetEntryDetailValue(dd, dd.FindEntryID("PLACES"), 57, "CUSTOMER(NAME)");
+    SetEntryDetailValue(dd, dd.FindEntryID("PLACES"), 58, "ORDERS(ORDER_ID)");
+    kept = DiagramLinkHooks.OpenEntryDetails.Replace([](EntryDetailDialog, const std::string &) {});
+    view->DoMenuCommand(886);
+    DiagramLinkHooks.OpenEntryDetails.Replace(std::move(kept));
+    EXPECT_EQ(GetEntryDetailValue(dd, dd.FindEntryID("PLACES"), 57), "CUSTOMER(NAME)");
 }
 
 TEST_F(ClassModelGeneration, EntitiesRecordedAsClassesAreTablesOnADataModelAndAnEmptyRunSaysWhy)

@@ -316,14 +316,16 @@ TEST_F(CodeSettingsDialogs, SQLAlterAndIndexBoxesSayWhatTheyDo)
     ASSERT_TRUE(alter);
     EXPECT_EQ(alter->text(), QStringLiteral("ALTER"));
     const struct {
-        const char *alterBox, *key;
-    } rows[] = {{"AlterPKCheckBox", "Include Primary Key"},
-                {"AlterFKCheckBox", "Include Foreign Key"},
-                {"AlterAKCheckBox", "Include Alternate Key"},
-                {"AlterConstraintCheckBox", "Include Constraints"}};
+        const char *alterBox, *key, *caption;
+    } rows[] = {{"AlterPKCheckBox", "Include Primary Key", "ALTER Primary Key"},
+                {"AlterFKCheckBox", "Include Foreign Key", "ALTER Foreign Key"},
+                {"AlterAKCheckBox", "Include Alternate Key", "ALTER Alternate Key"},
+                {"AlterConstraintCheckBox", "Include Constraints", "ALTER Constraints"}};
     for (const auto &row : rows) {
         QCheckBox *box = dialog.Check(row.alterBox);
         ASSERT_TRUE(box) << row.alterBox;
+        // Each box has a caption of its own, not only the column's label and a tooltip.
+        EXPECT_EQ(box->text(), QLatin1String(row.caption)) << row.alterBox;
         EXPECT_TRUE(box->accessibleName().contains(QLatin1String(row.key))) << row.alterBox;
         EXPECT_TRUE(box->accessibleName().contains(QLatin1String("ALTER"))) << row.alterBox;
     }

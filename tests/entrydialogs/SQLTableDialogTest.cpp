@@ -9,6 +9,7 @@
 #include "dictionary/document/EntrySections.h"
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
+#include "dicttools/members/MemberListViews.h"
 #include "entrydialogs/sql/TEnhancedEntityDlog.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
@@ -18,10 +19,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 
 #include <memory>
@@ -278,6 +281,54 @@ TEST_F(SQLTableDialogTest, DuplicateColumnsAreRefusedAndInheritedNamesOnlyWarn)
         d.NewAttributeBtnClick();
         EXPECT_TRUE(asked(boxes, 2107));
         EXPECT_NE(doc->FindEntryID("ORDERS'Code"), 0);
+    }
+}
+
+// A column selected in the list (its name in the field, unchanged) is no duplicate of itself:
+// leaving for the key pages or OK, as the user does it with the window shown and the focus moving,
+// warns of nothing and changes nothing.
+TEST_F(SQLTableDialogTest, ASelectedColumnLeftUnchangedIsNoDuplicateOfItself)
+{
+    orders();
+    for (const char *leave : {"AltKeyPage", "IndexPage", "OK", "NameEdit"}) {
+        SCOPED_TRACE(leave);
+        TEnhancedEntityDlog &d = open("ORDERS");
+        d.show();
+        d.activateWindow();
+        QApplication::processEvents();
+        ScriptedMessageBoxes boxes;
+        // A click on the row: Qt gives the click focus to the list's scroll box, then the dialog
+        // handles the press and the list selects the row on release.
+        d.AttributeScrollBox->setFocus(Qt::MouseFocusReason);
+        const QPoint row(20, 16 * rowOf("CODE") - 8);
+        QMouseEvent press(QEvent::MouseButtonPress, row, d.AttributeImage->mapToGlobal(row), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(d.AttributeImage, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, row, d.AttributeImage->mapToGlobal(row), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(d.AttributeImage, &release);
+        QApplication::processEvents();
+        ASSERT_EQ(d.AttributeEdit->text(), "CODE");
+        if (std::string(leave) == "OK") {
+            d.OKBtn->setFocus(Qt::MouseFocusReason);
+            d.OKBtn->click();
+        } else if (std::string(leave) == "NameEdit") {
+            // A click into the table's name leaves the column, field and all; OK then adds nothing.
+            QMouseEvent click(QEvent::MouseButtonPress, QPoint(5, 5), d.NameEdit->mapToGlobal(QPoint(5, 5)),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(d.NameEdit, &click);
+            EXPECT_TRUE(d.AttributeEdit->text().isEmpty());
+            d.OKBtn->click();
+        } else {
+            showPage(leave);
+            QApplication::processEvents();
+            showPage("AttributePage");
+            showPage(leave);
+        }
+        QApplication::processEvents();
+        EXPECT_FALSE(asked(boxes, 2107));
+        EXPECT_EQ(d.AttributeRows(), (std::vector<std::string>{"*ID", "CODE", "QTY"}));
+        dialog.reset();
     }
 }
 

@@ -87,6 +87,12 @@ TEST_F(NumberedTags, ExecuteTakesAnAbsolutePathAsWrittenAndJoinsTheScriptFolderW
         {"%%Execute\"'make-index';'x'\"", "/base\\HTML Scripts", "/base/HTML Scripts/make-index"},
         {"%%Execute\"'make-index';'x'\"", "/base/HTML Scripts/", "/base/HTML Scripts/make-index"},
         {"%%Execute\"'/opt/quoted';'x'\"", "/base/", "/opt/quoted"},
+        // A bare relative name is the quoted form: the program beside the script, not its folder.
+        {"%%Execute\"mark.sh;'x'\"", "/base/HTML Scripts/", "/base/HTML Scripts/mark.sh"},
+        {"%%Execute\" tools/make-index ;'x'\"", "/base/", "/base/tools/make-index"},
+        {"%%Execute\"make-index;'x'\"", "/base/", "/base/make-index"},
+        // A variable of that name is still read as the variable.
+        {"%%SV\"tool='/opt/from-variable'\"%%Execute\"tool;'x'\"", "/base/", "/opt/from-variable"},
     };
     for (const auto &c : cases) {
         std::vector<std::pair<std::string, std::string>> asked;

@@ -833,7 +833,7 @@ void TERDGenerateCode::InsertInnerClass(const ListedClass &listed)
 }
 
 void TERDGenerateCode::RelatedTables(const ListedClass &listed, std::vector<std::int32_t> &tables,
-                                     std::vector<std::int32_t> &relations)
+                                     std::vector<std::int32_t> &relations, std::vector<std::string> &names)
 {
     TDataDoc &dd = *fDataDoc;
     ShapeWalk walk;
@@ -857,6 +857,8 @@ void TERDGenerateCode::RelatedTables(const ListedClass &listed, std::vector<std:
         const std::int32_t relation = relationName.empty() ? 0 : dd.FindEntryID(relationName);
         tables.push_back(table);
         relations.push_back(std::max<std::int32_t>(relation, 0));
+        // A named line without an entry still stands for its foreign key.
+        names.push_back(relation > 0 ? std::string() : relationName);
     }
     // A relationship drawn as a diamond says in its Relation Details which entity depends on
     // which: the dependent one takes the referenced one's keys.
@@ -877,6 +879,7 @@ void TERDGenerateCode::RelatedTables(const ListedClass &listed, std::vector<std:
             continue;
         tables.push_back(table);
         relations.push_back(relation);
+        names.emplace_back();
     }
     LastError = 0;
 }
@@ -989,7 +992,7 @@ void TERDGenerateCode::EmitClasses(std::int16_t partCode, const std::string &pat
         for (const ListedClass &listed : fClasses) {
             SQLScriptObject object;
             object.EntryID = listed.EntryID;
-            RelatedTables(listed, object.Referenced, object.Relations);
+            RelatedTables(listed, object.Referenced, object.Relations, object.RelationNames);
             objects.push_back(std::move(object));
             if (dataModel && DrawnAsTable(listed))
                 run.TakenAsEntities.insert(listed.EntryID);
@@ -1009,6 +1012,13 @@ void TERDGenerateCode::EmitClasses(std::int16_t partCode, const std::string &pat
             return;
         }
         block += script;
+        if (!run.ForeignKeysLeftOut.empty())
+            ShowCodeGenerationMessage("These foreign keys were left out of the script (each has a comment in "
+                                      "its place), as no columns could be found for them:"
+                                      + MessageLinesWithin(run.ForeignKeysLeftOut, 600)
+                                      + "\r\rName the columns in each relationship's Relation Details, or give "
+                                        "the referenced table a primary key whose columns the dependent table "
+                                        "also has.");
         return;
     }
     for (const ListedClass &listed : fClasses)

@@ -82,8 +82,9 @@ private:
     void InsertInnerClass(const ListedClass &listed);
     // The tables a class references and the relationships that make the references: lines with
     // a referenced end, and diamonds whose Relation Details name the class as the dependent.
+    // names holds, for a line without an entry of its own, the line's name (else empty).
     void RelatedTables(const ListedClass &listed, std::vector<std::int32_t> &tables,
-                       std::vector<std::int32_t> &relations);
+                       std::vector<std::int32_t> &relations, std::vector<std::string> &names);
     // Whether the class is a data model's entity box whose entry does not say table or view.
     bool DrawnAsTable(const ListedClass &listed) const;
     // Why a run wrote no SQL statement, for the user.

@@ -43,6 +43,38 @@ constexpr std::uint32_t kViewKind = 0x20000000;
 constexpr char CR = '\r';
 constexpr char TAB = '\t';
 
+// How the database of a dialect takes the statements the table writers build; the table of what
+// each database takes, and why, stands beside the table writers (SQLTables.cpp).
+enum class DropIndexForm {
+    Named,        // DROP INDEX schema.index
+    OnTable,      // DROP INDEX index ON schema.table
+    TableDotIndex // DROP INDEX schema.table.index
+};
+
+struct DialectRules {
+    const char *database;
+    // Primary and unique key columns must be declared NOT NULL.
+    bool keyColumnsNotNull;
+    // Tables may stand in a schema (or an owner's name) written before them.
+    bool schemas;
+    // A constraint's name follows the constraint (PRIMARY KEY (ID) CONSTRAINT PK_T).
+    bool nameAfterConstraint;
+    // ALTER TABLE adds a key with ADD CONSTRAINT (a plain ADD adds a column).
+    bool addConstraint;
+    // The database refuses a second index over a key's columns, or makes none and then fails the
+    // script's own DROP INDEX: the key's index is its constraint's.
+    bool keyIndexRefused;
+    // CREATE INDEX takes the schema on the index's name; elsewhere the index goes into its
+    // table's schema and a qualified name is refused.
+    bool qualifiedIndexName;
+    DropIndexForm dropIndex;
+    // The longest identifier; the names the generator builds itself are cut to it.
+    std::size_t nameLimit;
+};
+
+// The rules of the dictionary's SQLDialect (those of SQL-99 for an unknown one).
+const DialectRules &RulesOf(const TDataDoc &dictionary);
+
 // The details of a column entry, parsed once per call.
 struct ColumnInfo {
     std::int32_t ID = 0;
@@ -73,6 +105,9 @@ struct Context {
     // Key columns written NOT NULL whatever their qualifiers say (DB2 refuses nullable ones).
     std::set<std::int32_t> notNullKeyColumns;
     std::vector<std::int32_t> referenced, relations;
+    // The names of relationships drawn without an entry of their own (named connections), at the
+    // positions whose relation is 0.
+    std::vector<std::string> relationNames;
     std::set<std::string> reported;
     SQLPhysicalCache physical;
     std::unordered_map<std::int32_t, ColumnInfo> columnCache;
@@ -98,6 +133,8 @@ std::string Upper(std::string text);
 void ReplaceAll(std::string &text, const std::string &what, const std::string &with);
 void WriteSQLDescription(TDataDoc &dictionary, std::int32_t entryID, std::string &out);
 void WriteDescriptionText(const TDataDoc &dictionary, const std::string &text, std::string &out);
+// One comment line in the SQL language's comment frame.
+void WriteCommentLine(const TDataDoc &dictionary, const std::string &text, std::string &out);
 // The code of a constraint entry (empty when it has none) and whether it exists.
 bool ConstraintCodeOf(TDataDoc &dictionary, const std::string &name, std::string &code);
 // The names of a constraint list up to the first that has no entry (empty for a literal text).

@@ -45,6 +45,11 @@ void commentLine(const TDataDoc &dictionary, const std::string &text, std::strin
 
 } // namespace
 
+void WriteCommentLine(const TDataDoc &dictionary, const std::string &text, std::string &out)
+{
+    commentLine(dictionary, text, out);
+}
+
 std::string Upper(std::string text)
 {
     for (char &ch : text)
@@ -328,7 +333,7 @@ using namespace sqlgen;
 
 void GenerateSQLEntry(TDataDoc &dictionary, SQLScriptRun &run, std::int32_t entryID, int fragmentType,
                       std::vector<std::int32_t> referenced, std::vector<std::int32_t> relations,
-                      const std::string &fileName, std::string &output)
+                      const std::string &fileName, std::string &output, std::vector<std::string> relationNames)
 {
     TDDEntry *entry = dictionary.EntryAt(entryID);
     if (run.Stopped || !entry)
@@ -344,6 +349,7 @@ void GenerateSQLEntry(TDataDoc &dictionary, SQLScriptRun &run, std::int32_t entr
     c.term = TerminatorText(dictionary);
     c.referenced = std::move(referenced);
     c.relations = std::move(relations);
+    c.relationNames = std::move(relationNames);
     fillContext(c, *entry);
     auto kinds = static_cast<std::uint32_t>(entry->Type);
     if (run.TakenAsEntities.count(entryID) != 0)
@@ -475,7 +481,7 @@ std::string GenerateSQLScript(TDataDoc &dictionary, SQLScriptRun &run, const std
     auto call = [&](const SQLScriptObject &object, int fragment) {
         const std::size_t start = script.size();
         GenerateSQLEntry(dictionary, run, object.EntryID, fragment, object.Referenced, object.Relations, fileName,
-                         script);
+                         script, object.RelationNames);
         if (dictionary.fDefaults.ReplaceTabsWithSpaces) {
             std::string tail = script.substr(start);
             ReplaceAll(tail, "\t", "  ");
@@ -485,6 +491,7 @@ std::string GenerateSQLScript(TDataDoc &dictionary, SQLScriptRun &run, const std
     };
     run.BodyStart = std::string::npos;
     run.NeitherTableNorView.clear();
+    run.ForeignKeysLeftOut.clear();
     run.WroteNothing = false;
     run.ScriptStart = true;
     const std::vector<SQLScriptObject> dropOrder = OrderSQLObjects(objects);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TDataDoc;
@@ -36,16 +37,21 @@ struct SQLScriptRun {
     // whether the script holds nothing beyond its banner.
     std::vector<std::string> NeitherTableNorView;
     bool WroteNothing = false;
+    // Filled by the run: one line per foreign key left out because neither its relationship nor
+    // the tables name columns for it (the script holds a comment in its place).
+    std::vector<std::string> ForeignKeysLeftOut;
     // Where the script's statements start (after the banner); set by the first drop call.
     std::size_t BodyStart = std::string::npos;
 };
 
 // Appends the statements of one table or view for one pass. referenced and relations are
 // parallel: per relationship in which this table depends, the referenced table's entry and the
-// relationship's entry (0 when it has none).
+// relationship's entry (0 when it has none). relationNames, when given, names at a position whose
+// relation is 0 the relationship drawn without an entry (a named connection): it gives a foreign key
+// of that name over the referenced table's primary key.
 void GenerateSQLEntry(TDataDoc &dictionary, SQLScriptRun &run, std::int32_t entryID, int fragmentType,
                       std::vector<std::int32_t> referenced, std::vector<std::int32_t> relations,
-                      const std::string &fileName, std::string &output);
+                      const std::string &fileName, std::string &output, std::vector<std::string> relationNames = {});
 // Appends the statements that close a script: assertions, privileges and misc end statements.
 void AppendSQLScriptTail(TDataDoc &dictionary, std::string &output);
 
@@ -54,9 +60,17 @@ std::string MakeDefaultViewCode(TDataDoc &dictionary, std::int32_t viewID);
 
 // One table or view of a diagram with its relationships (as GenerateSQLEntry takes them).
 struct SQLScriptObject {
+    SQLScriptObject() = default;
+    SQLScriptObject(std::int32_t entryID, std::vector<std::int32_t> referenced, std::vector<std::int32_t> relations,
+                    std::vector<std::string> relationNames = {})
+        : EntryID(entryID), Referenced(std::move(referenced)), Relations(std::move(relations)),
+          RelationNames(std::move(relationNames))
+    {}
     std::int32_t EntryID = 0;
     std::vector<std::int32_t> Referenced;
     std::vector<std::int32_t> Relations;
+    // Parallel to Relations: the name of a relationship without an entry, else empty.
+    std::vector<std::string> RelationNames;
 };
 
 // Plays a whole run over the objects: drop pass with referencing objects first, create and

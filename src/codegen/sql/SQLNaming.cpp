@@ -1,5 +1,7 @@
 #include "codegen/sql/SQLNaming.h"
 
+#include "codegen/sql/SQLContext.h"
+
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDDEntry.h"
 #include "dictionary/document/TDictDoc.h"
@@ -51,16 +53,26 @@ std::string memberPart(const std::string &name)
     return StripNamespacePrefix(q == std::string::npos ? name : name.substr(q + 1));
 }
 
+// The schema a name stands in under SchemaPrefixOption, undelimited; empty for none, and always in
+// a dialect whose database has no schemas (a qualified name would not parse there).
+std::string schemaOf(const TDataDoc &dictionary, const std::string &prefix)
+{
+    const DDDefaultsRec &d = dictionary.fDefaults;
+    if (!sqlgen::RulesOf(dictionary).schemas)
+        return {};
+    if (d.SchemaPrefixOption == 1)
+        return prefix;
+    if (d.SchemaPrefixOption == 3)
+        return d.SchemaPrefix;
+    return {};
+}
+
 // The schema qualification shared by the naming routines: B already delimited.
 std::string withSchemaPrefix(const TDataDoc &dictionary, const std::string &prefix, const std::string &b,
                              int delimiters)
 {
-    const DDDefaultsRec &d = dictionary.fDefaults;
-    if (d.SchemaPrefixOption == 1 && !prefix.empty())
-        return DelimitSQLIdentifierAs(prefix, delimiters) + "." + b;
-    if (d.SchemaPrefixOption == 3 && !d.SchemaPrefix.empty())
-        return DelimitSQLIdentifierAs(d.SchemaPrefix, delimiters) + "." + b;
-    return b;
+    const std::string schema = schemaOf(dictionary, prefix);
+    return schema.empty() ? b : DelimitSQLIdentifierAs(schema, delimiters) + "." + b;
 }
 
 std::string elementName(TDataDoc &dictionary, std::int32_t entryID, bool delimit, bool afterUnderscore)
@@ -77,13 +89,9 @@ std::string elementName(TDataDoc &dictionary, std::int32_t entryID, bool delimit
     }
     const std::string b = delimiters < 0 ? base : DelimitSQLIdentifierAs(base, delimiters);
     const std::string prefix = NamespacePrefix(entry->Name);
-    const DDDefaultsRec &d = dictionary.fDefaults;
     if (delimiters < 0) {
-        if (d.SchemaPrefixOption == 1 && !prefix.empty())
-            return prefix + "." + b;
-        if (d.SchemaPrefixOption == 3 && !d.SchemaPrefix.empty())
-            return d.SchemaPrefix + "." + b;
-        return b;
+        const std::string schema = schemaOf(dictionary, prefix);
+        return schema.empty() ? b : schema + "." + b;
     }
     return withSchemaPrefix(dictionary, prefix, b, delimiters);
 }
@@ -150,12 +158,8 @@ std::string MakeSQLName(TDataDoc &dictionary, const std::string &name, bool with
     if (!delimit) {
         if (!withSchema)
             return b.substr(0, std::min(b.size(), kSQLNameMax));
-        const DDDefaultsRec &d = dictionary.fDefaults;
-        std::string full = b;
-        if (d.SchemaPrefixOption == 1 && !prefix.empty())
-            full = prefix + "." + b;
-        else if (d.SchemaPrefixOption == 3 && !d.SchemaPrefix.empty())
-            full = d.SchemaPrefix + "." + b;
+        const std::string schema = schemaOf(dictionary, prefix);
+        const std::string full = schema.empty() ? b : schema + "." + b;
         return full.substr(0, std::min(full.size(), kSQLNameMax));
     }
     const int delimiters = dictionary.fDefaults.SQLDelimitIdentifiers;

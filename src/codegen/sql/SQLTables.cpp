@@ -1,23 +1,89 @@
 #include "codegen/sql/SQLContext.h"
 
+#include "dictionary/composition/CompositionParser.h"
 #include "dictionary/composition/PhysicalNames.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/document/EntrySections.h"
 #include "dictionary/document/TDictDoc.h"
+#include "dictionary/model/TDDEntry.h"
 #include "runtime/text/DelimitedFields.h"
 #include "runtime/text/ShortStrings.h"
 
+#include <algorithm>
+#include <array>
+
 namespace sqlgen {
+
+// What the database of each dialect takes of the statements written here (s a schema or owner, t
+// a table, n a name). Key columns are those of a primary or unique key; constraint names stand
+// before the constraint unless the table says after, and never behind a schema (PostgreSQL: syntax
+// error at "."; Oracle and DB2 take none either). Column types go out as the dictionary holds them;
+// INTEGER, the type a column without one gets, is taken by all seven.
+//
+// clang-format off
+// | dialect    | key columns  | constraint names | CREATE INDEX  | index over a key  | DROP INDEX | longest name |
+// |------------|--------------|------------------|---------------|-------------------|------------|--------------|
+// | SQL-99     | as declared  | before           | n ON s.t (1)  | own name (2)      | s.n        | 128          |
+// | Oracle     | as declared  | before           | s.n ON s.t (3)| left out (4)      | s.n        | 30           |
+// | InterBase  | NOT NULL (5) | before           | n ON t (6)    | own name          | n          | 31           |
+// | DB2        | NOT NULL (7) | before           | s.n ON s.t (3)| left out (8)      | s.n        | 128          |
+// | Sybase     | NOT NULL (9) | before           | n ON s.t      | own name (10)     | s.t.n      | 30           |
+// | SQL Server | as declared  | before           | n ON s.t (11) | own name (10)     | n ON s.t   | 128          |
+// | Informix   | as declared  | after (12)       | s.n ON s.t    | left out (13)     | s.n        | 128          |
+// clang-format on
+//
+// (1) PostgreSQL puts an index in its table's schema and refuses a qualified index name; sqlite3
+//     takes the schema on the index, but it is not meant to run schema-qualified scripts.
+// (2) PRIMARY KEY and UNIQUE make an index named like the constraint, and PostgreSQL keeps index
+//     names beside table names ("relation ... already exists"), so an index named like any of the
+//     table's constraints takes "_IX" after its name; a second index over a key is taken.
+// (3) An unqualified index lands in the user's (current) schema, not the table's.
+// (4) A second index over a key's columns is refused (ORA-01408).
+// (5) A primary or unique key over a column that allows nulls is refused. InterBase has no schemas
+//     at all, so (6) names are never qualified there, whatever the schema prefix says.
+// (7) SQL0542N: a key column must be NOT NULL.
+// (8) An index like the key's is not made (SQL0605W), and the next run's DROP INDEX then fails.
+// (9) Adaptive Server refuses a nullable primary key column; columns are NOT NULL by default
+//     unless the database says otherwise, so writing it is safe.
+// (10) A key's index takes the constraint's name, and index names are per table: a second index
+//      of that name is refused.
+// (11) CREATE INDEX s.n is a syntax error; DROP INDEX takes the table after ON.
+// (12) PRIMARY KEY (ID) CONSTRAINT PK_T, and ALTER TABLE ... ADD CONSTRAINT (a plain ADD adds a
+//      column).
+// (13) A second index over the same columns is refused (-350).
+//
+// Names the generator builds itself (PK_ and PKINDEX_ with the table's name, an index name moved
+// off a constraint's) are cut to the longest name; names from the dictionary go out as written.
+constexpr std::array<DialectRules, 7> kDialectRules{{
+    {"SQL-99", false, true, false, false, false, false, DropIndexForm::Named, 128},
+    {"Oracle", false, true, false, false, true, true, DropIndexForm::Named, 30},
+    {"InterBase", true, false, false, false, false, false, DropIndexForm::Named, 31},
+    {"DB2", true, true, false, false, true, true, DropIndexForm::Named, 128},
+    {"Sybase", true, true, false, false, false, false, DropIndexForm::TableDotIndex, 30},
+    {"SQL Server", false, true, false, false, false, false, DropIndexForm::OnTable, 128},
+    {"Informix", false, true, true, true, true, true, DropIndexForm::Named, 128},
+}};
+
+const DialectRules &RulesOf(const TDataDoc &dictionary)
+{
+    const int dialect = dictionary.fDefaults.SQLDialect;
+    return kDialectRules[dialect >= 0 && dialect < static_cast<int>(kDialectRules.size())
+                             ? static_cast<std::size_t>(dialect)
+                             : 0];
+}
 
 namespace {
 
-constexpr int kOracleDialect = 1;
-constexpr int kDB2Dialect = 3;
-constexpr int kInformixDialect = 6;
-
-bool informix(const Context &c)
+// A name the generator builds, cut to what the database takes.
+std::string builtName(const Context &c, const std::string &name)
 {
-    return c.doc.fDefaults.SQLDialect == kInformixDialect;
+    return name.substr(0, std::min(name.size(), RulesOf(c.doc).nameLimit));
+}
+
+// A constraint's name as it stands in the script: no database takes a schema before it.
+std::string constraintName(const Context &c, const std::string &name)
+{
+    return DelimitSQLIdentifier(c.doc, StripNamespacePrefix(name));
 }
 
 // A key or constraint with its name: Informix takes the name after the constraint, the others
@@ -26,16 +92,16 @@ std::string namedConstraint(const Context &c, const std::string &name, const std
 {
     if (!c.doc.fDefaults.SQLPKFKConstraintNames)
         return clause;
-    if (informix(c))
-        return clause + " CONSTRAINT " + c.Q(name);
-    return "CONSTRAINT " + c.Q(name) + " " + clause;
+    if (RulesOf(c.doc).nameAfterConstraint)
+        return clause + " CONSTRAINT " + constraintName(c, name);
+    return "CONSTRAINT " + constraintName(c, name) + " " + clause;
 }
 
 // The head of a statement that adds a key or constraint to the table; Informix adds constraints
 // with ADD CONSTRAINT (a plain ADD adds a column there).
 std::string alterAddHead(const Context &c)
 {
-    return "ALTER TABLE " + c.T() + (informix(c) ? " ADD CONSTRAINT" : " ADD");
+    return "ALTER TABLE " + c.T() + (RulesOf(c.doc).addConstraint ? " ADD CONSTRAINT" : " ADD");
 }
 
 std::string memberOf(const std::string &name)
@@ -63,11 +129,10 @@ bool listNamesCodeWith(Context &c, const std::string &text, const std::string &k
     return false;
 }
 
-// The primary key columns: each item after "*", an "@" after it passed over.
-std::vector<std::string> primaryKeyItems(const Context &c)
+// The primary key columns of a composition list: each item after "*", an "@" after it passed over.
+std::vector<std::string> primaryKeyItemsOf(const std::vector<std::string> &list)
 {
     std::vector<std::string> items;
-    const std::vector<std::string> &list = c.composition;
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i] != "*")
             continue;
@@ -79,6 +144,11 @@ std::vector<std::string> primaryKeyItems(const Context &c)
             items.push_back(list[next]);
     }
     return items;
+}
+
+std::vector<std::string> primaryKeyItems(const Context &c)
+{
+    return primaryKeyItemsOf(c.composition);
 }
 
 // The constraint items of a constraint text, each as written after its separator.
@@ -189,7 +259,7 @@ void writePrimaryKeyClause(Context &c)
         key += (i ? "," : "") + c.sqlName(items[i], false, true);
     key += ")";
     std::string text = (d.SQLAlterPK ? alterHead : std::string(",")) + CR + TAB
-                       + namedConstraint(c, "PK_" + c.tableSQLName, key);
+                       + namedConstraint(c, builtName(c, "PK_" + c.tableSQLName), key);
     if (d.SQLAlterPK)
         text += c.term;
     c.out += text;
@@ -237,15 +307,13 @@ void writeUniqueClauses(Context &c)
     }
 }
 
-// A column list of a relation ("ENTITY(A,B)"): each column named as the table that holds it
-// names it, so the key and the reference agree.
-std::string relationColumns(Context &c, const std::string &detail)
+// The columns of a relation's detail ("ENTITY(A,B)") as whole column names (ENTITY'A).
+std::vector<std::string> relationColumns(const std::string &detail)
 {
     std::string entity, arguments;
     SplitNameAndArguments(detail, entity, arguments);
-    std::string items;
+    std::vector<std::string> items;
     std::size_t start = 0;
-    bool first = true;
     while (start < arguments.size()) {
         std::size_t end = arguments.find_first_of(",)", start);
         if (end == std::string::npos)
@@ -254,10 +322,8 @@ std::string relationColumns(Context &c, const std::string &detail)
         const std::size_t b = item.find_first_not_of(' ');
         const std::size_t e = item.find_last_not_of(' ');
         item = b == std::string::npos ? std::string() : item.substr(b, e - b + 1);
-        if (!item.empty()) {
-            items += (first ? "" : ",") + c.sqlName(entity + "'" + item, false, true);
-            first = false;
-        }
+        if (!item.empty())
+            items.push_back(entity + "'" + item);
         if (end < arguments.size() && arguments[end] == ')')
             break;
         start = end + 1;
@@ -265,52 +331,211 @@ std::string relationColumns(Context &c, const std::string &detail)
     return items;
 }
 
-void writeForeignKeys(Context &c)
+// One foreign key of the table as the script writes it, or why it cannot.
+struct ForeignKey {
+    std::string name;       // the constraint's name, bare
+    std::string referenced; // the referenced table's bare name
+    std::string text;       // FOREIGN KEY (...) REFERENCES ..., with its actions
+    std::string leftOut;    // why no key can be written; empty when text holds it
+};
+
+// Each relationship in which the table depends gives a key over the columns its Relation Details
+// name. Where they name none, the referenced table's primary key gives them, with the dependent's
+// columns of the same names: "FOREIGN KEY () REFERENCES" parses nowhere, so a key whose columns
+// cannot be found is left out and said so.
+std::vector<ForeignKey> foreignKeys(Context &c)
 {
+    std::vector<ForeignKey> keys;
     if (c.composition.empty())
-        return;
-    const DDDefaultsRec &d = c.doc.fDefaults;
+        return keys;
+    const bool exact = c.doc.fState.CaseSensitive;
     for (std::size_t i = 0; i < c.referenced.size() && i < c.relations.size(); ++i) {
         const std::int32_t relation = c.relations[i];
-        const TDDEntry *relationEntry = c.doc.EntryAt(relation);
-        if (relation == 0 || !relationEntry)
+        const TDDEntry *relationEntry = relation != 0 ? c.doc.EntryAt(relation) : nullptr;
+        TDDEntry *referencedEntry = c.doc.EntryAt(c.referenced[i]);
+        ForeignKey key;
+        if (relationEntry)
+            key.name = StripNamespacePrefix(relationEntry->Name);
+        else if (relation == 0 && i < c.relationNames.size())
+            key.name = StripNamespacePrefix(c.relationNames[i]);
+        if (key.name.empty() || !referencedEntry)
             continue;
-        const std::string constraintName = StripNamespacePrefix(relationEntry->Name);
-        const std::string head = (d.SQLAlterFK ? alterAddHead(c) : std::string(",")) + CR + TAB;
-        std::string text = "FOREIGN KEY (";
-        std::string target = QualifiedEntrySQLName(c.doc, c.referenced[i], true);
-        if (d.SQLUsePhysicalNames) {
-            const std::string physical = GetEntryDetailValue(c.doc, c.referenced[i], kPhysicalField);
-            if (!physical.empty())
-                target = DelimitSQLIdentifier(c.doc, physical);
+        const std::string referencedName = referencedEntry->Name;
+        key.referenced = StripNamespacePrefix(referencedName);
+        std::vector<std::string> parent, child;
+        std::string action;
+        if (relationEntry) {
+            ParseEntryDetails(c.doc, relation);
+            parent = relationColumns(c.doc.GetDetailValue(kParentField));
+            child = relationColumns(c.doc.GetDetailValue(kChildField));
+            bool found = false;
+            action = GetEntrySection(c.doc, relation, "ActionCode", found);
         }
-        ParseEntryDetails(c.doc, relation);
-        const std::string parentDetail = c.doc.GetDetailValue(kParentField);
-        const std::string childDetail = c.doc.GetDetailValue(kChildField);
-        const std::string parent = relationColumns(c, parentDetail);
-        const std::string child = relationColumns(c, childDetail);
-        text += child + ") REFERENCES " + target;
-        if (parent != child)
-            text += " (" + parent + ")";
-        bool found = false;
-        const std::string action = GetEntrySection(c.doc, relation, "ActionCode", found);
+        if (parent.empty())
+            parent = primaryKeyItemsOf(CachedCompositionNames(c.doc, *referencedEntry));
+        if (parent.empty()) {
+            key.leftOut = key.referenced + " has no primary key, and the Relation Details name no Candidate Keys";
+            keys.push_back(std::move(key));
+            continue;
+        }
+        if (child.empty()) {
+            for (const std::string &column : parent) {
+                const std::string wanted = memberOf(column);
+                std::string match;
+                for (const std::string &own : c.columns)
+                    if (SameShortString(memberOf(own), wanted, exact))
+                        match = own;
+                if (match.empty()) {
+                    key.leftOut = StripNamespacePrefix(c.tableName) + " has no column " + wanted + " for "
+                                  + key.referenced + "'s key, and the Relation Details name no Referential Attributes";
+                    break;
+                }
+                child.push_back(match);
+            }
+            if (!key.leftOut.empty()) {
+                keys.push_back(std::move(key));
+                continue;
+            }
+        }
+        if (parent.size() != child.size()) {
+            key.leftOut = "its Relation Details name " + std::to_string(parent.size()) + " Candidate Keys and "
+                          + std::to_string(child.size()) + " Referential Attributes";
+            keys.push_back(std::move(key));
+            continue;
+        }
+        auto sqlList = [&c](const std::vector<std::string> &columns) {
+            std::string list;
+            for (std::size_t k = 0; k < columns.size(); ++k)
+                list += (k ? "," : "") + c.sqlName(columns[k], false, true);
+            return list;
+        };
+        const std::string parentList = sqlList(parent);
+        const std::string childList = sqlList(child);
+        // The referenced table named exactly as its own CREATE TABLE names it, schema and all.
+        key.text = "FOREIGN KEY (" + childList + ") REFERENCES "
+                   + SchemaQualifiedName(c.doc, NamespacePrefix(referencedName),
+                                         c.sqlName(referencedName, false, false));
+        if (parentList != childList)
+            key.text += " (" + parentList + ")";
         if (!action.empty())
-            text += std::string(1, CR) + TAB + action;
-        text = head + namedConstraint(c, constraintName, text);
+            key.text += std::string(1, CR) + TAB + action;
+        keys.push_back(std::move(key));
+    }
+    return keys;
+}
+
+// A comment where a key could not be written, and the run's note of it for the user.
+void reportKeysLeftOut(Context &c, const std::vector<ForeignKey> &keys)
+{
+    for (const ForeignKey &key : keys) {
+        if (key.leftOut.empty())
+            continue;
+        WriteCommentLine(c.doc, "Foreign key " + key.name + " left out: " + key.leftOut + ".", c.out);
+        const std::string note = key.name + " (" + StripNamespacePrefix(c.tableName) + " to " + key.referenced
+                                 + "): " + key.leftOut;
+        if (std::find(c.run.ForeignKeysLeftOut.begin(), c.run.ForeignKeysLeftOut.end(), note)
+            == c.run.ForeignKeysLeftOut.end())
+            c.run.ForeignKeysLeftOut.push_back(note);
+    }
+}
+
+void writeForeignKeys(Context &c, const std::vector<ForeignKey> &keys)
+{
+    const DDDefaultsRec &d = c.doc.fDefaults;
+    for (const ForeignKey &key : keys) {
+        if (!key.leftOut.empty())
+            continue;
+        std::string text = (d.SQLAlterFK ? alterAddHead(c) : std::string(",")) + CR + TAB
+                           + namedConstraint(c, key.name, key.text);
         if (d.SQLAlterFK)
             text += c.term;
         c.out += text;
     }
 }
 
-void writePrimaryKeyIndex(Context &c)
+// The names the table's keys and constraints carry in the script: PostgreSQL, Oracle, SQL Server
+// and Sybase give a primary or unique key's index the key's name, and PostgreSQL keeps index names
+// beside table names, so no index of the table may take one of them (compared in capitals, as the
+// databases fold unquoted names).
+std::set<std::string> constraintNames(Context &c)
+{
+    std::set<std::string> names;
+    const DDDefaultsRec &d = c.doc.fDefaults;
+    if (!d.SQLPKFKConstraintNames)
+        return names;
+    if (d.SQLIncludePK)
+        names.insert(Upper(builtName(c, "PK_" + c.tableSQLName)));
+    if (d.SQLIncludeAK) {
+        const KeyGroupTable groups = c.keyGroups(kAltKeyField);
+        for (int g = 0; g < std::min<int>(groups.Count, KeyGroupTable::kGroups); ++g)
+            names.insert(Upper(groups.Groups[static_cast<std::size_t>(g)].Name));
+    }
+    if (d.SQLIncludeFK)
+        for (const ForeignKey &key : foreignKeys(c))
+            names.insert(Upper(key.name));
+    std::vector<std::string> lists{c.constraintText};
+    for (const std::string &name : c.columns)
+        if (const ColumnInfo *column = c.column(name))
+            lists.push_back(column->Constraint);
+    for (const std::string &list : lists)
+        for (const std::string &name : ConstraintNames(c.doc, list))
+            names.insert(Upper(StripNamespacePrefix(name)));
+    return names;
+}
+
+// The bare name of an index: its own, unless a constraint of the table has it; then the name with
+// "_IX" after it (cut so that the whole fits the longest name).
+std::string indexName(Context &c, const std::set<std::string> &taken, const std::string &name)
+{
+    const std::string bare = builtName(c, name);
+    if (taken.count(Upper(bare)) == 0)
+        return bare;
+    const std::size_t limit = RulesOf(c.doc).nameLimit;
+    std::string moved = name.substr(0, std::min(name.size(), limit - 3)) + "_IX";
+    for (int n = 2; taken.count(Upper(moved)) != 0 && n < 100; ++n) {
+        const std::string suffix = "_IX" + std::to_string(n);
+        moved = name.substr(0, std::min(name.size(), limit - suffix.size())) + suffix;
+    }
+    return moved;
+}
+
+// The index's name as CREATE INDEX takes it.
+std::string createIndexName(const Context &c, const std::string &bare)
+{
+    return RulesOf(c.doc).qualifiedIndexName ? c.Q(bare) : DelimitSQLIdentifier(c.doc, bare);
+}
+
+std::string dropIndexStatement(const Context &c, const std::string &bare, const std::string &option)
+{
+    switch (RulesOf(c.doc).dropIndex) {
+    case DropIndexForm::OnTable:
+        return "DROP INDEX " + DelimitSQLIdentifier(c.doc, bare) + " ON " + c.T() + option + c.term;
+    case DropIndexForm::TableDotIndex:
+        return "DROP INDEX " + c.T() + "." + DelimitSQLIdentifier(c.doc, bare) + option + c.term;
+    case DropIndexForm::Named:
+        break;
+    }
+    return "DROP INDEX " + c.Q(bare) + option + c.term;
+}
+
+// Whether the table's key already gives the index the database would refuse to make twice.
+bool keyIndexRefused(Context &c, bool primary)
+{
+    const DDDefaultsRec &d = c.doc.fDefaults;
+    if (!RulesOf(c.doc).keyIndexRefused)
+        return false;
+    return primary ? d.SQLIncludePK && !primaryKeyItems(c).empty() : d.SQLIncludeAK;
+}
+
+void writePrimaryKeyIndex(Context &c, const std::set<std::string> &taken)
 {
     if (c.composition.empty())
         return;
     const std::vector<std::string> items = primaryKeyItems(c);
     if (items.empty())
         return;
-    std::string text = "CREATE INDEX " + c.Q("PKINDEX_" + c.tableSQLName) + " ON " + c.T() + CR + "(" + CR;
+    std::string text = "CREATE INDEX " + createIndexName(c, indexName(c, taken, "PKINDEX_" + c.tableSQLName)) + " ON "
+                       + c.T() + CR + "(" + CR;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const ColumnInfo *column = c.column(items[i]);
         text += (i ? std::string(",") + CR : std::string()) + c.sqlName(items[i], false, true)
@@ -319,15 +544,16 @@ void writePrimaryKeyIndex(Context &c)
     c.out += text + CR + ")" + c.term;
 }
 
-void writeIndexes(Context &c, int field)
+void writeIndexes(Context &c, int field, const std::set<std::string> &taken)
 {
     const KeyGroupTable groups = c.keyGroups(field);
     for (int g = 0; g < std::min<int>(groups.Count, KeyGroupTable::kGroups); ++g) {
         const KeyGroupTable::Group &group = groups.Groups[static_cast<std::size_t>(g)];
+        const std::string name = createIndexName(c, indexName(c, taken, group.Name));
         bool found = false;
         std::string section = GetEntrySection(c.doc, c.entryID, group.Name, found);
         if (found) {
-            ReplaceAll(section, "$NAME$", c.Q(group.Name));
+            ReplaceAll(section, "$NAME$", name);
             ReplaceAll(section, "$TABLE$", c.T());
             c.out += section + c.term;
             continue;
@@ -344,12 +570,13 @@ void writeIndexes(Context &c, int field)
         }
         if (first)
             continue;
-        c.out += "CREATE INDEX " + c.Q(group.Name) + " ON " + c.T() + CR + "(" + CR + columns + CR + ")" + c.term;
+        c.out += "CREATE INDEX " + name + " ON " + c.T() + CR + "(" + CR + columns + CR + ")" + c.term;
     }
 }
 
-// DB2 refuses a primary or unique key over a column that allows nulls.
-void noteDB2KeyColumns(Context &c)
+// The columns of the table's primary and unique keys, for databases that refuse a key over a
+// column that allows nulls.
+void noteKeyColumnsNotNull(Context &c)
 {
     const DDDefaultsRec &d = c.doc.fDefaults;
     if (d.SQLIncludePK)
@@ -366,16 +593,6 @@ void noteDB2KeyColumns(Context &c)
                     c.notNullKeyColumns.insert(column->ID);
 }
 
-// Oracle indexes every primary and unique key itself and refuses a second index over the same
-// columns (ORA-01408), so the generated key indexes are left out there.
-bool keyIndexedByOracle(Context &c, bool primary)
-{
-    const DDDefaultsRec &d = c.doc.fDefaults;
-    if (d.SQLDialect != kOracleDialect)
-        return false;
-    return primary ? d.SQLIncludePK && !primaryKeyItems(c).empty() : d.SQLIncludeAK;
-}
-
 } // namespace
 
 void WriteCreateTable(Context &c)
@@ -388,6 +605,9 @@ void WriteCreateTable(Context &c)
         c.out += code + c.term;
         return;
     }
+    const bool keysInside = d.SQLIncludeFK && !d.SQLAlterFK;
+    const std::vector<ForeignKey> keys = keysInside ? foreignKeys(c) : std::vector<ForeignKey>();
+    reportKeysLeftOut(c, keys);
     // Oracle replaces views and triggers, but has no CREATE OR REPLACE TABLE.
     std::string head = "CREATE ";
     if (c.qualify.find("EXTERNAL FILE") != std::string::npos)
@@ -399,16 +619,16 @@ void WriteCreateTable(Context &c)
     c.out += head + CR + "(" + CR;
     c.firstColumn = true;
     c.notNullKeyColumns.clear();
-    if (d.SQLDialect == kDB2Dialect)
-        noteDB2KeyColumns(c);
+    if (RulesOf(c.doc).keyColumnsNotNull)
+        noteKeyColumnsNotNull(c);
     for (const std::string &name : c.columns)
         writeSQLColumn(c, name);
     if (d.SQLIncludePK && !d.SQLAlterPK)
         writePrimaryKeyClause(c);
     if (d.SQLIncludeAK && !d.SQLAlterAK)
         writeUniqueClauses(c);
-    if (d.SQLIncludeFK && !d.SQLAlterFK)
-        writeForeignKeys(c);
+    if (keysInside)
+        writeForeignKeys(c, keys);
     if (d.SQLIncludeConstraints && !d.SQLAlterConstraint)
         writeConstraintList(c, c.constraintText, true);
     if (c.tableCode.empty())
@@ -437,19 +657,25 @@ void WriteTableCompletion(Context &c)
         writePrimaryKeyClause(c);
     if (d.SQLIncludeAK && d.SQLAlterAK)
         writeUniqueClauses(c);
-    if (d.SQLIncludeFK && d.SQLAlterFK)
-        writeForeignKeys(c);
+    if (d.SQLIncludeFK && d.SQLAlterFK) {
+        const std::vector<ForeignKey> keys = foreignKeys(c);
+        reportKeysLeftOut(c, keys);
+        writeForeignKeys(c, keys);
+    }
     if (d.SQLIncludeConstraints && d.SQLAlterConstraint) {
         // One statement per constraint, and none without one: ALTER TABLE ... ADD takes one.
         for (const std::string &item : constraintItems(c, c.constraintText))
             c.out += alterAddHead(c) + CR + TAB + item + c.term;
     }
-    if (d.SQLIndexForPK && !keyIndexedByOracle(c, true))
-        writePrimaryKeyIndex(c);
-    if (d.SQLIndexForAK && !keyIndexedByOracle(c, false))
-        writeIndexes(c, kAltKeyField);
-    if (d.SQLIndexForPI)
-        writeIndexes(c, kIndexKeyField);
+    if (d.SQLIndexForPK || d.SQLIndexForAK || d.SQLIndexForPI) {
+        const std::set<std::string> taken = constraintNames(c);
+        if (d.SQLIndexForPK && !keyIndexRefused(c, true))
+            writePrimaryKeyIndex(c, taken);
+        if (d.SQLIndexForAK && !keyIndexRefused(c, false))
+            writeIndexes(c, kAltKeyField, taken);
+        if (d.SQLIndexForPI)
+            writeIndexes(c, kIndexKeyField, taken);
+    }
     WriteTriggers(c);
 }
 
@@ -457,15 +683,17 @@ void WriteDropIndexes(Context &c)
 {
     const DDDefaultsRec &d = c.doc.fDefaults;
     const std::string option = d.SQLDropIndexOption.empty() ? std::string() : " " + d.SQLDropIndexOption;
-    if (d.SQLIndexForPK && !keyIndexedByOracle(c, true))
-        c.out += "DROP INDEX " + c.Q("PKINDEX_" + c.tableSQLName) + option + c.term;
-    const bool akIndexes = d.SQLIndexForAK && !keyIndexedByOracle(c, false);
+    const std::set<std::string> taken = constraintNames(c);
+    if (d.SQLIndexForPK && !keyIndexRefused(c, true) && !primaryKeyItems(c).empty())
+        c.out += dropIndexStatement(c, indexName(c, taken, "PKINDEX_" + c.tableSQLName), option);
+    const bool akIndexes = d.SQLIndexForAK && !keyIndexRefused(c, false);
     for (const auto &[enabled, field] : {std::pair{akIndexes, kAltKeyField}, {d.SQLIndexForPI, kIndexKeyField}}) {
         if (!enabled)
             continue;
         const KeyGroupTable groups = c.keyGroups(field);
         for (int g = 0; g < std::min<int>(groups.Count, KeyGroupTable::kGroups); ++g)
-            c.out += "DROP INDEX " + c.Q(groups.Groups[static_cast<std::size_t>(g)].Name) + option + c.term;
+            c.out += dropIndexStatement(c, indexName(c, taken, groups.Groups[static_cast<std::size_t>(g)].Name),
+                                        option);
     }
 }
 

@@ -257,7 +257,8 @@ EntryOffer offerShapeEntry(TMultiDoc &document, const std::string &name, std::in
 
 } // namespace
 
-void EditShapeEntry(TMultiDoc &document, const std::string &name, std::int16_t kind)
+void EditShapeEntry(TMultiDoc &document, const std::string &name, std::int16_t kind,
+                    const std::function<void(const std::string &entryName)> &prepare)
 {
     if (!document.ListedInDictionary)
         return;
@@ -281,6 +282,8 @@ void EditShapeEntry(TMultiDoc &document, const std::string &name, std::int16_t k
     } else if (!DiagramLinkHooks.OpenEntryDetails.Available()) {
         ReportNotAvailable("The entry detail dialogs", FeatureCount::Several);
     } else {
+        if (prepare)
+            prepare(searched);
         bool redraw = false;
         const EntryDetailDialog dialog = ChooseEntryDetailDialog(type, document.Method, kind, name, redraw);
         DiagramLinkHooks.OpenEntryDetails(dialog, searched);

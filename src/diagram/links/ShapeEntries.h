@@ -3,6 +3,7 @@
 #include "diagram/services/DiagramLinkServices.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,8 +36,10 @@ std::int16_t SelectedNamespaceAccess(TMultiDoc &document);
 EntryDetailDialog ChooseEntryDetailDialog(const std::string &documentType, std::int16_t method, std::int16_t kind,
                                           const std::string &name, bool &redrawAfter);
 // Opens the shape's entry in its detail dialog. An entry the dictionary lacks leaves a custom
-// message (138 and the name) in the last-error word for the caller.
-void EditShapeEntry(TMultiDoc &document, const std::string &name, std::int16_t kind);
+// message (138 and the name) in the last-error word for the caller. prepare, when given, runs with
+// the entry's name once the entry exists (made here or before) and before its dialog opens.
+void EditShapeEntry(TMultiDoc &document, const std::string &name, std::int16_t kind,
+                    const std::function<void(const std::string &entryName)> &prepare = {});
 
 // A shape is about to be removed: when no other shape of its diagram bears its entry name, the
 // requirement references to it are offered for deletion.

@@ -561,11 +561,11 @@ const std::array<SQLSwitch, 39> kSQLSwitches{{
     {"IncludePKCheckBox", "Include Primary Key", &DDDefaultsRec::SQLIncludePK},
     {"IncludeFKCheckBox", "Include Foreign Key", &DDDefaultsRec::SQLIncludeFK},
     {"IncludeAKCheckBox", "Include Alternate Key", &DDDefaultsRec::SQLIncludeAK},
-    {"AlterPKCheckBox", "", &DDDefaultsRec::SQLAlterPK},
-    {"AlterFKCheckBox", "", &DDDefaultsRec::SQLAlterFK},
-    {"AlterAKCheckBox", "", &DDDefaultsRec::SQLAlterAK},
+    {"AlterPKCheckBox", "ALTER Primary Key", &DDDefaultsRec::SQLAlterPK},
+    {"AlterFKCheckBox", "ALTER Foreign Key", &DDDefaultsRec::SQLAlterFK},
+    {"AlterAKCheckBox", "ALTER Alternate Key", &DDDefaultsRec::SQLAlterAK},
     {"IncludeConstraintsCheckBox", "Include Constraints", &DDDefaultsRec::SQLIncludeConstraints},
-    {"AlterConstraintCheckBox", "", &DDDefaultsRec::SQLAlterConstraint},
+    {"AlterConstraintCheckBox", "ALTER Constraints", &DDDefaultsRec::SQLAlterConstraint},
     {"UsePhysicalNamesCheckBox", "Use Physical Names", &DDDefaultsRec::SQLUsePhysicalNames},
     {"CommentOnTableCheckBox", "Comment On Table", &DDDefaultsRec::SQLCommentOnTable},
     {"CommentOnColumnCheckBox", "Comment On Column", &DDDefaultsRec::SQLCommentOnColumn},
@@ -676,7 +676,7 @@ TCustomSQLDlg::TCustomSQLDlg(QWidget *parent) : QDialog(parent)
                 continue;
             QCheckBox *box = check(this, s.name, QString::fromLatin1(s.caption));
             if (!include) {
-                // The column's label says ALTER; the box itself is named for screen readers.
+                // Each box says what it moves, so that a row read on its own still makes sense.
                 const auto *owner = findChild<QCheckBox *>(QString::fromLatin1(keyRows[row].first));
                 box->setAccessibleName(QStringLiteral("ALTER TABLE for ")
                                        + (owner ? owner->text() : QString::fromLatin1(keyRows[row].first)));

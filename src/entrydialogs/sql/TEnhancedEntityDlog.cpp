@@ -1269,6 +1269,17 @@ bool TEnhancedEntityDlog::eventFilter(QObject *watched, QEvent *event)
         } else if (watched == TriggerImage) {
             CommitEdits(TriggerImage);
             SetActiveEdit(TriggerEdit);
+        } else if (watched == NameEdit) {
+            // A click into the name field leaves the column: what its field holds is committed
+            // first, and the field goes with the selection, so that no later commit takes the
+            // selected column's name for a new column of the same name.
+            CommitEdits(NameEdit);
+            if (fOldAttributeIndex != 0) {
+                ClearAttributeSelection();
+                AttributeEdit->clear();
+            }
+            fActiveEditControl = NameEdit;
+            UpdateButtons();
         }
     } else if (event->type() == QEvent::MouseButtonDblClick) {
         if ((watched == AttributeImage && fOldAttributeIndex > 0) || (watched == TriggerImage && fOldTriggerIndex > 0))
@@ -1278,11 +1289,9 @@ bool TEnhancedEntityDlog::eventFilter(QObject *watched, QEvent *event)
         // Focus coming back from a message box or a detail dialog is no new entry into a field.
         const bool entered = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
                              && reason != Qt::OtherFocusReason;
-        if (watched == NameEdit) {
-            ClearAttributeSelection();
-            fActiveEditControl = NameEdit;
-            UpdateButtons();
-        } else if (watched == AttributeEdit || watched == TriggerEdit) {
+        // The name field is left alone here: Qt also moves the focus into it when a page is
+        // switched away (its widgets hidden), which is no click of the user's.
+        if (watched == AttributeEdit || watched == TriggerEdit) {
             if (entered) {
                 CommitEdits(watched);
                 if (fOldAttributeIndex != 0 && watched != AttributeEdit) {

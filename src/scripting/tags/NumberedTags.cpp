@@ -15,6 +15,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cctype>
 
 #include <string>
 
@@ -34,6 +35,30 @@ bool plainAbsolutePath(const std::string &field, std::string &path)
     if (start == std::string::npos || field[start] != '/')
         return false;
     path = field.substr(start, field.find_last_not_of(' ') - start + 1);
+    return true;
+}
+
+// A bare relative program name as a script's author writes it beside the script (mark.sh,
+// tools/make-index): only file-name characters, not a number, and no variable, array or list of
+// that name. Read as an expression it would be an unknown name, and the program the script folder.
+bool bareProgramName(const ScriptInterpreter &s, const std::string &field, std::string &name)
+{
+    const std::size_t start = field.find_first_not_of(' ');
+    if (start == std::string::npos)
+        return false;
+    const std::string text = field.substr(start, field.find_last_not_of(' ') - start + 1);
+    bool digitsOnly = true;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool nameChar = std::isalnum(u) != 0 || c == '_' || c == '-' || c == '.' || c == '/' || u >= 0x80;
+        if (!nameChar)
+            return false;
+        if (std::isdigit(u) == 0 && c != '.')
+            digitsOnly = false;
+    }
+    if (digitsOnly || s.NameKind(text) != 0)
+        return false;
+    name = text;
     return true;
 }
 
@@ -171,7 +196,7 @@ void RegisterNumberedTags(ScriptTagTable &t)
         std::string params = s.TakeTagParameter(true), first;
         s.TakeParameter(params, first);
         std::string path;
-        if (!plainAbsolutePath(first, path)) {
+        if (!plainAbsolutePath(first, path) && !bareProgramName(s, first, path)) {
             path = s.DoGetVariable(first);
             if (LastError != 0)
                 return;

@@ -109,7 +109,8 @@ TEST_F(SQLTableDialogScript, ATableEditedInTheDialogsGeneratesItsScript)
                   "SELECT count(*) FROM VICTIM;\n");
     ASSERT_TRUE(result.ran);
     EXPECT_EQ(result.exitCode, 0) << result.output << "\n" << body;
-    EXPECT_EQ(result.output, "AK1_ORDERS,AK2_ORDERS,IX\"; DROP TABLE VICTIM; --,IX_QTY\n0\n") << body;
+    // The unique keys' indexes are not named like the keys (PostgreSQL and Oracle refuse that).
+    EXPECT_EQ(result.output, "AK1_ORDERS_IX,AK2_ORDERS_IX,IX\"; DROP TABLE VICTIM; --,IX_QTY\n0\n") << body;
     // The keys hold: a second row with the same code is refused.
     const ToolResult duplicate =
         runSQLite(text, "INSERT INTO ORDERS (ORDER_ID, CODE, QTY, SHIP) VALUES (1, 'ABCD', 5, 1);\n"

@@ -92,7 +92,8 @@ TEST_F(SQLTools, AWholeScriptRunsAndRunsAgainOverItsOwnObjects)
                                "SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master ORDER BY name);\n");
         ASSERT_TRUE(result.ran);
         EXPECT_EQ(result.exitCode, 0) << result.output << "\n" << unixLines(full);
-        EXPECT_EQ(result.output, "1|none\n0\nAK_CODE,CUSTOMERS,IX_QTY,ORDERS,PKINDEX_CUSTOMERS,PKINDEX_ORDERS,"
+        // The unique key AK_CODE has its own index; the one written for it takes a name of its own.
+        EXPECT_EQ(result.output, "1|none\n0\nAK_CODE_IX,CUSTOMERS,IX_QTY,ORDERS,PKINDEX_CUSTOMERS,PKINDEX_ORDERS,"
                                  "TRG_QTY,V_ORDERS,sqlite_autoindex_ORDERS_1\n")
             << delimiters;
     }
