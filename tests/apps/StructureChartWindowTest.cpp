@@ -10,6 +10,9 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "diagram/model/ShapeIterators.h"
+#include "shapes/common/TCaption.h"
+#include "shapes/common/TPath.h"
+#include "shapes/structured/TLink.h"
 #include "shapes/structured/TModule.h"
 #include "app/core/TDocumentWindow.h"
 #include "app/core/TFrameForm.h"
@@ -22,6 +25,9 @@
 #include "structured/sc/TSCDoc.h"
 #include "structured/sc/TSCForm.h"
 #include "structured/sc/TSCView.h"
+#include "diagram/view/DiagramWidget.h"
+#include "runtime/records/IDList.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -31,6 +37,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -38,6 +45,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 // The framework helpers (ResetFramework and the box recorder) are apptest's.
 using namespace apptest;
@@ -230,6 +239,257 @@ TEST(StructureChartWindow, DoubleClickingTheShapeOrSymbolToolOpensTheIconManager
             EXPECT_EQ(opened, QStringLiteral("IconEditor"));
         }
     }
+}
+
+// A module of the chart, placed on its grid cell round `centre`.
+TModule *placeModule(TSCForm &form, const std::string &name, SPoint centre)
+{
+    std::unique_ptr<TDgmShape> made = form.SCView()->ChooseShape(SCTool::Module);
+    auto *module = static_cast<TModule *>(made.get());
+    module->SetEntryName(name);
+    module->SetDisplayName(name);
+    SnapModuleToGrid(*form.SCDocument(), *module, centre);
+    return form.SCDocument()->AddShapeToDiagram(made, true) ? module : nullptr;
+}
+
+// The mouse on the chart's picture as a user moves it: pressed at `from`, dragged to `to` and let
+// go there.
+void drag(TSCForm &form, SPoint from, SPoint to)
+{
+    QWidget *picture = form.Diagram()->Picture();
+    const QPointF a = form.SCView()->DiagramToImage(from);
+    const QPointF b = form.SCView()->DiagramToImage(to);
+    QMouseEvent down(QEvent::MouseButtonPress, a, picture->mapToGlobal(a), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(picture, &down);
+    if (a != b) {
+        QMouseEvent move(QEvent::MouseMove, b, picture->mapToGlobal(b), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(picture, &move);
+    }
+    QMouseEvent up(QEvent::MouseButtonRelease, b, picture->mapToGlobal(b), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(picture, &up);
+    QCoreApplication::processEvents();
+}
+
+// The items of a pop-up menu as a user reads them, "-" for a separator and a submenu's items
+// after its caption and " > ".
+QStringList menuItems(const QMenu &menu)
+{
+    QStringList items;
+    for (const QAction *item : menu.actions()) {
+        if (item->isSeparator())
+            items << QStringLiteral("-");
+        else if (item->menu())
+            for (const QString &inner : menuItems(*item->menu()))
+                items << item->text() + QStringLiteral(" > ") + inner;
+        else
+            items << item->text();
+    }
+    return items;
+}
+
+QAction *menuItem(const QMenu &menu, const QString &caption)
+{
+    for (QAction *item : menu.actions()) {
+        if (item->text() == caption)
+            return item;
+        if (item->menu())
+            if (QAction *inner = menuItem(*item->menu(), caption))
+                return inner;
+    }
+    return nullptr;
+}
+
+TEST(StructureChartWindow, ThePopUpMenuOffersTheEditCommandsTheShapesDialogsAndItsLineStyleAndColor)
+{
+    ChartProgram p;
+    p.run([&p] { p.frame->NewChild("NewDesignCmd"); });
+    TSCForm *form = p.activeChart();
+    ASSERT_NE(form, nullptr);
+    TModule *module = placeModule(*form, "Main", {70, 30});
+    ASSERT_NE(module, nullptr);
+    form->SCView()->SelectShape(*module, true);
+    form->SCDocument()->UpdateSelectionState();
+
+    std::unique_ptr<QMenu> menu(form->MakePopupMenu(module->fPos));
+    ASSERT_NE(menu, nullptr);
+    const QStringList expected{"Cu&t",
+                               "&Copy",
+                               "&Paste",
+                               "&Select All",
+                               "-",
+                               "Bring To &Front",
+                               "Send To &Back",
+                               "&Properties...",
+                               "&Details...",
+                               "&Code...",
+                               "&Specification...",
+                               "Show &Requirements...",
+                               "&HTML...",
+                               "&Notes...",
+                               "&Test...",
+                               "Document Links...",
+                               "Show Dictionary Entry",
+                               "-",
+                               "Appl&y Namespace...",
+                               "&Line Style > &Plain",
+                               "&Line Style > &Dash",
+                               "&Line Style > &Parallel",
+                               "&Line Style > &Wide",
+                               "&Line Style > Wide &Gray",
+                               "Colo&r > &Green",
+                               "Colo&r > &Yellow",
+                               "Colo&r > Gr&ay",
+                               "Colo&r > &Red",
+                               "Colo&r > &Purple",
+                               "Colo&r > &Blue",
+                               "Colo&r > B&lack",
+                               "Colo&r > Pick a Color...",
+                               "Background Color...",
+                               "-",
+                               "Create Diagram...",
+                               "Duplicate Diagram",
+                               "Delete Diagram...",
+                               "Diagram Parameters...",
+                               "Parent Diagram"};
+    EXPECT_EQ(menuItems(*menu), expected);
+    for (const QString &caption : expected) {
+        if (caption != QStringLiteral("-") && !caption.contains(QStringLiteral(" > "))) {
+            ASSERT_NE(menuItem(*menu, caption), nullptr) << caption.toStdString();
+        }
+    }
+    for (const char *caption : {"&Test...", "&HTML...", "Show &Requirements..."})
+        EXPECT_TRUE(menuItem(*menu, QString::fromLatin1(caption))->isVisible()) << caption;
+    // With a module selected: it can be cut, copied and opened; one diagram cannot be deleted.
+    for (const char *caption : {"Cu&t", "&Copy", "&Properties...", "Diagram Parameters..."})
+        EXPECT_TRUE(menuItem(*menu, QString::fromLatin1(caption))->isEnabled()) << caption;
+    EXPECT_FALSE(menuItem(*menu, QStringLiteral("Delete Diagram..."))->isEnabled());
+
+    // Properties... opens the module's dialog.
+    std::vector<QString> opened;
+    SCDialogRunner kept = SetSCDialogRunner([&opened](QDialog &dialog) {
+        opened.push_back(dialog.objectName());
+        return 0;
+    });
+    menuItem(*menu, QStringLiteral("&Properties..."))->trigger();
+    QCoreApplication::processEvents();
+    if (App)
+        App->CommitLastCommand();
+    SetSCDialogRunner(std::move(kept));
+    EXPECT_EQ(opened, std::vector<QString>{"ModuleAttributes"});
+}
+
+TEST(StructureChartWindow, TheCaptionToolMakesAPageOfCaptionFromThePressAndOpensItsDialog)
+{
+    ChartProgram p;
+    p.run([&p] { p.frame->NewChild("NewDesignCmd"); });
+    TSCForm *form = p.activeChart();
+    ASSERT_NE(form, nullptr);
+    TSCDoc *doc = form->SCDocument();
+    form->ToolButton(SCTool::Caption)->click();
+
+    // What the caption is when its dialog opens, and which dialog that is.
+    QString opened;
+    SRect extentWhenOpened{};
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            opened = dialog->objectName();
+            if (doc->SingleSelected && doc->SelectedShape)
+                extentWhenOpened = doc->SelectedShape->fExtentRect;
+            dialog->reject();
+        }
+    });
+    closer.start(5);
+    drag(*form, {40, 60}, {40, 60});
+    closer.stop();
+    EXPECT_FALSE(opened.isEmpty()) << "no dialog opened as the press completed";
+    EXPECT_EQ(extentWhenOpened.Left, 40);
+    EXPECT_EQ(extentWhenOpened.Top, 60);
+    EXPECT_EQ(extentWhenOpened.Right, 340);
+    EXPECT_EQ(extentWhenOpened.Bottom, 360);
+}
+
+TEST(StructureChartWindow, ALinkFromAModuleThatExplodesIsRefusedThereWithMessage179)
+{
+    ChartProgram p;
+    p.run([&p] { p.frame->NewChild("NewDesignCmd"); });
+    TSCForm *form = p.activeChart();
+    ASSERT_NE(form, nullptr);
+    TSCDoc *doc = form->SCDocument();
+    doc->Rec.ShowLibLinks = true;
+    TModule *top = placeModule(*form, "Top", {250, 40});
+    TModule *below = placeModule(*form, "Below", {250, 280});
+    ASSERT_TRUE(top && below);
+    const std::int16_t child = doc->AddDiagram(doc->CurrentLevel, "Top", 1);
+    ASSERT_GT(child, 0);
+    top->fExplosionType = kDesignExplosion;
+    top->fChildDgm = child;
+    doc->SetCurrentLevel(1);
+    form->SCView()->ForceRedraw();
+
+    BoxRecorder boxes;
+    Interactive = true;
+    form->ToolButton(SCTool::Link)->click();
+    p.run([&] { drag(*form, top->fPos, below->fPos); });
+    if (App)
+        App->CommitLastCommand();
+
+    int told = 0;
+    for (const BoxRequest &box : boxes.seen)
+        told += box.text.find("No child links are allowed to a module which explodes to a lower level diagram.")
+                        != std::string::npos
+                    ? 1
+                    : 0;
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(IDlstCount(top->fLinelst), 0);
+    EXPECT_EQ(IDlstCount(top->fChldlst), 0);
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(*doc, walk, shape)) {
+        if (auto *link = dynamic_cast<TLink *>(shape)) {
+            EXPECT_EQ(link->fNode1ID, 0) << "the calling end stays loose";
+        }
+    }
+}
+
+// A path whose link was cleared (its diagram deleted) says why a double click opens nothing.
+TEST(StructureChartWindow, DoubleClickingAPathWhoseLinkWasClearedSaysItCannotExplode)
+{
+    ChartProgram p;
+    p.run([&p] { p.frame->NewChild("NewDesignCmd"); });
+    TSCForm *form = p.activeChart();
+    ASSERT_NE(form, nullptr);
+    TSCDoc *doc = form->SCDocument();
+    std::unique_ptr<TDgmShape> made = form->SCView()->ChooseShape(SCTool::Path);
+    auto *path = static_cast<TPath *>(made.get());
+    path->fPos = {200, 200};
+    path->SetExtentRect(9, 9);
+    path->fPathRect = path->fExtentRect;
+    path->SetEntryName("To Detail");
+    path->SetFileName("Target.SC");
+    path->SetKey("");
+    ASSERT_TRUE(doc->AddShapeToDiagram(made, true));
+    form->SCView()->ForceRedraw();
+
+    BoxRecorder boxes;
+    Interactive = true;
+    QWidget *picture = form->Diagram()->Picture();
+    const QPointF at = form->SCView()->DiagramToImage(path->fPos);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, picture->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(picture, &event);
+        QCoreApplication::processEvents();
+    }
+    if (App)
+        App->CommitLastCommand();
+    bool told = false;
+    for (const BoxRequest &box : boxes.seen)
+        told = told || box.text.find("CANNOT EXPLODE TO DIAGRAM") != std::string::npos;
+    EXPECT_TRUE(told);
 }
 
 } // namespace scwindowtest

@@ -11,6 +11,7 @@
 #include "runtime/text/ReportBuffer.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/structured/TCouple.h"
+#include "shapes/structured/TStub.h"
 #include "structured/import/StructuredImportRules.h"
 #include "structured/sc/SCLinkEnds.h"
 
@@ -170,6 +171,43 @@ TEST_F(SCListingRoundTripTest, AChartsListingImportsBackIntoAChartOfTheSameSetti
     TDgmImportCmd refused(kImportDiagramsCommand, nullptr, wider.get());
     EXPECT_NE(refused.RunImport(listing), kImportComplete);
     EXPECT_NE(refused.Report().find("Incompatible Design Defaults"), std::string::npos) << refused.Report();
+}
+
+// Imported stubs are the chart's squares round their centres and stand in the list of their
+// number, as drawn ones do: the stub rules (fan checks, numbering, verification) find them there.
+TEST_F(SCListingRoundTripTest, ImportedStubsStandInTheListOfTheirNumber)
+{
+    std::unique_ptr<TSCDoc> src = newChart(160, 80);
+    src->Diagram(1)->DiagramTitle = "Stubbed";
+    for (SPoint centre : {SPoint{90, 200}, SPoint{410, 240}}) {
+        auto *stub = static_cast<TStub *>(addShape(*src, kStubType));
+        stub->fPos = centre;
+        stub->SetExtentRect(11, 11);
+        stub->fStubRect = stub->fExtentRect;
+        stub->fStubNumber = 7;
+        EnterStubInList(*src, *stub);
+    }
+    const std::string listing = DiagramImportTextOf(*src);
+
+    std::unique_ptr<TSCDoc> imported = newChart(160, 80);
+    TDgmImportCmd command(kImportDiagramsCommand, nullptr, imported.get());
+    ASSERT_EQ(command.RunImport(listing), kImportComplete) << command.Report() << "\n" << listing;
+    std::int16_t diagram = 0, table = 0;
+    imported->FindDiagramOrTableByName("Stubbed", diagram, table);
+    ASSERT_GT(diagram, 0);
+    const TypedBlock *sevens = imported->StubList(diagram, 7);
+    ASSERT_NE(sevens, nullptr);
+    EXPECT_EQ(IDlstCount(*sevens), 2);
+    std::int16_t position = 1, id = 0;
+    while (NextIDlstItem(position, *sevens, id)) {
+        const auto *stub = dynamic_cast<const TStub *>(imported->ShapeByID(id));
+        ASSERT_NE(stub, nullptr);
+        const std::int16_t half = imported->Rec.StubWidth / 2;
+        EXPECT_EQ(stub->fStubRect.Left, stub->fPos.X - half);
+        EXPECT_EQ(stub->fStubRect.Top, stub->fPos.Y - half);
+        EXPECT_EQ(stub->fStubRect.Right, stub->fPos.X + half);
+        EXPECT_EQ(stub->fStubRect.Bottom, stub->fPos.Y + half);
+    }
 }
 
 } // namespace sclistingroundtrip

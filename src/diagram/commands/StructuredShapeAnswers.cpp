@@ -14,6 +14,7 @@
 #include "diagram/services/DiagramEditRules.h"
 #include "diagram/model/ShapeModelRules.h"
 #include "diagram/commands/DefaultShapeSizes.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/records/PointList.h"
 #include "runtime/text/NumberConversions.h"
 #include "shapes/base/ShapeTypes.h"
@@ -37,8 +38,12 @@ NodeOutline extentRectangle(TMultiCmd &, const TDgmShape &node, SPoint)
 void attachModuleEnd(TMultiCmd &command, TLine &line, TDgmShape &node, bool atStart, SPoint &point)
 {
     DiagramEditRules &rules = command.Rules();
-    if (!rules.CheckStructureLinkAttach(line, node, atStart))
+    if (!rules.CheckStructureLinkAttach(line, node, atStart)) {
+        // The end stays loose; the user is told which rule refused it.
+        ShowLastError();
+        command.RedrawView();
         return;
+    }
     AttachPlainLineEnd(command, line, node, atStart, point);
     rules.AttachStructureLink(line, node, atStart);
     ModuleLinkEndPoint(command, point, node, atStart);

@@ -36,6 +36,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 bool isIconTool(const QString &objectName)
@@ -305,15 +307,26 @@ QMenu *TDiagramForm::MakePopupMenu(SPoint diagramPoint)
     // The main menu's own enabling decides, as if the user had opened it.
     if (FrameForm)
         FrameForm->MenuClick();
-    for (QAction *item : menu->actions()) {
-        if (item->isSeparator())
-            continue;
-        const CommandNumber number = CommandNumber(item->data().toInt());
-        const QAction *main = FrameForm ? FrameForm->MenuItemForCommand(number) : nullptr;
-        item->setEnabled(main && main->isEnabled());
-        item->setCheckable(main && main->isCheckable());
-        item->setChecked(main && main->isChecked());
-    }
+    // A submenu can be opened when any of its items can be chosen.
+    const std::function<bool(QMenu &)> enable = [&enable](QMenu &items) {
+        bool any = false;
+        for (QAction *item : items.actions()) {
+            if (item->isSeparator())
+                continue;
+            if (QMenu *submenu = item->menu()) {
+                item->setEnabled(enable(*submenu));
+            } else {
+                const CommandNumber number = CommandNumber(item->data().toInt());
+                const QAction *main = FrameForm ? FrameForm->MenuItemForCommand(number) : nullptr;
+                item->setEnabled(main && main->isEnabled());
+                item->setCheckable(main && main->isCheckable());
+                item->setChecked(main && main->isChecked());
+            }
+            any = any || item->isEnabled();
+        }
+        return any;
+    };
+    enable(*menu);
     AdjustPopupMenu(*menu);
     connect(menu, &QMenu::triggered, this, [this](QAction *item) { Dispatch(CommandNumber(item->data().toInt())); });
     return menu;

@@ -377,8 +377,8 @@ bool TDiagramKindView::DoubleClickShape(TDgmShape &shape, SPoint p, std::unique_
     (void)command;
     if (shape.Typ != kPathType)
         return false;
-    if (auto *path = dynamic_cast<TPath *>(&shape);
-        path && path->fPathStyle == kDiagramPath && path->HasExplosionTarget())
+    // A path whose target was cleared still tries, so the user hears why nothing opens.
+    if (auto *path = dynamic_cast<TPath *>(&shape); path && path->fPathStyle == kDiagramPath)
         OpenExplosionTarget(*path);
     return true;
 }

@@ -102,7 +102,10 @@ constexpr ImportStatementRule kObjectRows[] = {
 // An object group starts from the object's own placeholder, not the prototype's.
 void prepareObject(TDgmShape &shape)
 {
-    shape.fExtentRect = {90, 10, 110, 28};
+    shape.fExtentRect.Left = 10;
+    shape.fExtentRect.Top = 90;
+    shape.fExtentRect.Right = 28;
+    shape.fExtentRect.Bottom = 110;
     shape.fFirstTime = false;
 }
 

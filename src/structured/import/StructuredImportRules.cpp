@@ -17,6 +17,7 @@
 #include "shapes/structured/TProcessShape.h"
 #include "shapes/structured/TStore.h"
 #include "shapes/structured/TStub.h"
+#include "structured/sc/SCEditRules.h"
 #include "structured/sc/TSCDoc.h"
 
 #include <algorithm>
@@ -139,6 +140,23 @@ constexpr ImportStatementRule kStubRows[] = {
     {kwNumber, Integer<&TStub::fStubNumber>},
 };
 
+// A stub is the chart's square round its centre, and joins the list of its number at once: the
+// links attached to it in the reference pass connect through that list.
+void completeStub(TMultiDoc &doc, TDgmShape &shape)
+{
+    shape.CalcCenter();
+    auto *chart = dynamic_cast<TSCDoc *>(&doc);
+    auto &stub = static_cast<TStub &>(shape);
+    if (!chart)
+        return;
+    const auto half = static_cast<std::int16_t>(chart->Rec.StubWidth / 2);
+    stub.fStubRect.Left = static_cast<std::int16_t>(shape.fPos.X - half);
+    stub.fStubRect.Top = static_cast<std::int16_t>(shape.fPos.Y - half);
+    stub.fStubRect.Right = static_cast<std::int16_t>(shape.fPos.X + half);
+    stub.fStubRect.Bottom = static_cast<std::int16_t>(shape.fPos.Y + half);
+    EnterStubInList(*chart, stub);
+}
+
 // A stub's fan points towards its lines: down when one lies below it, and wider for several.
 void finishStub(TMultiDoc &doc, TDgmShape &shape)
 {
@@ -165,8 +183,11 @@ void completeProcess(TMultiDoc &, TDgmShape &shape)
     shape.CalcCenter();
     const std::int32_t half = (std::int32_t(shape.fExtentRect.Bottom) - shape.fExtentRect.Top) / 2;
     const auto c = static_cast<std::int16_t>(std::trunc(0.707 * half));
-    p.fProcTextRect = {static_cast<std::int16_t>(shape.fPos.Y - c + 9), static_cast<std::int16_t>(shape.fPos.X - c),
-                       static_cast<std::int16_t>(shape.fPos.Y + c), static_cast<std::int16_t>(shape.fPos.X + c)};
+    // Left, top, right, bottom: the listing writes rectangles top first, but the record does not.
+    p.fProcTextRect.Left = static_cast<std::int16_t>(shape.fPos.X - c);
+    p.fProcTextRect.Top = static_cast<std::int16_t>(shape.fPos.Y - c + 9);
+    p.fProcTextRect.Right = static_cast<std::int16_t>(shape.fPos.X + c);
+    p.fProcTextRect.Bottom = static_cast<std::int16_t>(shape.fPos.Y + c);
 }
 
 // Only a data flow explosion makes a process the parent of its child diagram.
@@ -213,6 +234,7 @@ void RegisterStructuredImportRules()
     static const ShapeImportRules stub{.statements = {kStubRows},
                                        .required = {kwExtentRectangle, kwNumber},
                                        .takesDisplayedName = false,
+                                       .complete = completeStub,
                                        .finishDiagram = finishStub};
     static const ShapeImportRules process{.statements = {kProcessRows, ExplosionStatements()},
                                           .required = {kwExtentRectangle, kwExplosionType},

@@ -3,9 +3,11 @@
 #include "app/core/AppGlobals.h"
 #include "structured/sc/TSCView.h"
 
+#include <QMenu>
 #include <QPainter>
 
 #include <array>
+#include <span>
 
 namespace {
 
@@ -23,13 +25,43 @@ constexpr std::array<DiagramToolRow, 11> kToolRows{{
     {"SymbolToolBtn", "Symbol tool", SCTool::Symbol, DiagramToolPicture::Symbol},
 }};
 
-// A structure chart's shapes have no Properties, Code or line styles of their own.
-constexpr auto kPopupRows = JoinPopupRows(
-    std::array<DiagramPopupRow, 1>{{{kSelectAllCmd, "&Select All"}}}, kPopupSeparator,
-    std::array<DiagramPopupRow, 2>{{{850, "Bring To &Front"}, {851, "Send To &Back"}}}, kPopupSeparator,
-    std::array<DiagramPopupRow, 4>{
-        {{886, "&Details..."}, {888, "Show &Requirements..."}, {903, "&Notes..."}, {864, "Show Dictionary Entry"}}},
-    kPopupSeparator, kPopupColorRows, kPopupSeparator, kPopupDiagramRows);
+// The chart's pop-up menu: the edit commands, the selected shape's dialogs, its line style and
+// colour in submenus of their own, and the diagram commands.
+constexpr auto kPopupHeadRows = JoinPopupRows(kPopupEditRows, kPopupSeparator,
+                                              std::array<DiagramPopupRow, 12>{{{850, "Bring To &Front"},
+                                                                               {851, "Send To &Back"},
+                                                                               {855, "&Properties..."},
+                                                                               {886, "&Details..."},
+                                                                               {887, "&Code..."},
+                                                                               {889, "&Specification..."},
+                                                                               {888, "Show &Requirements..."},
+                                                                               {894, "&HTML..."},
+                                                                               {903, "&Notes..."},
+                                                                               {904, "&Test..."},
+                                                                               {911, "Document Links..."},
+                                                                               {864, "Show Dictionary Entry"}}},
+                                              kPopupSeparator, kPopupNamespaceRows);
+constexpr std::array<DiagramPopupRow, 5> kPopupLineStyles{
+    {{1511, "&Plain"}, {1512, "&Dash"}, {1513, "&Parallel"}, {1514, "&Wide"}, {1516, "Wide &Gray"}}};
+constexpr std::array<DiagramPopupRow, 8> kPopupColors{{{123, "&Green"},
+                                                       {124, "&Yellow"},
+                                                       {125, "Gr&ay"},
+                                                       {126, "&Red"},
+                                                       {127, "&Purple"},
+                                                       {128, "&Blue"},
+                                                       {129, "B&lack"},
+                                                       {131, "Pick a Color..."}}};
+constexpr auto kPopupTailRows = JoinPopupRows(kPopupBackgroundRows, kPopupSeparator, kPopupDiagramRows);
+
+void addPopupRows(QMenu &menu, std::span<const DiagramPopupRow> rows)
+{
+    for (const DiagramPopupRow &row : rows) {
+        if (!row.caption)
+            menu.addSeparator();
+        else
+            TDiagramForm::AddPopupCommand(menu, row.command, QString::fromLatin1(row.caption));
+    }
+}
 
 // The pictures of the kind's own tools: a small drawing of what each makes.
 void drawSCTool(QPainter &painter, std::uint16_t tool)
@@ -79,8 +111,19 @@ void drawSCTool(QPainter &painter, std::uint16_t tool)
 TSCForm::TSCForm(QWidget *parent) : TDiagramKindForm(parent, "DesignForm", "Design", QSize(600, 393))
 {
     AddKindTools(kToolRows, drawSCTool);
-    SetPopupRows(kPopupRows);
     OpenKindDocument<TSCDoc>(DocumentKind::StructureChart, this);
+}
+
+void TSCForm::BuildPopupMenu(QMenu &menu)
+{
+    addPopupRows(menu, kPopupHeadRows);
+    QMenu *lineStyle = menu.addMenu(QStringLiteral("&Line Style"));
+    lineStyle->setObjectName(QStringLiteral("LineStyleMenu"));
+    addPopupRows(*lineStyle, kPopupLineStyles);
+    QMenu *color = menu.addMenu(QStringLiteral("Colo&r"));
+    color->setObjectName(QStringLiteral("ColorMenu"));
+    addPopupRows(*color, kPopupColors);
+    addPopupRows(menu, kPopupTailRows);
 }
 
 TSCDoc *TSCForm::SCDocument() const

@@ -20,6 +20,9 @@ public:
     TSCView *SCView() const;
 
     std::int16_t PaletteWidth() const override { return TDiagramKindForm::PaletteWidth(); }
+
+protected:
+    void BuildPopupMenu(QMenu &menu) override;
 };
 
 // Registers the kind: the document makers of kinds 11 and 1008 and the "Design" window.

@@ -170,10 +170,6 @@ std::unique_ptr<TCommand> TSCView::MakeSketch(std::unique_ptr<TDgmShape> shape)
 void TSCView::PressTool(SPoint p)
 {
     switch (Tool) {
-    case SCTool::Caption:
-    case SCTool::Shape:
-        post(MakeSketch(ChooseShape(static_cast<std::int16_t>(Tool))));
-        break;
     case SCTool::Link:
         if (EventDoubleClick) {
             if (LineInProgress)
