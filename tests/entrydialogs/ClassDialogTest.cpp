@@ -517,8 +517,8 @@ TEST_F(ClassDialogTest, MemberAndClassNamesBeyondWindows1252AreRefusedWithTheirL
     d.NameEdit->setText(QStringLiteral("Замовлення"));
     d.CommitEdits(d.DoneBtn);
     ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_TRUE(
-        platform::fromCp1252(boxes.last().text).contains(QStringLiteral("A class name cannot hold Замовлення")));
+    EXPECT_TRUE(platform::fromCp1252(boxes.last().text)
+                    .contains(QStringLiteral("A class name cannot hold Замовленя") /* each letter once */));
     EXPECT_EQ(d.NameEdit->text(), "Order");
     EXPECT_NE(doc->FindEntryID("Order"), 0);
 }

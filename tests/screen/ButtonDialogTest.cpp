@@ -144,8 +144,6 @@ TEST_F(ButtonDialogTest, PropertiesUndoAndRedoThroughTheCommand)
     command->Commit();
 }
 
-} // namespace buttondialogtest
-
 // A button's name is kept in Windows-1252: letters beyond it are refused with a message naming
 // them before anything changes (such a name once became "Button1" without a word).
 TEST_F(ButtonDialogTest, NamesBeyondWindows1252AreRefusedBeforeAnythingChanges)
@@ -169,3 +167,5 @@ TEST_F(ButtonDialogTest, NamesBeyondWindows1252AreRefusedBeforeAnythingChanges)
             << boxes->seen[0].text;
     }
 }
+
+} // namespace buttondialogtest

@@ -167,8 +167,6 @@ TEST_F(FieldDialogTest, PropertiesUndoAndRedoThroughTheCommand)
     command->Commit();
 }
 
-} // namespace fielddialogtest
-
 // A field's name is kept in Windows-1252: letters beyond it are refused with a message naming them
 // before anything changes.
 TEST_F(FieldDialogTest, NamesBeyondWindows1252AreRefusedBeforeAnythingChanges)
@@ -191,3 +189,5 @@ TEST_F(FieldDialogTest, NamesBeyondWindows1252AreRefusedBeforeAnythingChanges)
             << boxes->seen[0].text;
     }
 }
+
+} // namespace fielddialogtest

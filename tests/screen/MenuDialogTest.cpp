@@ -255,8 +255,6 @@ TEST_F(MenuDialogTest, AnOpenMenuIsDrawnOverTheShapesAfterIt)
     EXPECT_EQ(closed.pixelColor(at), closed.pixelColor(view->DiagramToImage(SPoint{200, 180})));
 }
 
-} // namespace menudialogtest
-
 // A menu's name is kept in Windows-1252: OK with letters beyond it is refused with a message naming
 // them, and the dialog stays open with nothing changed.
 TEST_F(MenuDialogTest, NamesBeyondWindows1252AreRefusedBeforeAnythingChanges)
@@ -282,3 +280,5 @@ TEST_F(MenuDialogTest, NamesBeyondWindows1252AreRefusedBeforeAnythingChanges)
             << boxes->seen[0].text;
     }
 }
+
+} // namespace menudialogtest
