@@ -1418,3 +1418,119 @@ TEST_F(NewProjectTest, ErrorsStopEverythingBeforeTheFolderIsMade)
 }
 
 } // namespace
+
+namespace projecttest_names {
+
+// HOME and the per-user config folder in a folder of the test, with a Documents folder named as on
+// a Ukrainian desktop ("~/Документи", set in user-dirs.dirs), the way the desktop names it.
+class CyrillicDocuments {
+public:
+    CyrillicDocuments()
+    {
+        keptHome = qgetenv("HOME");
+        keptConfig = qgetenv("XDG_CONFIG_HOME");
+        documents = home.path() + QStringLiteral("/Документи");
+        QDir().mkpath(documents);
+        QDir().mkpath(home.path() + QStringLiteral("/.config"));
+        QFile dirs(home.path() + QStringLiteral("/.config/user-dirs.dirs"));
+        if (dirs.open(QIODevice::WriteOnly))
+            dirs.write(QStringLiteral("XDG_DOCUMENTS_DIR=\"$HOME/Документи\"\n").toUtf8());
+        dirs.close();
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
+    }
+    ~CyrillicDocuments()
+    {
+        qputenv("HOME", keptHome);
+        qputenv("XDG_CONFIG_HOME", keptConfig);
+    }
+    CyrillicDocuments(const CyrillicDocuments &) = delete;
+    CyrillicDocuments &operator=(const CyrillicDocuments &) = delete;
+
+    QTemporaryDir home;
+    QString documents;
+
+private:
+    QByteArray keptHome, keptConfig;
+};
+
+QStringList foldersIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace projecttest_names
+
+// A folder typed or proposed with letters beyond Windows-1252 is made under that very name, the
+// message names it so, the project file of a user so named carries the name, and the project opens
+// again from there; a project name keeps only what a file name of the project may hold and says
+// what it left out (the digits of character references once stood in for the letters).
+TEST_F(NewProjectTest, FoldersAndNamesBeyondWindows1252AreTheNamesOnDisk)
+{
+    using namespace projecttest_names;
+    ProjectHooks.NewDocument.Replace(
+        [&](const std::string &type) -> TDocument * { return OpenWindow(*frame, type, &log)->fDocument; });
+    AppOptions->Name = platform::toCp1252(QStringLiteral("Ганна"));
+
+    struct NameCase {
+        QString typed, kept, leftOut;
+    };
+    const NameCase names[] = {
+        {QStringLiteral("Київ"), QString(), QStringLiteral("Київ")},
+        {QStringLiteral("Plan 你好"), QStringLiteral("Plan "), QStringLiteral("你好")},
+        {QStringLiteral("Ελλάδα-2"), QStringLiteral("-2"), QStringLiteral("Ελάδα")},
+        {QStringLiteral("x😀y"), QStringLiteral("xy"), QStringLiteral("😀")},
+    };
+    for (const NameCase &c : names) {
+        dialog->ProjectNameNote->hide();
+        typeProjectName(c.typed);
+        EXPECT_EQ(dialog->EditProjectName->text(), c.kept) << c.typed.toStdString();
+        EXPECT_FALSE(dialog->ProjectNameNote->isHidden()) << c.typed.toStdString();
+        EXPECT_TRUE(dialog->ProjectNameNote->text().contains(c.leftOut))
+            << dialog->ProjectNameNote->text().toStdString();
+    }
+
+    typeProjectName(QStringLiteral("Plan"));
+    const QString leaf = QStringLiteral("Київ проект 你好 Ελλάδα 😀");
+    dialog->EditProjectPath->setText(folder + QLatin1Char('/') + leaf);
+    dialog->KindCheckBoxes[0]->setChecked(true);
+    BoxRecorder boxes;
+    dialog->OKBtnClick();
+
+    EXPECT_EQ(foldersIn(folder), QStringList{leaf});
+    const QString made = folder + QLatin1Char('/') + leaf;
+    EXPECT_TRUE(QFileInfo(made + QStringLiteral("/Ганна.PJ")).isFile())
+        << QDir(made).entryList().join(QLatin1Char(' ')).toStdString();
+    EXPECT_NE(std::find(log.begin(), log.end(), "save " + local(made) + "/Plan.DFD"), log.end());
+    ASSERT_FALSE(boxes.seen.empty());
+    EXPECT_TRUE(platform::fromCp1252(boxes.seen.back().text).contains(made)) << boxes.seen.back().text;
+
+    closeAll();
+    opened.clear();
+    OpenProject(local(made + QStringLiteral("/Ганна.PJ")));
+    EXPECT_EQ(opened, (std::vector<std::string>{local(made) + "/Plan.DFD"}));
+    EXPECT_EQ(ProjectFolderPath, local(made));
+}
+
+// With the Documents folder named in Cyrillic, a new project is proposed and made in that folder,
+// not in one named after its character references.
+TEST_F(NewProjectTest, ANewProjectGoesIntoADocumentsFolderNamedBeyondWindows1252)
+{
+    using namespace projecttest_names;
+    ProjectHooks.NewDocument.Replace(
+        [&](const std::string &type) -> TDocument * { return OpenWindow(*frame, type, &log)->fDocument; });
+    CyrillicDocuments desktop;
+    EXPECT_EQ(GetUserDocumentsFolder(), local(desktop.documents));
+    EXPECT_EQ(ExpandToLocalPath("%%DocumentFolder\\Quorvane"), desktop.documents + QStringLiteral("/Quorvane"));
+
+    ProjectFolderPath.clear();
+    dialog->FormCreate();
+    typeProjectName(QStringLiteral("Shop"));
+    EXPECT_EQ(dialog->EditProjectPath->text(), desktop.documents + QStringLiteral("/Shop"));
+    dialog->KindCheckBoxes[0]->setChecked(true);
+    BoxRecorder boxes;
+    dialog->OKBtnClick();
+    EXPECT_EQ(foldersIn(desktop.home.path()), QStringList{QStringLiteral("Документи")});
+    EXPECT_EQ(foldersIn(desktop.documents), QStringList{QStringLiteral("Shop")});
+    EXPECT_TRUE(QFileInfo(desktop.documents + QStringLiteral("/Shop/Ann.PJ")).isFile());
+}

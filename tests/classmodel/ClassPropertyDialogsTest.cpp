@@ -9,6 +9,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCommandServices.h"
+#include "platform/CodePage.h"
 #include "runtime/files/BlockIO.h"
 #include "runtime/records/NameList.h"
 #include "shapes/lines/TLine.h"
@@ -119,6 +120,62 @@ TEST_F(ClassDialogTest, DotsBecomeTildesWhereTheNotationWantsThem)
     EXPECT_EQ(relation->EntryName(), "has.part");
     EXPECT_EQ(relation->InverseName(), "is part of");
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Relation Properties"));
+}
+
+// Names are kept in Windows-1252: a class or relation name with letters beyond it is refused with a
+// message naming them, the dialog stays open with what was typed, and nothing reaches the shape
+// (such a class was once saved with an empty name). Letters the code page has are kept.
+TEST_F(ClassDialogTest, NamesBeyondWindows1252AreRefusedBeforeAnythingIsStored)
+{
+    struct Case {
+        QString typed, beyond;
+    };
+    const Case cases[] = {{QStringLiteral("Київ"), QStringLiteral("Київ")},
+                          {QStringLiteral("Plan你好"), QStringLiteral("你好")},
+                          {QStringLiteral("Ελλάδα"), QStringLiteral("Ελάδα")},
+                          {QStringLiteral("Smile😀"), QStringLiteral("😀")}};
+    const std::int16_t methods[] = {Notation::UML, Notation::Booch, Notation::Fusion, Notation::Jacobson,
+                                    Notation::ShlaerMellor};
+    for (const std::int16_t method : methods) {
+        doc->Method = method;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.typed.toStdString() + " in notation " + std::to_string(method));
+            TEntity *box = addClass("Order", 100, 100);
+            std::unique_ptr<ClassDialogBase> dialog(MakeClassDialog(dialogHost, *box, 1));
+            ASSERT_NE(dialog, nullptr);
+            dialog->show();
+            boxes.clear();
+            dialog->EntryName->setEditText(c.typed);
+            dialog->OKBtn->click();
+            ASSERT_EQ(boxes.size(), 1u);
+            const QString shown = platform::fromCp1252(boxes[0]);
+            EXPECT_TRUE(shown.contains(QStringLiteral("INVALID NAME"))) << boxes[0];
+            EXPECT_TRUE(shown.contains(QStringLiteral("A class name cannot hold ") + c.beyond)) << boxes[0];
+            EXPECT_EQ(box->EntryName(), "Order");
+            EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open with what was typed";
+            EXPECT_EQ(dialog->EntryName->currentText(), c.typed);
+        }
+    }
+
+    doc->Method = Notation::UML;
+    TEntity *box = addClass("Order", 100, 100);
+    std::unique_ptr<ClassDialogBase> dialog(MakeClassDialog(dialogHost, *box, 1));
+    boxes.clear();
+    dialog->EntryName->setEditText(QStringLiteral("Größe"));
+    dialog->OKBtn->click();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(platform::fromCp1252(box->EntryName()), QStringLiteral("Größe"));
+
+    doc->itsFileType = "MERD";
+    TRelation *relation = addRelation("owns");
+    TRelationAttributes relationDialog(dialogHost, *relation);
+    relationDialog.show();
+    boxes.clear();
+    relationDialog.EntryName->setEditText(QStringLiteral("має"));
+    relationDialog.OKBtn->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(platform::fromCp1252(boxes[0]).contains(QStringLiteral("A relation name cannot hold має")));
+    EXPECT_EQ(relation->EntryName(), "owns");
 }
 
 TEST_F(ClassDialogTest, EntityViewShowObjectsAndHiddenButtons)

@@ -1,7 +1,9 @@
 // What the framework asks of every diagram document through its interface: printing, the
 // clipboard picture's size, settings by their XML keys.
 #include "ViewTestSupport.h"
+#include "platform/CodePage.h"
 #include "platform/Printing.h"
+#include "runtime/dialogs/FilePickers.h"
 
 #include "app/options/AppOptions.h"
 #include "app/printing/PrinterSetup.h"
@@ -67,6 +69,25 @@ TEST_F(DiagramApi, NamedDiagramsArePrintableWithTheModelTitle)
     EXPECT_EQ(items[0].kindText, kind);
     EXPECT_FALSE(items[0].isTable);
     EXPECT_EQ(api->FindDiagramOrTableByName("orders"), (std::pair<std::int16_t, std::int16_t>{child, 0}));
+}
+
+// An untitled model is proposed for Save As under its diagram's title: a title with letters beyond
+// Windows-1252 (stored as character references) proposes a file named with those letters.
+TEST_F(DiagramApi, SaveAsProposesTheTitleWithItsOwnLetters)
+{
+    const QString titles[] = {QStringLiteral("План Київ"), QStringLiteral("计划 Ελλάδα"), QStringLiteral("Mood 😀")};
+    for (const QString &title : titles) {
+        doc->fFilename.clear();
+        doc->UsedDiagram(1)->DiagramTitle = platform::toCp1252(title);
+        QString proposed;
+        const FileDialogHandler kept = SetFileDialogHandler([&proposed](const FileDialogRequest &request) {
+            proposed = request.fileName;
+            return QStringList();
+        });
+        doc->SaveAs1Click(false);
+        SetFileDialogHandler(kept);
+        EXPECT_TRUE(proposed.startsWith(title + QLatin1Char('.'))) << proposed.toStdString();
+    }
 }
 
 TEST_F(DiagramApi, PrintingAnItemPrintsThatDiagram)

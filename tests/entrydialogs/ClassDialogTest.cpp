@@ -17,6 +17,7 @@
 #include "entrydialogs/classdialogs/ClassDialogTexts.h"
 #include "entrydialogs/classdialogs/TEditClassDlog.h"
 #include "entrydialogs/classdialogs/TEditEntityDlog.h"
+#include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
 
@@ -459,6 +460,67 @@ TEST_F(ClassDialogTest, NewRenameAndDeleteOnEachPage)
     }
     // A renamed operation or event is renamed in the other entries' texts too.
     EXPECT_EQ(entry("Other")->Definition, "Calls Order.start and Order-ended");
+}
+
+// Members and classes are named in Windows-1252: a name with letters beyond it is refused with a
+// message naming them, before any entry or class text changes (an attribute "Київ" was once left
+// out without a word, and "größe_Ελλάδα" added as "größe_"); letters the code page has are kept.
+TEST_F(ClassDialogTest, MemberAndClassNamesBeyondWindows1252AreRefusedWithTheirLetters)
+{
+    doc->fDefaults.PreferAttributeEntries = true;
+    add("Order", entrykind::Class);
+    TEditClassDlog &d = open("Order");
+    struct Case {
+        std::int16_t kind;
+        const char *subject;
+    };
+    const Case kinds[] = {{kAttributeKind, "An attribute name"},
+                          {kOperationKind, "An operation name"},
+                          {kPropertyKind, "A property name"},
+                          {kEventKind, "An event name"}};
+    const std::pair<QString, QString> names[] = {{QStringLiteral("Київ"), QStringLiteral("Київ")},
+                                                 {QStringLiteral("größe_Ελλάδα"), QStringLiteral("Ελάδα")},
+                                                 {QStringLiteral("size你好"), QStringLiteral("你好")},
+                                                 {QStringLiteral("mood😀"), QStringLiteral("😀")}};
+    auto typeText = [&d](std::int16_t kind, const QString &text) {
+        TEditClassDlog::MemberPage &page = d.Page(kind);
+        if (page.Edit)
+            page.Edit->setText(text);
+        else
+            page.Combo->setEditText(text);
+    };
+    for (const Case &c : kinds) {
+        for (const auto &[typed, beyond] : names) {
+            SCOPED_TRACE(typed.toStdString());
+            ScriptedMessageBoxes boxes;
+            typeText(c.kind, typed);
+            d.NewMember(c.kind);
+            ASSERT_EQ(boxes.count(), 1u);
+            EXPECT_TRUE(platform::fromCp1252(boxes.last().text)
+                            .contains(QString::fromLatin1(c.subject) + QStringLiteral(" cannot hold ") + beyond))
+                << boxes.last().text;
+            EXPECT_TRUE(d.MemberNames(c.kind).empty());
+            typeText(c.kind, QString());
+        }
+    }
+    EXPECT_EQ(entry("Order")->Composition, "");
+    EXPECT_EQ(entry("Order")->Definition, "");
+    EXPECT_EQ(doc->fState.NumberOfEntries, 1);
+
+    ScriptedMessageBoxes boxes;
+    typeText(kAttributeKind, QStringLiteral("größe"));
+    d.NewMember(kAttributeKind);
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_EQ(platform::fromCp1252(entry("Order")->Composition), QStringLiteral("Order'größe"));
+
+    d.NameEdit->setReadOnly(false);
+    d.NameEdit->setText(QStringLiteral("Замовлення"));
+    d.CommitEdits(d.DoneBtn);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_TRUE(platform::fromCp1252(boxes.last().text)
+                    .contains(QStringLiteral("A class name cannot hold Замовленя") /* each letter once */));
+    EXPECT_EQ(d.NameEdit->text(), "Order");
+    EXPECT_NE(doc->FindEntryID("Order"), 0);
 }
 
 TEST_F(ClassDialogTest, MarksTypedBeforeAnAttributeNameAndDuplicates)

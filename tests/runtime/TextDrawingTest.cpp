@@ -2,6 +2,7 @@
 
 #include "runtime/draw/DrawingOptions.h"
 #include "runtime/draw/TextDrawing.h"
+#include "platform/CodePage.h"
 
 #include <QFontInfo>
 
@@ -98,6 +99,46 @@ TEST(TextDrawing, LinesSplitAtNaturalBreakPoints)
         const auto [head, rest] = SplitTextLine(c.line);
         EXPECT_EQ(head, c.head) << c.line;
         EXPECT_EQ(rest, c.rest) << c.line;
+    }
+}
+
+// A letter beyond Windows-1252 is stored as a character reference ("&#1055;"): a line break or an
+// ellipsis inside one would draw its digits ("П&#108" / "8;&#10"), as process bubbles once did.
+TEST(TextDrawing, LinesAndEllipsesNeverCutACharacterReference)
+{
+    struct Split {
+        std::string line, head, rest;
+    };
+    const Split splits[] = {
+        {"ab&#1055;", "ab", "&#1055;"}, {"a &#1055;&#1088;", "a", "&#1055;&#1088;"},
+        {"&#1055;", "", "&#1055;"},     {"x&#38;#1", "x&#38;#", "1"},
+        {"&#38;", "&#38", ";"}, // "&#38;" alone is no escape: plain text
+    };
+    for (const Split &c : splits) {
+        const auto [head, rest] = SplitTextLine(c.line);
+        EXPECT_EQ(head, c.head) << c.line;
+        EXPECT_EQ(rest, c.rest) << c.line;
+    }
+
+    const QString typed = QStringLiteral("Привет你好Ελλάδα😀");
+    for (const std::int16_t width : {20, 45, 70}) {
+        RecordingCanvas canvas;
+        DrawingStateScope scope(&canvas);
+        DrawTextInRect(platform::toCp1252(typed), {0, 0, width, 2000}, kJustifyLeft, false);
+        QString joined;
+        for (const Drawn &d : drawn(canvas)) {
+            const QString line = platform::fromCp1252(d.text);
+            EXPECT_FALSE(line.contains(QLatin1Char('&')) || line.contains(QLatin1Char(';'))) << d.text;
+            joined += line;
+        }
+        EXPECT_EQ(joined, typed) << width;
+    }
+
+    RecordingCanvas canvas;
+    const std::string stored = platform::toCp1252(QStringLiteral("Київ Ελλάδα"));
+    for (int width = 20; width < 400; width += 7) {
+        const QString fitted = platform::fromCp1252(FitTextWithEllipsis(canvas, stored, width));
+        EXPECT_FALSE(fitted.contains(QLatin1Char('#'))) << fitted.toStdString();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "screen/properties/ScreenWidgets.h"
 #include "screen/widgets/TButtonShape.h"
 #include "runtime/services/ServiceTable.h"
+#include "platform/CodePage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -141,6 +142,30 @@ TEST_F(ButtonDialogTest, PropertiesUndoAndRedoThroughTheCommand)
     EXPECT_EQ(button->DisplayName(), "Go on");
     EXPECT_EQ(button->fExtentRect.Right - button->fExtentRect.Left, 200);
     command->Commit();
+}
+
+// A button's name is kept in Windows-1252: letters beyond it are refused with a message naming
+// them before anything changes (such a name once became "Button1" without a word).
+TEST_F(ButtonDialogTest, NamesBeyondWindows1252AreRefusedBeforeAnythingChanges)
+{
+    const std::pair<QString, QString> names[] = {{QStringLiteral("Київ"), QStringLiteral("Київ")},
+                                                 {QStringLiteral("OK你好"), QStringLiteral("你好")},
+                                                 {QStringLiteral("Ελλάδα"), QStringLiteral("Ελάδα")},
+                                                 {QStringLiteral("Go😀"), QStringLiteral("😀")}};
+    button->SetEntryName("Keep");
+    for (const auto &[typed, beyond] : names) {
+        SCOPED_TRACE(typed.toStdString());
+        boxes->seen.clear();
+        TButtonProperty dialog(nullptr, *command);
+        dialog.EntryName->setEditText(typed);
+        dialog.DisplayEdit->setText(typed);
+        EXPECT_FALSE(dialog.Apply());
+        EXPECT_EQ(button->EntryName(), "Keep");
+        ASSERT_EQ(boxes->seen.size(), 1u);
+        EXPECT_TRUE(
+            platform::fromCp1252(boxes->seen[0].text).contains(QStringLiteral("A button name cannot hold ") + beyond))
+            << boxes->seen[0].text;
+    }
 }
 
 } // namespace buttondialogtest

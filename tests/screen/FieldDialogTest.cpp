@@ -8,6 +8,7 @@
 #include "screen/properties/ScreenWidgets.h"
 #include "screen/widgets/TField.h"
 #include "runtime/services/ServiceTable.h"
+#include "platform/CodePage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -164,6 +165,29 @@ TEST_F(FieldDialogTest, PropertiesUndoAndRedoThroughTheCommand)
     EXPECT_EQ(field->EntryName(), "Total");
     EXPECT_EQ(field->fExtentRect.Right - field->fExtentRect.Left, 150);
     command->Commit();
+}
+
+// A field's name is kept in Windows-1252: letters beyond it are refused with a message naming them
+// before anything changes.
+TEST_F(FieldDialogTest, NamesBeyondWindows1252AreRefusedBeforeAnythingChanges)
+{
+    const std::pair<QString, QString> names[] = {{QStringLiteral("Київ"), QStringLiteral("Київ")},
+                                                 {QStringLiteral("OK你好"), QStringLiteral("你好")},
+                                                 {QStringLiteral("Ελλάδα"), QStringLiteral("Ελάδα")},
+                                                 {QStringLiteral("Go😀"), QStringLiteral("😀")}};
+    field->SetEntryName("Keep");
+    for (const auto &[typed, beyond] : names) {
+        SCOPED_TRACE(typed.toStdString());
+        boxes->seen.clear();
+        TFieldProperty dialog(nullptr, *command);
+        dialog.NameEdit->setEditText(typed);
+        EXPECT_FALSE(dialog.Apply());
+        EXPECT_EQ(field->EntryName(), "Keep");
+        ASSERT_EQ(boxes->seen.size(), 1u);
+        EXPECT_TRUE(
+            platform::fromCp1252(boxes->seen[0].text).contains(QStringLiteral("A field name cannot hold ") + beyond))
+            << boxes->seen[0].text;
+    }
 }
 
 } // namespace fielddialogtest

@@ -9,6 +9,7 @@
 #include "screen/widgets/TButtonShape.h"
 #include "screen/widgets/TMenuShape.h"
 #include "runtime/services/ServiceTable.h"
+#include "platform/CodePage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -252,6 +253,32 @@ TEST_F(MenuDialogTest, AnOpenMenuIsDrawnOverTheShapesAfterIt)
     // Closed, the button covers the place as it covers the rest of its body.
     const QImage &closed = view->Image().picture();
     EXPECT_EQ(closed.pixelColor(at), closed.pixelColor(view->DiagramToImage(SPoint{200, 180})));
+}
+
+// A menu's name is kept in Windows-1252: OK with letters beyond it is refused with a message naming
+// them, and the dialog stays open with nothing changed.
+TEST_F(MenuDialogTest, NamesBeyondWindows1252AreRefusedBeforeAnythingChanges)
+{
+    const std::pair<QString, QString> names[] = {{QStringLiteral("Київ"), QStringLiteral("Київ")},
+                                                 {QStringLiteral("OK你好"), QStringLiteral("你好")},
+                                                 {QStringLiteral("Ελλάδα"), QStringLiteral("Ελάδα")},
+                                                 {QStringLiteral("Go😀"), QStringLiteral("😀")}};
+    menu->SetEntryName("Keep");
+    for (const auto &[typed, beyond] : names) {
+        SCOPED_TRACE(typed.toStdString());
+        boxes->seen.clear();
+        TMenuProperty dialog(nullptr, *command);
+        dialog.show();
+        dialog.NameEdit->setEditText(typed);
+        dialog.OKBtn->click();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(menu->EntryName(), "Keep");
+        EXPECT_FALSE(command->Changed);
+        ASSERT_EQ(boxes->seen.size(), 1u);
+        EXPECT_TRUE(
+            platform::fromCp1252(boxes->seen[0].text).contains(QStringLiteral("A menu name cannot hold ") + beyond))
+            << boxes->seen[0].text;
+    }
 }
 
 } // namespace menudialogtest

@@ -6,6 +6,8 @@
 #include "scripting/datafiles/DataFileEditorDlg.h"
 #include "scripting/dialogs/TFileNameDlg.h"
 #include "scripting/datafiles/TManageDataFilesDlg.h"
+#include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 
 #include "runtime/ModalHelper.h"
 
@@ -83,6 +85,13 @@ protected:
         return values.empty() ? std::string() : values[0];
     }
 
+    std::string valueOfFile(const QString &file) const
+    {
+        StringList names, values, types;
+        ReadDataFile(platform::fileNameFromQString(dir.filePath(file)), names, values, types);
+        return values.empty() ? std::string() : values[0];
+    }
+
     QTemporaryDir dir;
     std::vector<std::string> boxes, captions, presets;
     std::deque<BoxAnswer> answers;
@@ -93,6 +102,16 @@ private:
     MessageBoxHandler fKeptBoxes;
     SimulationFileNameAsker fKeptAsker;
 };
+
+// The files of the folder as the file system names them, sorted.
+std::vector<QString> filesOnDisk(const QTemporaryDir &dir)
+{
+    std::vector<QString> files;
+    for (const QString &file : QDir(dir.path()).entryList({QStringLiteral("*.data")}, QDir::Files))
+        files.push_back(file);
+    std::sort(files.begin(), files.end());
+    return files;
+}
 
 } // namespace managedatafilestest
 
@@ -212,6 +231,66 @@ TEST_F(ManageDataFiles, NewDataFilesAreNamedWrittenEmptyAndEdited)
     EXPECT_EQ(manager.SelectedFile(), "fresh.data");
 }
 
+// A name beyond Windows-1252 is the name on disk, in the list, in the editor's title and in the
+// Delete question; every button acts on the file its row names (the listed name once went through
+// the stored-text conversion again, so Edit wrote a second file and Delete removed the other one).
+TEST_F(ManageDataFiles, NamesBeyondWindows1252AreTheNamesOnDiskAndEachRowActsOnItsOwnFile)
+{
+    QFile::remove(dir.filePath(QStringLiteral("one.data")));
+    QFile::remove(dir.filePath(QStringLiteral("two.data")));
+    const QString first = QStringLiteral("Дані Ελλάδα 你好 😀.data");
+    const QString renamed = QStringLiteral("Київ 文档.data");
+    TManageDataFilesDlg manager;
+
+    // New: the dialog gives the typed name as stored text.
+    typed = {platform::toCp1252(QStringLiteral("Дані Ελλάδα 你好 😀"))};
+    QString title;
+    OnNextModal([&title](QWidget *modal) {
+        auto *editor = qobject_cast<TDataFileEditorDlg *>(modal);
+        ASSERT_NE(editor, nullptr) << "the new file opens in the Data File Editor";
+        title = editor->windowTitle();
+        editor->NewNameBtn->click();
+        editor->ValueEdit->setText(QStringLiteral("42"));
+        editor->OKBtn->click();
+    });
+    manager.NewBtn->click();
+    EXPECT_EQ(filesOnDisk(dir), (std::vector<QString>{first}));
+    EXPECT_TRUE(title.endsWith(first)) << title.toStdString();
+    ASSERT_EQ(manager.ListBox->count(), 1);
+    EXPECT_EQ(manager.ListBox->item(0)->text(), first);
+    EXPECT_EQ(valueOfFile(first), "42") << "the editor wrote into the file it opened";
+
+    // Edit: the same file again.
+    std::size_t shownItems = 0;
+    OnNextModal([&shownItems](QWidget *modal) {
+        auto *editor = qobject_cast<TDataFileEditorDlg *>(modal);
+        ASSERT_NE(editor, nullptr);
+        shownItems = std::size_t(editor->NameListBox->count());
+        editor->OKBtn->click();
+    });
+    manager.SelectFile(platform::fileNameFromQString(first));
+    manager.EditBtn->click();
+    EXPECT_EQ(shownItems, 1u) << "Edit opens the file holding the data";
+    EXPECT_EQ(filesOnDisk(dir), (std::vector<QString>{first}));
+
+    // Rename.
+    manager.SelectFile(platform::fileNameFromQString(first));
+    typed = {platform::toCp1252(QStringLiteral("Київ 文档"))};
+    manager.RenameBtn->click();
+    EXPECT_EQ(filesOnDisk(dir), (std::vector<QString>{renamed}));
+    EXPECT_EQ(manager.ListBox->item(0)->text(), renamed);
+    EXPECT_EQ(valueOfFile(renamed), "42");
+
+    // Delete: the question names the file as shown, and Yes removes that file.
+    boxes.clear();
+    manager.SelectFile(platform::fileNameFromQString(renamed));
+    manager.DeleteBtn->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(platform::fromCp1252(boxes[0]).indexOf(QStringLiteral("Київ 文档.data")), -1) << boxes[0];
+    EXPECT_TRUE(filesOnDisk(dir).empty());
+    EXPECT_EQ(manager.ListBox->count(), 0);
+}
+
 TEST_F(ManageDataFiles, EditingAChartOpensTheChartBuilderOnIt)
 {
     TManageDataFilesDlg manager;
@@ -266,4 +345,35 @@ TEST(FileNameDialog, ShowsTheCallersCaptionAndNameAndGivesBackWhatWasTyped)
                                                            {"..\\up", ""}};
     for (const auto &[typedName, file] : names)
         EXPECT_EQ(SimulationFileName(typedName, ".chrt"), file) << typedName;
+}
+
+// With the Documents folder named in Cyrillic ("~/Документи" in user-dirs.dirs), the factory
+// Simulation folder is made inside it and the manager's new files land there.
+TEST_F(ManageDataFiles, TheFactorySimulationFolderLiesInADocumentsFolderNamedBeyondWindows1252)
+{
+    QTemporaryDir home;
+    const QByteArray keptHome = qgetenv("HOME"), keptConfig = qgetenv("XDG_CONFIG_HOME");
+    const QString documents = home.path() + QStringLiteral("/Документи");
+    QDir().mkpath(documents);
+    QDir().mkpath(home.path() + QStringLiteral("/.config"));
+    QFile dirs(home.path() + QStringLiteral("/.config/user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write(QStringLiteral("XDG_DOCUMENTS_DIR=\"$HOME/Документи\"\n").toUtf8());
+    dirs.close();
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
+
+    AppOptions->SimulationFolder.clear(); // the factory setting
+    const QString simulation = documents + QStringLiteral("/Quorvane/Simulation/");
+    EXPECT_EQ(QString::fromStdString(SimulationFolderPath()), simulation);
+    {
+        TManageDataFilesDlg manager;
+        typed = {"Runs"};
+        OnNextModal([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+        manager.NewBtn->click();
+    }
+    qputenv("HOME", keptHome);
+    qputenv("XDG_CONFIG_HOME", keptConfig);
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Документи")});
+    EXPECT_TRUE(QFileInfo(simulation + QStringLiteral("Runs.data")).isFile());
 }

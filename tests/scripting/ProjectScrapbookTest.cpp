@@ -1,11 +1,14 @@
 // The project scrapbook's file and the rules of its list, and two users changing it at once.
 #include "scripting/scrapbook/ProjectScrapbook.h"
 
+#include "platform/CodePage.h"
 #include "platform/FileOps.h"
 #include "runtime/xml/XMLNode.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -76,6 +79,50 @@ TEST_F(ScrapbookFile, ItemsAndApplicationsComeBackAsWritten)
     EXPECT_EQ(read.Items[0].Comments, written.Items[0].Comments);
     EXPECT_EQ(read.Items, written.Items);
     EXPECT_EQ(read.Applications, written.Applications);
+}
+
+// A text with markup characters goes into a CDATA section, where no XML reader decodes a character
+// reference: the letters beyond the code page are written outside the sections, so that any reader
+// gets them back; the form older files have (references inside the section) still reads the same.
+TEST_F(ScrapbookFile, LettersBeyondTheCodePageInMarkedUpTextReadBackInAnyXmlReader)
+{
+    const QString comment = QStringLiteral("Київ < 你好 & Ελλάδα ]]> 😀 &#1050; typed");
+    ScrapbookContents written;
+    written.Items.push_back(
+        {platform::toCp1252(QStringLiteral("План")), "Note", platform::toCp1252(comment), "", "", "", ""});
+    ASSERT_TRUE(WriteScrapbookFile(path(), written));
+
+    ScrapbookContents read;
+    std::string error;
+    ASSERT_TRUE(ReadScrapbookFile(path(), read, error)) << error;
+    ASSERT_EQ(read.Items.size(), 1u);
+    EXPECT_EQ(platform::fromCp1252(read.Items[0].Comments), comment);
+    EXPECT_EQ(read.Items, written.Items);
+
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "no python3 to read the file with another XML reader";
+    QProcess reader;
+    reader.start(python, {QStringLiteral("-c"),
+                          QStringLiteral("import sys, xml.etree.ElementTree as E\n"
+                                         "item = E.parse(sys.argv[1]).getroot().find('Items/Item')\n"
+                                         "sys.stdout.buffer.write((item.findtext('Title') + '|' + "
+                                         "item.findtext('Comments')).encode('utf-8'))"),
+                          QString::fromStdString(path())});
+    ASSERT_TRUE(reader.waitForFinished(30000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()), QStringLiteral("План|") + comment);
+
+    // The older form: references inside the section.
+    QFile older(QString::fromStdString(path()));
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    older.write("<Scrapbook><Items Count=\"1\"><Item><Title>A</Title><ItemType>Note</ItemType>"
+                "<Comments><![CDATA[&#1050;&#1080;&#1111;&#1074; < &#20320;]]></Comments></Item></Items>"
+                "</Scrapbook>");
+    older.close();
+    ASSERT_TRUE(ReadScrapbookFile(path(), read, error)) << error;
+    ASSERT_EQ(read.Items.size(), 1u);
+    EXPECT_EQ(platform::fromCp1252(read.Items[0].Comments), QStringLiteral("Київ < 你"));
 }
 
 TEST_F(ScrapbookFile, AMissingFileIsEmptyAndABrokenOneIsNeverWrittenOver)

@@ -3,6 +3,8 @@
 // page, and a real print job into a PDF file.
 
 #include "StateModelTestSupport.h"
+#include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/Printing.h"
 
 #include <QFile>
@@ -52,6 +54,19 @@ TEST_F(TablePrintTest, PagesGoBandRowByBandRowWithCountedFooters)
     EXPECT_EQ(pages[7].footer, "TABLE:untitled Page 8 of 8");
     EXPECT_EQ(pages[0].scaleNum, 72);
     EXPECT_EQ(pages[0].scaleDen, 72);
+}
+
+// The table's title names the file with the letters of its name (the file name's UTF-8 bytes were
+// once read as Windows-1252: "TABLE:Ð¡Ñ‚Ð°Ð½").
+TEST_F(TablePrintTest, TheTableTitleShowsAFileNameBeyondWindows1252)
+{
+    make();
+    const QString names[] = {QStringLiteral("Стан Ελλάδα.STD"), QStringLiteral("状态.STD"), QStringLiteral("😀.STD"),
+                             QStringLiteral("Größe.STD")};
+    for (const QString &name : names) {
+        doc->fFilename = platform::fileNameFromQString(QStringLiteral("/tmp/") + name);
+        EXPECT_EQ(platform::fromCp1252(doc->GetTableTitle()), QStringLiteral("TABLE:") + name);
+    }
 }
 
 TEST_F(TablePrintTest, ScaledTablesFitOnePageByTheirTighterSide)

@@ -603,7 +603,7 @@ void TDocument::SaveAs1Click(bool promptForDocRef)
             LastError = 0;
             return;
         }
-        CustomMessage = "Replace existing file, " + DocumentFileName(path) + "?";
+        CustomMessage = "Replace existing file, " + platform::fileNameInMessage(DocumentFileName(path)) + "?";
         if (!AskYesNo(kCustomMessage))
             return;
     }

@@ -18,6 +18,7 @@
 #include "app/services/RequirementServices.h"
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/ToolTipDelay.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/dialogs/NamespaceCombo.h"
@@ -801,7 +802,8 @@ void TPreferencesDlg::FormCreate()
     const char *captions[] = {"%%ApplicationFolder = ", "%%SharedFolder = ", "%%SharedQuorvaneFolder = ",
                               "%%DocumentFolder = "};
     for (const auto &[i, macro] : macros)
-        MacroLabels[std::size_t(i)]->setText(QString::fromLatin1(captions[i]) + q(ExpandFolderMacros(macro)));
+        MacroLabels[std::size_t(i)]->setText(QString::fromLatin1(captions[i])
+                                             + platform::fileNameToQString(ExpandFolderMacros(macro)));
     // The real path: on this system letter case is part of a file name.
     // The path as the system names it: a home folder's name may have no Windows-1252 spelling.
     PreferenceLabel->setText(QStringLiteral("Preferences: ")

@@ -14,6 +14,7 @@
 #include "app/project/TProjectFile.h"
 #include "app/services/ProjectServices.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/MyException.h"
@@ -230,6 +231,13 @@ std::string text(const QLineEdit *edit)
     return platform::toCp1252(edit->text());
 }
 
+// The folder edit names a folder of the file system: the path is made from the letters shown, never
+// from their stored-text form (a folder "Київ" would otherwise be made as "&#1050;&#1080;...").
+std::string folderText(const QLineEdit *edit)
+{
+    return platform::fileNameFromQString(edit->text());
+}
+
 std::string upper(std::string s)
 {
     for (char &c : s)
@@ -300,6 +308,11 @@ TNewProjectDlg::TNewProjectDlg(QWidget *parent) : QDialog(parent)
     top->addWidget(EditProjectPath, 1, 1);
     top->addWidget(PickPathButton, 1, 2);
     layout->addLayout(top);
+    ProjectNameNote = new QLabel(this);
+    ProjectNameNote->setObjectName(QStringLiteral("ProjectNameNote"));
+    ProjectNameNote->setWordWrap(true);
+    ProjectNameNote->hide();
+    layout->addWidget(ProjectNameNote);
 
     auto *kinds = new QGridLayout;
     for (int i = 0; i < 10; ++i) {
@@ -486,7 +499,25 @@ void TNewProjectDlg::UpdateAvailableKinds()
 
 void TNewProjectDlg::EditNameChange(QLineEdit *edit)
 {
+    const QString typed = edit->text();
     FilterControlText(edit, kNameCharacters);
+    if (edit != EditProjectName)
+        return;
+    // The project name names files and a folder: what it cannot hold is said, not dropped unseen.
+    QString left;
+    for (const char32_t ch : typed.toUcs4()) {
+        const unsigned char byte = platform::unicodeToCp1252(ch, 0);
+        const QString one = QString::fromUcs4(&ch, 1);
+        if ((byte == 0 || kNameCharacters.find(char(byte)) == std::string_view::npos) && !left.contains(one))
+            left += one;
+    }
+    if (left.isEmpty())
+        return;
+    ProjectNameNote->setText(
+        QStringLiteral("A project name holds only the letters A to Z and a to z, digits, blanks, \"-\", \".\" and "
+                       "\"_\": %1 was left out.")
+            .arg(left));
+    ProjectNameNote->show();
 }
 
 void TNewProjectDlg::ProjectChange(QObject *sender)
@@ -497,23 +528,24 @@ void TNewProjectDlg::ProjectChange(QObject *sender)
     UpdateDocumentNames();
     UpdateAvailableKinds();
     if (sender == EditProjectName) {
-        const std::string folder = text(EditProjectPath);
+        const std::string folder = folderText(EditProjectPath);
         const std::size_t slash = folder.find_last_of("/\\");
         const std::string parent = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
-        EditProjectPath->setText(platform::fromCp1252(parent + text(EditProjectName)));
+        EditProjectPath->setText(platform::fileNameToQString(parent + folderText(EditProjectName)));
     }
 }
 
 void TNewProjectDlg::PickPathButtonClick()
 {
-    const std::string folder = SelectFolder(text(EditProjectPath), false);
-    EditProjectPath->setText(platform::fromCp1252(folder));
+    const std::string folder = SelectFolder(folderText(EditProjectPath), false);
+    EditProjectPath->setText(platform::fileNameToQString(folder));
     if (EditProjectName->text() == QLatin1String("untitled") && !folder.empty()) {
         std::string last = folder;
         while (!last.empty() && (last.back() == '/' || last.back() == '\\'))
             last.pop_back();
         const std::size_t slash = last.find_last_of("/\\");
-        EditProjectName->setText(platform::fromCp1252(slash == std::string::npos ? last : last.substr(slash + 1)));
+        EditProjectName->setText(
+            platform::fileNameToQString(slash == std::string::npos ? last : last.substr(slash + 1)));
         EditNameChange(EditProjectName);
         UpdateDocumentNames();
     }
@@ -588,10 +620,12 @@ void TNewProjectDlg::OKBtnClick()
     IsCaseSensitive = CaseSensitiveCheckBox->isChecked();
     // Until the folder is made, the project open now stays the current one.
     const std::string keptFolder = ProjectFolderPath, keptFile = ProjectFileName;
-    // The project file is named after the user; without a user name, after the project.
+    // The project file is named after the user; without a user name, after the project. The user's
+    // name is stored text: the file is named with its letters, not their character references.
     const std::string user = AppOptions ? AppOptions->Name : std::string();
-    ProjectFileName = (user.empty() ? text(EditProjectName) : user) + ".PJ";
-    DirectoryName = text(EditProjectPath);
+    ProjectFileName = (user.empty() ? text(EditProjectName) : platform::fileNameFromQString(platform::fromCp1252(user)))
+                      + ".PJ";
+    DirectoryName = folderText(EditProjectPath);
     ProjectFolderPath = DirectoryName;
     const bool single = SingleRadio->isChecked();
     HasDD = single && KindCheckBoxes[kDictionary]->isChecked();
@@ -634,7 +668,8 @@ void TNewProjectDlg::OKBtnClick()
                 generated = false;
                 CustomMessage = "PROJECT NOT CREATED" + MessageSeparator + e.what() + ".  "
                                 + (folderExisted ? "The files made for the project have been removed."
-                                                 : "The project folder " + DirectoryName + " has been removed.");
+                                                 : "The project folder " + platform::fileNameInMessage(DirectoryName)
+                                                       + " has been removed.");
                 LastError = kCustomMessage;
             }
         } else {
@@ -650,7 +685,7 @@ void TNewProjectDlg::OKBtnClick()
         CustomMessage = "INVALID FOLDER" + MessageSeparator
                         + "A valid folder path must be an absolute path (beginning with /) and not terminate with a / "
                           "character: "
-                        + DirectoryName;
+                        + platform::fileNameInMessage(DirectoryName);
         LastError = kCustomMessage;
     }
     ShowLastError();
@@ -814,7 +849,7 @@ void TNewProjectDlg::GenerateDocuments()
     // The box offers the opening itself, so its text asks instead of sending the user to the Open
     // Project button.
     CustomMessage = "PROJECT CREATED" + MessageSeparator + "Your new project documents have been created in "
-                    + ProjectFolderPath + ".  Open the new project now?";
+                    + platform::fileNameInMessage(ProjectFolderPath) + ".  Open the new project now?";
     if (AskYesNo(kCustomMessage))
         fProjectToOpen = ProjectFolderPath + "/" + ProjectFileName;
     LastError = 0;

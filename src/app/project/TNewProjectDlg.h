@@ -72,6 +72,8 @@ public:
     QLineEdit *EditProjectName = nullptr;
     QLineEdit *EditProjectPath = nullptr;
     QPushButton *PickPathButton = nullptr;
+    // Says which typed characters the project name could not keep; hidden until one is left out.
+    QLabel *ProjectNameNote = nullptr;
     std::array<QCheckBox *, 10> KindCheckBoxes{};
     std::array<QPushButton *, 8> MoreButtons{};
     QRadioButton *SingleRadio = nullptr;

@@ -311,8 +311,8 @@ TAddSampleProjectsDlg::TAddSampleProjectsDlg(QWidget *parent) : QDialog(parent)
         const SampleFolderChoice &c = kSampleFolderChoices[i];
         QString caption = QString::fromLatin1(c.caption);
         if (c.macro)
-            caption +=
-                platform::fromCp1252(ExpandFolderMacros(c.macro)).replace(QLatin1Char('&'), QStringLiteral("&&"));
+            caption += platform::fileNameToQString(ExpandFolderMacros(c.macro))
+                           .replace(QLatin1Char('&'), QStringLiteral("&&"));
         *radios[i] = new QRadioButton(caption, this);
         (*radios[i])->setObjectName(QString::fromLatin1(c.name));
         group->addButton(*radios[i]);

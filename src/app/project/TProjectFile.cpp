@@ -357,7 +357,7 @@ bool TProjectFile::NameProjectFile()
         if (file.completeBaseName().trimmed().isEmpty()) {
             CustomMessage = "NO PROJECT NAME" + MessageSeparator + "\"" + platform::toCp1252(file.fileName())
                             + "\" is only an extension.  Type a name for the project file, such as \""
-                            + ProposedProjectFileName() + "\".";
+                            + platform::fileNameInMessage(ProposedProjectFileName()) + "\".";
             LastError = kCustomMessage;
             ShowLastError();
             LastError = 0;
@@ -374,7 +374,9 @@ bool TProjectFile::NameProjectFile()
 std::string ProposedProjectFileName()
 {
     // The user's name when one is set; else the project is named after its first document.
-    std::string stem = AppOptions ? AppOptions->Name : std::string();
+    // The user's name is stored text: the file is named with its letters, not their references.
+    std::string stem = AppOptions ? platform::fileNameFromQString(platform::fromCp1252(AppOptions->Name))
+                                  : std::string();
     if (stem.find_first_not_of(' ') == std::string::npos && App) {
         stem.clear();
         for (const TDocument *d : App->fDocumentList) {

@@ -147,6 +147,8 @@ void TEntityAttributes::WriteFields()
 
 void TEntityAttributes::DetailsBtnClick()
 {
+    if (RefuseTypedName())
+        return;
     Host.RequestDetails();
     OKBtnClick();
     done(kDetailsResult);
@@ -154,6 +156,8 @@ void TEntityAttributes::DetailsBtnClick()
 
 void TEntityAttributes::PresentationBtnClick()
 {
+    if (RefuseTypedName())
+        return;
     Host.RequestPresentation();
     OKBtnClick();
     done(kPresentationResult);

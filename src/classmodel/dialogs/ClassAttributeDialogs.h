@@ -38,6 +38,7 @@ protected:
     void WriteFields() override;
     void FillNameList() override;
     bool StripPickedPrefix() const override { return true; }
+    const char *NameSubject() const override { return fDataModel ? "An entity name" : "A class name"; }
 
 private:
     bool fDataModel = false;
@@ -112,6 +113,7 @@ public:
     QLineEdit *InverseEdit = nullptr;
 
 protected:
+    const char *NameSubject() const override { return "A relation name"; }
     void ReadFields() override;
     void WriteFields() override;
     void FillNameList() override;

@@ -7,6 +7,7 @@
 #include "dictionary/current/EntryCombos.h"
 #include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"
+#include "runtime/messages/NameRefusal.h"
 #include "runtime/records/NameList.h"
 #include "runtime/text/ShortStrings.h"
 #include "shapes/base/TDgmShape.h"
@@ -62,6 +63,8 @@ QHBoxLayout *ClassDialogBase::FinishForm()
 {
     QHBoxLayout *buttons = AddOkCancelButtonRow(*this, *fBody, OKBtn, CancelBtn);
     connect(OKBtn, &QPushButton::clicked, this, [this] {
+        if (RefuseTypedName())
+            return;
         OKBtnClick();
         accept();
     });
@@ -129,8 +132,16 @@ void ClassDialogBase::DDSpeedButtonClick()
     SetEditText(DisplayName, StripPickedPrefix() ? StripNamespacePrefix(name) : name);
 }
 
+bool ClassDialogBase::RefuseTypedName()
+{
+    return RefuseNameBeyondCodePage(EntryName->currentText(), NameSubject(),
+                                    "Nothing was changed; change the name to keep it.");
+}
+
 bool ClassDialogBase::OKBtnClick()
 {
+    if (RefuseTypedName())
+        return false;
     Host.New.EntryName = TakeName();
     Host.New.DisplayName = EditText(DisplayName);
     ReadFields();

@@ -27,6 +27,9 @@ public:
 
     // OK: the checks, then the write. False when it stopped without writing.
     bool OKBtnClick();
+    // A typed name with letters the stored names cannot hold is refused with a message naming
+    // them, before anything is stored; the dialog stays open with what was typed. True when refused.
+    bool RefuseTypedName();
     void DDSpeedButtonClick();
     void EntryNameChange();
 
@@ -67,6 +70,8 @@ protected:
     virtual void FillNameList() {}
     // The entity dialog shows a picked entry without its namespace prefix.
     virtual bool StripPickedPrefix() const { return false; }
+    // How the refusal of a name begins.
+    virtual const char *NameSubject() const { return "A class name"; }
 
     // Fills the name box's list with the entries of the kinds; its text stays.
     void FillNames(std::uint32_t kinds);

@@ -638,6 +638,8 @@ void TUMLClassAttributes::AfterWrite()
 
 void TUMLClassAttributes::DetailsBtnClick()
 {
+    if (RefuseTypedName())
+        return;
     Host.RequestDetails();
     OKBtnClick();
     done(kDetailsResult);
@@ -645,6 +647,8 @@ void TUMLClassAttributes::DetailsBtnClick()
 
 void TUMLClassAttributes::PresentationBtnClick()
 {
+    if (RefuseTypedName())
+        return;
     Host.RequestPresentation();
     OKBtnClick();
     done(kPresentationResult);

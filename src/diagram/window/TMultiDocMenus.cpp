@@ -276,7 +276,9 @@ std::string TMultiDoc::UntitledFileStem() const
     std::int16_t index = 0;
     while (NextUsedDiagram(index))
         if (const DgmRec *record = UsedDiagram(index); record && !record->DiagramTitle.empty())
-            return platform::fileNameFromRecorded(record->DiagramTitle);
+            // The title is stored text, where a letter beyond Windows-1252 is a character
+            // reference: the proposed file is named with the letter itself.
+            return platform::fileNameFromQString(platform::fromCp1252(record->DiagramTitle));
     return {};
 }
 

@@ -17,6 +17,7 @@
 #include "runtime/text/CharBlockOps.h"
 #include "runtime/text/CharClasses.h"
 #include "runtime/messages/MsgB.h"
+#include "runtime/messages/NameRefusal.h"
 #include "runtime/records/NameList.h"
 #include "runtime/text/TextMacros.h"
 
@@ -157,12 +158,9 @@ void saveEntry(TDictDoc &doc)
     // Names are looked up, compared and written into code as Windows-1252 bytes; a letter beyond
     // that code page would be taken out of the name without a word. Refused instead, with the
     // letters named, before anything is stored: the form keeps what was typed.
-    if (const QString beyond = platform::charactersBeyondCp1252(platform::fromCp1252(name)); !beyond.isEmpty()) {
-        CustomMessage = "INVALID NAME" + MessageSeparator + "An entry name cannot hold " + platform::toCp1252(beyond)
-                        + ": names keep to the letters of the Windows-1252 code page.  The entry was not saved; "
-                          "change its name to save it.";
+    if (RefuseNameBeyondCodePage(platform::fromCp1252(name), "An entry name",
+                                 "The entry was not saved; change its name to save it.")) {
         LastError = kCustomMessage;
-        ShowLastError();
         return;
     }
     doc.BumpChangeCount();

@@ -24,6 +24,7 @@
 #include "runtime/text/CharBlockOps.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/messages/MsgB.h"
+#include "runtime/messages/NameRefusal.h"
 #include "runtime/records/NameList.h"
 #include "runtime/text/TextMacros.h"
 #include "runtime/dialogs/DialogForm.h"
@@ -91,6 +92,20 @@ QString editClassToQ(const std::string &text)
 std::string editClassFromQ(const QString &text)
 {
     return platform::toCp1252(text);
+}
+
+const char *memberSubject(std::int16_t kind)
+{
+    switch (kind) {
+    case kAttributeKind:
+        return "An attribute name";
+    case kOperationKind:
+        return "An operation name";
+    case kPropertyKind:
+        return "A property name";
+    default:
+        return "An event name";
+    }
 }
 
 std::string cutName(const std::string &name)
@@ -753,6 +768,12 @@ void TEditClassDlog::CommitEdits(QObject *sender)
 
 void TEditClassDlog::commitClassName()
 {
+    if (RefuseNameBeyondCodePage(NameEdit->text(), "A class name",
+                                 "The class keeps its name; change the name to rename it.")) {
+        NameEdit->setText(editClassToQ(fOldName));
+        fNewName = fOldName;
+        return;
+    }
     std::string name = editClassFromQ(NameEdit->text());
     CleanName(name);
     fNewName = name;
@@ -818,6 +839,10 @@ void TEditClassDlog::commitMember(MemberPage &page)
 {
     const std::string text = fieldText(page);
     if (text == page.OldText)
+        return;
+    // The field keeps what was typed, so that the letters can be changed.
+    if (RefuseNameBeyondCodePage(editClassToQ(text), memberSubject(page.Kind),
+                                 "It was not added nor changed; change the name to keep it."))
         return;
     std::string marks;
     std::string name;

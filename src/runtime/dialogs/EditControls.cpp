@@ -182,14 +182,17 @@ void CopyTextToClipboard(const std::string &text)
 
 void FilterControlText(QWidget *control, std::string_view allowed)
 {
-    const std::string before = platform::toCp1252(controlText(control));
-    std::string after;
-    for (char c : before)
-        if (allowed.find(c) != std::string_view::npos)
-            after += c;
-    if (after == before)
+    // Filtered by character: a letter beyond the code page is stored as a character reference, and
+    // filtering those bytes would keep the reference's digits as though they had been typed.
+    const QString before = controlText(control);
+    QString text;
+    for (const char32_t ch : before.toUcs4()) {
+        const unsigned char byte = platform::unicodeToCp1252(ch, 0);
+        if (byte != 0 && allowed.find(char(byte)) != std::string_view::npos)
+            text += QChar(char16_t(ch));
+    }
+    if (text == before)
         return;
-    const QString text = platform::fromCp1252(after);
     if (auto *line = qobject_cast<QLineEdit *>(control)) {
         line->setText(text);
         line->end(false);

@@ -3,6 +3,7 @@
 #include "runtime/draw/DrawingOptions.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/Geometry.h"
+#include "platform/CharacterReferences.h"
 
 #include <algorithm>
 
@@ -45,8 +46,13 @@ void formLines(const std::string &text, std::int32_t available, Take &&take, Mea
 {
     std::string line;
     line.reserve(text.size());
-    for (char c : text) {
-        line += c;
+    for (std::size_t i = 0; i < text.size();) {
+        // A character reference stands for one letter ("&#1050;"): it is taken whole, so that no
+        // line ends inside one and shows its digits.
+        const std::size_t n = std::max<std::size_t>(1, platform::cp1252ReferenceAt(text, i));
+        const char c = text[i];
+        line.append(text, i, n);
+        i += n;
         const std::int32_t width = TextWidthPadded(line);
         measured(width);
         if (c == '|') {
@@ -197,11 +203,21 @@ void TrimTrailingWhite(std::string &text)
 
 std::pair<std::string, std::string> SplitTextLine(const std::string &line)
 {
-    const std::size_t n = line.size();
-    if (n == 0)
+    const std::size_t whole = line.size();
+    if (whole == 0)
         return {};
-    std::string head = line.substr(0, n - 1);
-    std::string rest = line.substr(n - 1);
+    // The last letter goes to the next line: a character reference as a whole.
+    std::size_t last = whole - 1;
+    for (std::size_t at = line.rfind('&', last); at != std::string::npos && whole - at <= 12;
+         at = at == 0 ? std::string::npos : line.rfind('&', at - 1)) {
+        if (platform::cp1252ReferenceAt(line, at) == whole - at) {
+            last = at;
+            break;
+        }
+    }
+    const std::size_t n = last + 1;
+    std::string head = line.substr(0, last);
+    std::string rest = line.substr(last);
     // Positions are 1-based below, as in head[p - 1].
     auto at = [&](std::size_t p) { return head[p - 1]; };
     auto isMark = [](char c) { return c == '_' || c == '.' || c == '~' || c == ':'; };
@@ -346,7 +362,17 @@ std::string FitTextWithEllipsis(Canvas &canvas, const std::string &text, int wid
     std::string best;
     std::size_t head = 1, tail = 0;
     bool growHead = true;
+    // A cut inside a character reference would show its digits: such cuts are passed over.
+    auto cutsReference = [&text](std::size_t at) { return platform::cp1252FitLength(text, at) != at; };
     while (head + tail <= n) {
+        if (cutsReference(head) || cutsReference(n - tail)) {
+            if (growHead)
+                ++head;
+            else
+                ++tail;
+            growHead = !growHead;
+            continue;
+        }
         std::string candidate(text, 0, head);
         candidate.append("..");
         candidate.append(text, n - tail, tail);

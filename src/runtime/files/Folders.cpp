@@ -1,6 +1,7 @@
 #include "runtime/files/Folders.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/programs/ExternalTools.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/options/RuntimeOptions.h"
@@ -44,9 +45,11 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix)
     return text.size() >= prefix.size() && lowerAscii(text.substr(0, prefix.size())) == lowerAscii(prefix);
 }
 
+// A folder of the system as the program keeps file names: the name the file system gives, so that a
+// Documents folder named "~/Документи" is that folder, not one named after its character references.
 std::string fromQt(const QString &s)
 {
-    return platform::toCp1252(QDir::fromNativeSeparators(s));
+    return platform::fileNameFromQString(QDir::fromNativeSeparators(s));
 }
 
 std::string withoutTrailingSeparator(std::string s)
@@ -200,7 +203,7 @@ QString GetOptionFileLocalPath()
 
 std::string GetOptionFileName()
 {
-    return fromQt(GetOptionFileLocalPath());
+    return platform::toCp1252(QDir::fromNativeSeparators(GetOptionFileLocalPath()));
 }
 
 // Folder macros ----------------------------------------------------------------------------------

@@ -42,7 +42,7 @@ bool isXmlSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-void appendCDataContent(std::string &out, std::string_view content)
+void appendCDataPiece(std::string &out, std::string_view content)
 {
     size_t from = 0;
     for (;;) {
@@ -55,6 +55,28 @@ void appendCDataContent(std::string &out, std::string_view content)
         out.append(kCDataSplit);
         from = hit + kCDataClose.size();
     }
+}
+
+// Inside a CDATA section no XML reader decodes a character reference, so the references that stand
+// for a user's letters beyond the code page ("&#1050;") and the "&#38;" of a typed "&#" are written
+// between two sections, where every reader decodes them. This reader joins the pieces back into the
+// stored text, and reads a reference left inside a section (as older files have them) the same way.
+void appendCDataContent(std::string &out, std::string_view content)
+{
+    std::size_t from = 0;
+    for (std::size_t at = content.find('&'); at != std::string_view::npos; at = content.find('&', at)) {
+        const std::size_t n = platform::cp1252ReferenceAt(content, at);
+        if (n == 0) {
+            ++at;
+            continue;
+        }
+        appendCDataPiece(out, content.substr(from, at - from));
+        out.append(kCDataClose);
+        out.append(content.substr(at, n));
+        out.append(kCDataOpen);
+        from = at += n;
+    }
+    appendCDataPiece(out, content.substr(from));
 }
 
 // A value that the plain form would not give back: markup characters, or nothing but white space

@@ -3,6 +3,7 @@
 
 #include "dictionary/current/EntryCombos.h"
 #include "platform/CodePage.h"
+#include "runtime/messages/NameRefusal.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/records/NameList.h"
@@ -347,6 +348,9 @@ bool TButtonProperty::Apply()
     TButtonShape &b = fButton;
     TScreenDoc &doc = fCommand.ScreenDoc();
     AttrSet &after = fCommand.After;
+    if (RefuseNameBeyondCodePage(EntryName->currentText(), "A button name",
+                                 "Nothing was changed; change the name to keep it."))
+        return false;
     std::string name = platform::toCp1252(EntryName->currentText()).substr(0, 255);
     CleanName(name);
     if (name.empty())

@@ -3,6 +3,7 @@
 
 #include "dictionary/current/EntryCombos.h"
 #include "platform/CodePage.h"
+#include "runtime/messages/NameRefusal.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/records/NameList.h"
 #include "runtime/text/NumberConversions.h"
@@ -267,6 +268,9 @@ bool TFieldProperty::Apply()
     TField &f = fField;
     TScreenDoc &doc = fCommand.ScreenDoc();
     AttrSet &after = fCommand.After;
+    if (RefuseNameBeyondCodePage(NameEdit->currentText(), "A field name",
+                                 "Nothing was changed; change the name to keep it."))
+        return false;
     std::string name = platform::toCp1252(NameEdit->currentText()).substr(0, 255);
     CleanName(name);
     after.EntryName = name;

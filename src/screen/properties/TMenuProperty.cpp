@@ -3,6 +3,7 @@
 
 #include "diagram/model/ShapeIterators.h"
 #include "platform/CodePage.h"
+#include "runtime/messages/NameRefusal.h"
 #include "runtime/text/DelimitedFields.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/records/NameList.h"
@@ -235,6 +236,9 @@ TMenuProperty::TMenuProperty(QWidget *parent, TScreenAttrCmd &command)
             DisplayName->setText(platform::fromCp1252(DisplayNameOf(platform::toCp1252(text))));
     });
     connect(OKBtn, &QPushButton::clicked, this, [this] {
+        if (RefuseNameBeyondCodePage(NameEdit->currentText(), "A menu name",
+                                     "Nothing was changed; change the name to keep it."))
+            return;
         Apply();
         accept();
     });

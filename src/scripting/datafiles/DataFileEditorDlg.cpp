@@ -2,6 +2,7 @@
 
 #include "app/options/DataFile.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/text/CharClasses.h"
 #include "runtime/text/DelimitedFields.h"
 #include "runtime/messages/MsgB.h"
@@ -173,7 +174,7 @@ TDataFileEditorDlg::TDataFileEditorDlg(QWidget *parent) : QDialog(parent)
 void TDataFileEditorDlg::Init(const std::string &fileName)
 {
     fFileName = fileName;
-    setWindowTitle(QStringLiteral("Data File: ") + q(fileName));
+    setWindowTitle(QStringLiteral("Data File: ") + platform::fileNameToQString(fileName));
     ArrayData->setColumnWidth(0, 100);
     ArrayData->setColumnWidth(1, 325);
     fSelectedItem = -1;

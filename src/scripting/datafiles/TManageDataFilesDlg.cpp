@@ -39,6 +39,13 @@ void showMessage(MessageNumber number)
     LastError = before;
 }
 
+// The name typed in the "File Name" dialog comes as stored text, a letter beyond Windows-1252 kept as
+// a character reference; the file is named with the letters themselves, as the list will show it.
+std::string typedFileName(const std::string &typed, const char *extension)
+{
+    return SimulationFileName(platform::fileNameFromQString(platform::fromCp1252(typed)), extension);
+}
+
 bool isChart(const std::string &name)
 {
     return QFileInfo(platform::fileNameToQString(name)).suffix().toLower() == QLatin1String("chrt");
@@ -118,12 +125,13 @@ void TManageDataFilesDlg::UpdateButtons()
 std::string TManageDataFilesDlg::SelectedFile() const
 {
     const QListWidgetItem *item = ListBox->currentItem();
-    return item && item->isSelected() ? platform::toCp1252(item->text()) : std::string();
+    // The list shows the names as the folder holds them: each row names its own file.
+    return item && item->isSelected() ? platform::fileNameFromQString(item->text()) : std::string();
 }
 
 void TManageDataFilesDlg::SelectFile(const std::string &name)
 {
-    const auto found = ListBox->findItems(platform::fromCp1252(name), Qt::MatchExactly);
+    const auto found = ListBox->findItems(platform::fileNameToQString(name), Qt::MatchExactly);
     if (!found.isEmpty())
         ListBox->setCurrentItem(found.first());
     UpdateButtons();
@@ -159,7 +167,7 @@ void TManageDataFilesDlg::DeleteBtnClick()
         return;
     std::string text;
     GetMessageText(kDeleteFile, text);
-    CustomMessage = text + MessageSeparator + name;
+    CustomMessage = text + MessageSeparator + platform::fileNameInMessage(name);
     LastError = kCustomMessage;
     const bool yes = AskYesNo(kCustomMessage);
     LastError = 0;
@@ -167,7 +175,11 @@ void TManageDataFilesDlg::DeleteBtnClick()
         return;
     QFile file(localFile(fDirectoryName + name));
     file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
-    file.remove();
+    if (!file.remove()) {
+        CustomMessage = "DELETE FAILED" + MessageSeparator + "The file could not be deleted: "
+                        + platform::toCp1252(file.errorString()) + MessageSeparator + platform::fileNameInMessage(name);
+        showMessage(kCustomMessage);
+    }
     FillFileList();
 }
 
@@ -177,7 +189,7 @@ std::string TManageDataFilesDlg::askNewName(const char *chartCaption, const char
     std::string typed = chart ? "Untitled.chrt" : "Untitled.data";
     if (!AskSimulationFileName(chart ? chartCaption : dataCaption, typed))
         return {};
-    const std::string name = SimulationFileName(typed, chart ? ".chrt" : ".data");
+    const std::string name = typedFileName(typed, chart ? ".chrt" : ".data");
     if (name.empty())
         showMessage(kCannotCreateFile);
     return name;
@@ -240,7 +252,7 @@ void TManageDataFilesDlg::NewBtnClick()
     std::string typed = "Untitled.data";
     if (!AskSimulationFileName("File Name", typed))
         return;
-    const std::string name = SimulationFileName(typed, ".data");
+    const std::string name = typedFileName(typed, ".data");
     if (name.empty()) {
         showMessage(kCannotCreateFile);
         return;

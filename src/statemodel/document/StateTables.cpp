@@ -1,5 +1,6 @@
 #include "statemodel/document/TSTDDoc.h"
 
+#include "platform/FileNameText.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/documents/DocumentPaths.h"
@@ -381,7 +382,10 @@ std::string TSTDDoc::GetTableTitle() const
     if (fFilename.empty())
         title += "untitled";
     else
-        title += Options().FullFileNameInWindowTitles ? fFilename : DocumentFileName(fFilename);
+        // The title is stored text; the file name is the file system's (UTF-8), converted so that
+        // the caption shows the letters of the name, not its bytes.
+        title += platform::fileNameInMessage(Options().FullFileNameInWindowTitles ? fFilename
+                                                                                  : DocumentFileName(fFilename));
     const StateTableRec &slot = CurrentTable();
     if (!slot.Number.empty())
         title += ":" + slot.Number;
