@@ -262,7 +262,9 @@ TEST(GroupCommandWindow, CancelOrAnEndWithoutATopicChangesNothing)
              dlg->accept();
          }},
     };
-    for (const auto &[what, ending] : endings) {
+    for (const auto &whatAndEnding : endings) {
+        const char *const what = whatAndEnding.first;
+        const std::function<void(TGroupDlg *)> &ending = whatAndEnding.second;
         QTemporaryDir dir;
         const QString file = writeDocument(dir.filePath(QStringLiteral("Keep.tbnl")),
                                            {{QStringLiteral("b"), QString()}, {QStringLiteral("a"), QString()}});

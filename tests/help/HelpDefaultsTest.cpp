@@ -211,9 +211,10 @@ std::vector<Setting> everySetting()
     for (int k = 0; k < TDefaultDlg::kStyleRows; ++k) {
         const QString row = k == 0 ? QStringLiteral("Header") : QString::number(k);
         const std::size_t entry = std::size_t(k + 1);
-        for (const auto &[name, member] :
-             {std::pair{"Bold", &CustomTagData::Bold}, std::pair{"Italic", &CustomTagData::Italic},
-              std::pair{"Underline", &CustomTagData::Underline}}) {
+        for (const auto &flag : {std::pair{"Bold", &CustomTagData::Bold}, std::pair{"Italic", &CustomTagData::Italic},
+                                 std::pair{"Underline", &CustomTagData::Underline}}) {
+            const char *const name = flag.first;
+            const auto member = flag.second;
             const bool first = (k + std::strlen(name)) % 2 == 0;
             rows.push_back({QStringLiteral("%1%2CheckBox").arg(QString::fromLatin1(name), row),
                             first ? QStringLiteral("1") : QStringLiteral("0"),

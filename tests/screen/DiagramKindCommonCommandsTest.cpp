@@ -65,7 +65,8 @@ protected:
         if (!App || !App->fLastCommand)
             return {};
         EXPECT_EQ(App->fLastCommand->fCommandNumber, number);
-        const std::string name = typeid(*App->fLastCommand).name();
+        const TCommand &command = *App->fLastCommand;
+        const std::string name = typeid(command).name();
         dropPosted();
         return name;
     }

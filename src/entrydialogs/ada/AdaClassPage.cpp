@@ -142,8 +142,8 @@ void AdaClassPage::Init(TEditClassDlog &dialog, TDataDoc &document, std::int32_t
     if (kind == "Simple" || kind == "Utility")
         hideParameters();
     if (kind == "Actual Parameterized") {
-        hidePage(dialog, kAttributeKind);
-        hidePage(dialog, kOperationKind);
+        hidePage(dialog, classdialogs::kAttributeKind);
+        hidePage(dialog, classdialogs::kOperationKind);
         hideRecordName();
         for (QWidget *w :
              std::initializer_list<QWidget *>{dialog.SectionTabControl, dialog.SectionLabel, dialog.SectionEdit})
@@ -151,13 +151,13 @@ void AdaClassPage::Init(TEditClassDlog &dialog, TDataDoc &document, std::int32_t
         openOnClassPage = true;
     }
     if (kind == "Interface") {
-        hidePage(dialog, kOperationKind);
+        hidePage(dialog, classdialogs::kOperationKind);
         hideRecordName();
         hideParameters();
     }
     if (property == "Virtual" || property == "External") {
-        hidePage(dialog, kAttributeKind);
-        hidePage(dialog, kOperationKind);
+        hidePage(dialog, classdialogs::kAttributeKind);
+        hidePage(dialog, classdialogs::kOperationKind);
         openOnClassPage = true;
     }
 
