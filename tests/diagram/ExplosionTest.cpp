@@ -12,8 +12,8 @@ namespace {
 class Explosions : public DiagramFixture {};
 
 // An exploding node of a type code on the current diagram, exploding into `child`.
-TExplodeNode *addNode(TMultiDoc &doc, std::int16_t type, const std::string &entry, std::int16_t child,
-                      std::int16_t kind = kDFDExplosion)
+TExplodeNode *addExplodingNode(TMultiDoc &doc, std::int16_t type, const std::string &entry, std::int16_t child,
+                               std::int16_t kind = kDFDExplosion)
 {
     auto node = std::make_unique<TExplodeNode>();
     node->IExplodeNode(SRect{10, 10, 40, 40});
@@ -50,13 +50,13 @@ TEST_F(Explosions, DeletingADiagramReparentsItsChildrenAndDropsExplosionsToIt)
     const std::int16_t d3 = doc.AddDiagram(d2, "Three", 1);
     const std::int16_t d4 = doc.AddDiagram(d2, "Four", 2);
     const std::int16_t d5 = doc.AddDiagram(0, "Five", 0);
-    TExplodeNode *toTwo = addNode(doc, 9, "ToTwo", d2);
+    TExplodeNode *toTwo = addExplodingNode(doc, 9, "ToTwo", d2);
     doc.SetCurrentLevel(d2);
-    addNode(doc, 9, "ToThree", d3);
-    addNode(doc, 9, "ToFour", d4);
+    addExplodingNode(doc, 9, "ToThree", d3);
+    addExplodingNode(doc, 9, "ToFour", d4);
     doc.SetCurrentLevel(d5);
-    TExplodeNode *alsoToThree = addNode(doc, 9, "AlsoToThree", d3);
-    TExplodeNode *pathToTwo = addNode(doc, 21, "PathToTwo", d2); // a path is not a target holder
+    TExplodeNode *alsoToThree = addExplodingNode(doc, 9, "AlsoToThree", d3);
+    TExplodeNode *pathToTwo = addExplodingNode(doc, 21, "PathToTwo", d2); // a path is not a target holder
     doc.SetCurrentLevel(1);
     const int redraws = view.redraws;
 
@@ -81,7 +81,7 @@ TEST_F(Explosions, DeletingADiagramDropsTheExplosionsOfTargetHoldersOnly)
     for (std::int16_t type = kFirstShapeType; type <= kLastShapeTypeCode; ++type) {
         TestDiagramDoc doc;
         const std::int16_t child = doc.AddDiagram(1, "Child", 1);
-        TExplodeNode *node = addNode(doc, type, "Node", child);
+        TExplodeNode *node = addExplodingNode(doc, type, "Node", child);
         doc.UnlinkAndDeleteDiagram(child);
         const bool dropped = type == kModuleType || type == kProcessType || type == kEntityType
                              || type == kPageShapeType || type == kProcessorType;
@@ -95,9 +95,9 @@ TEST_F(Explosions, NewParentIsTheLastNodeInIdentifierOrderOutsideTheDeletedDiagr
     const std::int16_t a = doc.AddDiagram(0, "A", 0);
     const std::int16_t b = doc.AddDiagram(0, "B", 0);
     doc.SetCurrentLevel(a);
-    addNode(doc, 9, "First", child);
+    addExplodingNode(doc, 9, "First", child);
     doc.SetCurrentLevel(b);
-    TExplodeNode *kept = addNode(doc, 9, "Second", child);
+    TExplodeNode *kept = addExplodingNode(doc, 9, "Second", child);
     doc.FindNewParent(1, 0, child);
     EXPECT_EQ(doc.Diagram(child)->ParentDiagramID, b);
     // The kept identifier does not count.
@@ -114,11 +114,11 @@ TEST_F(Explosions, SameNamedNodesShareAnExplosion)
     TestDiagramDoc doc;
     const std::int16_t child = doc.AddDiagram(1, "Child", 1);
     const std::int16_t other = doc.AddDiagram(0, "Other", 0);
-    addNode(doc, 9, "Billing", child);
-    addNode(doc, 9, "Billing", 7, kDescriptionExplosion); // kind 3 is not shared
+    addExplodingNode(doc, 9, "Billing", child);
+    addExplodingNode(doc, 9, "Billing", 7, kDescriptionExplosion); // kind 3 is not shared
     doc.SetCurrentLevel(other);
-    TExplodeNode *node = addNode(doc, 9, "BILLING", 0);
-    TExplodeNode *otherType = addNode(doc, 13, "Billing", 0);
+    TExplodeNode *node = addExplodingNode(doc, 9, "BILLING", 0);
+    TExplodeNode *otherType = addExplodingNode(doc, 13, "Billing", 0);
 
     EXPECT_FALSE(doc.ShareExplosionWithSameNamed(2, *node));
     EXPECT_TRUE(doc.ShareExplosionWithSameNamed(1, *node));
@@ -129,10 +129,10 @@ TEST_F(Explosions, SameNamedNodesShareAnExplosion)
 
     // A node whose same-named twin explodes into the node's own diagram.
     doc.SetCurrentLevel(child);
-    TExplodeNode *inside = addNode(doc, 9, "Billing", 0);
+    TExplodeNode *inside = addExplodingNode(doc, 9, "Billing", 0);
     EXPECT_TRUE(doc.ShareExplosionWithSameNamed(2, *inside));
     doc.CaseSensitive = true;
-    TExplodeNode *upper = addNode(doc, 9, "BILLING2", 0);
+    TExplodeNode *upper = addExplodingNode(doc, 9, "BILLING2", 0);
     EXPECT_FALSE(doc.ShareExplosionWithSameNamed(1, *upper));
 }
 
@@ -140,8 +140,8 @@ TEST_F(Explosions, AutomaticConnectionNamesFromTheEndNodes)
 {
     TestDiagramDoc doc("MERD");
     doc.Method = 26;
-    TExplodeNode *customer = addNode(doc, 13, "sales:Customer", 0);
-    TExplodeNode *order = addNode(doc, 13, "Order", 0);
+    TExplodeNode *customer = addExplodingNode(doc, 13, "sales:Customer", 0);
+    TExplodeNode *order = addExplodingNode(doc, 13, "Order", 0);
     std::unique_ptr<TLine> connection = makeLine(16, customer->fIdentifier, order->fIdentifier);
     std::string name;
     doc.MakeLineEntryName(*connection, name);

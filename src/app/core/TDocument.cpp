@@ -674,10 +674,12 @@ void TDocument::GetFormSize(QWidget *window, SRect &rect, SPoint &scroll)
         return;
     // A minimised window's geometry is its normal one in Qt: nothing to restore for the reading.
     const QRect r = placedWindow(window)->geometry();
-    rect = {documentClamp16(r.left()), documentClamp16(r.top()), documentClamp16(r.left() + r.width()), documentClamp16(r.top() + r.height())};
+    rect = {documentClamp16(r.left()), documentClamp16(r.top()), documentClamp16(r.left() + r.width()),
+            documentClamp16(r.top() + r.height())};
     scroll = {0, 0};
     if (fScroller)
-        scroll = {documentClamp16(fScroller->horizontalScrollBar()->value()), documentClamp16(fScroller->verticalScrollBar()->value())};
+        scroll = {documentClamp16(fScroller->horizontalScrollBar()->value()),
+                  documentClamp16(fScroller->verticalScrollBar()->value())};
 }
 
 // Type tests ------------------------------------------------------------------------------------

@@ -104,8 +104,9 @@ bool classListsMember(const TDDEntry &owner, bool attribute, const std::string &
     const std::vector<std::string> names = attribute ? ParseAttributeNames(owner.Composition, false, true)
                                                      : ParseOperationNames(owner.Definition, true);
     const std::string key = MakeEntryKey(member, caseSensitive);
-    return std::any_of(names.begin(), names.end(),
-                       [&](const std::string &name) { return MakeEntryKey(nameEntryPlainMember(name), caseSensitive) == key; });
+    return std::any_of(names.begin(), names.end(), [&](const std::string &name) {
+        return MakeEntryKey(nameEntryPlainMember(name), caseSensitive) == key;
+    });
 }
 
 std::int32_t findEntry(const TDataDoc &dictionary, const std::string &name)

@@ -185,8 +185,10 @@ void JavaWriter::attribute(const std::string &name)
         w.DescriptionComment(level);
     w.KeyLine(level, name, id);
     std::string line = indent + "\t" + access
-                       + qualifiers(
-                           {{kJavaGeneratorStatic, "static"}, {kFinal, "final"}, {kTransient, "transient"}, {kVolatile, "volatile"}})
+                       + qualifiers({{kJavaGeneratorStatic, "static"},
+                                     {kFinal, "final"},
+                                     {kTransient, "transient"},
+                                     {kVolatile, "volatile"}})
                        + dataType + arraySuffix() + " " + member;
     const std::string initial = GetQualifierValue(doc, "initial");
     if (!initial.empty())

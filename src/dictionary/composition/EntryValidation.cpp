@@ -227,7 +227,8 @@ void ValidateEntryForm(TDataDoc &dictionary, const std::string &name, const Entr
     const bool classLike = IsClassLikeEntry(kinds);
     const bool tableLike = IsTableLikeEntry(kinds);
     if (!texts.Composition.empty())
-        ParseComposition(&dictionary, texts.Composition, nullptr, true, classLike || tableLike ? kEntryValidationAttributeKind : 0);
+        ParseComposition(&dictionary, texts.Composition, nullptr, true,
+                         classLike || tableLike ? kEntryValidationAttributeKind : 0);
     setAsideWarning();
 
     if (classLike && !tableLike && LastError == 0 && operationLinesHoldBlank(texts.Definition))

@@ -208,7 +208,8 @@ void TSQLElementDlg::Init(TDataDoc *itsDocument)
         return;
     TDataDoc &doc = *fDataDoc;
     fWasLoadName = cut(doc.EntryNameByID(doc.CurrentEntryID), kSQLElementDlgNameLength);
-    fWasSelectedName = doc.SingleSelection ? cut(doc.EntryNameByID(doc.SelectedEntryID), kSQLElementDlgNameLength) : std::string();
+    fWasSelectedName = doc.SingleSelection ? cut(doc.EntryNameByID(doc.SelectedEntryID), kSQLElementDlgNameLength)
+                                           : std::string();
     fWasConfirmDeletes = doc.fState.ConfirmDeletes;
     fConfirmDeletesKept = true;
     // The dictionary's own delete must not ask a second time: this dialog asks its own question.

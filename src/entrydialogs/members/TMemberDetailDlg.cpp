@@ -462,7 +462,8 @@ void TMemberDetailDlg::SaveCustomFields()
     for (int n = 0; n < kCustomSlots; ++n) {
         if (templ.Fields[std::size_t(n)].FieldName.empty())
             continue;
-        fDocument->fDetailBuffers.Custom[std::size_t(n + 1)] = memberDetailDlgCut(Text(FieldEdit[std::size_t(n)]), kStoredLength);
+        fDocument->fDetailBuffers.Custom[std::size_t(n + 1)] = memberDetailDlgCut(Text(FieldEdit[std::size_t(n)]),
+                                                                                  kStoredLength);
     }
 }
 

@@ -35,7 +35,6 @@
 
 namespace {
 
-
 QString local(const std::string &stored)
 {
     return platform::localPath(platform::fileNameToQString(stored));

@@ -242,7 +242,8 @@ void TLine::CalcExtent()
     if (points.empty())
         return;
     PointlstBounds(points, fExtentRect);
-    fPos = {lineC16((long(points.front().X) + points.back().X) / 2), lineC16((long(points.front().Y) + points.back().Y) / 2)};
+    fPos = {lineC16((long(points.front().X) + points.back().X) / 2),
+            lineC16((long(points.front().Y) + points.back().Y) / 2)};
 }
 
 void TLine::CalcArrows(bool Smoothing)
