@@ -320,7 +320,12 @@ void TDocument::DoOpen(const std::string &path)
     // read-only mount) opens read-only, as Document Readonly opens it: a read-write stream would
     // be refused. The owner's own read-only attribute is the option's to judge, as before.
     const QString localPath = DocumentLocalPath(path);
-    const bool mayNotWrite = !fileReadOnly && QFileInfo(localPath).isFile() && !platform::mayWriteFile(localPath);
+    const bool isFile = QFileInfo(localPath).isFile();
+    bool mayNotWrite = !fileReadOnly && isFile && !platform::mayWriteFile(localPath);
+    // A team document is guarded by a lock file beside it: where this user may not make one, the
+    // document can only be read, as any station may read it.
+    if (IsTeamDocument() && isFile && !platform::mayWriteFile(QFileInfo(localPath).absolutePath()))
+        mayNotWrite = true;
     if (mayNotWrite)
         fReadOnly = true;
     AddReopenFile(path, fReadOnly);
@@ -407,7 +412,11 @@ void TDocument::tellWhyNotSavable(bool madeReadOnly, bool fileReadOnly) const
 {
     const std::string name = platform::fileNameInMessage(DocumentFileName(fFilename));
     std::string text;
-    if (madeReadOnly) {
+    if (madeReadOnly && IsTeamDocument() && platform::mayWriteFile(DocumentLocalPath(fFilename))) {
+        text = "READ ONLY" + MessageSeparator + "This user may not make files in the folder "
+               + platform::fileNameInMessage(FolderOfPath(fFilename)) + ", where the team's lock file is made, so "
+               + name + " is open read only, without taking its lock: changes cannot be saved to it.";
+    } else if (madeReadOnly) {
         text = "READ ONLY" + MessageSeparator + "This user may not change " + name + ", so it is open read only"
                + (IsTeamDocument() ? ", without taking its lock" : "")
                + ": changes cannot be saved to it.  Save As saves a copy in another file.";
