@@ -62,7 +62,7 @@ bool startsAsProgram(const QString &path)
     QByteArray head = file.read(4096);
     if (head.startsWith("\xEF\xBB\xBF"))
         head.remove(0, 3);
-    if (head.startsWith("#!") || head.startsWith("\x7F" "ELF") || head.startsWith("MZ"))
+    if (head.startsWith("#!") || head.startsWith("\177ELF") || head.startsWith("MZ"))
         return true;
     for (const QByteArray &line : head.split('\n')) {
         const QByteArray text = line.trimmed();

@@ -204,7 +204,8 @@ TEST_F(DocumentFromXML, SpecialFilesAreNamedForWhatTheyAre)
     const QString pipe = dir.filePath(QStringLiteral("Pipe_dfd.xml"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("Folder_dfd.xml"))));
-    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("Gone.xml")), dir.filePath(QStringLiteral("Dangling_dfd.xml"))));
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QStringLiteral("Gone.xml")), dir.filePath(QStringLiteral("Dangling_dfd.xml"))));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("Device_dfd.xml"))));
     const std::pair<const char *, const char *> cases[] = {{"Pipe_dfd.xml", "is a named pipe"},
                                                            {"Folder_dfd.xml", "is a folder"},

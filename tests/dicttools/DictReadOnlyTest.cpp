@@ -106,8 +106,7 @@ TEST_F(DictWindowFixture, AReadOnlyFileOfTheUsersOwnOpensEditableAndSaysItCannot
     EXPECT_FALSE(windows()[0]->DictDocument()->fReadOnly);
     ASSERT_EQ(boxes.seen.size(), 1u) << messages();
     EXPECT_EQ(boxes.seen[0].kind, BoxKind::Information);
-    EXPECT_NE(boxes.seen[0].text.find("is a read-only file: it is open for editing"), std::string::npos)
-        << messages();
+    EXPECT_NE(boxes.seen[0].text.find("is a read-only file: it is open for editing"), std::string::npos) << messages();
     ::chmod(file.c_str(), 0644);
 }
 

@@ -539,7 +539,7 @@ TEST(HelpActions, ProgramsAndLaunchersAskFirstWhateverTheirNames)
     const QString asText = make(QStringLiteral("Readme.txt"), "# shown first\n\n" + entry, false);
     const QString blank = make(QStringLiteral("launch.desktop "), entry, false);
     const QString windows = make(QStringLiteral("setup.txt"), QByteArray("MZ\x90\0\3\0\0\0", 8), false);
-    const QString elf = make(QStringLiteral("notes.txt"), QByteArray("\x7F" "ELF\2\1\1\0", 8), false);
+    const QString elf = make(QStringLiteral("notes.txt"), QByteArray("\177ELF\2\1\1\0", 8), false);
     const QString script = make(QStringLiteral("Guide.pdf"), "#!/bin/sh\necho run\n", false);
     const QString named = make(QStringLiteral("Run.desktop"), entry, false);
     const QString marked = make(QStringLiteral("intro"), "#!/bin/sh\n", true);
@@ -547,8 +547,8 @@ TEST(HelpActions, ProgramsAndLaunchersAskFirstWhateverTheirNames)
     ASSERT_TRUE(QFile::link(named, link));
     const QString movie = make(QStringLiteral("Intro.mp4"), "movie", false);
     const QString document = make(QStringLiteral("Plain.txt"), "[Not a launcher]\nExec=no\n", false);
-    const QStringList programs{bare, asText, blank, windows, elf, script, named, marked, link,
-                               QStringLiteral("/usr/bin/env")};
+    const QStringList programs{bare,   asText, blank,  windows, elf,
+                               script, named,  marked, link,    QStringLiteral("/usr/bin/env")};
     std::vector<ActionText> actions;
     for (const QString &target : programs) {
         actions.push_back({kActionMovie, target, {}, {}});

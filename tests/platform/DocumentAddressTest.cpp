@@ -52,7 +52,7 @@ TEST(DocumentAddress, OnlyWebMailAndExistingDocumentFilesOpenWithoutAsking)
     writeDocumentAddressFile(textLauncher, "\xEF\xBB\xBF# a comment\n\n  [Desktop Entry]\nExec=xterm\n", false);
     writeDocumentAddressFile(blankLauncher, "[Desktop Entry]\nExec=xterm\n", false);
     writeDocumentAddressFile(windowsProgram, QByteArray("MZ\x90\0\3\0", 6), false);
-    writeDocumentAddressFile(elfProgram, QByteArray("\x7F" "ELF\2\1\1", 7), false);
+    writeDocumentAddressFile(elfProgram, QByteArray("\177ELF\2\1\1", 7), false);
     writeDocumentAddressFile(plainScript, "#!/usr/bin/python3\nprint(1)\n", false);
     writeDocumentAddressFile(bracketed, "[Settings]\nSize=1\n", false);
     ASSERT_TRUE(QFile::link(launcher, linkToLauncher));

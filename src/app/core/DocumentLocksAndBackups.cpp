@@ -146,8 +146,9 @@ bool TDocument::LockDocument(bool ignorErrors)
 {
     // A read-only document that this user may not write, or whose folder may not hold the lock
     // file, is only read: no lock is asked of it, as none could be taken.
-    if (fReadOnly && (IsFileReadOnly(fFilename) || !platform::mayWriteFile(DocumentLocalPath(fFilename))
-                      || !platform::mayWriteFile(QFileInfo(DocumentLocalPath(fFilename)).absolutePath())))
+    if (fReadOnly
+        && (IsFileReadOnly(fFilename) || !platform::mayWriteFile(DocumentLocalPath(fFilename))
+            || !platform::mayWriteFile(QFileInfo(DocumentLocalPath(fFilename)).absolutePath())))
         return true;
     const QString lockPath = DocumentLocalPath(LockFileName(fFilename));
     // The lock names this station's user, so that a station kept waiting can say who holds it.

@@ -47,7 +47,10 @@ protected:
 
     std::string folderBytes() const
     {
-        return QDir(QString::fromStdString(path("shared"))).entryList(QDir::AllEntries | QDir::Hidden).join('|').toStdString();
+        return QDir(QString::fromStdString(path("shared")))
+            .entryList(QDir::AllEntries | QDir::Hidden)
+            .join('|')
+            .toStdString();
     }
 };
 
