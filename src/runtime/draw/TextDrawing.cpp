@@ -3,8 +3,10 @@
 #include "runtime/draw/DrawingOptions.h"
 #include "runtime/draw/DrawingState.h"
 #include "runtime/draw/Geometry.h"
+#include "platform/CharacterReferences.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -343,13 +345,23 @@ std::string FitTextWithEllipsis(Canvas &canvas, const std::string &text, int wid
     if (canvas.textWidth(text) <= width)
         return text;
     const std::size_t n = text.size();
+    // The ends grow by whole characters: a character the code page lacks is stored as a reference
+    // ("&#1111;"), and a cut inside one would show its digits instead of the character.
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at < n;) {
+        starts.push_back(at);
+        const std::size_t length = platform::cp1252ReferenceAt(text, at);
+        at += length > 0 ? length : 1;
+    }
+    const std::size_t units = starts.size();
     std::string best;
     std::size_t head = 1, tail = 0;
     bool growHead = true;
-    while (head + tail <= n) {
-        std::string candidate(text, 0, head);
+    while (head + tail <= units) {
+        std::string candidate(text, 0, head < units ? starts[head] : n);
         candidate.append("..");
-        candidate.append(text, n - tail, tail);
+        if (tail > 0)
+            candidate.append(text, starts[units - tail], std::string::npos);
         if (canvas.textWidth(candidate) >= width)
             break;
         best = candidate;
