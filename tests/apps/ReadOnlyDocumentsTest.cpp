@@ -1,7 +1,7 @@
 // Another user's class model (mode 644) in the wired program, as the user meets it: it opens
-// read-only and says so, a drag or a Delete on a class is refused at the first try with the
-// read-only message, nothing is left to lose at Close, and the file is never changed. The opening
-// runs with another user's rights (uid 65534), which needs a test run as root.
+// read-only and says so, a drag leaves the class where it was, a Delete is refused at the first
+// try with the read-only message, nothing is left to lose at Close, and the file is never
+// changed. The opening runs with another user's rights (uid 65534), which needs a test run as root.
 
 #include "apps/TemporaryProgramHome.h"
 #include "apps/WiredProgram.h"
@@ -14,6 +14,7 @@
 #include "classmodel/view/TERDView.h"
 #include "classmodel/window/TERDForm.h"
 #include "diagram/model/ShapeIterators.h"
+#include "diagram/view/DiagramWidget.h"
 #include "diagram/window/TDiagramForm.h"
 #include "platform/CodePage.h"
 
@@ -62,7 +63,7 @@ std::string fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
-TEST(ReadOnlyDocuments, AnotherUsersClassModelRefusesADragAndADeleteAtTheFirstTry)
+TEST(ReadOnlyDocuments, AnotherUsersClassModelKeepsItsClassesAgainstADragAndADelete)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to open as another user";
@@ -134,9 +135,9 @@ TEST(ReadOnlyDocuments, AnotherUsersClassModelRefusesADragAndADeleteAtTheFirstTr
         settleEvents();
         App->CommitLastCommand();
     }
+    // A press on a class only selects it in a protected document: no drag follows.
     EXPECT_TRUE(order->fExtentRect == kept);
-    ASSERT_FALSE(boxes.seen.empty()) << "the drag is refused with a message";
-    EXPECT_NE(boxes.seen[0].text.find("READONLY DOCUMENT"), std::string::npos) << boxes.seen[0].text;
+    EXPECT_FALSE(doc->HasChanges());
 
     // Delete on the selected class: refused with the same message, and nothing goes.
     form->ERDView()->SelectShape(*order, true);
