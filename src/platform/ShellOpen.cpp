@@ -4,6 +4,7 @@
 #include "platform/ProcessLauncher.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QUrl>
@@ -49,6 +50,28 @@ constexpr std::array<const char *, 28> kProgramExtensions{"exe",      "com", "ba
 // Content types of files that are programs in themselves.
 constexpr std::array<const char *, 4> kProgramTypes{"application/x-executable", "application/x-sharedlib",
                                                     "application/x-pie-executable", "application/x-msdownload"};
+
+// What the file's first bytes say it is, whatever its name: a script ("#!"), an ELF or Windows
+// program, or a desktop launcher (its first group, after blank and comment lines). A file that
+// cannot be read is no known document either.
+bool startsAsProgram(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    QByteArray head = file.read(4096);
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head.remove(0, 3);
+    if (head.startsWith("#!") || head.startsWith("\177ELF") || head.startsWith("MZ"))
+        return true;
+    for (const QByteArray &line : head.split('\n')) {
+        const QByteArray text = line.trimmed();
+        if (text.isEmpty() || text.startsWith('#'))
+            continue;
+        return text == "[Desktop Entry]";
+    }
+    return false;
+}
 
 } // namespace
 
@@ -96,8 +119,15 @@ bool opensAsDocument(const QString &address)
     if (!scheme.isEmpty() && scheme != QLatin1String("file"))
         return false;
     const QString path = scheme.isEmpty() ? localPath(text) : url.toLocalFile();
-    const QFileInfo info(path);
-    return !path.isEmpty() && info.isFile() && !info.isExecutable() && !isProgramFile(path);
+    if (path.isEmpty())
+        return false;
+    // Judged by what the file is, at the end of its links, not by the name the document gives it.
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (target.isEmpty())
+        return false;
+    const QFileInfo info(target);
+    return info.isFile() && !info.isExecutable() && !isProgramFile(path) && !isProgramFile(target)
+           && !startsAsProgram(target);
 }
 
 ShellOpener setShellOpener(ShellOpener opener)

@@ -29,7 +29,9 @@ bool openDocumentWithAssociatedApplication(const QString &path, const QString &f
 // True for what the desktop only shows, which a shared document may open without asking: an http,
 // https or mailto address, or a local file (a path, stored the Windows way or not, or a "file:"
 // address) that exists, is a regular file, is not marked executable and is no program or launcher
-// file. Anything else may start a program when handed to the desktop: another scheme's handler,
+// file, judged at the end of its links by its name and by its first bytes (a script's "#!", an ELF
+// or Windows program, a "[Desktop Entry]" launcher), so that a launcher named ".txt" asks too.
+// Anything else may start a program when handed to the desktop: another scheme's handler,
 // a program, a launcher, and a missing file, which is no known document and may be made one later.
 bool opensAsDocument(const QString &address);
 

@@ -26,6 +26,8 @@
 
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 using namespace apptest;
 
 namespace {
@@ -193,6 +195,33 @@ TEST_F(DocumentFromXML, DamagedFilesAndElementsAreReportedAndTheRestGoesOn)
     EXPECT_NE(shown.find("INVALID XML"), std::string::npos) << shown;
     EXPECT_NE(shown.find("UNEXPECTED XML DATA"), std::string::npos) << shown;
     EXPECT_EQ(LastError, 0);
+}
+
+// A pipe, a device, a folder or a dangling link is named for what it is, as Open names it, and
+// is never read: a pipe without a writer would keep the program waiting.
+TEST_F(DocumentFromXML, SpecialFilesAreNamedForWhatTheyAre)
+{
+    const QString pipe = dir.filePath(QStringLiteral("Pipe_dfd.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("Folder_dfd.xml"))));
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QStringLiteral("Gone.xml")), dir.filePath(QStringLiteral("Dangling_dfd.xml"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("Device_dfd.xml"))));
+    const std::pair<const char *, const char *> cases[] = {{"Pipe_dfd.xml", "is a named pipe"},
+                                                           {"Folder_dfd.xml", "is a folder"},
+                                                           {"Dangling_dfd.xml", "is a link that leads nowhere"},
+                                                           {"Device_dfd.xml", "is a device"}};
+    for (const auto &[name, what] : cases) {
+        SCOPED_TRACE(name);
+        BoxRecorder boxes;
+        EXPECT_EQ(DocumentsFromXMLFile(folder() + "/" + name), nullptr);
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_NE(boxes.seen[0].text.find("FILE WILL NOT OPEN"), std::string::npos) << boxes.seen[0].text;
+        EXPECT_NE(boxes.seen[0].text.find(what), std::string::npos) << boxes.seen[0].text;
+        EXPECT_EQ(boxes.seen[0].text.find("INVALID XML"), std::string::npos) << boxes.seen[0].text;
+        EXPECT_TRUE(models().empty());
+        EXPECT_EQ(LastError, 0);
+    }
 }
 
 TEST_F(DocumentFromXML, DictionariesAndRequirementsNeedAFreePlace)

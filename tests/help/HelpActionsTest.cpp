@@ -518,6 +518,69 @@ TEST(HelpActions, MoviesAndAddressesTheDesktopMightRunAskFirst)
     platform::setShellOpener(previous);
 }
 
+// What a target is decides, not its name: every program or launcher the desktop would run asks
+// first through both actions, named as a document, without an extension, behind a link or with a
+// blank after its name; refused, nothing is handed to the desktop.
+TEST(HelpActions, ProgramsAndLaunchersAskFirstWhateverTheirNames)
+{
+    QTemporaryDir files;
+    auto make = [&files](const QString &name, const QByteArray &content, bool executable) {
+        const QString path = files.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        if (executable)
+            file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+        return path;
+    };
+    const QByteArray entry = "[Desktop Entry]\nType=Application\nExec=xterm\n";
+    const QString bare = make(QStringLiteral("Launch"), entry, false);
+    const QString asText = make(QStringLiteral("Readme.txt"), "# shown first\n\n" + entry, false);
+    const QString blank = make(QStringLiteral("launch.desktop "), entry, false);
+    const QString windows = make(QStringLiteral("setup.txt"), QByteArray("MZ\x90\0\3\0\0\0", 8), false);
+    const QString elf = make(QStringLiteral("notes.txt"), QByteArray("\177ELF\2\1\1\0", 8), false);
+    const QString script = make(QStringLiteral("Guide.pdf"), "#!/bin/sh\necho run\n", false);
+    const QString named = make(QStringLiteral("Run.desktop"), entry, false);
+    const QString marked = make(QStringLiteral("intro"), "#!/bin/sh\n", true);
+    const QString link = files.filePath(QStringLiteral("Guide2.pdf"));
+    ASSERT_TRUE(QFile::link(named, link));
+    const QString movie = make(QStringLiteral("Intro.mp4"), "movie", false);
+    const QString document = make(QStringLiteral("Plain.txt"), "[Not a launcher]\nExec=no\n", false);
+    const QStringList programs{bare,   asText, blank,  windows, elf,
+                               script, named,  marked, link,    QStringLiteral("/usr/bin/env")};
+    std::vector<ActionText> actions;
+    for (const QString &target : programs) {
+        actions.push_back({kActionMovie, target, {}, {}});
+        actions.push_back({kActionURL, QUrl::fromLocalFile(target).toString(), {}, {}});
+    }
+    actions.push_back({kActionMovie, movie, {}, {}});
+    actions.push_back({kActionURL, QUrl::fromLocalFile(document).toString(), {}, {}});
+    ActionWindow w(actions, true);
+    QStringList opened;
+    platform::ShellOpener previous = platform::setShellOpener([&opened](const QString &target) {
+        opened.append(target);
+        return true;
+    });
+    ScriptedMessageBoxes boxes;
+    boxes.setFallback(BoxAnswer::No);
+    for (std::size_t k = 0; k < actions.size(); ++k) {
+        SCOPED_TRACE(actions[k].edit1.toStdString());
+        opened.clear();
+        boxes.clear();
+        RunAction(*w.form, int(k) + 1);
+        if (k + 2 >= actions.size()) {
+            // Documents the desktop only shows open at once.
+            EXPECT_EQ(boxes.count(), 0u);
+            EXPECT_EQ(opened.size(), 1);
+            continue;
+        }
+        EXPECT_TRUE(opened.isEmpty()) << opened.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(boxes.count(), 1u);
+    }
+    platform::setShellOpener(previous);
+}
+
 TEST(HelpActions, TopicActionsJumpInThisDocumentIntoAnotherAndNeverCreateOne)
 {
     ActionWindow w({{kActionTopic, QStringLiteral("Details"), {}, {}},

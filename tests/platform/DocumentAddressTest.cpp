@@ -37,6 +37,27 @@ TEST(DocumentAddress, OnlyWebMailAndExistingDocumentFilesOpenWithoutAsking)
     writeDocumentAddressFile(script, "#!/bin/sh\necho run\n", true);
     writeDocumentAddressFile(launcher, "[Desktop Entry]\nExec=xterm\n", false);
     writeDocumentAddressFile(program, "echo run\n", false);
+    // Named as documents, or with no name that says anything: what they are decides.
+    const QString bareLauncher = dir.filePath(QStringLiteral("Launch"));
+    const QString textLauncher = dir.filePath(QStringLiteral("Read me.txt"));
+    const QString blankLauncher = dir.filePath(QStringLiteral("launch.desktop "));
+    const QString windowsProgram = dir.filePath(QStringLiteral("setup.txt"));
+    const QString elfProgram = dir.filePath(QStringLiteral("notes.pdf"));
+    const QString plainScript = dir.filePath(QStringLiteral("Guide.txt"));
+    const QString linkToLauncher = dir.filePath(QStringLiteral("Linked.pdf"));
+    const QString linkToGuide = dir.filePath(QStringLiteral("Shortcut.pdf"));
+    const QString dangling = dir.filePath(QStringLiteral("Gone.pdf"));
+    const QString bracketed = dir.filePath(QStringLiteral("Notes.ini"));
+    writeDocumentAddressFile(bareLauncher, "[Desktop Entry]\nExec=xterm\n", false);
+    writeDocumentAddressFile(textLauncher, "\xEF\xBB\xBF# a comment\n\n  [Desktop Entry]\nExec=xterm\n", false);
+    writeDocumentAddressFile(blankLauncher, "[Desktop Entry]\nExec=xterm\n", false);
+    writeDocumentAddressFile(windowsProgram, QByteArray("MZ\x90\0\3\0", 6), false);
+    writeDocumentAddressFile(elfProgram, QByteArray("\177ELF\2\1\1", 7), false);
+    writeDocumentAddressFile(plainScript, "#!/usr/bin/python3\nprint(1)\n", false);
+    writeDocumentAddressFile(bracketed, "[Settings]\nSize=1\n", false);
+    ASSERT_TRUE(QFile::link(launcher, linkToLauncher));
+    ASSERT_TRUE(QFile::link(guide, linkToGuide));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("Nowhere.pdf")), dangling));
     const struct {
         QString address;
         bool opens;
@@ -64,6 +85,20 @@ TEST(DocumentAddress, OnlyWebMailAndExistingDocumentFilesOpenWithoutAsking)
         {QStringLiteral("ftp://example.org/setup.sh"), false},
         {QStringLiteral("smb://server/share/guide.pdf"), false},
         {QString(), false},
+        {bareLauncher, false},
+        {textLauncher, false},
+        {QUrl::fromLocalFile(textLauncher).toString(), false},
+        {blankLauncher, false},
+        {QUrl::fromLocalFile(blankLauncher).toString(), false},
+        {windowsProgram, false},
+        {elfProgram, false},
+        {plainScript, false},
+        {linkToLauncher, false},
+        {QUrl::fromLocalFile(linkToLauncher).toString(), false},
+        {dangling, false},
+        // A link to a document, and a settings file that is no launcher, are documents.
+        {linkToGuide, true},
+        {bracketed, true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(platform::opensAsDocument(c.address), c.opens) << c.address.toStdString();

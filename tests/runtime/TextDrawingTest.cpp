@@ -261,6 +261,29 @@ TEST(TextDrawing, EllipsisKeepsBothEnds)
         EXPECT_EQ(FitTextWithEllipsis(canvas, "Requirements", c.width), c.expected) << c.width;
 }
 
+// A character the code page lacks is kept as its reference ("&#1111;"): the ends grow by whole
+// characters, so that no cut leaves the digits of half a reference on the screen.
+TEST(TextDrawing, EllipsisNeverCutsACharacterReference)
+{
+    RecordingCanvas canvas;
+    const std::string title = "Orders & <Invoices> &#1111;&#1074;&#1090; &#38;#9";
+    for (int width = 0; width <= 400; ++width) {
+        const std::string fitted = FitTextWithEllipsis(canvas, title, width);
+        if (fitted == title || fitted.empty())
+            continue;
+        const std::size_t mark = fitted.find("..");
+        ASSERT_NE(mark, std::string::npos) << width;
+        const std::string head = fitted.substr(0, mark), tail = fitted.substr(mark + 2);
+        SCOPED_TRACE(fitted);
+        EXPECT_EQ(title.compare(0, head.size(), head), 0);
+        EXPECT_EQ(title.compare(title.size() - tail.size(), tail.size(), tail), 0);
+        // Decoded, each end holds only whole characters of the title.
+        const QString decodedTitle = platform::fromCp1252(title);
+        EXPECT_TRUE(decodedTitle.startsWith(platform::fromCp1252(head)));
+        EXPECT_TRUE(decodedTitle.endsWith(platform::fromCp1252(tail)));
+    }
+}
+
 TEST(TextDrawing, FontTurns)
 {
     CanvasFont font;

@@ -11,6 +11,8 @@
 #include "app/documents/DocumentSlots.h"
 #include "app/core/FrameDocuments.h"
 #include "app/options/AppOptions.h"
+#include "platform/FileAccess.h"
+#include "platform/FileNameText.h"
 #include "runtime/files/Folders.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
@@ -114,9 +116,18 @@ TDocument *DocumentsFromXMLFile(const std::string &path)
 {
     const int keptCursor = CurrentScreenCursor();
     SetScreenCursor(kCursorHourglass);
+    TDocument *last = nullptr;
+    // A pipe, a device, a folder or a link that leads nowhere is named for what it is, as Open
+    // names it, and never read: a pipe would keep the program waiting for its writer.
+    if (const std::string what = platform::notAFileKind(DocumentLocalPath(path)); !what.empty()) {
+        CustomMessage = "FILE WILL NOT OPEN" + MessageSeparator + platform::fileNameInMessage(path) + "\ris " + what
+                        + ", not an XML document file.";
+        show(kCustomMessage);
+        SetScreenCursor(keptCursor);
+        return nullptr;
+    }
     TXMLNode tree(kXmlDocument);
     tree.ReadXMLDeferring(path, DeferredXMLElements());
-    TDocument *last = nullptr;
     const TXMLNode *root = rootElement(tree);
     if (!root) {
         // A missing, empty or unreadable file holds no document.

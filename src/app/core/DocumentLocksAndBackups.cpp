@@ -11,6 +11,7 @@
 #include "app/documents/TeamJournal.h"
 #include "app/options/UserList.h"
 #include "app/services/AppHooks.h"
+#include "platform/FileAccess.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "platform/FileOps.h"
@@ -143,7 +144,11 @@ void finishJournalledChange(TDocument &doc)
 
 bool TDocument::LockDocument(bool ignorErrors)
 {
-    if (fReadOnly && IsFileReadOnly(fFilename))
+    // A read-only document that this user may not write, or whose folder may not hold the lock
+    // file, is only read: no lock is asked of it, as none could be taken.
+    if (fReadOnly
+        && (IsFileReadOnly(fFilename) || !platform::mayWriteFile(DocumentLocalPath(fFilename))
+            || !platform::mayWriteFile(QFileInfo(DocumentLocalPath(fFilename)).absolutePath())))
         return true;
     const QString lockPath = DocumentLocalPath(LockFileName(fFilename));
     // The lock names this station's user, so that a station kept waiting can say who holds it.

@@ -239,8 +239,11 @@ void TApp::autoSaveCheck(std::uint32_t now)
         std::uint32_t now;
         ~Stamp() { LastAutoSaveTime = now; }
     } stamp{now};
-    if (wanted)
+    if (wanted) {
+        fAutoSaving = true;
         DoSaveAll();
+        fAutoSaving = false;
+    }
 }
 
 void TApp::DoSaveAll()
@@ -252,7 +255,10 @@ void TApp::DoSaveAll()
     auto stillOpen = [this](TDocument *d) {
         return std::find(fDocumentList.begin(), fDocumentList.end(), d) != fDocumentList.end();
     };
-    auto taken = [](const TDocument *d) { return d->HasChanges() || d->IsTeamDocument(); };
+    // Save All on a read-only document with changes says why they stay unsaved; auto-save does not.
+    auto taken = [this](const TDocument *d) {
+        return (d->HasChanges() && !(fAutoSaving && d->fReadOnly)) || d->IsTeamDocument();
+    };
     auto save = [](TDocument *d) {
         if (FrameForm)
             FrameForm->BringToFront(d->fMainForm);

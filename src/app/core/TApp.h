@@ -113,6 +113,9 @@ private:
     void enableCheckApp(CommandNumber number, bool enabled, bool checked);
     void setupLanguageMenu();
     void autoSaveCheck(std::uint32_t now);
+    // Set while auto-save runs Save All: read-only documents are left alone then, not told about
+    // at every period.
+    bool fAutoSaving = false;
     // Frees a command now, or after the tracking call that is running on it returns.
     void retire(std::unique_ptr<TCommand> command);
     void endTrackingCall();

@@ -270,7 +270,9 @@ void TCodeDoc::saveAs()
 
 bool TCodeDoc::SaveBeforeClosing()
 {
-    if (fReadOnly || !HasChanges())
+    if (fReadOnly)
+        return AskBeforeDroppingReadOnlyChanges();
+    if (!HasChanges())
         return true;
     std::string text;
     GetMessageText(2563, text);

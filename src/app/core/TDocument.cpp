@@ -315,11 +315,17 @@ void TDocument::DoOpen(const std::string &path)
     const bool fileReadOnly = IsFileReadOnly(path);
     if (options().HonorReadOnlyFileAttribute && !fReadOnly && fileReadOnly)
         fReadOnly = true;
+    const bool chosenReadOnly = fReadOnly;
     // A file whose owner may write it but this user may not (another user's, or one on a
     // read-only mount) opens read-only, as Document Readonly opens it: a read-write stream would
     // be refused. The owner's own read-only attribute is the option's to judge, as before.
     const QString localPath = DocumentLocalPath(path);
-    const bool mayNotWrite = !fileReadOnly && QFileInfo(localPath).isFile() && !platform::mayWriteFile(localPath);
+    const bool isFile = QFileInfo(localPath).isFile();
+    bool mayNotWrite = !fileReadOnly && isFile && !platform::mayWriteFile(localPath);
+    // A team document is guarded by a lock file beside it: where this user may not make one, the
+    // document can only be read, as any station may read it.
+    if (IsTeamDocument() && isFile && !platform::mayWriteFile(QFileInfo(localPath).absolutePath()))
+        mayNotWrite = true;
     if (mayNotWrite)
         fReadOnly = true;
     AddReopenFile(path, fReadOnly);
@@ -396,8 +402,46 @@ void TDocument::DoOpen(const std::string &path)
     }
     if (!fForClipboard)
         SetScreenCursor(kCursorDefault);
+    if (OpenSucceeded && !fForClipboard && !HiddenOpening)
+        tellWhyNotSavable(mayNotWrite && !chosenReadOnly, fileReadOnly);
     if (App)
         App->fProjectDocCollectionChanged = true;
+}
+
+void TDocument::tellWhyNotSavable(bool madeReadOnly, bool fileReadOnly) const
+{
+    const std::string name = platform::fileNameInMessage(DocumentFileName(fFilename));
+    std::string text;
+    if (madeReadOnly && IsTeamDocument() && platform::mayWriteFile(DocumentLocalPath(fFilename))) {
+        text = "READ ONLY" + MessageSeparator + "This user may not make files in the folder "
+               + platform::fileNameInMessage(FolderOfPath(fFilename)) + ", where the team's lock file is made, so "
+               + name + " is open read only, without taking its lock: changes cannot be saved to it.";
+    } else if (madeReadOnly) {
+        text = "READ ONLY" + MessageSeparator + "This user may not change " + name + ", so it is open read only"
+               + (IsTeamDocument() ? ", without taking its lock" : "")
+               + ": changes cannot be saved to it.  Save As saves a copy in another file.";
+    } else if (!fReadOnly && fileReadOnly) {
+        text = "READ ONLY" + MessageSeparator + name
+               + " is a read-only file: it is open for editing, but changes cannot be saved to it.  Save As saves "
+                 "them in another file.";
+    } else if (!fReadOnly && !IsTeamDocument()) {
+        // A save replaces the file through a new file beside it.
+        const QString folder = QFileInfo(DocumentLocalPath(fFilename)).absolutePath();
+        if (platform::mayWriteFile(folder))
+            return;
+        text = "FOLDER READ ONLY" + MessageSeparator + "The folder "
+               + platform::fileNameInMessage(FolderOfPath(fFilename)) + " does not allow new files, so " + name
+               + " cannot be saved there.  It is open for editing; Save As saves the changes in another folder.";
+    } else {
+        return;
+    }
+    const MessageNumber keptError = LastError;
+    const std::string keptMessage = CustomMessage;
+    CustomMessage = text;
+    LastError = kCustomMessage;
+    ShowLastInfo();
+    LastError = keptError;
+    CustomMessage = keptMessage;
 }
 
 void TDocument::FreeIfReadonlyFile()
@@ -450,6 +494,16 @@ void TDocument::Save1Click()
         return;
     }
     if (fReadOnly) {
+        // Nothing goes to a read-only document's file; changes it holds are told about, so that
+        // nobody takes the save for done.
+        if (HasChanges()) {
+            CustomMessage = "READ ONLY" + MessageSeparator + platform::fileNameInMessage(DocumentFileName(fFilename))
+                            + " is open read only, so its changes cannot be saved to it.  They are kept and can "
+                              "be saved in another file with Save As.";
+            LastError = kCustomMessage;
+            ShowLastError();
+            LastError = 0;
+        }
         AddReopenFile(fFilename, fReadOnly);
         return;
     }
@@ -625,12 +679,16 @@ void TDocument::SaveAsFile(const std::string &path, bool promptForDocRef)
     // writes the copy, and the document stays read-only on it.
     const bool readOnly = fReadOnly;
     fReadOnly = false;
+    if (readOnly)
+        LiftReadOnlyProtection();
     Save1Click();
     fReadOnly = readOnly;
     const bool failed = WriteFailedFlag();
     WriteFailedFlag() = failedBefore || failed;
     if (!failed && readOnly)
         FreeIfReadonlyFile();
+    if (readOnly)
+        ProtectDocument();
     if (failed) {
         fFilename = oldName;
         ProjectFolderPath = oldProjectFolder;
@@ -642,6 +700,27 @@ void TDocument::SaveAsFile(const std::string &path, bool promptForDocRef)
     if (promptForDocRef && DocumentHooks.OfferDocumentReferences.Available())
         DocumentHooks.OfferDocumentReferences(*this);
     refreshToolBar();
+}
+
+bool TDocument::AskBeforeDroppingReadOnlyChanges()
+{
+    if (!fReadOnly || !HasChanges())
+        return true;
+    CustomMessage = "READ ONLY" + MessageSeparator + platform::fileNameInMessage(DocumentFileName(fFilename))
+                    + " is open read only, so its changes cannot be saved to it.  Save them in another file?";
+    bool yes = false;
+    bool cancel = false;
+    AskYesNoCancel(kCustomMessage, yes, cancel);
+    LastError = 0;
+    if (cancel)
+        return false;
+    if (yes) {
+        SaveAs1Click(false);
+        // A cancelled or failed Save As keeps the window open, so nothing is lost.
+        return !HasChanges();
+    }
+    fChangeCount = 0;
+    return true;
 }
 
 // Window place ----------------------------------------------------------------------------------

@@ -58,6 +58,9 @@ public:
     virtual void DoIdle() {}
     // Keeps a document that was opened read-only from being edited (the kinds' protected setting).
     virtual void ProtectDocument() {}
+    // Gives the protected setting back the value the file holds: a copy written with Save As is
+    // not marked protected because the original could not be written.
+    virtual void LiftReadOnlyProtection() {}
 
     // What the framework asks of the kinds above it. A kind that is a diagram, a dictionary, a
     // document of named entries or a code window answers its interface (usually itself); the
@@ -79,6 +82,10 @@ public:
     // Saves under `path` (the file dialog's answer).
     void SaveAsFile(const std::string &path, bool promptForDocRef);
     void FreeIfReadonlyFile();
+    // A read-only document with changes is about to close: its changes cannot go to its file, so
+    // the user is asked whether to save them in another file (Save As) or drop them. True when
+    // the window may close.
+    bool AskBeforeDroppingReadOnlyChanges();
     // A document whose file is shared and updated in place (a team document that has its file)
     // saves without the new-file-and-rename of an ordinary save. Refused: the document has told
     // the user why and keeps its changes.
@@ -151,6 +158,8 @@ protected:
 
 private:
     bool writeFile();
+    // Says at opening when the document's changes cannot be saved to its file.
+    void tellWhyNotSavable(bool madeReadOnly, bool fileReadOnly) const;
 
     bool fHoldsLock = false;
 };

@@ -214,7 +214,9 @@ void TERDDoc::ReadFromXML(TXMLNode &group)
 
 bool TERDDoc::SaveBeforeClosing()
 {
-    if (fReadOnly || !HasChanges())
+    if (fReadOnly)
+        return AskBeforeDroppingReadOnlyChanges();
+    if (!HasChanges())
         return true;
     std::string text;
     GetMessageText(2563, text);

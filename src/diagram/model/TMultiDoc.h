@@ -103,6 +103,10 @@ public:
     void DoSetupMenus() override;
     // False when the user cancelled the closing.
     bool SaveBeforeClosing() override;
+    // A document opened read-only is protected: its edits are refused as those of a document
+    // whose file says it is protected.
+    void ProtectDocument() override;
+    void LiftReadOnlyProtection() override;
     void StuffTitle() override;
     // The title of the first diagram, which names the model.
     std::string UntitledFileStem() const override;
@@ -442,6 +446,9 @@ public:
     std::int16_t IconTransparency = 0;
 
 private:
+    // The file's own Protected setting while the reading's protection stands in for it.
+    bool fProtectedForReading = false;
+    bool fStoredProtected = false;
     // Shortens a title longer than 99 characters for diagram `number`.
     std::string ShortenTitle(const std::string &title, std::int16_t number) const;
     bool DiagramOrTableNamed(const std::string &title, std::int16_t except);

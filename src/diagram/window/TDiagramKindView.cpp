@@ -562,6 +562,14 @@ bool TDiagramKindView::DoEditCommand(CommandNumber number)
     TMultiDoc &document = Doc();
     if (LineInProgress)
         document.FinishLineDrawing();
+    // The Delete key and a command sent past the menu reach here too: a protected document
+    // refuses them with its message, as it refuses a press.
+    if (document.Protected && (number == kCutCmd || number == kClearCmd || number == kPasteCmd)) {
+        LastError = kReadOnlyDocument;
+        ShowLastError();
+        LastError = 0;
+        return true;
+    }
     switch (number) {
     case kCutCmd:
         if (!ConfirmDeleteExplosions())

@@ -243,7 +243,9 @@ void TMultiDoc::SetLineStyle(std::int16_t style)
 
 bool TMultiDoc::SaveBeforeClosing()
 {
-    if (fReadOnly || !HasChanges())
+    if (fReadOnly)
+        return AskBeforeDroppingReadOnlyChanges();
+    if (!HasChanges())
         return true;
     std::string text;
     GetMessageText(kSaveChanges, text);
@@ -260,6 +262,23 @@ bool TMultiDoc::SaveBeforeClosing()
     }
     fChangeCount = 0;
     return true;
+}
+
+void TMultiDoc::ProtectDocument()
+{
+    if (!fProtectedForReading) {
+        fStoredProtected = Protected;
+        fProtectedForReading = true;
+    }
+    Protected = true;
+}
+
+void TMultiDoc::LiftReadOnlyProtection()
+{
+    if (!fProtectedForReading)
+        return;
+    Protected = fStoredProtected;
+    fProtectedForReading = false;
 }
 
 void TMultiDoc::SaveDocument(CommandNumber number)

@@ -93,7 +93,9 @@ void TDictDoc::AppendToTitle(const std::string &text)
 
 bool TDictDoc::SaveBeforeClosing()
 {
-    if (fReadOnly || fChangeCount == 0)
+    if (fReadOnly)
+        return AskBeforeDroppingReadOnlyChanges();
+    if (fChangeCount == 0)
         return true;
     CustomMessage = messageText(kSaveChanges) + "\r\r" + platform::fileNameInMessage(DocumentFileName(fFilename));
     bool yes = false;
@@ -108,6 +110,23 @@ bool TDictDoc::SaveBeforeClosing()
     }
     fChangeCount = 0;
     return true;
+}
+
+void TDictDoc::ProtectDocument()
+{
+    if (!fProtectedForReading) {
+        fStoredProtected = fState.isProtected;
+        fProtectedForReading = true;
+    }
+    fState.isProtected = true;
+}
+
+void TDictDoc::LiftReadOnlyProtection()
+{
+    if (!fProtectedForReading)
+        return;
+    fState.isProtected = fStoredProtected;
+    fProtectedForReading = false;
 }
 
 void TDictDoc::SaveDictionaryDocument(CommandNumber number)

@@ -295,6 +295,9 @@ public:
     const std::string &WindowTitle() const { return fWindowTitle; }
     void AppendToTitle(const std::string &text);
     bool SaveBeforeClosing() override;
+    // A dictionary opened read-only is protected, as one whose file says so.
+    void ProtectDocument() override;
+    void LiftReadOnlyProtection() override;
     // Command 30 saves, any other number saves under a new name.
     void SaveDictionaryDocument(CommandNumber number);
     // The nesting lock on a team document's file: the first acquisition takes the lock file,
@@ -379,6 +382,9 @@ public:
     std::uint64_t fTreeVersion = 0;
 
 protected:
+    // The file's own isProtected setting while the reading's protection stands in for it.
+    bool fProtectedForReading = false;
+    bool fStoredProtected = false;
     void DeleteFromSubtree(const std::string &key, std::int32_t &link, std::int32_t &count, bool &found);
     std::int32_t TakeRightmost(std::int32_t &link);
     void collectInOrder(std::int32_t startID, std::vector<std::int32_t> &ids, std::size_t limit) const;

@@ -6,6 +6,7 @@
 #include "platform/CharacterReferences.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -359,23 +360,23 @@ std::string FitTextWithEllipsis(Canvas &canvas, const std::string &text, int wid
     if (canvas.textWidth(text) <= width)
         return text;
     const std::size_t n = text.size();
+    // The ends grow by whole characters: a character the code page lacks is stored as a reference
+    // ("&#1111;"), and a cut inside one would show its digits instead of the character.
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at < n;) {
+        starts.push_back(at);
+        const std::size_t length = platform::cp1252ReferenceAt(text, at);
+        at += length > 0 ? length : 1;
+    }
+    const std::size_t units = starts.size();
     std::string best;
     std::size_t head = 1, tail = 0;
     bool growHead = true;
-    // A cut inside a character reference would show its digits: such cuts are passed over.
-    auto cutsReference = [&text](std::size_t at) { return platform::cp1252FitLength(text, at) != at; };
-    while (head + tail <= n) {
-        if (cutsReference(head) || cutsReference(n - tail)) {
-            if (growHead)
-                ++head;
-            else
-                ++tail;
-            growHead = !growHead;
-            continue;
-        }
-        std::string candidate(text, 0, head);
+    while (head + tail <= units) {
+        std::string candidate(text, 0, head < units ? starts[head] : n);
         candidate.append("..");
-        candidate.append(text, n - tail, tail);
+        if (tail > 0)
+            candidate.append(text, starts[units - tail], std::string::npos);
         if (canvas.textWidth(candidate) >= width)
             break;
         best = candidate;
