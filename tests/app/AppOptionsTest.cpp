@@ -2,7 +2,15 @@
 #include "runtime/files/Folders.h"
 #include "runtime/options/RuntimeOptions.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 TEST(AppOptions, FactoryValues)
 {
@@ -29,11 +37,17 @@ TEST(AppOptions, FactoryValues)
     EXPECT_EQ(o.PaperSize[3].YPixels, 757);
     EXPECT_EQ(o.Replacements[0].Ch, "\"");
     EXPECT_EQ(o.Replacements[4].Ch, "");
-    EXPECT_EQ(o.DocumentTemplatesPath, "%%ApplicationFolder\\Document Templates");
-    // The simulation's data files, charts and scripts are written: they go to the user's
-    // documents, not beside the program.
-    EXPECT_EQ(o.SimulationFolder, "%%DocumentFolder\\Quorvane\\Simulation");
-    EXPECT_EQ(ExpandFolderMacros(o.SimulationFolder), GetUserDocumentsFolder() + "\\Quorvane\\Simulation");
+    // The user's own files (simulations, scripts with the matrix's Matrix.xml, the scrapbook,
+    // document templates) are written: they go to the user's documents, not beside the program.
+    const std::pair<std::string, std::string> folders[] = {{o.SimulationFolder, "Simulation"},
+                                                           {o.ScriptPath, "HTML Scripts"},
+                                                           {o.ScrapbookFolder, "Scrapbook"},
+                                                           {o.DocumentTemplatesPath, "Document Templates"},
+                                                           {DocumentTemplatesPathOption(), "Document Templates"}};
+    for (const auto &[value, name] : folders) {
+        EXPECT_EQ(value, "%%DocumentFolder\\Quorvane\\" + name);
+        EXPECT_EQ(ExpandFolderMacros(value), GetUserDocumentsFolder() + "\\Quorvane\\" + name);
+    }
     // The runtime library now sees these options.
     EXPECT_EQ(CustomFolderOption(), o.CustomFolder);
 }
@@ -56,4 +70,56 @@ TEST(AppOptions, AutoSaveIsSuspendedAroundADetailDialog)
     o.AutoSave = false;
     ResumeAutoSave();
     EXPECT_FALSE(o.AutoSave);
+}
+
+// The first start makes the factory folders in the user's documents and gives the scripts folder
+// the sample scripts the installation keeps beside the program; what the user has is kept.
+TEST(AppOptions, FactoryUserFoldersAreMadeWithTheInstalledFiles)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    struct KeptEnvironment {
+        std::vector<std::pair<const char *, QByteArray>> values;
+        KeptEnvironment()
+        {
+            for (const char *name : {"HOME", "XDG_CONFIG_HOME"})
+                values.push_back({name, qgetenv(name)});
+        }
+        ~KeptEnvironment()
+        {
+            for (const auto &[name, value] : values) {
+                if (value.isNull())
+                    qunsetenv(name);
+                else
+                    qputenv(name, value);
+            }
+        }
+    } kept;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config")));
+    const QString shipped = home.filePath("program/HTML Scripts");
+    QDir().mkpath(shipped);
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(shipped + "/Sample.HS", "sample");
+
+    const QString scripts = ExpandToLocalPath(kFactoryScriptFolder);
+    ASSERT_TRUE(scripts.startsWith(home.path())) << scripts.toStdString();
+    EXPECT_TRUE(MakeFactoryUserFolder(kFactoryScrapbookFolder, ""));
+    EXPECT_TRUE(QFileInfo(ExpandToLocalPath(kFactoryScrapbookFolder)).isDir());
+    ASSERT_FALSE(QFileInfo::exists(scripts));
+    EXPECT_TRUE(MakeFactoryUserFolder(kFactoryScriptFolder, shipped.toStdString()));
+    QFile sample(scripts + "/Sample.HS");
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sample.readAll(), "sample");
+    // A folder that exists is the user's: nothing is copied into it again.
+    QFile::remove(scripts + "/Sample.HS");
+    EXPECT_TRUE(MakeFactoryUserFolder(kFactoryScriptFolder, shipped.toStdString()));
+    EXPECT_FALSE(QFile::exists(scripts + "/Sample.HS"));
+    // A folder the user chose is never made.
+    EXPECT_FALSE(MakeFactoryUserFolder("%%DocumentFolder\\Elsewhere", shipped.toStdString()));
+    EXPECT_FALSE(QFileInfo::exists(ExpandToLocalPath("%%DocumentFolder\\Elsewhere")));
 }

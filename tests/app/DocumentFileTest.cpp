@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -214,11 +215,22 @@ TEST_F(DocumentFixture, NewerDocumentIsRefusedAndTheProgramGoesOn)
     GetMessageText(501, expected);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], expected + "\r\r" + path("Future.dfd"));
+    // The program goes on with every other document: the message must not say it ends.
+    EXPECT_EQ(QString::fromStdString(boxes[0]).indexOf("quit", 0, Qt::CaseInsensitive), -1) << boxes[0];
+    EXPECT_NE(boxes[0].find("not opened"), std::string::npos) << boxes[0];
 
     SampleDocument other;
     writeFile(path("Now.dfd"), handMadeFile("MDFD", 6, true, 1300));
     other.DoOpen(path("Now.dfd"));
     EXPECT_TRUE(OpenSucceeded);
+
+    // File > Reopen offers the file that opened, never the refused one.
+    const auto reopen = [](const std::string &file) {
+        const auto end = AppOptions->ReopenFiles.begin() + std::max<int>(0, AppOptions->NumReopenFiles);
+        return std::find(AppOptions->ReopenFiles.begin(), end, file) != end;
+    };
+    EXPECT_FALSE(reopen(path("Future.dfd")));
+    EXPECT_TRUE(reopen(path("Now.dfd")));
 }
 
 TEST_F(DocumentFixture, DamagedFilesAreRefusedAsUnreadable)

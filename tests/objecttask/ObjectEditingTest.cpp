@@ -383,3 +383,44 @@ TEST_F(ObjectEditingTest, CommunicationRenamesFollowTheCouplesArrows)
 }
 
 } // namespace
+
+// Organize levels a slanted Sequence message and puts its name over the level line at once, where
+// reading the document again would put it; its question says that it cannot be undone.
+TEST_F(ObjectEditingTest, OrganizeCentresALevelledMessagesNameAtOnce)
+{
+    make(ObjectView::Sequence);
+    TObj *a = addObject("A", {100, 68});
+    TObj *b = addObject("B", {300, 68});
+    TObjConnect *message = addMessage("withdraw", a, b, {{100, 150}, {300, 210}});
+    ASSERT_NE(message, nullptr);
+    doc->ApplyObjectDiagramOptions(); // the labels as the window fits them when it opens
+    const SRect slanted = message->fDisplayNameRect;
+    ASSERT_GT(slanted.Right - slanted.Left, 20);
+
+    std::vector<std::string> asked;
+    SetMessageBoxHandler([&](const BoxRequest &request) {
+        asked.push_back(request.text);
+        return BoxAnswer::Yes;
+    });
+    doc->CleanUpDiagram(true);
+    SetMessageBoxHandler(nullptr);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("ORGANIZE DIAGRAM"), std::string::npos);
+    EXPECT_NE(asked[0].find("cannot be undone"), std::string::npos) << asked[0];
+    EXPECT_NE(asked[0].find("save"), std::string::npos) << asked[0];
+
+    ASSERT_EQ(message->Points(), (std::vector<SPoint>{{100, 150}, {300, 150}}));
+    const SRect organized = message->fDisplayNameRect;
+    EXPECT_NEAR((organized.Left + organized.Right) / 2, 200, 1);
+    EXPECT_LT(organized.Bottom, 150 + 3) << "the name stands over the level line, not below it";
+    EXPECT_GT(organized.Bottom, 150 - 20);
+    EXPECT_EQ(organized.Right - organized.Left, slanted.Right - slanted.Left) << "one line, as fitted before";
+    const SRect extent = message->fExtentRect;
+    EXPECT_TRUE(extent.Left <= organized.Left && extent.Top <= organized.Top && extent.Right >= organized.Right
+                && extent.Bottom >= organized.Bottom)
+        << "the extent takes the name in";
+
+    // Reading the document again changes nothing more.
+    doc->ApplyObjectDiagramOptions();
+    EXPECT_EQ(message->fDisplayNameRect, organized);
+}

@@ -255,4 +255,40 @@ TEST(MatrixQueryValidation, SavingChecksRulesAndCondition)
     EXPECT_EQ(NormalizeCondition("a & (b | ~c)"), "A&(B|~C)");
 }
 
+// The Edit Query dialog refuses a date value a rule could not read (it would match nothing, without
+// a word) and names the form it expects; the list's choices and day counts are always taken.
+TEST(MatrixDateRules, ADateValueMustBeReadableInTheDesktopsShortForm)
+{
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    struct Case {
+        const char *value;
+        const QLocale *locale;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"12/17/26", &us, true},
+        {"12/17/2026", &us, true},
+        {"17.12.26", &german, true},
+        {"12/17/26", &german, false},
+        {"17 Dec 2026", &us, false},
+        {"soon", &us, false},
+        {"", &us, false},
+        {"Today (0)", &german, true},
+        {"Yesterday (-1)", &us, true},
+        {"Tommorrow (+1)", &us, true},
+        {"-7", &german, true},
+        {"30", &us, true},
+    };
+    for (const Case &c : cases) {
+        const std::string error = DateRuleValueError(c.value, *c.locale);
+        EXPECT_EQ(error.empty(), c.readable) << c.value << ": " << error;
+        if (!c.readable) {
+            EXPECT_NE(error.find("INVALID DATE"), std::string::npos) << error;
+            EXPECT_NE(error.find(c.locale->dateFormat(QLocale::ShortFormat).toStdString()), std::string::npos)
+                << "names the form expected: " << error;
+        }
+    }
+}
+
 } // namespace matrixquerytest

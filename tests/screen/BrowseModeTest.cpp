@@ -3,6 +3,8 @@
 
 #include "screen/ScreenTestSupport.h"
 
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
 #include "app/services/ScreenServices.h"
 #include "runtime/programs/DocumentPrograms.h"
 #include "runtime/text/NamedValues.h"
@@ -910,6 +912,58 @@ TEST_F(BrowseMode, TheTimerWaitsWhileAnotherWindowIsActiveAndMetaShiftEndsBrowsi
     EXPECT_EQ(browser->TimerCount(), 1);
     EXPECT_EQ(window.arrowClicks, 1);
     browser.reset(); // leaves browse mode while its window is still there
+}
+
+} // namespace browsemodetest
+
+namespace browsemodetest {
+
+// A window that records the videos it is asked to play.
+class VideoWindow : public BrowseWindow {
+public:
+    bool PlayVideo(const SRect &, const std::string &path) override
+    {
+        played.push_back(path);
+        return true;
+    }
+    std::vector<std::string> played;
+};
+
+// A video organizer's row names a file beside the screen document: a click in browse mode plays
+// that file, as the editor shows it, wherever the program's working folder is.
+TEST_F(BrowseMode, AVideoRowBesideTheDocumentPlaysWhenClicked)
+{
+    const QString file = folder.filePath(QStringLiteral("tone.wav"));
+    QFile wav(file);
+    ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+    wav.write("RIFF");
+    wav.close();
+    ASSERT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("tone.wav"))));
+    doc->fFilename = folder.filePath(QStringLiteral("walk7.SRN")).toStdString();
+    App->AddDocument(doc.get());
+    struct Unlist {
+        TDocument *document;
+        ~Unlist()
+        {
+            if (App)
+                App->RemoveDocument(document);
+        }
+    } unlist{doc.get()};
+
+    auto *video = widget<TTable>(kTableType, {10, 10, 210, 160}, "Video");
+    ASSERT_NE(video, nullptr);
+    video->fTableStyle = TTable::VideoStyle;
+    video->fFieldList = "tone.wav|short.wav";
+    video->fIndex = 1;
+    VideoWindow window;
+    browser = std::make_unique<ScreenBrowser>(*doc, *view, &window);
+    browser->Enter();
+    browser->Click({50, 50});
+    EXPECT_NE(browser->BrowseNote(), "Video File Not Found");
+    ASSERT_EQ(window.played.size(), 1u) << browser->BrowseNote();
+    EXPECT_EQ(window.played[0], file.toStdString());
+    browser->Leave();
+    browser.reset();
 }
 
 } // namespace browsemodetest

@@ -161,7 +161,7 @@ TEST_F(ChartBuilder, ANewChartIsNamedSavedAndComesBackAsItWasBuilt)
     EXPECT_EQ(saved.dataFile, "Sim.data");
     EXPECT_EQ(saved.chartTitle.Text, "Stocks");
     ASSERT_EQ(saved.runs.size(), 2u) << "only checked runs are written, in the list's order";
-    EXPECT_EQ(saved.runs[0], (ChartRun{"Run1_Stock", "Stock", SetRunMode(DefaultRunColors(), 3)}));
+    EXPECT_EQ(saved.runs[0], (ChartRun{"Run1_Stock", "Stock", SetRunMode(DefaultRunColors(0), 3)}));
     EXPECT_EQ(saved.runs[1].array, "Population");
 
     TChartBuilderDlg again;
@@ -323,6 +323,13 @@ TEST_F(ChartBuilder, TableRunsTakeTheBackgroundWhicheverIsChosenFirst)
         return found;
     };
     auto all = [](std::size_t n, const std::string &entry) { return std::vector<std::string>(n, entry); };
+    // Each run of a chart other than a table in a colour of its own, by its place in the list.
+    auto series = [](std::size_t n) {
+        std::vector<std::string> entries;
+        for (std::size_t i = 0; i < n; ++i)
+            entries.push_back(DefaultRunColors(i));
+        return entries;
+    };
 
     TChartBuilderDlg arrays;
     arrays.Init("");
@@ -330,18 +337,18 @@ TEST_F(ChartBuilder, TableRunsTakeTheBackgroundWhicheverIsChosenFirst)
     chooseData(arrays, "Sim.data");
     const std::size_t arrayRuns = arrays.RunListEntries().size();
     ASSERT_GT(arrayRuns, 0u);
-    EXPECT_EQ(colours(arrays), all(arrayRuns, DefaultRunColors())) << "a line chart's runs";
+    EXPECT_EQ(colours(arrays), series(arrayRuns)) << "a line chart's runs";
     press(arrays.TableBtn);
     EXPECT_EQ(colours(arrays), all(arrayRuns, TableRunColors(0))) << "Table pressed after the data file";
     press(arrays.LineBtn);
-    EXPECT_EQ(colours(arrays), all(arrayRuns, DefaultRunColors()));
+    EXPECT_EQ(colours(arrays), series(arrayRuns));
 
     TChartBuilderDlg variables;
     variables.Init("");
     chooseData(variables, "Sim.data");
     const std::size_t variableRuns = variables.RunListEntries().size();
     ASSERT_GT(variableRuns, 0u);
-    EXPECT_EQ(colours(variables), all(variableRuns, DefaultRunColors())) << "a column chart's runs";
+    EXPECT_EQ(colours(variables), series(variableRuns)) << "a column chart's runs";
     press(variables.TableVariableBtn);
     EXPECT_EQ(colours(variables), all(variableRuns, TableRunColors(0)));
     variables.ArraysRadio->click();

@@ -346,9 +346,9 @@ TEST_F(ChartDrawing, ColumnVariableChartsGroupTheValuesOfEachVariable)
     EXPECT_EQ(labels(drawn.trace), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(drawn.trace.bars.size(), 6u);
 
-    // One value per variable: the single-value chart, ticks without numbers.
+    // One value per variable: the single-value chart, each bar over its variable's name.
     drawn = draw(d, DataBuilder().item("X", "4", "variable#").item("Y", "6", "variable#").lists);
-    EXPECT_TRUE(labels(drawn.trace).empty());
+    EXPECT_EQ(labels(drawn.trace), (std::vector<std::string>{"X", "Y"}));
     EXPECT_EQ(drawn.trace.ticks.size(), 2u);
     ASSERT_EQ(drawn.trace.bars.size(), 2u);
     EXPECT_LT(drawn.trace.bars[0].Left, drawn.trace.bars[1].Left);
@@ -616,4 +616,69 @@ TEST_F(ChartDrawing, WrappedTextsBreakAtBlanksAndStopWhereTheirBoxEnds)
     EXPECT_EQ(letters.size(), 12u);
     EXPECT_EQ(letters.front(), "W");
     canvas.end();
+}
+
+// Runs that keep the builder's default colour entry are each drawn in a colour of their own, none
+// black, and the legend gives each name a key in that colour, drawn over the data: a legend that
+// reaches into the plot is not covered by bars or layers.
+TEST_F(ChartDrawing, DefaultColouredSeriesTakeColoursOfTheirOwnWithKeysOverTheData)
+{
+    const auto defaultRun = [](const std::string &array) { return ChartRun{array, array, DefaultRunColors()}; };
+    struct Case {
+        const char *type;
+        DataFileLists data;
+    };
+    const Case cases[] = {
+        {"Column", DataBuilder().steps(3).series("Un1_Sales", {9, 9, 9}).series("Un2_Costs", {8, 9, 8}).lists},
+        {"Area", DataBuilder().steps(3).series("Un1_Sales", {9, 9, 9}).series("Un2_Costs", {8, 9, 8}).lists},
+        {"ColumnVariable",
+         DataBuilder().item("Un1_Sales", "9$|~9", "variable#").item("Un2_Costs", "9$|~8", "variable#").lists},
+        {"Pie", DataBuilder().item("Un1_Sales", "1", "variable#").item("Un2_Costs", "1", "variable#").lists},
+    };
+    for (const Case &c : cases) {
+        ChartDefinition d = chartOfPlotWidth(c.type, 300);
+        d.margins[3] = 0; // no room beside the plot: the legend stands over the data
+        d.runs = {defaultRun("Un1_Sales"), defaultRun("Un2_Costs")};
+        d.legendVisible = true;
+        const Drawn drawn = draw(d, c.data);
+        ASSERT_TRUE(drawn.bitmap) << c.type;
+        const QColor first = palette(SeriesColorIndex(0));
+        const QColor second = palette(SeriesColorIndex(1));
+        EXPECT_NE(first, palette(1)) << "not black";
+        EXPECT_NE(first, second);
+        // Both colours are in the picture outside the legend.
+        const QImage image = drawn.bitmap->image();
+        ASSERT_EQ(drawn.trace.legendKeys.size(), 2u) << c.type;
+        const ChartBox &lastKey = drawn.trace.legendKeys.back();
+        bool seenFirst = false, seenSecond = false;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < int(drawn.trace.legendKeys.front().Left) - 8; ++x) {
+                const QColor at(image.pixel(x, y));
+                seenFirst = seenFirst || at == first;
+                seenSecond = seenSecond || at == second;
+            }
+        EXPECT_TRUE(seenFirst && seenSecond) << c.type << ": each series in its own colour";
+        for (std::size_t k = 0; k < 2; ++k) {
+            const ChartBox &key = drawn.trace.legendKeys[k];
+            EXPECT_EQ(QColor(image.pixel(int(key.Left + key.Right) / 2, int(key.Top + key.Bottom) / 2)),
+                      k == 0 ? first : second)
+                << c.type << ": the key of series " << k;
+        }
+        // The legend's names are not painted over: the row of the last name, right of its key,
+        // holds the name's colour.
+        bool nameShown = false;
+        for (int x = int(lastKey.Right) + 2; x < image.width(); ++x)
+            for (int y = int(lastKey.Top); y <= int(lastKey.Bottom); ++y)
+                nameShown = nameShown || QColor(image.pixel(x, y)) == second;
+        EXPECT_TRUE(nameShown) << c.type;
+    }
+}
+
+// A data file made by hand with only IncrementCount: the time axis counts the steps.
+TEST_F(ChartDrawing, WithoutATimeIncrementTheTimeAxisCountsTheSteps)
+{
+    ChartDefinition d = chartOfPlotWidth("Line", 500);
+    d.runs = {run("A", 6)};
+    const Drawn drawn = draw(d, DataBuilder().steps(3).series("A", {1, 2, 3}).lists);
+    EXPECT_EQ(labels(drawn.trace), (std::vector<std::string>{"0", "1", "2"}));
 }

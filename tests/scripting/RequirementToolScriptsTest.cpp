@@ -272,3 +272,34 @@ TEST_F(RequirementToolScripts, AMatrixRuleShowsTheEntriesItsScriptKeeps)
     }
     EXPECT_EQ(messages(), "");
 }
+
+// A rule's script runs once for each requirement and never shows its report, whatever the report
+// options say: each run would start the browser, and delete the folder the last one showed.
+TEST_F(RequirementToolScripts, AMatrixRuleScriptShowsNoReport)
+{
+    for (const char *name : {"Login", "Backup", "Audit"}) {
+        TDDEntry *entry = doc->AddEntry(name);
+        ASSERT_TRUE(entry);
+        entry->Definition = "#Details\rPriority: High\r##\r";
+    }
+    script("Keep.hs", "%%NoDictionaryNeeded%%GetField\"f\"%%SetField\"f\"<p>judged</p>");
+    rqtmatrix::MatrixSettings settings;
+    rqtmatrix::QueryRec &query = settings.Queries[1];
+    query.Used = true;
+    query.Name = "Judged";
+    query.Rules[0] = {"Priority", "run script", "Keep.hs"};
+    settings.MaxQuery = 1;
+    rqtmatrix::MatrixSettingsFile file(root.path() + "/Scripts");
+    rqtmatrix::MatrixSettings scratch;
+    ASSERT_TRUE(file.ReadMatrix(scratch, true));
+    ASSERT_TRUE(file.WriteMatrix(settings));
+    Options().ShowReport = true;
+    Options().LastMatrixQueryName = "Judged";
+
+    qvtest::RecordedProgramStarts starts;
+    TMatrixForm form;
+    form.Init(doc.get());
+    EXPECT_EQ(form.Grid()->model()->rowCount(), 3);
+    EXPECT_TRUE(starts.names().empty()) << starts.names().front();
+    EXPECT_EQ(messages(), "");
+}

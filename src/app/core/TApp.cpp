@@ -297,10 +297,19 @@ void TApp::CheckFolderPaths()
         {&Options().RqtMatrixReportFolder, "RQT Matrix Report Folder"},
         {&Options().DocumentsAndGuidesFolder, "Documents and Guides Folder"},
     };
+    // The factory folders in the user's documents are made at the first start, the scripts and
+    // templates folders with a copy of what the installation keeps beside the program.
+    const std::pair<const std::string *, const char *> userFolders[] = {
+        {&Options().ScrapbookFolder, "%%ApplicationFolder\\Scrapbook"},
+        {&Options().DocumentTemplatesPath, "%%ApplicationFolder\\Document Templates"},
+        {&Options().ScriptPath, "%%ApplicationFolder\\HTML Scripts"},
+    };
+    for (const auto &[value, shipped] : userFolders)
+        MakeFactoryUserFolder(*value, shipped);
     std::string lines;
     for (const auto &[value, label] : folders) {
         // The factory Simulation folder in the user's documents is made when first used.
-        if (value == &Options().SimulationFolder && *value == "%%DocumentFolder\\Quorvane\\Simulation")
+        if (value == &Options().SimulationFolder && *value == kFactorySimulationFolder)
             continue;
         if (!value->empty() && !QFileInfo(localFolder(*value)).isDir())
             lines += std::string(label) + "\r";

@@ -328,7 +328,6 @@ void TDocument::DoOpen(const std::string &path)
         mayNotWrite = true;
     if (mayNotWrite)
         fReadOnly = true;
-    AddReopenFile(path, fReadOnly);
 
     OpenSucceeded = true;
     AutoSaveHold hold;
@@ -354,6 +353,7 @@ void TDocument::DoOpen(const std::string &path)
     const std::uint16_t mode = IsTeamDocument() ? DocumentOpenMode(readOnlyStream, true)
                                                 : DocumentOpenMode(readOnlyStream, false);
     fFile = std::make_unique<TMyFileStream>(DocumentLocalPath(path), mode);
+    bool readRefused = false;
     if (!fFile->isOpen()) {
         fFile.reset();
         // A pipe, device, folder or dangling link is named for what it is: no lock is to blame.
@@ -371,9 +371,15 @@ void TDocument::DoOpen(const std::string &path)
         } catch (const std::exception &) {
             SetFileMessage(2635, path);
         }
+        readRefused = LastError != 0 && LastError != 17;
     }
     if (LastError != 0 && LastError != 17)
         OpenSucceeded = false;
+    // A file whose contents were refused (a newer program's, another type, a damaged file) would be
+    // refused the same way from File > Reopen; one that could not be opened (locked, not there yet)
+    // is offered again.
+    if (OpenSucceeded || !readRefused)
+        AddReopenFile(path, fReadOnly);
 
     finishBackup(path, copied);
     if (OpenSucceeded && backupError != 0 && LastError == 0) {

@@ -5,6 +5,8 @@
 #include "runtime/options/RuntimeOptions.h"
 #include "runtime/services/RuntimeOptionServices.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 std::unique_ptr<AppOptionsRecType> AppOptions;
@@ -104,7 +106,7 @@ void SetFactoryDefaults()
     o.StdTextFont = o.ReportTextFont = o.CodeTextFont = o.NotesTextFont = "Courier New";
     o.SpecExtension = "*.SPC";
     o.TestExtension = "*.TST";
-    o.DocumentTemplatesPath = "%%ApplicationFolder\\Document Templates";
+    o.DocumentTemplatesPath = kFactoryDocumentTemplatesFolder;
     o.HTMLExt = ".HTML";
     o.KeyPrefix = "/* &";
     o.KeySuffix = "& */";
@@ -134,11 +136,12 @@ void SetFactoryDefaults()
     o.ImageFormat = 3;
     o.VariableNameColumnWidth = o.ArrayNameColumnWidth = 200;
     o.ReportName = "Project Report";
-    o.ScriptPath = "%%ApplicationFolder\\HTML Scripts";
-    // Simulations, data files and charts are the user's work: they go to the user's documents,
-    // never beside the program, where a system-wide installation cannot write.
-    o.SimulationFolder = "%%DocumentFolder\\Quorvane\\Simulation";
-    o.ScrapbookFolder = "%%ApplicationFolder\\Scrapbook";
+    // Scripts (and Matrix.xml beside them), simulations, data files, charts, the scrapbook and
+    // document templates are the user's work: they go to the user's documents, never beside the
+    // program, where a system-wide installation cannot write.
+    o.ScriptPath = kFactoryScriptFolder;
+    o.SimulationFolder = kFactorySimulationFolder;
+    o.ScrapbookFolder = kFactoryScrapbookFolder;
     o.DocumentsAndGuidesFolder = "%%ApplicationFolder\\Documents and Guides";
     o.StripPath = o.OpenAllDocuments = o.SaveAllBeforeStarting = o.HorizontalRules = o.ShowReport = true;
     o.HTMLforDFD = o.HTMLforERD = o.HTMLforSTD = o.HTMLforClass = o.HTMLforOBJ = o.HTMLforSC = o.HTMLforTask = true;
@@ -191,4 +194,25 @@ void ResumeAutoSave()
     if (AutoSaveSuspended)
         AppOptions->AutoSave = true;
     AutoSaveSuspended = false;
+}
+
+bool MakeFactoryUserFolder(const std::string &stored, const std::string &shipped)
+{
+    const QString folder = ExpandToLocalPath(stored);
+    if (QFileInfo(folder).isDir())
+        return true;
+    const bool factory = stored == kFactoryScrapbookFolder || stored == kFactoryScriptFolder
+                         || stored == kFactoryDocumentTemplatesFolder || stored == kFactorySimulationFolder;
+    if (!factory || !QDir().mkpath(folder))
+        return false;
+    const QString from = ExpandToLocalPath(shipped);
+    if (!shipped.empty() && QFileInfo(from).isDir()) {
+        const QDir source(from);
+        for (const QFileInfo &file : source.entryInfoList(QDir::Files | QDir::Readable)) {
+            const QString target = QDir(folder).filePath(file.fileName());
+            if (!QFileInfo::exists(target))
+                QFile::copy(file.absoluteFilePath(), target);
+        }
+    }
+    return true;
 }

@@ -289,6 +289,20 @@ AppOptionsRecType &CreateAppOptions();
 // Factory values of every field.
 void SetFactoryDefaults();
 
+// The factory folders of the user's own files (scrapbook, report and tool scripts with the
+// requirement matrix's settings, document templates, simulations) lie in the user's documents:
+// beside the program, a system-wide installation would not let its users write them.
+inline constexpr const char *kFactoryScrapbookFolder = "%%DocumentFolder\\Quorvane\\Scrapbook";
+inline constexpr const char *kFactoryScriptFolder = "%%DocumentFolder\\Quorvane\\HTML Scripts";
+inline constexpr const char *kFactoryDocumentTemplatesFolder = "%%DocumentFolder\\Quorvane\\Document Templates";
+inline constexpr const char *kFactorySimulationFolder = "%%DocumentFolder\\Quorvane\\Simulation";
+
+// Makes a missing factory folder of the user's documents (`stored` as the options hold it) and
+// gives it a copy of the files that the installation keeps in `shipped` (the sample report scripts
+// beside the program), leaving every file already there as it is. Any other setting, and a folder
+// that exists, is left alone. True when the folder exists afterwards.
+bool MakeFactoryUserFolder(const std::string &stored, const std::string &shipped);
+
 // The options in force: the record read from the option file, or the factory values until then.
 AppOptionsRecType &Options();
 void SetDefaultCodeFilters();

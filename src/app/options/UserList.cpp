@@ -62,16 +62,24 @@ bool CheckUserList()
     // A list that cannot be read gives an empty dialog; OK then picks nothing.
     if (ReadFileBytes(file, bytes))
         records = ParseUserList(bytes);
-    for (const UserRecType &rec : records)
-        dialog.ListBox->addItem(platform::fromCp1252(rec.UserName));
+    // Only the lines that name a user are offered: an empty line (a blank line of the file, its
+    // last line break) would be an empty row, preselected at the top, whose OK chose nobody.
+    std::vector<std::size_t> listed;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i].PathName.empty() && records[i].UserName.empty())
+            continue;
+        const std::string &shown = records[i].UserName.empty() ? records[i].PathName : records[i].UserName;
+        dialog.ListBox->addItem(platform::fromCp1252(shown));
+        listed.push_back(i);
+    }
     if (dialog.ListBox->count() > 0)
         dialog.ListBox->setCurrentRow(0);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const int row = dialog.ListBox->currentRow();
-    if (row < 0 || row >= static_cast<int>(records.size()))
+    if (row < 0 || row >= static_cast<int>(listed.size()))
         return false;
-    const UserRecType &rec = records[static_cast<size_t>(row)];
+    const UserRecType &rec = records[listed[static_cast<std::size_t>(row)]];
     // An entry without an option file (an empty line) cannot replace the default one.
     if (rec.PathName.empty())
         return false;

@@ -20,6 +20,9 @@ public:
     // for first in the name of the document at `documentPath` (stored form; empty for one never
     // saved). Set before GenerateReport; a run the user starts never asks.
     virtual void AskBeforeProgramsOf(const std::string &documentPath) = 0;
+    // The finished report is not shown in the browser, whatever the options say. Set before
+    // GenerateReport.
+    virtual void KeepReportUnshown() {}
 };
 
 struct ToolScriptServices {

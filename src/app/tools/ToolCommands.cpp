@@ -122,7 +122,8 @@ void RunUserTool(int tool)
 namespace {
 
 // `askingDocument`: null for a script the user runs; otherwise the document that named it.
-void runToolScript(const std::string &scriptName, const std::string *askingDocument)
+// `showReport`: false for a script that only reads and sets a field, whose report nobody reads.
+void runToolScript(const std::string &scriptName, const std::string *askingDocument, bool showReport = true)
 {
     ToolHost *host = CurrentToolHost();
     std::unique_ptr<ToolScriptRun> run = CreateToolScriptRun();
@@ -156,6 +157,8 @@ void runToolScript(const std::string &scriptName, const std::string *askingDocum
         const std::string scriptFolder = run->InitStructures();
         if (askingDocument)
             run->AskBeforeProgramsOf(*askingDocument);
+        if (!showReport)
+            run->KeepReportUnshown();
         options = host->scriptOptions();
         script = withoutExtension(script);
         const std::string scriptFile = scriptFolder + script + ".HS";
@@ -214,6 +217,11 @@ void DoToolScript(const std::string &scriptName)
 void DoDocumentToolScript(const std::string &script, const std::string &documentPath)
 {
     runToolScript(script, &documentPath);
+}
+
+void DoFieldToolScript(const std::string &script)
+{
+    runToolScript(script, nullptr, false);
 }
 
 void SetDialogResultText(int modalResult)

@@ -26,6 +26,9 @@ void DoToolScript(const std::string &script);
 // programs the script would start are asked for first in the name of `documentPath`, as the
 // document's own programs are.
 void DoDocumentToolScript(const std::string &script, const std::string &documentPath);
+// The same for a script that judges or sets one field through GETFIELD and SETFIELD (a rule of a
+// requirement matrix query, run once per requirement): its report is written but never shown.
+void DoFieldToolScript(const std::string &script);
 
 // Sets DialogResultText from a dialog's modal result (other values leave it unchanged).
 void SetDialogResultText(int modalResult);

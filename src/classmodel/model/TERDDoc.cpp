@@ -430,6 +430,14 @@ void TERDDoc::ToggleInverseRelations()
     }
 }
 
+void TERDDoc::PlaceOrganizedLineTexts(TDgmShape &line)
+{
+    // A routed UML connection ends elsewhere: its role texts follow its ends.
+    if (Method == Notation::UML)
+        if (auto *connection = dynamic_cast<TConnection *>(&line))
+            PlaceRoleTexts(*connection);
+}
+
 void TERDDoc::PlaceRoleTexts(TConnection &connection)
 {
     const std::vector<SPoint> points = connection.Points();

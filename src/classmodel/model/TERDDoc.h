@@ -106,6 +106,7 @@ public:
     void ToggleRoundedClass();
     void ToggleInverseRelations();
     void PlaceRoleTexts(TConnection &connection);
+    void PlaceOrganizedLineTexts(TDgmShape &line) override;
     void EnableNotationTools();
     // Relation and Structure tools of a notation.
     static bool RelationToolAllowed(std::int16_t method);

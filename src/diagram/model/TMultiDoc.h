@@ -142,6 +142,9 @@ public:
     void RouteOrthogonal(TDgmShape &line);
     void SeparateSharedSides();
     void AttachEndsToNodes();
+    // The texts a kind hangs on a line it routed: UML role texts of class connections, the
+    // messages of Booch object connections. Nothing by default.
+    virtual void PlaceOrganizedLineTexts(TDgmShape &) {}
 
     // The current dictionary (requirement document) lists this document among its references;
     // kept by the application through the kinds' reference flags.

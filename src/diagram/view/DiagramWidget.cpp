@@ -3,6 +3,7 @@
 #include "app/core/MousePressDriver.h"
 #include "app/core/TDocumentWindow.h"
 #include "diagram/view/MouseModifierTracker.h"
+#include "diagram/view/SecondPressGuard.h"
 #include "diagram/view/TMultiView.h"
 #include "runtime/draw/FeedbackOverlay.h"
 
@@ -91,6 +92,7 @@ DiagramWidget::DiagramWidget(QWidget *parent) : QScrollArea(parent)
     fPicture = new DiagramImageWidget;
     // The mouse commands read Shift, Control and Alt of the press that starts them.
     MouseModifierTracker::Install(fPicture);
+    SecondPressGuard::Install(fPicture);
     fPicture->resize(1, 1);
     setWidget(fPicture);
     fHandles = new FeedbackOverlay(fPicture);

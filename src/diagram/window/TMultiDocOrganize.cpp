@@ -15,10 +15,17 @@
 #include "runtime/records/IDList.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/draw/Geometry.h"
+#include "runtime/draw/Canvas.h"
+#include "runtime/draw/DrawingState.h"
+#include "runtime/draw/ScopedDrawingState.h"
+#include "shapes/ShapeDocumentApi.h"
+#include "shapes/classes/ClassShapeSupport.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
+#include "shapes/objecttask/TObjConnect.h"
 
 #include <QApplication>
+#include <QImage>
 
 #include <algorithm>
 #include <cstdlib>
@@ -221,6 +228,20 @@ void TMultiDoc::CleanUpDiagram(bool ask)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     LastError = 0;
     gOverwritten = false;
+    // Lines place their names by this document's settings (names cling, above horizontal lines),
+    // and names are measured in its standard text font, plain, as the window draws them: without
+    // both a levelled message kept its name where the slanted line had it until the next reading.
+    CurrentShapeDocumentScope shapesAsk(&ShapeApi());
+    ScopedDrawingState keepDrawing;
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    Canvas canvas(&scratch);
+    if (!fDocInfo.WindowsStdTextFont.empty())
+        canvas.Font.Name = fDocInfo.WindowsStdTextFont;
+    const std::int16_t textSize = fDocInfo.WindowsStdTextSize > 0 ? fDocInfo.WindowsStdTextSize : std::int16_t(10);
+    canvas.Font.Size = textSize;
+    CurrentCanvas = &canvas;
+    SetZoomLevel(kDefaultZoomLevel);
+    SetBaseTextSize(textSize);
     TMultiView *view = MultiViewOf(*this);
     if (!timing) {
         for (TDgmShape *shape : CurrentDiagramShapes(*this)) {
@@ -255,6 +276,7 @@ void TMultiDoc::CleanUpDiagram(bool ask)
             view->DeselectAll();
     }
     // A sequence view's messages were levelled: that too is a change to show and to save.
+    canvas.end();
     if (fViewLink)
         fViewLink->Redraw();
     BumpChangeCount();
@@ -271,12 +293,20 @@ void TMultiDoc::RouteConnection(TDgmShape &shape, bool route)
         return;
     if (route)
         RouteOrthogonal(*line);
+    PlaceOrganizedLineTexts(*line);
     if (itsFileType == "MOBJ" && Method == 10 && line->CountPoints() >= 2) {
         const SPoint first = line->PrntNodePos();
         SPoint last = line->ChldNodePos();
         if (first.X != last.X) {
             last.Y = first.Y;
             line->SetChldNodePos(last);
+        }
+        // The name's box is fitted to the name as drawn, one line wide, and the extent with it.
+        if (auto *message = dynamic_cast<TObjConnect *>(line)) {
+            const auto fittedWidth = [](const std::string &text) {
+                return clamp16(text.empty() ? 1 : classshapes::TextWidthInDiagram(text) + 5);
+            };
+            message->AdjustExtentForText(fittedWidth(message->NameToDraw()), fittedWidth(message->TerminationName()));
         }
     }
     line->CenterName();

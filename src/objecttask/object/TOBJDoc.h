@@ -106,6 +106,8 @@ public:
     void ToggleConnectionSmoothing();
     // Puts every couple of the connection back on it.
     void RepositionConnectionCouples(TObjConnect &connection);
+    // A routed Booch connection takes its messages along.
+    void PlaceOrganizedLineTexts(TDgmShape &line) override;
     // Moves the message ends that sit on the object's operation rows back onto them.
     void AlignOperationConnections(TObj &object);
     // Renames the calls of the messages into a renamed object (Sequence and Communication views).

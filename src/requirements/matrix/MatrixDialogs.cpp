@@ -703,6 +703,22 @@ bool EditQuery(TMatrixForm &form, std::int32_t queryID)
             LastError = 0;
             return;
         }
+        for (std::size_t n = 0; n < std::size_t(kRules); ++n) {
+            const RuleRec &rule = query.Rules[n];
+            const int p = rule.FieldName.empty() ? 0 : FindTemplateField(fields, rule.FieldName);
+            if (p == 0 || fields.FieldTypes[std::size_t(p - 1)] != IsDate || rule.Rule == "is null"
+                || rule.Rule == "run script")
+                continue;
+            const std::string dateError = DateRuleValueError(rule.Value, QLocale::system());
+            if (dateError.empty())
+                continue;
+            CustomMessage = dateError;
+            LastError = kCustomMessage;
+            ShowLastError();
+            LastError = 0;
+            rows[n].value->setFocus();
+            return;
+        }
         dialog.accept();
     });
     if (dialog.exec() != QDialog::Accepted)

@@ -1,9 +1,12 @@
 #include "requirements/matrix/MatrixQuery.h"
 
+#include "runtime/messages/MsgB.h"
 #include "runtime/text/TextSearch.h"
 #include "runtime/text/TimeStamp.h"
 
 #include "platform/CodePage.h"
+
+#include <QDate>
 
 #include <cctype>
 #include <charconv>
@@ -491,6 +494,22 @@ std::string QueryValidationError(const QueryRec &query, bool &syntaxFault)
             error = "Unused Rule " + letter(n) + ".  Rule was defined but never referenced from condition.";
     }
     return error;
+}
+
+std::string DateRuleValueError(const std::string &value, const QLocale &locale)
+{
+    if (value == "Yesterday (-1)" || value == "Today (0)" || value == "Tommorrow (+1)")
+        return {};
+    std::int64_t offset = 0;
+    std::int32_t days = 0;
+    if ((!value.empty() && value[0] != '+' && parseInteger(value, offset)) || parseDate(value, locale, days))
+        return {};
+    const std::string form = platform::toCp1252(locale.dateFormat(QLocale::ShortFormat));
+    const std::string example = platform::toCp1252(locale.toString(QDate(2026, 12, 17), QLocale::ShortFormat));
+    return "INVALID DATE" + MessageSeparator + "\"" + value + "\" is not a date in the form \"" + form
+           + "\" (for example \"" + example
+           + "\"), the short date form of the desktop's regional settings.  A number of days from today "
+             "(\"-7\", \"30\") and the choices of the list are taken as well.";
 }
 
 std::string NormalizeCondition(const std::string &typed)

@@ -117,4 +117,9 @@ std::string QueryValidationError(const QueryRec &query, bool &syntaxFault);
 // A condition as typed: capitals, blanks removed.
 std::string NormalizeCondition(const std::string &typed);
 
+// Why the value of a date rule cannot be read (empty when it can): a date in the locale's short
+// form, "Today (0)", "Yesterday (-1)", "Tommorrow (+1)" or a number of days from today. A date
+// that cannot be read would match nothing, without a word.
+std::string DateRuleValueError(const std::string &value, const QLocale &locale);
+
 } // namespace rqtmatrix

@@ -232,9 +232,9 @@ void TMatrixForm::refreshEnvironment()
         if (!ToolScriptRunRegistered())
             return rqtmatrix::ScriptOutcome::Unavailable;
         // The script judges the entry's text through GETFIELD and SETFIELD: a field it leaves
-        // empty is a "no".
+        // empty is a "no". It runs once per requirement: its report is never shown.
         RequirementFieldText = fieldText;
-        DoToolScript(platform::fileNameFromQString(path));
+        DoFieldToolScript(platform::fileNameFromQString(path));
         return RequirementFieldText.empty() ? rqtmatrix::ScriptOutcome::Refused : rqtmatrix::ScriptOutcome::Accepted;
     };
 }

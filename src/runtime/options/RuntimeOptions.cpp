@@ -86,7 +86,7 @@ bool UseDocumentTemplatesOption()
 
 std::string DocumentTemplatesPathOption()
 {
-    return answer(current().documentTemplatesPath, std::string("%%ApplicationFolder\\Document Templates"));
+    return answer(current().documentTemplatesPath, std::string("%%DocumentFolder\\Quorvane\\Document Templates"));
 }
 
 bool PreviousNextSaveOption()

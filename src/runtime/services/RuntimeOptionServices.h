@@ -30,13 +30,13 @@ struct RuntimeOptionQueries {
     ServiceSlot<bool()> specialSymbols;                      // factory value: on
     ServiceSlot<std::vector<ReplacementRec>()> replacements; // factory value: " & < > as HTML
     ServiceSlot<bool()> useDocumentTemplates;                // factory value: off
-    ServiceSlot<std::string()> documentTemplatesPath;        // factory value: %%ApplicationFolder\Document Templates
-    ServiceSlot<bool()> previousNextSave;                    // factory value: off
-    ServiceSlot<std::string()> customFolder;                 // "%%customfolder"; factory value: the user's documents
-    ServiceSlot<bool()> openToProjectFolder;                 // factory value: off
-    ServiceSlot<std::string()> listImportFilePath;           // factory value: empty
-    ServiceSlot<int()> listFieldSectionFormat;               // 1 plain text, 2 HTML; factory value: 1
-    ServiceSlot<void(bool)> setPreviousNextSave;             // without it the setting lasts for the run
+    ServiceSlot<std::string()> documentTemplatesPath; // factory value: %%DocumentFolder\Quorvane\Document Templates
+    ServiceSlot<bool()> previousNextSave;             // factory value: off
+    ServiceSlot<std::string()> customFolder;          // "%%customfolder"; factory value: the user's documents
+    ServiceSlot<bool()> openToProjectFolder;          // factory value: off
+    ServiceSlot<std::string()> listImportFilePath;    // factory value: empty
+    ServiceSlot<int()> listFieldSectionFormat;        // 1 plain text, 2 HTML; factory value: 1
+    ServiceSlot<void(bool)> setPreviousNextSave;      // without it the setting lasts for the run
     // Not options, but application state that the runtime reads the same way.
     ServiceSlot<std::string()> projectFolderPath;                     // unset: the global ProjectFolderPath
     ServiceSlot<std::string(const std::string &)> expandFolderMacros; // unset: ExpandFolderMacros

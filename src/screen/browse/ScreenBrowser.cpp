@@ -25,6 +25,7 @@
 #include "screen/widgets/TField.h"
 #include "screen/widgets/TMenuShape.h"
 #include "screen/widgets/TOrganizerShape.h"
+#include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeTypes.h"
 
 #include <QDateTime>
@@ -265,8 +266,12 @@ void ScreenBrowser::Click(SPoint p)
     fView.CheckOrganizerMembership();
     TDgmShape *found = visibleShapeAt(p, true);
     EndBrowseEdit(found);
-    if (found)
+    if (found) {
+        // A widget finds its files (an organizer's pictures, sounds and videos) beside this
+        // document, which nothing else names as the shapes' document during a press.
+        CurrentShapeDocumentScope shapesAsk(&fDocument.ShapeApi());
         found->Browse(p);
+    }
     Redraw();
 }
 
@@ -337,6 +342,7 @@ void ScreenBrowser::hoverStep(TDgmShape *hit, SPoint p)
 {
     if (!hit)
         return;
+    CurrentShapeDocumentScope shapesAsk(&fDocument.ShapeApi());
     hit->BrowseHover(p);
     if (hit->fRunScriptOnHover && !fView.HoverShape) {
         fView.HoverShape = hit;

@@ -77,6 +77,23 @@ std::string DefaultRunColors()
     return "1#1#2#3#4#5#6#7#8#9#10#11#12#13#14#15";
 }
 
+int SeriesColorIndex(std::size_t series)
+{
+    // Blue, red, green, magenta, olive, navy, purple, teal, dark red, dark teal, grey, black.
+    static constexpr int kSeriesColors[] = {13, 10, 3, 14, 4, 5, 6, 15, 2, 7, 9, 1};
+    return kSeriesColors[series % std::size(kSeriesColors)];
+}
+
+std::string DefaultRunColors(std::size_t series)
+{
+    return SetRunColorField(DefaultRunColors(), 2, SeriesColorIndex(series));
+}
+
+int RunDrawColorIndex(const std::string &colors, std::size_t series)
+{
+    return colors == DefaultRunColors() ? SeriesColorIndex(series) : RunColorField(colors, 2);
+}
+
 std::string TableRunColors(int backgroundIndex)
 {
     std::string entry = "1";

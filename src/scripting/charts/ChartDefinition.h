@@ -25,6 +25,14 @@ inline constexpr const char *kRunSeparator = "$|~";
 // A run's colour entry: the run mode (1 This Run, 2 Last Run, 3 All Runs) then fifteen palette
 // indices separated by "#".
 std::string DefaultRunColors();
+// The colour (palette index) a chart gives the series at `series` (from 0) while its entry keeps the
+// default colours: each series stands apart from the others and from a white background.
+int SeriesColorIndex(std::size_t series);
+// A new run of a chart other than a table: This Run, in the colour of its place among the runs.
+std::string DefaultRunColors(std::size_t series);
+// The palette index a run at `series` is drawn in: its first colour, or the series' own colour
+// while the entry is the default one (files of older builders keep it for every run).
+int RunDrawColorIndex(const std::string &colors, std::size_t series);
 // A new run of a Table chart: This Run, every colour the background's.
 std::string TableRunColors(int backgroundIndex);
 // An entry of fewer than sixteen fields is the default entry.

@@ -194,7 +194,10 @@ void TDrawChartImage::finishAxisFrame()
     DrawChartTitle();
     DrawHorizontalLabel();
     DrawVerticalLabel();
-    DrawLegend();
+    // Bars and layers are outlined in the legend's colour when there is one; the legend itself is
+    // drawn after the data (DrawLegend), so that no bar or layer covers its names.
+    if (fDef.legendVisible)
+        fLinePen = PaletteColor(fDef.legend.ColorID);
 }
 
 std::int64_t TDrawChartImage::valueHeight(const AxisPlot &p, double v) const
@@ -261,9 +264,10 @@ void TDrawChartImage::DrawLineChart()
         for (std::int64_t i = 0; i < n; ++i)
             points[std::size_t(i)] = QPoint(ChartPixel(p.X0 + i * dx),
                                             ChartPixel(p.Yb - valueHeight(p, series.values[std::size_t(i)])));
-        fCanvas->Pen = CanvasPen{PaletteColor(RunColorField(fRuns[series.run].colors, 2))};
+        fCanvas->Pen = CanvasPen{PaletteColor(RunDrawColorIndex(fRuns[series.run].colors, series.run))};
         fCanvas->polyline(points);
     }
+    DrawLegend();
 }
 
 void TDrawChartImage::DrawColumnChart()
@@ -305,7 +309,7 @@ void TDrawChartImage::DrawColumnChart()
     c.Pen = CanvasPen{fLinePen};
     for (const FoundSeries &series : found) {
         const std::int64_t o = truncated(-double(runs) / 2 * double(bw) + double(series.run) * double(bw));
-        c.Brush = {PaletteColor(RunColorField(fRuns[series.run].colors, 2)), BrushStyle::Solid};
+        c.Brush = {PaletteColor(RunDrawColorIndex(fRuns[series.run].colors, series.run)), BrushStyle::Solid};
         for (std::int64_t i = 1; i <= n; ++i) {
             const std::int64_t x = p.X0 + i * slot + o;
             const ChartBox bar{x, p.Yb - valueHeight(p, series.values[std::size_t(i - 1)]), x + bw, p.Yb};
@@ -313,6 +317,7 @@ void TDrawChartImage::DrawColumnChart()
             fTrace.bars.push_back(bar);
         }
     }
+    DrawLegend();
 }
 
 void TDrawChartImage::DrawAreaChart()
@@ -363,7 +368,7 @@ void TDrawChartImage::DrawAreaChart()
     c.Pen = CanvasPen{fLinePen};
     std::vector<QPoint> points(std::size_t(n) + 2);
     for (std::size_t q = 0; q < found.size(); ++q) {
-        c.Brush = {PaletteColor(RunColorField(fRuns[found[q].run].colors, 2)), BrushStyle::Solid};
+        c.Brush = {PaletteColor(RunDrawColorIndex(fRuns[found[q].run].colors, found[q].run)), BrushStyle::Solid};
         for (std::int64_t i = 0; i < n; ++i)
             points[std::size_t(i)] = QPoint(ChartPixel(p.X0 + i * dx),
                                             ChartPixel(p.Yb - valueHeight(p, stacks[q][std::size_t(i)])));
@@ -371,6 +376,7 @@ void TDrawChartImage::DrawAreaChart()
         points[std::size_t(n) + 1] = QPoint(ChartPixel(p.X0), ChartPixel(p.Yb));
         c.polygon(points);
     }
+    DrawLegend();
 }
 
 // ---- tables ---------------------------------------------------------------------------------
@@ -566,7 +572,7 @@ void TDrawChartImage::DrawColumnVariableChart()
     finishAxisFrame();
     Canvas &c = *fCanvas;
     for (std::int64_t j = 0; j < runs; ++j) {
-        const SystemColor colour = PaletteColor(RunColorField(variables.colors[std::size_t(j)], 2));
+        const SystemColor colour = PaletteColor(RunDrawColorIndex(variables.colors[std::size_t(j)], std::size_t(j)));
         c.Brush = {colour, BrushStyle::Solid};
         c.Pen = CanvasPen{colour};
         const std::int64_t o = truncated(-double(runs) / 2 * double(bw) + double(j) * double(bw));
@@ -577,6 +583,7 @@ void TDrawChartImage::DrawColumnVariableChart()
             fTrace.bars.push_back(bar);
         }
     }
+    DrawLegend();
 }
 
 void TDrawChartImage::DrawSingleValueColumnChart(const VariableSeries &variables)
@@ -598,18 +605,20 @@ void TDrawChartImage::DrawSingleValueColumnChart(const VariableSeries &variables
     fTrace.barWidth = bw;
     drawPlotArea(a, false);
     Canvas &c = *fCanvas;
-    c.Pen = CanvasPen{kBlack};
     for (std::int64_t k = 1; k <= runs; ++k) {
         const std::int64_t x = a.X0 + k * (a.PW / runs);
+        c.Pen = CanvasPen{kBlack};
         c.moveTo(ChartPixel(x), ChartPixel(a.Yb + 2));
         c.lineTo(ChartPixel(x), ChartPixel(a.Yb + 5));
         fTrace.ticks.push_back(x);
+        // Each bar is one variable: its name stands under it.
+        drawHorizontalNumber(a, x, variables.names[std::size_t(k - 1)], false);
     }
     drawVerticalNumbers(a);
     drawGridlines(a, {});
     finishAxisFrame();
     for (std::int64_t j = 0; j < runs; ++j) {
-        const SystemColor colour = PaletteColor(RunColorField(variables.colors[std::size_t(j)], 2));
+        const SystemColor colour = PaletteColor(RunDrawColorIndex(variables.colors[std::size_t(j)], std::size_t(j)));
         c.Brush = {colour, BrushStyle::Solid};
         c.Pen = CanvasPen{colour};
         const std::int64_t x = a.X0 + truncated(double((j + 1) * (a.PW / runs)) - double(bw) / 2);
@@ -617,6 +626,7 @@ void TDrawChartImage::DrawSingleValueColumnChart(const VariableSeries &variables
         c.rectangle(ChartPixel(bar.Left), ChartPixel(bar.Top), ChartPixel(bar.Right), ChartPixel(bar.Bottom));
         fTrace.bars.push_back(bar);
     }
+    DrawLegend();
 }
 
 void TDrawChartImage::DrawPieChart()
@@ -649,7 +659,7 @@ void TDrawChartImage::DrawPieChart()
         const QPoint end(ChartPixel(cx + truncated(double(r) * std::cos(angle))),
                          ChartPixel(cy - truncated(double(r) * std::sin(angle))));
         fTrace.slices.emplace_back(from, sweep);
-        const SystemColor colour = PaletteColor(RunColorField(variables.colors[j], 2));
+        const SystemColor colour = PaletteColor(RunDrawColorIndex(variables.colors[j], j));
         c.Brush = {colour, BrushStyle::Solid};
         c.Pen = CanvasPen{colour};
         c.pie(ChartPixel(cx - r), ChartPixel(cy - r), ChartPixel(cx + r), ChartPixel(cy + r), start.x(), start.y(),

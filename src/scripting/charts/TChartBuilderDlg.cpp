@@ -611,7 +611,7 @@ void TChartBuilderDlg::FillRunList(const std::vector<ChartRun> *savedRuns)
             }
     for (std::size_t i = 0; i < fData.names.size(); ++i)
         if (IsChartableItem(i) && std::find(listed.begin(), listed.end(), fData.names[i]) == listed.end()) {
-            add(fData.names[i], fData.names[i], newRunColors(), false);
+            add(fData.names[i], fData.names[i], newRunColors(fRunListColors.size()), false);
             listed.push_back(fData.names[i]);
         }
 }
@@ -727,20 +727,24 @@ void TChartBuilderDlg::SelectChartType()
     preview();
 }
 
-std::string TChartBuilderDlg::newRunColors() const
+std::string TChartBuilderDlg::newRunColors(std::size_t row) const
 {
     const std::string type = PressedChartType();
     // A table fills its cells with the run's first colour: the background's, so that the numbers
     // stay readable; the other charts draw each run in a colour of its own.
-    return type == "Table" || type == "TableVariable" ? TableRunColors(fBackgroundIndex) : DefaultRunColors();
+    return type == "Table" || type == "TableVariable" ? TableRunColors(fBackgroundIndex) : DefaultRunColors(row);
 }
 
 void TChartBuilderDlg::refreshNewRunColors(int oldBackground)
 {
-    const std::string wanted = newRunColors();
-    for (std::string &colors : fRunListColors)
-        if (colors != wanted && (colors == DefaultRunColors() || colors == TableRunColors(oldBackground)))
+    for (std::size_t row = 0; row < fRunListColors.size(); ++row) {
+        std::string &colors = fRunListColors[row];
+        const std::string wanted = newRunColors(row);
+        if (colors != wanted
+            && (colors == DefaultRunColors() || colors == DefaultRunColors(row)
+                || colors == TableRunColors(oldBackground)))
             colors = wanted;
+    }
     const int row = selectedRun();
     if (row >= 0)
         showColorButton(RunColorBtn, RunColorField(fRunListColors[std::size_t(row)], 2));

@@ -162,7 +162,7 @@ private:
     // Runs still on the new-entry colours of the other kind of chart (or of a table on the old
     // background) take the new entry of the chart pressed now.
     void refreshNewRunColors(int oldBackground);
-    std::string newRunColors() const;
+    std::string newRunColors(std::size_t row) const;
     // The chosen data file's size and time as it was read; empty when none is chosen.
     QString dataFileStamp() const;
 

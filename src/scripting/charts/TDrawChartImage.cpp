@@ -428,9 +428,13 @@ void TDrawChartImage::DrawLegend()
     setFont(fDef.legend);
     const std::int64_t n = std::int64_t(fRuns.size());
     const std::int64_t lh = c.textHeight(" ");
+    // Each name follows a key of its series' colour, as wide as a line is high less a little.
+    const std::int64_t key = std::max<std::int64_t>(lh - 4, 6);
+    const std::int64_t keyRoom = key + 4;
     std::int64_t w = 0;
     for (std::size_t i = 0; i < fRuns.size(); ++i)
         w = std::max<std::int64_t>(w, c.textWidth(legendEntry(i)));
+    w += keyRoom;
     // Centred in the right margin, but never past the chart's right edge (a margin narrower than
     // the names): the box then reaches into the plot as far as it has to.
     const std::int64_t x1 = std::max<std::int64_t>(std::min((2 * fWidth - fMarginR - w) / 2 + w, fWidth - 8), w + 6);
@@ -440,17 +444,29 @@ void TDrawChartImage::DrawLegend()
     c.Pen.Color = PaletteColor(fDef.legend.ColorID);
     c.rectangle(ChartPixel(x0 - 6), ChartPixel(y0 - 4), ChartPixel(x1 + 6), ChartPixel(y0 + n * lh + 6));
     fLinePen = c.Pen.Color;
+    fTrace.legendKeys.clear();
     for (std::size_t i = 0; i < fRuns.size(); ++i) {
         const std::string entry = legendEntry(i);
         const std::int64_t ew = c.textWidth(entry);
+        const std::int64_t textLeft = x0 + keyRoom;
         std::int64_t x = x1 - ew;
         if (fDef.legend.Justification == -2)
-            x = x0;
+            x = textLeft;
         else if (fDef.legend.Justification == 1)
-            x = (x0 + x1) / 2 - ew / 2;
-        c.Font.Color = PaletteColor(RunColorField(fRuns[i].colors, 2));
-        c.textOut(ChartPixel(x), ChartPixel(y0 + 2 + std::int64_t(i) * lh), entry);
+            x = (textLeft + x1) / 2 - ew / 2;
+        const SystemColor colour = PaletteColor(RunDrawColorIndex(fRuns[i].colors, i));
+        const std::int64_t top = y0 + 2 + std::int64_t(i) * lh;
+        const ChartBox keyBox{x0, top + (lh - key) / 2, x0 + key, top + (lh - key) / 2 + key};
+        c.Brush = {colour, BrushStyle::Solid};
+        c.Pen.Color = fLinePen;
+        c.rectangle(ChartPixel(keyBox.Left), ChartPixel(keyBox.Top), ChartPixel(keyBox.Right),
+                    ChartPixel(keyBox.Bottom));
+        fTrace.legendKeys.push_back(keyBox);
+        c.Brush.Style = BrushStyle::Clear;
+        c.Font.Color = colour;
+        c.textOut(ChartPixel(x), ChartPixel(top), entry);
     }
+    c.Pen.Color = fLinePen;
 }
 
 void TDrawChartImage::Doit()
@@ -458,7 +474,9 @@ void TDrawChartImage::Doit()
     fBitmap.reset();
     try {
         fStartTime = AnsiStrToFloatOrZero(DataValueForName("StartTime"));
-        fTimeIncrement = AnsiStrToFloatOrZero(DataValueForName("TimeIncrement"));
+        // A data file made by hand may hold only the count of steps: its time then counts them.
+        fTimeIncrement = dataItemExists("TimeIncrement") ? AnsiStrToFloatOrZero(DataValueForName("TimeIncrement"))
+                                                         : 1.0;
         if (fChartType == "Line")
             DrawLineChart();
         else if (fChartType == "Table")

@@ -36,6 +36,7 @@ struct ChartLayoutTrace {
     std::vector<std::string> verticalNumbers;
     std::vector<ChartBox> bars;                    // column bars in drawing order
     std::vector<std::pair<double, double>> slices; // pie slices: start angle and sweep, radians
+    std::vector<ChartBox> legendKeys;              // the legend's colour keys, one a series
     std::int64_t plotLeft = 0, plotRight = 0, axisY = 0, plotWidth = 0, step = 0, barWidth = 0;
     std::int64_t rows = 0, columns = 0;
     double maxY = 0, minY = 0;

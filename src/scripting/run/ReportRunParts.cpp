@@ -53,6 +53,8 @@ public:
         };
     }
 
+    void KeepReportUnshown() override { fRun.fNoBrowser = true; }
+
 private:
     ReportRun fRun;
 };

@@ -470,15 +470,18 @@ void TPictureWindow::PasteBtnClick()
         const std::string folder = !ProjectFolderPath.empty()
                                        ? ProjectFolderPath
                                        : ExpandFolderMacros(AppOptions ? AppOptions->ScrapbookFolder : std::string());
+        // The folder as this machine names it: a stored folder joined with "\\" would make one
+        // file name of the folder and the picture, which then titled the item.
         if (!folder.empty())
-            proposal.path = folder + "\\ImageFile.bmp";
+            proposal.path = platform::toCp1252(
+                platform::storedPath(platform::localPath(text(folder)) + QStringLiteral("/ImageFile.bmp")));
         services.storeExportChoice(proposal);
     }
     TMyBitmap bitmap(pasted);
     if (!ExportPicture(&bitmap) || !services.exportChoice.Available())
         return;
     const std::string saved = services.exportChoice().path;
-    QFileInfo info(text(saved));
+    QFileInfo info(platform::localPath(text(saved)));
     const QString extension = info.suffix().toLower();
     const char *type = extension == QStringLiteral("bmp")   ? "Bitmap"
                        : extension == QStringLiteral("gif") ? "GIF"
