@@ -101,10 +101,10 @@ endfunction()
 # compiled alone. A new clash shows as a redefinition of `{anonymous}::<name>`, or as an ambiguous
 # call where a neighbour's `using namespace` brings in a header's name, in a unity_*.cxx: give the
 # helper a name of its own or list the file. Every file still compiles alone (-DQV_UNITY_LIBS=OFF).
-# Off until every batch has been compiled with the sanitizers and warnings as errors and the whole
-# suite has passed in that build; the exclusion list below is kept current meanwhile.
+# On in the sanitized test build (`setup.sh test`), off by default so that a plain build compiles
+# only the files a change touches.
 option(QV_UNITY_LIBS "Compile the files of each subsystem library in batches" OFF)
-set(QV_UNITY_LIB_BATCH 16 CACHE STRING "Library files per unit with QV_UNITY_LIBS")
+set(QV_UNITY_LIB_BATCH 8 CACHE STRING "Library files per unit with QV_UNITY_LIBS")
 include(${CMAKE_CURRENT_LIST_DIR}/UnityExclusions.cmake)
 function(qv_unity_library target)
   if(NOT QV_UNITY_LIBS)

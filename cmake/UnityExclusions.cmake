@@ -1,6 +1,7 @@
-# Library files compiled alone in the unity build (QV_UNITY_LIBS, batches of QV_UNITY_LIB_BATCH = 8
-# files in the order of their paths): each defines a file-local name that another file of its
-# batch defines too. Paths are under src/. Files with a source property of their own (a SONAME
+# Library files compiled alone in the unity build (QV_UNITY_LIBS, batches of QV_UNITY_LIB_BATCH
+# files in the order of their paths): each defined a file-local name that another file of its
+# batch defined too when the batches were eight files; a file whose helpers have names of their own
+# can leave the list. Paths are under src/. Files with a source property of their own (a SONAME
 # definition) are compiled alone anyway. Listing a file moves the batches after it; giving a clashing
 # helper a name of its own does not.
 set(QV_UNITY_EXCLUSIONS
