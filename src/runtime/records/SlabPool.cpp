@@ -111,10 +111,13 @@ void *mapSlab()
 #endif
 
 // A slab-aligned block for small slabs to be cut from; nullptr when there is none. On Linux a mapping
-// of its own, so that the heap's bookkeeping touches no page in another 2 MB.
+// of its own, so that the heap's bookkeeping touches no page in another 2 MB. Under
+// AddressSanitizer it is a heap block, as whole slabs are: the leak checker does not read a
+// mapping, and took every block that only a small-slab object pointed to (a shape prototype's
+// bitmap) for a leak.
 void *mapSmallSlabs()
 {
-#if defined(__linux__)
+#if defined(QV_MAPPED_SLABS)
     return mapSlab();
 #else
     return std::aligned_alloc(SlabPool::kSlabBytes, SlabPool::kSlabBytes);
