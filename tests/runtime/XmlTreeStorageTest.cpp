@@ -59,7 +59,10 @@ void grow(Dice &dice, TXMLNode &root, int budget)
         case 0:
         case 1:
         case 2: {
-            TXMLNode *child = parent->CreateChildNodeNameValue(randomName(dice), randomText(dice, 6));
+            // The dice are thrown in one order whatever the compiler's order of arguments (the
+            // value first, as the pinned fingerprints were made).
+            const std::string value = randomText(dice, 6);
+            TXMLNode *child = parent->CreateChildNodeNameValue(randomName(dice), value);
             if (child->ChildCount() == 0)
                 elements.push_back(child);
             break;
@@ -70,20 +73,30 @@ void grow(Dice &dice, TXMLNode &root, int budget)
             elements.push_back(child);
             break;
         }
-        case 4:
-            parent->CreateChildCDATANodeNameValue(randomName(dice), randomText(dice, 5));
+        case 4: {
+            const std::string value = randomText(dice, 5);
+            parent->CreateChildCDATANodeNameValue(randomName(dice), value);
             break;
-        case 5:
-            parent->CreateChildNodeNameIntValue(randomName(dice), std::int32_t(dice.below(200000)) - 100000);
-            parent->CreateChildNodeNameBoolValue(randomName(dice), dice.chance(50));
+        }
+        case 5: {
+            const std::int32_t number = std::int32_t(dice.below(200000)) - 100000;
+            parent->CreateChildNodeNameIntValue(randomName(dice), number);
+            const bool yes = dice.chance(50);
+            parent->CreateChildNodeNameBoolValue(randomName(dice), yes);
             break;
-        case 6:
-            parent->CreateChildNodeNamePointValue(randomName(dice), SPoint{std::int16_t(dice.below(300)), -4});
-            parent->CreateChildNodeNameRectValue(randomName(dice), SRect{1, 2, std::int16_t(dice.below(90)), 4});
+        }
+        case 6: {
+            const SPoint point{std::int16_t(dice.below(300)), -4};
+            parent->CreateChildNodeNamePointValue(randomName(dice), point);
+            const SRect rect{1, 2, std::int16_t(dice.below(90)), 4};
+            parent->CreateChildNodeNameRectValue(randomName(dice), rect);
             break;
-        case 7:
-            parent->SetAttribute(randomName(dice), randomText(dice, 3));
+        }
+        case 7: {
+            const std::string value = randomText(dice, 3);
+            parent->SetAttribute(randomName(dice), value);
             break;
+        }
         case 8:
             setValue(*parent->CreateChildNode(0, kXmlComment), randomText(dice, 4));
             break;
