@@ -89,7 +89,7 @@ namespace {
 static_assert(SlabPool::kSlabBytes == platform::kLargePageBytes, "a slab is one large page");
 
 // A slab-aligned mapping of its own; nullptr when there is none.
-void *mapSlab()
+[[maybe_unused]] void *mapSlab()
 {
     return platform::MapLargePageAligned(SlabPool::kSlabBytes);
 }
