@@ -20,6 +20,9 @@
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
+#include "platform/LocalPath.h"
+#include "runtime/files/Folders.h"
 #include "quorvane/wiring/ProgramWiring.h"
 #include "requirements/matrix/TMatrixForm.h"
 #include "requirements/document/TRqtDoc.h"
@@ -465,9 +468,15 @@ TEST(DataFlowWalk, TheSampleReportScriptsRunAndTheirLinksResolve)
 
     Walk walk;
     BoxRecorder boxes;
-    // The installation's scripts, where a first start looks for them.
-    for (const QString &script : scripts)
-        ASSERT_TRUE(QFile::copy(installed.filePath(script), walk.home.filePath("program/HTML Scripts/" + script)));
+    // The installation's scripts, in the script folder the options name (a first start made it in
+    // the user's documents and copied in what lay beside the program then).
+    const QString scriptFolder = platform::localPath(
+        platform::fileNameToQString(ExpandFolderMacros(Options().ScriptPath)));
+    ASSERT_TRUE(QDir().mkpath(scriptFolder)) << scriptFolder.toStdString();
+    for (const QString &script : scripts) {
+        QFile::remove(scriptFolder + "/" + script);
+        ASSERT_TRUE(QFile::copy(installed.filePath(script), scriptFolder + "/" + script));
+    }
     AppOptionsRecType &o = Options();
     o.ShowReport = false;
     o.HTMLforDFD = o.HTMLforDD = o.HTMLforRqt = true;
