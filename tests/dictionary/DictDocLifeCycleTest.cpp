@@ -81,12 +81,21 @@ TEST_F(DictDocLifeCycle, ClosingAsksOnlyForChangesAndCancelKeepsThem)
     EXPECT_TRUE(doc->SaveBeforeClosing());
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("Orders.dd"))));
 
-    // A read-only document closes without a question.
+    // A read-only document with changes asks too, since they can go only to another file (Save
+    // As); No closes it and writes nothing.
+    const QByteArray saved = [&] {
+        QFile file(QString::fromStdString(path("Orders.dd")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
     doc->BumpChangeCount();
     doc->fReadOnly = true;
     boxes.clear();
+    answers = {BoxAnswer::No};
     EXPECT_TRUE(doc->SaveBeforeClosing());
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(boxes.size(), 1u);
+    QFile file(QString::fromStdString(path("Orders.dd")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), saved);
 }
 
 TEST_F(DictDocLifeCycle, SelectAllSelectsTheFieldTextOrEveryEntry)
