@@ -6,6 +6,7 @@
 
 #include "diagram/model/TMultiDoc.h"
 
+#include "diagram/model/StandardTextCanvas.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "diagram/commands/ShapeLineRules.h"
@@ -232,16 +233,7 @@ void TMultiDoc::CleanUpDiagram(bool ask)
     // and names are measured in its standard text font, plain, as the window draws them: without
     // both a levelled message kept its name where the slanted line had it until the next reading.
     CurrentShapeDocumentScope shapesAsk(&ShapeApi());
-    ScopedDrawingState keepDrawing;
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    Canvas canvas(&scratch);
-    if (!fDocInfo.WindowsStdTextFont.empty())
-        canvas.Font.Name = fDocInfo.WindowsStdTextFont;
-    const std::int16_t textSize = fDocInfo.WindowsStdTextSize > 0 ? fDocInfo.WindowsStdTextSize : std::int16_t(10);
-    canvas.Font.Size = textSize;
-    CurrentCanvas = &canvas;
-    SetZoomLevel(kDefaultZoomLevel);
-    SetBaseTextSize(textSize);
+    StandardTextCanvas measuring(fDocInfo);
     TMultiView *view = MultiViewOf(*this);
     if (!timing) {
         for (TDgmShape *shape : CurrentDiagramShapes(*this)) {
@@ -276,7 +268,7 @@ void TMultiDoc::CleanUpDiagram(bool ask)
             view->DeselectAll();
     }
     // A sequence view's messages were levelled: that too is a change to show and to save.
-    canvas.end();
+    measuring.end();
     if (fViewLink)
         fViewLink->Redraw();
     BumpChangeCount();

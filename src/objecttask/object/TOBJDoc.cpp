@@ -1,5 +1,6 @@
 #include "objecttask/object/TOBJDoc.h"
 
+#include "diagram/model/StandardTextCanvas.h"
 #include "diagram/view/DiagramCommandNumbers.h"
 #include "diagram/commands/LevelledDocumentCommands.h"
 #include "app/core/AppGlobals.h"
@@ -497,18 +498,9 @@ void TOBJDoc::ApplyObjectDiagramOptions()
     // The labels are measured in the document's standard font on a picture like the window's own:
     // a document being read has no window to measure with, and a label measured on no canvas would
     // keep no width at all, so that the next fitting wrapped it one letter to a line.
-    ScopedDrawingState keepDrawing;
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    Canvas canvas(&scratch);
-    if (!fDocInfo.WindowsStdTextFont.empty())
-        canvas.Font.Name = fDocInfo.WindowsStdTextFont;
-    const std::int16_t textSize = fDocInfo.WindowsStdTextSize > 0 ? fDocInfo.WindowsStdTextSize : std::int16_t(10);
-    canvas.Font.Size = textSize;
-    CurrentCanvas = &canvas;
     // At the window's 100 % zoom, as a label is fitted when it is edited: a document just read has
     // no zoom yet, and text measured at none would lose its padding, a little narrower each time.
-    SetZoomLevel(kDefaultZoomLevel);
-    SetBaseTextSize(textSize);
+    StandardTextCanvas measuring(fDocInfo);
     // A width narrower than a word is a label a damaged fitting left behind: it takes one line again.
     const auto keptWidth = [](const SRect &r) {
         const int width = r.Right - r.Left;
@@ -532,7 +524,7 @@ void TOBJDoc::ApplyObjectDiagramOptions()
             object->fSolidBox = Rec.SolidBox;
         }
     }
-    canvas.end();
+    measuring.end();
     LastError = kept;
 }
 
