@@ -86,10 +86,13 @@ case "${1:-test}" in
     # shared: linked statically, every test, fuzz replay and benchmark program carried its own
     # instrumented copy of the system, and the folder outgrew the disk.
     # Programs the tests never run (the benchmarks, the fuzz seed writers) are left out.
-    # The libraries compile a batch of files at a time (-DQV_UNITY_LIBS=ON): the cold run must fit
-    # a two-core machine (docs/BUILD.md has the figures and how to measure them).
-    TEST_FLAGS=(-DQV_WERROR=ON -DQV_MINIMAL_DEBUG_INFO=ON -DQV_SANITIZE=ON -DQV_SHARED_LIBS=ON
-      -DQV_BUILD_BENCH=OFF -DQV_BUILD_SEED_WRITERS=OFF -DQV_UNITY_LIBS=ON)
+    # The cold run must fit a two-core machine (docs/BUILD.md has the figures and how to measure
+    # them): clang, which under the sanitizers compiles this tree in about half gcc's time, and
+    # the libraries and the tests sixteen files to a unit.
+    TEST_FLAGS=(-DCMAKE_CXX_COMPILER=clang++
+      -DQV_WERROR=ON -DQV_MINIMAL_DEBUG_INFO=ON -DQV_SANITIZE=ON -DQV_SHARED_LIBS=ON
+      -DQV_BUILD_BENCH=OFF -DQV_BUILD_SEED_WRITERS=OFF
+      -DQV_UNITY_LIBS=ON -DQV_UNITY_LIB_BATCH=16 -DQV_UNITY_TEST_BATCH=16)
     configure build-test "${TEST_FLAGS[@]}"
     python3 scripts/check-layers.py --build-dir build-test
     python3 scripts/folder-directions.py --quiet
