@@ -2,6 +2,7 @@
 #include "platform/Printing.h"
 
 #include "dictionary/form/EntryFormCommands.h"
+#include "dictionary/services/DictionaryNamespaceServices.h"
 #include "requirements/RequirementsParts.h"
 #include "app/printing/PrinterSetup.h"
 #include "app/services/ToolScriptServices.h"
@@ -56,6 +57,8 @@ protected:
         if (doc)
             doc->EntryEditPending = false;
         DictWindowFixture::TearDown();
+        // The parts registered in SetUp include the reference language; later tests expect none.
+        ResetDictionaryNamespaceHooks();
     }
 
     void saveNew(const std::string &name, const std::string &definition)

@@ -42,7 +42,11 @@ void HideToolWindow(QWidget *window)
 {
     if (!window)
         return;
+    // Put away, it stays owned: by the main window, or where there is none yet by what owns it
+    // now (a window with no owner is deleted by nobody).
     QWidget *owner = FrameForm;
+    if (!owner && !subWindowOf(window))
+        owner = window->parentWidget();
     if (QMdiSubWindow *sub = subWindowOf(window)) {
         if (!sub->isMinimized() && !sub->isMaximized())
             window->setProperty(kKeptPlace, sub->geometry());

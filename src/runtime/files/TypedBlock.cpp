@@ -515,11 +515,13 @@ std::int16_t TypedBlock::int16At(std::int64_t offset) const
     if (!inRange(offset, 2))
         return 0;
     std::uint8_t tail[2];
-    const std::uint8_t *p = bytes_.data() + offset;
-    if (offset + 2 > heldSize()) {
+    // Beyond the held bytes (a block with none held has no address to count from) the value is
+    // read through a copy.
+    const std::uint8_t *p = tail;
+    if (offset + 2 > heldSize())
         copyOut(offset, tail, 2);
-        p = tail;
-    }
+    else
+        p = bytes_.data() + offset;
     return static_cast<std::int16_t>(p[0] | (p[1] << 8));
 }
 
@@ -541,11 +543,13 @@ std::int32_t TypedBlock::int32At(std::int64_t offset) const
     if (!inRange(offset, 4))
         return 0;
     std::uint8_t tail[4];
-    const std::uint8_t *p = bytes_.data() + offset;
-    if (offset + 4 > heldSize()) {
+    // Beyond the held bytes (a block with none held has no address to count from) the value is
+    // read through a copy.
+    const std::uint8_t *p = tail;
+    if (offset + 4 > heldSize())
         copyOut(offset, tail, 4);
-        p = tail;
-    }
+    else
+        p = bytes_.data() + offset;
     const std::uint32_t v = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
                             | (std::uint32_t(p[3]) << 24);
     return static_cast<std::int32_t>(v);
