@@ -148,9 +148,13 @@ TEST_F(SCCodeGenTest, PascalAndPhpFrames)
     function("report");
     const std::string php = generate(3);
     EXPECT_EQ(php.rfind("<?php\r\r", 0), 0u);
-    EXPECT_EQ(php.substr(php.size() - 4), "?>\r\r");
+    EXPECT_EQ(php.substr(php.size() - 3), "?>\r");
     std::string messages;
     EXPECT_EQ(codegentest::RunTool("php", {"-l"}, "check.php", php, messages), 0) << messages;
+    // Requiring the file prints nothing: the text after the closing tag would be sent by every
+    // page that includes it.
+    EXPECT_EQ(codegentest::RunTool("php", {"-r", "require $argv[1];"}, "check.php", php, messages), 0) << messages;
+    EXPECT_EQ(messages.substr(0, messages.find("\n--- text ---")), "") << messages;
 }
 
 TEST_F(SCCodeGenTest, NamespacesNeedTheirGenerateMark)

@@ -140,7 +140,9 @@ bool GenerateSCCode(TSCDoc &document, TDataDoc &dictionary, std::int16_t mode, b
         if (language == lang::Cpp && header)
             text += "#endif /* " + baseName + "_included */\r";
         else if (language == lang::PHP)
-            text += "?>\r\r";
+            // PHP swallows the one line end after its closing tag; a second would be printed by
+            // every page that requires the file, before it could send a header.
+            text += "?>\r";
     }
     return true;
 }
