@@ -6,6 +6,8 @@
 // run at 12,500, 50,000 and 200,000 entries (1 x, 4 x, 16 x), with the ratios of the steps.
 #include "PairReport.h"
 
+#include "DictionaryFixture.h"
+
 #include "app/core/TDocument.h"
 #include "app/core/DocumentFactory.h"
 #include "dictionary/document/TDictDoc.h"
@@ -28,14 +30,8 @@ namespace {
 
 constexpr int kEntries = kMaxDictionaryEntries - 2; // the table keeps its last slot free
 
-std::unique_ptr<TDataDoc> newDictionary()
-{
-    std::unique_ptr<TDocument> made = MakeDataDictionary(nullptr, DocumentKind::Dictionary);
-    return std::unique_ptr<TDataDoc>(static_cast<TDataDoc *>(made.release()));
-}
+using dictionarybench::newDictionary;
 
-// A dictionary as a project fills it: entries of several kinds with a definition of two lines, a
-// short composition and one reference to the diagram object behind them.
 // QV_BENCH_DIR names the folder to work in (a RAM disk leaves out the disk's own flushing);
 // otherwise a temporary folder.
 QString benchFolder()
@@ -47,21 +43,11 @@ QString benchFolder()
 // The sizes of the scale steps; the largest is the dictionary of the pair.
 constexpr int kScaleSizes[] = {kEntries / 16, kEntries / 4, kEntries};
 
-// Writes a dictionary of `entries` entries to `path`; its size in bytes.
+// Writes a dictionary of `entries` entries (DictionaryFixture.h) to `path`; its size in bytes.
 std::int64_t writeDictionary(const std::string &path, int entries)
 {
     auto doc = newDictionary();
-    doc->GrowEntryTable(kMaxDictionaryEntries - doc->MaxID());
-    doc->fDocumentReferences = {{"model.ERD", "MERD"}};
-    for (int i = 0; i < entries; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Sales:Entry%06d", int((std::int64_t(i) * 7919) % entries));
-        TDDEntry *e = doc->AddEntry(name);
-        e->Definition = std::string("The ") + name + " as the order process keeps it.\rSee the data model.\r";
-        e->Composition = "Customer + Order Date + {Line Item}\r";
-        e->Type = 0x1000;
-        doc->AddEntryReference(*e, 1, 11, name);
-    }
+    dictionarybench::fillProjectDictionary(*doc, entries);
     doc->SaveAsFile(path, false);
     if (LastError != 0)
         std::fprintf(stderr, "the dictionary of %d entries could not be written (message %d)\n", entries,

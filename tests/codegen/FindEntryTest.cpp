@@ -84,6 +84,47 @@ TEST_F(FindEntry, CriteriaSelectTheEntriesThatMeetThemAll)
     }
 }
 
+// The texts are searched where they lie, with the case rules of the find fields: only a to z
+// fold (an accented capital is not its small letter), a whole word may follow a part word, and a
+// name asked whole must be the whole name.
+TEST_F(FindEntry, CaseRulesAndWholeWordsInDefinitionsAndNames)
+{
+    add("\xc9t\xe9", entrykind::Class, "Summer: \xc9T\xc9 and more.");
+    add("Reorder", entrykind::Class, "Reorder level; order\ronce more.");
+    add("Orders2", entrykind::Class, "orders2 are counted");
+    using V = std::vector<std::string>;
+    const auto definition = [](const char *text, bool whole) {
+        FindEntryCriteria c;
+        c.Definition = text;
+        c.DefinitionWhole = whole;
+        return c;
+    };
+    FindEntryCriteria accentedName;
+    accentedName.Name = "\xe9t\xe9";
+    accentedName.NameWhole = true;
+    FindEntryCriteria accentedCapitalName = accentedName;
+    accentedCapitalName.Name = "\xc9T\xe9";
+    const struct {
+        const char *what;
+        FindEntryCriteria criteria;
+        V found;
+    } cases[] = {
+        {"a to z fold, accents do not", definition("\xe9t\xe9", false), V{}},
+        {"the same bytes in another a to z case", definition("\xc9t\xc9", false), V{"\xc9t\xe9"}},
+        {"a whole word after a part word, across a line end", definition("ORDER", true),
+         V{"Order", "OrderLine", "Reorder"}},
+        {"a digit joins the word", definition("orders", true), V{"Customer"}},
+        {"the whole word with its digit", definition("ORDERS2", true), V{"Orders2"}},
+        {"not found anywhere", definition("nowhere", false), V{}},
+        {"a whole name does not fold accents", accentedName, V{}},
+        {"a whole name folds a to z only", accentedCapitalName, V{"\xc9t\xe9"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(findAll(c.criteria), c.found);
+    }
+}
+
 TEST_F(FindEntry, TheSearchContinuesReportsTheEndAndStartsAgain)
 {
     TFindEntry dialog;

@@ -464,6 +464,41 @@ TEST_F(ViewDrawing, TheBackBufferFollowsTheWindowAndScrollingDrawsWhatComesIntoV
     EXPECT_EQ(picture(), whole.copy(moved));
 }
 
+// Zoomed out, a window shows more of the diagram than at 100 %: the margin drawn around what it
+// shows shrinks with the zoom, and what is drawn is what a whole redraw at that zoom draws.
+TEST_F(ViewDrawing, ZoomedOutTheBufferHoldsLittleMoreThanTheWindowShows)
+{
+    make("MDFD", 10, 10);
+    doc->ShowGridLines = true;
+    ASSERT_TRUE(addShape(7, SRect{100, 100, 160, 160}));
+    ASSERT_TRUE(addShape(7, SRect{3000, 2000, 3060, 2060}));
+    view->SetZoom(1);               // 25 %
+    const QImage whole = picture(); // without a widget: the whole diagram
+    ASSERT_EQ(whole.size(), QSize(view->ImageWidth(), view->ImageHeight()));
+    ASSERT_LT(whole.width(), 10 * doc->PageWide / 3);
+
+    DiagramWidget widget;
+    widget.resize(400, 300);
+    view->AttachWidget(&widget);
+    widget.show();
+    QApplication::processEvents();
+    view->SetZoom(4);
+    view->SetZoom(1);
+    const QRect window = view->Image().window();
+    // A window not laid out as large as a common one counts as one of 1,024 by 768 pixels.
+    const QSize shown = widget.viewport()->size().expandedTo(QSize(1024, 768));
+    EXPECT_TRUE(window.contains(QRect(QPoint(0, 0), shown).intersected(whole.rect())));
+    EXPECT_LE(window.width(), shown.width() + shown.width() / 8 + 1);
+    EXPECT_LE(window.height(), shown.height() + shown.height() / 8 + 1);
+    EXPECT_EQ(picture(), whole.copy(window));
+
+    // At 100 % the margin is half a window, as before.
+    view->SetZoom(4);
+    const QRect full = view->Image().window();
+    EXPECT_EQ(full,
+              QRect(QPoint(0, 0), shown + shown / 2).intersected(QRect(0, 0, view->ImageWidth(), view->ImageHeight())));
+}
+
 // Selection -----------------------------------------------------------------------------------------
 
 class ViewSelection : public ViewFixture {};

@@ -45,6 +45,31 @@ TEST(EntrySections, SetReadAndRemove)
     EXPECT_EQ(definition, "intro");
 }
 
+// The finder that walks over many entries says what GetEntrySection's found says.
+TEST(EntrySections, TheFinderFindsWhatGetEntrySectionFinds)
+{
+    TDataDoc doc;
+    const char *const definitions[] = {"",
+                                       "no sections at all",
+                                       "#ConstraintCode\rCHECK (QTY > 0)##",
+                                       "intro\r#constraintcode\rcheck##",
+                                       "#ConstraintCode\rno end mark",
+                                       "## before #ConstraintCode\r",
+                                       "#ConstraintCodes\rx##",
+                                       "#Constraint\rx##",
+                                       "#Notes\r~#$ConstraintCode##\r#CONSTRAINTCODE\r##"};
+    const EntrySectionFinder finder("ConstraintCode");
+    int n = 0;
+    for (const char *definition : definitions) {
+        SCOPED_TRACE(definition);
+        TDDEntry *e = doc.AddEntry("Entry" + std::to_string(++n));
+        e->Definition = definition;
+        bool found = false;
+        GetEntrySection(doc, e->ID, "ConstraintCode", found);
+        EXPECT_EQ(finder.In(*e), found);
+    }
+}
+
 TEST(EntrySections, BookkeepingOnlyWhenSomethingChanged)
 {
     SectionsTeamLog team;

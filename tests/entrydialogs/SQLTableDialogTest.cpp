@@ -447,7 +447,11 @@ TEST_F(SQLTableDialogTest, AConstraintListWithCommasIsKeptAsItsOwnSection)
     add("CK_QTY", 0x400000, {}, "#ConstraintCode\rCHECK (QTY > 0)##");
     add("OTHER:CK_X", 0x400000, {}, "#ConstraintCode\rCHECK (1)##");
     TEnhancedEntityDlog &d = open("ORDERS");
+    d.ConstraintEdit->setEditText("CK_QTY");
+    d.ConstraintEdit->showPopup(); // the list is made when the user first reaches it
+    d.ConstraintEdit->hidePopup();
     EXPECT_EQ(d.ConstraintEdit->count(), 2); // a table without a namespace is offered all of them
+    EXPECT_EQ(d.ConstraintEdit->currentText(), "CK_QTY") << "making the list keeps the text shown";
     TEnhancedEntityDlog::RunConstraintList = [](std::vector<std::string> &rows) {
         EXPECT_EQ(rows, std::vector<std::string>{"CK_QTY"});
         rows = {"CK_QTY", "", "CK_CODE", ""};

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 namespace {
 
 TEST(TextSearch, FindSubText)
@@ -66,6 +69,46 @@ TEST(TextSearch, MatchesAndWords)
     EXPECT_FALSE(HasWholeWord("ab", "xab"));
     EXPECT_FALSE(HasWholeWord("", "ab"));
     EXPECT_FALSE(HasWholeWord("ab", ""));
+}
+
+// The sought text made ready once answers as TextMatches and ContainsWord do, text by text: only a
+// to z fold, a whole word may be a later occurrence than the first (overlapping ones included),
+// and a word boundary is any character but a letter or digit.
+TEST(TextSearch, CaselessTextAnswersAsTheCopyingSearches)
+{
+    const char *const texts[] = {"",
+                                 "ab",
+                                 "AB cd",
+                                 "xab ab",
+                                 "aab",
+                                 "aaa aa",
+                                 "ab1 ab",
+                                 "a-ab_",
+                                 "ORDER the Order",
+                                 "reorder\rorder.",
+                                 "\xc9t\xe9 \xe9t\xe9",
+                                 "#Notes\rone ~#$ two##",
+                                 "tail ab"};
+    const char *const sought[] = {"",      "ab",        "AB",       "a",     "aa",      "order",
+                                  "ORDER", "\xe9t\xe9", "#notes\r", "two##", "ab cd e", "b"};
+    for (const char *word : sought) {
+        const CaselessText ready(word);
+        for (const char *text : texts) {
+            SCOPED_TRACE(std::string(word) + " in " + text);
+            for (const bool whole : {false, true}) {
+                EXPECT_EQ(ready.Matches(text, whole), TextMatches(word, text, whole, false));
+                EXPECT_EQ(ready.InText(text, whole), ContainsWord(word, text, whole));
+            }
+            const int position = FindSubText(word, text, 1, false);
+            EXPECT_EQ(ready.FindIn(text), position > 0 ? std::size_t(position - 1) : std::string_view::npos);
+        }
+    }
+    // From a place on, and from past the end.
+    const CaselessText ab("ab");
+    EXPECT_EQ(ab.FindIn("ab xAB", 1), 4u);
+    EXPECT_EQ(ab.FindIn("ab", 3), std::string_view::npos);
+    // Bytes are bytes: a NUL inside a text is searched like any other.
+    EXPECT_EQ(CaselessText(std::string_view("b\0C", 3)).FindIn(std::string_view("ab\0c", 4)), 1u);
 }
 
 struct WildCase {

@@ -23,20 +23,32 @@ std::int32_t FindEntryCursor = 0;
 
 namespace {
 
-// One field test: an empty text matches; a wildcard pattern is looked for in the field; else
-// the text must equal the whole field (names) or be in it, whole words when asked.
-bool fieldMatches(const std::string &sought, bool whole, const std::string &field, bool isName)
-{
-    if (sought.empty())
-        return true;
-    if (HasWildcards(sought)) {
-        int start = 0, end = 0;
-        return WildcardFind(sought, field, whole, false, false, 1, start, end);
+// One field test, made ready once for a search over every entry: an empty text matches; a wildcard
+// pattern is looked for in the field; else the text must equal the whole field (names) or be in
+// it, whole words when asked. Fields are searched where they lie, without copies.
+class FindEntryFieldSearch {
+public:
+    FindEntryFieldSearch(const std::string &sought, bool whole, bool isName)
+        : fSought(sought), fWhole(whole), fIsName(isName), fWildcards(HasWildcards(sought)), fText(sought)
+    {}
+
+    bool Asked() const { return !fSought.empty(); }
+    bool Matches(std::string_view field) const
+    {
+        if (fSought.empty())
+            return true;
+        if (fWildcards) {
+            int start = 0, end = 0;
+            return WildcardFind(fSought, std::string(field), fWhole, false, false, 1, start, end);
+        }
+        return fIsName ? fText.Matches(field, fWhole) : fText.InText(field, fWhole);
     }
-    if (isName)
-        return TextMatches(sought, field, whole, false);
-    return ContainsWord(sought, field, whole);
-}
+
+private:
+    std::string fSought;
+    bool fWhole, fIsName, fWildcards;
+    CaselessText fText;
+};
 
 TypedBlock parentReferences(const TDDEntry &entry)
 {
@@ -54,36 +66,64 @@ bool isRequirementDocument(const TDictDoc &document)
 
 } // namespace
 
+namespace {
+
+// The criteria made ready for a search over many entries.
+class FindEntrySearch {
+public:
+    FindEntrySearch(const TDictDoc &document, const FindEntryCriteria &criteria)
+        : fDocument(document), fRequirements(isRequirementDocument(document)),
+          fByType(!fRequirements && criteria.ByType), fTypes(criteria.Types),
+          fName(criteria.Name, criteria.NameWhole, true),
+          fComposition(criteria.Composition, criteria.CompositionWhole, false),
+          fDefinition(criteria.Definition, criteria.DefinitionWhole, false),
+          fReferences(criteria.References, criteria.ReferencesWhole, false)
+    {}
+
+    bool Matches(const TDDEntry &entry) const
+    {
+        if (fByType && (static_cast<std::uint32_t>(entry.Type) & fTypes) == 0)
+            return false;
+        if (!fName.Matches(entry.Name))
+            return false;
+        // A requirement keeps its Parent references as a list in the Composition slot; they are
+        // searched as the window shows them.
+        if (fComposition.Asked()) {
+            if (fRequirements) {
+                if (!fComposition.Matches(fDocument.ReferencesToText(parentReferences(entry), false)))
+                    return false;
+            } else if (!fComposition.Matches(entry.Composition)) {
+                return false;
+            }
+        }
+        if (!fDefinition.Matches(entry.Definition))
+            return false;
+        if (fReferences.Asked() && !fReferences.Matches(fDocument.ReferencesToText(entry.References, false)))
+            return false;
+        return true;
+    }
+
+private:
+    const TDictDoc &fDocument;
+    bool fRequirements, fByType;
+    std::uint32_t fTypes;
+    FindEntryFieldSearch fName, fComposition, fDefinition, fReferences;
+};
+
+} // namespace
+
 bool FindEntryMatches(const TDictDoc &document, const TDDEntry &entry, const FindEntryCriteria &criteria)
 {
-    const bool requirements = isRequirementDocument(document);
-    if (!fieldMatches(criteria.Name, criteria.NameWhole, entry.Name, true))
-        return false;
-    // A requirement keeps its Parent references as a list in the Composition slot; they are
-    // searched as the window shows them.
-    if (!criteria.Composition.empty()) {
-        const std::string composition = requirements ? document.ReferencesToText(parentReferences(entry), false)
-                                                     : std::string(entry.Composition);
-        if (!fieldMatches(criteria.Composition, criteria.CompositionWhole, composition, false))
-            return false;
-    }
-    if (!fieldMatches(criteria.Definition, criteria.DefinitionWhole, entry.Definition, false))
-        return false;
-    if (!criteria.References.empty()
-        && !fieldMatches(criteria.References, criteria.ReferencesWhole,
-                         document.ReferencesToText(entry.References, false), false))
-        return false;
-    if (!requirements && criteria.ByType && (static_cast<std::uint32_t>(entry.Type) & criteria.Types) == 0)
-        return false;
-    return true;
+    return FindEntrySearch(document, criteria).Matches(entry);
 }
 
 std::int32_t FindNextEntry(const TDictDoc &document, const FindEntryCriteria &criteria)
 {
+    const FindEntrySearch search(document, criteria);
     while (FindEntryCursor < document.MaxID()) {
         const std::int32_t id = ++FindEntryCursor;
         const TDDEntry *entry = document.EntryAt(id);
-        if (entry && FindEntryMatches(document, *entry, criteria))
+        if (entry && search.Matches(*entry))
             return id;
     }
     FindEntryCursor = 0;

@@ -96,10 +96,14 @@ QRect TMultiView::WantedWindow(QSize extent) const
     if (!fWidget)
         return whole;
     // A margin of half a window on each side: small scrolls and nudges stay inside it. A window
-    // not laid out yet counts as a common one.
+    // not laid out yet counts as a common one. Zoomed out, the window shows more of the diagram
+    // (sixteen times as much at 25 %) and every part of it costs as much to draw as at 100 %: the
+    // margin shrinks with the zoom, so that it holds about as much of the diagram as at 100 % and a
+    // zoom out draws little more than what the window shows.
     const QSize viewport = fWidget->viewport()->size().expandedTo(QSize(1024, 768));
     const QRect visible(ScrollPosition(), viewport);
-    const int dx = viewport.width() / 2, dy = viewport.height() / 2;
+    const double zoom = std::min(1.0, double(ZoomFactorOfLevel(Zoom())));
+    const int dx = int(viewport.width() / 2 * zoom), dy = int(viewport.height() / 2 * zoom);
     return visible.adjusted(-dx, -dy, dx, dy).intersected(whole);
 }
 

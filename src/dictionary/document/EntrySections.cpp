@@ -5,27 +5,15 @@
 #include "dictionary/model/EntryRecord.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
-char upperAZ(char c)
+// Position of `needle` in `text` from `from`, ignoring the case of a to z; the text is searched
+// where it lies (an entry's Definition is not copied).
+std::size_t findIgnoringCase(std::string_view text, std::string_view needle, std::size_t from = 0)
 {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// Position of `needle` in `text` from `from`, ignoring the case of a to z.
-std::size_t findIgnoringCase(const std::string &text, const std::string &needle, std::size_t from = 0)
-{
-    if (needle.empty() || needle.size() > text.size())
-        return std::string::npos;
-    for (std::size_t i = from; i + needle.size() <= text.size(); ++i) {
-        std::size_t k = 0;
-        while (k < needle.size() && upperAZ(text[i + k]) == upperAZ(needle[k]))
-            ++k;
-        if (k == needle.size())
-            return i;
-    }
-    return std::string::npos;
+    return CaselessText(needle).FindIn(text, from);
 }
 
 std::string replaceAll(const std::string &text, const std::string &from, const std::string &to)
@@ -63,15 +51,25 @@ std::string GetEntrySection(const TDictDoc &document, std::int32_t entryID, cons
     if (!entry)
         return {};
     const std::string head = header(name);
-    const std::size_t start = findIgnoringCase(entry->Definition, head);
+    const std::string_view definition = entry->Definition;
+    const std::size_t start = findIgnoringCase(definition, head);
     if (start == std::string::npos)
         return {};
     const std::size_t body = start + head.size();
-    const std::size_t end = entry->Definition.find("##", body);
+    const std::size_t end = definition.find("##", body);
     if (end == std::string::npos)
         return {};
     found = true;
-    return UnescapeSectionBody(entry->Definition.substr(body, end - body));
+    return UnescapeSectionBody(std::string(definition.substr(body, end - body)));
+}
+
+EntrySectionFinder::EntrySectionFinder(const std::string &name) : fHeader(header(name)), fHeaderSize(name.size() + 2) {}
+
+bool EntrySectionFinder::In(const TDDEntry &entry) const
+{
+    const std::string_view definition = entry.Definition;
+    const std::size_t start = fHeader.FindIn(definition);
+    return start != std::string_view::npos && definition.find("##", start + fHeaderSize) != std::string_view::npos;
 }
 
 void RemoveSection(CharBlock &block, const std::string &name)

@@ -50,10 +50,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 using namespace classdialogs;
 
@@ -88,6 +90,60 @@ std::string cutTo(const std::string &text, std::size_t length)
 {
     return platform::cutCp1252(text, length); // never half a letter held as a reference
 }
+
+// The constraint list of a table: the constraint elements of the dictionary, which only a walk
+// over every entry finds. The list is made when the user first reaches it (opens it, gives the
+// field the focus, which offers completion and the arrow keys, or turns the wheel over it), so
+// that the dialog opens as fast on a dictionary of 200,000 entries as on a small one.
+class EnhancedEntityConstraintCombo : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    // The list is made afresh by `fill` when next reached.
+    void FillWhenReached(std::function<void(QComboBox &)> fill)
+    {
+        fFill = std::move(fill);
+        clear();
+    }
+    void EnsureFilled()
+    {
+        if (!fFill)
+            return;
+        const std::function<void(QComboBox &)> fill = std::move(fFill);
+        fFill = nullptr;
+        // The text shown stays; the list is added beneath it without a change to report.
+        const QSignalBlocker quiet(this);
+        const QString shown = currentText();
+        fill(*this);
+        setEditText(shown);
+    }
+
+    void showPopup() override
+    {
+        EnsureFilled();
+        QComboBox::showPopup();
+    }
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        EnsureFilled();
+        QComboBox::focusInEvent(event);
+    }
+    void wheelEvent(QWheelEvent *event) override
+    {
+        EnsureFilled();
+        QComboBox::wheelEvent(event);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        EnsureFilled();
+        QComboBox::keyPressEvent(event);
+    }
+
+private:
+    std::function<void(QComboBox &)> fFill;
+};
 
 bool sameName(const TDataDoc &doc, const std::string &a, const std::string &b)
 {
@@ -299,7 +355,7 @@ void TEnhancedEntityDlog::buildTablePage()
     DescriptionEdit->setMaxLength(kTextBoxLength);
     grid->addWidget(DescriptionEdit, 2, 1, 1, 2);
     grid->addWidget(new QLabel("Constraint:", TablePage), 3, 0);
-    ConstraintEdit = new QComboBox(TablePage);
+    ConstraintEdit = new EnhancedEntityConstraintCombo(TablePage);
     ConstraintEdit->setObjectName("ConstraintEdit");
     ConstraintEdit->setEditable(true);
     ConstraintEdit->setInsertPolicy(QComboBox::NoInsert);
@@ -425,26 +481,27 @@ void TEnhancedEntityDlog::CollectInheritedAttributes(std::int32_t entityID)
     fInheritedAttributeList = InheritedAttributeNames(*fDocument, entityID);
 }
 
-// The constraint elements of the entity's namespace (all of them for an entity without one).
+// The constraint elements of the entity's namespace (all of them for an entity without one), made
+// when the user first reaches the list.
 void TEnhancedEntityDlog::fillConstraintCombo()
 {
-    ConstraintEdit->clear();
     TDataDoc &doc = *fDocument;
     const std::string space = NamespacePrefix(fOldName);
-    QStringList names;
-    for (std::int32_t id = 1; id <= doc.MaxID(); ++id) {
-        const TDDEntry *entry = doc.EntryAt(id);
-        if (!entry)
-            continue;
-        if (!space.empty() && !sameName(doc, NamespacePrefix(entry->Name), space))
-            continue;
-        bool found = false;
-        GetEntrySection(doc, id, "ConstraintCode", found);
-        if (found)
+    static_cast<EnhancedEntityConstraintCombo *>(ConstraintEdit)->FillWhenReached([&doc, space](QComboBox &combo) {
+        QStringList names;
+        // Few entries have the section: it is looked for first, in each Definition where it lies.
+        const EntrySectionFinder constraint("ConstraintCode");
+        for (std::int32_t id = 1; id <= doc.MaxID(); ++id) {
+            const TDDEntry *entry = doc.EntryAt(id);
+            if (!entry || !constraint.In(*entry))
+                continue;
+            if (!space.empty() && !sameName(doc, NamespacePrefix(entry->Name), space))
+                continue;
             names << toQ(entry->Name);
-    }
-    names.sort(doc.fState.CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
-    ConstraintEdit->addItems(names);
+        }
+        names.sort(doc.fState.CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+        combo.addItems(names);
+    });
 }
 
 void TEnhancedEntityDlog::ShowCustomFields()

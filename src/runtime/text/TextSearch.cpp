@@ -3,6 +3,8 @@
 #include "runtime/text/DelimitedFields.h"
 #include "runtime/text/TextChars.h"
 
+#include <algorithm>
+
 using textchars::isLetterOrDigit;
 
 int FindSubText(const std::string &sought, const std::string &text, int start, bool exact)
@@ -70,6 +72,66 @@ bool ContainsWord(const std::string &word, const std::string &text, bool wholeWo
         if (std::size_t(p + n) > text.size())
             break;
         p = FindSubText(word, text, p + 1, false);
+    }
+    return false;
+}
+
+CaselessText::CaselessText(std::string_view sought) : fUpper(textchars::upperAscii(std::string(sought)))
+{
+    if (!fUpper.empty()) {
+        fFirstUpper = fUpper.front();
+        fFirstLower = textchars::lowerAscii(fFirstUpper);
+    }
+}
+
+std::size_t CaselessText::FindIn(std::string_view text, std::size_t from) const
+{
+    const std::size_t n = fUpper.size();
+    if (n == 0 || from > text.size() || text.size() - from < n)
+        return std::string_view::npos;
+    const std::size_t last = text.size() - n; // the last place an occurrence can start
+    // The next place of each form of the first character, each looked for again only once passed,
+    // so that the text is scanned once however the two forms are spread.
+    std::size_t nextUpper = text.find(fFirstUpper, from);
+    std::size_t nextLower = fFirstLower == fFirstUpper ? std::string_view::npos : text.find(fFirstLower, from);
+    for (;;) {
+        const std::size_t at = std::min(nextUpper, nextLower);
+        if (at == std::string_view::npos || at > last)
+            return std::string_view::npos;
+        std::size_t k = 1;
+        while (k < n && textchars::upperAscii(text[at + k]) == fUpper[k])
+            ++k;
+        if (k == n)
+            return at;
+        if (at == nextUpper)
+            nextUpper = text.find(fFirstUpper, at + 1);
+        else
+            nextLower = text.find(fFirstLower, at + 1);
+    }
+}
+
+bool CaselessText::Matches(std::string_view text, bool whole) const
+{
+    if (whole) {
+        if (text.size() != fUpper.size())
+            return false;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (textchars::upperAscii(text[i]) != fUpper[i])
+                return false;
+        return true;
+    }
+    return FindIn(text) != std::string_view::npos;
+}
+
+bool CaselessText::InText(std::string_view text, bool wholeWord) const
+{
+    const std::size_t n = fUpper.size();
+    for (std::size_t p = FindIn(text); p != std::string_view::npos; p = FindIn(text, p + 1)) {
+        if (!wholeWord)
+            return true;
+        const bool before = p == 0 || !isLetterOrDigit(text[p - 1]);
+        if (before && (p + n >= text.size() || !isLetterOrDigit(text[p + n])))
+            return true;
     }
     return false;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 // Search primitives behind Find Entry, Find Same, the global text search and the list filters.
 // Positions are 1-based. Without "exact", the letters a to z and A to Z are made equal; nothing
@@ -22,6 +24,25 @@ bool ContainsWord(const std::string &word, const std::string &text, bool wholeWo
 // Case counted; after a failed candidate the search goes on in the text following the candidate's
 // first character, whose start counts as a word boundary.
 bool HasWholeWord(const std::string &word, const std::string &text);
+
+// One sought text made ready to be looked for in many texts (every entry of a dictionary), each
+// searched where it lies, with no copy: the answers are those of TextMatches and ContainsWord
+// without "exact" (a to z and A to Z equal, nothing else changes case).
+class CaselessText {
+public:
+    explicit CaselessText(std::string_view sought);
+    // 0-based position of the first occurrence at or after `from`; npos when there is none (and
+    // always for an empty sought text).
+    std::size_t FindIn(std::string_view text, std::size_t from = 0) const;
+    // TextMatches(sought, text, whole, false).
+    bool Matches(std::string_view text, bool whole) const;
+    // ContainsWord(sought, text, wholeWord).
+    bool InText(std::string_view text, bool wholeWord) const;
+
+private:
+    std::string fUpper;
+    char fFirstUpper = 0, fFirstLower = 0;
+};
 
 // The pattern language of every find field: "*" any run (a final "*" the rest of the text), "%"
 // exactly one character, "?" exactly one name character.
