@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -16,7 +17,11 @@ class MediaPlayer {
 public:
     virtual ~MediaPlayer() = default;
     virtual void SetSource(const QString &file) = 0;
-    virtual void SetLoopsForever(bool endless) = 0;
+    // Called, after control has returned to the event loop, each time the file has played to its
+    // end; whoever repeats it starts it again from there.
+    virtual void SetEndedHandler(std::function<void()> ended) = 0;
+    // False when the desktop has no sound output: the file plays, but nothing is heard.
+    virtual bool HasSoundOutput() const = 0;
     virtual void Play() = 0;
     virtual void Pause() = 0;
     virtual void Stop() = 0;

@@ -1,8 +1,12 @@
 #include "help/HelpTopicServices.h"
+#include "help/authoring/HelpSource.h"
 #include "help/book/HelpBook.h"
 #include "help/dialogs/TPrintPDFDlg.h"
+#include "help/markup/HelpTagProperties.h"
 #include "help/model/HelpDocument.h"
+#include "help/model/HelpViewState.h"
 #include "help/navigation/HelpNavigation.h"
+#include "help/render/HelpRender.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
 
 #include <QFontMetrics>
@@ -362,6 +366,106 @@ TEST(HelpBook, EachPrintedTopicKeepsItsOwnLinksWhicheverTopicIsShown)
         ASSERT_FALSE(unlinked.isEmpty());
         EXPECT_NEAR(linked.back(), unlinked.back(), 2) << "page " << p + 1;
         EXPECT_NEAR(linked.size(), unlinked.size(), 3) << "page " << p + 1;
+    }
+}
+
+} // namespace helpbooktest
+
+namespace helpbooktest {
+
+// The rightmost column with ink from row `top` down; -1 for none.
+int rightmostInk(const QImage &picture, int top)
+{
+    for (int x = picture.width() - 1; x >= 0; --x)
+        for (int y = std::max(0, top); y < picture.height(); ++y)
+            if (picture.pixelColor(x, y) != QColor(Qt::white))
+                return x;
+    return -1;
+}
+
+QString withoutBlanks(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+TEST(HelpBook, ListLinesWrapInsideTheWindowAndThePageAtEveryFont)
+{
+    // The shipped help, whose list lines (shortcuts and their menu commands, among others) are
+    // longer than a window or a page is wide at larger fonts.
+    HelpDocument doc;
+    QStringList errors;
+    ASSERT_TRUE(BuildHelpDocumentFromSource(QStringLiteral(QV_HELP_SOURCE_DIR "/quorvane"), doc, errors))
+        << errors.join(QLatin1Char('\n')).toStdString();
+    QStringList listTopics;
+    std::vector<int> listTopicNumbers;
+    for (int t = 1; t <= doc.TopicCount; ++t)
+        if (doc.TopicArray[t].Body.contains(QStringLiteral("%L["))) {
+            listTopics << doc.TopicArray[t].Title;
+            listTopicNumbers.push_back(t);
+        }
+    ASSERT_TRUE(listTopics.contains(QStringLiteral("Keyboard Shortcuts")));
+
+    const struct Case {
+        const char *font;
+        int size;
+    } cases[] = {{"DejaVu Serif", 18}, {"Liberation Sans", 14}, {"DejaVu Sans", 22}};
+    const QSize a4(595, 842);
+    for (const Case &c : cases) {
+        doc.WindowsFont = c.font;
+        doc.WindowsSize = c.size;
+        const std::string name = std::string(c.font) + " " + std::to_string(c.size);
+        for (const int t : listTopicNumbers) {
+            const QString &title = doc.TopicArray[t].Title;
+            // Every list text the topic holds, as its lines must show it whole.
+            QStringList items;
+            const QString &body = doc.TopicArray[t].Body;
+            for (qsizetype at = body.indexOf(QStringLiteral("%L[")); at >= 0;
+                 at = body.indexOf(QStringLiteral("%L["), at + 3)) {
+                const ListProperties p = ParseListProperties(
+                    body.mid(at + 3, body.indexOf(QLatin1Char(']'), at) - at - 3));
+                items << p.Text1 + (p.Text2.isEmpty() ? QString() : QStringLiteral(" - ") + p.Text2)
+                             + QString(p.Text3).remove(QLatin1Char('|'));
+            }
+            ASSERT_FALSE(items.isEmpty());
+            // In the window (its picture as wide as the scroll box) and on an A4 page.
+            for (const int width : {420, 640, a4.width()}) {
+                AllShownServices services;
+                HelpViewState view;
+                TopicPage page;
+                page.width = width;
+                page.viewHeight = 300;
+                services.SetDrawnTopic(t);
+                RenderTopic(body, true, page, doc, view, services, DocumentFonts(doc));
+                const std::string where = name + ", " + title.toStdString() + " at " + std::to_string(width);
+                QString drawn;
+                int widest = 0;
+                for (const TopicDrawnText &text : TopicDrawnTexts(page)) {
+                    EXPECT_LE(text.box.right(), width - 25 + 2)
+                        << where << ": \"" << text.text.toStdString() << "\" runs past the lines' right edge";
+                    widest = std::max(widest, text.box.right());
+                    drawn += text.text;
+                }
+                EXPECT_GT(widest, width / 2) << where << ": the lines still fill the width";
+                const QString shown = withoutBlanks(drawn);
+                for (const QString &item : items)
+                    EXPECT_TRUE(shown.contains(withoutBlanks(item))) << where << ": " << item.toStdString();
+                EXPECT_LE(rightmostInk(TopicPicture(page), 0), width - 25 + 2) << where;
+            }
+        }
+        // The printed book draws the same lines on its pages.
+        BookSettings settings;
+        settings.titles = listTopics;
+        settings.contents = false;
+        settings.index = false;
+        const std::vector<BookPage> pages = produce(doc, settings, a4);
+        ASSERT_EQ(pages.size(), static_cast<std::size_t>(listTopics.size())) << name;
+        for (const BookPage &p : pages) {
+            // Below the title (40 rows).
+            const int right = rightmostInk(p.bitmap, 40);
+            EXPECT_LE(right, a4.width() - 25 + 2) << name << ", page " << p.number << ": a line is cut at the page";
+            EXPECT_GT(right, a4.width() / 2) << name << ", page " << p.number;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "runtime/messages/ScriptedMessageBoxes.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/dialogs/TFontDlg.h"
+#include "runtime/programs/DocumentPrograms.h"
 
 #include "HelpTestDialogs.h"
 
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -50,6 +52,33 @@ TEST(HelpDialogs, InformationWindowShowsUnicodeTextInItsMemo)
     EXPECT_EQ(shown, text);
     EXPECT_TRUE(readOnly);
     EXPECT_EQ(size, QSize(474, 230));
+}
+
+TEST(HelpDialogs, ALongMessageIsReadWithoutScrolling)
+{
+    // The message a help document gets when the reader once refused its programs: paths and a
+    // command line make it longer than the window's memo.
+    const QString text = RefusedProgramText(
+        QStringLiteral("/home/reader/Documents/Quorvane/Help Documents/Product Guide for Analysts.tbnl"),
+        QStringLiteral("/usr/bin/xdg-open \"/home/reader/Documents/Quorvane/Help Documents/Reference Manual.pdf\""));
+    int scrollRange = -1;
+    QRect memo, ok;
+    QSize size;
+    whenShown<TMsgBoxDlg>([&](TMsgBoxDlg *dlg) {
+        QApplication::processEvents();
+        scrollRange = dlg->Memo->verticalScrollBar()->maximum();
+        memo = dlg->Memo->geometry();
+        ok = dlg->OKBtn->geometry();
+        size = dlg->size();
+        dlg->OKBtn->click();
+    });
+    BoxRequest request{BoxKind::Information, {}, "?", text.toStdString()};
+    EXPECT_EQ(ShowHelpMessageBox(request), BoxAnswer::Ok);
+    EXPECT_EQ(scrollRange, 0) << "the whole text is in view";
+    EXPECT_EQ(size.width(), 474);
+    EXPECT_GT(size.height(), 230);
+    EXPECT_GT(ok.top(), memo.bottom()) << "OK stays below the text";
+    EXPECT_LE(ok.bottom(), size.height());
 }
 
 TEST(HelpDialogs, AboutBoxShowsWhatTheCallerPassesAndNoFeedback)

@@ -88,7 +88,9 @@ TEST(HelpRender, TwoTagsAtOnePositionAreBothApplied)
     ASSERT_EQ(f.view->LinkCount, 2);
     EXPECT_EQ(f.link(1).Left1, 5);
     EXPECT_EQ(f.link(1).Text, QStringLiteral("one"));
-    EXPECT_EQ(f.link(2).Left1, f.link(1).Right1);
+    // The second starts where the first one's words end; the first's area reaches a pixel further.
+    EXPECT_EQ(f.link(1).Right1, 5 + f.width(QStringLiteral("one")) + 1);
+    EXPECT_EQ(f.link(2).Left1, f.link(1).Right1 - 1);
     EXPECT_EQ(f.link(2).Text, QStringLiteral("two"));
     EXPECT_EQ(f.link(2).Top1, 0);
     EXPECT_EQ(f.view->LineHeight, f.lineHeight());
@@ -540,6 +542,53 @@ TEST(HelpRender, OnlyAParagraphThatBeginsWithABulletAndAGapHangs)
     for (const Case &c : cases) {
         const QString paragraph = QString::fromUtf16(c.paragraph);
         EXPECT_EQ(TopicBulletLength(paragraph), c.bulletEnd) << paragraph.toStdString();
+    }
+}
+
+} // namespace helprendertest
+
+namespace helprendertest {
+
+// The rightmost column with ink in the rows from `top` to `bottom`; -1 for none.
+int lastInk(const QImage &picture, int top, int bottom)
+{
+    for (int x = picture.width() - 1; x >= 0; --x)
+        for (int y = std::max(0, top); y < std::min(bottom, picture.height()); ++y)
+            if (picture.pixelColor(x, y) != QColor(Qt::white))
+                return x;
+    return -1;
+}
+
+TEST(HelpRender, TextAfterALinkGoesOnWhereTheLinkEnds)
+{
+    // Links each followed by a comma, as a contents list writes them: the words sit where the same
+    // words without links sit, so no gap opens before a comma and none adds up along the line.
+    QString linked, plain;
+    for (const char *word : {"State Tables", "PERT Charts", "Causal Loop", "Object Models", "Task Models",
+                             "Screen Models", "Data Models", "Class Models"}) {
+        linked += QStringLiteral("%@[") + QString::fromLatin1(word) + QStringLiteral("], ");
+        plain += QString::fromLatin1(word) + QStringLiteral(", ");
+    }
+    linked += QStringLiteral("end.");
+    plain += QStringLiteral("end.");
+    for (const auto &[family, size] : {std::pair{"DejaVu Serif", 18}, {"Liberation Sans", 11}, {"DejaVu Sans", 14}}) {
+        const std::string name = std::string(family) + " " + std::to_string(size);
+        int ends[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            RenderFixture f;
+            f.fonts.base = QFont(QString::fromLatin1(family), size);
+            f.doc->UnderlineLinks = false;
+            f.page.width = 2000; // one line
+            f.render(k == 0 ? linked : plain);
+            ends[k] = lastInk(TopicPicture(f.page), 0, f.lineHeight());
+            if (k == 0) {
+                EXPECT_EQ(f.view->LinkCount, 8) << name;
+                // The area still reaches a pixel past its words.
+                EXPECT_EQ(f.link(1).Right1, f.link(1).Left1 + f.width(QStringLiteral("State Tables")) + 1) << name;
+            }
+        }
+        ASSERT_GT(ends[1], 0) << name;
+        EXPECT_NEAR(ends[0], ends[1], 1) << name;
     }
 }
 

@@ -25,7 +25,8 @@ TEST(MediaPlayback, TheModuleLoadsWhenFirstNeededAndItsPlayerTakesEveryCall)
     ASSERT_NE(player, nullptr) << platform::mediaModuleError().toStdString();
     player->SetSource(folder.filePath(QStringLiteral("missing.wav")));
     player->SetVolume(0.5f);
-    player->SetLoopsForever(true);
+    player->SetEndedHandler([] {});
+    (void)player->HasSoundOutput(); // whatever the machine has
     player->SetPosition(0);
     player->Stop();
     player.reset();

@@ -49,6 +49,16 @@ TEST(ScriptTagReferenceTest, ListHasItsSectionsBlanksAndTags)
               "UserTags.dll in the script folder.");
 }
 
+TEST(ScriptTagReferenceTest, TagsThatWorkHereAreNotLabelledForAnotherPlatform)
+{
+    const QStringList lines = ScriptTagReferenceLines();
+    for (const char *tag : {"NotePlay\"", "AudioPlay\"", "AudioRepeat\"", "VideoPlay\"", "HTMLShow\""}) {
+        const int row = rowOf(lines, QString::fromLatin1(tag));
+        ASSERT_GE(row, 0) << tag;
+        EXPECT_FALSE(lines[row].contains(QStringLiteral("Mac Only"), Qt::CaseInsensitive)) << lines[row].toStdString();
+    }
+}
+
 TEST(ScriptTagReferenceTest, ChosenLinesInsertTheirTags)
 {
     struct Case {

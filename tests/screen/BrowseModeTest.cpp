@@ -4,11 +4,14 @@
 #include "screen/ScreenTestSupport.h"
 
 #include "app/core/AppGlobals.h"
+#include "app/core/TMidi.h"
 #include "app/core/TApp.h"
 #include "app/services/ScreenServices.h"
 #include "runtime/programs/DocumentPrograms.h"
 #include "runtime/text/NamedValues.h"
 #include "runtime/draw/Palette.h"
+#include "platform/MidiOutput.h"
+#include "screen/browse/BrowseHooks.h"
 #include "screen/browse/BrowseScript.h"
 #include "screen/browse/BrowseState.h"
 #include "screen/browse/ScreenBrowser.h"
@@ -18,6 +21,8 @@
 #include "screen/widgets/TMenuShape.h"
 #include "screen/widgets/TOrganizerShape.h"
 #include "scripting/ScriptInterpreter.h"
+#include "scripting/services/ScreenBrowseServices.h"
+#include "scripting/tags/BrowseTags.h"
 #include "shapes/common/TCaption.h"
 #include "shapes/common/TText.h"
 #include "runtime/services/ServiceTable.h"
@@ -964,6 +969,59 @@ TEST_F(BrowseMode, AVideoRowBesideTheDocumentPlaysWhenClicked)
     EXPECT_EQ(window.played[0], file.toStdString());
     browser->Leave();
     browser.reset();
+}
+
+// A MIDI output that counts its openings and closings and records what it is sent.
+struct MidiLog {
+    int opened = 0;
+    int closed = 0;
+    std::vector<std::uint32_t> sent;
+};
+
+class CountingMidi : public platform::MidiOutput {
+public:
+    explicit CountingMidi(MidiLog &log) : fLog(log) {}
+    bool open(int) override
+    {
+        ++fLog.opened;
+        return true;
+    }
+    void sendShortMessage(std::uint32_t message) override { fLog.sent.push_back(message); }
+    void close() override { ++fLog.closed; }
+
+private:
+    MidiLog &fLog;
+};
+
+// A note a browse script plays goes to the MIDI output browse mode opened, which is closed when
+// browsing ends: no second connection is opened and left open until the program ends.
+TEST_F(BrowseMode, NotesPlayOnTheOutputBrowseModeOpenedAndItClosesWithIt)
+{
+    MidiLog log;
+    ScreenBrowser::MakeNoteOutput = [&log] { return std::make_unique<CountingMidi>(log); };
+    if (!ScreenBrowseHooks.BrowseNoteOutput.Available())
+        RegisterScreenBrowseHooks();
+    ScriptNoteOutput().reset();
+    start();
+    EXPECT_EQ(log.opened, 1);
+    {
+        ScriptInterpreter interpreter;
+        interpreter.InitStructures(nullptr);
+        interpreter.SetScript("%%NotePlay\"5;60;100\"");
+        interpreter.ProcessScript();
+        interpreter.EndRun();
+    }
+    EXPECT_EQ(log.opened, 1) << "the note opened no output of its own";
+    EXPECT_EQ(ScriptNoteOutput(), nullptr);
+    const std::vector<std::uint32_t> expected{TMidi::MIDIEncodeMessage(TMidi::kProgramChange, 0, 0),
+                                              TMidi::MIDIEncodeMessage(TMidi::kProgramChange, 5, 0),
+                                              TMidi::MIDIEncodeMessage(TMidi::kNoteOn, 60, 100),
+                                              TMidi::MIDIEncodeMessage(TMidi::kNoteOff, 60, 100)};
+    EXPECT_EQ(log.sent, expected);
+    browser->Leave();
+    EXPECT_EQ(log.closed, 1);
+    ScreenBrowser::MakeNoteOutput = nullptr;
+    ScriptNoteOutput().reset();
 }
 
 } // namespace browsemodetest

@@ -20,6 +20,7 @@
 #include <QTextBrowser>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -282,6 +283,102 @@ TEST_F(BrowseMedia, PlayersAreFoundKeptAndForgotten)
 
     EXPECT_EQ(run("%%AudioStop\"'Sounds';2\"").error, 0);
     EXPECT_EQ(player(), nullptr) << "a stop forgets the player";
+}
+
+// A player that records what it is told and ends its file when the test says so.
+struct FakePlayerLog {
+    int plays = 0;
+    int rewinds = 0;
+    bool sound = true;
+    std::function<void()> ended;
+};
+
+class FakeMediaPlayer : public platform::MediaPlayer {
+public:
+    explicit FakeMediaPlayer(FakePlayerLog &log) : fLog(log) {}
+    ~FakeMediaPlayer() override { fLog.ended = nullptr; }
+    void SetSource(const QString &) override {}
+    void SetEndedHandler(std::function<void()> ended) override { fLog.ended = std::move(ended); }
+    bool HasSoundOutput() const override { return fLog.sound; }
+    void Play() override { ++fLog.plays; }
+    void Pause() override {}
+    void Stop() override {}
+    void SetVolume(float) override {}
+    void SetPosition(qint64 milliseconds) override { fLog.rewinds += milliseconds == 0 ? 1 : 0; }
+
+private:
+    FakePlayerLog &fLog;
+};
+
+class BrowseMediaPlayers : public BrowseMedia {
+protected:
+    void SetUp() override
+    {
+        BrowseMedia::SetUp();
+        BrowseMediaPlayer::MakePlayer = [this](QWidget *) { return std::make_unique<FakeMediaPlayer>(log); };
+        BrowseMediaPlayer::NoSoundDeviceSaid = false;
+    }
+    void TearDown() override
+    {
+        BrowseMedia::TearDown();
+        BrowseMediaPlayer::MakePlayer = nullptr;
+        BrowseMediaPlayer::NoSoundDeviceSaid = false;
+    }
+    void end()
+    {
+        if (log.ended)
+            log.ended();
+    }
+    FakePlayerLog log;
+};
+
+TEST_F(BrowseMediaPlayers, ARepeatedSoundStartsAgainEachTimeItEndsUntilItIsStopped)
+{
+    ASSERT_EQ(run("%%AudioRepeat\"'Sounds';1\"").error, 0);
+    EXPECT_EQ(log.plays, 1);
+    for (int k = 1; k <= 5; ++k) {
+        end();
+        EXPECT_EQ(log.plays, 1 + k) << "end " << k;
+        EXPECT_EQ(log.rewinds, k) << "from its start";
+    }
+    // Played once, it stays ended.
+    ASSERT_EQ(run("%%AudioPlay\"'Sounds';2\"").error, 0);
+    EXPECT_EQ(log.plays, 7);
+    end();
+    EXPECT_EQ(log.plays, 7);
+    // Repeated, then stopped: its end starts nothing.
+    ASSERT_EQ(run("%%AudioRepeat\"'Sounds';1\"").error, 0);
+    EXPECT_EQ(log.plays, 8);
+    BrowseMediaPlayer *repeating = player();
+    ASSERT_NE(repeating, nullptr);
+    repeating->Stop();
+    end();
+    EXPECT_EQ(log.plays, 8);
+    ASSERT_EQ(run("%%AudioStop\"'Sounds';1\"").error, 0);
+    end();
+    EXPECT_EQ(log.plays, 8);
+}
+
+TEST_F(BrowseMediaPlayers, AMissingSoundDeviceIsSaidOnceARun)
+{
+    log.sound = false;
+    const RunResult first = run("%%AudioPlay\"'Sounds';1\"%%AudioStop\"'Sounds';1\"");
+    EXPECT_EQ(first.error, 0) << first.message;
+    ASSERT_EQ(first.boxes.size(), 1u);
+    EXPECT_EQ(first.boxes[0].text.rfind("NO SOUND DEVICE\n\nNo sound device could be opened", 0), 0u)
+        << first.boxes[0].text;
+    EXPECT_EQ(log.plays, 1) << "the script goes on and the file still plays";
+    // A new player, audio or video, says nothing more.
+    const RunResult again = run("%%AudioRepeat\"'Sounds';2\"%%AudioStop\"'Sounds';2\"%%VideoPlay\"'Videos';1\"");
+    EXPECT_EQ(again.error, 0) << again.message;
+    EXPECT_TRUE(again.boxes.empty());
+
+    // With a sound device nothing is said.
+    BrowseMediaPlayer::NoSoundDeviceSaid = false;
+    log.sound = true;
+    run("%%VideoStop\"'Videos';1\"");
+    const RunResult heard = run("%%AudioPlay\"'Sounds';1\"");
+    EXPECT_TRUE(heard.boxes.empty());
 }
 
 TEST_F(BrowseMedia, UnsupportedFormatsAreRefusedInEitherCase)

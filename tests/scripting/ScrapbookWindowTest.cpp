@@ -46,7 +46,7 @@ protected:
             return answer;
         });
         window.RunParameters = [this](TPictureParmsDlg &dialog) { return parameters(dialog); };
-        window.ConfirmProgram = [this](const QString &program) {
+        window.ConfirmProgram = [this](const QString &program, const QString &) {
             asked << program;
             return confirm;
         };
@@ -242,6 +242,27 @@ TEST_F(ScrapbookWindow, DoubleClicksStartTheItemsApplicationAfterAskingOnce)
     confirm = false;
     window.ImageDblClick();
     EXPECT_EQ(started.size(), 1) << "a refused program does not start";
+}
+
+TEST_F(ScrapbookWindow, TheStartQuestionNamesTheProgramAndTheFileAndAnswersYesOrNo)
+{
+    // The window's own question, as the program asks it.
+    TPictureWindow asking;
+    answer = BoxAnswer::No;
+    const QString program = QStringLiteral("/usr/bin/painter");
+    const QString file = QDir(project.path()).filePath(QStringLiteral("photo.bmp"));
+    EXPECT_FALSE(asking.ConfirmProgram(program, file));
+    ASSERT_EQ(boxes.size(), 1u);
+    const BoxRequest &question = boxes[0];
+    EXPECT_EQ(question.kind, BoxKind::YesNo);
+    EXPECT_TRUE(question.noByDefault);
+    const QString shown = QString::fromStdString(question.utf8Text);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("START PROGRAM\n\n"))) << question.utf8Text;
+    EXPECT_TRUE(shown.contains(program)) << question.utf8Text;
+    EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(file))) << question.utf8Text;
+    // No keeps nothing: the next start asks again.
+    EXPECT_FALSE(asking.ConfirmProgram(program, file));
+    EXPECT_EQ(boxes.size(), 2u);
 }
 
 TEST_F(ScrapbookWindow, RenamingAnApplicationRetypesItsItems)

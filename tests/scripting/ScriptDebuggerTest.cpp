@@ -127,6 +127,25 @@ TEST_F(ScriptDebugger, EditedVariablesAndCustomDataReachTheScript)
     EXPECT_EQ(value, "dos");
 }
 
+TEST_F(ScriptDebugger, CustomDataIsListedAsTheScriptSpelledItsNames)
+{
+    QStringList listed;
+    answer = [&listed](TScriptDebugDlg &d) {
+        for (int row = 0; row < d.CustomNameListBox->count(); ++row)
+            listed << d.CustomNameListBox->item(row)->text();
+        return int(TScriptDebugDlg::Continue);
+    };
+    // The second store reaches the first block whatever its case; the first spelling stays.
+    const scriptrun::RunResult result = run(
+        "%%CustomDataSet\"OrderHeader\"A%%CustomDataEnd\"OrderHeader\"%%CustomDataSet\"orderheader\"B"
+        "%%CustomDataEnd\"orderheader\"%%CustomDataSet\"LineItem_2\"C%%CustomDataEnd\"LineItem_2\"%%Debug");
+    EXPECT_EQ(result.error, 0) << result.message;
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("OrderHeader"), QStringLiteral("LineItem_2")}));
+    std::string value;
+    LookupNamedValue("ORDERHEADER", value);
+    EXPECT_EQ(value, "B");
+}
+
 TEST_F(ScriptDebugger, ShowsTheRunsStateAndReopensOnTheLastPage)
 {
     int stop = 0;

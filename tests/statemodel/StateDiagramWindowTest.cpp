@@ -391,6 +391,30 @@ TEST_F(StateDiagramWindowTest, ClosingTheTableWindowLeavesTheDiagramWindowOpen)
     model->fChangeCount = 0;
 }
 
+// New Project makes, saves and closes its documents one after another before control returns to
+// the event loop: a closed model's table window must not stay on screen meanwhile.
+TEST_F(StateDiagramWindowTest, ClosingTheDiagramWindowPutsTheTableWindowAwayAtOnce)
+{
+    frame->show();
+    DiagramCommandHooks.EditDiagramParameters.Replace([](TMultiDoc &, DiagramParameterValues &) { return true; });
+    const auto forgetParameters = qScopeGuard([] { DiagramCommandHooks.EditDiagramParameters.Unregister(); });
+    auto *form = new TSTDForm;
+    QPointer<QMdiSubWindow> diagram = frame->MdiArea()->addSubWindow(form);
+    diagram->show();
+    form->ReadyView();
+    ASSERT_NE(form->TableWindow(), nullptr);
+    QPointer<QMdiSubWindow> table = qobject_cast<QMdiSubWindow *>(form->TableWindow()->parentWidget());
+    ASSERT_TRUE(table && table->isVisible());
+    form->StateDocument()->fChangeCount = 0;
+
+    ASSERT_TRUE(diagram->close());
+    // No event has been handled yet: the deferred deletions are still to come.
+    EXPECT_TRUE(table.isNull() || !table->isVisible()) << "the table window stays on screen";
+    for (int round = 0; round < 2; ++round) // the diagram window, then the table window it lets go
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(table.isNull() || !table->isVisible());
+}
+
 TEST_F(StateDiagramWindowTest, CopiedTransitionLosesTheEndLeftBehindNamedWhenAsked)
 {
     TDgmShape *a = state("Idle", {200, 200});

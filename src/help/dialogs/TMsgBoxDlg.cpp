@@ -4,10 +4,15 @@
 #include "runtime/messages/QtMessageBoxes.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextLayout>
 #include <QPushButton>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 
 TMsgBoxDlg::TMsgBoxDlg(QWidget *parent) : QDialog(parent)
@@ -18,6 +23,8 @@ TMsgBoxDlg::TMsgBoxDlg(QWidget *parent) : QDialog(parent)
     Memo->setObjectName(QStringLiteral("Memo"));
     Memo->setReadOnly(true);
     Memo->setFrameShape(QFrame::NoFrame);
+    // Its lines wrap: a scroll bar across would only take a line of the text's room.
+    Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The memo reads as part of the window, in its button-face colour.
     Memo->setBackgroundRole(QPalette::Button);
     QPalette palette = Memo->palette();
@@ -32,6 +39,39 @@ TMsgBoxDlg::TMsgBoxDlg(QWidget *parent) : QDialog(parent)
     resize(474, 230);
 }
 
+void TMsgBoxDlg::SetMessage(const QString &text)
+{
+    Memo->setPlainText(text);
+    // The memo's lines as it wraps them: at word boundaries, a long path anywhere.
+    const int margin = int(Memo->document()->documentMargin());
+    const int lineWidth = Memo->width() - 2 * margin - Memo->verticalScrollBar()->sizeHint().width();
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    int lines = 0;
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, Memo->font());
+        layout.setTextOption(wrapping);
+        layout.beginLayout();
+        int count = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(1, lineWidth));
+            ++count;
+        }
+        layout.endLayout();
+        lines += std::max(1, count);
+    }
+    // A line to spare: the memo counts a line it shows only in part as one to scroll to.
+    const int needed = (lines + 1) * QFontMetrics(Memo->font()).lineSpacing() + 2 * margin;
+    const QScreen *screen = this->screen();
+    const int room = screen ? screen->availableGeometry().height() * 3 / 4 : 600;
+    const int grow = std::clamp(needed - Memo->height(), 0, std::max(0, room - height()));
+    if (grow == 0)
+        return;
+    Memo->resize(Memo->width(), Memo->height() + grow);
+    OKBtn->move(OKBtn->x(), OKBtn->y() + grow);
+    setFixedSize(width(), height() + grow);
+}
+
 BoxAnswer ShowHelpMessageBox(const BoxRequest &request)
 {
     QCoreApplication *app = QCoreApplication::instance();
@@ -40,7 +80,7 @@ BoxAnswer ShowHelpMessageBox(const BoxRequest &request)
         return ShowQtMessageBox(request);
     TMsgBoxDlg *dlg = nullptr;
     std::unique_ptr<TMsgBoxDlg> owner(CreateFixedDialog(dlg, HelpDialogParent()));
-    dlg->Memo->setPlainText(BoxRequestText(request));
+    dlg->SetMessage(BoxRequestText(request));
     dlg->exec();
     return BoxAnswer::Ok;
 }

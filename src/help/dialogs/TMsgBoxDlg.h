@@ -12,6 +12,9 @@ class TMsgBoxDlg : public QDialog {
     Q_OBJECT
 public:
     explicit TMsgBoxDlg(QWidget *parent = nullptr);
+    // Shows `text`. A text longer than the memo holds makes the window taller, as far as the screen
+    // allows, so that it is read without scrolling; a short one keeps the window's own size.
+    void SetMessage(const QString &text);
 
     QPlainTextEdit *Memo = nullptr;
     QPushButton *OKBtn = nullptr;

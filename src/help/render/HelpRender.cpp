@@ -21,6 +21,8 @@ namespace {
 
 constexpr int kLeft = 5;
 constexpr int kMaxLines = 1000;
+// The lines wrap this much narrower than the page, so that they end before its right edge.
+constexpr int kWrapInset = 30;
 constexpr int kRightGap = 15;
 
 int toInt(const QString &text)
@@ -46,6 +48,7 @@ struct TopicPaintOp {
     QPen pen;
     QBrush brush;
     QPoint at;
+    QPointF textAt; // where a text starts: runs follow one another to the fraction of a pixel
     QString text;
     QImage image;
     QRect rect;
@@ -70,14 +73,14 @@ public:
     void setBrush(const QColor &color) { m_brush = QBrush(color); }
     void setBrush(Qt::BrushStyle style) { m_brush = QBrush(style); }
 
-    void drawText(int x, int y, const QString &text)
+    void drawText(qreal x, int y, const QString &text)
     {
         // Glyphs may reach beyond the font's ascent and descent; a line's height either side is
         // more than any reaches.
         const QFontMetrics metrics(m_font);
         TopicPaintOp &op = add(TopicPaintOp::Text, y - metrics.ascent() - metrics.height(),
                                y + metrics.descent() + metrics.height() + 1);
-        op.at = {x, y};
+        op.textAt = {x, qreal(y)};
         op.text = text;
     }
     void drawImage(int x, int y, const QImage &image)
@@ -136,7 +139,7 @@ void replay(QPainter &canvas, const TopicPaintOp &op)
     canvas.setBrush(op.brush);
     switch (op.kind) {
     case TopicPaintOp::Text:
-        canvas.drawText(op.at, op.text);
+        canvas.drawText(op.textAt, op.text);
         break;
     case TopicPaintOp::Image:
         canvas.drawImage(op.at, op.image);
@@ -177,14 +180,14 @@ public:
         m_view.LinkCount = 0;
         m_view.ActionLinkCount = 0;
         m_view.LineHeight = m_lineHeight = QFontMetrics(m_fonts.base).height();
-        m_x = kLeft;
+        moveTo(kLeft);
         QString pending;
         if (!m_tags.empty() && m_tags[0].Position == 0)
             applyTag(0, 0, 0, pending);
         int total = 0;
         int gap = 0;
         for (const TopicLine &line : m_lines) {
-            m_x = kLeft + line.indent;
+            moveTo(kLeft + line.indent);
             if (!line.text.isEmpty()) {
                 m_y += gap;
                 gap = 0;
@@ -217,6 +220,13 @@ private:
         return &m_view.ActionLinkArray[static_cast<std::size_t>(m_view.ActionLinkCount)];
     }
 
+    // Where the next run starts, at a whole pixel.
+    void moveTo(int x)
+    {
+        m_x = x;
+        m_penX = x;
+    }
+
     void plain()
     {
         m_font = m_fonts.base;
@@ -240,8 +250,12 @@ private:
         m_canvas.setFont(m_font);
         m_canvas.setPen(m_color);
         const QFontMetrics metrics(m_font);
-        m_canvas.drawText(m_x, m_y + metrics.ascent(), pending);
-        m_x += metrics.horizontalAdvance(pending);
+        // The run after a link or a style change starts where the one before it ended, to the
+        // fraction of a pixel, as one run of the same words would be drawn: no gap opens before
+        // the punctuation that follows a link.
+        m_canvas.drawText(m_penX, m_y + metrics.ascent(), pending);
+        m_penX += QFontMetricsF(m_font).horizontalAdvance(pending);
+        m_x = qRound(m_penX);
     }
 
     void drawLine(const TopicLine &line, int total)
@@ -255,7 +269,7 @@ private:
                 // pixel, however the bullet and its gap were drawn; a run starting there too.
                 drawPending(pending);
                 pending.clear();
-                m_x = kLeft + line.hangIndent;
+                moveTo(kLeft + line.hangIndent);
             }
             for (int twice = 0; twice < 2; ++twice) {
                 if (m_current < m_tags.size() && m_tags[m_current].Position <= total + i
@@ -386,8 +400,8 @@ private:
             if (m_linkHasArea && m_view.LinkCount >= 1) {
                 LinkRec &link = m_view.LinkArray[static_cast<std::size_t>(m_view.LinkCount)];
                 if (link.Right1 == 0) {
-                    ++m_x;
-                    link.Right1 = m_x;
+                    // The area reaches a pixel past the words; the text goes on where they end.
+                    link.Right1 = m_x + 1;
                     link.Text = pending;
                 } else {
                     link.Left2 = 1;
@@ -403,8 +417,7 @@ private:
             if (m_actionHasArea && m_view.ActionLinkCount >= 1) {
                 ActionLinkRec &area = m_view.ActionLinkArray[static_cast<std::size_t>(m_view.ActionLinkCount)];
                 if (area.Right1 == 0) {
-                    ++m_x;
-                    area.Right1 = m_x;
+                    area.Right1 = m_x + 1;
                 } else {
                     area.Left2 = 1;
                     area.Top2 = m_y;
@@ -453,7 +466,7 @@ private:
 
     void drawPicture(const QString &text)
     {
-        m_x = kLeft;
+        moveTo(kLeft);
         const ImageProperties p = ParseImageProperties(text);
         const QString caption = m_services.ParameterReplacement(p.Caption);
         const QStringList lines = caption.isEmpty() ? QStringList() : caption.split(QLatin1Char('|'));
@@ -543,22 +556,44 @@ private:
 
     void drawListItem(const QString &text)
     {
-        m_x = kLeft;
+        moveTo(kLeft);
         const ListProperties p = ParseListProperties(text);
         const int L = m_lineHeight;
         const int d = p.Bullet == "None" ? 10 : 20;
-        const QStringList body = p.Text3.isEmpty() ? QStringList() : p.Text3.split(QLatin1Char('|'));
-        const int m = static_cast<int>(body.size());
         const int x = m_x;
+        const int textLeft = x + 2 * d;
+        // An item's lines wrap as a paragraph's do, at the same right edge; the lines a text wraps
+        // onto start under the text, not under the bullet.
+        const int room = std::max(1, kLeft + m_width - kWrapInset - textLeft);
+        const std::uint8_t style1 = listStyle(p.Bold1, p.Italic1), style2 = listStyle(p.Bold2, p.Italic2),
+                           style3 = listStyle(p.Bold3, p.Italic3);
+        QString heading = p.Text1;
+        std::vector<std::uint8_t> headingStyles(static_cast<std::size_t>(heading.size()), style1);
+        if (!p.Text2.isEmpty()) {
+            heading += QStringLiteral(" - ") + p.Text2;
+            headingStyles.resize(static_cast<std::size_t>(heading.size()), style2);
+        }
+        const std::vector<TopicLine> headingLines = LayOutTopicLines(heading, m_fonts.base, room, headingStyles);
+        std::vector<TopicLine> bodyLines;
+        if (!p.Text3.isEmpty()) {
+            for (const QString &line : p.Text3.split(QLatin1Char('|'))) {
+                std::vector<TopicLine> wrapped = LayOutTopicLines(
+                    line, m_fonts.base, room, std::vector<std::uint8_t>(static_cast<std::size_t>(line.size()), style3));
+                if (wrapped.empty())
+                    wrapped.emplace_back(); // an empty line keeps its place
+                for (TopicLine &piece : wrapped)
+                    bodyLines.push_back(std::move(piece));
+            }
+        }
+        const int headingHeight = std::max<int>(1, static_cast<int>(headingLines.size())) * L;
         if (p.LeadingBlank)
             m_y += L;
         int area = 0;
         if (!p.Text1.isEmpty())
-            area += L;
+            area += headingHeight;
         if (!p.Text1.isEmpty() && !p.Text3.isEmpty() && p.InsideBlank)
             area += L / 2;
-        if (!p.Text3.isEmpty())
-            area += m * L;
+        area += static_cast<int>(bodyLines.size()) * L;
         const QColor background = ColorByName(p.BackgroundColor);
         if (area > 0) {
             m_canvas.setPen(background);
@@ -583,27 +618,46 @@ private:
             m_canvas.drawPolyline(check, 3);
         }
         m_canvas.setBrush(Qt::NoBrush);
-        auto drawText = [&](int left, const QString &words, const std::string &color, bool bold, bool italic) {
-            QFont font = m_fonts.base;
-            font.setBold(bold);
-            font.setItalic(italic);
-            const QFontMetrics metrics(font);
-            m_canvas.setFont(font);
-            m_canvas.setPen(ColorByName(color));
-            m_canvas.drawText(left, m_y + metrics.ascent(), words);
-            return metrics.horizontalAdvance(words);
+        // Draws one wrapped line; `first` is the index in its whole text of the line's first
+        // character, by which `styleAt` and `colorAt` tell how each character is drawn.
+        auto drawLine = [&](const TopicLine &line, qsizetype first, auto styleAt, auto colorAt) {
+            int left = textLeft + line.indent;
+            const qsizetype n = line.text.size();
+            for (qsizetype k = 0; k < n;) {
+                qsizetype end = k + 1;
+                while (end < n && end != line.bulletEnd && styleAt(first + end) == styleAt(first + k)
+                       && colorAt(first + end) == colorAt(first + k))
+                    ++end;
+                const QFont font = StyledTopicFont(m_fonts.base, styleAt(first + k));
+                const QFontMetrics metrics(font);
+                const QString words = line.text.mid(k, end - k);
+                m_canvas.setFont(font);
+                m_canvas.setPen(ColorByName(colorAt(first + k)));
+                m_canvas.drawText(left, m_y + metrics.ascent(), words);
+                left += metrics.horizontalAdvance(words);
+                if (end == line.bulletEnd)
+                    left = textLeft + line.hangIndent;
+                k = end;
+            }
         };
-        const int textLeft = x + 2 * d;
-        if (!p.Text1.isEmpty() || !p.Text2.isEmpty()) {
-            const int w1 = drawText(textLeft, p.Text1, p.Color1, p.Bold1, p.Italic1);
-            if (!p.Text2.isEmpty())
-                drawText(textLeft + w1, QStringLiteral(" - ") + p.Text2, p.Color2, p.Bold2, p.Italic2);
+        const qsizetype split = p.Text1.size();
+        qsizetype first = 0;
+        for (const TopicLine &line : headingLines) {
+            drawLine(
+                line, first, [&](qsizetype k) { return k < split ? style1 : style2; },
+                [&](qsizetype k) -> const std::string & { return k < split ? p.Color1 : p.Color2; });
+            first += line.text.size();
+            m_y += L;
         }
-        m_y += L;
+        if (headingLines.empty())
+            m_y += L;
         if (!p.Text3.isEmpty() && p.InsideBlank)
             m_y += L / 2;
-        for (const QString &line : body) {
-            drawText(textLeft, line, p.Color3, p.Bold3, p.Italic3);
+        first = 0;
+        for (const TopicLine &line : bodyLines) {
+            drawLine(
+                line, first, [&](qsizetype) { return style3; },
+                [&](qsizetype) -> const std::string & { return p.Color3; });
             m_y += L;
         }
         if (p.TrailingBlank)
@@ -611,9 +665,14 @@ private:
         plain();
     }
 
+    static std::uint8_t listStyle(bool bold, bool italic)
+    {
+        return static_cast<std::uint8_t>((bold ? kRunBold : 0) | (italic ? kRunItalic : 0));
+    }
+
     void drawTable(const QString &text)
     {
-        m_x = kLeft;
+        moveTo(kLeft);
         const int t = toInt(text);
         if (t < 1 || t > m_doc.TableCount || m_doc.TableArray[t].Title.isEmpty())
             return;
@@ -677,6 +736,7 @@ private:
     QFont m_font;
     QColor m_color;
     int m_x = kLeft;
+    qreal m_penX = kLeft; // m_x to the fraction of a pixel, while a line's runs follow one another
     int m_y = 0;
     int m_lineHeight = 0;
     std::size_t m_current = 0;
@@ -973,7 +1033,7 @@ void drawPrepared(const QString &text, bool contentsPage, TopicPage &page, HelpD
         parsed = ParsedTopic{};
     }
     const int width = std::max(1, page.width);
-    const std::vector<TopicLine> lines = LayOutTopicLines(parsed.visible, fonts.base, width - 30,
+    const std::vector<TopicLine> lines = LayOutTopicLines(parsed.visible, fonts.base, width - kWrapInset,
                                                           TopicRunStyles(parsed, doc));
 
     // The layout pass measures the topic and keeps what it paints; the page then paints the part
@@ -1003,6 +1063,24 @@ void RerenderTopic(bool contentsPage, TopicPage &page, HelpDocument &doc, HelpVi
     // The kept text was filtered and replaced once; a value holding "$$" is not replaced again.
     const QString kept = page.keptText;
     drawPrepared(kept, contentsPage, page, doc, view, services, fonts);
+}
+
+std::vector<TopicDrawnText> TopicDrawnTexts(const TopicPage &page)
+{
+    std::vector<TopicDrawnText> texts;
+    if (!page.paint)
+        return texts;
+    for (const TopicPaintOp &op : page.paint->ops) {
+        if (op.kind != TopicPaintOp::Text)
+            continue;
+        const QFontMetrics metrics(op.font);
+        qsizetype end = op.text.size();
+        while (end > 0 && op.text.at(end - 1).isSpace())
+            --end;
+        texts.push_back({op.text, QRect(qFloor(op.textAt.x()), int(op.textAt.y()) - metrics.ascent(),
+                                        metrics.horizontalAdvance(op.text.left(end)), metrics.height())});
+    }
+    return texts;
 }
 
 void ClearIndexTopic(TopicPage &page)

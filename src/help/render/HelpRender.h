@@ -60,6 +60,13 @@ void RenderTopic(const QString &body, bool contentsPage, TopicPage &page, HelpDo
 // Draws the page's topic again from its kept text (after a resize or a font change).
 void RerenderTopic(bool contentsPage, TopicPage &page, HelpDocument &doc, HelpViewState &view,
                    HelpTopicServices &services, const TopicFonts &fonts);
+// A text the page's topic draws: the text and the box that its advance (trailing blanks left out)
+// and its line height take, in topic pixels (tests measure where every line went).
+struct TopicDrawnText {
+    QString text;
+    QRect box;
+};
+std::vector<TopicDrawnText> TopicDrawnTexts(const TopicPage &page);
 // A blank white picture of the page's size.
 void ClearIndexTopic(TopicPage &page);
 

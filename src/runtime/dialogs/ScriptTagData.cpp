@@ -226,7 +226,7 @@ constexpr const char *kSection12[] = {
     R"~(AudioRepeat"Organizer;Index" -  Play audio at Index of Organizer repeatedly.)~",
     R"~(AudioVolume"Organizer;Index;Volume" -  Set volume of audio at Index of Organizer.)~",
     R"~(AudioPosition"Organizer;Index;Second" -  Move audio at Index of Organizer to Second.)~",
-    R"~(NotePlay"Instrument;Pitch;Velocity" -  [Mac Only]-Play note specified by integer parameters, Instrument=1..128, Pitch=0..127 and Velocity=0..127.)~",
+    R"~(NotePlay"Instrument;Pitch;Velocity" -  Play note specified by integer parameters, Instrument=1..128, Pitch=0..127 and Velocity=0..127.)~",
     R"~(Beep -  Sound the system beep.)~",
     R"~(HTMLShow"Organizer;Index" -  Show HTML view at Index of Organizer.)~",
     R"~(HTMLHide"Organizer;Index" -  Hide HTML view at Index of Organizer.)~",

@@ -40,7 +40,7 @@ void StoreNamedValue(const std::string &name, const std::string &value)
         return;
     }
     if (table().size() < kMaxNamedValues)
-        table().push_back({textchars::lowerAscii(name), value});
+        table().push_back({textchars::lowerAscii(name), value, name});
 }
 
 void ClearNamedValues()

@@ -10,8 +10,9 @@
 constexpr std::size_t kMaxNamedValues = 1000;
 
 struct NamedValue {
-    std::string name; // lower-cased (a to z)
+    std::string name; // lower-cased (a to z): what names are matched by
     std::string value;
+    std::string written; // the name as it was first stored, for showing it to the user
 };
 
 // The value stored under the name, compared lower-cased; empty when there is none.

@@ -56,4 +56,8 @@ void RegisterScreenBrowseHooks()
         ScreenBrowser *browser = ScreenBrowser::Active();
         return browser ? browser->MediaHost() : nullptr;
     });
+    h.BrowseNoteOutput.Register([]() -> TMidi * {
+        ScreenBrowser *browser = ScreenBrowser::Active();
+        return browser ? browser->Midi() : nullptr;
+    });
 }

@@ -93,6 +93,8 @@ bool isTable(const TDgmShape *shape)
 
 using namespace ScreenBrowserFile;
 
+std::function<std::unique_ptr<platform::MidiOutput>()> ScreenBrowser::MakeNoteOutput;
+
 ScreenBrowser::ScreenBrowser(TScreenDoc &document, TScreenView &view, BrowseWindow *window)
     : fDocument(document), fView(view), fWindow(window)
 {
@@ -198,7 +200,7 @@ void ScreenBrowser::Enter()
     fView.HoverShape = nullptr;
     fView.HoverPhase = 0;
     Redraw();
-    fMidi = std::make_unique<TMidi>();
+    fMidi = MakeNoteOutput ? std::make_unique<TMidi>(MakeNoteOutput()) : std::make_unique<TMidi>();
     fMidi->InitMIDI();
 }
 

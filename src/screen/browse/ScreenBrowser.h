@@ -17,6 +17,9 @@
 class QWidget;
 class TDgmShape;
 class TMidi;
+namespace platform {
+class MidiOutput;
+}
 class TScreenDoc;
 class TScreenView;
 
@@ -151,6 +154,8 @@ public:
     bool HoverWaiting() const { return fHoverWait.isActive(); }
     bool TimerRunning() const { return fTimer.isActive(); }
     TMidi *Midi() const { return fMidi.get(); }
+    // When set, the MIDI output browse mode opens is made by it instead of the system's (tests).
+    static std::function<std::unique_ptr<platform::MidiOutput>()> MakeNoteOutput;
 
     // Where scripts run; the default is RunBrowseScriptInEngine. Tests put their own.
     void SetScriptRunner(BrowseScriptRunner runner) { fRunner = std::move(runner); }

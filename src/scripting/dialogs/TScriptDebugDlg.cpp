@@ -131,8 +131,9 @@ void fill(TScriptDebugDlg &d, ScriptInterpreter &s)
             d.StackListBox->addItem(text(line));
         d.StackListBox->setCurrentRow(d.StackListBox->count() - 1);
     }
+    // As the script spelled them; they are matched ignoring case.
     for (const NamedValue &value : NamedValues())
-        d.CustomNameListBox->addItem(text(value.name));
+        d.CustomNameListBox->addItem(text(value.written));
     d.fCustomDataIndex = -1;
     for (const NameListRec &list : s.fNameList)
         d.ListNameListBox->addItem(text(list.Name));

@@ -26,6 +26,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -62,17 +63,22 @@ QString approvalsFile()
     return QFileInfo(GetOptionFileLocalPath()).absolutePath() + QStringLiteral("/ScrapbookPrograms.ini");
 }
 
-bool askProgram(const std::string &scrapbook, const QString &program)
+bool askProgram(const std::string &scrapbook, const QString &program, const QString &file)
 {
     QSettings approvals(approvalsFile(), QSettings::IniFormat);
     const QString key = text(scrapbook) + QLatin1Char('\n') + program;
     QStringList approved = approvals.value(QStringLiteral("Approved")).toStringList();
     if (approved.contains(key))
         return true;
-    // The scrapbook is shared: its application paths come from whoever wrote it last.
-    const std::string question = "The Project Scrapbook asks to start this program:\r\r" + platform::toCp1252(program)
-                                 + "\r\rStart it?";
-    if (!AskYesNoText("START PROGRAM", question))
+    // The scrapbook is shared: its application paths come from whoever wrote it last. A question
+    // about starting a program answers Yes or No, No by default, and says what would be opened.
+    const QString question = QStringLiteral("START PROGRAM\n\nThe Project Scrapbook asks to start this program:\n\n%1"
+                                            "\n\nto open the file\n\n%2\n\nStart it? With Yes, this scrapbook "
+                                            "starts the program for its items from now on without asking.")
+                                 .arg(QDir::toNativeSeparators(program), QDir::toNativeSeparators(file));
+    BoxRequest request{BoxKind::YesNo, {}, platform::toCp1252(question), question.toStdString()};
+    request.noByDefault = true;
+    if (AskThroughSeam(request, BoxAnswer::No) != BoxAnswer::Yes)
         return false;
     approved << key;
     approvals.setValue(QStringLiteral("Approved"), approved);
@@ -149,7 +155,9 @@ TPictureWindow::TPictureWindow(QWidget *owner) : QWidget(owner, Qt::Window)
 
     RunParameters = [](TPictureParmsDlg &dialog) { return dialog.exec() == QDialog::Accepted; };
     RunApplications = [](TScrapbookAppDlg &dialog) { return dialog.exec() == QDialog::Accepted; };
-    ConfirmProgram = [this](const QString &program) { return askProgram(fPictureFile, program); };
+    ConfirmProgram = [this](const QString &program, const QString &file) {
+        return askProgram(fPictureFile, program, file);
+    };
     StartProgram = [](const QString &program, const QString &file) {
         return platform::startDetachedProgram(program, {file}, QFileInfo(program).absolutePath());
     };
@@ -554,9 +562,9 @@ bool TPictureWindow::runProgram(const ScrapbookContents &contents, const Scrapbo
     if (stored.empty())
         return false;
     const QString program = LocalFileName(FindScriptFile(stored));
-    if (!ConfirmProgram(program))
-        return false;
     const QString file = LocalFileName(ScrapbookItemFile(item));
+    if (!ConfirmProgram(program, file))
+        return false;
     if (!StartProgram(program, file)) {
         CustomMessage = "CANNOT START PROGRAM" + MessageSeparator + "The program could not be started: \r\r"
                         + platform::toCp1252(program);

@@ -49,9 +49,9 @@ public:
     // How the window runs its dialogs; tests put in their own answers.
     std::function<bool(TPictureParmsDlg &)> RunParameters;
     std::function<bool(TScrapbookAppDlg &)> RunApplications;
-    // Whether an application may be started: asked once per program path and scrapbook, the Yes kept
-    // for this user.
-    std::function<bool(const QString &program)> ConfirmProgram;
+    // Whether an application may be started with an item's file: asked (Yes or No, naming both)
+    // once per program path and scrapbook, the Yes kept for this user.
+    std::function<bool(const QString &program, const QString &file)> ConfirmProgram;
     // Starts a program with the item's file as its one argument.
     std::function<bool(const QString &program, const QString &file)> StartProgram;
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QWidget;
+class TMidi;
 class TMultiDoc;
 
 // Looks a script variable up by name, ignoring case: true with its value when it exists.
@@ -44,6 +45,9 @@ struct ScreenBrowseServices {
     // web page are placed (children named "Panel1", "MediaPlayer1" and "WebBrowser1"); they live as
     // long as it does. Leaving browse mode closes them with CloseBrowseMediaControls.
     ServiceSlot<QWidget *()> BrowseMediaHost;
+    // The MIDI output that browse mode opened when it started and closes when it ends; null when
+    // no screen window is browsing. NOTEPLAY plays on it.
+    ServiceSlot<TMidi *()> BrowseNoteOutput;
 };
 
 extern ScreenBrowseServices ScreenBrowseHooks;

@@ -88,6 +88,13 @@ std::string CustomDataName(ScriptInterpreter &s, const std::string &text)
     return lowerAscii(s.ValueOrName(StripOperatorChars(text)));
 }
 
+// The name as the script wrote it (after its variable is read): the table matches names ignoring
+// case and keeps the first spelling to show.
+static std::string CustomDataWrittenName(ScriptInterpreter &s, const std::string &text)
+{
+    return s.ValueOrName(StripOperatorChars(text));
+}
+
 void RunCustomDataScript(ScriptInterpreter &s, const std::string &method)
 {
     const std::string savedMethod = s.fDebugMethod;
@@ -102,7 +109,7 @@ void RegisterCustomDataTags(ScriptTagTable &t)
     const auto setOrAdd = [](bool add) {
         return [add](ScriptInterpreter &s, const std::string &, std::string &) {
             const std::string param = s.TakeTagParameter(true);
-            const std::string name = CustomDataName(s, param);
+            const std::string name = CustomDataWrittenName(s, param);
             s.SkipLineBreak();
             std::string body;
             if (!takeBody(s, param, body))
@@ -122,7 +129,7 @@ void RegisterCustomDataTags(ScriptTagTable &t)
     });
     t.Add(F::CustomDataAndXml, "CUSTOMDATAREAD", [](ScriptInterpreter &s, const std::string &, std::string &) {
         std::string params = s.TakeTagParameter(true);
-        const std::string name = CustomDataName(s, field(s, params));
+        const std::string name = CustomDataWrittenName(s, field(s, params));
         const std::string path = customDataFile(s, params, s.fScriptPath);
         std::string text;
         if (!ScriptFileExists(path) || !ReadScriptTextFile(path, text)) {
@@ -158,7 +165,7 @@ void RegisterCustomDataTags(ScriptTagTable &t)
     });
     t.Add(F::CustomDataAndXml, "SETCUSTOMDATA", [](ScriptInterpreter &s, const std::string &, std::string &) {
         std::string params = s.TakeTagParameter(true);
-        const std::string name = CustomDataName(s, field(s, params));
+        const std::string name = CustomDataWrittenName(s, field(s, params));
         const std::string value = s.DoGetVariable(params);
         if (LastError == 0)
             StoreNamedValue(name, value);

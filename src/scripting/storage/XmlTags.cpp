@@ -32,14 +32,6 @@ std::string field(ScriptInterpreter &s, std::string &params)
     return f;
 }
 
-std::string lowerAscii(std::string text)
-{
-    for (char &c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
-}
-
 // A tree of the same name is replaced; a new name is kept while fewer than 100 trees exist.
 void keepTree(ScriptInterpreter &s, const std::string &name, std::unique_ptr<TXMLNode> tree)
 {
@@ -156,7 +148,8 @@ void RegisterXmlTags(ScriptTagTable &t)
         std::string params = s.TakeTagParameter(true);
         const std::string root = CustomDataName(s, field(s, params));
         const std::string identifier = field(s, params);
-        const std::string name = lowerAscii(StripOperatorChars(field(s, params)));
+        // Stored as written: the table matches it ignoring case and shows its spelling.
+        const std::string name = StripOperatorChars(field(s, params));
         StoreNamedValue(name, valueAt(s, root, identifier));
     });
     t.Add(F::LaunchingWindowObjects, "XMLNODEVALUE", [](ScriptInterpreter &s, const std::string &, std::string &r) {

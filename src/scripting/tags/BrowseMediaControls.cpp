@@ -35,6 +35,21 @@ void reportNoMediaModule()
     LastError = 0;
 }
 
+// Said once a run: without a sound output the desktop plays audio and video without a sound, and
+// the user would hear nothing and not know why.
+void reportNoSoundDevice()
+{
+    if (BrowseMediaPlayer::NoSoundDeviceSaid)
+        return;
+    BrowseMediaPlayer::NoSoundDeviceSaid = true;
+    CustomMessage = "NO SOUND DEVICE\n\nNo sound device could be opened, so audio is not heard and videos play "
+                    "without their sound. Connect or switch on a sound device (or start the desktop's sound "
+                    "service); until then the screen prototypes play silently.";
+    LastError = kCustomMessage;
+    ShowLastError();
+    LastError = 0;
+}
+
 // Said once a run, as the media module's absence is.
 void reportNoWebModule()
 {
@@ -67,6 +82,8 @@ void openLinkedAddress(const QString &target)
 } // namespace
 
 bool BrowseMediaPlayer::DevicesOn = true;
+std::function<std::unique_ptr<platform::MediaPlayer>(QWidget *)> BrowseMediaPlayer::MakePlayer;
+bool BrowseMediaPlayer::NoSoundDeviceSaid = false;
 
 BrowseMediaPlayer::BrowseMediaPlayer(QWidget *host, bool video) : QObject(host), fHost(host), fVideo(video)
 {
@@ -75,12 +92,16 @@ BrowseMediaPlayer::BrowseMediaPlayer(QWidget *host, bool video) : QObject(host),
         fPanel = platform::makeVideoPanel(host);
         fPanel->setObjectName(QString::fromLatin1(kPanelName));
     }
-    if (DevicesOn) {
-        fPlayer = platform::makeMediaPlayer(fPanel);
-        if (!fPlayer)
+    if (MakePlayer || DevicesOn) {
+        fPlayer = MakePlayer ? MakePlayer(fPanel) : platform::makeMediaPlayer(fPanel);
+        if (!fPlayer) {
             reportNoMediaModule();
-        else
+        } else {
             fPlayer->SetVolume(float(fVolume) / 1000.0f);
+            fPlayer->SetEndedHandler([this] { ended(); });
+            if (!fPlayer->HasSoundOutput())
+                reportNoSoundDevice();
+        }
     }
     if (video) {
         fButtons = new QWidget(host);
@@ -145,11 +166,18 @@ void BrowseMediaPlayer::PlaceVideo(const QRect &organizer)
 void BrowseMediaPlayer::Play(bool repeat)
 {
     fRepeat = repeat;
-    if (fPlayer) {
-        fPlayer->SetLoopsForever(repeat);
+    if (fPlayer)
+        fPlayer->Play();
+    fPlaying = true;
+}
+
+void BrowseMediaPlayer::ended()
+{
+    // A repeated item starts again each time it ends, until a stop.
+    if (fPlayer && fPlaying && fRepeat) {
+        fPlayer->SetPosition(0);
         fPlayer->Play();
     }
-    fPlaying = true;
 }
 
 void BrowseMediaPlayer::Stop()

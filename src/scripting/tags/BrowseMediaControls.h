@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -21,6 +22,10 @@ public:
     BrowseMediaPlayer(QWidget *host, bool video);
     // Off, players keep their state but open no audio or video device (tests and batch runs).
     static bool DevicesOn;
+    // When set, players are made by it instead of the media module (tests).
+    static std::function<std::unique_ptr<platform::MediaPlayer>(QWidget *videoPanel)> MakePlayer;
+    // Whether this run has said that there is no sound device (it is said once a run).
+    static bool NoSoundDeviceSaid;
     ~BrowseMediaPlayer() override;
 
     // The current player of the host; null when none or a stop tag forgot it.
@@ -46,6 +51,8 @@ public:
     QWidget *Panel() const { return fPanel; }
 
 private:
+    void ended();
+
     QWidget *fHost;
     bool fVideo;
     QWidget *fPanel = nullptr;

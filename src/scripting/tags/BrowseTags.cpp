@@ -141,10 +141,16 @@ void notePlay(ScriptInterpreter &s)
     const std::vector<std::string> fields = evaluatedFields(s);
     if (LastError != 0)
         return;
-    std::unique_ptr<TMidi> &midi = ScriptNoteOutput();
+    // In browse mode the note plays on the output browse mode opened; only a script run outside it
+    // opens one of its own.
+    TMidi *midi = ScreenBrowseHooks.BrowseNoteOutput();
     if (!midi) {
-        midi = std::make_unique<TMidi>();
-        midi->InitMIDI();
+        std::unique_ptr<TMidi> &own = ScriptNoteOutput();
+        if (!own) {
+            own = std::make_unique<TMidi>();
+            own->InitMIDI();
+        }
+        midi = own.get();
     }
     // The note's half second passes on a timer with the windows answering; the script goes on after it.
     midi->PlayNote(toInteger(fields[0]), toInteger(fields[1]), std::uint8_t(toInteger(fields[2]) & 0xFF));

@@ -6,7 +6,8 @@ class ScriptInterpreter;
 class ScriptTagTable;
 class TMidi;
 
-// The MIDI output NOTEPLAY plays on; made and opened on first use. Tests put their own in.
+// The MIDI output NOTEPLAY plays on outside browse mode (browse mode has its own); made and opened
+// on first use. Tests put their own in.
 std::unique_ptr<TMidi> &ScriptNoteOutput();
 
 // The tags by which a script drives the screen window in browse mode: screens, the read-back of

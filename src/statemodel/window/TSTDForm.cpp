@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
+#include <QCloseEvent>
 #include <QTimer>
 
 #include <array>
@@ -173,6 +174,18 @@ void TSTDForm::FormDeactivate()
     if (TSTDDoc *document = StateDocument())
         document->UpdateTableCaption();
     TDiagramKindForm::FormDeactivate();
+}
+
+void TSTDForm::closeEvent(QCloseEvent *event)
+{
+    TDiagramKindForm::closeEvent(event);
+    if (!event->isAccepted() || !fTable)
+        return;
+    // The table window goes with the diagram window at once, not when the deferred deletion gets
+    // to it: a command that closes documents one after another (New Project) would leave each
+    // one's table on screen meanwhile.
+    QWidget *frame = fTable->parentWidget() ? fTable->parentWidget() : fTable.data();
+    frame->hide();
 }
 
 void ShowStateTable(TMultiDoc &stateModel, std::int16_t table)

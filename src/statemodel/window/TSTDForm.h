@@ -32,6 +32,9 @@ public:
 
     void FormDeactivate() override;
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void makeTableWindow();
 
