@@ -9,6 +9,7 @@
 #include "scripting/dialogs/TFileNameDlg.h"
 
 #include "runtime/ModalHelper.h"
+#include "runtime/dialogs/FilePickers.h"
 #include "runtime/services/PictureServices.h"
 
 #include <QCheckBox>
@@ -518,6 +519,17 @@ TEST_F(ChartBuilder, APictureFileBecomesTheChartsPictureAndABadOneIsRefused)
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes.back().find("CANNOT LOAD PICTURE"), std::string::npos);
     EXPECT_EQ(builder.CurrentDefinition().pictureWidth, 4) << "the previous picture stays";
+
+    // Chosen with the Image button from a folder and a file named beyond Windows-1252.
+    QDir().mkpath(dir.filePath(QStringLiteral("Київ")));
+    const QString named = dir.filePath(QStringLiteral("Київ/Логотип 你好.bmp"));
+    ASSERT_TRUE(QImage(2, 5, QImage::Format_RGB32).save(named, "BMP"));
+    const FileDialogHandler kept = SetFileDialogHandler(
+        [&named](const FileDialogRequest &) { return QStringList{named}; });
+    builder.ImageBtn->click();
+    SetFileDialogHandler(kept);
+    EXPECT_EQ(builder.CurrentDefinition().pictureWidth, 2);
+    EXPECT_EQ(builder.CurrentDefinition().pictureHeight, 5);
 }
 
 TEST_F(ChartBuilder, AnAllRunsSeriesGetsItsFifteenColoursFromRunColors)

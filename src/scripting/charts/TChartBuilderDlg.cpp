@@ -1,4 +1,5 @@
 #include "scripting/charts/TChartBuilderDlg.h"
+#include "platform/FileNameFromText.h"
 #include "runtime/files/FolderOptions.h"
 
 #include "app/dialogs/TChooseStyleDlg.h"
@@ -1030,9 +1031,12 @@ void TChartBuilderDlg::ImageBtnClick()
 {
     const std::string start = fDirectoryName;
     const std::string chosen = ChooseOpenFile(start, "Bitmap (*.bmp)|*.bmp|GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg");
-    if (chosen.empty() || chosen == start || !QFileInfo(localFile(chosen)).isFile())
+    if (chosen.empty() || chosen == start)
         return;
-    LoadPicture(chosen);
+    // The choice comes as stored text; the picture is read from the file it names.
+    const std::string picture = platform::fileNameFromText(chosen);
+    if (QFileInfo(localFile(picture)).isFile())
+        LoadPicture(picture);
 }
 
 bool TChartBuilderDlg::SaveChartFile()
