@@ -1,4 +1,5 @@
 #include "platform/FileNameText.h"
+#include "platform/FileNameFromText.h"
 
 #include "platform/CharacterReferences.h"
 #include "platform/CodePage.h"
@@ -46,6 +47,29 @@ std::string fileNameFromRecorded(std::string_view recorded)
     if (isAscii(recorded))
         return std::string(recorded);
     return fileNameFromQString(fromCp1252(recorded));
+}
+
+std::string fileNameFromText(std::string_view text)
+{
+    if (!isUtf8(text))
+        return fileNameFromQString(fromCp1252(text));
+    if (text.find('&') == std::string_view::npos)
+        return std::string(text);
+    // UTF-8 with references: a reference is ASCII, and no byte of a UTF-8 sequence is "&", so each
+    // one is decoded where it stands and every other byte kept.
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t n = cp1252ReferenceAt(text, i)) {
+            // "&#38;" before "#" is a typed "&"; anything else is one character's reference.
+            const std::string_view reference = text.substr(i, n);
+            out += reference == "&#38;" ? std::string("&") : fileNameFromQString(fromCp1252(reference));
+            i += n;
+        } else {
+            out.push_back(text[i++]);
+        }
+    }
+    return out;
 }
 
 bool fileNameToRecorded(std::string_view name, std::string &recorded)

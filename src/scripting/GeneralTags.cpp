@@ -1,6 +1,7 @@
 // The general tags: the report's name and author, dates and times in the user's formats, folders,
 // the language code, run switches and the tags that rewrite or ignore output.
 #include "app/core/AppGlobals.h"
+#include "runtime/files/FolderOptions.h"
 #include "platform/CodePage.h"
 #include "app/options/AppOptions.h"
 #include "app/options/OptionFile.h"
@@ -189,10 +190,10 @@ void RegisterGeneralTags(ScriptTagTable &t)
         }
     });
     t.Add(F::FoldersAndLanguage, "SCRAPBOOKFOLDER", [](ScriptInterpreter &, const std::string &, std::string &r) {
-        r = ExpandFolderMacros(option(&AppOptionsRecType::ScrapbookFolder));
+        r = ExpandFolderOption(option(&AppOptionsRecType::ScrapbookFolder));
     });
     t.Add(F::FoldersAndLanguage, "SIMULATIONFOLDER", [](ScriptInterpreter &, const std::string &, std::string &r) {
-        r = ExpandFolderMacros(option(&AppOptionsRecType::SimulationFolder));
+        r = ExpandFolderOption(option(&AppOptionsRecType::SimulationFolder));
     });
     t.Add(F::FoldersAndLanguage, "PREFERENCEFILE",
           [](ScriptInterpreter &, const std::string &, std::string &r) { r = OptionFileName; });

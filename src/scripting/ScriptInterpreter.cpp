@@ -1,4 +1,5 @@
 #include "scripting/ScriptInterpreter.h"
+#include "runtime/files/FolderOptions.h"
 #include "platform/CharacterReferences.h"
 #include "scripting/storage/TimerDrivenMethod.h"
 
@@ -190,7 +191,7 @@ void ScriptInterpreter::InitStructures(TDataDoc *dataDoc)
 
     std::string scriptPath = AppOptions ? AppOptions->ScriptPath : std::string();
     if (!scriptPath.empty()) {
-        fScriptPath = ExpandFolderMacros(scriptPath) + "/";
+        fScriptPath = ExpandFolderOption(scriptPath) + "/";
     } else {
         const std::string programFolder = QFileInfo(ProgramFilePath()).absolutePath().toStdString();
         fScriptPath = programFolder + "/HTML SCRIPTS/";

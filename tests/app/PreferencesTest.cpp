@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "runtime/files/FolderOptions.h"
 #include "runtime/ModalHelper.h"
 
 #include "app/clipboard/PrivateClipboard.h"
@@ -10,6 +11,8 @@
 #include "app/services/AppHooks.h"
 #include "app/services/DictionaryServices.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
+#include "runtime/files/FileBytes.h"
 #include "runtime/files/Folders.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/draw/DrawingOptions.h"
@@ -240,6 +243,42 @@ TEST_F(PreferencesTest, FolderPicksGoToTheirOwnFields)
     EXPECT_EQ(dlg.RqtMatrixReportFolderEdit->text(), dir.filePath("rqt"));
     EXPECT_EQ(dlg.DocumentsAndGuidesEdit->text(), dir.filePath("guides"));
     EXPECT_EQ(dlg.ScrapbookFolderEdit->text(), before);
+}
+
+// Folders named beyond Windows-1252, typed or picked in Preferences, are the folders used after the
+// option file is written and read again; a Windows-1252 folder of an older option file still is.
+TEST_F(PreferencesTest, FoldersNamedBeyondWindows1252AreTheFoldersUsed)
+{
+    const QString custom = dir.filePath(QStringLiteral("Ελλάδα"));
+    const QString simulation = dir.filePath(QStringLiteral("Київ 你好/Sim 😀"));
+    const QString scripts = dir.filePath(QStringLiteral("Сценарії"));
+    SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{scripts}; });
+    {
+        TPreferencesDlg dlg;
+        dlg.CustomFolderEdit->setText(custom);
+        dlg.SimulationFolderEdit->setText(simulation);
+        dlg.DocumentTemplateFolderEdit->setText(QStringLiteral("%%CustomFolder\\Шаблони"));
+        dlg.findChild<QPushButton *>("PickScriptFolderBtn")->click();
+        EXPECT_EQ(dlg.ScriptFolderEdit->text(), scripts) << "a picked folder is shown with its letters";
+        dlg.OKBtnClick();
+    }
+    AppOptions->SimulationFolder.clear();
+    ReadOptions();
+    const auto used = [](const std::string &option) { return platform::fileNameToQString(ExpandFolderOption(option)); };
+    EXPECT_EQ(used(AppOptions->SimulationFolder), simulation);
+    EXPECT_EQ(used(AppOptions->ScriptPath), scripts);
+    EXPECT_EQ(used(AppOptions->DocumentTemplatesPath), custom + QStringLiteral("\\Шаблони"));
+    EXPECT_EQ(QDir::fromNativeSeparators(LocalFileName(ExpandFolderOption(AppOptions->DocumentTemplatesPath))),
+              custom + QStringLiteral("/Шаблони"));
+    TPreferencesDlg again;
+    EXPECT_EQ(again.SimulationFolderEdit->text(), simulation);
+    EXPECT_EQ(again.ScriptFolderEdit->text(), scripts);
+
+    // An older option file holds Windows-1252 bytes, no UTF-8; under a custom folder of any script.
+    AppOptions->SimulationFolder = "%%CustomFolder\\J\xf6rg";
+    EXPECT_EQ(used(AppOptions->SimulationFolder), custom + QStringLiteral("\\Jörg"));
+    AppOptions->SimulationFolder = platform::toCp1252(dir.path()) + "/Caf\xe9";
+    EXPECT_EQ(used(AppOptions->SimulationFolder), dir.path() + QStringLiteral("/Café"));
 }
 
 // --- Relocation -----------------------------------------------------------------------------------

@@ -1492,6 +1492,11 @@ TEST_F(NewProjectTest, FoldersAndNamesBeyondWindows1252AreTheNamesOnDisk)
 
     typeProjectName(QStringLiteral("Plan"));
     const QString leaf = QStringLiteral("Київ проект 你好 Ελλάδα 😀");
+    // Picked, the folder is shown by its letters.
+    SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{folder + QLatin1Char('/') + leaf}; });
+    dialog->PickPathButton->click();
+    SetFileDialogHandler(nullptr);
+    EXPECT_EQ(dialog->EditProjectPath->text(), folder + QLatin1Char('/') + leaf);
     dialog->EditProjectPath->setText(folder + QLatin1Char('/') + leaf);
     dialog->KindCheckBoxes[0]->setChecked(true);
     BoxRecorder boxes;

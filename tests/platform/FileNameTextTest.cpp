@@ -1,4 +1,5 @@
 #include "platform/FileNameText.h"
+#include "platform/FileNameFromText.h"
 
 #include <gtest/gtest.h>
 
@@ -56,4 +57,34 @@ TEST(FileNameText, RecordedBytesStillNameTheirFile)
     EXPECT_EQ(platform::fileNameInMessage(platform::fileNameFromQString(QStringLiteral("/p/\u043f\u0430.TXT"))),
               "/p/&#1087;&#1072;.TXT");
     EXPECT_EQ(platform::fileNameInMessage("/p/Caf\xc3\xa9.DD"), "/p/Caf\xe9.DD");
+}
+
+// A folder typed in a text field is kept as stored text (letters beyond Windows-1252 as references);
+// older option files hold Windows-1252 bytes, picked folders UTF-8. Each names the folder chosen.
+TEST(FileNameText, TextFieldPathsNameTheFolderChosen)
+{
+    const QString kyiv = QStringLiteral("\u041a\u0438\u0457\u0432");
+    struct Case {
+        std::string text;
+        QString folder;
+    };
+    const Case cases[] = {
+        {"/home/u/&#1050;&#1080;&#1111;&#1074;/Sim", QStringLiteral("/home/u/") + kyiv + QStringLiteral("/Sim")},
+        {"%%DocumentFolder\\&#20320;&#22909;", QStringLiteral("%%DocumentFolder\\\u4f60\u597d")},
+        {"/p/&#128512;", QStringLiteral("/p/\U0001F600")},
+        // An older option file: Windows-1252 bytes, no UTF-8.
+        {"C:\\Users\\J\xf6rg\\Sim", QStringLiteral("C:\\Users\\J\u00f6rg\\Sim")},
+        // A picked folder, kept as UTF-8; references beside it are decoded too.
+        {platform::fileNameFromQString(kyiv) + "/&#1050;", kyiv + QStringLiteral("/\u041a")},
+        // A typed "&#" is stored escaped and comes back as typed; references to letters the code page
+        // has, and plain ampersands, are no references.
+        {"/p/A&#38;#1050;B", QStringLiteral("/p/A&#1050;B")},
+        {"/p/&#169; & Co", QStringLiteral("/p/&#169; & Co")},
+        {"/p/plain", QStringLiteral("/p/plain")},
+        {"", QString()},
+    };
+    for (const Case &c : cases) {
+        const std::string name = platform::fileNameFromText(c.text);
+        EXPECT_EQ(platform::fileNameToQString(name), c.folder) << c.text;
+    }
 }

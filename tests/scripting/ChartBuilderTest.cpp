@@ -1,5 +1,7 @@
 #include "app/options/AppOptions.h"
 #include "app/options/DataFile.h"
+#include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/messages/MsgB.h"
 #include "scripting/charts/ChartDefinition.h"
 #include "scripting/charts/TChartBuilderDlg.h"
@@ -7,6 +9,7 @@
 #include "scripting/dialogs/TFileNameDlg.h"
 
 #include "runtime/ModalHelper.h"
+#include "runtime/dialogs/FilePickers.h"
 #include "runtime/services/PictureServices.h"
 
 #include <QCheckBox>
@@ -174,6 +177,52 @@ TEST_F(ChartBuilder, ANewChartIsNamedSavedAndComesBackAsItWasBuilt)
     EXPECT_EQ(runItems(again), (std::vector<std::string>{"Run1_Stock", "Population", "Run2_Stock", "Matrix"}))
         << "unchecked items come back unchecked after the saved runs";
     EXPECT_EQ(again.CurrentDefinition(), saved);
+}
+
+// Chart and data files named beyond Windows-1252 are the names on disk and in the lists: a new chart
+// is saved under the typed letters, names its data file so, and comes back whole, also through the
+// caller's name.
+TEST_F(ChartBuilder, ChartAndDataFilesNamedBeyondWindows1252KeepTheirNamesOnDisk)
+{
+    const QString data = QStringLiteral("Привет 你好.data");
+    const QString chart = QStringLiteral("Київ Ελλάδα 😀.chrt");
+    ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("Sim.data")), dir.filePath(data)));
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("Sim.data"))));
+
+    TChartBuilderDlg builder;
+    builder.Init("");
+    builder.ArraysRadio->click();
+    ASSERT_NE(builder.DataFileComboBox->findText(data), -1) << "listed as the folder names it";
+    builder.DataFileComboBox->setCurrentIndex(builder.DataFileComboBox->findText(data));
+    builder.DataFileComboBoxChange();
+    ASSERT_FALSE(runItems(builder).empty()) << "the data file was read";
+    check(builder, "Population");
+    // The File Name dialog gives its text as stored text, as typed.
+    typed = {platform::toCp1252(QStringLiteral("Київ Ελλάδα 😀"))};
+    builder.OKBtn->click();
+    ASSERT_EQ(builder.result(), QDialog::Accepted);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), (QStringList{chart, data}));
+    EXPECT_EQ(platform::fileNameToQString(builder.FileName()), chart);
+    ChartDefinition saved;
+    ASSERT_TRUE(ReadChartFile(platform::fileNameFromQString(dir.filePath(chart)), saved));
+    EXPECT_EQ(platform::fromCp1252(saved.dataFile), data);
+
+    // Opened again by the name the caller kept: the chart, its data file and its runs.
+    std::string name = builder.FileName();
+    OnNextModal([&](QWidget *modal) {
+        auto *again = qobject_cast<TChartBuilderDlg *>(modal);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->FileNameComboBox->currentText(), chart);
+        EXPECT_EQ(again->DataFileComboBox->currentText(), data);
+        EXPECT_EQ(runItems(*again, true), (std::vector<std::string>{"Population"}));
+        again->ChartTitleEdit->setText(QStringLiteral("Again"));
+        again->OKBtn->click();
+    });
+    ASSERT_TRUE(ShowChartBuilder(name));
+    EXPECT_EQ(platform::fileNameToQString(name), chart);
+    ASSERT_TRUE(ReadChartFile(platform::fileNameFromQString(dir.filePath(chart)), saved));
+    EXPECT_EQ(saved.chartTitle.Text, "Again") << "rewritten in place, no second file";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 }
 
 TEST_F(ChartBuilder, CancellingTheNameOfANewChartWritesNothingAndKeepsTheBuilderOpen)
@@ -470,6 +519,17 @@ TEST_F(ChartBuilder, APictureFileBecomesTheChartsPictureAndABadOneIsRefused)
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes.back().find("CANNOT LOAD PICTURE"), std::string::npos);
     EXPECT_EQ(builder.CurrentDefinition().pictureWidth, 4) << "the previous picture stays";
+
+    // Chosen with the Image button from a folder and a file named beyond Windows-1252.
+    QDir().mkpath(dir.filePath(QStringLiteral("Київ")));
+    const QString named = dir.filePath(QStringLiteral("Київ/Логотип 你好.bmp"));
+    ASSERT_TRUE(QImage(2, 5, QImage::Format_RGB32).save(named, "BMP"));
+    const FileDialogHandler kept = SetFileDialogHandler(
+        [&named](const FileDialogRequest &) { return QStringList{named}; });
+    builder.ImageBtn->click();
+    SetFileDialogHandler(kept);
+    EXPECT_EQ(builder.CurrentDefinition().pictureWidth, 2);
+    EXPECT_EQ(builder.CurrentDefinition().pictureHeight, 5);
 }
 
 TEST_F(ChartBuilder, AnAllRunsSeriesGetsItsFifteenColoursFromRunColors)

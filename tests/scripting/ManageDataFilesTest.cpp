@@ -377,3 +377,21 @@ TEST_F(ManageDataFiles, TheFactorySimulationFolderLiesInADocumentsFolderNamedBey
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Документи")});
     EXPECT_TRUE(QFileInfo(simulation + QStringLiteral("Runs.data")).isFile());
 }
+
+// A Simulation folder named beyond Windows-1252 in Preferences is kept in the options as text, its
+// letters as character references: that folder itself is the one used, not one named after them.
+TEST_F(ManageDataFiles, TheSimulationFolderSetInPreferencesIsTheFolderUsed)
+{
+    QTemporaryDir root;
+    const QString chosen = root.path() + QStringLiteral("/Київ 你好/Ελλάδα 😀");
+    AppOptions->SimulationFolder = platform::toCp1252(chosen); // as Preferences stores the typed folder
+    EXPECT_EQ(QString::fromStdString(SimulationFolderPath()), chosen + QLatin1Char('/'));
+    {
+        TManageDataFilesDlg manager;
+        typed = {"Runs"};
+        OnNextModal([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+        manager.NewBtn->click();
+    }
+    EXPECT_TRUE(QFileInfo(chosen + QStringLiteral("/Runs.data")).isFile());
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Київ 你好")});
+}

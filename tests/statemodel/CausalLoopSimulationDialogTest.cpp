@@ -13,6 +13,9 @@
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/document/EntrySections.h"
 #include "dictionary/model/TDDEntry.h"
+#include "platform/CodePage.h"
+#include "platform/FileNameText.h"
+#include "runtime/ModalHelper.h"
 #include "dictionary/document/TDictDoc.h"
 #include "runtime/records/PointList.h"
 #include "runtime/draw/DrawingState.h"
@@ -27,11 +30,15 @@
 #include "statemodel/simulation/SimulationSettings.h"
 #include "statemodel/simulation/TCausalLoopSimulationDlg.h"
 #include "statemodel/window/TSTDView.h"
+#include "scripting/charts/TChartBuilderDlg.h"
+#include "scripting/dialogs/TFileNameDlg.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,10 +46,12 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTabBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -394,6 +403,60 @@ TEST_F(CausalLoopSimulationDialogTest, ResetDeletesOnlyWhatLiesInTheFolderAndIsN
     ASSERT_EQ(boxes->seen.size(), 1u);
     EXPECT_NE(boxes->seen[0].text.find(outside), std::string::npos);
     EXPECT_NE(boxes->seen[0].text.find("Inputs.data"), std::string::npos);
+}
+
+// The simulation's files named beyond Windows-1252 are the files on disk: a new output file, a chart
+// made from the dialog, the built script, the settings kept in the document, and Reset all name the
+// file with the typed letters, never one named after their character references.
+TEST_F(CausalLoopSimulationDialogTest, FilesNamedBeyondWindows1252AreTheFilesOnDisk)
+{
+    tankModel();
+    const QString output = QStringLiteral("Вихід Ελλάδα 😀.data");
+    const QString chart = QStringLiteral("Графік 你好.chrt");
+    // The File Name dialog gives what was typed as stored text.
+    std::deque<std::string> typed{platform::toCp1252(QStringLiteral("Вихід Ελλάδα 😀")),
+                                  platform::toCp1252(QStringLiteral("Графік 你好"))};
+    const SimulationFileNameAsker kept = SetSimulationFileNameAsker([&typed](const std::string &, std::string &name) {
+        if (typed.empty())
+            return false;
+        name = typed.front();
+        typed.pop_front();
+        return true;
+    });
+    const auto files = [this] { return QDir(folder.path()).entryList(QDir::Files, QDir::Name); };
+
+    auto dialog = open();
+    dialog->OutputFileComboBox->setCurrentIndex(0); // Create New File
+    OnNextModal([](QWidget *editor) { static_cast<QDialog *>(editor)->reject(); });
+    dialog->OutputFileBtnClick();
+    EXPECT_EQ(files(), QStringList{output});
+    EXPECT_EQ(dialog->OutputFileComboBox->currentText(), output);
+
+    ASSERT_TRUE(dialog->BuildSimulationScript(false));
+    const std::string script = read(file("Simulation.hs"));
+    EXPECT_NE(script.find(platform::fileNameFromQString(folder.filePath(output))), std::string::npos)
+        << "the script writes the output file by its name";
+
+    OnNextModal([&output](QWidget *modal) {
+        auto *builder = qobject_cast<TChartBuilderDlg *>(modal);
+        ASSERT_NE(builder, nullptr);
+        builder->DataFileComboBox->setCurrentIndex(builder->DataFileComboBox->findText(output));
+        builder->DataFileComboBoxChange();
+        builder->OKBtn->click();
+    });
+    dialog->ChartBtnClick();
+    EXPECT_EQ(dialog->TabControl->tabText(0), QStringLiteral("Графік 你好"));
+    dialog->OKBtnClick();
+    dialog.reset();
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("Simulation.hs"), output, chart}));
+
+    // Reopened from the document's settings: the same files, and Reset deletes the output file itself.
+    dialog = open();
+    EXPECT_EQ(dialog->OutputFileComboBox->currentText(), output);
+    EXPECT_EQ(dialog->TabControl->tabText(0), QStringLiteral("Графік 你好"));
+    dialog->ResetBtnClick();
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("Simulation.hs"), chart}));
+    SetSimulationFileNameAsker(kept);
 }
 
 TEST_F(CausalLoopSimulationDialogTest, SimulationCommandNeedsACausalLoopAndADictionary)

@@ -13,6 +13,7 @@
 #include "diagram/commands/TAttrCmd.h"
 #include "diagram/model/DgmRec.h"
 #include "diagram/model/ShapeIterators.h"
+#include "platform/CodePage.h"
 #include "runtime/records/IDList.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
@@ -355,6 +356,50 @@ TEST_F(StatePropertyDialogsTest, OkStoresCleanedNamesAndResetsSequenceMarksOnRen
     EXPECT_EQ(m->EntryName(), "Ready");
     EXPECT_EQ(m->fSequenceNumber, -1);
     EXPECT_EQ(record->WorkMark, -1);
+}
+
+// A state name with letters beyond Windows-1252 is warned about while it is typed, before OK: the
+// note says what will be stored, and that is what OK stores; the displayed name keeps every letter.
+TEST_F(StatePropertyDialogsTest, StateNamesBeyondWindows1252AreWarnedAboutBeforeOk)
+{
+    struct Case {
+        QString typed;
+        const char *stored;
+        QString said;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Київ"), "", QStringLiteral("stays unnamed")},
+        {QStringLiteral("Wait你好"), "Wait", QStringLiteral("\"Wait\"")},
+        {QStringLiteral("größe_Ελλάδα"),
+         "gr\xf6\xdf"
+         "e_",
+         QStringLiteral("\"größe_\"")},
+        {QStringLiteral("Idle😀"), "Idle", QStringLiteral("\"Idle\"")},
+    };
+    const std::int16_t methods[] = {kMooreMethod, kHarelMethod, kCausalLoopMethod};
+    for (const std::int16_t method : methods) {
+        make(method);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.typed.toStdString() + " in method " + std::to_string(method));
+            TState *s = state("Idle", {200, 200});
+            ASSERT_NE(s, nullptr);
+            QString note;
+            bool shown = false;
+            properties(*s, [&](QDialog &dialog) {
+                child<QComboBox>(dialog, "EntryName")->setEditText(c.typed);
+                child<QLineEdit>(dialog, "DisplayName")->setText(c.typed);
+                const auto *label = child<QLabel>(dialog, "CleanedNameNote");
+                ASSERT_NE(label, nullptr);
+                note = label->text();
+                shown = !label->isHidden();
+                clickOK(dialog);
+            });
+            EXPECT_TRUE(shown) << "warned before OK";
+            EXPECT_TRUE(note.contains(c.said)) << note.toStdString();
+            EXPECT_EQ(s->EntryName(), c.stored);
+            EXPECT_EQ(platform::fromCp1252(s->DisplayName()), c.typed);
+        }
+    }
 }
 
 // A protected document opens the dialog with OK disabled; Enter in the name box changes nothing.

@@ -8,6 +8,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
 #include "app/options/AppOptions.h"
+#include "platform/CodePage.h"
 #include "diagram/properties/TExtChildDgmDlg.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
@@ -288,6 +289,45 @@ TEST_F(DFDShapeDialogsTest, TheDialogShowsTheNameItWillStore)
     EXPECT_EQ(flow->EntryName(), "neworder");
     EXPECT_EQ(CleanedNameNoteText(QStringLiteral("order")), QString());
     EXPECT_TRUE(CleanedNameNoteText(QStringLiteral("#!")).contains(QStringLiteral("unnamed")));
+}
+
+// A process name with letters beyond Windows-1252 is warned about while it is typed, before OK:
+// the note says what will be stored (the letters left out, or no name at all), and that is what OK
+// stores; the displayed name keeps every letter.
+TEST_F(DFDShapeDialogsTest, ProcessNamesBeyondWindows1252AreWarnedAboutBeforeOk)
+{
+    struct Case {
+        QString typed;
+        const char *stored;
+        QString said;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Київ"), "", QStringLiteral("stays unnamed")},
+        {QStringLiteral("Plan你好"), "Plan", QStringLiteral("\"Plan\"")},
+        {QStringLiteral("größe_Ελλάδα"),
+         "gr\xf6\xdf"
+         "e_",
+         QStringLiteral("\"größe_\"")},
+        {QStringLiteral("Go😀"), "Go", QStringLiteral("\"Go\"")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        auto *process = static_cast<TProcessShape *>(add(kProcessType, "Ship", {200, 200}));
+        QString note;
+        bool shown = false;
+        auto command = properties(*process, ok<TProcessAttributes>([&](TProcessAttributes &d) {
+            d.EntryName->setEditText(c.typed);
+            d.DisplayName->setText(c.typed);
+            const auto *label = d.findChild<QLabel *>(QStringLiteral("CleanedNameNote"));
+            ASSERT_NE(label, nullptr);
+            note = label->text();
+            shown = !label->isHidden();
+        }));
+        EXPECT_TRUE(shown) << "warned before OK";
+        EXPECT_TRUE(note.contains(c.said)) << note.toStdString();
+        EXPECT_EQ(process->EntryName(), c.stored);
+        EXPECT_EQ(platform::fromCp1252(process->DisplayName()), c.typed);
+    }
 }
 
 // A flow drawn from one process to another asks for its properties once: ending it on the

@@ -1,4 +1,5 @@
 #include "app/core/TApp.h"
+#include "runtime/files/FolderOptions.h"
 
 #include "runtime/files/Folders.h"
 
@@ -77,7 +78,7 @@ std::uint32_t distance(std::uint32_t a, std::uint32_t b)
 // Folders in the options may hold folder macros and Windows forms.
 QString localFolder(const std::string &stored)
 {
-    return ExpandToLocalPath(stored);
+    return ExpandToLocalPath(ExpandFolderOption(stored));
 }
 
 std::string trimmedName(const std::string &name)

@@ -1,4 +1,5 @@
 #include "app/core/TPDFGuidesDlg.h"
+#include "runtime/files/FolderOptions.h"
 
 #include "app/options/AppOptions.h"
 #include "platform/CodePage.h"
@@ -99,7 +100,7 @@ std::string TPDFGuidesDlg::DocumentsFolder()
         return ExpandFolderMacros("%%ApplicationFolder\\Documents And Guides");
     if (AppOptions->DocumentsAndGuidesFolder.empty())
         AppOptions->DocumentsAndGuidesFolder = "%%ApplicationFolder\\Documents And Guides";
-    return ExpandFolderMacros(AppOptions->DocumentsAndGuidesFolder);
+    return ExpandFolderOption(AppOptions->DocumentsAndGuidesFolder);
 }
 
 void TPDFGuidesDlg::FormCreate()

@@ -1,4 +1,5 @@
 #include "app/dialogs/DialogWiring.h"
+#include "runtime/files/FolderOptions.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"
@@ -105,7 +106,7 @@ void RegisterPictureServices()
         return !lists.names.empty();
     });
     p.simulationFolder.Register(
-        [] { return ExpandFolderMacros(AppOptions ? AppOptions->SimulationFolder : std::string()); });
+        [] { return ExpandFolderOption(AppOptions ? AppOptions->SimulationFolder : std::string()); });
     p.exportChoice.Register([] {
         const AppOptionsRecType &o = CreateAppOptions();
         return PictureExportChoice{o.SaveImageFile, o.SaveImageFormat};

@@ -1,4 +1,5 @@
 #include "app/dialogs/TPreferencesDlg.h"
+#include "runtime/files/FolderOptions.h"
 
 #include "app/dialogs/TContentsFilterDlg.h"
 #include "app/dialogs/TNotesPanelPrefDlg.h"
@@ -1092,7 +1093,7 @@ void TPreferencesDlg::AppPickButtonClick(QLineEdit *pathEdit, QLineEdit *nameEdi
 
 void TPreferencesDlg::PickFolder(QLineEdit *edit, const std::string &start)
 {
-    const std::string chosen = SelectFolder(ExpandFolderMacros(start), true);
+    const std::string chosen = SelectFolder(ExpandFolderOption(start), true);
     if (!chosen.empty())
         edit->setText(q(chosen));
 }

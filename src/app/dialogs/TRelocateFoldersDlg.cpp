@@ -1,4 +1,5 @@
 #include "app/dialogs/TRelocateFoldersDlg.h"
+#include "runtime/files/FolderOptions.h"
 
 #include "app/dialogs/TPreferencesDlg.h"
 #include "app/options/AppOptions.h"
@@ -159,7 +160,7 @@ std::string TRelocateFoldersDlg::ChosenMacro() const
 
 bool TRelocateFoldersDlg::InProgramFilesFolder(const std::string &path, bool &folderFound)
 {
-    const std::string expanded = ExpandFolderMacros(path);
+    const std::string expanded = ExpandFolderOption(path);
     folderFound = folderExists(expanded);
     if (!folderFound)
         return false;
@@ -236,9 +237,9 @@ std::string TRelocateFoldersDlg::RelocateFolder(const std::string &setting, bool
     copied = true;
     if (!relocate)
         return setting;
-    const std::string oldFolder = ExpandFolderMacros(setting);
+    const std::string oldFolder = ExpandFolderOption(setting);
     const std::string newSetting = RebasePath(setting, newMacro);
-    const std::string newFolder = ExpandFolderMacros(newSetting);
+    const std::string newFolder = ExpandFolderOption(newSetting);
     if (local(newFolder) != local(oldFolder))
         copied = DoRelocate(oldFolder, newFolder);
     return copied ? newSetting : setting;

@@ -1,6 +1,8 @@
 #include "app/options/AppOptions.h"
+#include "runtime/files/FolderOptions.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/files/Folders.h"
 #include "runtime/options/RuntimeOptions.h"
 #include "runtime/services/RuntimeOptionServices.h"
@@ -90,8 +92,9 @@ void SetFactoryDefaults()
 
     o.Name.clear();
     o.Organization.clear();
-    o.ProjectFolder = FolderOfPath(platform::toCp1252(QFileInfo(ProgramFilePath()).absoluteFilePath()));
-    o.CustomFolder = ExpandFolderMacros("%%documentfolder");
+    // The project folder is kept as a file name; the custom folder as the text Preferences shows.
+    o.ProjectFolder = FolderOfPath(platform::fileNameFromQString(QFileInfo(ProgramFilePath()).absoluteFilePath()));
+    o.CustomFolder = platform::toCp1252(platform::fileNameToQString(ExpandFolderMacros("%%documentfolder")));
     o.ClipboardDPI = ScreenPixelsPerInch;
 
     o.JPEGCompressionQuality = 90;
@@ -198,7 +201,7 @@ void ResumeAutoSave()
 
 bool MakeFactoryUserFolder(const std::string &stored, const std::string &shipped)
 {
-    const QString folder = ExpandToLocalPath(stored);
+    const QString folder = ExpandToLocalPath(ExpandFolderOption(stored));
     if (QFileInfo(folder).isDir())
         return true;
     const bool factory = stored == kFactoryScrapbookFolder || stored == kFactoryScriptFolder

@@ -1,4 +1,5 @@
 #include "app/project/TNewProjectDlg.h"
+#include "platform/FileNameFromText.h"
 
 #include "app/dialogs/TDocumentDlg.h"
 
@@ -537,7 +538,9 @@ void TNewProjectDlg::ProjectChange(QObject *sender)
 
 void TNewProjectDlg::PickPathButtonClick()
 {
-    const std::string folder = SelectFolder(folderText(EditProjectPath), false);
+    // The choice comes as stored text, its letters beyond Windows-1252 as character references: the
+    // edit shows, and the project is made in, the folder those letters name.
+    const std::string folder = platform::fileNameFromText(SelectFolder(folderText(EditProjectPath), false));
     EditProjectPath->setText(platform::fileNameToQString(folder));
     if (EditProjectName->text() == QLatin1String("untitled") && !folder.empty()) {
         std::string last = folder;

@@ -1,4 +1,5 @@
 #include "app/tools/ToolWiring.h"
+#include "runtime/files/FolderOptions.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"
@@ -61,7 +62,7 @@ public:
     }
 
     std::string projectFolderPath() const override { return ProjectFolderPath; }
-    std::string expandFolderMacros(const std::string &text) const override { return ExpandFolderMacros(text); }
+    std::string expandFolderMacros(const std::string &text) const override { return ExpandFolderOption(text); }
     std::string findScriptFile(const std::string &name) const override { return FindScriptFile(name); }
     void setLastDialogFolder(const std::string &folder) override { LastDialogFolder = folder; }
     std::string openDialogFolder() const override { return GetOpenDialogFolder(); }

@@ -1,6 +1,7 @@
 // The application's commands that show and hide the tool windows and run the dictionary tool
 // dialogs.
 #include "app/toolwindows/ToolWindowCommands.h"
+#include "runtime/files/FolderOptions.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"
@@ -104,7 +105,7 @@ void DoRequirementMatrixWindow()
     }
     // The matrix configuration is kept in the script folder.
     const std::string scripts = AppOptions ? AppOptions->ScriptPath : std::string();
-    const QString folder = platform::localPath(platform::fileNameToQString(ExpandFolderMacros(scripts)));
+    const QString folder = platform::localPath(platform::fileNameToQString(ExpandFolderOption(scripts)));
     if (scripts.empty() || !QFileInfo(folder).isDir()) {
         LastError = 2764;
         ShowLastError();

@@ -1,4 +1,5 @@
 #include "codegen/templates/CodeTemplates.h"
+#include "platform/FileNameFromText.h"
 
 #include "app/options/AppOptions.h"
 #include "codegen/templates/CodeText.h"
@@ -42,7 +43,9 @@ QString pathIn(const std::string &folder, const std::string &name)
 {
     if (folder.empty())
         return {};
-    return QDir(platform::fileNameToQString(folder)).filePath(platform::fileNameToQString(name));
+    // The template's name is a dictionary setting's text; the folder is a file name.
+    return QDir(platform::fileNameToQString(folder))
+        .filePath(platform::fileNameToQString(platform::fileNameFromText(name)));
 }
 
 // Reads a template whole; a missing or unreadable file gives nothing and says nothing.
@@ -138,12 +141,13 @@ std::string FindCodeTemplate(const std::string &name)
         return {};
     const QString inProject = pathIn(ProjectFolderPathValue(), name);
     if (!inProject.isEmpty() && QFileInfo(inProject).isFile())
-        return platform::toCp1252(inProject);
+        return platform::fileNameFromQString(inProject);
     if (!UseDocumentTemplatesOption() || DocumentTemplatesPathOption().empty())
         return {};
-    const QString inTemplates = pathIn(ExpandFolderMacrosHook(DocumentTemplatesPathOption()), name);
+    const QString inTemplates =
+        pathIn(ExpandFolderMacrosHook(platform::fileNameFromText(DocumentTemplatesPathOption())), name);
     if (!inTemplates.isEmpty() && QFileInfo(inTemplates).isFile())
-        return platform::toCp1252(inTemplates);
+        return platform::fileNameFromQString(inTemplates);
     return {};
 }
 

@@ -1,10 +1,12 @@
 #include "diagram/dialogs/TIconEditor.h"
+#include "runtime/files/FolderOptions.h"
 
 #include "app/core/BuiltInIcons.h"
 #include "app/options/AppOptions.h"
 #include "diagram/model/DocumentImages.h"
 #include "diagram/model/TMultiDoc.h"
 #include "platform/Clipboard.h"
+#include "runtime/files/FileBytes.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/draw/Pictures.h"
@@ -506,8 +508,8 @@ void TIconEditor::SelectNewPicture()
     if (choice == 2) {
         AppOptionsRecType *options = AppOptions.get();
         if (options && options->DefaultIconFolder.empty()) {
-            const QString icons = QDir(QString::fromLocal8Bit(ExpandFolderMacros(options->ScriptPath).c_str()))
-                                      .filePath(QStringLiteral("Icons"));
+            const QString icons =
+                QDir(LocalFileName(ExpandFolderOption(options->ScriptPath))).filePath(QStringLiteral("Icons"));
             if (!options->ScriptPath.empty() && QFileInfo(icons).isDir())
                 options->DefaultIconFolder = icons.toLocal8Bit().toStdString();
         }
@@ -608,8 +610,8 @@ void TIconEditor::ExportBtnClick()
         return;
     }
     if (AppOptionsRecType *options = AppOptions.get()) {
-        const QString icons = QDir(QString::fromLocal8Bit(ExpandFolderMacros(options->ScriptPath).c_str()))
-                                  .filePath(QStringLiteral("Icons"));
+        const QString icons =
+            QDir(LocalFileName(ExpandFolderOption(options->ScriptPath))).filePath(QStringLiteral("Icons"));
         if (!options->ScriptPath.empty() && QFileInfo(icons).isDir()) {
             const std::string stamp =
                 QDateTime::currentDateTime().toString(QStringLiteral("_yyyyMMdd_hhmm")).toStdString();

@@ -1,4 +1,6 @@
 #include "entrydialogs/causal/TCausalStateDetailsDlg.h"
+#include "runtime/files/FolderOptions.h"
+#include "platform/FileNameText.h"
 
 #include "app/options/AppOptions.h"
 #include "app/options/DataFile.h"
@@ -388,7 +390,7 @@ void TCausalStateDetailsDlg::loadDataFiles()
     AppOptionsRecType &options = Options();
     if (options.SimulationFolder.empty())
         options.SimulationFolder = "%%DocumentFolder\\Quorvane\\Simulation"; // the factory setting
-    QString folder = ExpandToLocalPath(ExpandFolderMacros(options.SimulationFolder));
+    QString folder = ExpandToLocalPath(ExpandFolderOption(options.SimulationFolder));
     if (!folder.endsWith('/'))
         folder += '/';
     fDirectoryName = folder;
@@ -539,7 +541,7 @@ void TCausalStateDetailsDlg::editFile(QComboBox *list)
         }
         name += ".data";
         const QString path = fDirectoryName + toQ(name);
-        if (!QFileInfo::exists(path) && !WriteDataFile(fromQ(path), nullptr, {}, {}))
+        if (!QFileInfo::exists(path) && !WriteDataFile(platform::fileNameFromQString(path), nullptr, {}, {}))
             return;
     }
     const QString path = fDirectoryName + toQ(name);
@@ -548,7 +550,7 @@ void TCausalStateDetailsDlg::editFile(QComboBox *list)
         return;
     }
     if (EntryDialogCodeHooks.EditDataFile.Available())
-        EntryDialogCodeHooks.EditDataFile(fromQ(path));
+        EntryDialogCodeHooks.EditDataFile(platform::fileNameFromQString(path)); // the file's own name
     else
         ReportNotAvailable("The Data File Editor");
     for (QComboBox *each : {ReadDataFileComboBox, WriteDataFileComboBox})

@@ -1,4 +1,5 @@
 #include "reports/lists/EntryDetailsReport.h"
+#include "runtime/files/FolderOptions.h"
 
 #include "app/dialogs/EntryTypeDialogs.h"
 #include "app/options/AppOptions.h"
@@ -417,7 +418,7 @@ public:
     {
         const std::string stored = AppOptions ? AppOptions->ScriptPath : std::string();
         fFolder = stored.empty() ? QFileInfo(ProgramFilePath()).absolutePath() + QStringLiteral("/HTML SCRIPTS")
-                                 : platform::localPath(platform::fileNameToQString(ExpandFolderMacros(stored)));
+                                 : platform::localPath(platform::fileNameToQString(ExpandFolderOption(stored)));
     }
 
     bool Exists(const std::string &name) override

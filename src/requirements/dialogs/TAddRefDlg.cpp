@@ -1,4 +1,5 @@
 #include "requirements/dialogs/TAddRefDlg.h"
+#include "platform/FileNameFromText.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
@@ -8,6 +9,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "requirements/document/TRqtDoc.h"
 #include "runtime/messages/MsgB.h"
@@ -197,7 +199,8 @@ void TAddRefDlg::fillForeignFiles(int application)
     ListLabel->setText(platform::fromCp1252(app.Name) + QStringLiteral(" File:"));
     QStringList folders;
     if (!AppOptions->ProjectFolder.empty())
-        folders.append(platform::localPath(platform::fromCp1252(AppOptions->ProjectFolder)));
+        folders.append(
+            platform::localPath(platform::fileNameToQString(platform::fileNameFromText(AppOptions->ProjectFolder))));
     if (fDictionary && !fDictionary->fNamespaces.empty()) {
         const QString first = platform::localPath(platform::fromCp1252(fDictionary->fNamespaces.front().WindowsPath));
         for (const NamespaceRec &space : fDictionary->fNamespaces) {

@@ -1,4 +1,5 @@
 #include "requirements/matrix/TMatrixForm.h"
+#include "runtime/files/FolderOptions.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
@@ -223,7 +224,7 @@ void TMatrixForm::refreshEnvironment()
     fModel.Environment.Today = DaysSince1904();
     fModel.Environment.Locale = QLocale::system();
     const std::string scripts = options ? options->ScriptPath : std::string();
-    fFile.SetFolder(platform::localPath(platform::fileNameToQString(ExpandFolderMacros(scripts))));
+    fFile.SetFolder(platform::localPath(platform::fileNameToQString(ExpandFolderOption(scripts))));
     const QString folder = fFile.Path().isEmpty() ? QString() : QFileInfo(fFile.Path()).absolutePath();
     fModel.Environment.RunScript = [folder](const std::string &name, const std::string &fieldText) {
         const QString path = QDir(folder).filePath(platform::fileNameToQString(name));

@@ -1,5 +1,6 @@
 // The matrix window's List, Import, Print and Report buttons.
 #include "app/core/AppGlobals.h"
+#include "runtime/files/FolderOptions.h"
 #include "app/core/TApp.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
@@ -303,7 +304,7 @@ void TMatrixForm::ReportBtnClick()
 
     std::string folder;
     if (!options->RqtMatrixReportFolder.empty()) {
-        folder = ExpandFolderMacros(options->RqtMatrixReportFolder);
+        folder = ExpandFolderOption(options->RqtMatrixReportFolder);
         if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
             folder += '/';
     } else {

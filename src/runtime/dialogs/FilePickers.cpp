@@ -1,4 +1,5 @@
 #include "runtime/dialogs/FilePickers.h"
+#include "runtime/files/FolderOptions.h"
 
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
@@ -87,9 +88,10 @@ std::string joinPath(const std::string &folder, const std::string &name)
     return folder + sep + name;
 }
 
+// A folder field of the options.
 std::string expanded(const std::string &path)
 {
-    return ExpandFolderMacros(path);
+    return ExpandFolderOption(path);
 }
 
 ShiftQuery &shiftQuery()

@@ -1,4 +1,6 @@
 #include "runtime/files/Folders.h"
+#include "platform/FileNameFromText.h"
+#include "runtime/files/FolderOptions.h"
 
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
@@ -80,7 +82,8 @@ const FolderMacro kFolderMacros[] = {
     {"%%sharedfolder", GetPublicFolder},
     {"%%sharedquorvanefolder", [] { return GetPublicFolder() + "/Quorvane"; }},
     {"%%documentfolder", GetUserDocumentsFolder},
-    {"%%customfolder", [] { return CustomFolderOption(); }},
+    // The custom folder is an option's text, as typed in Preferences.
+    {"%%customfolder", [] { return platform::fileNameFromText(CustomFolderOption()); }},
 };
 
 // Captions of the template dialog by document extension.
@@ -218,6 +221,12 @@ std::string ExpandFolderMacros(const std::string &path)
     return result;
 }
 
+std::string ExpandFolderOption(const std::string &option)
+{
+    // The macros are ASCII: decoding first leaves them as they are.
+    return ExpandFolderMacros(platform::fileNameFromText(option));
+}
+
 std::string CollapseApplicationFolder(const std::string &path)
 {
     const std::string folder = programFolder();
@@ -320,7 +329,7 @@ bool ChooseDocumentTemplate(const std::string &extensionIn, std::string &path, c
                    [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
     path.clear();
 
-    const std::string folder = ExpandFolderMacros(DocumentTemplatesPathOption());
+    const std::string folder = ExpandFolderOption(DocumentTemplatesPathOption());
     const QDir dir(LocalFileName(folder));
     QStringList names;
     const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
@@ -331,7 +340,8 @@ bool ChooseDocumentTemplate(const std::string &extensionIn, std::string &path, c
         if (platform::toCp1252(file.mid(dot).toUpper()) == extension)
             names << file.left(dot);
     }
-    auto pathOf = [&](const QString &name) { return folder + "/" + platform::toCp1252(name) + extension; };
+    // The template is named as the folder holds it, whatever its letters.
+    auto pathOf = [&](const QString &name) { return folder + "/" + platform::fileNameFromQString(name) + extension; };
     if (names.isEmpty())
         return false;
     if (names.size() == 1) {

@@ -1,4 +1,5 @@
 #include "runtime/text/HeaderTemplate.h"
+#include "platform/FileNameFromText.h"
 #include "runtime/services/HeaderTemplateServices.h"
 #include "platform/SaveFile.h"
 
@@ -133,7 +134,7 @@ std::string NewHeaderTemplateText(bool functionHeader)
 std::string HeaderTemplateFolder()
 {
     if (UseDocumentTemplatesOption() && !DocumentTemplatesPathOption().empty())
-        return ExpandFolderMacrosHook(DocumentTemplatesPathOption());
+        return ExpandFolderMacrosHook(platform::fileNameFromText(DocumentTemplatesPathOption()));
     return ProjectFolderPathValue();
 }
 

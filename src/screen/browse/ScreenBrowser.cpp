@@ -1,6 +1,7 @@
 // Browse mode: a screen document run as a working prototype.
 
 #include "screen/browse/ScreenBrowser.h"
+#include "runtime/files/FolderOptions.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
@@ -508,7 +509,7 @@ std::string ScreenBrowser::scriptFolder() const
 {
     if (!fScriptFolder.empty())
         return fScriptFolder;
-    const std::string folder = ExpandFolderMacros(Options().ScriptPath);
+    const std::string folder = ExpandFolderOption(Options().ScriptPath);
     // Without a script folder the file goes where temporary files go.
     return folder.empty() ? platform::toCp1252(QDir::tempPath()) : folder;
 }

@@ -1,4 +1,6 @@
 #include "scripting/charts/TChartBuilderDlg.h"
+#include "platform/FileNameFromText.h"
+#include "runtime/files/FolderOptions.h"
 
 #include "app/dialogs/TChooseStyleDlg.h"
 #include "app/options/AppOptions.h"
@@ -68,6 +70,13 @@ QString localFile(const std::string &path)
     return platform::localPath(platform::fileNameToQString(path));
 }
 
+// The lists show the folder's files by their own names; a chosen one is kept as a file name, never
+// as stored text, whose references would name another file.
+std::string fileOf(const QString &listed)
+{
+    return platform::fileNameFromQString(listed);
+}
+
 void showCustom(const std::string &title, const std::string &text)
 {
     CustomMessage = title + MessageSeparator + text;
@@ -89,7 +98,7 @@ std::string SimulationFolderPath()
     AppOptionsRecType &options = CreateAppOptions();
     if (options.SimulationFolder.empty())
         options.SimulationFolder = "%%DocumentFolder\\Quorvane\\Simulation"; // the factory setting
-    QString folder = ExpandToLocalPath(ExpandFolderMacros(options.SimulationFolder));
+    QString folder = ExpandToLocalPath(ExpandFolderOption(options.SimulationFolder));
     QDir().mkpath(folder);
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
@@ -387,7 +396,7 @@ void TChartBuilderDlg::Init(const std::string &fileName)
         FileNameComboBox->clear();
         FileNameComboBox->addItem(QString::fromLatin1(kCreateNewFile));
         FileNameComboBox->addItems(charts);
-        const int at = fileName.empty() ? -1 : FileNameComboBox->findText(q(fileName));
+        const int at = fileName.empty() ? -1 : FileNameComboBox->findText(platform::fileNameToQString(fileName));
         FileNameComboBox->setCurrentIndex(at > 0 ? at : 0);
         DataFileComboBox->clear();
         DataFileComboBox->addItem(QString::fromLatin1(kSelectDataFile));
@@ -520,7 +529,7 @@ std::vector<ChartRun> TChartBuilderDlg::RunListEntries() const
 
 void TChartBuilderDlg::LoadChartFile()
 {
-    fFileName = b(FileNameComboBox->currentText());
+    fFileName = fileOf(FileNameComboBox->currentText());
     if (FileNameComboBox->currentIndex() <= 0)
         return;
     {
@@ -561,8 +570,8 @@ void TChartBuilderDlg::LoadDataFile(const std::vector<ChartRun> *savedRuns)
         fDataWatcher->removePaths(fDataWatcher->files());
     fDataStamp = dataFileStamp();
     if (real) {
-        ReadDataFile(fDirectoryName + b(DataFileComboBox->currentText()), fData.names, fData.values, fData.types);
-        fDataWatcher->addPath(localFile(fDirectoryName + b(DataFileComboBox->currentText())));
+        ReadDataFile(fDirectoryName + fileOf(DataFileComboBox->currentText()), fData.names, fData.values, fData.types);
+        fDataWatcher->addPath(localFile(fDirectoryName + fileOf(DataFileComboBox->currentText())));
     }
     RunListLabel->setVisible(real);
     RunListBox->setVisible(real);
@@ -754,7 +763,7 @@ QString TChartBuilderDlg::dataFileStamp() const
 {
     if (DataFileComboBox->currentIndex() <= 0)
         return {};
-    const QFileInfo file(localFile(fDirectoryName + b(DataFileComboBox->currentText())));
+    const QFileInfo file(localFile(fDirectoryName + fileOf(DataFileComboBox->currentText())));
     if (!file.exists())
         return QStringLiteral("gone");
     return QString::number(file.size()) + QLatin1Char('@') + QString::number(file.lastModified().toMSecsSinceEpoch());
@@ -1022,14 +1031,17 @@ void TChartBuilderDlg::ImageBtnClick()
 {
     const std::string start = fDirectoryName;
     const std::string chosen = ChooseOpenFile(start, "Bitmap (*.bmp)|*.bmp|GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg");
-    if (chosen.empty() || chosen == start || !QFileInfo(localFile(chosen)).isFile())
+    if (chosen.empty() || chosen == start)
         return;
-    LoadPicture(chosen);
+    // The choice comes as stored text; the picture is read from the file it names.
+    const std::string picture = platform::fileNameFromText(chosen);
+    if (QFileInfo(localFile(picture)).isFile())
+        LoadPicture(picture);
 }
 
 bool TChartBuilderDlg::SaveChartFile()
 {
-    std::string name = b(FileNameComboBox->currentText());
+    std::string name = fileOf(FileNameComboBox->currentText());
     if (FileNameComboBox->currentIndex() <= 0) {
         std::string typed = "Untitled.chrt";
         while (true) {

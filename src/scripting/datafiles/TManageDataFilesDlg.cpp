@@ -39,13 +39,6 @@ void showMessage(MessageNumber number)
     LastError = before;
 }
 
-// The name typed in the "File Name" dialog comes as stored text, a letter beyond Windows-1252 kept as
-// a character reference; the file is named with the letters themselves, as the list will show it.
-std::string typedFileName(const std::string &typed, const char *extension)
-{
-    return SimulationFileName(platform::fileNameFromQString(platform::fromCp1252(typed)), extension);
-}
-
 bool isChart(const std::string &name)
 {
     return QFileInfo(platform::fileNameToQString(name)).suffix().toLower() == QLatin1String("chrt");
@@ -189,7 +182,7 @@ std::string TManageDataFilesDlg::askNewName(const char *chartCaption, const char
     std::string typed = chart ? "Untitled.chrt" : "Untitled.data";
     if (!AskSimulationFileName(chart ? chartCaption : dataCaption, typed))
         return {};
-    const std::string name = typedFileName(typed, chart ? ".chrt" : ".data");
+    const std::string name = SimulationFileName(typed, chart ? ".chrt" : ".data");
     if (name.empty())
         showMessage(kCannotCreateFile);
     return name;
@@ -252,7 +245,7 @@ void TManageDataFilesDlg::NewBtnClick()
     std::string typed = "Untitled.data";
     if (!AskSimulationFileName("File Name", typed))
         return;
-    const std::string name = typedFileName(typed, ".data");
+    const std::string name = SimulationFileName(typed, ".data");
     if (name.empty()) {
         showMessage(kCannotCreateFile);
         return;

@@ -1,6 +1,7 @@
 #include "scripting/dialogs/TFileNameDlg.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <QHBoxLayout>
@@ -75,7 +76,7 @@ SimulationFileNameAsker SetSimulationFileNameAsker(SimulationFileNameAsker repla
 
 std::string SimulationFileName(const std::string &typed, const std::string &extension)
 {
-    std::string name = typed;
+    std::string name = platform::fileNameFromQString(platform::fromCp1252(typed));
     while (!name.empty() && name.back() == ' ')
         name.pop_back();
     while (!name.empty() && name.front() == ' ')

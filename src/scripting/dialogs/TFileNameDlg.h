@@ -37,5 +37,7 @@ SimulationFileNameAsker SetSimulationFileNameAsker(SimulationFileNameAsker asker
 
 // A typed name as a file of the simulation folder with the extension (".data" or ".chrt") in
 // place of any the user typed. Empty when nothing is left of it, or when it would name a file
-// outside the folder (a folder part, a drive or a parent).
+// outside the folder (a folder part, a drive or a parent). The typed name is the dialog's stored
+// text, where a letter beyond Windows-1252 is a character reference; the file is named with the
+// letters themselves (a file name as the program keeps it), as the folder's lists will show it.
 std::string SimulationFileName(const std::string &typed, const std::string &extension);

@@ -1,4 +1,5 @@
 #include "scripting/run/THTMLReportDlg.h"
+#include "runtime/files/FolderOptions.h"
 #include "scripting/run/ReportOptionDialogs.h"
 
 #include "app/core/AppGlobals.h"
@@ -7,6 +8,7 @@
 #include "dictionary/document/TDictDoc.h"
 #include "app/documents/DocumentSlots.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameFromText.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/files/Folders.h"
@@ -308,11 +310,12 @@ bool THTMLReportDlg::Init(TDataDoc *dataDoc)
         if (!AskYesNoText("SCRIPT FOLDER",
                           "Script folder not found at " + fScriptPath + ".  Would you like to locate it now?"))
             return false;
-        const std::string picked = SelectFolder(ExpandFolderMacros(o.ScriptPath), true);
+        const std::string picked = SelectFolder(ExpandFolderOption(o.ScriptPath), true);
         if (picked.empty())
             return false;
+        // The choice comes as text, as the option keeps it; the run reads the folder it names.
         o.ScriptPath = picked;
-        fScriptPath = picked + "/";
+        fScriptPath = platform::fileNameFromText(picked) + "/";
         fRun->fScriptPath = fScriptPath;
         if (!QFileInfo(local(fScriptPath)).isDir()) {
             showCustom("SCRIPT FOLDER", "Script folder not found at " + fScriptPath);

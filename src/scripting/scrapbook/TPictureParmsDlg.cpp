@@ -1,4 +1,5 @@
 #include "scripting/scrapbook/TPictureParmsDlg.h"
+#include "runtime/files/FolderOptions.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TFrameForm.h"
@@ -95,8 +96,8 @@ std::vector<std::string> ScrapbookModelDiagramNames(const std::string &modelPath
 std::string ScrapbookStoredFileName(const std::string &path)
 {
     const std::string folder = folderOf(path);
-    const std::string simulation = ExpandFolderMacros(AppOptions ? AppOptions->SimulationFolder : std::string());
-    const std::string scrapbook = ExpandFolderMacros(AppOptions ? AppOptions->ScrapbookFolder : std::string());
+    const std::string simulation = ExpandFolderOption(AppOptions ? AppOptions->SimulationFolder : std::string());
+    const std::string scrapbook = ExpandFolderOption(AppOptions ? AppOptions->ScrapbookFolder : std::string());
     if (sameFolder(folder, simulation) || sameFolder(folder, scrapbook) || sameFolder(folder, ProjectFolderPath))
         return path.substr(folder.size() + 1);
     return path;

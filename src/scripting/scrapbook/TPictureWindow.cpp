@@ -1,4 +1,6 @@
 #include "scripting/scrapbook/TPictureWindow.h"
+#include "platform/FileNameFromText.h"
+#include "runtime/files/FolderOptions.h"
 
 #include "app/clipboard/TClipboardForm.h"
 #include "app/options/AppOptions.h"
@@ -8,6 +10,7 @@
 #include "app/search/LinkedDocuments.h"
 #include "platform/CodePage.h"
 #include "platform/Clipboard.h"
+#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "platform/ProcessLauncher.h"
 #include "runtime/text/CharClasses.h"
@@ -477,7 +480,7 @@ void TPictureWindow::PasteBtnClick()
         PictureExportChoice proposal = services.exportChoice();
         const std::string folder = !ProjectFolderPath.empty()
                                        ? ProjectFolderPath
-                                       : ExpandFolderMacros(AppOptions ? AppOptions->ScrapbookFolder : std::string());
+                                       : ExpandFolderOption(AppOptions ? AppOptions->ScrapbookFolder : std::string());
         // The folder as this machine names it: a stored folder joined with "\\" would make one
         // file name of the folder and the picture, which then titled the item.
         if (!folder.empty())
@@ -589,14 +592,16 @@ void TPictureWindow::ImageDblClick()
     }
     const ScrapbookItem item = contents.Items[std::size_t(found)];
     if (item.ItemType == "Chart") {
-        std::string name = item.WindowsPath;
+        // The builder takes and gives a file name; the scrapbook keeps the chart's name as text.
+        const std::string listed = platform::fileNameFromText(item.WindowsPath);
+        std::string name = listed;
         ShowChartBuilder(name);
-        if (!name.empty() && name != item.WindowsPath) {
+        if (!name.empty() && name != listed) {
             update([&](ScrapbookContents &now) {
                 const int index = FindScrapbookItem(now, title);
                 if (index < 0)
                     return false;
-                now.Items[std::size_t(index)].WindowsPath = name;
+                now.Items[std::size_t(index)].WindowsPath = platform::toCp1252(platform::fileNameToQString(name));
                 return true;
             });
         }

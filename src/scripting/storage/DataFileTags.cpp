@@ -1,7 +1,9 @@
 // The data-file tags of scripts: a run's variables, arrays and named lists exchanged with data
 // files through three parallel lists (names, type texts, value texts) that the run keeps.
 #include "runtime/messages/MsgB.h"
+#include "platform/FileNameFromText.h"
 #include "platform/CharacterReferences.h"
+#include "platform/FileNameText.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/ScriptTags.h"
 #include "scripting/TagTable.h"
@@ -27,7 +29,9 @@ std::string field(ScriptInterpreter &s, std::string &params)
 // full path lies in the script folder.
 std::string dataFilePath(ScriptInterpreter &s, const std::string &text)
 {
-    const std::string name = text.find('.') == std::string::npos ? s.DoGetVariable(text) : text;
+    // Stored text, as the script holds it: its references are the letters of the file's name.
+    const std::string name = platform::fileNameFromText(text.find('.') == std::string::npos ? s.DoGetVariable(text)
+                                                                                            : text);
     return IsFullScriptPath(name) ? name : s.fScriptPath + name;
 }
 

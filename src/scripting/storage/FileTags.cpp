@@ -2,6 +2,7 @@
 // writing the pending output to a file, splicing or running other script files, moving the
 // script and report folders; and the anchor counters that give scripts unique file names.
 #include "platform/CodePage.h"
+#include "platform/FileNameFromText.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/files/BinaryStream.h"
@@ -102,6 +103,9 @@ std::string ResolveScriptFilePath(ScriptInterpreter &s, const std::string &text,
     std::string name = text;
     if (name.find('.') == std::string::npos || (!name.empty() && name[0] == '\''))
         name = s.DoGetVariable(name);
+    // A script's text is stored text: a letter beyond Windows-1252 in a file name is a character
+    // reference there, and the file is named with the letter.
+    name = platform::fileNameFromText(name);
     return IsFullScriptPath(name) ? name : folder + name;
 }
 

@@ -1,4 +1,5 @@
 #include "scripting/tags/ScrapbookTags.h"
+#include "runtime/files/FolderOptions.h"
 
 #include "app/options/AppOptions.h"
 #include "platform/FileNameText.h"
@@ -106,7 +107,7 @@ void chartFile(ScriptInterpreter &s, std::string &r)
     const std::string name = s.DoGetVariable(s.TakeTagParameter(true));
     if (LastError != 0 || name.empty())
         return;
-    const std::string folder = ExpandFolderMacros(AppOptions ? AppOptions->SimulationFolder : std::string());
+    const std::string folder = ExpandFolderOption(AppOptions ? AppOptions->SimulationFolder : std::string());
     const std::string path = folder + "\\" + name;
     if (!QFileInfo(platform::localPath(platform::fileNameToQString(path))).isFile())
         return;

@@ -1,4 +1,5 @@
 #include "statemodel/simulation/SimulationReset.h"
+#include "platform/FileNameFromText.h"
 
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
@@ -15,7 +16,8 @@ namespace {
 // the folder. Cleaned, so "a/../../x" shows where it really leads.
 QString resolved(const QString &folder, const std::string &name)
 {
-    const QString stored = platform::fileNameToQString(name);
+    // A name of the settings or of an entry's details is stored text: its references are letters.
+    const QString stored = platform::fileNameToQString(platform::fileNameFromText(name));
     if (platform::isAbsoluteStoredPath(stored))
         return QDir::cleanPath(platform::localPath(stored));
     QString relative = stored;

@@ -1,4 +1,7 @@
 #include "statemodel/simulation/SimulationScript.h"
+#include "platform/FileNameFromText.h"
+
+#include "platform/FileNameText.h"
 
 #include <charconv>
 #include <set>
@@ -17,7 +20,9 @@ public:
     {
         result.incrementCount = ClampSimulationIncrementCount(in.settings.fSimIncrementCount);
         points = std::to_string(result.incrementCount + 1);
-        outputPath = in.folder + in.settings.fSimOutputFile;
+        // The folder is a file name; a name from the settings is stored text, made one too, so that
+        // the script names the very file.
+        outputPath = in.folder + platform::fileNameFromText(in.settings.fSimOutputFile);
 
         line("%%COMMENT\"Simulation Script Generated from Quorvane on " + in.date + " " + in.time + "\"");
         line("%%COMMENT\"Created by " + in.user + " at " + in.organization + " from causal loop diagram '"
@@ -310,7 +315,7 @@ private:
             const std::string &target = first.writeData;
             if (target == "datanosave" || target == "model" || !done.insert(target).second)
                 continue;
-            const std::string path = in.folder + target;
+            const std::string path = in.folder + platform::fileNameFromText(target);
             runCountLines(path);
             for (const SimulationVariable &v : in.variables)
                 if (v.writeData == target)

@@ -1,4 +1,5 @@
 #include "statemodel/simulation/TCausalLoopSimulationDlg.h"
+#include "platform/FileNameFromText.h"
 
 #include "app/clipboard/TClipboardForm.h"
 #include "app/core/AppGlobals.h"
@@ -81,6 +82,19 @@ std::string fromQ(const QString &text)
 QString localFile(const std::string &path)
 {
     return platform::fileNameToQString(path);
+}
+
+// The settings and the lists name the folder's files as stored text, where a letter beyond
+// Windows-1252 is a character reference: the file itself is named with the letters.
+std::string fileOf(const std::string &folder, const std::string &name)
+{
+    return folder + platform::fileNameFromText(name);
+}
+
+// A file name (typed and made a file of the folder) as the settings keep it.
+std::string storedName(const std::string &fileName)
+{
+    return platform::toCp1252(platform::fileNameToQString(fileName));
 }
 
 void showCustom(const std::string &text)
@@ -386,7 +400,7 @@ SimulationSettings TCausalLoopSimulationDlg::CurrentSettings() const
 
 bool TCausalLoopSimulationDlg::fileInFolder(const std::string &name) const
 {
-    return isBareName(name) && QFileInfo(localFile(fDirectoryName + name)).isFile();
+    return isBareName(name) && QFileInfo(localFile(fileOf(fDirectoryName, name))).isFile();
 }
 
 // Variables --------------------------------------------------------------------------------------------
@@ -636,11 +650,11 @@ void TCausalLoopSimulationDlg::editDataFile(QComboBox *list)
         std::string typed = "Untitled.data";
         if (!AskSimulationFileName("File Name", typed))
             return;
-        name = SimulationFileName(typed, ".data");
+        name = storedName(SimulationFileName(typed, ".data"));
         if (name.empty())
             return;
     }
-    const std::string path = fDirectoryName + name;
+    const std::string path = fileOf(fDirectoryName, name);
     if ((name == listText(list) || name == kDefaultSimulationOutput || list->currentText() == kCreateNewFile)
         && !QFileInfo(localFile(path)).exists())
         WriteDataFile(path, nullptr, {}, {});
@@ -666,17 +680,17 @@ void TCausalLoopSimulationDlg::editScriptFile(QComboBox *list, const std::string
         std::string typed = "Untitled.hs";
         if (!AskSimulationFileName("File Name", typed, kScriptFileLabel))
             return;
-        name = SimulationFileName(typed, ".hs");
+        name = storedName(SimulationFileName(typed, ".hs"));
         if (name.empty())
             return;
         CharBlock empty;
-        SaveBlockToFile(empty, localFile(fDirectoryName + name));
+        SaveBlockToFile(empty, localFile(fileOf(fDirectoryName, name)));
     }
-    const std::string path = fDirectoryName + name;
+    const std::string path = fileOf(fDirectoryName, name);
     CharBlock text;
     if (!ReadFileToBlock(localFile(path), text))
         return;
-    if (EditTextInScriptEdit("Script: " + path, text))
+    if (EditTextInScriptEdit("Script: " + platform::fileNameInMessage(path), text))
         writeBytes(path, text);
     addScriptChoice(name, fixedName.empty() ? list : nullptr);
 }
@@ -737,13 +751,13 @@ void TCausalLoopSimulationDlg::ShowChart()
     if (fileInFolder(chart)) {
         TabControl->setTabText(page, toQ(withoutExtension(chart)));
         DataFileLists definition, data;
-        ReadDataFile(fDirectoryName + chart, definition.names, definition.values, definition.types);
+        ReadDataFile(fileOf(fDirectoryName, chart), definition.names, definition.values, definition.types);
         const auto it = std::find(definition.names.begin(), definition.names.end(), "DataFile");
         const std::size_t at = std::size_t(it - definition.names.begin());
         if (it != definition.names.end() && at < definition.values.size()) {
             const std::string dataFile = definition.values[at];
             if (fileInFolder(dataFile))
-                ReadDataFile(fDirectoryName + dataFile, data.names, data.values, data.types);
+                ReadDataFile(fileOf(fDirectoryName, dataFile), data.names, data.values, data.types);
             fPicture = DrawChartBitmap(definition, data);
         }
     } else if (page >= 0) {
@@ -781,13 +795,13 @@ void TCausalLoopSimulationDlg::ChartBtnClick()
     const int page = TabControl->currentIndex();
     if (page < 0)
         return;
+    // The builder takes and gives the chart as a file name; the settings keep it as stored text.
     std::string name = chartFileOfPage(page);
-    if (!fileInFolder(name))
-        name.clear();
+    name = fileInFolder(name) ? platform::fileNameFromText(name) : std::string();
     const bool saved = ShowChartBuilder(name);
     // Cancelling the naming of a new chart leaves the page as it was.
     if (saved && !name.empty())
-        fSettings.fSimChartFiles[std::size_t(page)] = name;
+        fSettings.fSimChartFiles[std::size_t(page)] = storedName(name);
     ShowChart();
 }
 
@@ -837,7 +851,7 @@ void TCausalLoopSimulationDlg::ImageFileBtnClick()
         return;
     }
     AppOptionsRecType &options = Options();
-    options.SaveImageFile = fDirectoryName + withoutExtension(chartFileOfPage(TabControl->currentIndex()))
+    options.SaveImageFile = fileOf(fDirectoryName, withoutExtension(chartFileOfPage(TabControl->currentIndex())))
                             + PictureExportExtension(options.SaveImageFormat);
     ExportPicture(fPicture.get());
 }

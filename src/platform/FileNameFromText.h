@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A path kept in a text field (an option folder typed in Preferences, a name from a stored list):
+// either stored text, a letter beyond Windows-1252 kept as its character reference ("&#1050;"), or
+// the file system's UTF-8 bytes, as older option files and picked folders hold it. The references are
+// decoded and Windows-1252 bytes read as such, so that the path names the folder the user chose.
+std::string fileNameFromText(std::string_view text);
+
+} // namespace platform
