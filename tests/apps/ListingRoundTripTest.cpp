@@ -21,9 +21,11 @@
 #include "diagram/window/TDiagramKindForm.h"
 #include "runtime/draw/DrawingImage.h"
 #include "runtime/messages/MsgB.h"
+#include "runtime/records/ObjOperationList.h"
 #include "runtime/xml/XMLNode.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/base/TDgmShape.h"
+#include "shapes/objecttask/TObj.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -64,6 +66,13 @@ struct Step {
     int fromShape = -1;
     int toShape = -1;
     bool midway = false;
+    // An object's dialog names its first operation so; a line drawn with `onOperations` runs from
+    // the first operation row of one object to that of the other, as messages of the Standard view
+    // end only on operations.
+    const char *operation = nullptr;
+    bool onOperations = false;
+    // Down from the rows' middles: a press on a message already there bends it.
+    std::int16_t rowDY = 0;
 };
 
 struct Kind {
@@ -73,12 +82,12 @@ struct Kind {
 };
 
 // Tool numbers of the kinds' palettes.
-constexpr std::uint16_t kCaption = 1, kModule = 2, kLink = 3, kCouple = 4;
+constexpr std::uint16_t kCaption = 1, kModule = 2, kStub = 3, kLink = 4, kCouple = 5;
 constexpr std::uint16_t kProcess = 9, kStore = 10, kExtEntity = 11, kFlow = 12;
 constexpr std::uint16_t kEntity = 13, kERDConnection = 16;
 constexpr std::uint16_t kState = 18, kTransition = 19;
 constexpr std::uint16_t kTask = 29, kTaskConnection = 30;
-constexpr std::uint16_t kObject = 31;
+constexpr std::uint16_t kObject = 31, kObjConnection = 32;
 constexpr std::uint16_t kField = 22, kButton = 24;
 
 const std::vector<Kind> &kinds()
@@ -90,7 +99,9 @@ const std::vector<Kind> &kinds()
           {kModule, {100, 220}, {100, 220}, "Read"},
           {kLink, {}, {}, "", 0, 1},
           {kCouple, {}, {}, "record", 0, 1, true},
-          {kCaption, {300, 300}, {300, 300}, "A chart"}}},
+          {kCaption, {300, 300}, {300, 300}, "A chart"},
+          {kStub, {250, 220}, {250, 220}, ""},
+          {kLink, {}, {}, "", 0, 5}}},
         {"NewDFDCmd",
          "MDFD",
          {{kProcess, {390, 199}, {390, 199}, "Validate Order"},
@@ -121,8 +132,10 @@ const std::vector<Kind> &kinds()
           {kTaskConnection, {}, {}, "lines", 0, 1}}},
         {"NewObjCmd",
          "MOBJ",
-         {{kObject, {100, 100}, {100, 100}, "Stock"},
-          {kObject, {400, 100}, {400, 100}, "Order"},
+         {{kObject, {100, 100}, {100, 100}, "Stock", -1, -1, false, "notify"},
+          {kObject, {400, 100}, {400, 100}, "Order", -1, -1, false, "confirm"},
+          {kObjConnection, {}, {}, "reserve", 0, 1, false, nullptr, true},
+          {kObjConnection, {}, {}, "ship", 1, 0, false, nullptr, true, 5},
           {kCaption, {300, 300}, {300, 300}, "Stock and orders"}}},
         {"NewScreenCmd",
          "MFRM",
@@ -153,14 +166,17 @@ const Accepted kAccepted[] = {
     {"*", kConnectionType, "StereoTypeRectangle@", "the rectangle of a stereotype the connection does not show"},
     {"*", kConnectionType, "DisplayNameRectangle@", "the rectangle of a name the connection does not show"},
     {"MSTD", kTransitionType, "TerminationNameRectangle@", "the rectangle of a termination name not shown"},
-    // The stored arrow tips of a connection's ends are kept from its last drawing; the imported
-    // connection's heads are drawn from its ends and points (the pictures are compared below).
-    {"*", kConnectionType, "TipLeft@", "arrow tips are worked out again when the line is drawn"},
-    {"*", kConnectionType, "TipRight@", "arrow tips are worked out again when the line is drawn"},
-    // An object's position is the centre of its extent once imported, while the drawn one keeps
-    // the press point; its extent (and so its picture) is the same.
+    {"MOBJ", kObjConnectType, "TerminationNameRectangle@", "the rectangle of a termination name not shown"},
+    // A connection's sketch starts with the document's default heads and works out their arrow
+    // tips; the dialog then leaves it without heads, and the tips stay stored though nothing draws
+    // them. The imported connection never had heads, so its tips were never worked out. The
+    // pictures are compared below.
+    {"*", kConnectionType, "TipLeft@", "stored tips of heads the drawn connection no longer has"},
+    {"*", kConnectionType, "TipRight@", "stored tips of heads the drawn connection no longer has"},
+    // A drawn object keeps the press point as its position, while an imported one takes the
+    // centre of its listed extent, which an operation row standing out of the body's left edge
+    // moves left. Its body, rows and extent (and so its picture) are the same.
     {"MOBJ", kObjType, "/Object@H", "an imported object's position is its extent's centre"},
-    {"MOBJ", kObjType, "/Object@V", "an imported object's position is its extent's centre"},
 };
 
 class Program {
@@ -169,11 +185,11 @@ public:
     ~Program() { CloseWiredProgram(frame); }
 
     // Runs `action` with every dialog it opens given `name` in its name field (when it has one and
-    // it is empty) and OK.
-    void answering(const std::function<void()> &action, const std::string &name = {})
+    // it is empty), `operation` in its operation field likewise, and OK.
+    void answering(const std::function<void()> &action, const std::string &name = {}, const std::string &operation = {})
     {
         QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [&name] {
+        QObject::connect(&closer, &QTimer::timeout, [&name, &operation] {
             auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
@@ -181,6 +197,9 @@ public:
                 if (auto *text = dialog->findChild<QPlainTextEdit *>(QStringLiteral("Edit"));
                     text && text->toPlainText().isEmpty())
                     text->setPlainText(QString::fromLatin1(name.c_str()));
+                if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("OperationEdit"));
+                    edit && !operation.empty() && edit->text().isEmpty())
+                    edit->setText(QString::fromLatin1(operation.c_str()));
                 for (const char *field : {"EntryName", "NameEdit", "CaptionText", "TextEdit"}) {
                     if (auto *edit = dialog->findChild<QLineEdit *>(QString::fromLatin1(field))) {
                         if (edit->text().isEmpty())
@@ -229,6 +248,18 @@ void mouse(TDiagramKindForm &form, QEvent::Type type, SPoint at, Qt::MouseButton
 
 std::vector<TDgmShape *> shapesOf(TMultiDoc &doc, std::int16_t diagram);
 
+// The middle of an object's first operation row (its position when it has none).
+SPoint firstOperationRow(const TDgmShape &shape)
+{
+    const auto *object = dynamic_cast<const TObj *>(&shape);
+    if (!object || object->OperationCount() == 0)
+        return shape.fPos;
+    ObjOperationRec row;
+    GetObjOperation(object->fOperationRecs, 1, row);
+    return {static_cast<std::int16_t>((row.OperationRect.Left + row.OperationRect.Right) / 2),
+            static_cast<std::int16_t>((row.OperationRect.Top + row.OperationRect.Bottom) / 2)};
+}
+
 // The tool chosen on the palette, then pressed on the picture, dragged and let go.
 void draw(Program &p, TDiagramKindForm &form, Step step)
 {
@@ -238,6 +269,12 @@ void draw(Program &p, TDiagramKindForm &form, Step step)
         ASSERT_LT(std::size_t(std::max(step.fromShape, step.toShape)), made.size());
         step.from = made[std::size_t(step.fromShape)]->fPos;
         step.to = made[std::size_t(step.toShape)]->fPos;
+        if (step.onOperations) {
+            step.from = firstOperationRow(*made[std::size_t(step.fromShape)]);
+            step.to = firstOperationRow(*made[std::size_t(step.toShape)]);
+            step.from.Y = static_cast<std::int16_t>(step.from.Y + step.rowDY);
+            step.to.Y = static_cast<std::int16_t>(step.to.Y + step.rowDY);
+        }
         if (step.midway) {
             step.from = {static_cast<std::int16_t>((step.from.X + step.to.X) / 2),
                          static_cast<std::int16_t>((step.from.Y + step.to.Y) / 2)};
@@ -269,7 +306,7 @@ void draw(Program &p, TDiagramKindForm &form, Step step)
             if (App)
                 App->CommitLastCommand();
         },
-        step.name);
+        step.name, step.operation ? step.operation : "");
     if (QAbstractButton *arrow = form.ToolButton(0))
         arrow->click();
 }

@@ -16,6 +16,7 @@
 #include "quorvane/wiring/ProgramWiring.h"
 #include "runtime/files/Folders.h"
 #include "runtime/dialogs/FilePickers.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -28,7 +29,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace apptest;
 
@@ -155,6 +159,44 @@ TEST(Quit, CancelKeepsEveryDocumentOpenAndUnsaved)
     EXPECT_NE(question->text.find("A.CLS"), std::string::npos) << question->text;
     EXPECT_NE(question->text.find("not yet saved"), std::string::npos) << question->text;
     EXPECT_EQ(question->text.find("B.CLS"), std::string::npos) << question->text;
+}
+
+// With many changed documents the question still fits the length a question is cut at: it names
+// whole documents only and says how many more there are.
+TEST(Quit, AQuestionAboutManyDocumentsNamesWholeOnesAndCountsTheRest)
+{
+    QuitProgram p;
+    {
+        // Each new model's first dialog is turned down, as at the start.
+        FirstStartQuestionsTurnedDown dialogs;
+        for (int i = 0; i < 10; ++i)
+            if (TDocument *more = p.newClassModel(""))
+                more->BumpChangeCount();
+    }
+    BoxRecorder boxes;
+    boxes.answers = {BoxAnswer::Cancel};
+    EXPECT_FALSE(p.quit());
+    const auto question = std::find_if(boxes.seen.begin(), boxes.seen.end(), [](const BoxRequest &box) {
+        return box.text.find("SAVE CHANGES") != std::string::npos;
+    });
+    ASSERT_NE(question, boxes.seen.end());
+    const std::string &text = question->text;
+    EXPECT_LE(text.size(), kQuestionTextLimit) << text;
+    const std::size_t list = text.find("\r\r", text.find("closing?"));
+    ASSERT_NE(list, std::string::npos) << text;
+    std::vector<std::string> lines;
+    for (std::size_t at = list + 2; at <= text.size();) {
+        const std::size_t end = std::min(text.find('\r', at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    ASSERT_GE(lines.size(), 2u) << text;
+    int rest = 0;
+    ASSERT_EQ(std::sscanf(lines.back().c_str(), "... and %d more", &rest), 1) << text;
+    lines.pop_back();
+    for (const std::string &line : lines)
+        EXPECT_TRUE(line == "A.CLS" || line.ends_with("(not yet saved)")) << "a name cut short: " << line;
+    EXPECT_EQ(lines.size() + std::size_t(rest), 12u) << text;
 }
 
 TEST(Quit, NoDiscardsTheChangesAndEnds)

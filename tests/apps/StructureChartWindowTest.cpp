@@ -107,6 +107,32 @@ TEST(StructureChartWindow, NewStructureModelOpensTheDesignWindowAndItsFileOpensA
     EXPECT_TRUE(again->windowTitle().contains("Chart.SC")) << again->windowTitle().toStdString();
 }
 
+// The palette's buttons select the chart's tool numbers in palette order, and each tool makes
+// its own kind of shape.
+TEST(StructureChartWindow, ThePaletteButtonsSelectTheirToolNumbersAndMakeTheirShapes)
+{
+    ChartProgram p;
+    p.run([&p] { p.frame->NewChild("NewDesignCmd"); });
+    TSCForm *form = p.activeChart();
+    ASSERT_NE(form, nullptr);
+    const struct {
+        const char *button;
+        std::uint16_t tool;
+        std::int16_t shape;
+    } rows[] = {{"CaptionToolBtn", 1, kCaptionType}, {"ModuleToolBtn", 2, kModuleType}, {"StubToolBtn", 3, kStubType},
+                {"LinkToolBtn", 4, kLinkType},       {"CoupleToolBtn", 5, kCoupleType}, {"PathToolBtn", 21, kPathType},
+                {"TextToolBtn", 26, kTextType}};
+    for (const auto &row : rows) {
+        auto *button = form->findChild<QAbstractButton *>(QString::fromLatin1(row.button));
+        ASSERT_NE(button, nullptr) << row.button;
+        button->click();
+        EXPECT_EQ(form->SCView()->Tool, row.tool) << row.button;
+        std::unique_ptr<TDgmShape> made = form->SCView()->ChooseShape(static_cast<std::int16_t>(row.tool));
+        ASSERT_NE(made, nullptr) << row.button;
+        EXPECT_EQ(made->Typ, row.shape) << row.button;
+    }
+}
+
 TEST(StructureChartWindow, MenusOpenTheVerifySwitchesSizeAndBackgroundDialogs)
 {
     ChartProgram p;

@@ -323,15 +323,26 @@ std::string unsavedDocumentName(const TDocument &document)
     return "A document not yet saved";
 }
 
-// One name a line, at most `shown` of them, then how many more.
-std::string namedList(const std::vector<std::string> &names, std::size_t shown)
+// `head`, then one name a line, at most `shown` of them and only whole ones within `limit`
+// characters, then how many more. A question is cut at its limit: a name cut in half would name
+// a document that is not open, and those after it would go unmentioned.
+std::string namedList(const std::string &head, const std::vector<std::string> &names, std::size_t shown,
+                      std::size_t limit)
 {
-    std::string text;
-    for (std::size_t i = 0; i < names.size() && i < shown; ++i)
-        text += (i ? "\r" : "") + names[i];
-    if (names.size() > shown)
-        text += "\r... and " + std::to_string(names.size() - shown) + " more";
-    return text;
+    auto more = [&names](std::size_t named) {
+        return named < names.size()
+                   ? (named ? "\r" : "") + std::string("... and ") + std::to_string(names.size() - named) + " more"
+                   : std::string();
+    };
+    std::string text = head;
+    std::size_t named = 0;
+    for (; named < names.size() && named < shown; ++named) {
+        const std::string line = (named ? "\r" : "") + names[named];
+        if (text.size() + line.size() + more(named + 1).size() > limit)
+            break;
+        text += line;
+    }
+    return text + more(named);
 }
 
 } // namespace
@@ -360,7 +371,7 @@ bool DoCloseProject()
             for (const TDocument *d : documents)
                 if (unsavedDocument(d))
                     names.push_back(unsavedDocumentName(*d));
-            CustomMessage = text + "\r\r" + namedList(names, 12);
+            CustomMessage = namedList(text + "\r\r", names, 12, kQuestionTextLimit);
             AskYesNoCancel(kCustomMessage, yes, cancel);
         }
         if (!cancel && yes) {

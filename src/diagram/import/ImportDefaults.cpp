@@ -1,5 +1,6 @@
 #include "diagram/import/ImportDefaults.h"
 
+#include "diagram/commands/ShapeReportRules.h"
 #include "diagram/commands/TMultiCmd.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/ShapeModelRules.h"
@@ -7,6 +8,7 @@
 #include "diagram/services/DiagramEditRules.h"
 #include "diagram/services/SequenceBarSwitches.h"
 #include "diagram/services/TimingEventLists.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/text/ReportBuffer.h"
 #include "runtime/text/ShortStrings.h"
 #include "runtime/xml/XMLNode.h"
@@ -24,6 +26,7 @@
 namespace {
 
 constexpr std::int16_t kTimingMethod = 30;
+constexpr MessageNumber kUnnamedListingPrefix = 2043; // "$Unnamed$-"
 // A Comment or Fields line holds at most this much of its text.
 constexpr std::size_t kPieceChars = 225;
 
@@ -301,9 +304,27 @@ void AppendDiagramHeaderText(TMultiDoc &doc, std::int16_t diagram, std::string &
         appendPieces(out, kwFields, fields);
 }
 
+TemporaryListingNames::TemporaryListingNames(TMultiDoc &document) : fDoc(document)
+{
+    std::string prefix;
+    GetMessageText(kUnnamedListingPrefix, prefix);
+    int counter = 0;
+    for (TDgmShape *shape : fDoc.ShapeTable())
+        if (shape && (shape->DecendentOfNode() || NamedForListing(shape->Typ)) && shape->EntryName().empty())
+            shape->SetEntryName(prefix + std::to_string(++counter));
+}
+
+TemporaryListingNames::~TemporaryListingNames()
+{
+    for (TDgmShape *shape : fDoc.ShapeTable())
+        if (shape)
+            shape->ClearTemporaryName();
+}
+
 std::string DiagramImportTextOf(TMultiDoc &doc)
 {
     std::string out;
+    const TemporaryListingNames names(doc);
     CurrentShapeDocumentScope scope(&doc.ShapeApi());
     const std::int16_t kept = doc.CurrentLevel;
     FreeReportBuffer();

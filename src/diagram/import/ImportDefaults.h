@@ -42,6 +42,21 @@ bool DocumentShowsHeaders(const TMultiDoc &document);
 std::string DocumentStandardFont(const TMultiDoc &document);
 std::int16_t DocumentStandardSize(const TMultiDoc &document);
 
+// While it lives, every unnamed node of the document, and every unnamed shape of a type named for
+// the listing (a couple), is named "$Unnamed$-" and a counter from 1, so that the lines and couples
+// of a listing can name the shapes they join and the import can join them again; the names go when
+// it ends, however the listing ends.
+class TemporaryListingNames {
+public:
+    explicit TemporaryListingNames(TMultiDoc &document);
+    ~TemporaryListingNames();
+    TemporaryListingNames(const TemporaryListingNames &) = delete;
+    TemporaryListingNames &operator=(const TemporaryListingNames &) = delete;
+
+private:
+    TMultiDoc &fDoc;
+};
+
 // The header of the current diagram in the import language ("DiagramType" to the "Fields" lines),
 // as the diagram text report writes it.
 void AppendDiagramHeaderText(TMultiDoc &document, std::int16_t diagram, std::string &out);
@@ -50,5 +65,6 @@ void AppendDiagramHeaderText(TMultiDoc &document, std::int16_t diagram, std::str
 // has neither.
 void AppendIconTableText(TMultiDoc &document, std::string &out);
 // The whole document in the import language: every diagram's header and shapes, then the icon
-// table. What the diagram text report writes; used for round trips, benchmarks and seeds.
+// table, unnamed shapes under their temporary listing names. What the diagram text report writes;
+// used for round trips, benchmarks and seeds.
 std::string DiagramImportTextOf(TMultiDoc &document);

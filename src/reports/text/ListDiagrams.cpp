@@ -41,7 +41,6 @@
 namespace {
 
 constexpr MessageNumber kListDiagramTitle = 520;
-constexpr MessageNumber kUnnamedPrefix = 2043;
 constexpr std::int16_t kLanguageCount = 13;
 constexpr std::int16_t kSQLLanguage = 8;
 
@@ -50,33 +49,6 @@ ListDiagramAsker &asker()
     static ListDiagramAsker registered;
     return registered;
 }
-
-// Every unnamed node, and every unnamed shape of a type named for the listing (a couple), gets a
-// name for the listing's references to it; the names go again when the listing ends, however it
-// ends.
-class TemporaryNames {
-public:
-    explicit TemporaryNames(TMultiDoc &document) : fDoc(document)
-    {
-        std::string prefix;
-        GetMessageText(kUnnamedPrefix, prefix);
-        int counter = 0;
-        for (TDgmShape *shape : fDoc.ShapeTable())
-            if (shape && (shape->DecendentOfNode() || NamedForListing(shape->Typ)) && shape->EntryName().empty())
-                shape->SetEntryName(prefix + std::to_string(++counter));
-    }
-    ~TemporaryNames()
-    {
-        for (TDgmShape *shape : fDoc.ShapeTable())
-            if (shape)
-                shape->ClearTemporaryName();
-    }
-    TemporaryNames(const TemporaryNames &) = delete;
-    TemporaryNames &operator=(const TemporaryNames &) = delete;
-
-private:
-    TMultiDoc &fDoc;
-};
 
 // The document's current diagram and table are put back after the listing.
 class CurrentPlaceScope {
@@ -254,7 +226,7 @@ bool DoListDgm(TDDTextCom &command)
         return false;
     TMultiDoc &document = *found;
     LastError = 0;
-    const TemporaryNames names(document);
+    const TemporaryListingNames names(document);
     const CurrentShapeDocumentScope shapes(&document.ShapeApi());
     const CurrentPlaceScope place(document);
 

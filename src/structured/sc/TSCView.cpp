@@ -147,11 +147,14 @@ std::unique_ptr<TDgmShape> TSCView::ChooseShape(std::int16_t tool)
     switch (tool) {
     case SCTool::Shape:
         return MakeToolShape(tool, kLineSegmentType);
+    case SCTool::Stub:
+        return MakeToolShape(tool, kStubType);
+    case SCTool::Link:
+        return MakeToolShape(tool, kLinkType);
+    case SCTool::Couple:
+        return MakeToolShape(tool, kCoupleType);
     case SCTool::Caption:
     case SCTool::Module:
-    case SCTool::Link:
-    case SCTool::Couple:
-    case SCTool::Stub:
     case SCTool::Symbol:
     case SCTool::Polygon:
     case SCTool::Path:

@@ -10,15 +10,16 @@
 class TCommand;
 class TSCDoc;
 
-// Palette tools of structure charts (each the type code of the shape it makes; the Shape tool
-// draws a closed drawn line).
+// Palette tools of structure charts. Most are the type code of the shape they make; the stub,
+// link and couple tools are numbered in palette order, and the Shape tool draws a closed drawn
+// line.
 namespace SCTool {
 constexpr std::uint16_t Selection = 0;
 constexpr std::uint16_t Caption = 1;
 constexpr std::uint16_t Module = 2;
-constexpr std::uint16_t Link = 3;
-constexpr std::uint16_t Couple = 4;
-constexpr std::uint16_t Stub = 6;
+constexpr std::uint16_t Stub = 3;
+constexpr std::uint16_t Link = 4;
+constexpr std::uint16_t Couple = 5;
 constexpr std::uint16_t Symbol = 7;
 constexpr std::uint16_t Polygon = 8;
 constexpr std::uint16_t Path = 21;
