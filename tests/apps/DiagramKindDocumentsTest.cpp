@@ -325,8 +325,12 @@ TEST(DiagramKindDocuments, StereotypedClassesComeBackFromXmlWithTheirStereotypeL
         const char *stereotype;
         SRect extent;
     };
-    for (const Made &m : {Made{"Order", "entity", {40, 40, 200, 160}}, Made{"Clerk", "_control", {260, 40, 420, 160}},
-                          Made{"Plain", "", {40, 220, 200, 340}}}) {
+    // Plain stereotypes, one with the "_" that is not shown, none, and texts that are markup in XML
+    // or beyond ASCII.
+    const Made made[] = {{"Order", "entity", {40, 40, 160, 140}},    {"Clerk", "_control", {200, 40, 320, 140}},
+                         {"Plain", "", {360, 40, 480, 140}},         {"Markup", "a & <b>", {40, 200, 160, 300}},
+                         {"Section", "x]]>y", {200, 200, 320, 300}}, {"Accent", "R\xE9sum\xE9", {360, 200, 480, 300}}};
+    for (const Made &m : made) {
         std::unique_ptr<TDgmShape> shape = form->ERDView()->ChooseShape(ERDTool::Entity);
         shape->fExtentRect = m.extent;
         shape->CalcCenter();
@@ -357,7 +361,7 @@ TEST(DiagramKindDocuments, StereotypedClassesComeBackFromXmlWithTheirStereotypeL
 
     const auto before = classesById(*doc);
     const auto after = classesById(*read);
-    ASSERT_EQ(before.size(), 3u);
+    ASSERT_EQ(before.size(), std::size(made));
     ASSERT_EQ(after.size(), before.size());
     for (const auto &[id, was] : before) {
         SCOPED_TRACE(was->Name(false));
@@ -374,13 +378,13 @@ TEST(DiagramKindDocuments, StereotypedClassesComeBackFromXmlWithTheirStereotypeL
 
     // The two pictures, in windows of one size scrolled to the top left, are the same.
     for (TERDForm *window : {form, back}) {
-        window->parentWidget()->resize(700, 520);
+        window->parentWidget()->resize(900, 600);
         window->ERDView()->ForceRedraw();
     }
     frame->DoIdle();
     settleDiagramEvents();
     const QRect boxes(form->ERDView()->DiagramToImage(SPoint{30, 30}),
-                      form->ERDView()->DiagramToImage(SPoint{430, 350}));
+                      form->ERDView()->DiagramToImage(SPoint{490, 310}));
     const QImage wasPicture = form->Diagram()->Picture()->grab(boxes).toImage();
     const QImage isPicture = back->Diagram()->Picture()->grab(boxes).toImage();
     ASSERT_FALSE(wasPicture.isNull());
