@@ -1,15 +1,23 @@
 // What each diagram kind's document decides in the parts every kind's document shares: the
 // settings and colours a new document starts with, and in the wired program the report items
 // (which numbers the kind runs as a report, which items wait for the dictionary to list the
-// diagram and which only for their report).
+// diagram and which only for their report), and a class model's stereotype lines through XML.
 
 #include "apps/TemporaryProgramHome.h"
 #include "apps/WiredProgram.h"
 
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
 #include "app/core/TDocumentWindow.h"
 #include "app/core/TFrameForm.h"
 #include "classmodel/model/TERDDoc.h"
+#include "classmodel/view/TERDView.h"
+#include "classmodel/window/TERDForm.h"
+#include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
+#include "diagram/view/DiagramWidget.h"
+#include "platform/CodePage.h"
+#include "shapes/classes/TEntity.h"
 #include "classmodel/services/ERDCommandHooks.h"
 #include "diagram/commands/DiagramReportCommands.h"
 #include "reports/text/TDDTextCom.h"
@@ -24,6 +32,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -31,6 +41,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -274,6 +285,110 @@ TEST(DiagramKindDocuments, ReportItemsAreEnabledByEachKindAsTheDiagramIsListed)
         }
         EXPECT_EQ(enabledReportItems(*frame, *document, true), kind.listed);
     }
+    CloseWiredProgram(frame);
+}
+
+void settleDiagramEvents()
+{
+    QElapsedTimer clock;
+    clock.start();
+    do
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (clock.elapsed() < 30);
+}
+
+std::map<std::int16_t, const TEntity *> classesById(TMultiDoc &doc)
+{
+    std::map<std::int16_t, const TEntity *> classes;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDocumentShapeDo(doc, walk, shape))
+        if (const auto *entity = dynamic_cast<const TEntity *>(shape))
+            classes[entity->fIdentifier] = entity;
+    return classes;
+}
+
+// A saved class model's stereotyped classes through Document To XML and Document From XML in the
+// wired program: the model read back holds the same class records and shows the same boxes,
+// stereotype lines included, at once (not only after it is saved and opened again).
+TEST(DiagramKindDocuments, StereotypedClassesComeBackFromXmlWithTheirStereotypeLines)
+{
+    TemporaryProgramHome home;
+    std::unique_ptr<TFrameForm> frame = StartWiredProgram();
+    ASSERT_NE(openNewDiagram(*frame, "NewClassCmd"), nullptr);
+    auto *form = qobject_cast<TERDForm *>(frame->ActiveDocumentWindow());
+    ASSERT_NE(form, nullptr);
+    TERDDoc *doc = form->ERDDocument();
+    ASSERT_EQ(doc->Method, Notation::UML);
+    struct Made {
+        const char *name;
+        const char *stereotype;
+        SRect extent;
+    };
+    // Plain stereotypes, one with the "_" that is not shown, none, and texts that are markup in XML
+    // or beyond ASCII.
+    const Made made[] = {{"Order", "entity", {40, 40, 160, 140}},    {"Clerk", "_control", {200, 40, 320, 140}},
+                         {"Plain", "", {360, 40, 480, 140}},         {"Markup", "a & <b>", {40, 200, 160, 300}},
+                         {"Section", "x]]>y", {200, 200, 320, 300}}, {"Accent", "R\xE9sum\xE9", {360, 200, 480, 300}}};
+    for (const Made &m : made) {
+        std::unique_ptr<TDgmShape> shape = form->ERDView()->ChooseShape(ERDTool::Entity);
+        shape->fExtentRect = m.extent;
+        shape->CalcCenter();
+        shape->SetDisplayName(m.name);
+        shape->SetEntryName(m.name);
+        shape->SetStereoType(m.stereotype);
+        ASSERT_TRUE(doc->AddShapeToDiagram(shape, true));
+    }
+    // The model as the user has it: saved, and opened again from its file.
+    const QString path = home.filePath(QStringLiteral("work/Classes.CLS"));
+    doc->SaveAsFile(platform::toCp1252(path), false);
+    for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
+        delete sub;
+    settleDiagramEvents();
+    frame->OpenOld(platform::toCp1252(path), false);
+    form = qobject_cast<TERDForm *>(frame->ActiveDocumentWindow());
+    ASSERT_NE(form, nullptr);
+    doc = form->ERDDocument();
+    const std::string xml = platform::toCp1252(home.filePath(QStringLiteral("work/Classes_cls.xml")));
+    doc->WriteToXML(xml);
+    App->DocumentFromXML(xml);
+    frame->DoIdle();
+    settleDiagramEvents();
+    auto *back = qobject_cast<TERDForm *>(frame->ActiveDocumentWindow());
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back, form);
+    TERDDoc *read = back->ERDDocument();
+
+    const auto before = classesById(*doc);
+    const auto after = classesById(*read);
+    ASSERT_EQ(before.size(), std::size(made));
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto &[id, was] : before) {
+        SCOPED_TRACE(was->Name(false));
+        ASSERT_EQ(after.count(id), 1u);
+        const TEntity *is = after.at(id);
+        EXPECT_EQ(is->StereoTypeText(), was->StereoTypeText());
+        EXPECT_EQ(is->GetStereoType(), was->GetStereoType());
+        EXPECT_EQ(is->fShowStereotype, was->fShowStereotype);
+        EXPECT_EQ(is->fMethod, was->fMethod);
+        EXPECT_EQ(is->fClassType, was->fClassType);
+        EXPECT_TRUE(is->fExtentRect == was->fExtentRect);
+    }
+    EXPECT_EQ(after.begin()->second->GetStereoType(), "<<entity>>");
+
+    // The two pictures, in windows of one size scrolled to the top left, are the same.
+    for (TERDForm *window : {form, back}) {
+        window->parentWidget()->resize(900, 600);
+        window->ERDView()->ForceRedraw();
+    }
+    frame->DoIdle();
+    settleDiagramEvents();
+    const QRect boxes(form->ERDView()->DiagramToImage(SPoint{30, 30}),
+                      form->ERDView()->DiagramToImage(SPoint{490, 310}));
+    const QImage wasPicture = form->Diagram()->Picture()->grab(boxes).toImage();
+    const QImage isPicture = back->Diagram()->Picture()->grab(boxes).toImage();
+    ASSERT_FALSE(wasPicture.isNull());
+    EXPECT_TRUE(wasPicture == isPicture);
     CloseWiredProgram(frame);
 }
 

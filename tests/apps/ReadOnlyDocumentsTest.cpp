@@ -1,7 +1,8 @@
 // Another user's class model (mode 644) in the wired program, as the user meets it: it opens
-// read-only and says so, a drag leaves the class where it was, a Delete is refused at the first
-// try with the read-only message, nothing is left to lose at Close, and the file is never
-// changed. The opening runs with another user's rights (uid 65534), which needs a test run as root.
+// read-only and says so, a drag leaves the class where it was and says why once, a Delete is
+// refused at the first try with the read-only message, Document To XML writes the model's own
+// Protected setting, nothing is left to lose at Close, and the file is never changed. The
+// opening runs with another user's rights (uid 65534), which needs a test run as root.
 
 #include "apps/TemporaryProgramHome.h"
 #include "apps/WiredProgram.h"
@@ -29,6 +30,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,7 +112,9 @@ TEST(ReadOnlyDocuments, AnotherUsersClassModelKeepsItsClassesAgainstADragAndADel
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find("This user may not change"), std::string::npos) << boxes.seen[0].text;
 
-    // A drag of the class: refused at once, and the class stays where it was.
+    // A drag of the class, unselected and then selected: each says once that the document is read
+    // only, however far it goes, and the class stays where it was. Once the press is delivered
+    // before the moves, once the moves come quicker than the press's wait.
     ShapeWalk walk;
     TDgmShape *shape = nullptr;
     TDgmShape *order = nullptr;
@@ -119,23 +124,43 @@ TEST(ReadOnlyDocuments, AnotherUsersClassModelKeepsItsClassesAgainstADragAndADel
     const SRect kept = order->fExtentRect;
     QWidget *picture = form->Diagram()->Picture();
     const QPointF from = form->ERDView()->DiagramToImage(SPoint{150, 130});
-    const QPointF to = form->ERDView()->DiagramToImage(SPoint{250, 230});
-    boxes.seen.clear();
-    for (int step = 0; step < 2; ++step) {
-        form->ERDView()->SelectShape(*order, step == 1);
-        doc->UpdateSelectionState();
+    auto dragFrom = [&](const std::vector<SPoint> &moves, bool settleAfterPress) {
         QMouseEvent down(QEvent::MouseButtonPress, from, picture->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
                          Qt::NoModifier);
-        QMouseEvent move(QEvent::MouseMove, to, picture->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent up(QEvent::MouseButtonRelease, to, picture->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
-                       Qt::NoModifier);
         QApplication::sendEvent(picture, &down);
-        QApplication::sendEvent(picture, &move);
+        if (settleAfterPress)
+            settleEvents();
+        QPointF at = from;
+        for (SPoint p : moves) {
+            at = form->ERDView()->DiagramToImage(p);
+            QMouseEvent move(QEvent::MouseMove, at, picture->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(picture, &move);
+        }
+        QMouseEvent up(QEvent::MouseButtonRelease, at, picture->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
         QApplication::sendEvent(picture, &up);
         settleEvents();
         App->CommitLastCommand();
+    };
+    const std::vector<SPoint> drag{{170, 150}, {250, 230}, {300, 260}};
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE(step);
+        form->ERDView()->SelectShape(*order, step % 2 == 1);
+        doc->UpdateSelectionState();
+        boxes.seen.clear();
+        dragFrom(drag, step < 2);
+        EXPECT_TRUE(order->fIsSelected);
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_NE(boxes.seen[0].text.find("READONLY DOCUMENT"), std::string::npos) << boxes.seen[0].text;
     }
-    // A press on a class only selects it in a protected document: no drag follows.
+    // A press that does not move only selects, without a word.
+    form->ERDView()->SelectShape(*order, false);
+    doc->UpdateSelectionState();
+    boxes.seen.clear();
+    dragFrom({}, true);
+    EXPECT_TRUE(order->fIsSelected);
+    EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
     EXPECT_TRUE(order->fExtentRect == kept);
     EXPECT_FALSE(doc->HasChanges());
 
@@ -151,6 +176,14 @@ TEST(ReadOnlyDocuments, AnotherUsersClassModelKeepsItsClassesAgainstADragAndADel
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find("READONLY DOCUMENT"), std::string::npos) << boxes.seen[0].text;
     EXPECT_FALSE(doc->HasChanges());
+
+    // Document To XML writes the model's own setting: the file does not say it is protected, so
+    // neither does the XML (a model read from it would refuse every edit for good).
+    const QString xml = home.filePath(QStringLiteral("work/Classes_cls.xml"));
+    doc->WriteToXML(platform::toCp1252(xml));
+    EXPECT_EQ(fileBytes(xml).find("<Protected>true</Protected>"), std::string::npos);
+    EXPECT_NE(fileBytes(xml).find("<Protected>false</Protected>"), std::string::npos);
+    EXPECT_TRUE(doc->Protected);
 
     // Nothing to lose: Close asks nothing, and the file is as it was.
     boxes.seen.clear();

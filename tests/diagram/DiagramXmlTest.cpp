@@ -216,6 +216,32 @@ TEST_F(DiagramXml, SettingsIconsAndTitleBlockRoundTrip)
     EXPECT_EQ(back.UserIcon(10001)->byteAt(4), 0xF0);
 }
 
+// A document opened read-only is protected while it is open, but that is the opening's, not the
+// document's: its XML carries the document's own setting, and a document whose file says it is
+// protected stays so. What the XML says is what a document read from it gets.
+TEST_F(DiagramXml, ProtectedIsTheDocumentsOwnNotTheReadOnlyOpenings)
+{
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own);
+        TestDiagramDoc doc;
+        doc.Protected = own;
+        doc.ProtectDocument();
+        ASSERT_TRUE(doc.Protected);
+        auto xml = tree(doc);
+        const TXMLNode *key = group(*xml)->ChildAt(2)->FindChild("Protected");
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->GetBoolValue(), own);
+        // Writing changed nothing of the opening's protection.
+        EXPECT_TRUE(doc.Protected);
+
+        TestDiagramDoc back;
+        auto read = reparse(*xml);
+        back.ReadFromXML(*group(*read));
+        EXPECT_EQ(LastError, 0);
+        EXPECT_EQ(back.Protected, own);
+    }
+}
+
 TEST_F(DiagramXml, ShapeTableTakesMaxIDFromTheDefaultsBeforeTheObjects)
 {
     TestDiagramDoc doc;

@@ -147,6 +147,29 @@ std::string edited(std::string text, const std::string &from, const std::string 
     return text;
 }
 
+// A dictionary opened read-only is protected while it is open; its XML carries its own setting,
+// and one whose file says it is protected stays so.
+TEST(DictionaryXML, ProtectedIsTheDocumentsOwnNotTheReadOnlyOpenings)
+{
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own);
+        TDataDoc doc;
+        doc.SetInfoDefaults();
+        doc.fState.isProtected = own;
+        doc.ProtectDocument();
+        ASSERT_TRUE(doc.fState.isProtected);
+        const std::string text = exportText(doc);
+        EXPECT_TRUE(doc.fState.isProtected);
+        TXMLNode tree(kXmlDocument);
+        tree.ReadXMLFromText(text);
+        const TXMLNode *defaults = groupOf(tree)->FindChild("DDDefaults");
+        ASSERT_NE(defaults, nullptr);
+        ASSERT_NE(defaults->FindChild("Protected"), nullptr);
+        EXPECT_EQ(defaults->FindChild("Protected")->GetBoolValue(), own);
+        EXPECT_EQ(importText(text)->fState.isProtected, own);
+    }
+}
+
 TEST(DictionaryXML, ABrokenTreeInTheFileIsRebuiltOverTheSameEntries)
 {
     TDataDoc doc;

@@ -407,8 +407,12 @@ void TMultiDoc::WriteDocSettingsToXML(TXMLNode &defaults)
     defaults.CreateChildNodeNameIntValue("DefaultLanguage", DefaultLanguage);
     defaults.CreateChildNodeNamePointValue("ClipSize", ClipSize);
     defaults.CreateChildNodeNameRectValue("Margin", Margin);
+    // A read-only opening protects the document only while it is open here: the XML carries the
+    // document's own setting, as Save As does.
+    const bool ownProtected = fProtectedForReading ? fStoredProtected : Protected;
     for (const BoolKey &k : kBoolKeys)
-        defaults.CreateChildNodeNameBoolValue(k.key, this->*k.field);
+        defaults.CreateChildNodeNameBoolValue(k.key,
+                                              k.field == &DiagramDocHeader::Protected ? ownProtected : this->*k.field);
     defaults.CreateChildNodeNameValue("DefaultCaptionStyle", captionStyleWords(DefaultCaptionStyle));
     defaults.CreateChildNodeNameValue("DefaultCaptionFont", DefaultCaptionFont);
     for (const IntKey &k : kCaptionIntKeys)

@@ -44,6 +44,41 @@ constexpr MessageNumber kReadOnlyDocument = 16;
 
 } // namespace
 
+namespace tdiagramkindview {
+
+// Follows a press on a shape of a protected document, which selects it but starts no drag: the
+// first move far enough to have started one says why nothing moves, once, and the command then
+// drops itself. A press that never moves so far ends without a word, as a press that selects.
+class ProtectedDragRefusal : public TCommand {
+public:
+    explicit ProtectedDragRefusal(TView *view) : TCommand(kDragCommand, view)
+    {
+        fCanUndo = false;
+        fDoneIt = false;
+    }
+
+    TCommand *TrackMouse(TrackPhase phase, SPoint, SPoint, SPoint, bool mouseDidMove) override
+    {
+        if (phase == TrackRelease)
+            return nullptr;
+        if (phase != TrackMove || !mouseDidMove)
+            return this;
+        if (!fTold) {
+            fTold = true;
+            const MessageNumber kept = LastError;
+            LastError = kReadOnlyDocument;
+            ShowLastError();
+            LastError = kept;
+        }
+        return nullptr;
+    }
+
+private:
+    bool fTold = false;
+};
+
+} // namespace tdiagramkindview
+
 TDiagramKindView::TDiagramKindView(TMultiDoc *document, const DiagramKindTools &tools)
     : TMultiView(document), fTools(tools)
 {}
@@ -366,8 +401,12 @@ std::unique_ptr<TCommand> TDiagramKindView::ClickOnShape(TDgmShape &shape, SPoin
             command = PressSelectedShape(shape, p, handled);
         }
     }
-    if (!command && !handled && !isProtected && !EventControlDown)
-        command = MakeDragger();
+    if (!command && !handled && !EventControlDown) {
+        if (!isProtected)
+            command = MakeDragger();
+        else
+            command = std::make_unique<tdiagramkindview::ProtectedDragRefusal>(this);
+    }
     return command;
 }
 

@@ -141,6 +141,7 @@ void TDictDoc::SetInfoDefaults()
 void TDictDoc::WriteInfoXML(TXMLNode &node) const
 {
     auto &state = const_cast<DictDocState &>(fState);
+    const bool ownProtected = fProtectedForReading ? fStoredProtected : fState.isProtected;
     for (const SettingsKey &key : settingsKeys()) {
         void *field = key.field(state);
         switch (key.kind) {
@@ -151,7 +152,10 @@ void TDictDoc::WriteInfoXML(TXMLNode &node) const
             node.CreateChildNodeNameIntValue(key.name, *static_cast<std::int32_t *>(field));
             break;
         case SettingsKey::Bool:
-            node.CreateChildNodeNameBoolValue(key.name, *static_cast<bool *>(field));
+            // A read-only opening protects the document only while it is open here: the XML
+            // carries the document's own setting, as Save As does.
+            node.CreateChildNodeNameBoolValue(key.name,
+                                              field == &state.isProtected ? ownProtected : *static_cast<bool *>(field));
             break;
         case SettingsKey::Text:
             node.CreateChildNodeNameValue(key.name, *static_cast<std::string *>(field));
