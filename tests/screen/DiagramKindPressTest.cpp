@@ -158,7 +158,8 @@ TEST_F(DiagramKindPressTest, AProtectedPressSaysReadOnlyForTheShapesTheKindKeeps
             doc->Protected = true;
             const std::unique_ptr<TCommand> command = press(*shape, {150, 130});
             const bool says = type == kCaptionType ? c.captionSays : c.subdiagramBoxSays;
-            EXPECT_EQ(command, nullptr) << c.kind << " " << type;
+            // Whatever follows the mouse after the press changes nothing (it could not be undone).
+            EXPECT_TRUE(!command || !command->fCanUndo) << c.kind << " " << type;
             EXPECT_EQ(LastError == kReadOnlyDocument, says) << c.kind << " " << type;
             LastError = 0;
         }

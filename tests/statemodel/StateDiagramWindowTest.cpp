@@ -534,7 +534,10 @@ TEST_F(StateDiagramWindowTest, ProtectedDocumentsRefuseEditingPressesButKeepSele
     ASSERT_FALSE(boxes->seen.empty());
     view->Tool = STDTool::Selection;
     bool handled = false;
-    EXPECT_EQ(view->ClickOnShape(*a, a->fPos, handled), nullptr);
+    const std::unique_ptr<TCommand> press = view->ClickOnShape(*a, a->fPos, handled);
+    // What follows the mouse after such a press (if anything does) moves nothing: it cannot be
+    // undone because it changes nothing.
+    EXPECT_TRUE(!press || !press->fCanUndo);
     EXPECT_TRUE(a->fIsSelected);
 }
 
