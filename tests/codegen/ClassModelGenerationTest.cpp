@@ -18,7 +18,9 @@
 #include "diagram/services/DiagramLinkServices.h"
 #include "dictionary/DictionaryParts.h"
 #include "dictionary/details/EntryDetails.h"
+#include "dictionary/composition/MemberLists.h"
 #include "dictionary/merge/MergeDiagramObjects.h"
+#include "dictionary/window/DataDocMenus.h"
 #include "dictionary/document/EntrySections.h"
 #include "entrydialogs/members/AttributeDetailDialogs.h"
 #include "entrydialogs/members/OperationDetailDialogs.h"
@@ -2307,6 +2309,386 @@ TEST_F(LanguageSwitch, AnAttributeWithoutAFormIsNamedWithItsTypeAndContainersAre
         EXPECT_EQ(GetEntryDetailValue(*dictionary, dictionary->FindEntryID("Ledger'lines"), codefield::DataType),
                   c.lines);
     }
+}
+
+// One model drawn under C/C++ (an abstract Shape with static and constant attributes and an
+// overloaded scale, Circle under it with an overload of its own, Drawing and Canvas that refer to
+// each other, parameters with default values) generated in every class language the program
+// offers, edited under C/C++ (a parameter added, an operation renamed, a static attribute added)
+// and generated again in each: every output names every member as the model holds it, and each
+// language's own compiler takes it (Xojo, which has none here, is checked line by line).
+class OneModel : public LanguageSwitch {
+protected:
+    struct Member {
+        const char *name;
+        const char *type;
+        const char *arguments; // nullptr for an attribute
+        const char *access;
+        bool isStatic = false;
+        bool isConst = false; // the attribute's constness; an operation's pure virtual
+        const char *initial = "";
+    };
+    void add(const Member &m)
+    {
+        if (!m.arguments) {
+            entry(m.name, entrykind::Attribute);
+            TCPlusAttrIntf dialog;
+            dialog.Init(*dictionary, dictionary->FindEntryID(m.name));
+            dialog.DataTypeEdit->setEditText(QString::fromLatin1(m.type));
+            dialog.AccessListBox->setCurrentIndex(dialog.AccessListBox->findText(QString::fromLatin1(m.access)));
+            dialog.StaticCheckBox->setChecked(m.isStatic);
+            dialog.ConstCheckBox->setChecked(m.isConst);
+            dialog.OKBtnClick();
+            // C++ keeps an attribute's first value in its Initialize detail.
+            if (*m.initial)
+                SetEntryDetailValue(*dictionary, dictionary->FindEntryID(m.name), codefield::Initialize, m.initial);
+            return;
+        }
+        entry(m.name, entrykind::Operation);
+        TCPlusOperIntfDlog dialog;
+        dialog.Init(*dictionary, m.name, false, false, dictionary->FindEntryID(m.name));
+        dialog.DataTypeEdit->setEditText(QString::fromLatin1(m.type));
+        dialog.ArgumentsEdit->setText(QString::fromLatin1(m.arguments));
+        dialog.AccessListBox->setCurrentIndex(dialog.AccessListBox->findText(QString::fromLatin1(m.access)));
+        dialog.PureVirtualCheckBox->setChecked(m.isConst);
+        dialog.StaticCheckBox->setChecked(m.isStatic);
+        dialog.OKBtnClick();
+    }
+    // Under C/C++, as a user enters it.
+    void drawModel()
+    {
+        language(codelanguage::Cpp);
+        shapeBox = classBox("Shape", false, entrykind::Class, "Shape'MAX_SIDE + Shape'count",
+                            {"Shape.area", "Shape.scale", "Shape.scale$2"});
+        shapeBox->fClassProperty = 5; // Abstract
+        TEntity *circle = classBox("Circle", false, entrykind::Class, "Circle'radius", {"Circle.area", "Circle.scale"});
+        classBox("Drawing", false, entrykind::Class, "Drawing'first + Drawing'canvas",
+                 {"Drawing.add", "Drawing.count"});
+        classBox("Canvas", false, entrykind::Class, "Canvas'drawing", {"Canvas.paint"});
+        for (const Member &m : std::vector<Member>{
+                 {"Shape'MAX_SIDE", "int", nullptr, "Public", true, true, "100"},
+                 {"Shape'count", "int", nullptr, "Public", true, false, "0"},
+                 {"Shape.area", "double", "", "Public", false, true},
+                 {"Shape.scale", "void", "double factor", "Public"},
+                 {"Shape.scale$2", "void", "double fx, double fy = 1.0", "Public"},
+                 {"Circle'radius", "double", nullptr, "Private"},
+                 {"Circle.area", "double", "", "Public"},
+                 {"Circle.scale", "void", "int steps", "Public"},
+                 {"Drawing'first", "Shape *", nullptr, "Private"},
+                 {"Drawing'canvas", "Canvas *", nullptr, "Private"},
+                 {"Drawing.add", "void", "Shape * s, bool redraw = true", "Public"},
+                 {"Drawing.count", "int", "", "Public"},
+                 {"Canvas'drawing", "Drawing *", nullptr, "Public"},
+                 {"Canvas.paint", "void", "const std::string & title = \"main\"", "Public"},
+             })
+            add(m);
+        references(*circle, *shapeBox, ""); // a generalization, drawn only
+        answers = {BoxAnswer::Yes};         // merged into the dictionary by the first run
+    }
+    // The edits, under C/C++: a parameter added to Drawing.add and Shape.scale, Drawing.count
+    // renamed size, the static attribute Drawing'instances added.
+    void editModel()
+    {
+        language(codelanguage::Cpp);
+        for (const auto &[name, arguments] : {std::pair{"Drawing.add", "Shape * s, bool redraw = true, int layer = 0"},
+                                              std::pair{"Shape.scale", "double factor, bool keepCentre = false"}}) {
+            TCPlusOperIntfDlog dialog;
+            dialog.Init(*dictionary, name, false, false, dictionary->FindEntryID(name));
+            dialog.ArgumentsEdit->setText(QString::fromLatin1(arguments));
+            dialog.OKBtnClick();
+        }
+        ASSERT_TRUE(RenameEntry(*dictionary, "Drawing.size", "Drawing.count"));
+        TDDEntry *drawing = dictionary->EntryAt(dictionary->FindEntryID("Drawing"));
+        if (ParseOperationNames(drawing->Definition, true) != std::vector<std::string>{"Drawing.add", "Drawing.size"}) {
+            // The class lists its operations in its Definition, as its dialog keeps it.
+            std::string definition = drawing->Definition.str();
+            definition.replace(definition.find("Drawing.count"), 13, "Drawing.size");
+            drawing->Definition = definition;
+        }
+        drawing->Composition = "Drawing'first + Drawing'canvas + Drawing'instances";
+        drawing->DropCompositionNames();
+        add({"Drawing'instances", "int", nullptr, "Public", true, false, "0"});
+    }
+    void select(const std::vector<std::string> &names)
+    {
+        ShapeWalk walk;
+        TDgmShape *shape = nullptr;
+        while (EachDiagramShapeDo(*doc, walk, shape))
+            shape->fIsSelected = std::find(names.begin(), names.end(), shape->EntryName()) != names.end();
+    }
+    static bool compiler(const char *program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
+    void expectLines(const std::string &code, const std::vector<std::string> &lines)
+    {
+        for (const std::string &line : lines)
+            EXPECT_TRUE(contains(code, line)) << line << "\n" << code;
+    }
+
+    // Generates the model in the language and gives the output to its compiler.
+    void generateIn(std::int16_t code, bool edited)
+    {
+        SCOPED_TRACE(std::string(edited ? "edited, " : "") + CodeLanguageName(code));
+        language(code);
+        asked.clear();
+        std::string said;
+        const std::string folder = path(edited ? "edited/" : "first/");
+        QDir().mkpath(QString::fromStdString(folder));
+        ProjectFolderPath = folder;
+        const auto file = [&](const char *name) { return readFile(folder + name); };
+        switch (code) {
+        case codelanguage::Cpp: {
+            settings().SameClassAndBodyFile = false;
+            steps = {pressButton("GenerateHeaderButton"), pressButton("GenerateBodyButton"), pressButton("OKBtn")};
+            saveAs = {folder + "Model.h", folder + "Model.cpp"};
+            run(TERDGenerateCode::kBatch);
+            const std::string header = file("Model.h"), body = file("Model.cpp");
+            expectLines(header,
+                        {"static const int MAX_SIDE = 100;", "static int count;", "virtual double area() = 0;",
+                         "void scale(double fx, double fy = 1.0);", "void scale(int steps);",
+                         "class Circle : public Shape",
+                         edited ? "void add(Shape * s, bool redraw = true, int layer = 0);"
+                                : "void add(Shape * s, bool redraw = true);",
+                         edited ? "int size();" : "int count();", "void paint(const std::string & title = \"main\");"});
+            expectLines(body, {"int Shape::count = 0;", "void Shape::scale(double fx, double fy)",
+                               edited ? "void Drawing::add(Shape * s, bool redraw, int layer)"
+                                      : "void Drawing::add(Shape * s, bool redraw)"});
+            if (edited)
+                expectLines(header + body, {"static int instances;", "int Drawing::instances = 0;"});
+            EXPECT_FALSE(contains(body, "= true)")) << "a definition repeats no default:\n" << body;
+            writeFile(folder + "main.cpp",
+                      std::string("#include \"Model.h\"\nint main()\n{\n\tDrawing drawing;\n\tCircle circle;\n"
+                                  "\tdrawing.add(&circle);\n\tcircle.scale(2);\n\tcircle.Shape::scale(1.0, 2.0);\n"
+                                  "\tCanvas canvas;\n\tcanvas.paint();\n\tShape::count += Shape::MAX_SIDE;\n")
+                          + (edited ? "\tint (Drawing::*named)() = &Drawing::size;\n\tDrawing::instances = 1;\n"
+                                    : "\tint (Drawing::*named)() = &Drawing::count;\n")
+                          + "\t(void)named;\n" + "\treturn Shape::count == 100 ? 0 : 1;\n}\n");
+            if (!compiler("g++"))
+                return;
+            EXPECT_EQ(runIn(folder, "g++", {"-std=c++17", "-o", "model", "Model.cpp", "main.cpp"}, said), 0)
+                << said << header << body;
+            EXPECT_EQ(runIn(folder, QString::fromStdString(folder + "model"), {}, said), 0) << said;
+            break;
+        }
+        case codelanguage::Java: {
+            steps = {pressButton("OKBtn")};
+            run(TERDGenerateCode::kBatch);
+            expectLines(file("Shape.java"), {"abstract class Shape", "public static final int MAX_SIDE = 100;",
+                                             "public static int count = 0;", "public abstract double area();",
+                                             "public void scale(double fx, double fy)"});
+            expectLines(file("Circle.java"), {"public void scale(int steps)", "public double area()"});
+            expectLines(file("Drawing.java"), {edited ? "public void add(Shape s, boolean redraw, int layer)"
+                                                      : "public void add(Shape s, boolean redraw)",
+                                               edited ? "public int size()" : "public int count()"});
+            if (edited)
+                expectLines(file("Drawing.java"), {"public static int instances = 0;"});
+            expectLines(file("Canvas.java"), {"public void paint(String title)"});
+            if (!compiler("javac"))
+                return;
+            EXPECT_EQ(runIn(folder, "javac", {"Shape.java", "Circle.java", "Drawing.java", "Canvas.java"}, said), 0)
+                << said;
+            break;
+        }
+        case codelanguage::CSharp: {
+            steps = {pressButton("OKBtn")};
+            saveAs = {folder + "Model.cs"};
+            run(TERDGenerateCode::kBatch);
+            const std::string csharp = file("Model.cs");
+            expectLines(csharp, {"abstract class Shape", "public const int MAX_SIDE = 100;",
+                                 "public static int count = 0;", "public void scale(double fx, double fy = 1.0)",
+                                 "public void scale(int steps)", "public override double area()",
+                                 edited ? "public void add(Shape s, bool redraw = true, int layer = 0)"
+                                        : "public void add(Shape s, bool redraw = true)",
+                                 "public void paint(string title = \"main\")"});
+            EXPECT_FALSE(contains(csharp, "override void scale")) << "an overload overrides nothing\n" << csharp;
+            writeFile(folder + "Caller.cs",
+                      std::string("class Caller {\n\tstatic int Main() {\n\t\tvar drawing = new Drawing();\n"
+                                  "\t\tdrawing.add(new Circle());\n\t\tnew Canvas().paint();\n"
+                                  "\t\tnew Circle().scale(1.0, 2.0);\n\t\tShape.count += Shape.MAX_SIDE;\n")
+                          + (edited ? "\t\tdrawing.size();\n\t\tDrawing.instances = 1;\n" : "\t\tdrawing.count();\n")
+                          + "\t\treturn Shape.count == 100 ? 0 : 1;\n\t}\n}\n");
+            if (!compiler("mcs"))
+                return;
+            EXPECT_EQ(runIn(folder, "mcs", {"-out:model.exe", "Model.cs", "Caller.cs"}, said), 0) << said << csharp;
+            break;
+        }
+        case codelanguage::PHP: {
+            steps = {pressButton("OKBtn")};
+            saveAs = {folder + "Model.php"};
+            run(TERDGenerateCode::kBatch);
+            if (!compiler("php"))
+                return;
+            writeFile(folder + "reflect.php",
+                      "<?php\nob_start();\nrequire 'Model.php';\necho strlen(ob_get_clean()) ? \"output\\n\" : '';\n"
+                      "foreach (['Shape', 'Circle', 'Drawing', 'Canvas'] as $c) {\n"
+                      "\t$r = new ReflectionClass($c);\n"
+                      "\tforeach ($r->getMethods() as $m) if ($m->getDeclaringClass()->getName() == $c) {\n"
+                      "\t\techo $c, '.', $m->getName();\n"
+                      "\t\tforeach ($m->getParameters() as $p) echo ' ', $p->getName(),\n"
+                      "\t\t\t$p->isOptional() ? '=' . var_export($p->getDefaultValue(), true) : '';\n"
+                      "\t\techo \"\\n\";\n\t}\n"
+                      "\tforeach ($r->getConstants() as $k => $v) echo $c, '::', $k, '=', $v, \"\\n\";\n"
+                      "\tforeach ($r->getProperties() as $p) if ($p->getDeclaringClass()->getName() == $c)\n"
+                      "\t\techo $c, \"'\", $p->getName(), $p->isStatic() ? ' static' : '', \"\\n\";\n"
+                      "}\n");
+            EXPECT_EQ(runIn(folder, "php", {"reflect.php"}, said), 0) << said << file("Model.php");
+            std::vector<std::string> seen = linesOf(said);
+            std::sort(seen.begin(), seen.end());
+            std::vector<std::string> expected{"Shape.area",
+                                              edited ? "Shape.scale factor keepCentre=false" : "Shape.scale fx fy=1.0",
+                                              "Shape::MAX_SIDE=100",
+                                              "Shape'count static",
+                                              "Circle.area",
+                                              edited ? "Circle.scale factor keepCentre=false"
+                                                     : "Circle.scale fx fy=1.0",
+                                              "Circle::MAX_SIDE=100",
+                                              "Circle'radius",
+                                              edited ? "Drawing.add s redraw=true layer=0"
+                                                     : "Drawing.add s redraw=true",
+                                              edited ? "Drawing.size" : "Drawing.count",
+                                              "Drawing'first",
+                                              "Drawing'canvas",
+                                              "Canvas.paint title='main'",
+                                              "Canvas'drawing"};
+            if (edited)
+                expected.push_back("Drawing'instances static");
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(seen, expected) << file("Model.php");
+            break;
+        }
+        case codelanguage::Xojo: {
+            steps = {pressButton("OKBtn")};
+            run(TERDGenerateCode::kBatch);
+            const std::vector<std::pair<const char *, std::vector<std::string>>> expected = {
+                {"Shape.rbcode",
+                 {"public Const MAX_SIDE As Integer = 100 ", "public Shared Property count As Integer = 0 ",
+                  "public Sub scale(fx As Double, fy As Double = 1.0)", "public Function area() As Double"}},
+                {"Circle.rbcode", {"Class Circle inherits Shape", "public Sub scale(steps As Integer)"}},
+                {"Drawing.rbcode",
+                 {edited ? "public Sub add(s As Shape, redraw As Boolean = True, layer As Integer = 0)"
+                         : "public Sub add(s As Shape, redraw As Boolean = True)",
+                  edited ? "public Function size() As Integer" : "public Function count() As Integer",
+                  "private Property first As Shape "}},
+                {"Canvas.rbcode", {"public Sub paint(title As String = \"main\")"}},
+            };
+            for (const auto &[name, lines] : expected) {
+                const std::vector<std::string> written = linesOf(file(name));
+                for (const std::string &line : lines)
+                    EXPECT_NE(std::find(written.begin(), written.end(), line), written.end()) << line << "\n"
+                                                                                              << file(name);
+            }
+            if (edited) {
+                const std::vector<std::string> written = linesOf(file("Drawing.rbcode"));
+                EXPECT_NE(std::find(written.begin(), written.end(), "public Shared Property instances As Integer = 0 "),
+                          written.end())
+                    << file("Drawing.rbcode");
+            }
+            break;
+        }
+        case codelanguage::Pascal: {
+            settings().SameClassAndBodyFile = true;
+            steps = {pressButton("GenerateBodyButton")};
+            saveAs = {folder + "Model.pas"};
+            run(TERDGenerateCode::kBatch);
+            const std::string pascal = file("Model.pas");
+            expectLines(pascal, {"const MAX_SIDE = 100;", "class var count: Integer;",
+                                 "procedure scale(fx: Double; fy: Double = 1.0); overload;",
+                                 "function area: Double; virtual; abstract;", "function area: Double; override;",
+                                 "\t\tprocedure scale(steps: Integer);\r\n",
+                                 edited ? "procedure add(s: Shape; redraw: Boolean = True; layer: Integer = 0);"
+                                        : "procedure add(s: Shape; redraw: Boolean = True);",
+                                 edited ? "function size: Integer;" : "function count: Integer;",
+                                 "procedure paint(const title: String = 'main');"});
+            if (edited)
+                expectLines(pascal, {"class var instances: Integer;"});
+            if (!compiler("fpc"))
+                return;
+            EXPECT_EQ(runIn(folder, "fpc", {"-Mdelphi", "-s", "-vw", "Model.pas"}, said), 0) << said << pascal;
+            break;
+        }
+        case codelanguage::Ada: {
+            // Ada has no form of a member whose type is a class (an Ada class is a package): the
+            // plain-typed Shape is generated.
+            settings().ClassFileSuffix = ".ads";
+            settings().BodyFileSuffix = ".adb";
+            settings().SameClassAndBodyFile = false;
+            dictionary->fDefaults.SeparateOperationFiles = false;
+            dictionary->AdaValidationPending = false;
+            select({"Shape"});
+            run(TERDGenerateCode::kClassUnit);
+            select({});
+            EXPECT_FALSE(askedAbout("ADA CODE NOT WRITTEN")) << (asked.empty() ? std::string() : asked.back());
+            const std::string spec = file("shape.ads");
+            expectLines(spec, {"package Shape is", "MAX_SIDE : Integer;", "count : Integer;",
+                               "(fx : in Long_Float;\r\n\t\tfy : in Long_Float := 1.0);",
+                               edited ? "(factor : in Long_Float;\r\n\t\tkeepCentre : in Boolean := False);"
+                                      : "(factor : in Long_Float);"});
+            if (!compiler("gnatmake"))
+                return;
+            const char *unit = QFileInfo::exists(QString::fromStdString(folder + "shape.adb")) ? "shape.adb"
+                                                                                               : "shape.ads";
+            EXPECT_EQ(runIn(folder, "gnatmake", {"-gnatc", "-q", unit}, said), 0) << said << spec;
+            break;
+        }
+        default:
+            FAIL() << code;
+        }
+        EXPECT_FALSE(askedAbout("No code was written")) << (asked.empty() ? std::string() : asked.back());
+    }
+
+    TEntity *shapeBox = nullptr;
+};
+
+TEST_F(OneModel, EditsReachEveryLanguageAfterEverySwitchAndEachCompilerTakesTheCode)
+{
+    drawModel();
+    dictionary->fDefaults.GenerateCodeSelected = false;
+    const std::vector<std::int16_t> languages{codelanguage::Cpp, codelanguage::Java, codelanguage::CSharp,
+                                              codelanguage::PHP, codelanguage::Xojo, codelanguage::Pascal,
+                                              codelanguage::Ada};
+    for (const std::int16_t code : languages)
+        generateIn(code, false);
+    editModel();
+    for (const std::int16_t code : languages)
+        generateIn(code, true);
+    // Back to C/C++ after all the switches: the same code as right after the edits.
+    const std::string header = readFile(path("edited/Model.h"));
+    generateIn(codelanguage::Cpp, true);
+    EXPECT_EQ(readFile(path("edited/Model.h")), header);
+}
+
+// A run that stops before writing code ("RESERVED WORDS AS NAMES", "ATTRIBUTES WITHOUT A TYPE")
+// leaves the dictionary as it found it: nothing carried into another language's details.
+TEST_F(OneModel, ARunThatWritesNoCodeChangesNoEntry)
+{
+    drawModel();
+    dictionary->fDefaults.GenerateCodeSelected = false;
+    language(codelanguage::Cpp);
+    entry("Circle.label", entrykind::Operation, {}, {{"DataType", "int"}, {"Access", "public"}});
+    TDDEntry *circle = dictionary->EntryAt(dictionary->FindEntryID("Circle"));
+    circle->Definition = "Circle.label\r" + circle->Definition.str();
+    // The drawn generalization merged first, as the user agrees.
+    answers = {BoxAnswer::Yes};
+    steps = {pressButton("GenerateHeaderButton"), pressButton("OKBtn")};
+    saveAs = {path("Model.h")};
+    run(TERDGenerateCode::kBatch);
+    const auto definitions = [&] {
+        std::vector<std::string> all;
+        for (const char *name :
+             {"Shape", "Circle", "Drawing", "Canvas", "Shape'MAX_SIDE", "Shape'count", "Shape.area", "Shape.scale",
+              "Shape.scale$2", "Circle'radius", "Circle.area", "Circle.scale", "Circle.label", "Drawing'first",
+              "Drawing'canvas", "Drawing.add", "Drawing.count", "Canvas'drawing", "Canvas.paint"})
+            all.push_back(name + std::string("\n")
+                          + dictionary->EntryAt(dictionary->FindEntryID(name))->Definition.str());
+        return all;
+    };
+    const std::vector<std::string> before = definitions();
+    language(codelanguage::Pascal);
+    asked.clear();
+    steps = {pressButton("GenerateBodyButton")};
+    saveAs = {path("Model.pas")};
+    run(TERDGenerateCode::kBatch);
+    EXPECT_TRUE(askedAbout("Circle.label: \"label\" is a reserved word of Pascal/Delphi"));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("Model.pas"))));
+    EXPECT_EQ(definitions(), before);
 }
 
 } // namespace classmodelgenerationtest

@@ -13,10 +13,16 @@
 #include "structured/sc/SCWindowDialogs.h"
 
 #include <QApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <tuple>
 
 namespace SCCodeGenTest_ns {
 
@@ -129,10 +135,26 @@ TEST_F(SCCodeGenTest, SelectedModulesOnlyAndCodeIntoAWindowHasNoFrame)
 TEST_F(SCCodeGenTest, PascalAndPhpFrames)
 {
     CurrentLanguage = 2;
-    dd.LanguageSettings(2)->BodyFileSuffix = ".inc";
-    function("report");
+    function("report", "Integer");
     addModule("report", {72, 36});
     dd.fDefaults.GenerateForwards = true;
+    // One file (the settings of a new dictionary): the whole unit, its routines declared in its
+    // interface, so no forward declarations are needed; it used to include itself.
+    ASSERT_TRUE(dd.LanguageSettings(2)->SameClassAndBodyFile);
+    const std::string unit = generate(3);
+    const std::vector<std::string> unitLines = lineList(unit);
+    EXPECT_EQ(std::vector<std::string>(unitLines.begin(), unitLines.begin() + 3),
+              (std::vector<std::string>{"UNIT A;", "", "INTERFACE"}));
+    EXPECT_LT(unit.find("function report: Integer;"), unit.find("IMPLEMENTATION")) << unit;
+    EXPECT_EQ(unit.find(" Forward Declarations "), std::string::npos) << unit;
+    EXPECT_EQ(unitLines.back(), "END.");
+    std::string compiled;
+    if (!QStandardPaths::findExecutable("fpc").isEmpty())
+        EXPECT_EQ(codegentest::RunTool("fpc", {"-Mdelphi", "-s", "-vw"}, "A.pas", unit, compiled), 0) << compiled;
+    // Header and body: the body includes the header (the unit's head and interface) and ends the
+    // unit; with forward declarations asked for in a body that has no interface of its own.
+    dd.LanguageSettings(2)->SameClassAndBodyFile = false;
+    dd.LanguageSettings(2)->ClassFileSuffix = ".inc";
     const std::vector<std::string> header = lineList(generate(4));
     EXPECT_EQ(std::vector<std::string>(header.begin(), header.begin() + 3),
               (std::vector<std::string>{"UNIT A;", "", "INTERFACE"}));
@@ -140,9 +162,11 @@ TEST_F(SCCodeGenTest, PascalAndPhpFrames)
     const std::vector<std::string> lines = lineList(body);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
               (std::vector<std::string>{"{$I A.inc}", "", "IMPLEMENTATION"}));
-    const std::size_t forwards = body.find(" Forward Declarations ");
-    ASSERT_NE(forwards, std::string::npos);
-    EXPECT_LT(body.find("report", forwards), body.rfind("report")) << body;
+    EXPECT_EQ(lines.back(), "END.");
+    const std::string into = generate(3, false);
+    const std::size_t forwards = into.find(" Forward Declarations ");
+    ASSERT_NE(forwards, std::string::npos) << into;
+    EXPECT_LT(into.find("report", forwards), into.rfind("report")) << into;
 
     CurrentLanguage = 4;
     function("report");
@@ -155,6 +179,114 @@ TEST_F(SCCodeGenTest, PascalAndPhpFrames)
     // page that includes it.
     EXPECT_EQ(codegentest::RunTool("php", {"-r", "require $argv[1];"}, "check.php", php, messages), 0) << messages;
     EXPECT_EQ(messages.substr(0, messages.find("\n--- text ---")), "") << messages;
+}
+
+// Modules made under Fortran, then generated in every language the chart offers, one file and
+// header and body: each keeps its result type and parameters, and each compiler there is takes
+// the code (C and C++ with gcc and g++, Pascal with fpc, PHP with php, Fortran with gfortran).
+TEST_F(SCCodeGenTest, ModulesKeepTheirSignaturesInEveryLanguageAndEveryFormCompiles)
+{
+    CurrentLanguage = 9;
+    for (const auto &[name, type, arguments] :
+         {std::tuple{"compute_area", "REAL", "w, h"}, std::tuple{"report", "", "n"}}) {
+        TDDEntry *e = dd.AddEntry(name);
+        e->Type = 0;
+        e->Definition = std::string("#GeneralDetails\r##\r#FortranDetails\rDataType: ") + type
+                        + "\rArguments: " + arguments + "\r##";
+    }
+    addModule("compute_area", {72, 36});
+    addModule("report", {216, 36});
+    const auto writeAll = [](const QTemporaryDir &folder, const std::string &name, const std::string &text) {
+        std::ofstream file(folder.filePath(QString::fromStdString(name)).toStdString(), std::ios::binary);
+        for (const char c : text)
+            file << (c == '\r' ? '\n' : c);
+    };
+    const auto compile = [](const QTemporaryDir &folder, const char *program, QStringList arguments) {
+        std::string said;
+        if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
+            return std::pair{0, std::string(program) + " is not installed"};
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QString::fromLatin1(program), arguments);
+        process.waitForFinished(120000);
+        said = process.readAll().toStdString();
+        return std::pair{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2, said};
+    };
+
+    // Fortran, where the modules were made, and Basic, which names only the parameters.
+    const std::string fortran = generate(3);
+    EXPECT_NE(fortran.find("REAL FUNCTION compute_area(w, h)\r"), std::string::npos) << fortran;
+    EXPECT_NE(fortran.find("SUBROUTINE report(n)\r"), std::string::npos) << fortran;
+    std::string messages;
+    if (QStandardPaths::findExecutable("gfortran").isEmpty() == false) {
+        EXPECT_EQ(codegentest::CheckFortran(fortran, messages), 0) << messages;
+    }
+    CurrentLanguage = 10;
+    const std::string basic = generate(3);
+    EXPECT_NE(basic.find("FUNCTION compute_area(w, h)\r"), std::string::npos) << basic;
+    EXPECT_NE(basic.find("END FUNCTION\r"), std::string::npos) << basic;
+    EXPECT_NE(basic.find("SUB report(n)\r"), std::string::npos) << basic;
+
+    struct Form {
+        std::int16_t language;
+        bool oneFile;
+        const char *header; // file name of the header press, empty in one file
+        const char *body;
+        std::vector<std::pair<const char *, QStringList>> compilers; // run on the body
+        std::vector<std::string> lines;
+    };
+    const std::vector<Form> forms{
+        {1,
+         false,
+         "A.h",
+         "A.cpp",
+         {{"g++", {"-std=c++17", "-fsyntax-only", "A.cpp"}}, {"gcc", {"-x", "c", "-fsyntax-only", "A.cpp"}}},
+         {"double compute_area(float w, float h);", "void report(int n);", "double compute_area(float w, float h)"}},
+        {1,
+         true,
+         "",
+         "A.cpp",
+         {{"g++", {"-std=c++17", "-fsyntax-only", "A.cpp"}}, {"gcc", {"-x", "c", "-fsyntax-only", "A.cpp"}}},
+         {"double compute_area(float w, float h);", "double compute_area(float w, float h)"}},
+        {2,
+         false,
+         "A.inc",
+         "A.pas",
+         {{"fpc", {"-Mdelphi", "-s", "-vw", "A.pas"}}},
+         {"function compute_area(w: Single; h: Single): Double;", "procedure report(n: Integer);", "END."}},
+        {2,
+         true,
+         "",
+         "A.pas",
+         {{"fpc", {"-Mdelphi", "-s", "-vw", "A.pas"}}},
+         {"UNIT A;", "function compute_area(w: Single; h: Single): Double;", "IMPLEMENTATION", "END."}},
+        {4, true, "", "A.php", {{"php", {"-l", "A.php"}}}, {"function compute_area(float $w, float $h)"}},
+    };
+    for (const Form &form : forms) {
+        SCOPED_TRACE(std::to_string(form.language) + (form.oneFile ? " one file" : " header and body"));
+        CurrentLanguage = form.language;
+        LanguageSettingsRec &settings = *dd.LanguageSettings(form.language);
+        settings.SameClassAndBodyFile = form.oneFile;
+        if (*form.header)
+            settings.ClassFileSuffix = std::string(form.header).substr(1);
+        QTemporaryDir folder;
+        std::string all;
+        if (*form.header) {
+            const std::string header = generate(4);
+            writeAll(folder, form.header, header);
+            all += header;
+        }
+        const std::string body = generate(3);
+        writeAll(folder, form.body, body);
+        all += body;
+        for (const std::string &line : form.lines)
+            EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all;
+        for (const auto &[program, arguments] : form.compilers) {
+            const auto [code, said] = compile(folder, program, arguments);
+            EXPECT_EQ(code, 0) << program << ": " << said << all;
+        }
+    }
 }
 
 TEST_F(SCCodeGenTest, NamespacesNeedTheirGenerateMark)

@@ -20,6 +20,7 @@
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/commands/DiagramReportCommands.h"
 #include "diagram/view/DiagramWindowTitle.h"
+#include "diagram/view/UnavailableCommandHint.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 
@@ -112,6 +113,16 @@ void TERDDoc::DoSetupMenus()
         } else if (SingleSelected && SelectedShape && SelectedShape->Typ == kEntityType) {
             enableHooked(546, generates && classNotation);
         }
+        // Fortran and Basic have no classes and Visual Basic has no generator: the grey items say
+        // where their code comes from, as the tool bar's button does.
+        const char *why = language == 9    ? "Fortran code is written from structure charts (one subprogram per "
+                                             "module), not from class models"
+                          : language == 10 ? "Basic code is written from structure charts (one subprogram per "
+                                             "module), not from class models"
+                          : language == 5  ? "Visual Basic code is not generated"
+                                           : nullptr;
+        for (const CommandNumber n : {542, 546})
+            ExplainUnavailableCommand(n, why == nullptr, why ? why : "");
     }
     if (language == 6)
         enableHooked(550, true);

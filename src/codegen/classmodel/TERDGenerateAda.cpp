@@ -136,6 +136,7 @@ void TERDGenerateCode::GenerateAdaFiles()
                                   + "These members have no Ada form:" + MessageLinesWithin(unwritable, 900)
                                   + "\r\rGive each its Ada details (open it with Ada as the language) or a type "
                                     "Ada has.  No code was written.");
+        RestoreRunEntries();
         return;
     }
     const LanguageSettingsRec &settings = *dd.LanguageSettings(codelanguage::Ada);

@@ -21,6 +21,7 @@
 #include "dictionary/DictionaryFormApi.h"
 #include "app/core/TCodeDoc.h"
 #include "dictionary/composition/CompositionParser.h"
+#include "dictionary/composition/MemberLists.h"
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"
@@ -278,8 +279,13 @@ void TERDGenerateCode::Doit()
     const std::string shownEntry = dd.EntryNameByID(dd.CurrentEntry());
     dd.BumpChangeCount();
     BeginCodeGenerationRun();
-    if (!OfferDrawnInheritance() || !TypeAttributes() || !TypeOperations())
+    if (!OfferDrawnInheritance())
         return;
+    KeepRunEntries();
+    if (!TypeAttributes() || !TypeOperations()) {
+        RestoreRunEntries();
+        return;
+    }
     if (fClassUnit) {
         const bool keptSelected = dd.fDefaults.GenerateCodeSelected;
         dd.fDefaults.GenerateCodeSelected = true;
@@ -297,6 +303,39 @@ void TERDGenerateCode::Doit()
         team->WriteCommon(true);
     for (const std::string &path : fOpenList)
         OpenGeneratedFile(path);
+}
+
+void TERDGenerateCode::KeepRunEntries()
+{
+    TDataDoc &dd = *fDataDoc;
+    fKeptEntries.clear();
+    std::vector<std::int32_t> ids;
+    const auto keep = [&](std::int32_t id) {
+        if (id > 0 && dd.EntryAt(id) && std::find(ids.begin(), ids.end(), id) == ids.end()) {
+            ids.push_back(id);
+            fKeptEntries.emplace_back(id, dd.EntryAt(id)->Definition);
+        }
+    };
+    for (const auto &[shape, entryID] : ClassesOfRun()) {
+        (void)shape;
+        keep(entryID);
+        const TDDEntry *entry = dd.EntryAt(entryID);
+        for (const std::string &name : ParseAttributeNames(entry->Composition, false, true))
+            keep(dd.FindEntryID(name));
+        for (const std::string &name : ParseOperationNames(entry->Definition, true))
+            keep(dd.FindEntryID(name));
+    }
+}
+
+void TERDGenerateCode::RestoreRunEntries()
+{
+    TDataDoc &dd = *fDataDoc;
+    for (auto &[id, definition] : fKeptEntries)
+        if (TDDEntry *entry = dd.EntryAt(id); entry && entry->Definition != definition) {
+            entry->Definition = definition;
+            dd.NoteEntryChangedForTeam(id);
+        }
+    fKeptEntries.clear();
 }
 
 std::vector<std::pair<TDgmShape *, std::int32_t>> TERDGenerateCode::ClassesOfRun()

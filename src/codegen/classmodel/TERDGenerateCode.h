@@ -3,6 +3,7 @@
 #include "app/core/CommandNumbers.h"
 #include "classmodel/commands/TERDCommand.h"
 #include "runtime/records/QvTypes.h"
+#include "runtime/text/CompactText.h"
 
 #include <QSet>
 #include <QString>
@@ -52,6 +53,11 @@ private:
     // parameters given in another language; when the language cannot write one, the user is told
     // which operations and nothing is written.
     bool TypeOperations();
+    // The Definitions of the run's classes and their members before anything was carried into
+    // them, and putting them back when the run stops without writing code: a run that writes
+    // nothing leaves the dictionary as it found it.
+    void KeepRunEntries();
+    void RestoreRunEntries();
     // The class boxes of the current diagram the run is for (the selected ones for Class Unit),
     // with their entries; boxes without an entry are left to the collection to report.
     std::vector<std::pair<TDgmShape *, std::int32_t>> ClassesOfRun();
@@ -96,6 +102,7 @@ private:
     // The case-folded paths of fOpenList.
     QSet<QString> fOpenListKeys;
     std::vector<ListedClass> fClasses;
+    std::vector<std::pair<std::int32_t, CompactText>> fKeptEntries;
     mutable std::string fDefaultFolder;
     mutable bool fDefaultFolderKnown = false;
 };

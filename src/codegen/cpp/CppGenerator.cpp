@@ -3,6 +3,7 @@
 #include "codegen/driver/ClassParts.h"
 #include "codegen/driver/CodeOutput.h"
 #include "codegen/driver/GenerateEntryCode.h"
+#include "codegen/driver/MemberTypes.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
@@ -91,6 +92,8 @@ private:
 
     void classDeclaration(TDDEntry &entry);
     void member(const std::string &name);
+    bool inClassValue(const std::string &dataType) const;
+    void staticDefinitions(const TDDEntry &entry, const ClassParts &parts);
     void operationDeclaration(const std::string &name);
     std::string qualifierPrefix(const std::string &dataType) const;
     void operationBodies(TDDEntry &entry);
@@ -265,12 +268,21 @@ void CppWriter::member(const std::string &name)
     }
     if (!qualifiers.empty() && qualifiers.back() != ' ')
         qualifiers += ' ';
+    // An attribute's first value (its Initialize detail) stands in the class, except that a static
+    // attribute other than an integral constant takes it where the body defines it.
+    const std::string initial = get(codefield::Initialize);
+    const std::string initialiser = !initial.empty() && inClassValue(dataType) ? " = " + initial : std::string();
     const std::size_t bracket = dataType.find('[');
     if (bracket != std::string::npos)
         w.Line(indent + "\t\t" + qualifiers + dataType.substr(0, bracket) + " " + memberName + dataType.substr(bracket)
-               + ";" + trailing);
+               + initialiser + ";" + trailing);
     else
-        w.Line(indent + "\t\t" + qualifiers + dataType + " " + memberName + ";" + trailing);
+        w.Line(indent + "\t\t" + qualifiers + dataType + " " + memberName + initialiser + ";" + trailing);
+}
+
+bool CppWriter::inClassValue(const std::string &dataType) const
+{
+    return !HasQualifier(doc, kStatic) || (HasQualifier(doc, kConst) && IntegralType(dataType));
 }
 
 // A type the user wrote as "const std::string &" is const already: a second "const" before it is
@@ -281,6 +293,38 @@ bool TypeIsConst(const std::string &dataType)
     return start != std::string::npos && dataType.compare(start, 5, "const") == 0
            && (start + 5 == dataType.size()
                || !(std::isalnum(static_cast<unsigned char>(dataType[start + 5])) || dataType[start + 5] == '_'));
+}
+
+// A static attribute is declared in the class and defined once, in the body, with its first value.
+void CppWriter::staticDefinitions(const TDDEntry &entry, const ClassParts &parts)
+{
+    bool any = false;
+    for (const std::string &name : parts.Members) {
+        if (name == "*" || name == "@" || GenerationStopped)
+            continue;
+        const std::int32_t id = doc.FindEntryID(name);
+        if (id <= 0 || !doc.EntryAt(id))
+            continue;
+        ParseEntryDetails(doc, id);
+        const std::string dataType = get(codefield::DataType);
+        if (!HasQualifier(doc, kStatic) || dataType.empty() || dataType == "innerclass")
+            continue;
+        const std::string initial = get(codefield::Initialize);
+        const bool valueInClass = !initial.empty() && inClassValue(dataType);
+        // A constant whose value the class gives needs no definition since C++17.
+        if (valueInClass)
+            continue;
+        const std::string prefix = HasQualifier(doc, kConst) && !TypeIsConst(dataType) ? "const " : "";
+        const std::string qualified = WithoutNamespace(entry.Name) + "::" + MemberPart(name);
+        const std::size_t bracket = dataType.find('[');
+        const std::string declared = bracket == std::string::npos
+                                         ? dataType + " " + qualified
+                                         : dataType.substr(0, bracket) + " " + qualified + dataType.substr(bracket);
+        w.Line(prefix + declared + (initial.empty() ? "" : " = " + initial) + ";");
+        any = true;
+    }
+    if (any)
+        w.EndLine();
 }
 
 std::string CppWriter::qualifierPrefix(const std::string &dataType) const
@@ -356,6 +400,9 @@ void CppWriter::operationBodies(TDDEntry &entry)
 {
     w.CodeSection(entry.ID, "ImplementationDeclarations", false, 0);
     const ClassParts parts = ReadClassParts(doc, entry);
+    ParseEntryDetails(doc, entry.ID);
+    if (get(codefield::Parameters).empty() && !HasQualifier(doc, kInner))
+        staticDefinitions(entry, parts);
     for (const char *word : kAccessWords) {
         access = word;
         for (const std::string &operation : parts.Operations)
@@ -412,8 +459,8 @@ void CppWriter::operationBody(const std::string &name)
         w.Line("template <" + classParameters + ">");
     // The declaration puts "const " before the type; the definition must name the same type.
     const std::string head = std::string(HasQualifier(doc, kConst) && !TypeIsConst(dataType) ? "const " : "")
-                             + (dataType.empty() ? "" : dataType + " ") + qualified + "(" + get(codefield::Arguments)
-                             + ")";
+                             + (dataType.empty() ? "" : dataType + " ") + qualified + "("
+                             + ArgumentsWithoutDefaults(get(codefield::Arguments)) + ")";
     const std::string saved = indent;
     indent.clear();
     writeOpenedHead(head);
@@ -442,7 +489,9 @@ void CppWriter::function(TDDEntry &entry)
     if (!parameters.empty())
         w.Line("template <" + parameters + ">");
     indent.clear();
-    writeOpenedHead(get(codefield::DataType) + " " + beforeDollar(name) + "(" + get(codefield::Arguments) + ")");
+    // The prototype of the header (or of the file's start) gives the default values.
+    writeOpenedHead(get(codefield::DataType) + " " + beforeDollar(name) + "("
+                    + ArgumentsWithoutDefaults(get(codefield::Arguments)) + ")");
     w.ImplementComments(0);
     w.NotesSection(id, 0);
     w.Line("}");

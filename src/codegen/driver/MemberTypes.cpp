@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
+#include <map>
 
 namespace {
 
@@ -83,6 +85,11 @@ constexpr std::array kPlainNames{
     PlainName{"const char *", Plain::Text},
     PlainName{"ansistring", Plain::Text},
     PlainName{"widestring", Plain::Text},
+    PlainName{"double precision", Plain::Double},
+    PlainName{"logical", Plain::Bool},
+    PlainName{"character", Plain::Text},
+    PlainName{"character(len=*)", Plain::Text},
+    PlainName{"character*(*)", Plain::Text},
 };
 
 std::string lowered(std::string text)
@@ -291,13 +298,24 @@ bool identifierChar(char c)
     return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
 }
 
-// The items of a parameter list, split at the commas outside brackets, each tidied.
+// The items of a parameter list, split at the commas outside brackets and quotes, each tidied.
 std::vector<std::string> parameterItems(const std::string &arguments)
 {
     std::vector<std::string> items;
     std::string item;
     int depth = 0;
+    char quote = 0;
     for (const char c : arguments) {
+        if (quote != 0) {
+            quote = c == quote ? 0 : quote;
+            item += c;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            quote = c;
+            item += c;
+            continue;
+        }
         if (c == '<' || c == '(' || c == '[' || c == '{')
             ++depth;
         else if ((c == '>' || c == ')' || c == ']' || c == '}') && depth > 0)
@@ -344,7 +362,96 @@ std::string passedType(std::string type, std::int16_t language)
 struct Parameter {
     std::string Type;
     std::string Name;
+    std::string Default; // the value a call may leave out, as the source language writes it
 };
+
+// The position of the "=" that gives a parameter its default value, outside brackets and quotes
+// (npos without one).
+std::size_t defaultMark(const std::string &item)
+{
+    int depth = 0;
+    char quote = 0;
+    for (std::size_t i = 0; i < item.size(); ++i) {
+        const char c = item[i];
+        if (quote != 0) {
+            quote = c == quote ? 0 : quote;
+            continue;
+        }
+        if (c == '"' || c == '\'')
+            quote = c;
+        else if (c == '<' || c == '(' || c == '[' || c == '{')
+            ++depth;
+        else if ((c == '>' || c == ')' || c == ']' || c == '}') && depth > 0)
+            --depth;
+        else if (c == '=' && depth == 0 && (i + 1 >= item.size() || item[i + 1] != '=')
+                 && (i == 0 || (item[i - 1] != '=' && item[i - 1] != '!' && item[i - 1] != '<' && item[i - 1] != '>')))
+            return i > 0 && item[i - 1] == ':' ? i - 1 : i; // Ada's ":="
+    }
+    return std::string::npos;
+}
+
+// A default value as `language` writes it: truth values, the null reference, text and numbers
+// in the language's own spelling, anything else (a constant's name) as it stands. Empty where the
+// language has no default values (Java).
+std::string defaultIn(const std::string &value, std::int16_t language)
+{
+    const std::string v = tidy(value);
+    if (v.empty() || language == lang::Java)
+        return {};
+    const std::string key = lowered(v);
+    const bool capitalised = language == lang::Pascal || language == lang::Xojo || language == lang::Ada;
+    if (key == "true" || key == "false")
+        return capitalised ? (key == "true" ? "True" : "False") : key;
+    if (key == "null" || key == "nullptr" || key == "nil" || key == "nothing")
+        return language == lang::Cpp      ? "nullptr"
+               : language == lang::Pascal ? "nil"
+               : language == lang::Xojo   ? "Nil"
+                                          : "null";
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
+        const char quote = v.front();
+        std::string text;
+        for (std::size_t i = 1; i + 1 < v.size(); ++i) {
+            if (v[i] == '\\' && i + 2 < v.size()) {
+                text += v[++i];
+                continue;
+            }
+            if (v[i] == quote && i + 2 < v.size() && v[i + 1] == quote)
+                ++i;
+            text += v[i];
+        }
+        // One character in single quotes is a character in the C family.
+        if (quote == '\'' && text.size() == 1 && (language == lang::Cpp || language == lang::CSharp))
+            return v;
+        std::string out;
+        switch (language) {
+        case lang::Pascal:
+        case lang::PHP:
+            for (const char c : text)
+                out += c == '\'' ? std::string(language == lang::Pascal ? "''" : "\\'") : std::string(1, c);
+            return "'" + out + "'";
+        case lang::Xojo:
+        case lang::Ada:
+            for (const char c : text)
+                out += c == '"' ? std::string("\"\"") : std::string(1, c);
+            return "\"" + out + "\"";
+        default:
+            for (const char c : text)
+                out += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+            return "\"" + out + "\"";
+        }
+    }
+    // A number loses the suffixes only the C family writes (1.5f, 10L).
+    if (std::isdigit(static_cast<unsigned char>(v.front())) != 0 || v.front() == '-' || v.front() == '+'
+        || v.front() == '.') {
+        std::string number = v;
+        const bool cFamily = language == lang::Cpp || language == lang::CSharp;
+        while (!cFamily && number.size() > 1 && std::strchr("fFlLuUdDmM", number.back()) != nullptr
+               && number.compare(0, 2, "0x") != 0)
+            number.pop_back();
+        return number;
+    }
+    return v;
+}
 
 // One parameter ("const std::string &name = x") split into its type and name, without a default
 // value (the source language's own). A parameter without a name gets one from its place.
@@ -361,9 +468,18 @@ Parameter splitParameter(const std::string &item, std::size_t place)
         const std::size_t split = as != std::string::npos ? as : colon;
         std::string name = tidy(declared.substr(0, split));
         std::string type = tidy(declared.substr(split + (as != std::string::npos ? 4 : 1)));
-        const std::size_t equals = type.find('=');
-        if (equals != std::string::npos)
+        std::string defaultValue;
+        const std::size_t equals = defaultMark(type);
+        if (equals != std::string::npos) {
+            defaultValue = tidy(type.substr(equals + (type[equals] == ':' ? 2 : 1)));
             type = tidy(type.substr(0, equals));
+        }
+        // Ada's modes say which way a value goes.
+        for (const char *mode : {"in out ", "in ", "out "})
+            if (lowered(type).rfind(mode, 0) == 0) {
+                type = tidy(type.substr(std::strlen(mode)));
+                break;
+            }
         bool byReference = false;
         const std::size_t blank = name.rfind(' ');
         if (blank != std::string::npos) {
@@ -375,38 +491,36 @@ Parameter splitParameter(const std::string &item, std::size_t place)
             name.erase(name.size() - 2);
             type += "()";
         }
-        return {byReference ? type + " &" : type, name.empty() ? "arg" + std::to_string(place + 1) : name};
+        return {byReference ? type + " &" : type, name.empty() ? "arg" + std::to_string(place + 1) : name,
+                defaultValue};
     }
-    // PHP: "[Type] [&]$name".
+    // PHP: "[Type] [&]$name [= value]".
     const std::size_t dollar = declared.find('$');
     if (dollar != std::string::npos) {
         std::string type = tidy(declared.substr(0, dollar));
         std::string name = declared.substr(dollar + 1);
-        const std::size_t equals = name.find('=');
-        if (equals != std::string::npos)
+        std::string defaultValue;
+        const std::size_t equals = defaultMark(name);
+        if (equals != std::string::npos) {
+            defaultValue = tidy(name.substr(equals + 1));
             name = name.substr(0, equals);
+        }
         name = tidy(name);
         const bool byReference = !type.empty() && type.back() == '&';
         if (byReference)
             type = tidy(type.substr(0, type.size() - 1));
-        return {byReference ? type + " &" : type, name.empty() ? "arg" + std::to_string(place + 1) : name};
+        return {byReference ? type + " &" : type, name.empty() ? "arg" + std::to_string(place + 1) : name,
+                defaultValue};
     }
-    int depth = 0;
-    for (std::size_t i = 0; i < declared.size(); ++i) {
-        const char c = declared[i];
-        if (c == '<' || c == '(' || c == '[')
-            ++depth;
-        else if ((c == '>' || c == ')' || c == ']') && depth > 0)
-            --depth;
-        else if (c == '=' && depth == 0) {
-            declared = tidy(declared.substr(0, i));
-            break;
-        }
+    std::string defaultValue;
+    if (const std::size_t equals = defaultMark(declared); equals != std::string::npos) {
+        defaultValue = tidy(declared.substr(equals + 1));
+        declared = tidy(declared.substr(0, equals));
     }
     std::size_t nameStart = declared.size();
     while (nameStart > 0 && identifierChar(declared[nameStart - 1]))
         --nameStart;
-    Parameter parameter{tidy(declared.substr(0, nameStart)), declared.substr(nameStart)};
+    Parameter parameter{tidy(declared.substr(0, nameStart)), declared.substr(nameStart), defaultValue};
     const bool nameOnly = parameter.Name.empty() || parameter.Type.empty() || parameter.Type.back() == ':'
                           || lowered(parameter.Name) == "const" || plainOf(declared) != Plain::None;
     if (nameOnly || std::isdigit(static_cast<unsigned char>(parameter.Name.front())) != 0) {
@@ -436,8 +550,10 @@ std::string parameterInLanguage(TDataDoc &dictionary, const std::string &item, s
     const Parameter parameter = splitParameter(item, place);
     std::string carried = passingType(dictionary, parameter.Type, language);
     // A PHP parameter needs no type: one PHP has no hint for is taken as it comes.
-    if (carried.empty() && language == lang::PHP)
-        return "$" + parameter.Name;
+    if (carried.empty() && language == lang::PHP) {
+        const std::string given = defaultIn(parameter.Default, language);
+        return "$" + parameter.Name + (given.empty() ? std::string() : " = " + given);
+    }
     if (carried.empty())
         return {};
     const std::string type = tidy(parameter.Type);
@@ -450,17 +566,24 @@ std::string parameterInLanguage(TDataDoc &dictionary, const std::string &item, s
     if (language == lang::Cpp && carried.size() > 2 && carried.compare(carried.size() - 2, 2, " *") == 0
         && type.find('*') == std::string::npos)
         carried = carried.substr(0, carried.size() - 1) + "&";
+    // A value a call may leave out stays one where the language has them; a parameter the callee
+    // may change has none (Pascal's var and Xojo's ByRef take none).
+    const std::string given = defaultIn(parameter.Default, language);
+    const std::string defaultText = given.empty() ? std::string() : " = " + given;
     switch (language) {
     case lang::Pascal:
-        return std::string(changed ? "var " : constant ? "const " : "") + parameter.Name + ": " + carried;
+        return std::string(changed    ? "var "
+                           : constant ? "const "
+                                      : "")
+               + parameter.Name + ": " + carried + (changed ? "" : defaultText);
     case lang::Xojo:
         if (carried.size() > 2 && carried.compare(carried.size() - 2, 2, "()") == 0)
             return parameter.Name + "() As " + carried.substr(0, carried.size() - 2);
-        return std::string(changed ? "ByRef " : "") + parameter.Name + " As " + carried;
+        return std::string(changed ? "ByRef " : "") + parameter.Name + " As " + carried + (changed ? "" : defaultText);
     case lang::PHP:
-        return carried + (changed ? " &$" : " $") + parameter.Name;
+        return carried + (changed ? " &$" : " $") + parameter.Name + defaultText;
     default:
-        return carried + (carried.back() == '&' || carried.back() == '*' ? "" : " ") + parameter.Name;
+        return carried + (carried.back() == '&' || carried.back() == '*' ? "" : " ") + parameter.Name + defaultText;
     }
 }
 
@@ -530,6 +653,249 @@ void carryAccess(TDataDoc &dictionary, std::int32_t id, std::int16_t language)
             return;
         }
     }
+}
+
+// The words of a Qualify field as a list, lowered, each with its value ("initial:0" stays whole).
+std::vector<std::string> qualifyItems(const std::string &qualify)
+{
+    std::vector<std::string> items;
+    std::size_t at = 0;
+    while (at <= qualify.size()) {
+        const std::size_t comma = std::min(qualify.find(',', at), qualify.size());
+        const std::string item = tidy(qualify.substr(at, comma - at));
+        if (!item.empty())
+            items.push_back(item);
+        at = comma + 1;
+    }
+    return items;
+}
+
+std::string itemWord(const std::string &item)
+{
+    return lowered(tidy(item.substr(0, item.find(':'))));
+}
+
+// What a member is for the whole class rather than each object, and whether it can be changed,
+// as a language's details say it, with the value it starts with.
+struct Constness {
+    bool Static = false;
+    bool Const = false;
+    std::string Initial;
+};
+
+// The Qualify words that say it, in every language; they are taken from the model's details and
+// written as the generated language says them.
+bool constnessWord(const std::string &word)
+{
+    return word == "static" || word == "const" || word == "final" || word == "readonly" || word == "shared"
+           || word == "constant" || word == "initial";
+}
+
+Constness constnessIn(const std::string &definition, std::int16_t language)
+{
+    const std::string section = LanguageDetailsName(language) + "Details";
+    Constness c;
+    for (const std::string &item : qualifyItems(ExtractNamedSection("Qualify", section, definition))) {
+        const std::string word = itemWord(item);
+        c.Static = c.Static || word == "static" || word == "shared";
+        c.Const = c.Const || word == "const" || word == "final" || word == "constant";
+        if (word == "initial" && item.find(':') != std::string::npos)
+            c.Initial = tidy(item.substr(item.find(':') + 1));
+    }
+    // A C# constant belongs to the class; C++ keeps an attribute's first value as its initialiser.
+    if (language == lang::CSharp && c.Const)
+        c.Static = true;
+    if (language == lang::Cpp)
+        c.Initial = tidy(ExtractNamedSection("Initialize", section, definition));
+    return c;
+}
+
+// Writes what `c` says into the details of `language`, keeping the other words of its Qualify.
+void setConstness(TDataDoc &dictionary, std::int32_t id, std::int16_t language, const Constness &given)
+{
+    Constness c = given;
+    c.Initial = defaultIn(c.Initial, language == lang::Java ? lang::CSharp : language);
+    const std::string section = LanguageDetailsName(language) + "Details";
+    const std::string definition = dictionary.EntryAt(id)->Definition;
+    std::vector<std::string> items;
+    for (const std::string &item : qualifyItems(ExtractNamedSection("Qualify", section, definition)))
+        if (!constnessWord(itemWord(item)))
+            items.push_back(item);
+    const auto add = [&](const std::string &word) { items.push_back(word); };
+    switch (language) {
+    case lang::Cpp:
+        if (c.Static)
+            add("static");
+        if (c.Const)
+            add("const");
+        setDetail(dictionary, id, language, codefield::Initialize, c.Initial);
+        c.Initial.clear();
+        break;
+    case lang::Java:
+        if (c.Static)
+            add("static");
+        if (c.Const)
+            add("final");
+        break;
+    case lang::CSharp:
+        // A C# constant needs its value; without one the field is read-only.
+        if (c.Const && c.Static && !c.Initial.empty()) {
+            add("const");
+        } else {
+            if (c.Static)
+                add("static");
+            if (c.Const)
+                add("readonly");
+        }
+        break;
+    case lang::PHP:
+        if (c.Const && !c.Initial.empty())
+            add("const");
+        else if (c.Static)
+            add("static");
+        break;
+    case lang::Xojo:
+        if (c.Static)
+            add("shared");
+        if (c.Const && !c.Initial.empty())
+            add("const");
+        break;
+    default:
+        if (c.Static)
+            add("static");
+        if (c.Const && !c.Initial.empty())
+            add("const");
+        break;
+    }
+    if (!c.Initial.empty())
+        add("initial:" + c.Initial);
+    std::string text;
+    for (const std::string &item : items)
+        text += (text.empty() ? "" : ",") + item;
+    setDetail(dictionary, id, language, codefield::Qualify, text);
+}
+
+// Each language's details of a member are that language's copy of the model's member. The
+// member's "CodeModel" section remembers from which language's details the model was last taken
+// and, for every language, a fingerprint of its details as a run left them and whether they then
+// followed the model. Details that changed since (the user edited them) are the model from then
+// on, and every other language takes them again when it is generated.
+constexpr std::array<std::int16_t, 9> kModelLanguages{lang::Cpp,  lang::CSharp, lang::Java,    lang::Pascal, lang::PHP,
+                                                      lang::Xojo, lang::Ada,    lang::Fortran, lang::Basic};
+constexpr const char *kModelSection = "CodeModel";
+
+struct ModelRecord {
+    bool Found = false;
+    std::int16_t Source = 0;
+    std::map<std::int16_t, std::pair<std::string, bool>> Languages; // fingerprint, follows the model
+};
+
+std::string fingerprintOf(TDataDoc &dictionary, std::int32_t id, std::int16_t language)
+{
+    const std::string definition = dictionary.EntryAt(id)->Definition;
+    const std::string section = LanguageDetailsName(language) + "Details";
+    // What the generators write into details they find empty ("void", "public") is no edit.
+    const std::string type = ExtractNamedSection("DataType", section, definition);
+    const std::string access = lowered(tidy(ExtractNamedSection("Access", section, definition)));
+    std::string text = (lacksType(type) ? std::string() : tidy(type)) + "\x1f"
+                       + tidy(ExtractNamedSection("Arguments", section, definition)) + "\x1f"
+                       + (access == "public" ? std::string() : access) + "\x1f"
+                       + tidy(ExtractNamedSection("Initialize", section, definition));
+    std::vector<std::string> words;
+    for (const std::string &item : qualifyItems(ExtractNamedSection("Qualify", section, definition)))
+        if (constnessWord(itemWord(item)))
+            words.push_back(item);
+    std::sort(words.begin(), words.end());
+    for (const std::string &word : words)
+        text += "\x1f" + word;
+    if (language == lang::Ada) {
+        bool found = false;
+        text += "\x1f" + tidy(ExtractNamedSection("Constraint", section, definition)) + "\x1f"
+                + GetEntrySection(dictionary, id, "ArgumentsCode", found);
+    }
+    // FNV-1a: the same text gives the same mark on every machine and in every run.
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ULL;
+    }
+    static const char *digits = "0123456789abcdef";
+    std::string mark;
+    for (int shift = 60; shift >= 0; shift -= 4)
+        mark += digits[(hash >> shift) & 0xF];
+    return mark;
+}
+
+ModelRecord readModel(TDataDoc &dictionary, std::int32_t id)
+{
+    ModelRecord record;
+    const std::string text = GetEntrySection(dictionary, id, kModelSection, record.Found);
+    if (!record.Found)
+        return record;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos)
+            continue;
+        const std::string key = tidy(line.substr(0, colon));
+        const std::string value = tidy(line.substr(colon + 1));
+        try {
+            if (key == "Source") {
+                record.Source = static_cast<std::int16_t>(std::stoi(value));
+            } else if (key.size() > 1 && key.front() == 'L') {
+                const auto language = static_cast<std::int16_t>(std::stoi(key.substr(1)));
+                const std::size_t blank = value.find(' ');
+                record.Languages[language] = {value.substr(0, blank),
+                                              blank != std::string::npos && tidy(value.substr(blank)) == "1"};
+            }
+        } catch (const std::exception &) {
+            // A line edited by hand into something else is no part of the record.
+        }
+    }
+    return record;
+}
+
+// Writes the record with every language's fingerprint as its details stand now.
+void writeModel(TDataDoc &dictionary, std::int32_t id, ModelRecord record)
+{
+    std::string text = "Source: " + std::to_string(record.Source) + "\r";
+    for (const std::int16_t language : kModelLanguages) {
+        const bool follows = record.Languages.count(language) != 0 && record.Languages[language].second;
+        text += "L" + std::to_string(language) + ": " + fingerprintOf(dictionary, id, language) + " "
+                + (follows ? "1" : "0") + "\r";
+    }
+    SetEntrySection(dictionary, id, kModelSection, text, false);
+}
+
+// Notes in the record the details edited since the last run (they become the model), and gives
+// the language whose details `language` is to take now: 0 when its own follow the model, or when
+// the member has no record yet (the caller's first-run rule decides then).
+std::int16_t modelSourceFor(TDataDoc &dictionary, std::int32_t id, std::int16_t language, ModelRecord &record)
+{
+    record = readModel(dictionary, id);
+    if (!record.Found)
+        return 0;
+    std::vector<std::int16_t> edited;
+    for (const std::int16_t other : kModelLanguages) {
+        const auto known = record.Languages.find(other);
+        if (known == record.Languages.end() || known->second.first != fingerprintOf(dictionary, id, other))
+            edited.push_back(other);
+    }
+    // A record older than one of the languages knows nothing of its details: they are no edit.
+    if (!edited.empty() && edited.size() < kModelLanguages.size()) {
+        record.Source = std::find(edited.begin(), edited.end(), language) != edited.end() ? language : edited.front();
+        for (auto &[other, state] : record.Languages)
+            state.second = false;
+        record.Languages[record.Source].second = true;
+    }
+    if (record.Source == 0 || record.Source == language || record.Languages[language].second)
+        return 0;
+    return record.Source;
 }
 
 } // namespace
@@ -616,6 +982,103 @@ std::string ArgumentsInLanguage(TDataDoc &dictionary, const std::string &argumen
     return out;
 }
 
+std::string PhpMergedArguments(const std::vector<std::string> &lists)
+{
+    std::vector<std::vector<std::string>> all;
+    std::size_t longest = 0, fewest = std::string::npos;
+    for (const std::string &list : lists) {
+        all.push_back(parameterItems(list));
+        if (all.back().size() > all[longest].size())
+            longest = all.size() - 1;
+        fewest = std::min(fewest, all.back().size());
+    }
+    if (all.empty())
+        return {};
+    std::string out;
+    for (std::size_t i = 0; i < all[longest].size(); ++i) {
+        const std::string &item = all[longest][i];
+        // The types compared, not the names the overloads give their parameters.
+        const auto typeOf = [](const std::string &text) {
+            const std::size_t at = text.find('$');
+            return tidy(at == std::string::npos ? std::string() : text.substr(0, at));
+        };
+        bool same = true;
+        for (const std::vector<std::string> &items : all)
+            if (i < items.size() && typeOf(items[i]) != typeOf(item))
+                same = false;
+        std::string merged = item;
+        const std::size_t dollar = item.find('$');
+        // Types that differ from one overload to the next are taken as they come.
+        if (!same && dollar != std::string::npos)
+            merged = item.substr(dollar);
+        if (i >= fewest && defaultMark(merged) == std::string::npos) {
+            // A parameter some overloads lack may be left out, and is null then.
+            const std::size_t hint = merged.find('$');
+            if (hint != std::string::npos && hint > 0 && merged.front() != '?')
+                merged = "?" + merged;
+            merged += " = null";
+        }
+        out += (i == 0 ? "" : ", ") + merged;
+    }
+    return out;
+}
+
+bool IntegralType(const std::string &type)
+{
+    std::string plainType = tidy(type);
+    if (plainType.rfind("const ", 0) == 0)
+        plainType = plainType.substr(6);
+    switch (plainOf(plainType)) {
+    case Plain::Int:
+    case Plain::UInt:
+    case Plain::Long:
+    case Plain::ULong:
+    case Plain::Short:
+    case Plain::UShort:
+    case Plain::Byte:
+    case Plain::Char:
+    case Plain::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string ArgumentsWithoutDefaults(const std::string &arguments)
+{
+    if (defaultMark(arguments) == std::string::npos && arguments.find('=') == std::string::npos)
+        return arguments;
+    std::string out;
+    const std::vector<std::string> items = parameterItems(arguments);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::size_t equals = defaultMark(items[i]);
+        out += (i == 0 ? "" : ", ") + (equals == std::string::npos ? items[i] : tidy(items[i].substr(0, equals)));
+    }
+    return out;
+}
+
+namespace {
+
+bool innerKind(const std::string &type)
+{
+    const std::string key = lowered(tidy(type));
+    return key == "innerclass" || key == "innerinterface" || key == "innerstruct";
+}
+
+// The type of an attribute in `source`'s details as `language` writes it (Xojo declares an array
+// by its name: "() Order" is written as orders() As Order); empty when it has none.
+std::string attributeTypeFrom(TDataDoc &dictionary, const std::string &definition, std::int16_t source,
+                              std::int16_t language)
+{
+    const std::string carried = TypeInLanguage(
+        dictionary, ExtractNamedSection("DataType", LanguageDetailsName(source) + "Details", definition), language);
+    const bool xojoArray = language == lang::Xojo && carried.size() > 2
+                           && carried.compare(carried.size() - 2, 2, "()") == 0;
+    return xojoArray ? "() " + carried.substr(0, carried.size() - 2) : carried;
+}
+
+} // namespace
+
 std::vector<std::string> TypeClassAttributes(TDataDoc &dictionary, std::int32_t classID, std::int16_t language)
 {
     std::vector<std::string> untyped;
@@ -630,31 +1093,111 @@ std::vector<std::string> TypeClassAttributes(TDataDoc &dictionary, std::int32_t 
         // have; a missing entry is reported by the generator itself.
         if (!member)
             continue;
-        carryAccess(dictionary, id, language);
-        const std::string own = ExtractNamedSection("DataType", sectionName, member->Definition);
-        // Inner classes and interfaces are written as stubs of their own, without a field type.
-        if (!lacksType(own))
-            continue;
+        const std::string definition = member->Definition;
+        ModelRecord record;
+        std::int16_t source = modelSourceFor(dictionary, id, language, record);
+        const std::string own = ExtractNamedSection("DataType", sectionName, definition);
         // A Xojo attribute with a stereotype is a block of its kind (an enumeration, a structure),
         // which has no type.
-        const bool xojoBlock =
-            language == lang::Xojo
-            && !tidy(ExtractNamedSection("Stereotype", "GeneralDetails", member->Definition)).empty();
-        if (!typedLanguage(language) || xojoBlock)
-            continue;
-        const std::string carried = CarriedAttributeType(dictionary, id, language);
-        if (carried.empty()) {
+        const bool xojoBlock = language == lang::Xojo
+                               && !tidy(ExtractNamedSection("Stereotype", "GeneralDetails", definition)).empty();
+        const bool typed = typedLanguage(language) && !xojoBlock;
+        if (!record.Found) {
+            // The first run: a type of the language's own holds; without one, the first language
+            // whose type it can write gives it.
+            record.Source = language;
+            if (lacksType(own))
+                for (const std::int16_t other : kSourceLanguages)
+                    if (other != language && !attributeTypeFrom(dictionary, definition, other, language).empty()) {
+                        source = record.Source = other;
+                        break;
+                    }
+        }
+        // Inner classes and interfaces are written as stubs of their own, without a field type.
+        if (innerKind(own)
+            || (source != 0
+                && innerKind(ExtractNamedSection("DataType", LanguageDetailsName(source) + "Details", definition))))
+            source = 0;
+        bool carried = true;
+        if (source != 0) {
+            if (typed) {
+                // A language that writes no field types (PHP) leaves the type to the others.
+                std::string type = attributeTypeFrom(dictionary, definition, source, language);
+                if (type.empty()
+                    && lacksType(ExtractNamedSection("DataType", LanguageDetailsName(source) + "Details", definition)))
+                    type = CarriedAttributeType(dictionary, id, language);
+                if (type.empty())
+                    carried = false;
+                else
+                    setDetail(dictionary, id, language, codefield::DataType, type);
+            }
+            const std::string access = accessIn(ExtractNamedSection("Access", LanguageDetailsName(source) + "Details",
+                                                                    definition),
+                                                language);
+            if (!access.empty())
+                setDetail(dictionary, id, language, codefield::Access, access);
+            setConstness(dictionary, id, language, constnessIn(definition, source));
+        }
+        carryAccess(dictionary, id, language);
+        if (typed
+            && (!carried
+                || lacksType(ExtractNamedSection("DataType", sectionName, dictionary.EntryAt(id)->Definition)))) {
             untyped.push_back(name);
             continue;
         }
-        // Xojo declares an array by its name: "() Order" is written as orders() As Order.
-        const bool xojoArray = language == lang::Xojo && carried.size() > 2
-                               && carried.compare(carried.size() - 2, 2, "()") == 0;
-        setDetail(dictionary, id, language, codefield::DataType,
-                  xojoArray ? "() " + carried.substr(0, carried.size() - 2) : carried);
+        record.Languages[record.Source].second = true;
+        record.Languages[language].second = true;
+        writeModel(dictionary, id, record);
     }
     return untyped;
 }
+
+namespace {
+
+// Takes an operation's signature (and access) from the details of `source` into those of
+// `language`; false when the language has no form of its types.
+bool carrySignature(TDataDoc &dictionary, std::int32_t id, std::int16_t source, std::int16_t language)
+{
+    const std::string definition = dictionary.EntryAt(id)->Definition;
+    const std::string section = LanguageDetailsName(source) + "Details";
+    const std::string returned = ExtractNamedSection("DataType", section, definition);
+    const std::string arguments = ExtractNamedSection("Arguments", section, definition);
+    // Pascal's procedures and Xojo's Subs are the routines without a result type.
+    const bool typeless = language == lang::Pascal || language == lang::Xojo;
+    std::string carriedReturn = lacksType(returned) ? std::string(typeless ? "" : "void")
+                                                    : passingType(dictionary, returned, language);
+    // PHP writes no return type: one it has no name for costs nothing.
+    if (carriedReturn.empty() && language == lang::PHP)
+        carriedReturn = "void";
+    bool argumentsWritten = false;
+    const std::string carriedArguments = ArgumentsInLanguage(dictionary, arguments, language, argumentsWritten);
+    if ((carriedReturn.empty() && !lacksType(returned)) || !argumentsWritten)
+        return false;
+    setDetail(dictionary, id, language, codefield::DataType, carriedReturn);
+    setDetail(dictionary, id, language, codefield::Arguments, carriedArguments);
+    const std::string access = accessIn(ExtractNamedSection("Access", section, definition), language);
+    if (!access.empty())
+        setDetail(dictionary, id, language, codefield::Access, access);
+    // What belongs to the class rather than an object stays so where the language writes it.
+    if (language != lang::Pascal && language != lang::Xojo) {
+        Constness c = constnessIn(definition, source);
+        c.Const = false;
+        c.Initial.clear();
+        const Constness own = constnessIn(dictionary.EntryAt(id)->Definition, language);
+        if (own.Static != c.Static)
+            setConstness(dictionary, id, language, c);
+    }
+    return true;
+}
+
+bool hasSignature(const std::string &definition, std::int16_t language)
+{
+    const std::string section = LanguageDetailsName(language) + "Details";
+    return !lacksType(ExtractNamedSection("DataType", section, definition))
+           || !tidy(ExtractNamedSection("Arguments", section, definition)).empty();
+}
+
+} // namespace
 
 std::vector<std::string> TypeClassOperations(TDataDoc &dictionary, std::int32_t classID, std::int16_t language)
 {
@@ -662,49 +1205,163 @@ std::vector<std::string> TypeClassOperations(TDataDoc &dictionary, std::int32_t 
     const TDDEntry *owner = dictionary.EntryAt(classID);
     if (!owner || !checkedLanguage(language))
         return unwritable;
-    const std::string targetSection = LanguageDetailsName(language) + "Details";
     for (const std::string &name : ParseOperationNames(owner->Definition, true)) {
         const std::int32_t id = dictionary.FindEntryID(name);
         const TDDEntry *operation = id > 0 ? dictionary.EntryAt(id) : nullptr;
         if (!operation)
             continue;
-        carryAccess(dictionary, id, language);
-        const std::string definition = operation->Definition;
-        // "void" with no parameters is also what a run in the language writes into details it
-        // found empty, so it does not hide a signature given in another language.
-        if (!lacksType(ExtractNamedSection("DataType", targetSection, definition))
-            || !tidy(ExtractNamedSection("Arguments", targetSection, definition)).empty())
-            continue;
-        for (const std::int16_t source : kSourceLanguages) {
-            if (source == language)
-                continue;
-            const std::string section = LanguageDetailsName(source) + "Details";
-            const std::string returned = ExtractNamedSection("DataType", section, definition);
-            const std::string arguments = ExtractNamedSection("Arguments", section, definition);
-            if (lacksType(returned) && tidy(arguments).empty())
-                continue;
-            // Pascal's procedures and Xojo's Subs are the routines without a result type.
-            const bool typeless = language == lang::Pascal || language == lang::Xojo;
-            std::string carriedReturn = lacksType(returned) ? std::string(typeless ? "" : "void")
-                                                            : passingType(dictionary, returned, language);
-            // PHP writes no return type: one it has no name for costs nothing.
-            if (carriedReturn.empty() && language == lang::PHP)
-                carriedReturn = "void";
-            bool argumentsWritten = false;
-            const std::string carriedArguments = ArgumentsInLanguage(dictionary, arguments, language, argumentsWritten);
-            if ((carriedReturn.empty() && !lacksType(returned)) || !argumentsWritten) {
-                unwritable.push_back(name);
-                break;
-            }
-            const std::int16_t kept = CurrentLanguage;
-            CurrentLanguage = language;
-            SetEntryDetailValue(dictionary, id, codefield::DataType, carriedReturn);
-            SetEntryDetailValue(dictionary, id, codefield::Arguments, carriedArguments);
-            CurrentLanguage = kept;
-            break;
+        ModelRecord record;
+        std::int16_t source = modelSourceFor(dictionary, id, language, record);
+        if (!record.Found) {
+            // The first run: details of the language's own hold; "void" with no parameters is also
+            // what a run in the language writes into details it found empty, so it does not hide a
+            // signature given in another language.
+            record.Source = language;
+            if (!hasSignature(operation->Definition, language))
+                for (const std::int16_t other : kSourceLanguages)
+                    if (other != language && hasSignature(operation->Definition, other)) {
+                        source = record.Source = other;
+                        break;
+                    }
         }
+        if (source != 0) {
+            if (!carrySignature(dictionary, id, source, language)) {
+                unwritable.push_back(name);
+                continue;
+            }
+        }
+        carryAccess(dictionary, id, language);
+        record.Languages[record.Source].second = true;
+        record.Languages[language].second = true;
+        writeModel(dictionary, id, record);
     }
     return unwritable;
+}
+
+namespace {
+
+bool procedural(std::int16_t language)
+{
+    return language == lang::Fortran || language == lang::Basic;
+}
+
+// A plain type as Fortran and Basic name a function's result; empty for the others.
+std::string proceduralType(const std::string &type, std::int16_t language)
+{
+    const Plain plain = plainOf(type);
+    const bool fortran = language == lang::Fortran;
+    switch (plain) {
+    case Plain::Int:
+    case Plain::UInt:
+    case Plain::Short:
+    case Plain::UShort:
+    case Plain::Byte:
+        return "INTEGER";
+    case Plain::Long:
+    case Plain::ULong:
+        return fortran ? "INTEGER" : "LONG";
+    case Plain::Float:
+        return fortran ? "REAL" : "SINGLE";
+    case Plain::Double:
+    case Plain::Decimal:
+        return fortran ? "DOUBLE PRECISION" : "DOUBLE";
+    case Plain::Bool:
+        return fortran ? "LOGICAL" : "INTEGER";
+    case Plain::Char:
+    case Plain::Text:
+        return fortran ? "CHARACTER(LEN=*)" : "STRING";
+    default:
+        return {};
+    }
+}
+
+// The parameters of Fortran or Basic (names, Basic's perhaps "name AS type") as C writes them:
+// an untyped Fortran name takes the type its first letter gives it (I to N an integer, else a
+// real), an untyped Basic name the single of Basic.
+std::string typedProceduralArguments(const std::string &arguments, std::int16_t source)
+{
+    std::string out;
+    const std::vector<std::string> items = parameterItems(arguments);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        std::string type;
+        std::string name = items[i];
+        const std::size_t as = lowered(name).find(" as ");
+        if (as != std::string::npos) {
+            type = tidy(name.substr(as + 4));
+            name = tidy(name.substr(0, as));
+        }
+        if (type.empty()) {
+            const char first = static_cast<char>(
+                std::tolower(static_cast<unsigned char>(name.empty() ? 'x' : name[0])));
+            type = source == lang::Fortran && first >= 'i' && first <= 'n' ? "int" : "float";
+        }
+        out += (i == 0 ? "" : ", ") + type + " " + name;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string CarryModuleSignature(TDataDoc &dictionary, std::int32_t moduleID, std::int16_t language)
+{
+    const TDDEntry *module = dictionary.EntryAt(moduleID);
+    if (!module || std::find(kModelLanguages.begin(), kModelLanguages.end(), language) == kModelLanguages.end()
+        || language == lang::Ada)
+        return {};
+    ModelRecord record;
+    std::int16_t source = modelSourceFor(dictionary, moduleID, language, record);
+    const std::string definition = module->Definition;
+    const auto signatureIn = [&](std::int16_t other) {
+        const std::string section = LanguageDetailsName(other) + "Details";
+        return !lacksType(ExtractNamedSection("DataType", section, definition))
+               || !tidy(ExtractNamedSection("Arguments", section, definition)).empty();
+    };
+    if (!record.Found) {
+        record.Source = language;
+        if (!signatureIn(language))
+            for (const std::int16_t other : kModelLanguages)
+                if (other != language && other != lang::Ada && signatureIn(other)) {
+                    source = record.Source = other;
+                    break;
+                }
+    }
+    if (source != 0) {
+        const std::string section = LanguageDetailsName(source) + "Details";
+        std::string returned = tidy(ExtractNamedSection("DataType", section, definition));
+        std::string arguments = ExtractNamedSection("Arguments", section, definition);
+        if (procedural(source))
+            arguments = typedProceduralArguments(arguments, source);
+        std::string carriedReturn, carriedArguments;
+        if (procedural(language)) {
+            if (!lacksType(returned)) {
+                carriedReturn = proceduralType(returned, language);
+                if (carriedReturn.empty())
+                    return "its return type \"" + returned + "\" has no " + CodeLanguageName(language) + " form";
+            }
+            const std::vector<std::string> items = parameterItems(arguments);
+            for (std::size_t i = 0; i < items.size(); ++i)
+                carriedArguments += (i == 0 ? "" : ", ") + splitParameter(items[i], i).Name;
+        } else {
+            const bool typeless = language == lang::Pascal || language == lang::Xojo;
+            carriedReturn = lacksType(returned) ? std::string(typeless ? "" : "void")
+                                                : passingType(dictionary, returned, language);
+            if (carriedReturn.empty() && language == lang::PHP)
+                carriedReturn = "void";
+            if (carriedReturn.empty() && !lacksType(returned))
+                return "its return type \"" + returned + "\" has no " + CodeLanguageName(language) + " form";
+            bool written = false;
+            carriedArguments = ArgumentsInLanguage(dictionary, arguments, language, written);
+            if (!written)
+                return "a parameter's type of \"" + tidy(arguments) + "\" has no " + CodeLanguageName(language)
+                       + " form";
+        }
+        setDetail(dictionary, moduleID, language, codefield::DataType, carriedReturn);
+        setDetail(dictionary, moduleID, language, codefield::Arguments, carriedArguments);
+    }
+    record.Languages[record.Source].second = true;
+    record.Languages[language].second = true;
+    writeModel(dictionary, moduleID, record);
+    return {};
 }
 
 namespace {
@@ -774,6 +1431,50 @@ void addQualifiers(TDataDoc &dictionary, std::int32_t id, std::int16_t language,
         setDetail(dictionary, id, language, codefield::Qualify, text);
 }
 
+// Takes a word out of the Qualify field of the details of `language`.
+void removeQualifier(TDataDoc &dictionary, std::int32_t id, std::int16_t language, const char *word)
+{
+    const std::string qualify = ExtractNamedSection("Qualify", LanguageDetailsName(language) + "Details",
+                                                    dictionary.EntryAt(id)->Definition);
+    std::string text;
+    bool found = false;
+    for (const std::string &item : qualifyItems(qualify)) {
+        if (itemWord(item) == word) {
+            found = true;
+            continue;
+        }
+        text += (text.empty() ? "" : ",") + item;
+    }
+    if (found)
+        setDetail(dictionary, id, language, codefield::Qualify, text);
+}
+
+// The types of an operation's parameters, each as one kind whatever language wrote it, from the
+// details of `language` where they give a signature, else from the first language's that do.
+std::string parameterSignature(TDataDoc &dictionary, std::int32_t id, std::int16_t language)
+{
+    const std::string definition = dictionary.EntryAt(id)->Definition;
+    std::int16_t from = language;
+    if (!hasSignature(definition, language))
+        for (const std::int16_t other : kSourceLanguages)
+            if (hasSignature(definition, other)) {
+                from = other;
+                break;
+            }
+    const std::vector<std::string> items = parameterItems(
+        ExtractNamedSection("Arguments", LanguageDetailsName(from) + "Details", definition));
+    std::string signature;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Parameter parameter = splitParameter(items[i], i);
+        std::string type = passedType(parameter.Type, lang::Java);
+        while (!type.empty() && (type.back() == '*' || type.back() == '&' || type.back() == ' '))
+            type.pop_back();
+        const Plain plain = plainOf(type);
+        signature += (plain != Plain::None ? "#" + std::to_string(static_cast<int>(plain)) : lowered(tidy(type))) + ";";
+    }
+    return signature;
+}
+
 // An operation's name within its class: after the class and its mark, without an overload mark.
 std::string operationName(const std::string &name)
 {
@@ -839,25 +1540,38 @@ void CarryBindings(TDataDoc &dictionary, const std::vector<std::pair<std::int32_
             continue;
         run.push_back({drawnAbstract, id, ancestorsOf(dictionary, id), operationsOf(dictionary, *entry)});
     }
-    // An operation of the same name in an ancestor: the one this operation redefines.
-    const auto redefined = [&](const RunClass &owner, const std::string &name) -> std::int32_t {
+    // An operation of an ancestor with the same name and parameter types: the one this operation
+    // redefines. One of the same name with other parameters is an overload, which redefines nothing.
+    const auto redefined = [&](const RunClass &owner, const std::string &name, std::int32_t self) -> std::int32_t {
+        const std::string signature = parameterSignature(dictionary, self, language);
         for (const std::int32_t ancestor : owner.Ancestors) {
             const TDDEntry *entry = dictionary.EntryAt(ancestor);
             if (!entry)
                 continue;
             for (const auto &[own, id] : operationsOf(dictionary, *entry))
-                if (own == name && !bindingOf(dictionary.EntryAt(id)->Definition).Static)
+                if (own == name && !bindingOf(dictionary.EntryAt(id)->Definition).Static
+                    && parameterSignature(dictionary, id, language) == signature)
                     return id;
         }
         return 0;
     };
+    // Whether an ancestor has an operation of the name with other parameters.
+    const auto overloadsAbove = [&](const RunClass &owner, const std::string &name) {
+        for (const std::int32_t ancestor : owner.Ancestors)
+            if (const TDDEntry *entry = dictionary.EntryAt(ancestor))
+                for (const auto &[own, id] : operationsOf(dictionary, *entry))
+                    if (own == name)
+                        return true;
+        return false;
+    };
     // Whether a class of the run derived from this one redefines the operation.
-    const auto redefinedBelow = [&](const RunClass &owner, const std::string &name) {
+    const auto redefinedBelow = [&](const RunClass &owner, const std::string &name, std::int32_t self) {
+        const std::string signature = parameterSignature(dictionary, self, language);
         for (const RunClass &other : run) {
             if (std::find(other.Ancestors.begin(), other.Ancestors.end(), owner.ID) == other.Ancestors.end())
                 continue;
             for (const auto &[own, id] : other.Operations)
-                if (own == name)
+                if (own == name && parameterSignature(dictionary, id, language) == signature)
                     return true;
         }
         return false;
@@ -873,8 +1587,12 @@ void CarryBindings(TDataDoc &dictionary, const std::vector<std::pair<std::int32_
             const Binding binding = bindingOf(dictionary.EntryAt(id)->Definition);
             if (binding.Static)
                 continue;
-            const bool overrides = redefined(owner, name) != 0;
-            const bool overridden = redefinedBelow(owner, name);
+            const bool overrides = redefined(owner, name, id) != 0;
+            const bool overridden = redefinedBelow(owner, name, id);
+            // An "override" an earlier run wrote for an overload (of a name an ancestor has with
+            // other parameters) goes: the compilers refuse it (CS0115), and it is no binding.
+            if (!overrides && overloadsAbove(owner, name) && (language == lang::CSharp || language == lang::Pascal))
+                removeQualifier(dictionary, id, language, "override");
             anyAbstract = anyAbstract || binding.Abstract;
             switch (language) {
             case lang::Cpp:
@@ -1170,7 +1888,19 @@ void setAdaDetail(TDataDoc &dictionary, std::int32_t id, int field, const std::s
 }
 
 // Carries one attribute; the reason it cannot be written in Ada, or empty.
-std::string carryAttributeToAda(TDataDoc &dictionary, std::int32_t id, const std::string &name)
+// The languages to take a member's Ada form from: the model's first when it is known.
+std::vector<std::int16_t> adaSourceOrder(std::int16_t first)
+{
+    std::vector<std::int16_t> order;
+    if (first != 0)
+        order.push_back(first);
+    for (const std::int16_t language : kSourceLanguages)
+        if (language != first)
+            order.push_back(language);
+    return order;
+}
+
+std::string carryAttributeToAda(TDataDoc &dictionary, std::int32_t id, const std::string &name, std::int16_t first)
 {
     const std::string definition = dictionary.EntryAt(id)->Definition;
     const std::string kind = adaDetail(definition, "Constraint");
@@ -1185,7 +1915,7 @@ std::string carryAttributeToAda(TDataDoc &dictionary, std::int32_t id, const std
     if (!IsAdaIdentifier(adaMemberName(name)))
         return "\"" + adaMemberName(name) + "\" is no Ada name (or a reserved word)";
     std::string firstType;
-    for (const std::int16_t source : kSourceLanguages) {
+    for (const std::int16_t source : adaSourceOrder(first)) {
         if (source == lang::Ada)
             continue;
         const std::string section = LanguageDetailsName(source) + "Details";
@@ -1211,7 +1941,7 @@ std::string carryAttributeToAda(TDataDoc &dictionary, std::int32_t id, const std
 }
 
 // Carries one operation; the reason it cannot be written in Ada, or empty.
-std::string carryOperationToAda(TDataDoc &dictionary, std::int32_t id, const std::string &name)
+std::string carryOperationToAda(TDataDoc &dictionary, std::int32_t id, const std::string &name, std::int16_t first)
 {
     const std::string definition = dictionary.EntryAt(id)->Definition;
     const std::string kind = adaDetail(definition, "Constraint");
@@ -1228,7 +1958,7 @@ std::string carryOperationToAda(TDataDoc &dictionary, std::int32_t id, const std
     // The first language whose details give a signature; none is a procedure without parameters,
     // as the operation dialog shows such an operation.
     std::string returned, arguments, access;
-    for (const std::int16_t source : kSourceLanguages) {
+    for (const std::int16_t source : adaSourceOrder(first)) {
         if (source == lang::Ada)
             continue;
         const std::string section = LanguageDetailsName(source) + "Details";
@@ -1259,12 +1989,38 @@ std::string carryOperationToAda(TDataDoc &dictionary, std::int32_t id, const std
         // A reference that may be changed is passed both ways.
         const bool changed = parameter.Type.find('&') != std::string::npos
                              && parameter.Type.find("const") == std::string::npos;
-        formals += (i == 0 ? "" : ";\r") + parameter.Name + (changed ? " : in out " : " : in ") + type;
+        const std::string given = changed ? std::string() : defaultIn(parameter.Default, lang::Ada);
+        formals += (i == 0 ? "" : ";\r") + parameter.Name + (changed ? " : in out " : " : in ") + type
+                   + (given.empty() ? std::string() : " := " + given);
     }
     setAdaDetail(dictionary, id, codefield::Constraint, "Standard");
     setAdaDetail(dictionary, id, codefield::Access, adaAccess(access));
     setAdaDetail(dictionary, id, codefield::DataType, adaReturn);
     SetEntrySection(dictionary, id, "ArgumentsCode", formals, false);
+    return {};
+}
+
+// A member whose Ada details no longer follow the model (the model changed in another language
+// since) takes its Ada form again, from the model's language first.
+std::string carryFollowingModel(TDataDoc &dictionary, std::int32_t id, const std::string &name,
+                                std::string (*carry)(TDataDoc &, std::int32_t, const std::string &, std::int16_t))
+{
+    ModelRecord record;
+    const std::int16_t source = modelSourceFor(dictionary, id, lang::Ada, record);
+    if (source != 0) {
+        setAdaDetail(dictionary, id, codefield::Constraint, "");
+        SetEntrySection(dictionary, id, "ArgumentsCode", "", false);
+    }
+    const bool ownForm = !adaDetail(dictionary.EntryAt(id)->Definition, "Constraint").empty();
+    const std::string why = carry(dictionary, id, name, source);
+    if (!why.empty())
+        return why;
+    if (!record.Found)
+        record.Source = ownForm ? lang::Ada : 0;
+    if (record.Source != 0)
+        record.Languages[record.Source].second = true;
+    record.Languages[lang::Ada].second = true;
+    writeModel(dictionary, id, record);
     return {};
 }
 
@@ -1287,7 +2043,7 @@ std::vector<std::string> CarryMembersToAda(TDataDoc &dictionary, std::int32_t cl
         const std::int32_t id = dictionary.FindEntryID(name);
         if (id <= 0 || !dictionary.EntryAt(id))
             continue; // the generator asks about a missing entry itself
-        const std::string why = carryAttributeToAda(dictionary, id, name);
+        const std::string why = carryFollowingModel(dictionary, id, name, carryAttributeToAda);
         if (!why.empty())
             unwritable.push_back(name + ": " + why);
         objectNames.push_back(lowered(adaMemberName(name)));
@@ -1296,7 +2052,7 @@ std::vector<std::string> CarryMembersToAda(TDataDoc &dictionary, std::int32_t cl
         const std::int32_t id = dictionary.FindEntryID(name);
         if (id <= 0 || !dictionary.EntryAt(id))
             continue;
-        const std::string why = carryOperationToAda(dictionary, id, name);
+        const std::string why = carryFollowingModel(dictionary, id, name, carryOperationToAda);
         if (!why.empty())
             unwritable.push_back(name + ": " + why);
         declared.push_back(lowered(adaMemberName(name)));

@@ -44,10 +44,24 @@ std::vector<std::string> TypeClassAttributes(TDataDoc &dictionary, std::int32_t 
 // quantity, String name"; Pascal's "quantity: Integer; const name: String", Xojo's "quantity As
 // Integer, name As String", PHP's "int $quantity, string $name"): each parameter's type as
 // TypeInLanguage gives it, without what only says how it is passed ("const", a reference in Java
-// and C#) and without default values; an object of a class goes to C++ by reference. `written` is
+// and C#), with its default value as the language writes one (none in Java, none for a parameter
+// passed to be changed); an object of a class goes to C++ by reference. `written` is
 // false (and the result empty) when a parameter's type has no form in the language.
 std::string ArgumentsInLanguage(TDataDoc &dictionary, const std::string &arguments, std::int16_t language,
                                 bool &written);
+
+// PHP has no overloads: the parameter lists of the overloads of one name (as PHP writes them) as
+// the one method's list: the longest, its parameters that other overloads lack optional (null
+// when left out) and untyped where the overloads give them different types.
+std::string PhpMergedArguments(const std::vector<std::string> &lists);
+
+// Whether a C++ type is one of the integral types (a static constant of one may take its value
+// inside the class).
+bool IntegralType(const std::string &type);
+
+// A C++ parameter list without its default values ("Shape *s, bool redraw = true" gives
+// "Shape *s, bool redraw"): what a definition repeats of its declaration.
+std::string ArgumentsWithoutDefaults(const std::string &arguments);
 
 // Before a class's code is written in `language`: every operation of the class whose details for
 // the language give neither a return type nor parameters takes the return type and parameters of
@@ -57,6 +71,13 @@ std::string ArgumentsInLanguage(TDataDoc &dictionary, const std::string &argumen
 // Only the class languages (C/C++, Java, C#, PHP, Pascal/Delphi, Xojo) are checked; any other language gives an
 // empty list. A member Pascal would leave out for want of an access is public.
 std::vector<std::string> TypeClassOperations(TDataDoc &dictionary, std::int32_t classID, std::int16_t language);
+
+// Before a module (a function entry of a structure chart) is written in `language`: its return
+// type and parameters follow the model as the class members' do (the details the user edited
+// last, in whichever language), carried into the language's own form; Fortran and Basic name
+// only the parameters, and their untyped parameters take the types their rules give. Empty, or
+// why the language cannot write the module's signature (its details are then left as they were).
+std::string CarryModuleSignature(TDataDoc &dictionary, std::int32_t moduleID, std::int16_t language);
 
 // Before the classes of a run are written in `language`: what the details of every language say of
 // how an operation is bound is said as `language` says it. An operation without a body (C++'s pure

@@ -7,9 +7,11 @@
 #include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,6 +20,13 @@ constexpr MessageNumber kAbstract = 2335;
 constexpr MessageNumber kOverride = 2336;
 constexpr MessageNumber kDynamic = 2337;
 constexpr MessageNumber kConstructor = 2339;
+constexpr MessageNumber kPascalStatic = 2328;
+constexpr MessageNumber kPascalConst = 2331;
+// The kinds of field, in the order a visibility section lists them: a field after "class var" or
+// "const" would belong to the class too.
+constexpr int kObjectField = 0;
+constexpr int kClassConstant = 1;
+constexpr int kClassField = 2;
 constexpr MessageNumber kDestructor = 2340;
 constexpr MessageNumber kRegister = 2341;
 constexpr MessageNumber kPascalConvention = 2342;
@@ -53,10 +62,12 @@ private:
     std::string get(int field) const { return doc.GetDetailValue(field); }
     std::string routineHead(const std::string &name) const;
     void methodLine(const std::string &memberName, bool declaration);
+    // The operations of the class being declared.
+    std::vector<std::string> classOperations;
     void sectionLabel();
 
     void classDeclaration(TDDEntry &entry);
-    void field(const std::string &name);
+    void field(const std::string &name, int kind);
     void methodDeclaration(const std::string &name);
     void methodBody(const std::string &name);
     void routine(TDDEntry &entry);
@@ -122,12 +133,21 @@ std::string PascalWriter::routineHead(const std::string &name) const
 
 void PascalWriter::methodLine(const std::string &memberName, bool declaration)
 {
-    const std::string name = WithoutNamespace(memberName);
+    // Overloads are told apart by their parameters: the mark after "$" is the dictionary's own.
+    std::string name = WithoutNamespace(memberName);
+    name = name.substr(0, name.find('$'));
     if (!declaration) {
         w.Line(routineHead(name));
         return;
     }
     std::string line = "\t\t" + routineHead(MemberPart(name));
+    // Delphi wants every method of a name that a class declares more than once marked overload.
+    const std::string own = MemberPart(name);
+    const auto sameName = [&](const std::string &other) {
+        const std::string part = MemberPart(other);
+        return part.substr(0, part.find('$')) == own;
+    };
+    const bool overload = std::count_if(classOperations.begin(), classOperations.end(), sameName) > 1;
     const std::pair<MessageNumber, const char *> directives[] = {
         {kVirtual, "virtual"},   {kOverride, "override"},       {kMessage, "message"},
         {kRegister, "register"}, {kPascalConvention, "pascal"}, {kCdecl, "cdecl"},
@@ -141,6 +161,8 @@ void PascalWriter::methodLine(const std::string &memberName, bool declaration)
             line += " " + GetQualifierValue(doc, "message");
         line += ";";
     }
+    if (overload)
+        line += " overload;";
     w.Line(line);
 }
 
@@ -156,6 +178,7 @@ void PascalWriter::classDeclaration(TDDEntry &entry)
 {
     const std::int32_t id = entry.ID;
     const ClassParts parts = ReadClassParts(doc, entry);
+    classOperations = parts.Operations;
     ParseEntryDetails(doc, id);
     const std::string constraint = get(codefield::Constraint);
 
@@ -180,8 +203,9 @@ void PascalWriter::classDeclaration(TDDEntry &entry)
             break;
         visibility = word;
         labelWritten = false;
-        for (const std::string &member : parts.Members)
-            field(member);
+        for (const int kind : {kObjectField, kClassConstant, kClassField})
+            for (const std::string &member : parts.Members)
+                field(member, kind);
         for (const std::string &operation : parts.Operations)
             methodDeclaration(operation);
     }
@@ -189,7 +213,7 @@ void PascalWriter::classDeclaration(TDDEntry &entry)
     w.EndLine();
 }
 
-void PascalWriter::field(const std::string &name)
+void PascalWriter::field(const std::string &name, int kind)
 {
     if (name == "*" || name == "@" || GenerationStopped || passOver(name))
         return;
@@ -204,6 +228,14 @@ void PascalWriter::field(const std::string &name)
     }
     if (get(codefield::Access) != visibility)
         return;
+    const bool isProperty = get(codefield::Qualify) == "property";
+    const std::string initial = GetQualifierValue(doc, "initial");
+    const int ownKind = isProperty                                            ? kObjectField
+                        : HasQualifier(doc, kPascalConst) && !initial.empty() ? kClassConstant
+                        : HasQualifier(doc, kPascalStatic)                    ? kClassField
+                                                                              : kObjectField;
+    if (ownKind != kind)
+        return;
     sectionLabel();
     std::string trailing;
     if (get(codefield::Describe).size() < 61)
@@ -211,10 +243,13 @@ void PascalWriter::field(const std::string &name)
     else
         w.DescriptionComment(2);
     const std::string fieldName = MemberPart(name);
-    if (get(codefield::Qualify) == "property")
+    if (isProperty)
         w.Line("\t\tproperty " + fieldName + (dataType.front() == '[' ? dataType : " " + dataType) + ";" + trailing);
+    else if (kind == kClassConstant)
+        w.Line("\t\tconst " + fieldName + " = " + initial + ";" + trailing);
     else
-        w.Line("\t\t" + fieldName + ": " + dataType + ";" + trailing);
+        w.Line("\t\t" + std::string(kind == kClassField ? "class var " : "") + fieldName + ": " + dataType + ";"
+               + trailing);
 }
 
 void PascalWriter::methodDeclaration(const std::string &name)

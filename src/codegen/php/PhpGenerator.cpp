@@ -2,10 +2,15 @@
 
 #include "codegen/driver/CodeOutput.h"
 #include "codegen/driver/GenerateEntryCode.h"
+#include "codegen/driver/MemberTypes.h"
 #include "codegen/driver/TypeMembers.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -41,6 +46,9 @@ private:
 
     void attribute(const std::string &name);
     void operation(const std::string &name);
+    // The parameters of the one method that stands for the overloads of a name.
+    bool overloaded = false;
+    std::string mergedArguments;
 };
 
 void PhpWriter::openBlock(const std::string &head, const std::string &tabs)
@@ -91,8 +99,40 @@ void PhpWriter::Class(TDDEntry &entry)
             attribute(member);
     }
     if (!GenerationStopped) {
-        for (const std::string &member : members.Operations)
+        // PHP has no overloads: the overloads of a name are one method, written where the first
+        // stands, that takes the parameters of each.
+        std::vector<std::string> written;
+        for (const std::string &member : members.Operations) {
+            const std::string own = MemberPart(member).substr(0, MemberPart(member).find('$'));
+            if (std::find(written.begin(), written.end(), own) != written.end())
+                continue;
+            written.push_back(own);
+            // A method PHP finds in a base class too must take what the base's takes.
+            std::vector<std::string> lists;
+            std::size_t ownCount = 0;
+            std::vector<std::string> classes{entryName};
+            for (std::size_t next = 0; next < classes.size() && next < 64; ++next) {
+                const std::int32_t classID = doc.FindEntryID(classes[next]);
+                const TDDEntry *classEntry = classID > 0 ? doc.EntryAt(classID) : nullptr;
+                if (!classEntry)
+                    continue;
+                const TypeMembers found = next == 0 ? members : ReadTypeMembers(doc, *classEntry);
+                for (const std::string &other : found.Operations)
+                    if (MemberPart(other).substr(0, MemberPart(other).find('$')) == own) {
+                        const std::int32_t otherID = doc.FindEntryID(other);
+                        lists.push_back(otherID > 0 ? GetEntryDetailValue(doc, otherID, codefield::Arguments)
+                                                    : std::string());
+                        ownCount += next == 0 ? 1 : 0;
+                    }
+                for (const std::string &base : found.Bases)
+                    if (std::find(classes.begin(), classes.end(), base) == classes.end())
+                        classes.push_back(base);
+            }
+            overloaded = ownCount > 1 || (ownCount == 1 && lists.size() > 1);
+            mergedArguments = overloaded ? PhpMergedArguments(lists) : std::string();
             operation(member);
+            overloaded = false;
+        }
     }
     w.Line("}" + w.ClosingKey(plain));
     w.EndLine();
@@ -154,7 +194,8 @@ void PhpWriter::operation(const std::string &name)
         signature += "static ";
     if (HasQualifier(doc, kFinal))
         signature = "final " + signature;
-    signature += "function " + MemberPart(name) + "(" + get(codefield::Arguments) + ")";
+    const std::string own = MemberPart(name).substr(0, MemberPart(name).find('$'));
+    signature += "function " + own + "(" + (overloaded ? mergedArguments : get(codefield::Arguments)) + ")";
     // An interface method, and an abstract one, is declared only: PHP refuses a body for either.
     if (isInterface || HasQualifier(doc, kAbstract)) {
         w.Line("\t" + signature + ";");

@@ -7,6 +7,8 @@
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/document/TDictDoc.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -214,7 +216,24 @@ void XojoWriter::propertyLine(const std::string &name, bool shortDescription)
             type.erase(0, close + 1);
         }
     }
-    std::string line = get(codefield::Access) + " Property " + member + " As " + type;
+    // A class-wide property is Shared; a constant with its value is a Const of the class.
+    bool shared = false, constant = false;
+    std::string initial;
+    const std::string qualify = get(codefield::Qualify);
+    for (std::size_t at = 0; at <= qualify.size();) {
+        const std::size_t comma = std::min(qualify.find(',', at), qualify.size());
+        const std::string item = qualify.substr(at, comma - at);
+        const std::string word = item.substr(0, item.find(':'));
+        shared = shared || word == "shared" || word == "static";
+        constant = constant || word == "const";
+        if (word == "initial" && item.find(':') != std::string::npos)
+            initial = item.substr(item.find(':') + 1);
+        at = comma + 1;
+    }
+    std::string line = constant && !initial.empty()
+                           ? get(codefield::Access) + " Const " + member + " As " + type + " = " + initial
+                           : get(codefield::Access) + (shared ? " Shared" : "") + " Property " + member + " As " + type
+                                 + (initial.empty() ? "" : " = " + initial);
     if (shortDescription)
         line += trailing();
     w.Line(line);
@@ -249,7 +268,8 @@ void XojoWriter::operation(const std::string &name)
     w.KeyLine(0, name, id);
     const std::string type = get(codefield::DataType);
     const std::string stereotype = get(codefield::Stereotype);
-    const std::string member = MemberPart(name);
+    // Overloads are told apart by their parameters: the mark after "$" is the dictionary's own.
+    const std::string member = MemberPart(name).substr(0, MemberPart(name).find('$'));
     const std::string arguments = get(codefield::Arguments);
     std::string line = get(codefield::Access) + " ";
     const bool external = stereotype == "_ExternalMethod";

@@ -7,6 +7,7 @@
 #include "codegen/dialogs/GenerateCodeDialogs.h"
 #include "codegen/driver/CodeOutput.h"
 #include "codegen/driver/GenerateEntryCode.h"
+#include "codegen/driver/MemberTypes.h"
 #include "codegen/templates/CodeTemplates.h"
 #include "diagram/model/ShapeIterators.h"
 #include "dictionary/document/TDictDoc.h"
@@ -19,6 +20,7 @@
 #include "structured/sc/TSCDoc.h"
 
 #include <QFile>
+#include <QString>
 
 #include <algorithm>
 #include <unordered_set>
@@ -87,6 +89,40 @@ bool pass(TSCDoc &document, TDataDoc &dictionary, std::int16_t mode, const std::
     return !GenerationStopped;
 }
 
+// Before a file is written: each module of the chart takes its signature from the model in the
+// language's own form (one made under Fortran keeps its result type and parameters in Basic).
+// False, after telling the user which modules and why, when the language cannot write some.
+bool carrySignatures(TSCDoc &document, TDataDoc &dictionary)
+{
+    std::vector<std::string> problems;
+    std::unordered_set<std::string> done;
+    const bool caseSensitive = dictionary.fState.CaseSensitive;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDocumentShapeDo(document, walk, shape)) {
+        if (shape->Typ != kModuleType || (dictionary.fDefaults.GenerateCodeSelected && !shape->fIsSelected))
+            continue;
+        const std::string name = shape->EntryName().substr(0, kNameChars);
+        if (!done.insert(caseSensitive ? name : capitals(name)).second || !namespaceGenerates(dictionary, name))
+            continue;
+        const std::int32_t id = dictionary.FindEntryID(name);
+        if (id <= 0)
+            continue; // the generator asks about a missing entry itself
+        const std::string problem = CarryModuleSignature(dictionary, id, CurrentLanguage);
+        if (!problem.empty())
+            problems.push_back(name + ": " + problem);
+    }
+    if (problems.empty())
+        return true;
+    std::string lines;
+    for (const std::string &problem : problems)
+        lines += "\r" + problem;
+    ShowCodeGenerationMessage("MODULES WITHOUT A SIGNATURE" + MessageSeparator + "These modules have no "
+                              + CodeLanguageName(CurrentLanguage) + " form:" + lines
+                              + "\r\rGive each its return type and parameters in its details.  No code was written.");
+    return false;
+}
+
 } // namespace
 
 std::string SCCodeBaseName(const std::string &fileName)
@@ -107,25 +143,52 @@ std::string SCCodeBaseName(const std::string &fileName)
 bool GenerateSCCode(TSCDoc &document, TDataDoc &dictionary, std::int16_t mode, bool newFile,
                     const std::string &baseName, const std::string &path, std::string &text)
 {
+    if (!carrySignatures(document, dictionary))
+        return false;
     const std::int16_t language = CurrentLanguage;
     const LanguageSettingsRec *settings = settingsOf(dictionary);
     const std::string classSuffix = settings ? settings->ClassFileSuffix : std::string();
     const std::string bodySuffix = settings ? settings->BodyFileSuffix : std::string();
     const bool header = mode == kHeaderMode;
+    // One file holds the declarations and the bodies when the settings say so, and when the
+    // header's name would be the body's own (the body would include itself).
+    const bool oneFile =
+        (settings && settings->SameClassAndBodyFile)
+        || QString::fromStdString(classSuffix).compare(QString::fromStdString(bodySuffix), Qt::CaseInsensitive) == 0;
+    // A Pascal unit declares its routines in its interface, which the implementation's bodies
+    // then need no forward declarations for.
+    bool unitInterface = false;
     if (newFile) {
         LoadFileHeader(dictionary, text);
-        if (language == lang::Cpp && header)
+        if (language == lang::Cpp && header) {
             text += "#ifndef " + baseName + "_included\r#define " + baseName + "_included\r\r";
-        else if (language == lang::Cpp)
+        } else if (language == lang::Cpp && oneFile) {
+            // The prototypes the header would hold, so that the bodies may call each other.
+            LoadFunctionHeader(dictionary);
+            const bool declared = pass(document, dictionary, kHeaderMode, path, text);
+            ReleaseFunctionHeader(dictionary);
+            if (!declared)
+                return false;
+            text += "\r";
+        } else if (language == lang::Cpp) {
             text += "#include \"" + baseName + classSuffix + "\"\r";
-        else if (language == lang::Pascal && header)
+        } else if (language == lang::Pascal && (header || oneFile)) {
             text += "UNIT " + baseName + ";\r\rINTERFACE\r\r";
-        else if (language == lang::Pascal)
-            text += "{$I " + baseName + bodySuffix + "}\r\rIMPLEMENTATION\r\r";
-        else if (language == lang::PHP)
+            if (!header) {
+                if (!pass(document, dictionary, kHeaderMode, path, text))
+                    return false;
+                text += "\rIMPLEMENTATION\r\r";
+            }
+            unitInterface = true;
+        } else if (language == lang::Pascal) {
+            // The header file is the unit's head and interface.
+            text += "{$I " + baseName + classSuffix + "}\r\rIMPLEMENTATION\r\r";
+            unitInterface = true;
+        } else if (language == lang::PHP) {
             text += "<?php\r\r";
+        }
     }
-    if (language == lang::Pascal && !header && dictionary.fDefaults.GenerateForwards) {
+    if (language == lang::Pascal && !header && !unitInterface && dictionary.fDefaults.GenerateForwards) {
         text += CodeCommentStart(dictionary) + " Forward Declarations " + CodeCommentEnd(dictionary) + "\r";
         if (!pass(document, dictionary, kForwardsMode, path, text))
             return false;
@@ -139,6 +202,8 @@ bool GenerateSCCode(TSCDoc &document, TDataDoc &dictionary, std::int16_t mode, b
     if (newFile) {
         if (language == lang::Cpp && header)
             text += "#endif /* " + baseName + "_included */\r";
+        else if (language == lang::Pascal && !header)
+            text += "END.\r";
         else if (language == lang::PHP)
             // PHP swallows the one line end after its closing tag; a second would be printed by
             // every page that requires the file, before it could send a header.
