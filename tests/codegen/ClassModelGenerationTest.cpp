@@ -2293,10 +2293,9 @@ TEST_F(LanguageSwitch, AnAttributeWithoutAFormIsNamedWithItsTypeAndContainersAre
         const char *name;
         const char *lines;
     };
-    for (const Case &c :
-         {Case{cl::Java, "Java", "java.util.List<Integer>"},
-          Case{cl::CSharp, "C#", "System.Collections.Generic.List<int>"},
-          Case{cl::Pascal, "Pascal/Delphi", "array of Integer"}, Case{cl::Xojo, "Xojo", "() Integer"}}) {
+    for (const Case &c : {Case{cl::Java, "Java", "java.util.List<Integer>"},
+                          Case{cl::CSharp, "C#", "System.Collections.Generic.List<int>"},
+                          Case{cl::Pascal, "Pascal/Delphi", "array of Integer"}, Case{cl::Xojo, "Xojo", "Integer()"}}) {
         SCOPED_TRACE(c.language);
         language(c.language);
         asked.clear();
@@ -2306,8 +2305,11 @@ TEST_F(LanguageSwitch, AnAttributeWithoutAFormIsNamedWithItsTypeAndContainersAre
                                + " form"))
             << (asked.empty() ? std::string() : asked.back());
         EXPECT_FALSE(askedAbout("Ledger'lines"));
-        EXPECT_EQ(GetEntryDetailValue(*dictionary, dictionary->FindEntryID("Ledger'lines"), codefield::DataType),
-                  c.lines);
+        // The container has its form in the language, but a run that writes no code leaves the
+        // details as they were.
+        const std::int32_t lines = dictionary->FindEntryID("Ledger'lines");
+        EXPECT_EQ(CarriedAttributeType(*dictionary, lines, c.language), c.lines);
+        EXPECT_EQ(GetEntryDetailValue(*dictionary, lines, codefield::DataType), "");
     }
 }
 

@@ -126,7 +126,10 @@ TEST_F(CppGenerator, OperationBodiesGroupedByAccess)
     const std::string bodies = cpp("Account", kOperationBodies, "account.cpp");
     // Inline and initialised operations get no body here; overloads take the name before "$";
     // a body repeats the "const" of its declaration's type, or the two would not match.
-    EXPECT_EQ(bodies, lines({"/* &Account.deposit& */",
+    // A static attribute is defined once, in the body, as the class declares it.
+    EXPECT_EQ(bodies, lines({"volatile double Account::balance;",
+                             "",
+                             "/* &Account.deposit& */",
                              "void Account::deposit(double amount) {",
                              "}",
                              "",

@@ -314,7 +314,10 @@ void CppWriter::staticDefinitions(const TDDEntry &entry, const ClassParts &parts
         // A constant whose value the class gives needs no definition since C++17.
         if (valueInClass)
             continue;
-        const std::string prefix = HasQualifier(doc, kConst) && !TypeIsConst(dataType) ? "const " : "";
+        // The definition names the type the declaration gives: its const and volatile too.
+        const std::string qualify = "," + get(codefield::Qualify) + ",";
+        const std::string prefix = std::string(HasQualifier(doc, kConst) && !TypeIsConst(dataType) ? "const " : "")
+                                   + (qualify.find(",volatile,") != std::string::npos ? "volatile " : "");
         const std::string qualified = WithoutNamespace(entry.Name) + "::" + MemberPart(name);
         const std::size_t bracket = dataType.find('[');
         const std::string declared = bracket == std::string::npos

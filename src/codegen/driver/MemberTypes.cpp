@@ -882,18 +882,27 @@ std::int16_t modelSourceFor(TDataDoc &dictionary, std::int32_t id, std::int16_t 
         return 0;
     std::vector<std::int16_t> edited;
     for (const std::int16_t other : kModelLanguages) {
+        // Ada's details (kinds, packages, subunits) are its own: the other languages take nothing
+        // from them, so an edit there is no edit of the model.
+        if (other == lang::Ada)
+            continue;
         const auto known = record.Languages.find(other);
         if (known == record.Languages.end() || known->second.first != fingerprintOf(dictionary, id, other))
             edited.push_back(other);
     }
     // A record older than one of the languages knows nothing of its details: they are no edit.
-    if (!edited.empty() && edited.size() < kModelLanguages.size()) {
+    if (!edited.empty() && edited.size() + 1 < kModelLanguages.size()) {
         record.Source = std::find(edited.begin(), edited.end(), language) != edited.end() ? language : edited.front();
         for (auto &[other, state] : record.Languages)
             state.second = false;
         record.Languages[record.Source].second = true;
     }
-    if (record.Source == 0 || record.Source == language || record.Languages[language].second)
+    // A record that names no model yet leaves the first-run rule to the caller.
+    if (record.Source == 0) {
+        record.Found = false;
+        return 0;
+    }
+    if (record.Source == language || record.Languages[language].second)
         return 0;
     return record.Source;
 }
@@ -1154,6 +1163,32 @@ std::vector<std::string> TypeClassAttributes(TDataDoc &dictionary, std::int32_t 
 
 namespace {
 
+// Takes a word out of the Qualify field of the details of `language`.
+void removeQualifier(TDataDoc &dictionary, std::int32_t id, std::int16_t language, const char *word)
+{
+    const std::string qualify = ExtractNamedSection("Qualify", LanguageDetailsName(language) + "Details",
+                                                    dictionary.EntryAt(id)->Definition);
+    std::string text;
+    bool found = false;
+    for (const std::string &item : qualifyItems(qualify)) {
+        if (itemWord(item) == word) {
+            found = true;
+            continue;
+        }
+        text += (text.empty() ? "" : ",") + item;
+    }
+    if (found)
+        setDetail(dictionary, id, language, codefield::Qualify, text);
+}
+
+// Adds a word to the Qualify field of the details of `language`.
+void addQualifierWord(TDataDoc &dictionary, std::int32_t id, std::int16_t language, const char *word)
+{
+    const std::string qualify = tidy(
+        ExtractNamedSection("Qualify", LanguageDetailsName(language) + "Details", dictionary.EntryAt(id)->Definition));
+    setDetail(dictionary, id, language, codefield::Qualify, qualify + (qualify.empty() ? "" : ",") + word);
+}
+
 // Takes an operation's signature (and access) from the details of `source` into those of
 // `language`; false when the language has no form of its types.
 bool carrySignature(TDataDoc &dictionary, std::int32_t id, std::int16_t source, std::int16_t language)
@@ -1180,12 +1215,13 @@ bool carrySignature(TDataDoc &dictionary, std::int32_t id, std::int16_t source, 
         setDetail(dictionary, id, language, codefield::Access, access);
     // What belongs to the class rather than an object stays so where the language writes it.
     if (language != lang::Pascal && language != lang::Xojo) {
-        Constness c = constnessIn(definition, source);
-        c.Const = false;
-        c.Initial.clear();
-        const Constness own = constnessIn(dictionary.EntryAt(id)->Definition, language);
-        if (own.Static != c.Static)
-            setConstness(dictionary, id, language, c);
+        const bool isStatic = constnessIn(definition, source).Static;
+        if (constnessIn(dictionary.EntryAt(id)->Definition, language).Static != isStatic) {
+            if (isStatic)
+                addQualifierWord(dictionary, id, language, "static");
+            else
+                removeQualifier(dictionary, id, language, "static");
+        }
     }
     return true;
 }
@@ -1428,24 +1464,6 @@ void addQualifiers(TDataDoc &dictionary, std::int32_t id, std::int16_t language,
         changed = true;
     }
     if (changed)
-        setDetail(dictionary, id, language, codefield::Qualify, text);
-}
-
-// Takes a word out of the Qualify field of the details of `language`.
-void removeQualifier(TDataDoc &dictionary, std::int32_t id, std::int16_t language, const char *word)
-{
-    const std::string qualify = ExtractNamedSection("Qualify", LanguageDetailsName(language) + "Details",
-                                                    dictionary.EntryAt(id)->Definition);
-    std::string text;
-    bool found = false;
-    for (const std::string &item : qualifyItems(qualify)) {
-        if (itemWord(item) == word) {
-            found = true;
-            continue;
-        }
-        text += (text.empty() ? "" : ",") + item;
-    }
-    if (found)
         setDetail(dictionary, id, language, codefield::Qualify, text);
 }
 
@@ -2006,7 +2024,15 @@ std::string carryFollowingModel(TDataDoc &dictionary, std::int32_t id, const std
                                 std::string (*carry)(TDataDoc &, std::int32_t, const std::string &, std::int16_t))
 {
     ModelRecord record;
-    const std::int16_t source = modelSourceFor(dictionary, id, lang::Ada, record);
+    std::int16_t source = modelSourceFor(dictionary, id, lang::Ada, record);
+    // Only an Ada form that carrying made, as carrying left it, is made again: a kind or details
+    // the user gave in Ada stay.
+    const std::string kind = adaDetail(dictionary.EntryAt(id)->Definition, "Constraint");
+    const auto known = record.Languages.find(lang::Ada);
+    if (source != 0 && !kind.empty()
+        && ((kind != "Standard" && kind != "Object") || known == record.Languages.end()
+            || known->second.first != fingerprintOf(dictionary, id, lang::Ada)))
+        source = 0;
     if (source != 0) {
         setAdaDetail(dictionary, id, codefield::Constraint, "");
         SetEntrySection(dictionary, id, "ArgumentsCode", "", false);

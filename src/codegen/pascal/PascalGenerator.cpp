@@ -24,9 +24,9 @@ constexpr MessageNumber kPascalStatic = 2328;
 constexpr MessageNumber kPascalConst = 2331;
 // The kinds of field, in the order a visibility section lists them: a field after "class var" or
 // "const" would belong to the class too.
-constexpr int kObjectField = 0;
-constexpr int kClassConstant = 1;
-constexpr int kClassField = 2;
+constexpr int kPascalObjectField = 0;
+constexpr int kPascalClassConstant = 1;
+constexpr int kPascalClassField = 2;
 constexpr MessageNumber kDestructor = 2340;
 constexpr MessageNumber kRegister = 2341;
 constexpr MessageNumber kPascalConvention = 2342;
@@ -203,7 +203,7 @@ void PascalWriter::classDeclaration(TDDEntry &entry)
             break;
         visibility = word;
         labelWritten = false;
-        for (const int kind : {kObjectField, kClassConstant, kClassField})
+        for (const int kind : {kPascalObjectField, kPascalClassConstant, kPascalClassField})
             for (const std::string &member : parts.Members)
                 field(member, kind);
         for (const std::string &operation : parts.Operations)
@@ -230,10 +230,10 @@ void PascalWriter::field(const std::string &name, int kind)
         return;
     const bool isProperty = get(codefield::Qualify) == "property";
     const std::string initial = GetQualifierValue(doc, "initial");
-    const int ownKind = isProperty                                            ? kObjectField
-                        : HasQualifier(doc, kPascalConst) && !initial.empty() ? kClassConstant
-                        : HasQualifier(doc, kPascalStatic)                    ? kClassField
-                                                                              : kObjectField;
+    const int ownKind = isProperty                                            ? kPascalObjectField
+                        : HasQualifier(doc, kPascalConst) && !initial.empty() ? kPascalClassConstant
+                        : HasQualifier(doc, kPascalStatic)                    ? kPascalClassField
+                                                                              : kPascalObjectField;
     if (ownKind != kind)
         return;
     sectionLabel();
@@ -245,10 +245,10 @@ void PascalWriter::field(const std::string &name, int kind)
     const std::string fieldName = MemberPart(name);
     if (isProperty)
         w.Line("\t\tproperty " + fieldName + (dataType.front() == '[' ? dataType : " " + dataType) + ";" + trailing);
-    else if (kind == kClassConstant)
+    else if (kind == kPascalClassConstant)
         w.Line("\t\tconst " + fieldName + " = " + initial + ";" + trailing);
     else
-        w.Line("\t\t" + std::string(kind == kClassField ? "class var " : "") + fieldName + ": " + dataType + ";"
+        w.Line("\t\t" + std::string(kind == kPascalClassField ? "class var " : "") + fieldName + ": " + dataType + ";"
                + trailing);
 }
 
