@@ -26,7 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string &stored = parts[0];
     const std::string &folder = parts[1];
 
-    const QString storedText = platform::fromCp1252(stored);
+    // Stored text decodes a reference to a letter beyond Windows-1252 into that letter, by design:
+    // what must hold is that the bytes come back whole. A stored path is read as a path, with the
+    // same decoding (a recorded name keeps its letters) and a fallback to a file an older build made.
+    fuzz::require(platform::toCp1252(platform::fromCp1252(stored)) == stored,
+                  "Windows-1252 text does not come back whole");
+    const QString storedText = platform::fileNameToQString(platform::fileNameFromRecorded(stored));
     const QString local = platform::localPath(storedText);
     (void)platform::isAbsoluteStoredPath(storedText);
     // A relative stored path resolved below the scratch folder stays below it unless it climbs.
@@ -34,7 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const QString inside = platform::localPath(root + QLatin1Char('/') + storedText);
         fuzz::require(inside.startsWith(root), "a relative path resolved outside its folder");
     }
-    fuzz::require(platform::holdsOnlyCp1252(storedText), "Windows-1252 text does not come back whole");
     (void)platform::storedPath(local);
 
     // The program's own form of a file name names the same file, and a recorded field either holds

@@ -4,6 +4,7 @@
 #include "platform/CharacterReferences.h"
 #include "platform/CodePage.h"
 
+#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace platform {
@@ -42,14 +43,30 @@ std::string fileNameFromQString(const QString &name)
     return name.toUtf8().toStdString();
 }
 
-std::string fileNameFromRecorded(std::string_view recorded)
+std::string olderReferencePath(std::string_view undecoded, const std::string &decoded)
 {
-    if (isAscii(recorded))
-        return std::string(recorded);
-    return fileNameFromQString(fromCp1252(recorded));
+    if (decoded == undecoded || undecoded.find("&#") == std::string_view::npos)
+        return decoded;
+    const auto exists = [](std::string_view name) {
+        QString path = fileNameToQString(name);
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        return !path.isEmpty() && QFileInfo::exists(path);
+    };
+    if (exists(decoded) || !exists(undecoded))
+        return decoded;
+    return isUtf8(undecoded) ? std::string(undecoded) : fileNameFromQString(fromCp1252Plain(undecoded));
 }
 
-std::string fileNameFromText(std::string_view text)
+std::string fileNameFromRecorded(std::string_view recorded)
+{
+    if (isAscii(recorded) && recorded.find("&#") == std::string_view::npos)
+        return std::string(recorded);
+    return olderReferencePath(recorded, fileNameFromQString(fromCp1252(recorded)));
+}
+
+namespace {
+
+std::string decodedFileNameText(std::string_view text)
 {
     if (!isUtf8(text))
         return fileNameFromQString(fromCp1252(text));
@@ -72,20 +89,29 @@ std::string fileNameFromText(std::string_view text)
     return out;
 }
 
+} // namespace
+
+std::string fileNameFromText(std::string_view text)
+{
+    return olderReferencePath(text, decodedFileNameText(text));
+}
+
 bool fileNameToRecorded(std::string_view name, std::string &recorded)
 {
     const QString text = fileNameToQString(name);
-    if (!holdsOnlyCp1252(text)) {
+    recorded = toCp1252(text, 0);
+    // A character that is neither in the code page nor a letter a reference stands for has no form.
+    if (recorded.find('\0') != std::string::npos && fromCp1252(recorded) != text) {
         recorded.clear();
         return false;
     }
-    recorded = toCp1252Plain(text);
     return true;
 }
 
 bool fileNameRecordable(std::string_view name)
 {
-    return holdsOnlyCp1252(fileNameToQString(name));
+    std::string recorded;
+    return fileNameToRecorded(name, recorded);
 }
 
 std::string fileNameInMessage(std::string_view name)

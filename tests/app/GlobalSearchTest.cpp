@@ -107,6 +107,17 @@ TEST(GlobalTextSearch, ResultLinesNameFileLineAndTrimmedText)
     const auto cut = hitsIn(longLine + "hit", find("hit"));
     ASSERT_EQ(cut.size(), 1u);
     EXPECT_EQ(cut[0].size(), kResultLineLimit);
+
+    // The limit counts characters: a folder named in Greek (its letters stored as references) keeps
+    // the file's name, the line and the match, and a cut never halves a reference.
+    const QString greek = QStringLiteral("/home/u/XML \u0395\u03bb\u03bb\u03ac\u03b4\u03b1/"
+                                         "\u0395\u03bb\u03bb\u03ac\u03b4\u03b1.xml");
+    const std::string line = GlobalSearchResultLine(platform::toCp1252(greek), 3, "<a>hit</a>");
+    EXPECT_EQ(platform::fromCp1252(line), greek + QStringLiteral(" [3]   <a>hit</a>"));
+    const QString cyrillicLine = QString(200, QChar(0x41a));
+    const QString shown = platform::fromCp1252(GlobalSearchResultLine("f.c", 1, platform::toCp1252(cyrillicLine)));
+    EXPECT_EQ(shown.size(), qsizetype(kResultLineLimit));
+    EXPECT_EQ(shown, QStringLiteral("f.c [1]   ") + cyrillicLine.left(qsizetype(kResultLineLimit) - 10));
 }
 
 TEST(GlobalTextSearch, ResultLinesParseBack)

@@ -1475,11 +1475,12 @@ TEST_F(NewProjectTest, FoldersAndNamesBeyondWindows1252AreTheNamesOnDisk)
     struct NameCase {
         QString typed, kept, leftOut;
     };
+    // The letters left out are named apart, each once, not run together into a word of their own.
     const NameCase names[] = {
-        {QStringLiteral("Київ"), QString(), QStringLiteral("Київ")},
-        {QStringLiteral("Plan 你好"), QStringLiteral("Plan "), QStringLiteral("你好")},
-        {QStringLiteral("Ελλάδα-2"), QStringLiteral("-2"), QStringLiteral("Ελάδα")},
-        {QStringLiteral("x😀y"), QStringLiteral("xy"), QStringLiteral("😀")},
+        {QStringLiteral("Київ"), QString(), QStringLiteral("\"К\", \"и\", \"ї\", \"в\" were left out")},
+        {QStringLiteral("Plan 你好"), QStringLiteral("Plan "), QStringLiteral("\"你\", \"好\" were")},
+        {QStringLiteral("Ελλάδα-2"), QStringLiteral("-2"), QStringLiteral("\"Ε\", \"λ\", \"ά\", \"δ\", \"α\" were")},
+        {QStringLiteral("x😀y"), QStringLiteral("xy"), QStringLiteral("\"😀\" was left out")},
     };
     for (const NameCase &c : names) {
         dialog->ProjectNameNote->hide();
@@ -1489,6 +1490,20 @@ TEST_F(NewProjectTest, FoldersAndNamesBeyondWindows1252AreTheNamesOnDisk)
         EXPECT_TRUE(dialog->ProjectNameNote->text().contains(c.leftOut))
             << dialog->ProjectNameNote->text().toStdString();
     }
+
+    // A name with no letter left (blanks only) would make " .PJ" and " .DD": OK refuses it and makes
+    // nothing.
+    typeProjectName(QStringLiteral("обчислт "));
+    EXPECT_EQ(dialog->EditProjectName->text(), QStringLiteral(" "));
+    dialog->EditProjectPath->setText(folder + QStringLiteral("/blank"));
+    {
+        BoxRecorder refused;
+        dialog->OKBtnClick();
+        ASSERT_EQ(refused.seen.size(), 1u);
+        EXPECT_TRUE(refused.seen[0].text.find("NO PROJECT NAME") != std::string::npos) << refused.seen[0].text;
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/blank")));
+    EXPECT_TRUE(foldersIn(folder).isEmpty());
 
     typeProjectName(QStringLiteral("Plan"));
     const QString leaf = QStringLiteral("Київ проект 你好 Ελλάδα 😀");

@@ -474,6 +474,29 @@ TEST_F(ClassModelGeneration, BatchHeaderHasGuardsAndForwardsAndTheBodyIncludesIt
     EXPECT_EQ(requests.front().fileName, QStringLiteral("Shop.h")) << "the diagram's name proposes the file";
 }
 
+// A header saved under a Cyrillic name with a blank gets an include guard that is an identifier in
+// the file's one encoding, not the name's UTF-8 bytes and its blank.
+TEST_F(ClassModelGeneration, AHeaderNamedInAnyScriptGetsAnIdentifierForItsGuard)
+{
+    language(codelanguage::Cpp);
+    settings().SameClassAndBodyFile = false;
+    classBox("Order", false);
+    steps = {pressButton("GenerateHeaderButton"), pressButton("OKBtn")};
+    const std::string header = path(QStringLiteral("\u0417\u0430\u043c\u043e\u0432\u043b\u0435\u043d\u043d\u044f "
+                                                   "\u041a\u0438\u0457\u0432 2.h")
+                                        .toUtf8()
+                                        .toStdString());
+    saveAs = {header};
+    run(TERDGenerateCode::kBatch);
+    const std::string text = readFile(header);
+    const std::string guard = "_______________2";
+    EXPECT_EQ(text.rfind("#ifndef " + guard + "_included\r\n#define " + guard + "_included\r\n", 0), 0u) << text;
+    EXPECT_TRUE(contains(text, "#endif /* " + guard + "_included */")) << text;
+    std::string messages;
+    EXPECT_EQ(runOn(QStringLiteral("g++"), {"-std=c++17", "-fsyntax-only", "-x", "c++"}, header, messages), 0)
+        << messages;
+}
+
 TEST_F(ClassModelGeneration, LanguagesWithoutAGeneratorWriteNothingAndSaySo)
 {
     for (const std::int16_t code :

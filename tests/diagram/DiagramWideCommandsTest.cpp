@@ -7,6 +7,7 @@
 #include "app/services/NotAvailable.h"
 #include "diagram/commands/DiagramWideCommands.h"
 #include "diagram/commands/TDgmParams.h"
+#include "platform/CodePage.h"
 #include "diagram/dialogs/TDiagramParameters.h"
 #include "diagram/commands/TDoAlignment.h"
 #include "diagram/commands/TFrontBack.h"
@@ -500,6 +501,44 @@ TEST_F(WideCommandTest, DiagramParametersStoreTitlesWithTheirRules)
     EXPECT_FALSE(refused.fDoneIt);
     EXPECT_EQ(doc->Diagram(second)->DiagramTitle, "sales:X123");
     EXPECT_EQ(boxes.size(), 1u);
+}
+
+// A title is stored in 79 bytes, where a letter beyond Windows-1252 takes its reference's several:
+// it is cut at a whole letter (never inside a reference, which left a stray "&" that spread to the
+// Save As proposal and the reports), and the user is told what was left out.
+TEST_F(WideCommandTest, ALongTitleIsCutAtAWholeLetterAndSaysSo)
+{
+    DiagramParameterValues answer;
+    DiagramCommandHooks.EditDiagramParameters.Replace([&](TMultiDoc &, DiagramParameterValues &values) {
+        values = answer;
+        return true;
+    });
+    TDgmParams command(kDiagramParametersCommand, nullptr, doc.get(), false);
+    answer = command.CurrentValues();
+    const QString typed = QStringLiteral("\u041c\u043e\u0434\u0435\u043b\u044c \u041a\u043b\u0430\u0441\u0456\u0432 "
+                                         "\u6771\u4eac");
+    answer.Title = platform::toCp1252(typed);
+    ASSERT_GT(answer.Title.size(), 79u);
+    command.Doit();
+    EXPECT_TRUE(command.fDoneIt);
+    const std::string stored = doc->Diagram(1)->DiagramTitle;
+    EXPECT_LE(stored.size(), 79u);
+    const QString kept = platform::fromCp1252(stored);
+    EXPECT_TRUE(typed.startsWith(kept)) << stored;
+    EXPECT_FALSE(kept.contains(QLatin1Char('&'))) << stored;
+    EXPECT_EQ(kept, typed.left(12)) << stored;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("TITLE SHORTENED"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find(answer.Title.substr(stored.size())), std::string::npos) << boxes[0];
+
+    // A title that fits is stored whole, without a word.
+    boxes.clear();
+    TDgmParams fits(kDiagramParametersCommand, nullptr, doc.get(), false);
+    answer = fits.CurrentValues();
+    answer.Title = platform::toCp1252(QStringLiteral("\u6771\u4eac Plan"));
+    fits.Doit();
+    EXPECT_EQ(doc->Diagram(1)->DiagramTitle, answer.Title);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(WideCommandTest, DiagramParametersRunAtOnceNameTheDiagramMainWithoutTheForm)

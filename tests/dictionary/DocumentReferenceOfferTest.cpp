@@ -85,28 +85,47 @@ TEST_F(DocumentReferenceOffer, NoQuestionOrReferenceWhereNoneIsDue)
     }
 }
 
-// The dictionary records a document's name in Windows-1252: a name in another script is not
-// offered (a reference under a changed name would find no document), and the user is told; a
-// name in a folder of another script is offered as its name alone.
-TEST_F(DocumentReferenceOffer, ANameTheDictionaryCannotRecordIsNotOffered)
+// The dictionary records a document's name in Windows-1252, a letter the code page lacks as its
+// character reference: a class model saved under a Cyrillic, CJK or Greek name is offered and
+// referenced, and is found again by the name the file system gives it. (Such names were once
+// refused with "PATH NOT RECORDED", and the model's classes got no entries.)
+TEST_F(DocumentReferenceOffer, NamesOfEveryScriptAreRecordedAndFound)
 {
-    TDocument plan("MCLS");
-    plan.fFilename = "/home/u/" + QStringLiteral("\u043f\u043b\u0430\u043d.CLS").toStdString();
-    answers = {BoxAnswer::Yes};
-    OfferDocumentReferences(plan);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("document references"), std::string::npos) << boxes[0];
-    EXPECT_NE(boxes[0].find("????.CLS"), std::string::npos) << boxes[0];
-    EXPECT_TRUE(doc->fDocumentReferences.empty());
-
-    boxes.clear();
-    TDocument cafe("MCLS");
-    cafe.fFilename = QStringLiteral("/home/\u6587\u6863/Caf\u00e9.CLS").toStdString();
-    answers = {BoxAnswer::Yes};
-    OfferDocumentReferences(cafe);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("reference this new document"), std::string::npos) << boxes[0];
-    EXPECT_EQ(reference("Caf\xe9.CLS"), (std::pair<std::int32_t, std::string>{1, "MCLS"}));
+    struct Case {
+        QString name;
+        std::string recorded;
+    };
+    const Case cases[] = {
+        {QStringLiteral("\u043f\u043b\u0430\u043d \u041a\u0438\u0457\u0432.CLS"),
+         "&#1087;&#1083;&#1072;&#1085; &#1050;&#1080;&#1111;&#1074;.CLS"},
+        {QStringLiteral("\u6771\u4eac.CLS"), "&#26481;&#20140;.CLS"},
+        {QStringLiteral("\u03c3\u03c7\u03ad\u03b4\u03b9\u03bf.CLS"), "&#963;&#967;&#941;&#948;&#953;&#959;.CLS"},
+        {QStringLiteral("Caf\u00e9.CLS"), "Caf\xe9.CLS"},
+    };
+    std::int32_t number = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.recorded);
+        boxes.clear();
+        TDocument plan("MCLS");
+        plan.fFilename = (QStringLiteral("/home/u/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u0438/") + c.name)
+                             .toUtf8()
+                             .toStdString();
+        answers = {BoxAnswer::Yes};
+        OfferDocumentReferences(plan);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("reference this new document"), std::string::npos) << boxes[0];
+        ++number;
+        ASSERT_EQ(doc->fDocumentReferences.size(), std::size_t(number));
+        EXPECT_EQ(doc->fDocumentReferences.back().FileName, c.recorded);
+        EXPECT_EQ(reference(c.recorded), (std::pair<std::int32_t, std::string>{number, "MCLS"}));
+        // Found by the file system's name too, which is how the model's shapes ask.
+        EXPECT_EQ(reference(c.name.toUtf8().toStdString()), (std::pair<std::int32_t, std::string>{number, "MCLS"}));
+        EXPECT_TRUE(doc->ReferencesDocument(plan));
+        // Saved again: already referenced, nothing is asked.
+        boxes.clear();
+        OfferDocumentReferences(plan);
+        EXPECT_TRUE(boxes.empty());
+    }
 }
 
 TEST_F(DocumentReferenceOffer, WithoutACurrentDictionaryNothingIsAsked)

@@ -6,13 +6,16 @@
 #include "app/documents/DocumentSlots.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dicttools/docrefs/TDocumentToXMLDlg.h"
+#include "runtime/dialogs/FilePickers.h"
 
 #include "../runtime/ModalHelper.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QLineEdit>
 
 namespace documenttoxmltest {
 
@@ -158,6 +161,42 @@ TEST_F(DocumentToXMLTest, AFailedWriteNamesTheFile)
     doc.WriteToXML(std::string());
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find(target), std::string::npos) << messages();
+}
+
+// A folder picked with a name in any script gets the file under its real name; the field shows the
+// real path (it once showed mojibake, and the write failed into a folder of reference letters).
+TEST_F(DocumentToXMLTest, AFolderPickedInAnyScriptGetsTheFileUnderItsName)
+{
+    const QString names[] = {QStringLiteral("XML \u0395\u03bb\u03bb\u03ac\u03b4\u03b1"),
+                             QStringLiteral("\u041a\u0438\u0457\u0432 \u6771\u4eac"),
+                             QStringLiteral("Caf\u00e9 \U0001F600")};
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const std::string file = name.toUtf8().toStdString() + ".DD";
+        TDataDoc &doc = dictionary(file);
+        const QString folder = QString::fromStdString(path("")) + QStringLiteral("picked ") + name;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const FileDialogHandler kept = SetFileDialogHandler(
+            [&](const FileDialogRequest &) { return QStringList{folder}; });
+        QString proposed, shown;
+        answer([&](TDocumentToXMLDlg &dialog) {
+            proposed = dialog.FolderPathEdit->text();
+            dialog.PickFolderBtn->click();
+            shown = dialog.FolderPathEdit->text();
+            dialog.OKBtn->click();
+        });
+        doc.WriteToXML(std::string());
+        SetFileDialogHandler(kept);
+        EXPECT_EQ(proposed, QString::fromStdString(path("")) + name + QStringLiteral("_dd.xml"));
+        const QString target = folder + QLatin1Char('/') + name + QStringLiteral("_dd.xml");
+        EXPECT_EQ(shown, target);
+        EXPECT_TRUE(QFileInfo(target).isFile()) << messages();
+        EXPECT_TRUE(boxes.seen.empty()) << messages();
+        boxes.seen.clear();
+    }
+    for (const QString &entry :
+         QDir(QString::fromStdString(path(""))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        EXPECT_FALSE(entry.contains(QStringLiteral("&#"))) << entry.toStdString();
 }
 
 } // namespace documenttoxmltest

@@ -118,3 +118,19 @@ TEST(CodePage, AnyMixOfReferenceLikeTextRoundTrips)
     for (const char *typed : {"&#38;#38;#1050;", "&#1050;&#1050;", "&&#38;#1050;;", "&#38;#38;#38;#"})
         EXPECT_EQ(platform::fromCp1252(platform::toCp1252(QString::fromUtf8(typed))), QString::fromUtf8(typed));
 }
+
+// Stored bytes, whatever they hold, come back byte for byte through the user's text: a reference to
+// a letter beyond the code page reads as that letter (by design, not a fault), and is written back
+// as the same reference. (The stored-paths fuzz target once asked that no such letter come back.)
+TEST(CodePage, StoredBytesComeBackWholeThroughText)
+{
+    const std::string stored[] = {
+        std::string(21, '\xb8') + "&#704;",
+        "C&M2e//+",
+        "&#38;#704;&#704;\x80\x81&#169;&#0704;&#99999999;&#1114111;",
+        "&#55296;&#38;&&#;&#1;",
+    };
+    for (const std::string &bytes : stored)
+        EXPECT_EQ(platform::toCp1252(platform::fromCp1252(bytes)), bytes) << bytes;
+    EXPECT_EQ(platform::fromCp1252("&#704;"), QString(QChar(0x2C0)));
+}

@@ -1,6 +1,10 @@
 #include "platform/FileNameText.h"
 #include "platform/FileNameFromText.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 // Names the file system gives come back whole, whatever their script; a path read from a
@@ -22,7 +26,10 @@ TEST(FileNameText, NamesRoundTripThroughTheProgramsForm)
     }
 }
 
-TEST(FileNameText, RecordedFieldsHoldWindows1252OrRefuse)
+// A Windows-1252 field records any name the file system gives: a letter the code page lacks as
+// its character reference, which reading the field decodes. Only a name no text can hold (a C1
+// control) is refused.
+TEST(FileNameText, RecordedFieldsHoldEveryName)
 {
     struct Case {
         QString name;
@@ -32,10 +39,13 @@ TEST(FileNameText, RecordedFieldsHoldWindows1252OrRefuse)
     const Case cases[] = {
         {QStringLiteral("/p/Caf\u00e9 \u20ac.DD"), true, "/p/Caf\xe9 \x80.DD"},
         {QStringLiteral("C:\\Models\\Shop.DFD"), true, "C:\\Models\\Shop.DFD"},
-        {QStringLiteral("/p/\u043f\u043b\u0430\u043d.TXT"), false, ""},
-        {QStringLiteral("/p/\u6587\u6863/a.DD"), false, ""},
-        // A "?" in the record would name another file, never this one.
-        {QStringLiteral("/p/\u03c3.TXT"), false, ""},
+        {QStringLiteral("/p/\u043f\u043b\u0430\u043d.TXT"), true, "/p/&#1087;&#1083;&#1072;&#1085;.TXT"},
+        {QStringLiteral("/p/\u6587\u6863/a.DD"), true, "/p/&#25991;&#26723;/a.DD"},
+        {QStringLiteral("/p/\u03c3.TXT"), true, "/p/&#963;.TXT"},
+        {QStringLiteral("/p/\U0001F600.TXT"), true, "/p/&#128512;.TXT"},
+        // A folder an older build named with reference letters keeps them, escaped as typed text is.
+        {QStringLiteral("/p/&#1050;/a.DD"), true, "/p/&#38;#1050;/a.DD"},
+        {QStringLiteral("/p/a\u0085.DD"), false, ""},
     };
     for (const Case &c : cases) {
         const std::string kept = platform::fileNameFromQString(c.name);
@@ -47,6 +57,30 @@ TEST(FileNameText, RecordedFieldsHoldWindows1252OrRefuse)
             EXPECT_EQ(platform::fileNameFromRecorded(recorded), kept) << kept;
         }
     }
+}
+
+// Older builds made files and folders under the reference letters themselves ("&#1050;&#1080;"
+// where the user picked "Ки"), and recorded them so: such a record keeps naming what is on disk.
+TEST(FileNameText, RecordsOfOlderReferenceFoldersFindThem)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString older = dir.filePath(QStringLiteral("&#1050;&#1080;"));
+    ASSERT_TRUE(QDir().mkpath(older));
+    const std::string recorded = platform::fileNameFromQString(older) + "/x.DD";
+    QFile(older + QStringLiteral("/x.DD")).open(QIODevice::WriteOnly);
+    // The folder on disk is the one meant while no folder of the decoded letters exists.
+    EXPECT_EQ(platform::fileNameFromRecorded(recorded), recorded);
+    EXPECT_EQ(platform::fileNameFromText(recorded), recorded);
+    // A path of the decoded letters that exists is the one meant.
+    const QString decoded = dir.filePath(QStringLiteral("\u041a\u0438"));
+    ASSERT_TRUE(QDir().mkpath(decoded));
+    QFile(decoded + QStringLiteral("/x.DD")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(platform::fileNameFromRecorded(recorded), platform::fileNameFromQString(decoded) + "/x.DD");
+    // A record of neither finds the decoded letters, where a new file would be made.
+    const std::string missing = platform::fileNameFromQString(dir.filePath(QStringLiteral("&#1051;/y.DD")));
+    EXPECT_EQ(platform::fileNameToQString(platform::fileNameFromRecorded(missing)),
+              dir.filePath(QStringLiteral("\u041b/y.DD")));
 }
 
 TEST(FileNameText, RecordedBytesStillNameTheirFile)

@@ -4,6 +4,7 @@
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/dialogs/FilterEntries.h"
 #include "runtime/options/RuntimeOptions.h"
+#include "platform/CodePage.h"
 #include "runtime/services/RuntimeOptionServices.h"
 
 #include "ModalHelper.h"
@@ -452,6 +453,71 @@ TEST_F(PickerTest, ChosenTextFileIsCopiedToTheProjectOnce)
 
     answer.clear();
     EXPECT_EQ(ChooseTextFile(), "");
+}
+
+// Every picker hands back the file system's own name of what was chosen, whatever its script: the
+// caller opens, writes and shows that very file or folder. (They once handed back text, a letter
+// beyond Windows-1252 as "&#1050;", and the callers made folders of those letters.)
+TEST_F(PickerTest, PickersHandBackTheFileSystemsNames)
+{
+    const QString names[] = {
+        QStringLiteral("\u041a\u0438\u0457\u0432"),
+        QStringLiteral("\u0395\u03bb\u03bb\u03ac\u03b4\u03b1"),
+        QStringLiteral("\u6771\u4eac"),
+        QStringLiteral("\U0001F600"),
+        QStringLiteral("Caf\u00e9"),
+    };
+    QTemporaryDir dir;
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = dir.filePath(name);
+        const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".TXT");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        touch(file);
+        const std::string folderName = folder.toUtf8().toStdString();
+        const std::string fileName = file.toUtf8().toStdString();
+
+        answer = {folder};
+        EXPECT_EQ(SelectFolder("/start", true), folderName);
+        answer = {file};
+        EXPECT_EQ(ChooseOpenFile("/start", kDefaultOpenFilter), fileName);
+        EXPECT_EQ(ChooseOpenFiles("/start", kDefaultOpenFilter), fileName);
+        SFReply reply;
+        EXPECT_TRUE(GetListImportFile(true, reply));
+        EXPECT_EQ(reply.fName, fileName);
+        EXPECT_EQ(LastDialogFolder, folderName);
+
+        // A start folder in either form (a name kept by the program, an option's text) opens there.
+        requests.clear();
+        answer.clear();
+        (void)SelectFolder(folderName, true);
+        (void)SelectFolder(platform::toCp1252(folder), true);
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[0].folder, folder);
+        EXPECT_EQ(requests[1].folder, folder);
+    }
+    // Nothing named after reference letters was made on the way.
+    for (const QString &entry : QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        EXPECT_FALSE(entry.contains(QStringLiteral("&#"))) << entry.toStdString();
+}
+
+// A text file picked from a folder of any script is copied to the project under its own name; the
+// name comes back as the settings field records it (text, its letters as references).
+TEST_F(PickerTest, ChosenTextFileOfAnyScriptIsCopiedUnderItsName)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("\u041f\u0440\u043e\u0435\u043a\u0442"));
+    const QString other = dir.filePath(QStringLiteral("\u6771\u4eac"));
+    QDir().mkpath(project);
+    QDir().mkpath(other);
+    const QString name = QStringLiteral("\u0428\u0430\u043f\u043a\u0430.txt");
+    touch(other + QLatin1Char('/') + name);
+    ProjectFolderPath = project.toUtf8().toStdString();
+    answer = {other + QLatin1Char('/') + name};
+    EXPECT_EQ(ChooseTextFile(), "&#1064;&#1072;&#1087;&#1082;&#1072;.txt");
+    EXPECT_TRUE(QFile::exists(project + QLatin1Char('/') + name));
+    EXPECT_EQ(boxes, std::vector<MessageNumber>{2736});
+    EXPECT_EQ(LastDialogFolder, other.toUtf8().toStdString());
 }
 
 TEST_F(PickerTest, FileNameAndCodeDocumentDialogsAnswer)

@@ -1,3 +1,5 @@
+#include "platform/CodePage.h"
+#include "runtime/dialogs/FilePickers.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/ReportBuffer.h"
@@ -5,7 +7,9 @@
 #include "runtime/services/RuntimeOptionServices.h"
 #include "runtime/text/TimeStamp.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -151,6 +155,63 @@ TEST(ListReport, SavesToTheOptionFileOrTheChosenOne)
     EXPECT_EQ(filter, "HTML (*.HTML)|*.HTML");
 
     SetReportSaveDialog(previousDialog);
+    SetMessageBoxHandler(previousBoxes);
+    SetRuntimeOptionQueries(previousQueries);
+}
+
+// Listings to disk under a folder named in any script: the shared file dialog is asked, and the file
+// lands under its own name in that folder (the dialog once handed back reference text, and "Unable
+// to write file" followed). A list file the options name as text ("&#1050;") is that file.
+TEST(ListReport, SavesUnderFoldersOfAnyScript)
+{
+    QTemporaryDir tmp;
+    ListFileOption option;
+    RuntimeOptionQueries q;
+    q.listImportFilePath.Replace([&option] { return option.file; });
+    q.listFieldSectionFormat.Replace([&option] { return option.format; });
+    const RuntimeOptionQueries previousQueries = SetRuntimeOptionQueries(q);
+    ResetMessageGlobals();
+    std::vector<BoxRequest> asked;
+    auto previousBoxes = SetMessageBoxHandler([&](const BoxRequest &r) {
+        asked.push_back(r);
+        return BoxAnswer::Yes;
+    });
+    const QString folder = tmp.filePath(QStringLiteral("\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u0438/"
+                                                       "\u041a\u0438\u0457\u0432"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    std::vector<FileDialogRequest> requests;
+    QString answer;
+    const FileDialogHandler previousFiles = SetFileDialogHandler([&](const FileDialogRequest &r) {
+        requests.push_back(r);
+        return QStringList{answer};
+    });
+    for (const QString &name : {QStringLiteral("list.RP"), QStringLiteral("\u6771\u4eac \u03b1.RP")}) {
+        SCOPED_TRACE(name.toStdString());
+        answer = folder + QLatin1Char('/') + name;
+        CharBlock block = "a\r";
+        EXPECT_TRUE(SaveListReport(block, 508));
+        EXPECT_TRUE(asked.empty()) << asked[0].text;
+        EXPECT_EQ(LastListReportFile, answer.toUtf8().toStdString());
+        std::string bytes;
+        EXPECT_TRUE(ReadFileBytes(answer, bytes));
+        EXPECT_EQ(bytes, "a\r\n");
+    }
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].mode, FileDialogMode::SaveFile);
+    EXPECT_EQ(requests[0].filter, QStringLiteral("Report (*.RP)|*.RP"));
+
+    // The list file of the options, kept as text with its letters as references.
+    option.file = platform::toCp1252(folder + QStringLiteral("/\u0441\u043f\u0438\u0441\u043e\u043a.RP"));
+    CharBlock block = "b\r";
+    EXPECT_TRUE(SaveListReport(block, 508));
+    std::string bytes;
+    EXPECT_TRUE(ReadFileBytes(folder + QStringLiteral("/\u0441\u043f\u0438\u0441\u043e\u043a.RP"), bytes));
+    EXPECT_EQ(bytes, "b\r\n");
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath(QStringLiteral("&#1044;"))));
+    for (const QString &entry : QDir(folder).entryList(QDir::Files))
+        EXPECT_FALSE(entry.contains(QStringLiteral("&#"))) << entry.toStdString();
+
+    SetFileDialogHandler(previousFiles);
     SetMessageBoxHandler(previousBoxes);
     SetRuntimeOptionQueries(previousQueries);
 }

@@ -203,6 +203,11 @@ TEST_F(ReportText, EncodeSpecialSymbols)
     options.SpecialSymbols = true;
     EncodeSpecialSymbols(text);
     EXPECT_EQ(text, "a&amp;b&lt;c");
+    // A letter beyond Windows-1252 is stored as its reference, which the browser shows as the letter:
+    // its "&" is passed on, as is the escape of a typed "&#"; every other "&" is a symbol.
+    text = "&#1042;&#1080; & &#38;#1; &#169;";
+    EncodeSpecialSymbols(text);
+    EXPECT_EQ(text, "&#1042;&#1080; &amp; &#38;#1; &amp;#169;");
 
     // An empty symbol ends the table, and only 49 pairs are consulted.
     options.Replacements = {{"", ""}, {"b", "B"}};

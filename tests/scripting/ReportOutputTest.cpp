@@ -37,6 +37,10 @@ TEST(ReportOutput, PictureNamesAreSanitisedCutAndNumbered)
         {"K\xe4se & Brot", 2, "k_se___brot.bmp"},
         {std::string(40, 'A'), 3, std::string(31, 'a') + ".gif"},
         {"", 0, ".bmp"},
+        // A letter beyond Windows-1252 (stored as its reference) is one letter, not its digits.
+        {"&#1052;&#1086;&#1076;&#1077;&#1083;&#1100; 1", 3, "_______1.gif"},
+        {std::string("Caf\xe9 ") + "&#26481;&#20140;", 3, "caf____.gif"},
+        {std::string(35, 'x').replace(0, 0, "&#1050;"), 1, "_" + std::string(30, 'x') + ".jpg"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(PictureFileName(c.title, c.format), c.name) << c.title;

@@ -1,5 +1,6 @@
 // Report runs over a small class model: the pictures the run makes of its diagrams, which of them
 // stay, and what the user had on the clipboards and selected before the run.
+#include "platform/CodePage.h"
 #include "classmodel/ClassFrameSupport.h"
 
 #include "app/clipboard/PrivateClipboard.h"
@@ -20,6 +21,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -153,6 +155,42 @@ TEST_F(ReportPictures, ThePictureAPageUsesIsKeptAndShowsTheDiagram)
     EXPECT_EQ(unused, "[Order Model/Main]");
     EXPECT_FALSE(QFileInfo::exists(picturePath));
     EXPECT_EQ(reportFiles(), QStringList{QStringLiteral("project report.html")});
+}
+
+// A report into a folder tree named in Cyrillic, under a report name with Cyrillic and Latin-1 letters
+// and a diagram titled in Cyrillic and CJK: the page and its picture land in that very folder under
+// real names, and nothing is named after character references (the run once made a "&#1044;..."
+// tree, named pictures from reference digits and could not write the page).
+TEST_F(ReportPictures, AReportGoesIntoAFolderOfAnyScriptUnderRealNames)
+{
+    const QString folder = root.path()
+                           + QStringLiteral("/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u0438/"
+                                            "\u041a\u0438\u0457\u0432/\u0417\u0432\u0456\u0442\u0438");
+    Options().ReportName = platform::toCp1252(QStringLiteral("\u0417\u0432\u0456\u0442 Caf\u00e9"));
+    doc->DgmArray[std::size_t(doc->CurrentLevel - 1)].DiagramTitle = platform::toCp1252(
+        QStringLiteral("\u041c\u043e\u0434\u0435\u043b\u044c \u6771\u4eac"));
+    const std::string script = "%%NoDictionaryNeeded%%BEGINEACHCLASSDOCUMENT%%BEGINEACHDIAGRAM"
+                               "<img src=\"%%IMAGEFILE\">%%ENDEACH%%ENDEACH";
+    QFile file(root.path() + "/Scripts/Pictures.HS");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(script.data(), qint64(script.size()));
+    file.close();
+    Options().DefaultScriptName = "Pictures";
+    Options().DirectoryName.clear();
+    ReportRun runner;
+    runner.InitStructures(nullptr);
+    runner.fReportFolderBox = folder.toUtf8().toStdString();
+    runner.GenerateReport();
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+    const QString page = folder + QStringLiteral("/\u0417\u0432\u0456\u0442 caf\u00e9.html");
+    EXPECT_EQ(readText(page), "<img src=\"_________.gif\">")
+        << QDir(folder).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(QImage(folder + QStringLiteral("/_________.gif")).isNull());
+    QDirIterator all(root.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (all.hasNext()) {
+        const QString entry = all.next();
+        EXPECT_FALSE(entry.contains(QStringLiteral("&#"))) << entry.toStdString();
+    }
 }
 
 // With relocatable anchors a quoted reference to a picture's anchor gains the name of the file

@@ -69,7 +69,7 @@ void TDocumentFromXMLDlg::Init()
 void TDocumentFromXMLDlg::FillList()
 {
     XMLDocumentListBox->clear();
-    FolderLabel->setText(QStringLiteral("Folder: ") + platform::fromCp1252(fFolderPath));
+    FolderLabel->setText(QStringLiteral("Folder: ") + platform::fileNameToQString(fFolderPath));
     AddFolderFiles(platform::localPath(platform::fileNameToQString(fFolderPath)), QString());
     SelectAllBtn->setEnabled(XMLDocumentListBox->count() > 0);
 }
@@ -139,7 +139,7 @@ std::vector<std::string> TDocumentFromXMLDlg::CheckedFiles() const
     for (int i = 0; i < XMLDocumentListBox->count(); ++i) {
         const QListWidgetItem *line = XMLDocumentListBox->item(i);
         if (line->checkState() == Qt::Checked)
-            files.push_back(platform::toCp1252(line->text()));
+            files.push_back(platform::fileNameFromQString(line->text()));
     }
     return files;
 }

@@ -1083,7 +1083,7 @@ void TPreferencesDlg::AppPickButtonClick(QLineEdit *pathEdit, QLineEdit *nameEdi
     if (chosen.isEmpty())
         return;
     const QFileInfo picked(chosen.first());
-    LastDialogFolder = b(picked.absolutePath());
+    LastDialogFolder = platform::fileNameFromQString(picked.absolutePath());
     pathEdit->setText(chosen.first().left(250));
     if (nameEdit && nameEdit->text().isEmpty())
         nameEdit->setText(picked.completeBaseName());
@@ -1094,8 +1094,9 @@ void TPreferencesDlg::AppPickButtonClick(QLineEdit *pathEdit, QLineEdit *nameEdi
 void TPreferencesDlg::PickFolder(QLineEdit *edit, const std::string &start)
 {
     const std::string chosen = SelectFolder(ExpandFolderOption(start), true);
+    // The field shows the folder's own name; Preferences keeps it as text when it is stored.
     if (!chosen.empty())
-        edit->setText(q(chosen));
+        edit->setText(platform::fileNameToQString(chosen));
 }
 
 void TPreferencesDlg::ShowPrefBtnClick()
@@ -1123,7 +1124,7 @@ void TPreferencesDlg::ReadFromFileBtnClick()
         return;
     // Another program's file is refused here: taking it would end the run, and every later write
     // of the options would go nowhere.
-    if (IsForeignOptionFile(b(chosen.first()))) {
+    if (IsForeignOptionFile(platform::fileNameFromQString(chosen.first()))) {
         CustomMessage = "INVALID PREFERENCES" + MessageSeparator
                         + "The specified file does not contain valid Quorvane Preferences, so it was not read.";
         LastError = kCustomMessage;
@@ -1134,7 +1135,7 @@ void TPreferencesDlg::ReadFromFileBtnClick()
     LastError = 0;
     bool failed = !WriteOptions();
     if (!failed) {
-        OptionFileName = b(chosen.first());
+        OptionFileName = platform::fileNameFromQString(chosen.first());
         readOptionFile();
         failed = LastError != 0;
     }
@@ -1163,7 +1164,7 @@ void TPreferencesDlg::WriteToFileBtnClick()
         return;
     }
     const std::string current = OptionFileName;
-    OptionFileName = b(chosen);
+    OptionFileName = platform::fileNameFromQString(chosen);
     WriteOptions();
     OptionFileName = current;
 }

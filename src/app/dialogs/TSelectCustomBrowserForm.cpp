@@ -2,6 +2,7 @@
 
 #include "app/options/AppOptions.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -47,7 +48,7 @@ void TSelectCustomBrowserForm::OKBtnClick()
     if (!picked.isEmpty() && !picked.first().isEmpty()) {
         AppOptionsRecType &o = CreateAppOptions();
         o.CustomHTMLBrowser = true;
-        o.HTMLBrowser = platform::toCp1252(picked.first());
+        o.HTMLBrowser = platform::fileNameFromQString(picked.first());
     }
     accept();
 }

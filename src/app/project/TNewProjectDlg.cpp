@@ -505,19 +505,22 @@ void TNewProjectDlg::EditNameChange(QLineEdit *edit)
     if (edit != EditProjectName)
         return;
     // The project name names files and a folder: what it cannot hold is said, not dropped unseen.
-    QString left;
+    // Each refused letter is named apart ("о", "б"), not run together into a word of its own.
+    QStringList left;
     for (const char32_t ch : typed.toUcs4()) {
         const unsigned char byte = platform::unicodeToCp1252(ch, 0);
         const QString one = QString::fromUcs4(&ch, 1);
         if ((byte == 0 || kNameCharacters.find(char(byte)) == std::string_view::npos) && !left.contains(one))
-            left += one;
+            left << one;
     }
     if (left.isEmpty())
         return;
+    for (QString &one : left)
+        one = QLatin1Char('"') + one + QLatin1Char('"');
     ProjectNameNote->setText(
         QStringLiteral("A project name holds only the letters A to Z and a to z, digits, blanks, \"-\", \".\" and "
-                       "\"_\": %1 was left out.")
-            .arg(left));
+                       "\"_\": %1 %2 left out.")
+            .arg(left.join(QStringLiteral(", ")), left.size() == 1 ? QStringLiteral("was") : QStringLiteral("were")));
     ProjectNameNote->show();
 }
 
@@ -538,8 +541,7 @@ void TNewProjectDlg::ProjectChange(QObject *sender)
 
 void TNewProjectDlg::PickPathButtonClick()
 {
-    // The choice comes as stored text, its letters beyond Windows-1252 as character references: the
-    // edit shows, and the project is made in, the folder those letters name.
+    // The choice is the folder's own name (an older option's text start is read as the folder it names).
     const std::string folder = platform::fileNameFromText(SelectFolder(folderText(EditProjectPath), false));
     EditProjectPath->setText(platform::fileNameToQString(folder));
     if (EditProjectName->text() == QLatin1String("untitled") && !folder.empty()) {
@@ -595,7 +597,10 @@ void TNewProjectDlg::ValidateNames()
     std::vector<std::string> used;
     auto check = [&used](const std::string &name, const std::string &suffix) {
         const bool duplicate = std::find(used.begin(), used.end(), upper(name)) != used.end();
-        if (name.empty() || duplicate || extensionOf(name) != "." + suffix)
+        // " .DD" is an extension with a blank for a name: no file anybody could tell apart.
+        const std::string base = name.substr(0, name.size() - std::min(name.size(), suffix.size() + 1));
+        const bool blank = base.find_first_not_of(' ') == std::string::npos;
+        if (name.empty() || blank || duplicate || extensionOf(name) != "." + suffix)
             LastError = 2172;
         used.push_back(upper(name));
     };
@@ -619,6 +624,17 @@ void TNewProjectDlg::ValidateNames()
 void TNewProjectDlg::OKBtnClick()
 {
     LastError = 0;
+    // A name left with no letter (every one typed was refused) would make " .PJ" and " .DD".
+    if (EditProjectName->text().trimmed().isEmpty()) {
+        CustomMessage = "NO PROJECT NAME" + MessageSeparator
+                        + "The project name has no letter, digit or sign a file name of the project can hold.  Type "
+                          "a name with the letters A to Z or a to z, or digits.";
+        LastError = kCustomMessage;
+        ShowLastError();
+        LastError = 0;
+        EditProjectName->setFocus();
+        return;
+    }
     fProjectToOpen.clear();
     IsCaseSensitive = CaseSensitiveCheckBox->isChecked();
     // Until the folder is made, the project open now stays the current one.

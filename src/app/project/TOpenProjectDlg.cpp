@@ -193,7 +193,8 @@ void TOpenProjectDlg::AddCompressedProjectBtnClick()
     const std::string archive = ChooseOpenFile(GetOpenDialogFolder(), kArchiveFilter);
     if (storedFileExists(archive)) {
         const QFileInfo info(ExpandToLocalPath(archive));
-        const std::string folder = platform::toCp1252(info.path() + QLatin1Char('/') + info.completeBaseName());
+        const std::string folder = platform::fileNameFromQString(info.path() + QLatin1Char('/')
+                                                                 + info.completeBaseName());
         bool unpacked = false;
         try {
             unpacked = UnzipToFolder(archive, folder);

@@ -133,9 +133,15 @@ QStringList FolderTreeOf(const QString &folder)
 std::string GlobalSearchResultLine(const std::string &path, int lineNumber, const std::string &line)
 {
     std::string result = path + " [" + std::to_string(lineNumber) + "]   " + trimmedLine(line);
-    if (result.size() > kResultLineLimit)
-        result.resize(kResultLineLimit);
-    return result;
+    if (result.size() <= kResultLineLimit)
+        return result;
+    // Characters, not bytes: a letter beyond Windows-1252 is stored as a reference, which a cut
+    // by bytes would halve (and a Cyrillic folder alone would take the file's name and line).
+    const QList<uint> characters = platform::fromCp1252(result).toUcs4();
+    if (characters.size() <= qsizetype(kResultLineLimit))
+        return result;
+    return platform::toCp1252(
+        QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()), qsizetype(kResultLineLimit)));
 }
 
 bool ParseGlobalSearchResult(const std::string &resultLine, std::string &path, int &lineNumber)

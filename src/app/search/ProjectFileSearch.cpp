@@ -1,4 +1,5 @@
 #include "app/search/ProjectFileSearch.h"
+#include "platform/FileNameFromText.h"
 
 #include "app/core/TDocument.h"
 #include "app/documents/DocumentPaths.h"
@@ -29,7 +30,8 @@ std::vector<std::string> CurrentNamespaceFolders()
 
 bool FindFileInNamespaceFolders(const std::string &fileName, std::string &path)
 {
-    const std::string name = fileName.substr(0, kFileNameLimit);
+    // A name an entry records is text: the file is the one its letters name.
+    const std::string name = platform::fileNameFromText(fileName.substr(0, kFileNameLimit));
     for (const std::string &folder : CurrentNamespaceFolders()) {
         path = folder + name;
         if (projectSearchFileExists(path))
@@ -42,7 +44,7 @@ bool FindProjectFile(const std::string &fileName, std::string &path)
 {
     // Without a project folder the name would be looked for at the file system's root.
     if (!ProjectFolderPath.empty()) {
-        path = ProjectFolderPath + "/" + fileName.substr(0, kFileNameLimit);
+        path = ProjectFolderPath + "/" + platform::fileNameFromText(fileName.substr(0, kFileNameLimit));
         if (projectSearchFileExists(path))
             return true;
     }

@@ -9,6 +9,8 @@
 #include "app/search/TTextHitViewer.h"
 #include "app/core/ToolWindows.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameFromText.h"
+#include "platform/FileNameText.h"
 #include "runtime/programs/ExternalTools.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/EditControls.h"
@@ -270,9 +272,9 @@ void TGlobalSearchDlg::AddFolderBtnClick(bool tree)
 {
     std::string start;
     if (QListWidgetItem *item = FolderListBox->currentItem())
-        start = platform::toCp1252(item->text());
+        start = platform::fileNameFromQString(item->text());
     const std::string chosen = SelectFolder(start, true);
-    AddFolder(platform::fromCp1252(chosen), tree);
+    AddFolder(platform::fileNameToQString(chosen), tree);
 }
 
 void TGlobalSearchDlg::RemoveFolderBtnClick()
@@ -389,6 +391,8 @@ void TGlobalSearchDlg::ResultsListBoxClick()
     int lineNumber = 0;
     if (!item || !ParseGlobalSearchResult(platform::toCp1252(item->text()), path, lineNumber))
         return;
+    // The result line is text; the file is opened by the name the file system has.
+    path = platform::fileNameFromText(path);
     TDocument *document = openDocumentNamed(path);
     if (!document) {
         if (CurrentExternalEditorOptions().CustomCodeEditor) {

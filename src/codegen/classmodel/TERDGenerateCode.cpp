@@ -51,6 +51,21 @@ namespace {
 
 namespace lang = codelanguage;
 
+// The include guard of a header named `fileName` (the file system's name): an identifier, in the
+// one encoding of the file. A letter that is not an ASCII letter or digit (a blank, a Cyrillic
+// letter) becomes "_", so that the guard stays a macro name whatever the file is called.
+std::string erdGenerateCodeIncludeGuard(const std::string &fileName)
+{
+    std::string guard;
+    for (const char32_t ch : platform::fileNameToQString(fileName).toUcs4()) {
+        const bool asciiAlnum = (ch >= U'a' && ch <= U'z') || (ch >= U'A' && ch <= U'Z') || (ch >= U'0' && ch <= U'9');
+        guard += asciiAlnum ? static_cast<char>(ch) : '_';
+    }
+    if (guard.empty() || (guard[0] >= '0' && guard[0] <= '9'))
+        guard.insert(guard.begin(), '_');
+    return guard;
+}
+
 constexpr std::uint32_t kInterfaceKind = 0x2000000; // kind bit 25
 constexpr std::uint32_t kEntityEntryKind = 0x1000;
 constexpr std::uint32_t kViewEntryKind = 0x20000000;
@@ -1076,6 +1091,7 @@ std::string TERDGenerateCode::GenerateOneFile(const std::string &proposedName, i
 
     std::string path;
     std::string guard;
+    std::string includeGuard;
     if (newDocument) {
         FileDialogRequest request;
         request.mode = FileDialogMode::SaveFile;
@@ -1090,6 +1106,7 @@ std::string TERDGenerateCode::GenerateOneFile(const std::string &proposedName, i
             return {};
         path = platform::fileNameFromQString(chosen.first());
         guard = QualifiedHead(cut(fileNameOf(path), kProposedNameChars));
+        includeGuard = erdGenerateCodeIncludeGuard(guard);
         if (QFileInfo::exists(chosen.first())) {
             TDocument *window = FindCodeWindowOf(path);
             const bool unsaved = window && window->HasChanges();
@@ -1120,7 +1137,7 @@ std::string TERDGenerateCode::GenerateOneFile(const std::string &proposedName, i
         LoadFileHeader(dd, block);
         ExpandTemplateMacros(dd, block, 0, guard, path, 0);
         if (mode == 6 && language == lang::Cpp) {
-            block += "#ifndef " + guard + "_included\r#define " + guard + "_included\r\r";
+            block += "#ifndef " + includeGuard + "_included\r#define " + includeGuard + "_included\r\r";
             includesAt = block.size();
         } else if (mode == 7 && language == lang::Cpp) {
             if (settings.SameClassAndBodyFile) {
@@ -1155,7 +1172,7 @@ std::string TERDGenerateCode::GenerateOneFile(const std::string &proposedName, i
             else if (language == lang::PHP)
                 block += kPhpEnd;
         } else if (language == lang::Cpp) {
-            block += "#endif /* " + guard + "_included */\r";
+            block += "#endif /* " + includeGuard + "_included */\r";
         }
         // The declarations name the standard types they use; their headers come first.
         if (includesAt != std::string::npos)

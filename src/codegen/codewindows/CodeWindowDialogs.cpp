@@ -11,6 +11,7 @@
 #include "dictionary/document/EntrySections.h"
 #include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/text/ShortStrings.h"
 
 #include <QCheckBox>
@@ -134,7 +135,7 @@ TTextDocSize::TTextDocSize(TCodeWindowDoc &document, QWidget *parent) : QDialog(
     setObjectName(QStringLiteral("TextDocSize"));
     setWindowTitle(QStringLiteral("Size & Location"));
     const QPlainTextEdit *memo = document.fMemo;
-    LocationStr = label(this, "LocationStr", platform::fromCp1252(document.fFilename));
+    LocationStr = label(this, "LocationStr", platform::fileNameToQString(document.fFilename));
     NumChars = label(this, "NumChars", QString::number(memo ? memo->document()->characterCount() - 1 : 0));
     NumLines = label(this, "NumLines", QString::number(memo ? memo->document()->blockCount() : 0));
     auto *ok = button(this, "OKBtn", "OK");

@@ -1,6 +1,7 @@
 #include "diagram/commands/TDgmParams.h"
 
 #include "app/core/TDocument.h"
+#include "platform/CharacterReferences.h"
 #include "app/services/NotAvailable.h"
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/model/DiagramViewLink.h"
@@ -109,7 +110,22 @@ bool TDgmParams::Apply(const DiagramParameterValues &values)
     }
     doc.BumpChangeCount();
     record->DiagramNumber = values.Number.substr(0, 200);
-    std::string title = values.Title.substr(0, kTitleLimit);
+    // The limit is in stored bytes, where a letter beyond Windows-1252 takes its reference's several:
+    // the title is cut at a whole letter, never inside a reference, and the user is told what went.
+    std::string title = platform::cutCp1252(values.Title, kTitleLimit);
+    if (title.size() < values.Title.size()) {
+        const MessageNumber pending = LastError;
+        CustomMessage = "TITLE SHORTENED" + MessageSeparator + "A diagram title is stored in at most "
+                        + std::to_string(kTitleLimit)
+                        + " bytes of Windows-1252, where a letter the code page lacks takes several.  The title is "
+                          "
+                        + title + "";
+        "" + values.Title.substr(title.size())
+            + "" was left out.";
+              LastError = kCustomMessage;
+        ShowLastError();
+        LastError = pending;
+    }
     if (IsIntegerText(title)) {
         title = "X" + title;
         LastError = kInvalidName;

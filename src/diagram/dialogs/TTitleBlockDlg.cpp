@@ -9,6 +9,7 @@
 #include "diagram/titleblock/TitleBlockFile.h"
 #include "diagram/titleblock/TitleBlockPicture.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/dialogs/DialogForm.h"
@@ -97,22 +98,24 @@ public:
                 FileDialogRequest request;
                 request.mode = FileDialogMode::SaveFile;
                 request.title = QStringLiteral("Export Title Block");
-                request.folder = fFileName.empty() ? QString() : QFileInfo(qs(fFileName)).path();
+                request.folder = fFileName.empty() ? QString()
+                                                   : QFileInfo(platform::fileNameToQString(fFileName)).path();
                 request.fileName = fFileName.empty() ? QStringLiteral("TitleBlock.xml")
-                                                     : QFileInfo(qs(fFileName)).fileName();
+                                                     : QFileInfo(platform::fileNameToQString(fFileName)).fileName();
                 request.filter = QStringLiteral("TitleBlock (*.xml)|*.xml");
                 request.defaultSuffix = QStringLiteral("xml");
                 const QStringList answer = RunFileDialog(request);
                 if (!answer.isEmpty()) {
                     const QFileInfo info(answer.front());
-                    chosen = bytes(info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".xml"));
+                    chosen = platform::fileNameFromQString(info.path() + QLatin1Char('/') + info.completeBaseName()
+                                                           + QStringLiteral(".xml"));
                 }
             } else {
                 chosen = ChooseOpenFile(std::string(), "TitleBlock (*.xml)|*.xml");
             }
             if (!chosen.empty()) {
                 fFileName = chosen;
-                DiskFileRadio->setText(QStringLiteral("Disk File: ") + qs(chosen));
+                DiskFileRadio->setText(QStringLiteral("Disk File: ") + platform::fileNameToQString(chosen));
             }
         });
     }

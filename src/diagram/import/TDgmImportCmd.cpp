@@ -1,4 +1,5 @@
 #include "diagram/import/TDgmImportCmd.h"
+#include "platform/FileNameText.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"
@@ -1169,7 +1170,7 @@ void TDgmImportCmd::Doit()
         }
         std::string bytes;
         if (!ReadFileBytes(LocalFileName(reply.fName), bytes)) {
-            CustomMessage = catalogueText(kFileNotFound) + reply.fName;
+            CustomMessage = catalogueText(kFileNotFound) + platform::fileNameInMessage(reply.fName);
             LastError = kCustomMessage;
             ShowLastError();
             LastError = 0;

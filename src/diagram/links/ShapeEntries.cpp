@@ -1,4 +1,5 @@
 #include "diagram/links/ShapeEntries.h"
+#include "platform/FileNameText.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
@@ -33,10 +34,12 @@ std::string typeFromSlot(const DocumentSlotArray &table, std::int16_t current, c
     if (!table.Taken(current) || !table[current].references || document.fFilename.empty())
         return kNoType;
     const TypedBlock &list = *table[current].references;
-    const std::string wanted = upper(DocumentFileName(document.fFilename));
+    // The list records the name as text, a letter beyond Windows-1252 as its reference.
+    const std::string wanted = upper(platform::fileNameToText(DocumentFileName(document.fFilename)));
     const int count = DocumentReferenceCount(list);
     for (int i = 0; i < count; ++i)
-        if (upper(DocumentFileName(DocumentReferenceName(list, i))) == wanted)
+        if (upper(DocumentFileName(DocumentReferenceName(list, i))) == wanted
+            || upper(DocumentFileName(DocumentReferenceName(list, i))) == upper(DocumentFileName(document.fFilename)))
             return DocumentReferenceType(list, i);
     return kNoType;
 }

@@ -84,6 +84,18 @@ QLabel *MakeCleanedNameNote(QLineEdit *nameBox)
         const QString text = CleanedNameNoteText(typed);
         note->setText(text);
         note->setVisible(!text.isEmpty());
+        // A wrapped note that appears in a dialog already shown needs more height than the dialog's
+        // minimum size accounts for (it knows the note's height only for a width): the dialog grows
+        // to hold every line of it instead of clipping the note.
+        QWidget *dialog = note->window();
+        if (text.isEmpty() || !dialog || dialog == note || !dialog->isVisible() || !dialog->layout())
+            return;
+        dialog->layout()->activate();
+        const int needed = dialog->layout()->hasHeightForWidth()
+                               ? dialog->layout()->totalHeightForWidth(dialog->width())
+                               : dialog->layout()->totalSizeHint().height();
+        if (needed > dialog->height())
+            dialog->resize(dialog->width(), needed);
     };
     show(nameBox->text());
     QObject::connect(nameBox, &QLineEdit::textChanged, note, show);

@@ -1,4 +1,5 @@
 #include "diagram/properties/TPathAttributes.h"
+#include "platform/FileNameText.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
@@ -337,7 +338,7 @@ void TPathAttributes::PickBtnClick()
     if (chosen.empty())
         return;
     const std::string name = StripPathCheckBox->isChecked() ? baseName(chosen) : chosen;
-    DocumentNameEdit->setText(ToDisplay(name));
+    DocumentNameEdit->setText(platform::fileNameToQString(name));
 }
 
 void TPathAttributes::OKBtnClick()

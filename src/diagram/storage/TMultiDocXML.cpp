@@ -6,6 +6,7 @@
 // These are TMultiDoc's XML members; they stand with the other file forms of the document.
 
 #include "diagram/model/TMultiDoc.h"
+#include "platform/FileNameText.h"
 
 #include "app/options/AppOptions.h"
 #include "app/core/TApp.h"
@@ -350,6 +351,8 @@ void TMultiDoc::DoWriteToXML(const std::string &fileName)
     }
 
     auto tree = std::make_unique<TXMLNode>(kXmlDocument);
+    // Other tools read the export: its bytes are Windows-1252, and the file says so.
+    tree->SetDeclaration(kWindows1252XmlDeclaration);
     TXMLNode *root = tree->CreateChildNode(0, kXmlElement);
     root->SetAttribute("Name", kRootElement);
     TXMLNode *group = root->CreateChildNodeNameValue(XMLGroupName(), {});
@@ -382,7 +385,7 @@ void TMultiDoc::DoWriteToXML(const std::string &fileName)
     if (!written) {
         std::string text;
         GetMessageText(kXMLWriteFailed, text);
-        CustomMessage = text + target;
+        CustomMessage = text + platform::fileNameInMessage(target);
         LastError = kCustomMessage;
         ShowLastError();
         LastError = 0;

@@ -1,6 +1,7 @@
 // The XML form of a dictionary or requirement document: the group element, its settings keys,
 // the template, colour and document-reference lists, and the entries.
 #include "app/core/AppGlobals.h"
+#include "platform/FileNameText.h"
 #include "app/core/TApp.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/services/NotAvailable.h"
@@ -556,6 +557,8 @@ void TDictDoc::DoWriteToXML(const std::string &fileName)
         }
     }
     auto tree = std::make_unique<TXMLNode>(kXmlDocument);
+    // Other tools read the export: its bytes are Windows-1252, and the file says so.
+    tree->SetDeclaration(kWindows1252XmlDeclaration);
     TXMLNode *root = tree->CreateChildNode(0, kXmlElement);
     root->SetAttribute("Name", kRootElement);
     BuildXML(*root);
@@ -566,7 +569,7 @@ void TDictDoc::DoWriteToXML(const std::string &fileName)
     if (!tree->WriteXML(target)) {
         std::string text;
         GetMessageText(kXMLWriteFailed, text);
-        CustomMessage = text + target;
+        CustomMessage = text + platform::fileNameInMessage(target);
         LastError = kCustomMessage;
         ShowLastError();
         LastError = 0;

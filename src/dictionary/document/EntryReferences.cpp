@@ -1,6 +1,8 @@
 // An entry's references to the objects that use it, and the dictionary's list of the documents
 // those objects live in.
 #include "dictionary/document/TDictDoc.h"
+#include "platform/CharacterReferences.h"
+#include "platform/FileNameText.h"
 
 #include "app/documents/DocumentSlots.h"
 #include "runtime/records/CodeTables.h"
@@ -137,7 +139,12 @@ void TDictDoc::AddDocRef(std::int32_t &number, std::string &name, const std::str
 
 void TDictDoc::FindDocumentReference(std::int32_t &number, std::string &name, std::string &fileType) const
 {
-    const std::size_t i = fDocumentReferences.Find(name);
+    std::size_t i = fDocumentReferences.Find(name);
+    // A document's own file name, as the file system has it, is listed as the list records it: its
+    // letters beyond Windows-1252 as references.
+    if (std::string recorded;
+        i == DocumentReferenceTable::npos && platform::fileNameToRecorded(name, recorded) && recorded != name)
+        i = fDocumentReferences.Find(platform::cutCp1252(recorded, 225));
     if (i == DocumentReferenceTable::npos) {
         number = 0;
         return;

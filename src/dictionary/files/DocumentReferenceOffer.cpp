@@ -5,6 +5,7 @@
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/files/CodeWindowBinding.h"
 #include "dictionary/document/TDictDoc.h"
+#include "platform/CharacterReferences.h"
 #include "runtime/messages/MsgB.h"
 
 #include <algorithm>
@@ -21,11 +22,11 @@ void OfferDocumentReferences(TDocument &document)
     TDataDoc *dictionary = CurrentDictionary();
     if (!dictionary || document.itsFileType == "MDIC" || document.itsFileType == "TDIC" || document.fFilename.empty())
         return;
-    // The dictionary records the name in Windows-1252: a name it cannot hold is not offered.
+    // The dictionary records the name in Windows-1252, a letter beyond it as its reference.
     std::string name;
     if (!RecordDocumentPath(DocumentFileName(document.fFilename), "The dictionary's document references", name))
         return;
-    name.resize(std::min(name.size(), kDocumentNameLength));
+    name = platform::cutCp1252(name, kDocumentNameLength);
     std::int32_t number = 0;
     std::string found = name;
     std::string fileType;

@@ -1,4 +1,5 @@
 #include "dictionary/files/EntryFiles.h"
+#include "platform/FileNameText.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
@@ -357,7 +358,8 @@ void openEntryFile(TDataDoc &dictionary, std::int32_t entryID, DictionaryFileKin
                 return;
             if (rules.RememberFolder)
                 LastDialogFolder = FolderOfPath(path);
-            fileName = fileNameOnly(path);
+            // The entry records the name as text.
+            fileName = platform::fileNameToText(fileNameOnly(path));
         }
         CopyTextToClipboard(file.Key);
         std::string path;

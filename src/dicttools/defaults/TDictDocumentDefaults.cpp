@@ -1,4 +1,5 @@
 #include "dicttools/defaults/TDictDocumentDefaults.h"
+#include "platform/FileNameText.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/dialogs/TFontDlg.h"
@@ -582,7 +583,7 @@ void TDictDocumentDefaults::LanguageListBoxClick()
 
 void TDictDocumentDefaults::PickPathBtnClick()
 {
-    const std::string chosen = SelectFolder({}, true);
+    const std::string chosen = platform::fileNameToText(SelectFolder({}, true));
     if (chosen.empty())
         return;
     QString memo = RootPathMemo->toPlainText();
@@ -842,7 +843,7 @@ void TDictDocumentDefaults::CodeBaseBtnClick()
         return;
     std::string &base = fDocument->fNamespaces[0].WindowsPath;
     const std::string oldBase = base;
-    const std::string chosen = SelectFolder(oldBase, false);
+    const std::string chosen = platform::fileNameToText(SelectFolder(oldBase, false));
     base = dictDocumentDefaultsCut(TablePathCase(chosen), kNamespacePathLength);
     CodeBaseLabel->setText(text(base));
     if (base != oldBase && AskYesNo(kAdjustRelativePaths)) {
@@ -860,7 +861,7 @@ bool TDictDocumentDefaults::PathBtnClick(std::size_t row)
     std::string start = fGrid.At(row)[NamespaceGrid::kLinuxPath];
     if (start.empty())
         start = fGrid.WindowsPath(row).empty() ? base : AbsoluteFromBase(fGrid.WindowsPath(row), base);
-    const std::string chosen = SelectFolder(start, true);
+    const std::string chosen = platform::fileNameToText(SelectFolder(start, true));
     if (chosen.empty())
         return false;
     fGrid.TakeChosenFolder(row, chosen, base);

@@ -1,4 +1,5 @@
 #include "dicttools/defaults/TNamespaceDialogs.h"
+#include "platform/FileNameText.h"
 
 #include "dicttools/defaults/NamespaceGrid.h"
 #include "dictionary/document/TDictDoc.h"
@@ -138,7 +139,8 @@ void TEditCodeFolderDlg::PathBtnClick()
                                                                         : std::string();
     const std::string start = AbsoluteFromBase(bytes(PathLabel->text()), base);
     // Cancelling keeps the start folder; unlike the grid's own choice, the case is kept.
-    const std::string chosen = SelectFolder(start, false);
+    // The dictionary keeps folders as text.
+    const std::string chosen = platform::fileNameToText(SelectFolder(start, false));
     if (chosen.empty())
         return;
     PathLabel->setText(text(RelativeToBase(chosen, base)));

@@ -3,6 +3,7 @@
 #include "dictionary/model/TDDEntry.h"
 #include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <QDialogButtonBox>
@@ -129,7 +130,7 @@ TDictionarySize::Rows TDictionarySize::CountRows(const TDictDoc &document)
 
 void TDictionarySize::Init(TDictDoc &document)
 {
-    PathLabel->setText(platform::fromCp1252(document.fFilename));
+    PathLabel->setText(platform::fileNameToQString(document.fFilename));
     NoteLabel->setVisible(document.IsDataDictionary());
     const Rows rows = CountRows(document);
     SizeGrid->setRowCount(0);

@@ -8,6 +8,8 @@
 #include "dicttools/docrefs/TCodeTypeDlg.h"
 #include "dicttools/docrefs/TPickFilesDlg.h"
 #include "platform/CodePage.h"
+#include "platform/CharacterReferences.h"
+#include "platform/FileNameText.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
@@ -459,11 +461,11 @@ void TDocumentReferences::PickDocBtnClick()
     int chosenIndex = request.filterIndex;
     request.chosenFilterIndex = &chosenIndex;
     if (!ProjectFolderPath.empty())
-        request.folder = platform::fromCp1252(GetOpenDialogFolder());
+        request.folder = platform::fileNameToQString(GetOpenDialogFolder());
     const QStringList files = RunFileDialog(request);
     if (files.isEmpty())
         return;
-    LastDialogFolder = FolderOfPath(platform::toCp1252(files.front()));
+    LastDialogFolder = FolderOfPath(platform::fileNameFromQString(files.front()));
     for (const QString &file : files) {
         filterIndexes()[fDocument->fFilename] = chosenIndex;
         StoreEditedReference();
@@ -487,9 +489,7 @@ void TDocumentReferences::PickFilesBtnClick()
 
 void TDocumentReferences::AddReferenceForFile(const std::string &path, bool designateCode, bool designateBrowse)
 {
-    FileName = FileNamePart(path);
-    if (FileName.size() > kNameLength)
-        FileName.resize(kNameLength);
+    FileName = platform::cutCp1252(FileNamePart(path), kNameLength);
     FileType = FileTypeFromExtension(path);
     if (FileType == kUndecidedFileType) {
         if (designateCode)

@@ -4,7 +4,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
 #include "dicttools/docrefs/DocRefTypes.h"
-#include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/files/Folders.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -88,19 +88,20 @@ void TDocumentToXMLDlg::Init(TDocument &aDoc, const std::string &fileName)
         if (o.ListDocsToSameFolder)
             path = joinFolder(LastDialogFolder, FileNamePart(fileName));
     }
-    FolderPathEdit->setText(platform::fromCp1252(path));
+    FolderPathEdit->setText(platform::fileNameToQString(path));
 }
 
 std::string TDocumentToXMLDlg::Path() const
 {
-    return platform::toCp1252(FolderPathEdit->text());
+    // A path, not a text: the file is written under the name the field shows.
+    return platform::fileNameFromQString(FolderPathEdit->text());
 }
 
 void TDocumentToXMLDlg::PickFolderBtnClick()
 {
     const std::string path = Path();
     const std::string folder = SelectFolder(FolderOfPath(path), false);
-    FolderPathEdit->setText(platform::fromCp1252(joinFolder(folder, FileNamePart(path))));
+    FolderPathEdit->setText(platform::fileNameToQString(joinFolder(folder, FileNamePart(path))));
 }
 
 void TDocumentToXMLDlg::OKBtnClick()

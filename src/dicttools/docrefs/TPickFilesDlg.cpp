@@ -5,6 +5,8 @@
 #include "dictionary/document/TDictDoc.h"
 #include "dicttools/docrefs/DocRefTypes.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameFromText.h"
+#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/files/Folders.h"
 #include "runtime/text/StringLists.h"
@@ -231,7 +233,8 @@ void TPickFilesDlg::AddMatchingFiles(const std::string &folder)
 {
     if (folder.empty())
         return;
-    const QDir dir(platform::fromCp1252(folder));
+    // The project folder is the file system's name, a namespace folder text: either names its folder.
+    const QDir dir(platform::fileNameToQString(platform::fileNameFromText(folder)));
     if (!dir.exists())
         return;
     const std::string filter = GetFilter();

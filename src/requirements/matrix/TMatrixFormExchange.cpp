@@ -166,7 +166,7 @@ void TMatrixForm::ImportBtnClick()
     const QStringList files = RunFileDialog(request);
     std::string bytes;
     if (!files.isEmpty() && !files.front().isEmpty()) {
-        LastDialogFolder = platform::toCp1252(QFileInfo(files.front()).absolutePath());
+        LastDialogFolder = platform::fileNameFromQString(QFileInfo(files.front()).absolutePath());
         if (!ReadFileBytes(files.front(), bytes)) {
             CustomMessage = "Unable to read file: " + platform::toCp1252(QDir::toNativeSeparators(files.front()));
             LastError = kCustomMessage;

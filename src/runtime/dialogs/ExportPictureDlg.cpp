@@ -1,6 +1,7 @@
 #include "runtime/dialogs/ExportPictureDlg.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/services/PictureServices.h"
@@ -73,13 +74,13 @@ TExportPictureDlg::TExportPictureDlg(QWidget *parent) : QDialog(parent)
 
 void TExportPictureDlg::SetChoice(const PictureExportChoice &choice)
 {
-    PathEdit->setText(platform::fromCp1252(choice.path));
+    PathEdit->setText(platform::fileNameToQString(choice.path));
     (choice.format == 2 ? GIFRadio : choice.format == 3 ? JPEGRadio : BMPRadio)->setChecked(true);
 }
 
 PictureExportChoice TExportPictureDlg::Choice() const
 {
-    return PictureExportChoice{platform::toCp1252(PathEdit->text()), checkedFormat()};
+    return PictureExportChoice{platform::fileNameFromQString(PathEdit->text()), checkedFormat()};
 }
 
 std::int16_t TExportPictureDlg::checkedFormat() const
@@ -91,8 +92,8 @@ void TExportPictureDlg::replaceExtension()
 {
     if (PathEdit->text().isEmpty())
         return;
-    PathEdit->setText(platform::fromCp1252(
-        ReplacePathExtension(platform::toCp1252(PathEdit->text()), PictureExportExtension(checkedFormat()))));
+    PathEdit->setText(platform::fileNameToQString(ReplacePathExtension(platform::fileNameFromQString(PathEdit->text()),
+                                                                       PictureExportExtension(checkedFormat()))));
 }
 
 void TExportPictureDlg::BMPRadioClick()
@@ -116,7 +117,7 @@ void TExportPictureDlg::JPEGRadioClick()
 void TExportPictureDlg::FolderBtnClick()
 {
     const std::string extension = PictureExportExtension(checkedFormat());
-    const std::string folder = SelectFolder(platform::toCp1252(PathEdit->text()), true);
+    const std::string folder = SelectFolder(platform::fileNameFromQString(PathEdit->text()), true);
     if (folder.empty())
         return;
     // The folder's own separator, so that a Windows-style stored path keeps its form.
@@ -124,7 +125,7 @@ void TExportPictureDlg::FolderBtnClick()
     std::string path = folder;
     if (path.back() != '/' && path.back() != '\\')
         path += separator;
-    PathEdit->setText(platform::fromCp1252(path + "ImageFile" + extension));
+    PathEdit->setText(platform::fileNameToQString(path + "ImageFile" + extension));
 }
 
 std::string ReplacePathExtension(const std::string &path, const std::string &extension)

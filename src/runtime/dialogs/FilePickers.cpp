@@ -2,6 +2,7 @@
 #include "runtime/files/FolderOptions.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileNameFromText.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/messages/MsgB.h"
@@ -47,10 +48,16 @@ QString q(const std::string &bytes)
 {
     return platform::fromCp1252(bytes);
 }
-// A path the program keeps (the last folder, the project folder), in whichever form it holds it.
+// A path the program keeps (the last folder, the project folder) or a folder field of the options,
+// in whichever form it holds it.
 QString qPath(const std::string &path)
 {
-    return platform::fileNameToQString(path);
+    return platform::fileNameToQString(platform::fileNameFromText(path));
+}
+// What a picker hands back: the file system's own name of the file or folder chosen, never text.
+std::string filePickersChosenPath(const QString &chosen)
+{
+    return platform::fileNameFromQString(chosen);
 }
 std::string b(const QString &text)
 {
@@ -482,7 +489,7 @@ std::string SelectFolder(const std::string &start, bool emptyOnCancel)
         // The start handed back unchanged keeps its stored form.
         if (chosen == local && !chosen.isEmpty())
             return start;
-        return b(chosen);
+        return filePickersChosenPath(chosen);
     }
     FileDialogRequest r;
     r.mode = FileDialogMode::SelectFolder;
@@ -491,7 +498,7 @@ std::string SelectFolder(const std::string &start, bool emptyOnCancel)
     r.folder = platform::localPath(qPath(start));
     r.fileName = r.folder;
     const QStringList chosen = RunFileDialog(r);
-    const std::string folder = chosen.isEmpty() ? std::string() : b(chosen.first());
+    const std::string folder = chosen.isEmpty() ? std::string() : filePickersChosenPath(chosen.first());
     if (folder.empty() && !emptyOnCancel)
         return start;
     return folder;
@@ -505,10 +512,7 @@ std::string ChooseOpenFile(const std::string &folder, const std::string &filter)
     const QStringList chosen = askOpen(FileDialogMode::OpenFile, start, filter);
     if (chosen.isEmpty())
         return start;
-    std::string path = b(chosen.first());
-    if (path.size() > 255)
-        path.resize(255);
-    return path;
+    return filePickersChosenPath(chosen.first());
 }
 
 std::string ChooseOpenFiles(const std::string &folder, const std::string &filter)
@@ -517,7 +521,7 @@ std::string ChooseOpenFiles(const std::string &folder, const std::string &filter
     if (shiftHeld() && !ProjectFolderPath.empty())
         start = ProjectFolderPath;
     const QStringList chosen = askOpen(FileDialogMode::OpenFiles, start, filter);
-    return b(chosen.join(QLatin1Char('|')));
+    return filePickersChosenPath(chosen.join(QLatin1Char('|')));
 }
 
 TPromptFileNameDlg::TPromptFileNameDlg(QWidget *parent) : QDialog(parent)
@@ -548,10 +552,11 @@ std::string ChooseTextFile()
     const QStringList chosen = askOpen(FileDialogMode::OpenFile, GetOpenDialogFolder(), kTextFileFilter);
     if (chosen.isEmpty())
         return {};
-    const std::string path = b(chosen.first());
+    const std::string path = filePickersChosenPath(chosen.first());
     LastDialogFolder = folderOf(path);
-    const std::string name = nameOf(path);
-    if (name.size() > 20) {
+    // The name goes into a settings field, which records it as text.
+    const std::string name = platform::fileNameToText(nameOf(path));
+    if (platform::fileNameToQString(nameOf(path)).size() > 20) {
         LastError = 2719;
         ShowLastError();
         LastError = 0;
@@ -559,8 +564,7 @@ std::string ChooseTextFile()
     }
     const QString here = platform::localPath(qPath(LastDialogFolder));
     const QString project = platform::localPath(qPath(ProjectFolderPath));
-    // The project folder is kept as the file system names it, the picked name in Windows-1252.
-    const std::string copied = joinPath(ProjectFolderPath, platform::fileNameFromRecorded(name));
+    const std::string copied = joinPath(ProjectFolderPath, nameOf(path));
     if (!ProjectFolderPath.empty() && QFileInfo(here) != QFileInfo(project) && !storedFileExists(copied)) {
         const QString target = platform::localPath(qPath(copied));
         LastError = QFile::copy(platform::localPath(qPath(path)), target) ? 2736 : 2720;
@@ -590,7 +594,7 @@ bool GetListImportFile(bool ask, SFReply &reply)
     const QStringList chosen = askOpen(FileDialogMode::OpenFile, start, kTextFileFilter);
     reply = SFReply{};
     if (!chosen.isEmpty()) {
-        reply = SFReply{true, "TEXT", b(chosen.first())};
+        reply = SFReply{true, "TEXT", filePickersChosenPath(chosen.first())};
         LastDialogFolder = folderOf(reply.fName);
     }
     return reply.good;

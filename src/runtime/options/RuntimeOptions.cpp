@@ -1,4 +1,5 @@
 #include "runtime/options/RuntimeOptions.h"
+#include "platform/FileNameFromText.h"
 #include "runtime/services/RuntimeOptionServices.h"
 
 #include "runtime/files/Folders.h"
@@ -116,7 +117,8 @@ bool OpenToProjectFolderOption()
 
 std::string ListImportFilePathOption()
 {
-    return answer(current().listImportFilePath, std::string());
+    // Preferences keeps the path as text; the file is the one its letters name.
+    return platform::fileNameFromText(answer(current().listImportFilePath, std::string()));
 }
 
 int ListFieldSectionFormatOption()

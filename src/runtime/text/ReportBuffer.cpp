@@ -1,6 +1,8 @@
 #include "runtime/text/ReportBuffer.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
+#include "runtime/dialogs/FilePickers.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
@@ -8,7 +10,6 @@
 #include "runtime/text/TimeStamp.h"
 #include "runtime/xml/XMLNode.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -25,22 +26,17 @@ constexpr size_t kTextLinePiece = 225;
 constexpr size_t kMaxReportLine = 255;
 constexpr MessageNumber kFieldsAndSectionsReport = 542;
 
-std::string qtFilter(const std::string &filter)
-{
-    // "Report (*.RP)|*.RP": the part before "|" is the description Qt shows and matches by.
-    return filter.substr(0, filter.find('|'));
-}
-
 ReportSaveDialog &saveDialog()
 {
+    // The shared file dialog, which hands back the file system's own name of the file chosen.
     static ReportSaveDialog dialog = [](const std::string &proposed, const std::string &filter) {
-        const QString start = ExpandToLocalPath(GetOpenDialogFolder());
-        const QString file = QFileDialog::getSaveFileName(nullptr, QString(),
-                                                          start.isEmpty() ? platform::fromCp1252(proposed)
-                                                                          : start + QLatin1Char('/')
-                                                                                + platform::fromCp1252(proposed),
-                                                          platform::fromCp1252(qtFilter(filter)));
-        return platform::toCp1252(file);
+        FileDialogRequest request;
+        request.mode = FileDialogMode::SaveFile;
+        request.folder = ExpandToLocalPath(GetOpenDialogFolder());
+        request.fileName = platform::fromCp1252(proposed);
+        request.filter = platform::fromCp1252(filter);
+        const QStringList chosen = RunFileDialog(request);
+        return chosen.isEmpty() ? std::string() : platform::fileNameFromQString(chosen.first());
     };
     return dialog;
 }
@@ -183,7 +179,7 @@ bool SaveListReport(CharBlock &block, MessageNumber reportName)
     if (write) {
         saved = WriteFileBytes(local, ExpandLineEnds(block, LineEnds::CRLF));
         if (!saved) {
-            CustomMessage = "Unable to write file: " + file;
+            CustomMessage = "Unable to write file: " + platform::fileNameInMessage(file);
             LastError = kCustomMessage;
             ShowLastError();
         }

@@ -1,4 +1,5 @@
 #include "runtime/text/ReportText.h"
+#include "platform/CharacterReferences.h"
 
 #include "runtime/records/CodeTables.h"
 #include "runtime/text/TextChars.h"
@@ -47,7 +48,15 @@ void EncodeSpecialSymbols(std::string &text)
     }
     std::string result;
     result.reserve(text.size());
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // A letter beyond Windows-1252 is stored as its character reference, which the browser
+        // reads as that letter: its "&" is no symbol of the text.
+        if (const std::size_t reference = platform::cp1252ReferenceAt(text, i)) {
+            result.append(text, i, reference);
+            i += reference - 1;
+            continue;
+        }
+        const char c = text[i];
         auto match = std::find_if(pairs.begin(), pairs.end(), [c](const auto &pair) { return pair.Ch[0] == c; });
         if (match == pairs.end())
             result += c;

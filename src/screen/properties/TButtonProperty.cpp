@@ -3,6 +3,7 @@
 
 #include "dictionary/current/EntryCombos.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/messages/NameRefusal.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
@@ -328,7 +329,7 @@ void TButtonProperty::TakeChosenImage(const std::string &path)
     const std::string folder = FolderOfPath(path);
     const std::string documentFolder = FolderOfPath(fCommand.ScreenDoc().fFilename);
     const bool sameFolder = !folder.empty() && folder == documentFolder;
-    ImageEdit->setText(platform::fromCp1252(sameFolder ? path.substr(folder.size()) : path));
+    ImageEdit->setText(platform::fileNameToQString(sameFolder ? path.substr(folder.size()) : path));
     StyleRadios[9]->setChecked(true);
 }
 

@@ -4,6 +4,7 @@
 #include "dictionary/current/EntryCombos.h"
 #include "diagram/model/ShapeIterators.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/records/NameList.h"
@@ -415,7 +416,7 @@ TOrganizerProperty::TOrganizerProperty(QWidget *parent, TScreenAttrCmd &command)
     connect(SelectBtn, &QPushButton::clicked, this, [this] {
         const std::string chosen = chooseFile(false);
         if (!chosen.empty())
-            BackgroundImageEdit->setText(platform::fromCp1252(chosen));
+            BackgroundImageEdit->setText(platform::fileNameToQString(chosen));
     });
     connect(NameEdit, &QComboBox::editTextChanged, this, [this](const QString &text) {
         if (fCtrlEnabled && fBlankDisplayName)
@@ -698,7 +699,7 @@ void TOrganizerProperty::CloneRow()
             clearRow(s - 1);
         }
         const std::string chosen = chooseFile(tab == VideoTab);
-        setCell(grid, s - 1, first, platform::fromCp1252(chosen));
+        setCell(grid, s - 1, first, platform::fileNameToQString(chosen));
         break;
     }
     default:

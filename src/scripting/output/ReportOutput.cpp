@@ -51,10 +51,14 @@ const char *kLineBreak = "\r\n";
 
 std::string PictureFileName(const std::string &title, int imageFormat)
 {
-    std::string name = title.substr(0, 31);
-    for (char &c : name)
-        if (!isAsciiAlnum(c))
-            c = '_';
+    // Counted in the title's characters: a letter beyond Windows-1252 is stored as a reference,
+    // and is one character (one "_"), not the reference's digits.
+    const QList<uint> characters = platform::fromCp1252(title).toUcs4();
+    std::string name;
+    for (qsizetype i = 0; i < characters.size() && name.size() < 31; ++i) {
+        const uint ch = characters[i];
+        name += ch < 0x80 && isAsciiAlnum(char(ch)) ? char(ch) : '_';
+    }
     name += imageFormat == 1 ? ".jpg" : imageFormat == 3 ? ".gif" : ".bmp";
     return lowerAscii(name);
 }

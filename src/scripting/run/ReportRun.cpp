@@ -4,6 +4,7 @@
 #include "app/services/AppHooks.h"
 #include "app/tools/ToolReportFolder.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameFromText.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/programs/ExternalTools.h"
@@ -265,26 +266,27 @@ bool ReportRun::prepareFolder()
         return true;
     case ToolReportFolder::Action::Remove:
         if (o.ConfirmReportOverwrite) {
-            CustomMessage = "Directory " + fDirectoryName + " already exists.  Delete its contents and continue?";
+            CustomMessage = "Directory " + platform::fileNameInMessage(fDirectoryName)
+                            + " already exists.  Delete its contents and continue?";
             if (!AskOkCancel(kCustomMessage))
                 return false;
         }
         break;
     case ToolReportFolder::Action::Ask:
-        if (!AskYesNoText("DELETE FOLDER", "The report folder " + fDirectoryName
+        if (!AskYesNoText("DELETE FOLDER", "The report folder " + platform::fileNameInMessage(fDirectoryName)
                                                + " was not made by Quorvane for reports.  Delete it with all its "
                                                  "files before the report is written into it?"))
             return false;
         break;
     case ToolReportFolder::Action::Refuse:
-        setCustomError("FOLDER NOT EMPTIED", "The report folder " + fDirectoryName
+        setCustomError("FOLDER NOT EMPTIED", "The report folder " + platform::fileNameInMessage(fDirectoryName)
                                                  + " is a root folder or holds your own folders, so a report may "
                                                    "not empty it.  Choose a folder of its own for the report.");
         return false;
     }
     if (!QDir(path).removeRecursively()) {
-        setCustomError("FOLDER NOT EMPTIED",
-                       "The report folder " + fDirectoryName + " could not be emptied.  The script did not run.");
+        setCustomError("FOLDER NOT EMPTIED", "The report folder " + platform::fileNameInMessage(fDirectoryName)
+                                                 + " could not be emptied.  The script did not run.");
         return false;
     }
     return true;
@@ -328,7 +330,8 @@ void ReportRun::writeReportFile()
             crlf += '\n';
     }
     const QString path = local(fReportFile);
-    if (QFileInfo::exists(path) && !AskYesNoText("CONFIRM", "Replace existing file, " + fReportFile + "?")) {
+    if (QFileInfo::exists(path)
+        && !AskYesNoText("CONFIRM", "Replace existing file, " + platform::fileNameInMessage(fReportFile) + "?")) {
         fReportFile.clear();
         return;
     }
@@ -336,7 +339,8 @@ void ReportRun::writeReportFile()
     if (!out.open(QIODevice::WriteOnly) || out.write(crlf.data(), qint64(crlf.size())) != qint64(crlf.size())
         || !out.commit()) {
         if (LastError == 0)
-            setCustomError("CANNOT WRITE", "The report file " + fReportFile + " could not be written.");
+            setCustomError("CANNOT WRITE",
+                           "The report file " + platform::fileNameInMessage(fReportFile) + " could not be written.");
         fReportFile.clear();
     }
 }
@@ -378,7 +382,7 @@ void ReportRun::GenerateReport()
     bool go = true;
     std::string outputPath;
     if (DirectiveParameter(fLoadedScript, "%%SetOutputPath", outputPath))
-        fDirectoryName = outputPath;
+        fDirectoryName = platform::fileNameFromText(outputPath);
     if (fDirectoryName.empty())
         fDirectoryName = fReportFolderBox;
     if (fDirectoryName.empty()) {
@@ -422,9 +426,11 @@ void ReportRun::GenerateReport()
             go = false;
         } else {
             fFolderMade = true;
+            // The report's name is text; its file takes the letters the name stands for.
             fReportFile = fDirectoryName
-                          + ReportFileName(o.ReportName, o.TimestampReportFile, o.HTMLExt,
-                                           fClock ? fClock() : QDateTime::currentDateTime());
+                          + platform::fileNameFromText(
+                              ReportFileName(o.ReportName, o.TimestampReportFile, o.HTMLExt,
+                                             fClock ? fClock() : QDateTime::currentDateTime()));
         }
     }
     if (go && fDataDoc) {
@@ -458,7 +464,7 @@ void ReportRun::GenerateReport()
             DeleteNewImageFiles(fDirectoryName);
         if (fRelocateableAnchors && !fRelocateableAnchors->SubstituteUniqueAnchorNames(fDirectoryName)
             && LastError == 0)
-            setCustomError("CANNOT WRITE", "A file of the report in " + fDirectoryName
+            setCustomError("CANNOT WRITE", "A file of the report in " + platform::fileNameInMessage(fDirectoryName)
                                                + " could not be written again with its anchors.");
     } else {
         fReportFile.clear();

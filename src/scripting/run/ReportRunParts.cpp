@@ -7,6 +7,7 @@
 #include "app/services/ToolScriptServices.h"
 #include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameFromText.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/programs/DocumentPrograms.h"
@@ -32,7 +33,7 @@ public:
 
     void GenerateReport() override
     {
-        fRun.fReportFolderBox = Options().HTMLReportFolder;
+        fRun.fReportFolderBox = platform::fileNameFromText(Options().HTMLReportFolder);
         fRun.fFolderEmptied = true;
         const bool ownProgress = ProgressDlg == nullptr;
         if (ownProgress)

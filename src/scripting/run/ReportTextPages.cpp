@@ -11,6 +11,7 @@
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameFromText.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/messages/MsgB.h"
@@ -170,7 +171,8 @@ void ReportRun::WriteTextPage(const std::string &fileName, const std::string &ki
     ToolReportFolder::prepare(folder);
     const std::string pageName = HTMLPageName(fileName, o.HTMLExt);
     // A page that cannot be written is passed over; the report links to it all the same.
-    QSaveFile out(QDir(folder).filePath(platform::fileNameToQString(pageName)));
+    // The name is text, as the report's links give it: the file takes the letters it stands for.
+    QSaveFile out(QDir(folder).filePath(platform::fileNameToQString(platform::fileNameFromText(pageName))));
     if (out.open(QIODevice::WriteOnly) && out.write(page.data(), qint64(page.size())) == qint64(page.size()))
         (void)out.commit();
 }

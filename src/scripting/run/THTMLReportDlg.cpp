@@ -214,9 +214,9 @@ THTMLReportDlg::THTMLReportDlg(QWidget *parent) : QDialog(parent), fRun(std::mak
     connect(ScriptListBox, &QListWidget::currentRowChanged, this, [this] { ShowScriptDescription(); });
     connect(ScriptListBox, &QListWidget::itemDoubleClicked, this, [this] { OkButtonClick(); });
     connect(pick, &QPushButton::clicked, this, [this] {
-        const std::string folder = SelectFolder(stored(ReportFolderEdit->text()), true);
+        const std::string folder = SelectFolder(platform::fileNameFromQString(ReportFolderEdit->text()), true);
         if (!folder.empty())
-            ReportFolderEdit->setText(text(folder));
+            ReportFolderEdit->setText(platform::fileNameToQString(folder));
     });
     connect(MakeImagePaperSizeCheckBox, &QCheckBox::toggled, this, [this](bool on) {
         CenterImageCheckBox->setEnabled(on);
@@ -273,9 +273,10 @@ void THTMLReportDlg::fillFromOptions()
     const AppOptionsRecType &o = Options();
     if (!o.HTMLReportFolder.empty()) {
         SameFolderCheckBox->setChecked(true);
-        ReportFolderEdit->setText(text(o.HTMLReportFolder));
+        // The option keeps the folder as text; the field shows the folder's own name.
+        ReportFolderEdit->setText(platform::fileNameToQString(platform::fileNameFromText(o.HTMLReportFolder)));
     } else if (!ProjectFolderPath.empty()) {
-        ReportFolderEdit->setText(text(ProjectFolderPath + "/HTML Report"));
+        ReportFolderEdit->setText(platform::fileNameToQString(ProjectFolderPath + "/HTML Report"));
     }
     ReportNameEdit->setText(text(o.ReportName.empty() ? std::string("Project Report") : o.ReportName));
     OrganizationEdit->setText(text(o.HTMLOrganization));
@@ -372,7 +373,9 @@ void THTMLReportDlg::ShowScriptDescription()
 void THTMLReportDlg::storeOptions()
 {
     AppOptionsRecType &o = Options();
-    o.HTMLReportFolder = SameFolderCheckBox->isChecked() ? stored(ReportFolderEdit->text()) : std::string();
+    o.HTMLReportFolder = SameFolderCheckBox->isChecked()
+                             ? platform::fileNameToText(platform::fileNameFromQString(ReportFolderEdit->text()))
+                             : std::string();
     o.HTMLOrganization = stored(OrganizationEdit->text());
     o.HTMLUserName = stored(UserNameEdit->text());
     o.ImageFormat = JpegRadio->isChecked() ? 1 : GifRadio->isChecked() ? 3 : 2;
@@ -413,7 +416,7 @@ void THTMLReportDlg::runReport()
     if (ProgressDlg)
         ProgressDlg->hide();
     ReportRun &run = *fRun;
-    run.fReportFolderBox = stored(ReportFolderEdit->text());
+    run.fReportFolderBox = platform::fileNameFromQString(ReportFolderEdit->text());
     run.fSelectionChoice = fSelectionButtonChoice;
     run.fCancelRequested = [] { return ProgressDlg && ProgressDlg->Cancelled(); };
     if (Options().LowPriorityExecution)

@@ -1,5 +1,6 @@
 #include "scripting/scrapbook/ProjectScrapbook.h"
 
+#include "platform/FileNameFromText.h"
 #include "platform/FileOps.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/messages/MyException.h"
@@ -172,6 +173,7 @@ bool ReadScrapbookFile(const std::string &path, ScrapbookContents &contents, std
 bool WriteScrapbookFile(const std::string &path, const ScrapbookContents &contents)
 {
     TXMLNode document(kXmlDocument);
+    document.SetDeclaration(kWindows1252XmlDeclaration);
     TXMLNode *root = document.CreateChildNodeNameValue("Scrapbook", "");
     TXMLNode *items = root->CreateChildNodeNameValue("Items", "");
     items->SetAttribute("Count", std::to_string(contents.Items.size()));
@@ -328,5 +330,6 @@ std::string ScrapbookItemFile(const ScrapbookItem &item)
     const std::string &own = item.LinuxPath.empty() ? item.WindowsPath : item.LinuxPath;
     if (own.empty())
         return {};
-    return FindPictureFile(own);
+    // The item records the name as text; the file is found by the name the file system has.
+    return FindPictureFile(platform::fileNameFromText(own));
 }

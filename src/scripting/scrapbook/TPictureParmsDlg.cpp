@@ -8,6 +8,7 @@
 #include "diagram/services/DiagramModelServices.h"
 #include "dictionary/commands/DictionaryCommands.h"
 #include "dictionary/document/TDictDoc.h"
+#include "platform/FileNameText.h"
 #include "platform/Clipboard.h"
 #include "runtime/dialogs/EditControls.h"
 #include "platform/CodePage.h"
@@ -99,8 +100,8 @@ std::string ScrapbookStoredFileName(const std::string &path)
     const std::string simulation = ExpandFolderOption(AppOptions ? AppOptions->SimulationFolder : std::string());
     const std::string scrapbook = ExpandFolderOption(AppOptions ? AppOptions->ScrapbookFolder : std::string());
     if (sameFolder(folder, simulation) || sameFolder(folder, scrapbook) || sameFolder(folder, ProjectFolderPath))
-        return path.substr(folder.size() + 1);
-    return path;
+        return platform::fileNameToText(path.substr(folder.size() + 1));
+    return platform::fileNameToText(path);
 }
 
 TPictureParmsDlg::TPictureParmsDlg(const ScrapbookContents &contents, int index, const ScrapbookItem &item,

@@ -287,7 +287,8 @@ QImage TPictureWindow::makePicture(const ScrapbookContents &contents)
             if (slot < 0) {
                 bitmap = MakeTextBitmap("Undefined Application");
             } else {
-                std::string hint = "Doubleclick here to view \"" + platform::toCp1252(QFileInfo(text(file)).fileName())
+                std::string hint = "Doubleclick here to view \""
+                                   + platform::toCp1252(QFileInfo(platform::fileNameToQString(file)).fileName())
                                    + "\" using " + contents.Applications[std::size_t(slot)].Name;
                 if (!item.Comments.empty())
                     hint += "\r\r" + item.Comments;
@@ -484,15 +485,15 @@ void TPictureWindow::PasteBtnClick()
         // The folder as this machine names it: a stored folder joined with "\\" would make one
         // file name of the folder and the picture, which then titled the item.
         if (!folder.empty())
-            proposal.path = platform::toCp1252(
-                platform::storedPath(platform::localPath(text(folder)) + QStringLiteral("/ImageFile.bmp")));
+            proposal.path = platform::fileNameFromQString(platform::storedPath(
+                platform::localPath(platform::fileNameToQString(folder)) + QStringLiteral("/ImageFile.bmp")));
         services.storeExportChoice(proposal);
     }
     TMyBitmap bitmap(pasted);
     if (!ExportPicture(&bitmap) || !services.exportChoice.Available())
         return;
     const std::string saved = services.exportChoice().path;
-    QFileInfo info(platform::localPath(text(saved)));
+    QFileInfo info(platform::localPath(platform::fileNameToQString(saved)));
     const QString extension = info.suffix().toLower();
     const char *type = extension == QStringLiteral("bmp")   ? "Bitmap"
                        : extension == QStringLiteral("gif") ? "GIF"

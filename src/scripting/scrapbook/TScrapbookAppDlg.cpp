@@ -1,6 +1,7 @@
 #include "scripting/scrapbook/TScrapbookAppDlg.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/files/Folders.h"
 #include "runtime/dialogs/FilePickers.h"
 
@@ -72,7 +73,7 @@ void TScrapbookAppDlg::PickBtnClick(int row)
     const std::string chosen = ChooseOpenFile(ProjectFolderPath.empty() ? std::string() : GetOpenDialogFolder(), "");
     if (chosen.empty())
         return;
-    PathEdits[i]->setText(platform::fromCp1252(chosen));
+    PathEdits[i]->setText(platform::fileNameToQString(chosen));
     if (NameEdits[i]->text().trimmed().isEmpty())
-        NameEdits[i]->setText(QFileInfo(platform::fromCp1252(chosen)).completeBaseName());
+        NameEdits[i]->setText(QFileInfo(platform::fileNameToQString(chosen)).completeBaseName());
 }

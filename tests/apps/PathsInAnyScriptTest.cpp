@@ -1,0 +1,335 @@
+// Paths are never texts: in a home whose documents folder is "~/Документи", every command of the wired
+// program that asks for a folder or a file, taken as a user takes it (the menu item, its dialog, the
+// picker), writes under the real names the picker gave into the real folder, shows the real path,
+// reads the file back, and leaves nothing on disk named after character references.
+
+#include "AppTestSupport.h"
+#include "apps/TemporaryProgramHome.h"
+#include "apps/WiredProgram.h"
+#include "support/TestSupport.h"
+
+#include "app/core/TApp.h"
+#include "app/core/TDocument.h"
+#include "app/core/TDocumentFromXMLDlg.h"
+#include "app/core/TDocumentWindow.h"
+#include "app/options/AppOptions.h"
+#include "dicttools/docrefs/TDocumentToXMLDlg.h"
+#include "diagram/model/TMultiDoc.h"
+#include "platform/CodePage.h"
+#include "runtime/dialogs/FilePickers.h"
+#include "runtime/files/Folders.h"
+#include "scripting/run/THTMLReportDlg.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <functional>
+#include <iostream>
+
+using namespace apptest;
+
+namespace pathsinanyscripttest {
+
+// The folder and file names of the table: Cyrillic, Greek, CJK, an emoji and Latin-1.
+const QString kNames[] = {
+    QStringLiteral("\u041a\u0438\u0457\u0432 \u0417\u0432\u0456\u0442\u0438"),
+    QStringLiteral("XML \u0395\u03bb\u03bb\u03ac\u03b4\u03b1"),
+    QStringLiteral("\u6771\u4eac"),
+    QStringLiteral("Plan \U0001F600"),
+    QStringLiteral("Caf\u00e9 J\u00f6rg"),
+};
+
+// The title every diagram gets: Cyrillic, Latin-1 and CJK letters, which the XML must give back.
+const QString kTitle = QStringLiteral("\u041c\u043e\u0434\u0435\u043b\u044c Caf\u00e9 \u6771\u4eac");
+
+// The wired program in a temporary home whose documents folder, as the desktop names it, is
+// "~/Документи".
+class Program {
+public:
+    Program()
+    {
+        documents = home.filePath(QStringLiteral("\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u0438"));
+        QDir().mkpath(documents);
+        QFile dirs(home.filePath(QStringLiteral("config/user-dirs.dirs")));
+        if (dirs.open(QIODevice::WriteOnly))
+            dirs.write(
+                QStringLiteral("XDG_DOCUMENTS_DIR=\"$HOME/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u0438\"\n")
+                    .toUtf8());
+        dirs.close();
+        frame = StartWiredProgram();
+        // A test starts no browser.
+        AppOptions->ShowReport = false;
+        AppOptions->OpenAllDocuments = false;
+        AppOptions->SaveAllBeforeStarting = false;
+    }
+    ~Program()
+    {
+        SetFileDialogHandler(nullptr);
+        CloseWiredProgram(frame);
+        ProjectFolderPath.clear();
+        LastDialogFolder.clear();
+    }
+
+    // The menu item at a path of captions, as the user opens the menus.
+    QAction *item(const QStringList &path) const
+    {
+        frame->MenuClick();
+        QList<QAction *> actions = frame->menuBar()->actions();
+        QAction *found = nullptr;
+        for (const QString &caption : path) {
+            found = nullptr;
+            for (QAction *action : actions) {
+                if (QString(action->text()).remove(QLatin1Char('&')) == caption) {
+                    found = action;
+                    break;
+                }
+            }
+            if (!found)
+                return nullptr;
+            if (found->menu()) {
+                emit found->menu()->aboutToShow();
+                actions = found->menu()->actions();
+            }
+        }
+        return found;
+    }
+
+    // Chooses the item while `answer` answers the dialog of type T it shows.
+    template <typename T>
+    bool runAnswering(const QStringList &path, const std::function<void(T &)> &answer)
+    {
+        bool answered = false;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget()); dialog && !answered) {
+                answered = true;
+                answer(*dialog);
+            }
+        });
+        watcher.start(5);
+        QAction *action = item(path);
+        EXPECT_NE(action, nullptr) << path.join(QStringLiteral(" > ")).toStdString();
+        if (!action)
+            return false;
+        action->trigger();
+        if (App)
+            App->CompleteCommand(SPoint{});
+        return answered;
+    }
+
+    // A class model, its diagram titled kTitle, made as File > New Document makes it.
+    TDocument *newClassModel()
+    {
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        closer.start(5);
+        frame->NewChild("NewClassCmd");
+        auto *window = qobject_cast<TDocumentWindow *>(frame->ActiveDocumentWindow());
+        TDocument *document = window ? window->Document() : nullptr;
+        if (auto *diagram = dynamic_cast<TMultiDoc *>(document))
+            diagram->DgmArray[std::size_t(diagram->CurrentLevel - 1)].DiagramTitle = platform::toCp1252(kTitle);
+        return document;
+    }
+
+    TemporaryProgramHome home;
+    QString documents;
+    std::unique_ptr<TFrameForm> frame;
+};
+
+// Every entry under `root` named after a character reference.
+QStringList referenceNamedEntries(const QString &root)
+{
+    QStringList found;
+    QDirIterator all(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                     QDirIterator::Subdirectories);
+    while (all.hasNext()) {
+        const QString entry = all.next();
+        if (QFileInfo(entry).fileName().contains(QStringLiteral("&#")))
+            found << entry;
+    }
+    return found;
+}
+
+// Whether Python's standard XML reader parses the file and finds `text` among its element texts
+// and attribute values; empty when it did, else what went wrong. Null when python3 is missing.
+QString readByPython(const QString &file, const QString &text)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        return QString();
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(python,
+                  {QStringLiteral("-c"),
+                   QStringLiteral("import sys, xml.etree.ElementTree as ET\n"
+                                  "want = sys.argv[2]\n"
+                                  "root = ET.parse(sys.argv[1]).getroot()\n"
+                                  "seen = [t for e in root.iter() for t in [e.text or ''] + list(e.attrib.values())]\n"
+                                  "sys.exit(0 if any(want in t for t in seen) else 3)\n"),
+                   file, text});
+    process.waitForFinished(60000);
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        return QStringLiteral("");
+    return QStringLiteral("exit %1: %2").arg(process.exitCode()).arg(QString::fromUtf8(process.readAll()));
+}
+
+TEST(PathsInAnyScript, TheDocumentsFolderIsTheOneTheDesktopNames)
+{
+    Program p;
+    EXPECT_EQ(QString::fromStdString(GetUserDocumentsFolder()), p.documents);
+}
+
+// Save As, Document To XML (Pick Folder), Document From XML (Pick Folder), in folders and under file
+// names of every script; the XML gives every letter back to the program and to Python's reader.
+TEST(PathsInAnyScript, DocumentsGoToXMLAndComeBackInFoldersOfAnyScript)
+{
+    Program p;
+    bool pythonMissing = false;
+    for (const QString &name : kNames) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = p.documents + QStringLiteral("/\u041a\u0438\u0457\u0432/") + name;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        TDocument *model = p.newClassModel();
+        ASSERT_NE(model, nullptr);
+
+        // File > Save As: the picker's name is the file's.
+        const QString saved = folder + QLatin1Char('/') + name + QStringLiteral(".CLS");
+        SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{saved}; });
+        {
+            BoxRecorder boxes;
+            model->SaveAs1Click(false);
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        EXPECT_TRUE(QFileInfo(saved).isFile());
+        EXPECT_EQ(model->fFilename, saved.toUtf8().toStdString());
+
+        // Report > List > Document To XML, Pick Folder: the field shows the real path and the file
+        // lands there.
+        const QString xmlFolder = folder + QStringLiteral("/XML ") + name;
+        ASSERT_TRUE(QDir().mkpath(xmlFolder));
+        SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{xmlFolder}; });
+        QString proposed, shown;
+        {
+            BoxRecorder boxes;
+            EXPECT_TRUE(p.runAnswering<TDocumentToXMLDlg>({"Report", "List", "Document To XML"},
+                                                          [&](TDocumentToXMLDlg &dialog) {
+                                                              proposed = dialog.FolderPathEdit->text();
+                                                              dialog.PickFolderBtn->click();
+                                                              shown = dialog.FolderPathEdit->text();
+                                                              dialog.OKBtn->click();
+                                                          }));
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        EXPECT_TRUE(proposed.startsWith(folder + QLatin1Char('/') + name)) << proposed.toStdString();
+        ASSERT_TRUE(shown.startsWith(xmlFolder + QLatin1Char('/') + name)) << shown.toStdString();
+        EXPECT_TRUE(QFileInfo(shown).isFile()) << shown.toStdString();
+        std::string xml;
+        {
+            QFile file(shown);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            xml = file.readAll().toStdString();
+        }
+        EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"windows-1252\"?>", 0), 0u) << xml.substr(0, 80);
+
+        // Read by another XML reader, every letter of the title back.
+        const QString python = readByPython(shown, kTitle);
+        if (python.isNull())
+            pythonMissing = true;
+        else
+            EXPECT_TRUE(python.isEmpty()) << python.toStdString();
+
+        // Report > Import > Document From XML, Pick Folder: the file is listed and read back.
+        const std::size_t before = App->fDocumentList.size();
+        SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{xmlFolder}; });
+        QStringList listed;
+        QString folderShown;
+        {
+            BoxRecorder boxes;
+            EXPECT_TRUE(p.runAnswering<TDocumentFromXMLDlg>(
+                {"Report", "Import", "Document From XML"}, [&](TDocumentFromXMLDlg &dialog) {
+                    dialog.PickFolderBtn->click();
+                    folderShown = dialog.FolderLabel->text();
+                    for (int i = 0; i < dialog.XMLDocumentListBox->count(); ++i) {
+                        listed << dialog.XMLDocumentListBox->item(i)->text();
+                        dialog.XMLDocumentListBox->item(i)->setCheckState(Qt::Checked);
+                    }
+                    dialog.OKBtn->click();
+                }));
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        EXPECT_EQ(folderShown, QStringLiteral("Folder: ") + xmlFolder);
+        EXPECT_EQ(listed, QStringList{QFileInfo(shown).fileName()});
+        ASSERT_EQ(App->fDocumentList.size(), before + 1) << "the document read from the XML";
+        auto *read = dynamic_cast<TMultiDoc *>(App->fDocumentList.back());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(platform::fromCp1252(read->DgmArray[0].DiagramTitle), kTitle);
+        SetFileDialogHandler(nullptr);
+        for (QMdiSubWindow *sub : p.frame->MdiArea()->subWindowList())
+            delete sub;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
+    if (pythonMissing)
+        std::cout << "[  NOTE    ] python3 is not installed: the XML was not read by Python's reader\n";
+}
+
+// Report > Generate > HTML Report, Pick: the field shows the real folder (and the default one, in the
+// project's folder, too), and the report lands there.
+TEST(PathsInAnyScript, HTMLReportsGoIntoFoldersOfAnyScript)
+{
+    Program p;
+    const QString scripts = p.documents + QStringLiteral("/\u0421\u043a\u0440\u0438\u043f\u0442\u0438");
+    ASSERT_TRUE(QDir().mkpath(scripts));
+    {
+        QFile script(scripts + QStringLiteral("/Plain.HS"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("%%NoDictionaryNeeded<p>Report</p>");
+    }
+    AppOptions->ScriptPath = platform::toCp1252(scripts);
+    AppOptions->HTMLReportFolder.clear();
+    const QString project = p.documents + QStringLiteral("/\u041a\u0438\u0457\u0432");
+    ASSERT_TRUE(QDir().mkpath(project));
+    ProjectFolderPath = project.toUtf8().toStdString();
+    for (const QString &name : kNames) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = project + QStringLiteral("/\u0417\u0432\u0456\u0442\u0438 ") + name;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{folder}; });
+        QString proposed, shown;
+        {
+            BoxRecorder boxes;
+            EXPECT_TRUE(
+                p.runAnswering<THTMLReportDlg>({"Report", "Generate", "HTML Report..."}, [&](THTMLReportDlg &dialog) {
+                    proposed = dialog.ReportFolderEdit->text();
+                    for (auto *button : dialog.findChildren<QPushButton *>())
+                        if (button->text() == QStringLiteral("Pick"))
+                            button->click();
+                    shown = dialog.ReportFolderEdit->text();
+                    dialog.OkBtn->click();
+                }));
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        EXPECT_EQ(proposed, project + QStringLiteral("/HTML Report"));
+        EXPECT_EQ(shown, folder);
+        EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/project report.html")).isFile())
+            << QDir(folder).entryList().join(QLatin1Char(' ')).toStdString();
+    }
+    SetFileDialogHandler(nullptr);
+    EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
+}
+
+} // namespace pathsinanyscripttest
