@@ -101,6 +101,9 @@ QString programKind(const QString &path)
     }
     if (!info.isFile())
         return {};
+    // The first bytes name it best (a script is a script, not "a program").
+    if (const QString byContent = programByContent(path); !byContent.isEmpty())
+        return byContent;
     const QMimeType type = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchContent);
     for (const char *program : kProgramTypes) {
         if (type.inherits(QLatin1String(program)))
@@ -195,8 +198,6 @@ DesktopTargetJudgement judgeDesktopTarget(const QString &address)
     QString kind = programKind(path);
     if (kind.isEmpty())
         kind = programKind(target);
-    if (kind.isEmpty())
-        kind = programByContent(target);
     if (!kind.isEmpty())
         return judged(DesktopTarget::Program, kind);
     if (info.isExecutable())

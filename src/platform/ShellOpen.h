@@ -17,7 +17,8 @@ ShellOpener setShellOpener(ShellOpener opener);
 bool openWithAssociatedApplication(const QString &target);
 
 // True for a file the desktop would run rather than open: program, script, installer and
-// launcher files by their extension, and executable files whose content is a program.
+// launcher files by their extension (blanks and dots at the name's end passed over, as Windows
+// does) or by their first bytes, and executable files whose content is a program.
 bool isProgramFile(const QString &path);
 
 // Opens a local document file or folder that another document names, with the application the

@@ -133,21 +133,24 @@ TEST_F(LinkedDocuments, HTMLPagesOpenWithTheirAnchorOrPutTheTargetOnTheClipboard
     }
 }
 
-TEST_F(LinkedDocuments, APageNamedLikeAProgramIsNeverStarted)
+TEST_F(LinkedDocuments, APageNamedLikeAProgramIsNeverStartedUnasked)
 {
     write(QStringLiteral("setup.bat"), "echo hello\r\n");
     BoxRecorder boxes;
+    boxes.answers = {BoxAnswer::No, BoxAnswer::No};
     OpenLinkedDocument("setup.bat", "HTML", "", "", 0);
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find("setup.bat"), std::string::npos);
+    EXPECT_TRUE(boxes.seen[0].noByDefault);
 
     // A program under a page's name is known by its content.
     ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), project.filePath(QStringLiteral("manual.html"))));
     boxes.seen.clear();
     OpenLinkedDocument("manual.html", "HTML", "", "", 0);
     EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(boxes.seen.size(), 1u);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("a program"), std::string::npos);
 
     boxes.seen.clear();
     OpenLinkedDocument("missing.html", "HTML", "", "", 0);

@@ -137,7 +137,10 @@ TEST(DocumentAddress, LaunchersAndProgramsAreNamedAndNeverOpenedUnasked)
         const QString path = dir.filePath(QString::fromLatin1(e.name));
         const platform::DesktopTargetJudgement judged = platform::judgeDesktopTarget(path);
         EXPECT_EQ(judged.kind, e.kind);
-        EXPECT_TRUE(judged.what.startsWith(QString::fromLatin1(e.what))) << judged.what.toStdString();
+        if (*e.what)
+            EXPECT_TRUE(judged.what.startsWith(QString::fromLatin1(e.what))) << judged.what.toStdString();
+        else
+            EXPECT_TRUE(judged.what.isEmpty()) << judged.what.toStdString();
         // Also when the document gives the path the Windows way or as a "file:" address.
         EXPECT_EQ(platform::judgeDesktopTarget(QUrl::fromLocalFile(path).toString()).kind, e.kind);
         opened.clear();
