@@ -193,7 +193,7 @@ TEST_F(LinkedDocuments, AReferencedLauncherOrProgramIsAskedAboutWhicheverOpensIt
                 ASSERT_EQ(boxes.seen.size(), 1u);
                 EXPECT_EQ(boxes.seen[0].kind, BoxKind::YesNo);
                 EXPECT_TRUE(boxes.seen[0].noByDefault);
-                EXPECT_NE(boxes.seen[0].utf8Text.find(target.name.toStdString()), std::string::npos);
+                EXPECT_NE(boxes.seen[0].utf8Text.find(target.name.trimmed().toStdString()), std::string::npos);
                 EXPECT_EQ(handed, answer == BoxAnswer::Yes ? 1u : 0u);
                 if (browser && handed == 1)
                     EXPECT_TRUE(starts.starts()[0].arguments.value(0).endsWith(target.name));

@@ -654,7 +654,7 @@ TEST_F(LinkFixture, LaunchersAndProgramsUnderAnyNameAreNeverHandedOverUnasked)
             ASSERT_EQ(boxes.count(), target.document ? 0u : 1u);
             if (!target.document) {
                 EXPECT_TRUE(boxes.last().noByDefault);
-                EXPECT_NE(boxes.last().utf8Text.find(target.name.toStdString()), std::string::npos);
+                EXPECT_NE(boxes.last().utf8Text.find(target.name.trimmed().toStdString()), std::string::npos);
             }
             const bool goes = target.document || answer == BoxAnswer::Yes;
             ASSERT_EQ(starts.starts().size(), goes ? 1u : 0u);

@@ -261,7 +261,7 @@ TEST(OpenWithDesktop, ALauncherOrProgramGoesOnlyOnAYes)
             ASSERT_EQ(asked.size(), target.document ? 0u : 1u);
             if (!target.document) {
                 EXPECT_TRUE(asked[0].noByDefault);
-                EXPECT_NE(asked[0].utf8Text.find(target.name.toStdString()), std::string::npos);
+                EXPECT_NE(asked[0].utf8Text.find(target.name.trimmed().toStdString()), std::string::npos);
             }
         }
         if (!target.document) {

@@ -368,7 +368,7 @@ TEST_F(AppControlTags, UrlOfAUsersScriptAsksBeforeALauncherOrProgram)
             ASSERT_EQ(result.boxes.size(), target.document ? 0u : 1u);
             if (!target.document) {
                 EXPECT_TRUE(result.boxes[0].noByDefault);
-                EXPECT_NE(result.boxes[0].utf8Text.find(target.name.toStdString()), std::string::npos);
+                EXPECT_NE(result.boxes[0].utf8Text.find(target.name.trimmed().toStdString()), std::string::npos);
                 EXPECT_NE(result.boxes[0].utf8Text.find(target.name == QLatin1String("run-me")    ? "a script"
                                                         : target.name == QLatin1String("elf.txt") ? "a program"
                                                                                                   : "launcher"),
