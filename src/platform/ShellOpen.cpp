@@ -52,51 +52,102 @@ constexpr std::array<const char *, 4> kProgramTypes{"application/x-executable", 
                                                     "application/x-pie-executable", "application/x-msdownload"};
 
 // What the file's first bytes say it is, whatever its name: a script ("#!"), an ELF or Windows
-// program, or a desktop launcher (its first group, after blank and comment lines). A file that
-// cannot be read is no known document either.
-bool startsAsProgram(const QString &path)
+// program, or a desktop launcher (its first group, after blank and comment lines); empty for
+// anything else. A file that cannot be read is no known document either.
+QString programByContent(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return true;
+        return QStringLiteral("a file that cannot be read");
     QByteArray head = file.read(4096);
     if (head.startsWith("\xEF\xBB\xBF"))
         head.remove(0, 3);
-    if (head.startsWith("#!") || head.startsWith("\177ELF") || head.startsWith("MZ"))
-        return true;
+    if (head.startsWith("#!"))
+        return QStringLiteral("a script");
+    if (head.startsWith("\177ELF"))
+        return QStringLiteral("a program");
+    if (head.startsWith("MZ"))
+        return QStringLiteral("a Windows program");
     for (const QByteArray &line : head.split('\n')) {
         const QByteArray text = line.trimmed();
         if (text.isEmpty() || text.startsWith('#'))
             continue;
-        return text == "[Desktop Entry]";
+        return text == "[Desktop Entry]" ? QStringLiteral("a desktop launcher") : QString();
     }
-    return false;
+    return {};
+}
+
+// The extension as the desktops compare it: Windows passes over blanks and dots at a name's end.
+QString comparedSuffix(const QFileInfo &info)
+{
+    QString name = info.fileName();
+    while (!name.isEmpty() && (name.back() == QLatin1Char(' ') || name.back() == QLatin1Char('.')))
+        name.chop(1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+}
+
+// What `path` is by its name and content; empty for a file that is none of the program kinds.
+QString programKind(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString suffix = comparedSuffix(info);
+    for (const char *extension : kProgramExtensions) {
+        if (suffix == QLatin1String(extension)) {
+            if (suffix == QLatin1String("desktop"))
+                return QStringLiteral("a desktop launcher");
+            return QStringLiteral("a program or script file (\".%1\")").arg(suffix);
+        }
+    }
+    if (!info.isFile())
+        return {};
+    // The first bytes name it best (a script is a script, not "a program").
+    if (const QString byContent = programByContent(path); !byContent.isEmpty())
+        return byContent;
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchContent);
+    for (const char *program : kProgramTypes) {
+        if (type.inherits(QLatin1String(program)))
+            return QStringLiteral("a program");
+    }
+    // A script marked executable runs when the desktop is asked to open it.
+    if (info.isExecutable() && type.inherits(QStringLiteral("application/x-shellscript")))
+        return QStringLiteral("a script");
+    return {};
+}
+
+bool somethingAt(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// The local file that `name` (a stored path, or a local one with `stored` false) names: as written
+// when something is there, else without the blanks around it, else without a "#" place after it.
+QString existingPath(const QString &name, bool stored)
+{
+    const auto local = [stored](const QString &text) { return stored ? localPath(text) : text; };
+    const QString trimmed = name.trimmed();
+    for (const QString &candidate : {name, trimmed}) {
+        const QString path = local(candidate);
+        if (!path.isEmpty() && somethingAt(path))
+            return path;
+    }
+    const qsizetype hash = trimmed.lastIndexOf(QLatin1Char('#'));
+    if (hash > 0 && QFileInfo(local(trimmed.left(hash))).isFile())
+        return local(trimmed.left(hash));
+    return local(trimmed);
 }
 
 } // namespace
 
 bool isProgramFile(const QString &path)
 {
-    const QFileInfo info(path);
-    const QString suffix = info.suffix().toLower();
-    for (const char *extension : kProgramExtensions) {
-        if (suffix == QLatin1String(extension))
-            return true;
-    }
-    if (!info.isFile())
-        return false;
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchContent);
-    for (const char *program : kProgramTypes) {
-        if (type.inherits(QLatin1String(program)))
-            return true;
-    }
-    // A script marked executable runs when the desktop is asked to open it.
-    return info.isExecutable() && type.inherits(QStringLiteral("application/x-shellscript"));
+    return !programKind(path).isEmpty();
 }
 
-bool openDocumentWithAssociatedApplication(const QString &path, const QString &fragment)
+bool openFileWithAssociatedApplication(const QString &path, const QString &fragment)
 {
-    if (path.isEmpty() || isProgramFile(path))
+    if (path.isEmpty())
         return false;
     QUrl url = QUrl::fromLocalFile(path);
     if (!fragment.isEmpty())
@@ -106,28 +157,57 @@ bool openDocumentWithAssociatedApplication(const QString &path, const QString &f
     return openUrlThroughGate(url);
 }
 
-bool opensAsDocument(const QString &address)
+bool openDocumentWithAssociatedApplication(const QString &path, const QString &fragment)
+{
+    const DesktopTarget kind = judgeDesktopTarget(path).kind;
+    if (path.isEmpty() || (kind != DesktopTarget::Document && kind != DesktopTarget::Folder))
+        return false;
+    return openFileWithAssociatedApplication(path, fragment);
+}
+
+DesktopTargetJudgement judgeDesktopTarget(const QString &address)
 {
     const QString text = address.trimmed();
     if (text.isEmpty())
-        return false;
+        return {DesktopTarget::Missing, QStringLiteral("an empty name"), {}};
     const QUrl url(text);
-    // A drive letter ("C:\x") parses as a one-letter scheme: it is a path.
+    // A drive letter ("C:\\x") parses as a one-letter scheme: it is a path.
     const QString scheme = url.scheme().size() > 1 ? url.scheme().toLower() : QString();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))
-        return true;
+        return {DesktopTarget::Document, {}, {}};
     if (!scheme.isEmpty() && scheme != QLatin1String("file"))
-        return false;
-    const QString path = scheme.isEmpty() ? localPath(text) : url.toLocalFile();
+        return {DesktopTarget::OtherScheme,
+                QStringLiteral("an address of the kind \"%1:\", which another program opens").arg(scheme),
+                {}};
+    const QString path = scheme.isEmpty() ? existingPath(address, true) : existingPath(url.toLocalFile(), false);
     if (path.isEmpty())
-        return false;
+        return {DesktopTarget::Missing, QStringLiteral("an empty name"), {}};
     // Judged by what the file is, at the end of its links, not by the name the document gives it.
     const QString target = QFileInfo(path).canonicalFilePath();
     if (target.isEmpty())
-        return false;
+        return {DesktopTarget::Missing, QStringLiteral("a file that does not exist"), path};
     const QFileInfo info(target);
-    return info.isFile() && !info.isExecutable() && !isProgramFile(path) && !isProgramFile(target)
-           && !startsAsProgram(target);
+    const bool linked = QFileInfo(path).isSymLink() || QFileInfo(path).absoluteFilePath() != target;
+    const auto judged = [&](DesktopTarget kind, const QString &what) -> DesktopTargetJudgement {
+        return {kind, linked ? QStringLiteral("a link to %1 (%2)").arg(what, target) : what, path};
+    };
+    if (info.isDir())
+        return {DesktopTarget::Folder, {}, path};
+    if (!info.isFile())
+        return judged(DesktopTarget::Program, QStringLiteral("a device or pipe, not a file"));
+    QString kind = programKind(path);
+    if (kind.isEmpty())
+        kind = programKind(target);
+    if (!kind.isEmpty())
+        return judged(DesktopTarget::Program, kind);
+    if (info.isExecutable())
+        return judged(DesktopTarget::Executable, QStringLiteral("a file marked executable"));
+    return {DesktopTarget::Document, {}, path};
+}
+
+bool opensAsDocument(const QString &address)
+{
+    return judgeDesktopTarget(address).kind == DesktopTarget::Document;
 }
 
 ShellOpener setShellOpener(ShellOpener opener)

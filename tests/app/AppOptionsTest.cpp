@@ -1,5 +1,6 @@
 #include "app/options/AppOptions.h"
 #include "runtime/files/Folders.h"
+#include "runtime/files/UserFolders.h"
 #include "runtime/options/RuntimeOptions.h"
 
 #include <QDir>
@@ -48,6 +49,9 @@ TEST(AppOptions, FactoryValues)
         EXPECT_EQ(value, "%%DocumentFolder\\Quorvane\\" + name);
         EXPECT_EQ(ExpandFolderMacros(value), GetUserDocumentsFolder() + "\\Quorvane\\" + name);
     }
+    // Until a project is chosen, the project folder is the user's own, not the program's.
+    EXPECT_EQ(o.ProjectFolder, GetUserProjectFolder());
+    EXPECT_EQ(GetUserProjectFolder(), GetUserDocumentsFolder() + "/Quorvane");
     // The runtime library now sees these options.
     EXPECT_EQ(CustomFolderOption(), o.CustomFolder);
 }

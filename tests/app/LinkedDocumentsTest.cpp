@@ -11,6 +11,9 @@
 #include "platform/CodePage.h"
 #include "platform/ShellOpen.h"
 #include "runtime/files/Folders.h"
+#include "runtime/services/ExternalToolServices.h"
+#include "support/LaunchTargets.h"
+#include "support/ProgramStarts.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -130,27 +133,74 @@ TEST_F(LinkedDocuments, HTMLPagesOpenWithTheirAnchorOrPutTheTargetOnTheClipboard
     }
 }
 
-TEST_F(LinkedDocuments, APageNamedLikeAProgramIsNeverStarted)
+TEST_F(LinkedDocuments, APageNamedLikeAProgramIsNeverStartedUnasked)
 {
     write(QStringLiteral("setup.bat"), "echo hello\r\n");
     BoxRecorder boxes;
+    boxes.answers = {BoxAnswer::No, BoxAnswer::No};
     OpenLinkedDocument("setup.bat", "HTML", "", "", 0);
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find("setup.bat"), std::string::npos);
+    EXPECT_TRUE(boxes.seen[0].noByDefault);
 
     // A program under a page's name is known by its content.
     ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), project.filePath(QStringLiteral("manual.html"))));
     boxes.seen.clear();
     OpenLinkedDocument("manual.html", "HTML", "", "", 0);
     EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(boxes.seen.size(), 1u);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("a program"), std::string::npos);
 
     boxes.seen.clear();
     OpenLinkedDocument("missing.html", "HTML", "", "", 0);
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].kind, BoxKind::Information);
     EXPECT_EQ(title(boxes.seen[0]), "CANNOT OPEN DOCUMENT");
+}
+
+// A requirement's HTML reference goes to the browser the options name (at first start the desktop's
+// opener) or, with none, to the desktop: a launcher or program under any name goes to neither
+// without a question that names it, No the default; a real document opens as before.
+TEST_F(LinkedDocuments, AReferencedLauncherOrProgramIsAskedAboutWhicheverOpensIt)
+{
+    const std::vector<launchtargets::LaunchTarget> targets = launchtargets::makeLaunchTargets(project.path());
+    ASSERT_FALSE(targets.empty());
+    const auto kept = ExternalToolHooks.EditorOptions.Replace([] { return ExternalEditorOptions{}; });
+    for (const bool browser : {true, false}) {
+        AppOptions->CustomHTMLBrowser = browser;
+        ExternalToolHooks.EditorOptions.Replace([browser] {
+            ExternalEditorOptions options;
+            options.CustomHTMLBrowser = browser;
+            options.HTMLBrowser = "/bin/sh"; // stands for xdg-open, which the first start sets
+            return options;
+        });
+        for (const launchtargets::LaunchTarget &target : targets) {
+            for (const BoxAnswer answer : {BoxAnswer::No, BoxAnswer::Yes}) {
+                SCOPED_TRACE(target.name.toStdString() + (browser ? " to the browser" : " to the desktop")
+                             + (answer == BoxAnswer::Yes ? ", Yes" : ", No"));
+                BoxRecorder boxes;
+                boxes.answers = {answer};
+                qvtest::RecordedProgramStarts starts;
+                opened.clear();
+                OpenLinkedDocument(target.name.toStdString(), "HTML", "", "", 0);
+                const std::size_t handed = browser ? starts.starts().size() : opened.size();
+                if (target.document) {
+                    EXPECT_TRUE(boxes.seen.empty());
+                    EXPECT_EQ(handed, 1u);
+                    continue;
+                }
+                ASSERT_EQ(boxes.seen.size(), 1u);
+                EXPECT_EQ(boxes.seen[0].kind, BoxKind::YesNo);
+                EXPECT_TRUE(boxes.seen[0].noByDefault);
+                EXPECT_NE(boxes.seen[0].utf8Text.find(target.name.trimmed().toStdString()), std::string::npos);
+                EXPECT_EQ(handed, answer == BoxAnswer::Yes ? 1u : 0u);
+                if (browser && handed == 1)
+                    EXPECT_TRUE(starts.starts()[0].arguments.value(0).endsWith(target.name));
+            }
+        }
+    }
+    ExternalToolHooks.EditorOptions.Replace(kept);
 }
 
 TEST_F(LinkedDocuments, AnOpenDocumentIsFoundByItsFileNameAndShowsItsTarget)

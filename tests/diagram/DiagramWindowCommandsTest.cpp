@@ -13,6 +13,7 @@
 #include "diagram/window/DiagramCommandTable.h"
 #include "diagram/commands/DiagramDuplication.h"
 #include "diagram/links/LinkFileOpener.h"
+#include "diagram/view/DiagramNavigation.h"
 #include "diagram/import/TDiagramImport.h"
 #include "diagram/services/DiagramWindowServices.h"
 #include "diagram/window/TDiagramForm.h"
@@ -26,6 +27,10 @@
 #include "runtime/dialogs/InputState.h"
 #include "shapes/lines/TLine.h"
 #include "runtime/services/ServiceTable.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
+#include "shapes/nodes/TNode.h"
+#include "support/LaunchTargets.h"
+#include "support/ProgramStarts.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -595,6 +600,69 @@ TEST_F(LinkFixture, ProgramsAndScriptsAreNeverRun)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("program or script"), std::string::npos);
     (void)script;
+}
+
+// An object link and an explosion to an outside file judge the file by what it is: a launcher or
+// program under any name is refused, named; a document is opened after the usual question. Given
+// to the user's own application, a launcher or program goes only on a Yes to a question naming it.
+TEST_F(LinkFixture, LaunchersAndProgramsUnderAnyNameAreNeverHandedOverUnasked)
+{
+    const QString project = folder.path() + QStringLiteral("/project");
+    const std::vector<launchtargets::LaunchTarget> targets = launchtargets::makeLaunchTargets(project);
+    ASSERT_FALSE(targets.empty());
+    AppOptions->CustomApp[1] = {"Viewer", "*.*", "/bin/sh"};
+    auto node = std::make_unique<TExplodeNode>();
+    node->IExplodeNode(SRect{10, 10, 40, 40});
+    for (const launchtargets::LaunchTarget &target : targets) {
+        const std::string name = target.name.toStdString();
+        SCOPED_TRACE(name);
+        // Object link, then explosion to an outside file: OK given to every question.
+        for (const char *code : {"", "0006"}) {
+            ScriptedMessageBoxes boxes({}); // Yes to every question
+            opened.clear();
+            if (*code) {
+                node->SetFileName(platform::toCp1252(project) + "/" + name);
+                node->SetFileType(code);
+                OpenExplosionTarget(*node);
+            } else {
+                EXPECT_TRUE(OpenLinkFile(name, "Order"));
+            }
+            if (target.name.endsWith(QStringLiteral(".txt"))) {
+                // Our own text kind: it opens in a text window of this program, never on the desktop.
+                EXPECT_TRUE(opened.empty());
+                continue;
+            }
+            ASSERT_EQ(boxes.count(), 1u);
+            const BoxRequest box = boxes.last();
+            EXPECT_NE(box.text.find(target.name.trimmed().toStdString()), std::string::npos) << box.text;
+            if (target.document) {
+                EXPECT_EQ(box.kind, BoxKind::ConfirmationForm);
+                EXPECT_EQ(opened.size(), 1u);
+            } else {
+                EXPECT_EQ(box.kind, BoxKind::Warning);
+                EXPECT_NE(box.text.find("never run programs"), std::string::npos) << box.text;
+                EXPECT_TRUE(opened.empty());
+            }
+        }
+        // Explosion to custom application 2: asked about when it is no document, No the default.
+        for (const BoxAnswer answer : {BoxAnswer::No, BoxAnswer::Yes}) {
+            ScriptedMessageBoxes boxes({answer});
+            qvtest::RecordedProgramStarts starts;
+            node->SetFileName(name);
+            node->SetFileType("0002");
+            OpenExplosionTarget(*node);
+            ASSERT_EQ(boxes.count(), target.document ? 0u : 1u);
+            if (!target.document) {
+                EXPECT_TRUE(boxes.last().noByDefault);
+                EXPECT_NE(boxes.last().utf8Text.find(target.name.trimmed().toStdString()), std::string::npos);
+            }
+            const bool goes = target.document || answer == BoxAnswer::Yes;
+            ASSERT_EQ(starts.starts().size(), goes ? 1u : 0u);
+            if (goes)
+                EXPECT_EQ(starts.starts()[0].program, QStringLiteral("/bin/sh"));
+        }
+    }
+    EXPECT_FALSE(QFile::exists(project + QStringLiteral("/ran")));
 }
 
 TEST_F(LinkFixture, CodeCommandPrefersTheShapesLink)

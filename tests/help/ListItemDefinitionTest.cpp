@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // shows. Anything that may run (a program, a launcher, another scheme's handler, a file not there)
 // is asked about by the callers.
 #include "platform/ShellOpen.h"
+#include "support/LaunchTargets.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -102,6 +103,59 @@ TEST(DocumentAddress, OnlyWebMailAndExistingDocumentFilesOpenWithoutAsking)
     };
     for (const auto &c : cases)
         EXPECT_EQ(platform::opensAsDocument(c.address), c.opens) << c.address.toStdString();
+}
+
+// Each launcher and program is judged by what it is and named for the question; a plain document is
+// neither, and the guarded opener hands over the documents alone.
+TEST(DocumentAddress, LaunchersAndProgramsAreNamedAndNeverOpenedUnasked)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::vector<launchtargets::LaunchTarget> targets = launchtargets::makeLaunchTargets(dir.path());
+    ASSERT_FALSE(targets.empty());
+    const struct {
+        const char *name;
+        platform::DesktopTarget kind;
+        const char *what;
+    } expected[] = {
+        {"launcher-noext", platform::DesktopTarget::Program, "a desktop launcher"},
+        {"launcher.txt", platform::DesktopTarget::Program, "a desktop launcher"},
+        {"launch.desktop ", platform::DesktopTarget::Program, "a desktop launcher"},
+        {"report.pdf", platform::DesktopTarget::Program, "a link to a desktop launcher"},
+        {"elf.txt", platform::DesktopTarget::Program, "a program"},
+        {"run-me", platform::DesktopTarget::Program, "a script"},
+        {"real.pdf", platform::DesktopTarget::Document, ""},
+        {"notes.txt", platform::DesktopTarget::Document, ""},
+    };
+    std::vector<QString> opened;
+    const platform::ShellOpener kept = platform::setShellOpener([&opened](const QString &target) {
+        opened.push_back(target);
+        return true;
+    });
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.name);
+        const QString path = dir.filePath(QString::fromLatin1(e.name));
+        const platform::DesktopTargetJudgement judged = platform::judgeDesktopTarget(path);
+        EXPECT_EQ(judged.kind, e.kind);
+        if (*e.what)
+            EXPECT_TRUE(judged.what.startsWith(QString::fromLatin1(e.what))) << judged.what.toStdString();
+        else
+            EXPECT_TRUE(judged.what.isEmpty()) << judged.what.toStdString();
+        // Also when the document gives the path the Windows way or as a "file:" address.
+        EXPECT_EQ(platform::judgeDesktopTarget(QUrl::fromLocalFile(path).toString()).kind, e.kind);
+        opened.clear();
+        EXPECT_EQ(platform::openDocumentWithAssociatedApplication(path), e.kind == platform::DesktopTarget::Document);
+        EXPECT_EQ(opened.size(), e.kind == platform::DesktopTarget::Document ? 1u : 0u);
+    }
+    // A "#" place after a document is the document's; after a launcher it is the launcher's.
+    EXPECT_TRUE(platform::opensAsDocument(dir.filePath(QStringLiteral("real.pdf#page=2"))));
+    EXPECT_FALSE(platform::opensAsDocument(dir.filePath(QStringLiteral("launcher.txt#top"))));
+    // A file only marked executable is told apart from a program, so that a link may ask about it.
+    ASSERT_TRUE(QFile::setPermissions(dir.filePath(QStringLiteral("notes.txt")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    EXPECT_EQ(platform::judgeDesktopTarget(dir.filePath(QStringLiteral("notes.txt"))).kind,
+              platform::DesktopTarget::Executable);
+    platform::setShellOpener(kept);
 }
 
 } // namespace documentaddresstest

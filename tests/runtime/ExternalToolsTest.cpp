@@ -5,6 +5,7 @@
 #include "runtime/services/ExternalToolServices.h"
 #include "support/TestSupport.h"
 
+#include "support/LaunchTargets.h"
 #include "support/ProgramStarts.h"
 
 #include <QCoreApplication>
@@ -227,6 +228,60 @@ TEST(OpenWithDesktop, WhatCannotBeOpenedStandsApartInTheMessage)
     const std::string apart = ":\r\r" + bytes(address);
     ASSERT_GE(text.size(), apart.size());
     EXPECT_EQ(text.substr(text.size() - apart.size()), apart) << text;
+}
+
+// The desktop opens a guide, a folder or a web page at once; a launcher or program from the user's
+// list of guides only after a Yes to a question that names it (No the default), and never in a
+// batch run.
+TEST(OpenWithDesktop, ALauncherOrProgramGoesOnlyOnAYes)
+{
+    QTemporaryDir dir;
+    const std::vector<launchtargets::LaunchTarget> targets = launchtargets::makeLaunchTargets(dir.path());
+    ASSERT_FALSE(targets.empty());
+    QStringList opened;
+    const platform::ShellOpener previous = platform::setShellOpener([&opened](const QString &target) {
+        opened << target;
+        return true;
+    });
+    BoxAnswer answer = BoxAnswer::No;
+    std::vector<BoxRequest> asked;
+    const MessageBoxHandler kept = SetMessageBoxHandler([&](const BoxRequest &request) {
+        asked.push_back(request);
+        return answer;
+    });
+    for (const launchtargets::LaunchTarget &target : targets) {
+        SCOPED_TRACE(target.name.toStdString());
+        for (const BoxAnswer given : {BoxAnswer::No, BoxAnswer::Yes}) {
+            answer = given;
+            asked.clear();
+            opened.clear();
+            const bool goes = target.document || given == BoxAnswer::Yes;
+            EXPECT_EQ(OpenWithDesktop(dir.filePath(target.name)), goes);
+            EXPECT_EQ(opened.size(), goes ? 1 : 0);
+            ASSERT_EQ(asked.size(), target.document ? 0u : 1u);
+            if (!target.document) {
+                EXPECT_TRUE(asked[0].noByDefault);
+                EXPECT_NE(asked[0].utf8Text.find(target.name.trimmed().toStdString()), std::string::npos);
+            }
+        }
+        if (!target.document) {
+            Interactive = false;
+            opened.clear();
+            asked.clear();
+            EXPECT_FALSE(OpenWithDesktop(dir.filePath(target.name)));
+            Interactive = true;
+            EXPECT_TRUE(opened.isEmpty());
+            EXPECT_TRUE(asked.empty());
+        }
+    }
+    asked.clear();
+    opened.clear();
+    EXPECT_TRUE(OpenWithDesktop(dir.path()));
+    EXPECT_TRUE(OpenWithDesktop(QStringLiteral("https://example.test/guide")));
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_TRUE(asked.empty());
+    SetMessageBoxHandler(kept);
+    platform::setShellOpener(previous);
 }
 
 TEST(IsWebAddress, SchemesAndPrefixes)

@@ -1,5 +1,6 @@
 #include "runtime/files/FileBytes.h"
 #include "runtime/files/Folders.h"
+#include "runtime/files/UserFolders.h"
 #include "runtime/options/RuntimeOptions.h"
 #include "runtime/services/RuntimeOptionServices.h"
 
@@ -112,6 +113,23 @@ TEST_F(FoldersTest, PathHelpers)
     EXPECT_EQ(DriveNumberOfPath("D:"), 4);
     EXPECT_EQ(DriveNumberOfPath("\\x"), 0);
     EXPECT_EQ(DriveNumberOfPath(""), 0);
+}
+
+// Older option files keep the program's folder as the project folder; it is known however it is
+// written, so that nothing is written there by default.
+TEST_F(FoldersTest, TheProgramsFolderIsKnownHoweverItIsWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("program/Sub")));
+    SetProgramFilePath(dir.filePath(QStringLiteral("program/Quorvane")));
+    const std::string program = dir.filePath(QStringLiteral("program")).toStdString();
+    EXPECT_TRUE(IsProgramFolder(program));
+    EXPECT_TRUE(IsProgramFolder(program + "/"));
+    EXPECT_TRUE(IsProgramFolder(program + "/Sub/.."));
+    EXPECT_FALSE(IsProgramFolder(program + "/Sub"));
+    EXPECT_FALSE(IsProgramFolder(dir.path().toStdString()));
+    EXPECT_FALSE(IsProgramFolder(""));
+    EXPECT_EQ(GetUserProjectFolder(), GetUserDocumentsFolder() + "/Quorvane");
 }
 
 TEST_F(FoldersTest, OpenDialogFolder)

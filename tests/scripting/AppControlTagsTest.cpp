@@ -9,6 +9,7 @@
 #include "runtime/dialogs/DialogToolTimer.h"
 #include "scripting/storage/TimerDrivenMethod.h"
 #include "scripting/tags/AppAutomation.h"
+#include "support/LaunchTargets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -336,6 +338,45 @@ TEST_F(AppControlTags, UrlOfADocumentsRunAsksBeforeTheDesktopMightRunIt)
     opened.clear();
     EXPECT_EQ(run(script).error, 0);
     EXPECT_EQ(opened.size(), 5) << opened.join(QLatin1Char(' ')).toStdString();
+    platform::setShellOpener(previous);
+}
+
+// The user's own report script may still name a launcher that came with a shared folder: each
+// one is asked about, named with what it is, No the default; plain documents open as before.
+TEST_F(AppControlTags, UrlOfAUsersScriptAsksBeforeALauncherOrProgram)
+{
+    QTemporaryDir dir;
+    const std::vector<launchtargets::LaunchTarget> targets = launchtargets::makeLaunchTargets(dir.path());
+    ASSERT_FALSE(targets.empty());
+    QStringList opened;
+    const platform::ShellOpener previous = platform::setShellOpener([&](const QString &target) {
+        opened << target;
+        return true;
+    });
+    for (const launchtargets::LaunchTarget &target : targets) {
+        SCOPED_TRACE(target.name.toStdString());
+        const QString path = dir.filePath(target.name);
+        for (const QString &address : {path, QUrl::fromLocalFile(path).toString()}) {
+            opened.clear();
+            SetMessageBoxHandler([this](const BoxRequest &request) {
+                boxes.push_back(request);
+                return BoxAnswer::No;
+            });
+            const scriptrun::RunResult result = run("%%URL\"'" + address.toStdString() + "'\"");
+            EXPECT_EQ(result.error, 0) << result.message;
+            EXPECT_EQ(opened.size(), target.document ? 1 : 0);
+            ASSERT_EQ(result.boxes.size(), target.document ? 0u : 1u);
+            if (!target.document) {
+                EXPECT_TRUE(result.boxes[0].noByDefault);
+                EXPECT_NE(result.boxes[0].utf8Text.find(target.name.trimmed().toStdString()), std::string::npos);
+                EXPECT_NE(result.boxes[0].utf8Text.find(target.name == QLatin1String("run-me")    ? "a script"
+                                                        : target.name == QLatin1String("elf.txt") ? "a program"
+                                                                                                  : "launcher"),
+                          std::string::npos)
+                    << result.boxes[0].utf8Text;
+            }
+        }
+    }
     platform::setShellOpener(previous);
 }
 

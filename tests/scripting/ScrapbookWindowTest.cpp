@@ -9,6 +9,8 @@
 #include "scripting/scrapbook/TPictureParmsDlg.h"
 #include "scripting/scrapbook/TPictureWindow.h"
 #include "scripting/scrapbook/TScrapbookAppDlg.h"
+#include "support/LaunchTargets.h"
+#include "support/ProgramStarts.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -242,6 +244,46 @@ TEST_F(ScrapbookWindow, DoubleClicksStartTheItemsApplicationAfterAskingOnce)
     confirm = false;
     window.ImageDblClick();
     EXPECT_EQ(started.size(), 1) << "a refused program does not start";
+}
+
+// The viewer the scrapbook names is approved, but what an item hands it is judged too: a launcher
+// or program (the viewer may be the desktop's opener) is asked about, named, with No the default.
+TEST_F(ScrapbookWindow, AnItemThatIsALauncherOrProgramIsAskedAboutBeforeItsViewerGetsIt)
+{
+    const std::vector<launchtargets::LaunchTarget> targets = launchtargets::makeLaunchTargets(project.path());
+    ASSERT_FALSE(targets.empty());
+    ScrapbookContents start;
+    for (const launchtargets::LaunchTarget &target : targets)
+        start.Items.push_back({target.name.toStdString(), "Viewer", "", "",
+                               QDir(project.path()).filePath(target.name).toStdString(), "", ""});
+    start.Applications[0] = {"Viewer", "*.*", "", "", "/bin/sh"};
+    write(start);
+    TPictureWindow real; // its own starter: the start goes to the recording gate
+    real.ConfirmProgram = [](const QString &, const QString &) { return true; };
+    real.show();
+    for (const launchtargets::LaunchTarget &target : targets) {
+        SCOPED_TRACE(target.name.toStdString());
+        for (const BoxAnswer given : {BoxAnswer::No, BoxAnswer::Yes}) {
+            qvtest::RecordedProgramStarts starts;
+            boxes.clear();
+            answer = given;
+            real.SelectTitle(target.name.toStdString());
+            real.ImageDblClick();
+            if (target.document) {
+                EXPECT_TRUE(boxes.empty());
+            } else {
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_TRUE(boxes[0].noByDefault);
+                EXPECT_NE(boxes[0].utf8Text.find(target.name.trimmed().toStdString()), std::string::npos);
+                EXPECT_NE(boxes[0].utf8Text.find("/bin/sh"), std::string::npos) << boxes[0].utf8Text;
+            }
+            const bool goes = target.document || given == BoxAnswer::Yes;
+            ASSERT_EQ(starts.starts().size(), goes ? 1u : 0u);
+            if (goes)
+                EXPECT_TRUE(starts.starts()[0].arguments.value(0).endsWith(target.name));
+        }
+    }
+    real.hide();
 }
 
 TEST_F(ScrapbookWindow, TheStartQuestionNamesTheProgramAndTheFileAndAnswersYesOrNo)

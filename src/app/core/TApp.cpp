@@ -2,6 +2,7 @@
 #include "runtime/files/FolderOptions.h"
 
 #include "runtime/files/Folders.h"
+#include "runtime/files/UserFolders.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"
@@ -163,10 +164,12 @@ void TApp::IApp()
     Hooks.CheckOptionFile();
     SetVisibleFeatures();
 
-    // The project folder kept in the options: by factory default the program's own folder. That
-    // folder is no place to save into, so the file pickers start in the user's documents instead
-    // of it (FileDialogStartFolder), as they do when no folder is set.
+    // The project folder kept in the options. Earlier versions kept the program's own folder there
+    // by factory default; it holds the program, not the user's files, and what is written into the
+    // project folder by default (the scrapbook, reports) goes to the user's own folder instead.
     ProjectFolderPath = Options().ProjectFolder;
+    if (IsProgramFolder(ProjectFolderPath))
+        ProjectFolderPath = GetUserProjectFolder();
     if (ProjectFolderPath.size() > 255)
         ProjectFolderPath.resize(255);
 

@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "runtime/files/Folders.h"
+#include "runtime/files/UserFolders.h"
 #include "runtime/options/RuntimeOptions.h"
 #include "runtime/services/RuntimeOptionServices.h"
 
@@ -93,7 +94,10 @@ void SetFactoryDefaults()
     o.Name.clear();
     o.Organization.clear();
     // The project folder is kept as a file name; the custom folder as the text Preferences shows.
-    o.ProjectFolder = FolderOfPath(platform::fileNameFromQString(QFileInfo(ProgramFilePath()).absoluteFilePath()));
+    // Before a project is chosen it is the user's own folder: what is written into it by default
+    // (the scrapbook, HTML, tool and matrix reports) never goes beside the program, where a
+    // system-wide installation cannot write.
+    o.ProjectFolder = GetUserProjectFolder();
     o.CustomFolder = platform::toCp1252(platform::fileNameToQString(ExpandFolderMacros("%%documentfolder")));
     o.ClipboardDPI = ScreenPixelsPerInch;
 

@@ -136,11 +136,13 @@ void openPage(const std::string &fileName, const std::string &target)
         OpenInBrowser(anchor ? path + target : path);
         return;
     }
-    // Without a browser of the user's choice the desktop opens the page, but a page name that
-    // turns out to be a program is never started.
+    // Without a browser of the user's choice the desktop opens the page; a page name that turns
+    // out to be a program, script or launcher starts nothing unless the user agrees, told what it is.
     const QString local = DocumentLocalPath(path);
-    if (!platform::openDocumentWithAssociatedApplication(local,
-                                                         anchor ? platform::fromCp1252(target.substr(1)) : QString())) {
+    if (!MayHandOver(local, QStringLiteral("the desktop")))
+        return;
+    if (!platform::openFileWithAssociatedApplication(local,
+                                                     anchor ? platform::fromCp1252(target.substr(1)) : QString())) {
         CustomMessage = "CANNOT OPEN DOCUMENT" + MessageSeparator + "The page could not be opened: " + path;
         LastError = kCustomMessage;
         ShowLastError();

@@ -21,8 +21,6 @@
 
 namespace {
 
-[[maybe_unused]] constexpr int kGeneralization = 0;
-[[maybe_unused]] constexpr int kByReference = 1;
 constexpr int kByValue = 2;
 constexpr int kDependency = 3;
 

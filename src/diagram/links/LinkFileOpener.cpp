@@ -111,18 +111,27 @@ bool OpenLinkFile(const std::string &link, const std::string &entryName)
         else
             ReportNotAvailable("Opening this kind of document");
     } else if (!application.empty()) {
+        if (!MayGiveFileToApplication(local, platform::fileNameToQString(application)))
+            return true;
         // The file is the program's one argument; no command interpreter sees it.
         if (!RunProgram(application, std::string(), stored))
             refuse("The program \"" + application + "\" could not be started.");
-    } else if (platform::isProgramFile(local)) {
-        refuse("The file \"" + shown + "\" is a program or script; links never run programs.");
-        return true;
-    } else if (AskYesNoText("Open Object Link",
-                            "Open the file \"" + shown + "\" with the application the desktop associates with it?")) {
-        if (!platform::openDocumentWithAssociatedApplication(local))
-            refuse("No application could open \"" + shown + "\".");
     } else {
-        return true;
+        // Judged by what the file is, not by its name: a launcher named ".txt" or ".pdf" is one.
+        const platform::DesktopTargetJudgement judged = platform::judgeDesktopTarget(local);
+        if (judged.kind == platform::DesktopTarget::Program) {
+            refuse("The file \"" + shown + "\" is " + platform::toCp1252(judged.what) + "; links never run programs.");
+            return true;
+        }
+        const bool agreed = judged.kind == platform::DesktopTarget::Document
+                                ? AskYesNoText("Open Object Link", "Open the file \"" + shown
+                                                                       + "\" with the application the desktop "
+                                                                         "associates with it?")
+                                : MayHandOver(local, QStringLiteral("the desktop"));
+        if (!agreed)
+            return true;
+        if (!platform::openFileWithAssociatedApplication(local))
+            refuse("No application could open \"" + shown + "\".");
     }
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         clipboard->setText(platform::fromCp1252(StripNamespacePrefix(entryName)));

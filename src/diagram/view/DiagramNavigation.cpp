@@ -194,16 +194,21 @@ void openOutsideFile(const std::string &path)
         showInfo(kObjectNotFound);
         return;
     }
-    if (platform::isProgramFile(local)) {
-        CustomMessage = "CANNOT OPEN TARGET" + MessageSeparator + "The file \"" + path
-                        + "\" is a program or script; explosions never run programs.";
+    // Judged by what the file is, not by its name: a launcher named ".txt" or ".pdf" is one.
+    const platform::DesktopTargetJudgement judged = platform::judgeDesktopTarget(local);
+    if (judged.kind == platform::DesktopTarget::Program) {
+        CustomMessage = "CANNOT OPEN TARGET" + MessageSeparator + "The file \"" + path + "\" is "
+                        + platform::toCp1252(judged.what) + "; explosions never run programs.";
         showError(kCustomMessage);
         return;
     }
-    if (AskYesNoText("Open Target",
-                     "Open the file \"" + path + "\" with the application the desktop associates with it?"))
-        if (!platform::openDocumentWithAssociatedApplication(local))
-            showError(kToolStartFailed);
+    const bool agreed = judged.kind == platform::DesktopTarget::Document
+                            ? AskYesNoText("Open Target",
+                                           "Open the file \"" + path
+                                               + "\" with the application the desktop associates with it?")
+                            : MayHandOver(local, QStringLiteral("the desktop"));
+    if (agreed && !platform::openFileWithAssociatedApplication(local))
+        showError(kToolStartFailed);
 }
 
 void openCustomApplicationTarget(const TExplodeNode &node, int application)
@@ -225,6 +230,8 @@ void openCustomApplicationTarget(const TExplodeNode &node, int application)
         showError(kCustomMessage);
         return;
     }
+    if (!MayGiveFileToApplication(platform::fileNameToQString(file), platform::fileNameToQString(program)))
+        return;
     // The user's own program gets the file as its one argument; no command interpreter is used.
     RunExternalTool(program, file);
 }

@@ -108,6 +108,8 @@ void runCustomApplication(TDictDoc &dictionary, const ParsedEntryReference &refe
         ReportNotAvailable("Custom application " + std::to_string(application));
         return;
     }
+    if (!MayGiveFileToApplication(platform::fileNameToQString(path), platform::fileNameToQString(program)))
+        return;
     // The user's own program gets the file as its one argument; no command interpreter sees it.
     RunExternalTool(program, path);
 }

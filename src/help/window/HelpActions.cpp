@@ -70,8 +70,9 @@ void openThroughDesktop(const QString &text, bool address)
         return;
     const QUrl url(text);
     const bool hasScheme = address && url.scheme().size() > 1;
+    // Asked about already when it is no document (documentMayOpen): what goes now is agreed to.
     const bool opened = hasScheme ? platform::openWithAssociatedApplication(text)
-                                  : platform::openDocumentWithAssociatedApplication(platform::localPath(text));
+                                  : platform::openFileWithAssociatedApplication(platform::localPath(text));
     if (!opened) {
         HelpCustomMessage = QStringLiteral("ACTION FAILED.  The desktop could not open: ") + text;
         HelpError = kHelpCustomMessage;
@@ -121,8 +122,13 @@ bool documentMayStart(const THelpForm &form, const std::string &path, const std:
 // as a program action is.
 bool documentMayOpen(const THelpForm &form, const QString &target)
 {
-    return target.isEmpty() || platform::opensAsDocument(target)
-           || documentMayStartCommand(form, QStringLiteral("Open: ") + target);
+    if (target.isEmpty())
+        return true;
+    const platform::DesktopTargetJudgement judged = platform::judgeDesktopTarget(target);
+    if (judged.kind == platform::DesktopTarget::Document)
+        return true;
+    // The question says what the target is, so that a launcher named like a document is known.
+    return documentMayStartCommand(form, QStringLiteral("Open: %1\n(%2)").arg(target, judged.what));
 }
 
 void runTopicAction(THelpForm &form, QString title)

@@ -20,6 +20,7 @@
 #include "runtime/files/ExchangeText.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/files/Folders.h"
+#include "runtime/files/UserFolders.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/TimeStamp.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -308,8 +309,10 @@ void TMatrixForm::ReportBtnClick()
         if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
             folder += '/';
     } else {
-        folder = ProjectFolderPath;
-        if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+        // With no project folder, the user's own folder: a bare "Matrix Report/" would be made in
+        // whatever folder the program was started from.
+        folder = ProjectFolderPath.empty() ? GetUserProjectFolder() : ProjectFolderPath;
+        if (folder.back() != '/' && folder.back() != '\\')
             folder += '/';
         folder += "Matrix Report/";
     }

@@ -9,6 +9,7 @@
 #include "runtime/messages/MsgB.h"
 #include "runtime/services/ExternalToolServices.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
@@ -39,6 +40,15 @@ QString localProgram(const std::string &path)
 
 // Long enough for a launcher to find no browser; a browser started directly runs on unwatched.
 constexpr int kBrowserWatchMilliseconds = 20000;
+
+// A web address, or no file (the browser alone), goes to the browser as it is; a file is judged.
+bool mayGoToBrowser(const std::string &file, const QString &browser)
+{
+    std::string address = file;
+    if (file.empty() || IsWebAddress(address))
+        return true;
+    return MayHandOver(platform::fileNameToQString(file), browser);
+}
 
 void showAndClear(MessageNumber number)
 {
@@ -168,8 +178,46 @@ void GrantFullAccess(const std::string & /*path*/)
     // its owner-only permissions; the option is kept (and stored) but changes nothing here.
 }
 
+QString HandOverQuestion(const QString &target, const QString &what, const QString &receiver)
+{
+    return QStringLiteral("OPEN A PROGRAM?\n\nThis is %1, not a document:\n\n%2\n\nHanded to %3 it may start "
+                          "a program.  Open it only when you know where it comes from.\n\nOpen it anyway?")
+        .arg(what, target, receiver);
+}
+
+bool MayHandOver(const QString &target, const QString &receiver)
+{
+    const platform::DesktopTargetJudgement judged = platform::judgeDesktopTarget(target);
+    if (judged.kind == platform::DesktopTarget::Document || judged.kind == platform::DesktopTarget::Folder)
+        return true;
+    // Nothing there runs: the receiver says the file is missing, as it says for a document.
+    if (judged.kind == platform::DesktopTarget::Missing && !judged.file.isEmpty())
+        return true;
+    if (!Interactive)
+        return false;
+    const QString shown = judged.file.isEmpty() ? target.trimmed() : QDir::toNativeSeparators(judged.file);
+    const QString question = HandOverQuestion(shown, judged.what, receiver);
+    BoxRequest request{BoxKind::YesNo, {}, platform::toCp1252(question), question.toStdString()};
+    request.noByDefault = true;
+    return AskThroughSeam(request, BoxAnswer::No) == BoxAnswer::Yes;
+}
+
+bool MayGiveFileToApplication(const QString &file, const QString &program)
+{
+    std::string address = platform::toCp1252(file);
+    if (file.isEmpty() || IsWebAddress(address))
+        return true;
+    const QString local = platform::localPath(file);
+    const QFileInfo info(local);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    return MayHandOver(local, QStringLiteral("the application ") + program);
+}
+
 bool OpenWithDesktop(const QString &target)
 {
+    if (!MayHandOver(target, QStringLiteral("the desktop")))
+        return false;
     if (platform::openWithAssociatedApplication(target))
         return true;
     // The file or address stands on a line of its own: a full stop after it would read as part of it.
@@ -191,7 +239,9 @@ void OpenInBrowser(const std::string &file)
         return;
     }
     if (platform::isSharedLibraryPath(platform::fileNameToQString(options.HTMLBrowser))) {
-        RunExternalTool(options.HTMLBrowser, file);
+        if (mayGoToBrowser(file, QStringLiteral("the web browser library ")
+                                     + platform::fileNameToQString(options.HTMLBrowser)))
+            RunExternalTool(options.HTMLBrowser, file);
         return;
     }
     const QString program = localProgram(options.HTMLBrowser);
@@ -199,6 +249,8 @@ void OpenInBrowser(const std::string &file)
         showAndClear(kToolNotFound);
         return;
     }
+    if (!mayGoToBrowser(file, QStringLiteral("the web browser command ") + program))
+        return;
     QStringList arguments;
     if (!file.empty())
         arguments << platform::fromCp1252(file);

@@ -36,12 +36,32 @@ void RunShellCommand(const std::string &command, bool hidden, bool wait);
 // Deliberately grants nothing: see the definition.
 void GrantFullAccess(const std::string &path);
 
+// Before a file or address that a document (a requirement, a link, a scrapbook, a script, a help
+// topic) names goes to the desktop's opener, a browser or another outside program `receiver`:
+// what the desktop only shows (a web or mail address, a document file) goes at once; anything it
+// might run (a program, script or launcher, whatever its name says, a file marked executable,
+// another scheme's address) is asked about, naming what it is, with No the default. A file that is
+// not there goes as it is, for the receiver to say so.
+// Nothing is asked and nothing handed over while Interactive is off. `target` is a local or stored
+// path, a "file:" address or any other address; a "#" place after a file is judged as the file.
+bool MayHandOver(const QString &target, const QString &receiver);
+
+// MayHandOver for a file (a stored or local path) that a document gives the user's own application
+// `program` (a custom application) as its argument. A web address, and a name that is no file here,
+// go as they are: the program is the user's choice, and nothing there can run.
+bool MayGiveFileToApplication(const QString &file, const QString &program);
+
+// The question MayHandOver asks, for callers that show it through another seam (the help program).
+QString HandOverQuestion(const QString &target, const QString &what, const QString &receiver);
+
 // Opens a local file or folder, or a web address, with what the desktop associates with it. When
 // nothing could be started the user is told so (the desktop itself says nothing); false then.
 bool OpenWithDesktop(const QString &target);
 
 // Opens a file or web address in the configured browser; message 2636 when none is configured. A
 // browser command that soon ends in failure (xdg-open finding no browser) is reported when it ends.
+// A local file that is no document (the browser may well be the desktop's opener) goes only when
+// the user agrees (MayHandOver).
 void OpenInBrowser(const std::string &file);
 
 // True for a text that starts with "http:", "https:" (either in any case) or "www.". The text is

@@ -3,6 +3,7 @@
 #include "platform/FileNameFromText.h"
 #include "platform/FileOps.h"
 #include "runtime/files/FileBytes.h"
+#include "runtime/files/UserFolders.h"
 #include "runtime/messages/MyException.h"
 #include "runtime/text/CharClasses.h"
 #include "runtime/xml/XMLNode.h"
@@ -108,10 +109,14 @@ private:
 
 std::string ScrapbookFileName(const std::string &projectFolder)
 {
-    if (projectFolder.empty())
-        return "ProjectScrapbook.scrp";
-    const char last = projectFolder.back();
-    return projectFolder + (last == '\\' || last == '/' ? "" : "\\") + "ProjectScrapbook.scrp";
+    // Without a project folder the scrapbook is the user's own, never one in the current folder.
+    const std::string folder = projectFolder.empty() ? GetUserProjectFolder() : projectFolder;
+    const char last = folder.back();
+    if (last == '\\' || last == '/')
+        return folder + "ProjectScrapbook.scrp";
+    // The name joins the folder with the separator the folder is written with.
+    const bool windows = folder.find('\\') != std::string::npos && folder.find('/') == std::string::npos;
+    return folder + (windows ? "\\" : "/") + "ProjectScrapbook.scrp";
 }
 
 bool ReadScrapbookFile(const std::string &path, ScrapbookContents &contents, std::string &error)

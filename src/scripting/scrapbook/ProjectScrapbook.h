@@ -32,7 +32,8 @@ struct ScrapbookContents {
 // The item types the window knows besides the applications' names.
 extern const char *const kScrapbookBuiltinTypes[6]; // "Note", "Model", "Bitmap", "GIF", "JPEG", "Chart"
 
-// The scrapbook file of a project folder, as a stored path.
+// The scrapbook file of a project folder, as a stored path; with no project folder, the one in the
+// user's own folder (GetUserProjectFolder).
 std::string ScrapbookFileName(const std::string &projectFolder);
 
 // Reads the file; a missing file gives an empty scrapbook. False with `error` set when the file

@@ -16,7 +16,9 @@
 #include "runtime/text/CharClasses.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/files/Folders.h"
+#include "runtime/files/UserFolders.h"
 #include "runtime/messages/MsgB.h"
+#include "runtime/programs/ExternalTools.h"
 #include "runtime/draw/Pictures.h"
 #include "runtime/services/PictureServices.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -219,8 +221,13 @@ void TPictureWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     fPictureFile = ScrapbookFileName(ProjectFolderPath);
     // A project without a scrapbook gets an empty one, so that every user shares the same file.
-    if (!QFileInfo::exists(LocalFileName(fPictureFile)))
+    if (!QFileInfo::exists(LocalFileName(fPictureFile))) {
+        // The user's own folder, standing in for a project's, is made on first use.
+        const QString folder = QFileInfo(LocalFileName(fPictureFile)).absolutePath();
+        if (folder == LocalFileName(GetUserProjectFolder()))
+            QDir().mkpath(folder);
         update([](ScrapbookContents &) { return true; });
+    }
     SelectTitle(fSelected);
 }
 
@@ -567,7 +574,9 @@ bool TPictureWindow::runProgram(const ScrapbookContents &contents, const Scrapbo
         return false;
     const QString program = LocalFileName(FindScriptFile(stored));
     const QString file = LocalFileName(ScrapbookItemFile(item));
-    if (!ConfirmProgram(program, file))
+    // The item's file is judged as well as the program: an approved viewer (the desktop's opener,
+    // say) handed a launcher would run it.
+    if (!MayGiveFileToApplication(file, program) || !ConfirmProgram(program, file))
         return false;
     if (!StartProgram(program, file)) {
         CustomMessage = "CANNOT START PROGRAM" + MessageSeparator + "The program could not be started: \r\r"
