@@ -43,6 +43,7 @@
 #include "shapes/classes/TEntity.h"
 #include "shapes/classes/TRelation.h"
 #include "shapes/nodes/TNode.h"
+#include "diagram/model/NewLineChanges.h"
 
 #include <algorithm>
 #include <array>
@@ -237,7 +238,9 @@ void TERDDoc::FinishLineDrawing()
         runAtOnce(*this, 855);
     }
     if (connection->fCancelNewShape) {
+        const TDgmShape *gone = connection;
         ClearSelectedShapes();
+        TakeBackCancelledNewLine(*this, gone);
         UpdateSelectionState();
     } else {
         connection->CenterName();

@@ -55,9 +55,6 @@ constexpr MessageNumber kIncompatibleLogical = 2734;
 constexpr MessageNumber kCommandFailed = 2714;
 constexpr MessageNumber kReportDoesNotFit = 2026;
 constexpr MessageNumber kImportErrorReportName = 507;
-constexpr MessageNumber kStartingImport = 409;
-constexpr MessageNumber kAddingDiagrams = 2006;
-constexpr MessageNumber kAddingReferences = 2007;
 constexpr MessageNumber kProcessingGroup = 2000;
 constexpr MessageNumber kFileNotFound = 2600;
 constexpr MessageNumber kNotAvailableError = 30001; // the import's own texts, never shown as boxes
@@ -384,6 +381,10 @@ MessageNumber TDgmImportCmd::RunImport(const std::string &text)
         return fLastError;
     }
     fChanged = true;
+    // The reference pass names, numbers and links what the creation pass made: the Table of
+    // Contents is built again from the finished diagrams, not from what it showed between passes.
+    if (doc.fViewLink)
+        doc.fViewLink->RebuildContents();
     return fFontChanged ? kImportFontChanged : kImportComplete;
 }
 
