@@ -232,7 +232,7 @@ public:
 
     void run()
     {
-        QTimer::singleShot(0, [this] { step(); });
+        QTimer::singleShot(0, &fContext, [this] { step(); });
         QElapsedTimer waited;
         waited.start();
         while (!fFinished && waited.elapsed() < 30000)
@@ -250,7 +250,8 @@ public:
     std::vector<std::string> stateAfterEvents;
 
 private:
-    void again() { QTimer::singleShot(15, [this] { step(); }); }
+    // The steps are timed on the run's own object: none outlives the run.
+    void again() { QTimer::singleShot(15, &fContext, [this] { step(); }); }
 
     void step()
     {
@@ -313,6 +314,7 @@ private:
         again();
     }
 
+    QObject fContext;
     Program &fProgram;
     std::vector<UserEvent> fEvents;
     std::size_t fSent = 0;
