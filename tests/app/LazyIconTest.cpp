@@ -2,6 +2,7 @@
 
 #include "app/core/LazyIcon.h"
 
+#include <QTimer>
 #include <QApplication>
 #include <QImage>
 #include <QPainter>

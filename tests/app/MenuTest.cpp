@@ -8,6 +8,7 @@
 #include "app/services/DictionaryServices.h"
 #include "app/services/ToolWindowServices.h"
 
+#include <QTimer>
 #include <QAction>
 #include <QImage>
 #include <QMenu>

@@ -19,6 +19,7 @@
 #include "runtime/archives/ZipFolders.h"
 #include "runtime/dialogs/FilePickers.h"
 
+#include <QLabel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>

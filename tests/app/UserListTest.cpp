@@ -132,3 +132,33 @@ TEST_F(UserListTest, UserNameDialogListsNamesAndPicksOnClick)
     ReadOptions();
     EXPECT_EQ(AppOptions->Name, "B"); // written to the option file
 }
+
+// Without a current name the dialog offers only the listed names, none of them chosen, and its OK
+// then leaves the name empty in the options instead of picking an empty row.
+TEST_F(UserListTest, UserNameDialogWithoutANameOffersNoEmptyRowAndItsOKKeepsTheName)
+{
+    CheckOptionFile();
+    AppOptions->UserNameList[0] = "A";
+    AppOptions->UserNameList[1] = "B";
+    AppOptions->Name.clear();
+    TUserNameDlg dialog;
+    ASSERT_EQ(dialog.NameListBox->count(), 2);
+    for (int i = 0; i < dialog.NameListBox->count(); ++i)
+        EXPECT_FALSE(dialog.NameListBox->item(i)->text().isEmpty()) << i;
+    EXPECT_TRUE(dialog.NameListBox->selectedItems().isEmpty());
+    dialog.show();
+    auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("OKBtn"));
+    ASSERT_NE(ok, nullptr);
+    ok->click();
+    EXPECT_EQ(AppOptions->Name, "");
+
+    // A name chosen with the keyboard, then OK.
+    AppOptions->Name = "Z";
+    TUserNameDlg again;
+    ASSERT_EQ(again.NameListBox->count(), 3);
+    EXPECT_EQ(again.NameListBox->currentRow(), 2);
+    again.NameListBox->setCurrentRow(0);
+    again.show();
+    again.findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
+    EXPECT_EQ(AppOptions->Name, "A");
+}

@@ -498,6 +498,44 @@ void roundTrip(Program &p, const Kind &kind)
     }
 }
 
+// Objects drawn in the Standard view (their operation rows grow the body below the press) and in
+// the Sequence view (the lifeline below) come back from their listing where they were drawn, not
+// at the middle of their extents.
+TEST(ListingRoundTrip, ImportedObjectsKeepTheirPositions)
+{
+    for (const std::int16_t method : {std::int16_t(9), std::int16_t(10)}) {
+        SCOPED_TRACE(method == 9 ? "Standard view" : "Sequence view");
+        Program p;
+        TDiagramKindForm *form = p.newDocument("NewObjCmd");
+        ASSERT_NE(form, nullptr);
+        TMultiDoc *src = form->MultiDocument();
+        src->Method = method;
+        src->Diagram(src->CurrentLevel)->DiagramTitle = "Placed objects";
+        draw(p, *form, {kObject, {150, 156}, {150, 156}, "Till", -1, -1, false, "open"});
+        draw(p, *form, {kObject, {400, 68}, {400, 68}, "Drawer", -1, -1, false, "close"});
+        const std::vector<TDgmShape *> made = shapesOf(*src, src->CurrentLevel);
+        ASSERT_EQ(made.size(), 2u);
+        const std::string text = DiagramImportTextOf(*src);
+
+        TDiagramKindForm *into = p.newDocument("NewObjCmd");
+        ASSERT_NE(into, nullptr);
+        TMultiDoc *dst = into->MultiDocument();
+        dst->Method = method;
+        TDgmImportCmd command(kImportDiagramsCommand, nullptr, dst);
+        ASSERT_EQ(command.RunImport(text), kImportComplete) << command.Report() << "\n" << text;
+        std::int16_t diagram = 0, table = 0;
+        dst->FindDiagramOrTableByName("Placed objects", diagram, table);
+        ASSERT_GT(diagram, 0);
+        const std::vector<TDgmShape *> imported = shapesOf(*dst, diagram);
+        ASSERT_EQ(imported.size(), made.size()) << text;
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            EXPECT_EQ(imported[i]->EntryName(), made[i]->EntryName());
+            EXPECT_EQ(imported[i]->fPos.X, made[i]->fPos.X) << made[i]->EntryName();
+            EXPECT_EQ(imported[i]->fPos.Y, made[i]->fPos.Y) << made[i]->EntryName();
+        }
+    }
+}
+
 TEST(ListingRoundTrip, EveryKindsDrawnDiagramComesBackWithTheSameRecordsAndPicture)
 {
     Program p;

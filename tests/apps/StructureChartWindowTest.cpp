@@ -480,6 +480,60 @@ TEST(StructureChartWindow, ALinkFromAModuleThatExplodesIsRefusedThereWithMessage
     }
 }
 
+// A click (no drag) on a module that explodes is refused there; the link goes on loose from it
+// instead of ending on that same module, and the next click on the intended module takes its end.
+TEST(StructureChartWindow, AClickOnAModuleThatExplodesLeavesNoLinkEndedOnItAndTheNextClickEndsTheLink)
+{
+    ChartProgram p;
+    p.run([&p] { p.frame->NewChild("NewDesignCmd"); });
+    TSCForm *form = p.activeChart();
+    ASSERT_NE(form, nullptr);
+    TSCDoc *doc = form->SCDocument();
+    doc->Rec.ShowLibLinks = true;
+    TModule *top = placeModule(*form, "Top", {250, 40});
+    TModule *below = placeModule(*form, "Below", {250, 280});
+    ASSERT_TRUE(top && below);
+    const std::int16_t child = doc->AddDiagram(doc->CurrentLevel, "Top", 1);
+    ASSERT_GT(child, 0);
+    top->fExplosionType = kDesignExplosion;
+    top->fChildDgm = child;
+    doc->SetCurrentLevel(1);
+    form->SCView()->ForceRedraw();
+
+    BoxRecorder boxes;
+    Interactive = true;
+    form->ToolButton(SCTool::Link)->click();
+    p.run([&] { drag(*form, top->fPos, top->fPos); });
+    if (App)
+        App->CommitLastCommand();
+    auto links = [doc] {
+        std::vector<TLink *> found;
+        ShapeWalk walk;
+        TDgmShape *shape = nullptr;
+        while (EachDiagramShapeDo(*doc, walk, shape))
+            if (auto *link = dynamic_cast<TLink *>(shape))
+                found.push_back(link);
+        return found;
+    };
+    for (TLink *link : links()) {
+        EXPECT_NE(link->fNode2ID, top->fIdentifier) << "a link ended on the module it was refused by";
+        EXPECT_EQ(link->fNode1ID, 0);
+    }
+    EXPECT_EQ(IDlstCount(top->fLinelst), 0);
+    EXPECT_EQ(IDlstCount(top->fPrntlst), 0);
+    EXPECT_TRUE(form->SCView()->LineInProgress) << "the refused link goes on point by point";
+
+    p.run([&] { drag(*form, below->fPos, below->fPos); });
+    if (App)
+        App->CommitLastCommand();
+    const std::vector<TLink *> made = links();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made.front()->fNode1ID, 0) << "the calling end stays loose";
+    EXPECT_EQ(made.front()->fNode2ID, below->fIdentifier) << "the click on the intended module ends the link";
+    EXPECT_FALSE(form->SCView()->LineInProgress);
+    EXPECT_EQ(IDlstCount(top->fLinelst), 0);
+}
+
 // A path whose link was cleared (its diagram deleted) says why a double click opens nothing.
 TEST(StructureChartWindow, DoubleClickingAPathWhoseLinkWasClearedSaysItCannotExplode)
 {

@@ -168,9 +168,11 @@ TEST(HelpBook, PagesLandFifteenPointsInAndShrinkByTheScale)
         EXPECT_EQ(BookPageTarget(c.bitmap, c.ppx, c.ppy, c.scale), c.target) << c.scale;
 }
 
-TEST(HelpBook, ATallTopicStillTakesOnePageCutAtItsBottom)
+// A topic taller than a page goes on over the pages after it, every row of it printed once: nothing
+// of its bottom is dropped, and the topics after it start on the pages after its last.
+TEST(HelpBook, ATallTopicGoesOnOverTheNextPagesWithNothingDropped)
 {
-    HelpDocument doc = bookDocument(1);
+    HelpDocument doc = bookDocument(2);
     QString body;
     for (int k = 0; k < 400; ++k)
         body += QStringLiteral("Line %1\r").arg(k);
@@ -184,15 +186,44 @@ TEST(HelpBook, ATallTopicStillTakesOnePageCutAtItsBottom)
     ProduceHelpBook(
         doc, services, settings, QSize(300, 400), [](QSize) { return 400; },
         [&](const BookPage &page) { pages.push_back(page); });
-    ASSERT_EQ(pages.size(), 1U);
-    EXPECT_GT(pages[0].fullSize.height(), 400);
-    EXPECT_EQ(pages[0].bitmap.height(), 400);
-    // The title stands in blue above the topic.
-    bool blue = false;
-    for (int x = 0; x < 100 && !blue; ++x)
-        for (int y = 0; y < 30 && !blue; ++y)
-            blue = pages[0].bitmap.pixelColor(x, y) == QColor(Qt::blue);
-    EXPECT_TRUE(blue);
+    ASSERT_GE(pages.size(), 3U) << "the tall topic took one page";
+    const int full = pages[0].fullSize.height();
+    ASSERT_GT(full, 800);
+    const std::size_t tallPages = std::size_t((full + 399) / 400);
+    ASSERT_EQ(pages.size(), tallPages + 1) << "the tall topic's pages, then the short one's";
+    int rows = 0;
+    for (std::size_t i = 0; i < tallPages; ++i) {
+        EXPECT_EQ(pages[i].fullSize, pages[0].fullSize) << "page " << i << " is printed at the topic's scale";
+        EXPECT_EQ(pages[i].number, int(i) + 1);
+        rows += pages[i].bitmap.height();
+    }
+    EXPECT_EQ(rows, full) << "every row of the topic is on one page";
+    // The last rows (the last lines of the topic) hold text.
+    const QImage &last = pages[tallPages - 1].bitmap;
+    bool ink = false;
+    for (int y = 0; y < last.height() && !ink; ++y)
+        for (int x = 0; x < last.width() && !ink; ++x)
+            ink = qGray(last.pixel(x, y)) < 128;
+    EXPECT_TRUE(ink) << "the topic's last page is blank";
+    // The title stands in blue above the topic on its first page only.
+    auto blueTitle = [](const QImage &page) {
+        for (int x = 0; x < 100; ++x)
+            for (int y = 0; y < 30; ++y)
+                if (page.pixelColor(x, y) == QColor(Qt::blue))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(blueTitle(pages[0]));
+    EXPECT_FALSE(blueTitle(pages[1]));
+    EXPECT_TRUE(blueTitle(pages[tallPages])) << "the second topic starts a page of its own";
+
+    // With the contents, the second topic is listed at the page it starts on.
+    settings.contents = true;
+    std::vector<BookPage> withContents;
+    ProduceHelpBook(
+        doc, services, settings, QSize(300, 400), [](QSize) { return 400; },
+        [&](const BookPage &page) { withContents.push_back(page); });
+    EXPECT_EQ(withContents.size(), pages.size() + 1);
 }
 
 // The page count of a PDF file as poppler's pdfinfo reads it; -1 when it cannot.

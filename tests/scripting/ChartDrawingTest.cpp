@@ -674,6 +674,27 @@ TEST_F(ChartDrawing, DefaultColouredSeriesTakeColoursOfTheirOwnWithKeysOverTheDa
     }
 }
 
+// The last group of columns stands half out of the plot into the right margin; the legend there
+// keeps right of it instead of covering it, when the margin has room for both.
+TEST_F(ChartDrawing, TheLegendDoesNotCoverTheLastGroupOfColumns)
+{
+    ChartDefinition d = chartOfPlotWidth("Column", 350);
+    d.runs = {run("A", 2), run("B", 3)};
+    d.legendVisible = true;
+    const Drawn drawn = draw(d, DataBuilder().steps(3).series("A", {5, 6, 7}).series("B", {5, 6, 7}).lists);
+    ASSERT_TRUE(drawn.bitmap);
+    ASSERT_EQ(drawn.trace.bars.size(), 6u);
+    ASSERT_EQ(drawn.trace.legendKeys.size(), 2u);
+    // The legend's box: 6 left of its keys, from 4 above the first key's row to below the last.
+    const std::int64_t boxLeft = drawn.trace.legendKeys.front().Left - 6;
+    const std::int64_t boxTop = drawn.trace.legendKeys.front().Top - 8;
+    const std::int64_t boxBottom = drawn.trace.legendKeys.back().Bottom + 8;
+    for (const ChartBox &bar : drawn.trace.bars)
+        if (bar.Top <= boxBottom && bar.Bottom >= boxTop)
+            EXPECT_LT(bar.Right, boxLeft) << "a bar from " << bar.Left << " to " << bar.Right << " lies under the legend";
+    EXPECT_LE(drawn.trace.legendKeys.front().Right, std::int64_t(drawn.bitmap->width())) << "the legend stays on the chart";
+}
+
 // A data file made by hand with only IncrementCount: the time axis counts the steps.
 TEST_F(ChartDrawing, WithoutATimeIncrementTheTimeAxisCountsTheSteps)
 {

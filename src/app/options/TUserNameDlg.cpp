@@ -45,8 +45,12 @@ void TUserNameDlg::FormCreate()
         NameListBox->addItem(platform::fromCp1252(name));
         found = found || name == o.Name;
     }
-    if (!found)
+    // The current name is offered too; no name yet is no row to pick (it would pick an empty name).
+    if (!found && !o.Name.empty())
         NameListBox->addItem(platform::fromCp1252(o.Name));
+    NameListBox->setCurrentRow(-1);
+    if (o.Name.empty())
+        return;
     const QString current = platform::fromCp1252(o.Name);
     for (int i = 0; i < NameListBox->count(); ++i) {
         if (NameListBox->item(i)->text() == current) {
@@ -64,8 +68,9 @@ void TUserNameDlg::NameListBoxClick()
 
 void TUserNameDlg::OKBtnClick()
 {
+    // OK with no name chosen leaves the name as it was.
     QListWidgetItem *item = NameListBox->currentItem();
-    if (!item)
+    if (!item || !item->isSelected() || item->text().isEmpty())
         return;
     CreateAppOptions().Name = platform::toCp1252(item->text());
     WriteOptions();

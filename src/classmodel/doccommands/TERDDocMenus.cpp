@@ -44,6 +44,7 @@
 #include "shapes/classes/TEntity.h"
 #include "shapes/classes/TRelation.h"
 #include "shapes/nodes/TNode.h"
+#include "diagram/model/NewLineChanges.h"
 
 #include <algorithm>
 #include <array>
@@ -248,7 +249,9 @@ void TERDDoc::FinishLineDrawing()
         runAtOnce(*this, 855);
     }
     if (connection->fCancelNewShape) {
+        const TDgmShape *gone = connection;
         ClearSelectedShapes();
+        TakeBackCancelledNewLine(*this, gone);
         UpdateSelectionState();
     } else {
         connection->CenterName();

@@ -10,6 +10,7 @@
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/lines/TLine.h"
+#include "diagram/model/NewLineChanges.h"
 
 bool DoSaveCommand(TMultiDoc &document, CommandNumber number)
 {
@@ -107,7 +108,9 @@ void FinishConnectorDrawing(TMultiDoc &document, TMultiView *view, std::int16_t 
         askProperties(*view);
     }
     if (connector->fCancelNewShape) {
+        const TDgmShape *gone = connector;
         document.ClearSelectedShapes();
+        TakeBackCancelledNewLine(document, gone);
         document.UpdateSelectionState();
     } else {
         connector->CenterName();

@@ -14,6 +14,7 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/nodes/TNode.h"
+#include "diagram/model/NewLineChanges.h"
 
 #include <algorithm>
 
@@ -46,6 +47,8 @@ TDgmSketchCmd::TDgmSketchCmd(TMultiView &view, std::unique_ptr<TDgmShape> newSha
         view.LineShape = line;
         line->fLineDrawing = true;
         fCanUndo = false;
+        if (fNewShape)
+            NoteNewLineStart(document, line);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "shapes/nodes/TNode.h"
 #include "shapes/structured/TLink.h"
 #include "shapes/structured/TModule.h"
+#include "diagram/model/NewLineChanges.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -389,6 +390,8 @@ void TMultiCmd::DropNewShape()
     }
     fCancelled = true;
     if (fShape) {
+        if (fMultiDoc)
+            TakeBackCancelledNewLine(*fMultiDoc, fShape);
         if (fNewShape.get() == fShape) {
             fNewShape.reset();
         } else if (fMultiDoc) {

@@ -382,6 +382,10 @@ MessageNumber TDgmImportCmd::RunImport(const std::string &text)
         return fLastError;
     }
     fChanged = true;
+    // The reference pass names, numbers and links what the creation pass made: the Table of
+    // Contents is built again from the finished diagrams, not from what it showed between passes.
+    if (doc.fViewLink)
+        doc.fViewLink->RebuildContents();
     return fFontChanged ? kImportFontChanged : kImportComplete;
 }
 

@@ -193,12 +193,41 @@ int ProduceHelpBook(HelpDocument &doc, HelpTopicServices &services, const BookSe
     const QFont heading = BookHeadingFont(doc);
     const QFont entryFont = BookEntryFont(doc);
 
-    // The number of contents pages depends only on how many entries print, so the topics can be
-    // numbered before anything is drawn.
+    // The topics are laid out first, as the Contents page draws them, on a view state of their own
+    // so that the window's hot areas are left alone: a topic taller than a page goes on over the
+    // pages after it, and the contents and index number each topic by the page it starts on.
     std::vector<BookEntry> entries = PrintableBookEntries(doc, settings.titles, 1);
+    HelpViewState view;
+    const TopicFonts fonts = DocumentFonts(doc);
+    // Each printed topic owns its links, whatever topic the window shows meanwhile.
+    struct DrawnTopic {
+        HelpTopicServices &services;
+        ~DrawnTopic() { services.SetDrawnTopic(0); }
+    } const drawnTopic{services};
+    struct LaidOutTopic {
+        TopicPage topic;
+        QSize full;
+        int rowsPerPage = 1;
+        int pages = 1;
+    };
+    std::vector<LaidOutTopic> laidOut(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        LaidOutTopic &topic = laidOut[i];
+        topic.topic.width = width;
+        topic.topic.viewHeight = 1;
+        services.SetDrawnTopic(entries[i].topic);
+        RenderTopic(doc.TopicArray[entries[i].topic].Body, true, topic.topic, doc, view, services, fonts);
+        topic.full = QSize(width, std::max(1, topic.topic.topicHeight) + 40);
+        topic.rowsPerPage =
+            std::clamp(visibleRows ? visibleRows(topic.full) : topic.full.height(), 1, topic.full.height());
+        topic.pages = (topic.full.height() + topic.rowsPerPage - 1) / topic.rowsPerPage;
+    }
     const int contentsPages = settings.contents ? BookListPageCount(static_cast<int>(entries.size()), height) : 0;
-    for (BookEntry &entry : entries)
-        entry.page += contentsPages;
+    int nextPage = contentsPages + 1;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i].page = nextPage;
+        nextPage += laidOut[i].pages;
+    }
 
     int number = 0;
     auto give = [&](QSize full, QImage bitmap) { sink(BookPage{++number, full, std::move(bitmap)}); };
@@ -210,41 +239,37 @@ int ProduceHelpBook(HelpDocument &doc, HelpTopicServices &services, const BookSe
                                                         QSize(width, height), heading, entryFont, false));
     }
 
-    // The topics are drawn as the Contents page draws them, on a view state of their own so that
-    // the window's hot areas are left alone.
-    HelpViewState view;
-    const TopicFonts fonts = DocumentFonts(doc);
     const QFontMetrics headingMetrics(heading);
-    // Each printed topic owns its links, whatever topic the window shows meanwhile.
-    struct DrawnTopic {
-        HelpTopicServices &services;
-        ~DrawnTopic() { services.SetDrawnTopic(0); }
-    } const drawnTopic{services};
-    for (const BookEntry &entry : entries) {
-        TopicPage topic;
-        topic.width = width;
-        topic.viewHeight = 1;
-        services.SetDrawnTopic(entry.topic);
-        RenderTopic(doc.TopicArray[entry.topic].Body, true, topic, doc, view, services, fonts);
-        const QSize full(width, std::max(1, topic.topicHeight) + 40);
-        const int rows = std::clamp(visibleRows ? visibleRows(full) : full.height(), 1, full.height());
-        QImage page = blankPage(width, rows);
-        if (!page.isNull()) {
-            // The topic was laid out in the resolution the window draws in: painted at one pixel
-            // per point, its point-sized runs would come out smaller than measured, each leaving a
-            // gap before the run that follows it.
-            const QImage screen(1, 1, QImage::Format_RGB32);
-            page.setDotsPerMeterX(screen.dotsPerMeterX());
-            page.setDotsPerMeterY(screen.dotsPerMeterY());
-            QPainter painter(&page);
-            painter.translate(0, 40);
-            PaintTopicPart(painter, topic, QRect(0, 0, width, std::max(1, rows - 40)));
-            painter.resetTransform();
-            painter.setFont(heading);
-            painter.setPen(Qt::blue);
-            painter.drawText(0, headingMetrics.ascent(), entry.title);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const LaidOutTopic &topic = laidOut[i];
+        services.SetDrawnTopic(entries[i].topic);
+        for (int k = 0; k < topic.pages; ++k) {
+            // The page's rows of the topic's whole picture: the title's 40, then the topic.
+            const int first = k * topic.rowsPerPage;
+            const int rows = std::min(topic.rowsPerPage, topic.full.height() - first);
+            QImage page = blankPage(width, rows);
+            if (!page.isNull()) {
+                // The topic was laid out in the resolution the window draws in: painted at one
+                // pixel per point, its point-sized runs would come out smaller than measured, each
+                // leaving a gap before the run that follows it.
+                const QImage screen(1, 1, QImage::Format_RGB32);
+                page.setDotsPerMeterX(screen.dotsPerMeterX());
+                page.setDotsPerMeterY(screen.dotsPerMeterY());
+                QPainter painter(&page);
+                painter.translate(0, 40 - first);
+                const int top = std::max(0, first - 40);
+                const int bottom = first + rows - 40;
+                if (bottom > top)
+                    PaintTopicPart(painter, topic.topic, QRect(0, top, width, bottom - top));
+                painter.resetTransform();
+                if (k == 0) {
+                    painter.setFont(heading);
+                    painter.setPen(Qt::blue);
+                    painter.drawText(0, headingMetrics.ascent(), entries[i].title);
+                }
+            }
+            give(topic.full, std::move(page));
         }
-        give(full, std::move(page));
     }
 
     if (settings.index) {
@@ -267,13 +292,14 @@ int PrintHelpBook(QPagedPaintDevice &device, HelpDocument &doc, HelpTopicService
     QPainter painter;
     int printed = 0;
     bool failed = false;
-    // Only the rows that reach the device's bottom edge are drawn: a tall topic is cut there.
+    // The rows that fit whole above the device's bottom edge make a page: a tall topic goes on
+    // over the pages after it.
     auto visibleRows = [&](QSize full) {
         const QRect target = BookPageTarget(full, ppx, ppy, scale);
         if (target.height() <= 0)
             return 1;
         const double perRow = double(target.height()) / double(full.height());
-        return static_cast<int>((device.height() - target.top()) / perRow) + 2;
+        return std::max(1, static_cast<int>((device.height() - target.top()) / perRow));
     };
     ProduceHelpBook(doc, services, settings, size, visibleRows, [&](const BookPage &page) {
         if (page.number < settings.fromPage || page.number > settings.toPage || page.bitmap.isNull())

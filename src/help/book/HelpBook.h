@@ -72,8 +72,9 @@ QImage DrawBookListPage(const QString &heading, const std::vector<BookLine> &lin
 // right and bottom edges.
 QRect BookPageTarget(QSize bitmap, int ppx, int ppy, int scale);
 
-// One page as it is made: its physical number (from 1), the bitmap's full size and the bitmap,
-// which holds the rows from the top that can reach the page (a tall topic is cut there).
+// One page as it is made: its physical number (from 1), the full size of its topic's picture (which
+// sets the scale) and the bitmap, which holds the rows of that picture that fit the page: a tall
+// topic goes on over the pages after its first.
 struct BookPage {
     int number = 0;
     QSize fullSize;
@@ -81,12 +82,13 @@ struct BookPage {
 };
 using BookPageSink = std::function<void(const BookPage &page)>;
 
-// How many rows of a page bitmap of the full size given can reach the printed page.
+// How many rows of a topic's picture of the full size given fit one printed page.
 using BookVisibleRows = std::function<int(QSize fullSize)>;
 
 // Makes every page of the book in order on pages of `size` points and hands each to `sink`; a
-// topic page draws only the rows `visibleRows` allows (all when it is empty). Returns the number of
-// pages made.
+// topic takes as many pages of the rows `visibleRows` allows as it needs (one page of all its rows
+// when it is empty), and the contents and index give the page each topic starts on. Returns the
+// number of pages made.
 int ProduceHelpBook(HelpDocument &doc, HelpTopicServices &services, const BookSettings &settings, QSize size,
                     const BookVisibleRows &visibleRows, const BookPageSink &sink);
 

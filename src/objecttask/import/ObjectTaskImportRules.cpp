@@ -99,6 +99,9 @@ constexpr ImportStatementRule kObjectRows[] = {
     {kwParameter, Accept},
 };
 
+// An object's position before its group says one: none.
+constexpr SPoint kObjectPositionUnlisted{-32768, -32768};
+
 // An object group starts from the object's own placeholder, not the prototype's.
 void prepareObject(TDgmShape &shape)
 {
@@ -107,6 +110,15 @@ void prepareObject(TDgmShape &shape)
     shape.fExtentRect.Right = 28;
     shape.fExtentRect.Bottom = 110;
     shape.fFirstTime = false;
+    shape.fPos = kObjectPositionUnlisted;
+}
+
+// A listed position is the object's own (its press point, not the middle of its operation rows
+// or its lifeline); a listing without one gives the middle of the extent.
+void completeObject(TMultiDoc &, TDgmShape &shape)
+{
+    if (shape.fPos.X == kObjectPositionUnlisted.X && shape.fPos.Y == kObjectPositionUnlisted.Y)
+        shape.CalcCenter();
 }
 
 // Message -----------------------------------------------------------------------------------------------
@@ -203,6 +215,7 @@ void RegisterObjectTaskImportRules()
     static const ShapeImportRules object{.statements = {kObjectRows},
                                          .required = {kwExtentRectangle},
                                          .prepare = prepareObject,
+                                         .complete = completeObject,
                                          .covers = CoversWithLifeline};
     static const ShapeImportRules message{.statements = {kMessageRows, TerminationStatements(), LineStatements()},
                                           .required = {kwPointList},

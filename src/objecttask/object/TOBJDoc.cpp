@@ -37,6 +37,7 @@
 #include "shapes/objecttask/TObj.h"
 #include "shapes/objecttask/TObjConnect.h"
 #include "shapes/structured/TCouple.h"
+#include "diagram/model/NewLineChanges.h"
 
 #include <QImage>
 
@@ -356,6 +357,7 @@ void TOBJDoc::FinishLineDrawing()
         if (view)
             view->DeselectAll();
         std::unique_ptr<TDgmShape> removed = RemoveShape(connection);
+        TakeBackCancelledNewLine(*this, connection);
         UpdateSelectionState();
         if (fViewLink)
             fViewLink->Redraw();

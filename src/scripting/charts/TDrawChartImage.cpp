@@ -437,9 +437,17 @@ void TDrawChartImage::DrawLegend()
     w += keyRoom;
     // Centred in the right margin, but never past the chart's right edge (a margin narrower than
     // the names): the box then reaches into the plot as far as it has to.
-    const std::int64_t x1 = std::max<std::int64_t>(std::min((2 * fWidth - fMarginR - w) / 2 + w, fWidth - 8), w + 6);
-    const std::int64_t x0 = x1 - w;
+    std::int64_t x1 = std::max<std::int64_t>(std::min((2 * fWidth - fMarginR - w) / 2 + w, fWidth - 8), w + 6);
     const std::int64_t y0 = (fMarginT + fHeight - fMarginB - fBottomRuler - n * lh) / 2;
+    // The last group of a column chart stands half out of the plot, into the right margin: the
+    // box keeps right of the bars beside it as far as the chart leaves room.
+    std::int64_t barsRight = -1;
+    for (const ChartBox &bar : fTrace.bars)
+        if (bar.Right >= x1 - w - 6 && bar.Left <= x1 + 6 && bar.Top <= y0 + n * lh + 6 && bar.Bottom >= y0 - 4)
+            barsRight = std::max(barsRight, bar.Right);
+    if (barsRight >= 0)
+        x1 = std::max(x1, std::min(barsRight + 8 + w, fWidth - 8));
+    const std::int64_t x0 = x1 - w;
     c.Brush = {PaletteColor(fDef.backgroundColor), BrushStyle::Solid};
     c.Pen.Color = PaletteColor(fDef.legend.ColorID);
     c.rectangle(ChartPixel(x0 - 6), ChartPixel(y0 - 4), ChartPixel(x1 + 6), ChartPixel(y0 + n * lh + 6));

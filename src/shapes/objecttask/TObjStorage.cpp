@@ -130,6 +130,10 @@ void TObj::Document()
 {
     TNode::Document();
     const bool verbose = CurrentDocumentVerbose();
+    // An object's position is not the middle of its extent (its operation rows, its lifeline):
+    // listed always, so that an import puts it back where it was.
+    if (!verbose)
+        ReportKeywordLine(kwhvPosition, PointValueText(fPos));
     ReportKeywordLine(kwObjectRectangle, RectValueText(fBodyRect));
     const std::int16_t count = OperationCount();
     for (std::int16_t i = 1; i <= count; ++i) {

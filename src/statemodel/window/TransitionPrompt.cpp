@@ -10,6 +10,7 @@
 #include "statemodel/window/TSTDAttrCmd.h"
 #include "statemodel/document/TSTDDoc.h"
 #include "statemodel/window/TSTDView.h"
+#include "diagram/model/NewLineChanges.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -111,6 +112,7 @@ void TSTDDoc::FinishLineDrawing()
         TSTDClearCmd clear(*view);
         clear.Doit();
         clear.Commit();
+        TakeBackCancelledNewLine(*this, single);
         UpdateSelectionState();
     } else {
         single->CenterName();

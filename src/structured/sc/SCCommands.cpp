@@ -107,7 +107,15 @@ bool TSCSketch::endsAtRelease(const TLine &line, SPoint point)
 {
     // A press without a drag goes on point by point.
     TDgmShape *node = nullptr;
-    return fSCView.LineInProgress && FindNodeAtPoint(*this, point, node) && node->fIdentifier != line.fNode1ID;
+    if (!fSCView.LineInProgress || !FindNodeAtPoint(*this, point, node) || node->fIdentifier == line.fNode1ID)
+        return false;
+    // A calling end the chart refused (a module that explodes) stays loose where it was pressed: a
+    // release on that same module is no called end.
+    TDgmShape *pressed = nullptr;
+    if (line.fNode1ID == 0 && line.CountPoints() > 0
+        && FindNodeAtPoint(*this, SPoint{line.GetPointX(1), line.GetPointY(1)}, pressed) && pressed == node)
+        return false;
+    return true;
 }
 
 void TSCSketch::connectorDrawingEnded(TLine &line)
