@@ -36,14 +36,17 @@ constexpr MessageNumber kTooManyUsers = 2134;
 constexpr MessageNumber kTeamCreation = 2169;
 constexpr MessageNumber kEntryCountWarning = 2828;
 
-// The names of the corrupted entries follow each of these texts.
+// The corrupted entries, one a line with the reason, follow each of these texts.
 const char *const kCorruptedEntryRepairText =
-    "The contents of corrupted entries in this team document cannot be read, and their records point outside "
-    "the file's content area.  Clear those records in the shared file so that every station can open it?  "
-    "With No the document opens read-only and the file is not changed.\r\rEntries: ";
+    "These entries of the team document cannot be opened as their records stand:\r\r";
+const char *const kCorruptedEntryRepairQuestion =
+    "\rClear those records in the shared file so that every station can open it?  Each entry named keeps its "
+    "name without its contents, and a record without a name is removed.  With No the document opens read-only and "
+    "the file is not changed.";
 const char *const kCorruptedEntryKeptText =
-    "The contents of corrupted entries in this team document cannot be read: they open without their contents, "
-    "the document opens read-only, and the file is not changed.\r\rEntries: ";
+    "These entries of the team document cannot be read as their records stand:\r\r";
+const char *const kCorruptedEntryKeptEnd =
+    "\rThey open without their contents, the document opens read-only, and the file is not changed.";
 constexpr std::size_t kListedCorruptedEntries = 20;
 const char *const kFrozenText = "Save not allowed due to purge command or document reference change by user, ";
 
@@ -154,6 +157,80 @@ private:
     std::int64_t fStart = 0;
     std::int64_t fEnd = 0;
 };
+
+// An entry record the opening could not take, and what became of it.
+struct TeamCorruptedEntry {
+    std::int32_t id = 0;
+    std::string name;
+    std::string reason;
+    bool kept = false; // its bytes lie whole in the file: its record stays as the file holds it
+};
+
+// Why a record's entry could not be taken; `content` is its texts as read (empty when none were).
+std::string teamCorruptionReason(const TeamEntryData &record, const TeamDocState &state, std::string_view content)
+{
+    std::string texts;
+    if (!plausible(record)) {
+        texts = "the lengths of its texts are impossible";
+    } else if (hasContent(record) && !readableContent(record, state)) {
+        texts = "its texts lie outside the file's content area";
+    } else if (!hasContent(record) && record.theContentRecLen > 0) {
+        texts = "its texts have a length but no place in the file";
+    } else if (hasContent(record)) {
+        if (std::int64_t(record.theCompositionLen) + record.theDefinitionLen + record.theReferencesLen
+            != std::int64_t(content.size()))
+            texts = "the lengths of its texts do not add up";
+        else if (!record.Name.empty())
+            texts = "its reference list does not fit its bytes";
+    }
+    if (!record.Name.empty())
+        return texts.empty() ? std::string("it cannot be placed in the document") : texts;
+    if (texts.empty())
+        return hasContent(record) ? "it has no name" : "it has no name and no texts";
+    return "it has no name, and " + texts;
+}
+
+// One line of the question or the message: the entry and its reason.
+std::string teamCorruptionLine(const TeamCorruptedEntry &entry)
+{
+    const std::string who = entry.name.empty() ? "The record of entry ID " + std::to_string(entry.id) + " (no name)"
+                                               : "\"" + entry.name + "\" (entry ID " + std::to_string(entry.id) + ")";
+    return who + ": " + entry.reason + ".";
+}
+
+// Why the name slot of a used entry record cannot be trusted; empty when it can. This program
+// fills the slot after the name's characters with zeros: characters standing there mean the
+// length before them was damaged (a name one short would open as another name without a word).
+std::string teamNameSlotFault(const std::uint8_t *record)
+{
+    constexpr std::size_t kNameSlotBytes = 202;
+    const std::size_t length = record[0];
+    const auto *chars = reinterpret_cast<const char *>(record + 1);
+    if (length > kNameSlotBytes - 1)
+        return "the name of the entry \"" + std::string(chars, kNameSlotBytes - 1) + "\" gives a length of "
+               + std::to_string(length) + ", longer than its field";
+    std::size_t end = length;
+    for (std::size_t at = length; at < kNameSlotBytes - 1; ++at) {
+        if (chars[at] != '\0')
+            end = at + 1;
+    }
+    if (end == length)
+        return {};
+    std::string stored(chars, end);
+    std::replace(stored.begin(), stored.end(), '\0', ' ');
+    return "the name of entry \"" + std::string(chars, length) + "\" runs on past its length (its record holds \""
+           + stored + "\")";
+}
+
+// Where the root and the count of entries stand in the stored dictionary state.
+constexpr std::size_t kStartIDAt = 14;
+constexpr std::size_t kNumberOfEntriesAt = 22;
+
+void putTeamLE32(std::string &bytes, std::size_t at, std::int32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + std::size_t(i)] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
+}
 
 } // namespace
 
@@ -758,7 +835,8 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
                 return refuseFile("its count of stations leaves out station " + std::to_string(change.StationID)
                                   + ", which stored changes");
         }
-        entries = readEntryArray(*device, storedMaxID);
+        std::string nameFault;
+        entries = readEntryArray(*device, storedMaxID, &nameFault);
         // A content record that starts inside the regions before the content area.
         std::int32_t used = 0;
         for (std::int32_t id = 1; id <= storedMaxID; ++id) {
@@ -778,6 +856,8 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
         const std::string emptyBytes = readRegion(*device, state.EmptyArrayOffset,
                                                   std::int64_t(state.NextEmptyID - 1) * kEmptyRecBytes);
         mapFault = judgeContentMap(device, state, entries, changes, emptyBytes);
+        if (mapFault.empty())
+            mapFault = nameFault;
         if (mapFault.empty() && used != storedCount)
             mapFault = "it counts " + std::to_string(storedCount) + " entries but holds " + std::to_string(used)
                        + " entry records";
@@ -820,18 +900,19 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
 
     ContentWindow window;
     fDoc.fState.NumberOfEntries = 0;
-    // Entries whose contents could not be read, and of those, the ones whose record must be
-    // cleared in the file (its bytes do not lie whole in the content area).
-    std::vector<std::string> corrupted;
-    bool repaired = false;
+    // Entries whose contents could not be read, each with its reason. A record whose bytes lie
+    // whole in the file keeps its place in the shared array: the entry opens here without its
+    // contents, the document opens read-only, and nothing of the file is given up for it. The
+    // others (texts outside the content area, impossible lengths, no name) are the repair's.
+    std::vector<TeamCorruptedEntry> corrupted;
     for (std::size_t at = 0; at < order.size(); ++at) {
         const std::int32_t id = order[at];
         TeamEntryData &record = fEntries[std::size_t(id)];
         bool loaded = false;
         const bool whole = hasContent(record) && readableContent(record, state);
+        std::string_view content;
         if (plausible(record)) {
             try {
-                std::string_view content;
                 const bool has = hasContent(record);
                 if (has) {
                     if (!whole)
@@ -862,9 +943,7 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
         }
         if (loaded)
             continue;
-        corrupted.push_back(record.Name);
-        // A record whose bytes lie whole in the file keeps its place in the shared array: the
-        // entry opens here without its contents, and nothing of the file is given up for it.
+        TeamCorruptedEntry bad{id, record.Name.str(), teamCorruptionReason(record, state, content), whole};
         TeamEntryData cleared = record;
         cleared.theContentRecOffset = 0;
         cleared.theContentRecLen = 0;
@@ -872,16 +951,15 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
         cleared.theDefinitionLen = 0;
         cleared.theReferencesLen = 0;
         cleared.theType = 0;
-        if (!whole) {
-            repaired = true;
+        if (!whole)
             record = cleared;
-        }
         if (!fDoc.EntryAt(id) && !TakeTeamEntry(fDoc, id, nullptr, cleared)) {
             // Not even its name can be taken: the record is given up.
             LastError = 0;
             if (!whole)
                 record = TeamEntryData{};
         }
+        corrupted.push_back(std::move(bad));
     }
     // What only the reading needed goes before the tree is checked, when the model is largest.
     std::vector<std::int32_t>().swap(order);
@@ -899,27 +977,37 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
     }
 
     if (!corrupted.empty()) {
-        std::string names;
+        std::string lines;
         for (std::size_t i = 0; i < corrupted.size() && i < kListedCorruptedEntries; ++i)
-            names += (i == 0 ? "" : ", ") + corrupted[i];
+            lines += teamCorruptionLine(corrupted[i]) + "\r";
         if (corrupted.size() > kListedCorruptedEntries)
-            names += ", ...";
-        if (repaired && !fDoc.fReadOnly) {
+            lines += "and " + std::to_string(corrupted.size() - kListedCorruptedEntries) + " more.\r";
+        // A record kept as the file holds it leaves the file as damaged as it was: nothing is
+        // written into it, and the document opens read-only.
+        const bool anyKept = std::any_of(corrupted.begin(), corrupted.end(),
+                                         [](const TeamCorruptedEntry &entry) { return entry.kept; });
+        if (!anyKept && !fDoc.fReadOnly) {
             // The file is shared: a repair is written into it only with this user's Yes. Without
             // it the document opens read-only and the file stays as it is.
             BoxRequest question{BoxKind::YesNo,
                                 {},
-                                "CORRUPTED ENTRY" + MessageSeparator + kCorruptedEntryRepairText + names};
+                                "CORRUPTED ENTRY" + MessageSeparator + kCorruptedEntryRepairText + lines
+                                    + kCorruptedEntryRepairQuestion};
             question.noByDefault = true;
-            if (AskThroughSeam(question, BoxAnswer::No) == BoxAnswer::Yes)
-                writeRegion(*device, TeamEntryArrayOffset(fKind), packEntries(fEntries, 1, storedMaxID));
-            else
+            if (AskThroughSeam(question, BoxAnswer::No) != BoxAnswer::Yes) {
                 fDoc.fReadOnly = true;
+            } else if (!writeEntryRepair(*device, storedMaxID)) {
+                fDoc.fReadOnly = true;
+                showText("CORRUPTED ENTRY" + MessageSeparator + "The repair could not be written into the team file "
+                             + fDoc.fFilename + ".  The document opens read-only.",
+                         true);
+            }
         } else {
             // The box promises the file stays as it is: the document opens read-only, so that
             // neither this station's record nor a later save changes it behind the promise.
             fDoc.fReadOnly = true;
-            showText("CORRUPTED ENTRY" + MessageSeparator + kCorruptedEntryKeptText + names, false);
+            showText("CORRUPTED ENTRY" + MessageSeparator + kCorruptedEntryKeptText + lines + kCorruptedEntryKeptEnd,
+                     false);
         }
     }
 
@@ -937,7 +1025,39 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
     return true;
 }
 
-std::vector<TeamEntryData> TTeam::readEntryArray(QIODevice &device, std::int32_t count) const
+bool TTeam::writeEntryRepair(QIODevice &device, std::int32_t storedMaxID)
+{
+    // The records as the document now holds them (the cleared ones, and the tree the reading made
+    // over the entries that remain) with the count and root that describe them, as one change:
+    // a station that dies halfway leaves a journal the next one finishes, so no reader meets an
+    // array its count does not describe.
+    saveEntriesToEntryArray();
+    if (static_cast<std::int32_t>(fEntries.size()) <= storedMaxID)
+        fEntries.resize(static_cast<std::size_t>(storedMaxID) + 1);
+    std::string stateBytes;
+    try {
+        stateBytes = readRegion(device, kDocStateOffset, ddblocks::kDictDocStateBytes);
+    } catch (const std::exception &) {
+        return false;
+    }
+    std::string repaired = stateBytes;
+    putTeamLE32(repaired, kStartIDAt, fDoc.fState.StartID);
+    putTeamLE32(repaired, kNumberOfEntriesAt, fDoc.fState.NumberOfEntries);
+    fJournal = std::make_unique<RegionJournal>();
+    fJournal->expect(kDocStateOffset, std::move(stateBytes));
+    placeRegion(device, TeamEntryArrayOffset(fKind), packEntries(fEntries, 1, storedMaxID));
+    placeRegion(device, kDocStateOffset, std::move(repaired));
+    const bool failedBefore = WriteFailed;
+    WriteFailed = false;
+    writeJournalled(device);
+    const bool written = !WriteFailed;
+    WriteFailed = failedBefore;
+    if (written)
+        fOldStartID = fDoc.fState.StartID;
+    return written;
+}
+
+std::vector<TeamEntryData> TTeam::readEntryArray(QIODevice &device, std::int32_t count, std::string *nameFault) const
 {
     const std::int64_t offset = TeamEntryArrayOffset(fKind);
     if (count < 0 || offset + std::int64_t(count) * kTeamEntryDataBytes > device.size() || !device.seek(offset))
@@ -953,8 +1073,12 @@ std::vector<TeamEntryData> TTeam::readEntryArray(QIODevice &device, std::int32_t
         const std::int64_t bytes = std::int64_t(n) * kTeamEntryDataBytes;
         if (device.read(reinterpret_cast<char *>(block.get()), bytes) != bytes)
             RaiseMyException("Read Failed");
-        for (std::int32_t i = 0; i < n; ++i)
-            UnpackTeamEntryData(entries[std::size_t(first + i)], block.get() + std::size_t(i) * kTeamEntryDataBytes);
+        for (std::int32_t i = 0; i < n; ++i) {
+            const std::uint8_t *record = block.get() + std::size_t(i) * kTeamEntryDataBytes;
+            UnpackTeamEntryData(entries[std::size_t(first + i)], record);
+            if (nameFault && nameFault->empty() && entries[std::size_t(first + i)].Used)
+                *nameFault = teamNameSlotFault(record);
+        }
         first += n;
     }
     return entries;

@@ -158,10 +158,16 @@ private:
     // Tells the write observer that one more region (or the journal) reached the file.
     void noteRegionWritten() const;
     // The stored entry records 1 to count (index 0 unused); "Read Failed" when the file is short.
-    std::vector<TeamEntryData> readEntryArray(QIODevice &device, std::int32_t count) const;
+    // With nameFault, the first used record whose name slot holds characters past the name's
+    // length (or a length past the slot) is named there.
+    std::vector<TeamEntryData> readEntryArray(QIODevice &device, std::int32_t count,
+                                              std::string *nameFault = nullptr) const;
     // False for a state that cannot be used: its fault goes into faultOut when given, else a box
     // says it.
     bool readTeamDocState(QIODevice &device, teamfile::TeamDocState &state, std::string *faultOut = nullptr) const;
+    // Writes the records the opening cleared, with the count and root of entries that describe
+    // them, into the file in one journaled change; false when it could not be written.
+    bool writeEntryRepair(QIODevice &device, std::int32_t storedMaxID);
     // Sets the reader's message for a file that is refused at opening; false.
     bool refuseFile(const std::string &fault) const;
     // Why the stored records do not fit together in the content area; empty when they do. Records

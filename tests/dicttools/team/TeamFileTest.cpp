@@ -1,10 +1,19 @@
 #include "TeamTestSupport.h"
 
+#include "app/core/AppGlobals.h"
 #include "app/core/TDocument.h"
 #include "app/services/DocumentServices.h"
 #include "platform/CodePage.h"
 #include "platform/FileOps.h"
 #include "runtime/files/TMyFileStream.h"
+#include "app/documents/TeamJournal.h"
+#include "dictionary/storage/DictionaryBlocks.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <cstdio>
+#include <cstdlib>
 
 using namespace doctest;
 using namespace teamfile;
@@ -430,7 +439,7 @@ TEST_F(TeamFile, AnImplausibleEntryIsRepairedAndWrittenBack)
     auto doc = opened(file);
     ASSERT_TRUE(OpenSucceeded);
     EXPECT_TRUE(shown("Clear those records in the shared file"));
-    EXPECT_TRUE(shown("Entries: " + name));
+    EXPECT_TRUE(shown("\"" + name + "\" (entry ID 2): the lengths of its texts are impossible."));
     EXPECT_EQ(doc->fState.NumberOfEntries, 3) << "the other entries and this one's name are kept";
     const TDDEntry *entry = doc->EntryAt(doc->FindEntryID(name));
     ASSERT_NE(entry, nullptr);
@@ -462,7 +471,7 @@ TEST_F(TeamFile, ARepairTheUserDeclinesLeavesTheSharedFileAsItWasAndOpensReadOnl
     answers = {BoxAnswer::No};
     auto doc = opened(file, "Bob Other");
     ASSERT_TRUE(OpenSucceeded);
-    EXPECT_TRUE(shown("Entries: " + name));
+    EXPECT_TRUE(shown("\"" + name + "\" (entry ID 2): its texts lie outside the file's content area."));
     EXPECT_TRUE(doc->fReadOnly);
     EXPECT_EQ(doc->fState.NumberOfEntries, 3);
     for (const std::string other : {"Order", "Customer", "Invoice"}) {
@@ -472,6 +481,91 @@ TEST_F(TeamFile, ARepairTheUserDeclinesLeavesTheSharedFileAsItWasAndOpensReadOnl
     }
     doc.reset();
     EXPECT_TRUE(teamFileBytes(file) == before) << "nothing of the repair or of the station was written";
+}
+
+// The part a station started in a process of its own plays: it opens the file named by
+// QV_TEAM_REOPEN as another user, every question answered No. Exit codes: 3 opened for editing
+// without a word, with a count that describes its entries; 4 refused; 5 read-only; 6 a box was
+// shown; 7 another count.
+constexpr const char *kReopenVariable = "QV_TEAM_REOPEN";
+
+TEST_F(TeamFile, DISABLED_ReopenAsAnotherStation)
+{
+    const QStringList role = qEnvironmentVariable(kReopenVariable).split(QLatin1Char('|'));
+    ASSERT_EQ(role.size(), 2);
+    answers.assign(5, BoxAnswer::No);
+    auto doc = opened(role[0].toStdString(), "Dee Fourth");
+    if (!OpenSucceeded)
+        std::_Exit(4);
+    if (doc->fReadOnly)
+        std::_Exit(5);
+    if (!boxes.empty()) {
+        std::fprintf(stderr, "%s\n", boxes.front().c_str());
+        std::_Exit(6);
+    }
+    std::_Exit(doc->fState.NumberOfEntries == role[1].toInt() ? 3 : 7);
+}
+
+// A record whose name and texts cannot be used (no name, texts outside the content area) and one
+// whose texts cannot be read: the question names both with the true reason. After Yes the file
+// holds the records cleared with a count that describes them, written at once (no journal left),
+// and another station, in a process of its own, opens it for editing without a word.
+TEST_F(TeamFile, ARepairAnsweredYesLeavesAFileEveryStationOpensForEditing)
+{
+    const std::string file = created();
+    const std::int32_t beyond = stateIn(file).DataForkSize - 2;
+    for (const std::int32_t id : {2, 3}) {
+        TeamEntryData broken = entryIn(file, id);
+        if (id == 2)
+            broken.Name.clear();
+        broken.theContentRecOffset = beyond;
+        std::string bytes(kTeamEntryDataBytes, '\0');
+        PackTeamEntryData(broken, reinterpret_cast<std::uint8_t *>(bytes.data()));
+        writeAt(file, TeamEntryArrayOffset(Kind::Dictionary) + (id - 1) * kTeamEntryDataBytes, bytes);
+    }
+    const std::string invoice = entryIn(file, 3).Name;
+    boxes.clear();
+    answers = {BoxAnswer::Yes};
+    auto doc = opened(file, "Bob Other");
+    ASSERT_TRUE(OpenSucceeded);
+    EXPECT_FALSE(doc->fReadOnly);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Clear those records in the shared file so that every station can open it?"),
+              std::string::npos);
+    EXPECT_NE(boxes[0].find("The record of entry ID 2 (no name): it has no name, and its texts lie outside the "
+                            "file's content area."),
+              std::string::npos)
+        << boxes[0];
+    EXPECT_NE(boxes[0].find("\"" + invoice + "\" (entry ID 3): its texts lie outside the file's content area."),
+              std::string::npos)
+        << boxes[0];
+    EXPECT_EQ(doc->fState.NumberOfEntries, 2);
+    doc.reset();
+
+    // The count and the array agree, and nothing is left to finish.
+    DictDocState stored;
+    const std::string head = readAt(file, kDocStateOffset, 10005);
+    ddblocks::UnpackDictDocState(stored, reinterpret_cast<const std::uint8_t *>(head.data()));
+    EXPECT_EQ(stored.NumberOfEntries, 2);
+    EXPECT_FALSE(entryIn(file, 2).Used);
+    EXPECT_TRUE(entryIn(file, 3).Used);
+    EXPECT_EQ(entryIn(file, 3).theContentRecLen, 0);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(JournalFileName(file))));
+
+    QProcess station;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_OUTPUT"})
+        environment.remove(QLatin1String(name));
+    environment.insert(QLatin1String(kReopenVariable), QString::fromStdString(file) + QStringLiteral("|2"));
+    station.setProcessEnvironment(environment);
+    station.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    station.setStandardOutputFile(QProcess::nullDevice());
+    station.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=TeamFile.DISABLED_ReopenAsAnotherStation"),
+                   QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(station.waitForFinished(120'000));
+    EXPECT_EQ(station.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(station.exitCode(), 3) << "the other station did not find the repaired file editable";
 }
 
 TEST_F(TeamFile, AContentRecordBeforeItsAreaIsAHeaderFaultAndTheFileIsRefusedUnchanged)
