@@ -2614,6 +2614,10 @@ protected:
             settings().SameClassAndBodyFile = false;
             dictionary->fDefaults.SeparateOperationFiles = false;
             dictionary->AdaValidationPending = false;
+            // This diagram is no file the dictionary references, so the key lines of the runs
+            // before leave Shape's kind to its code references alone; a class of a saved model
+            // keeps its kind from the diagram's reference.
+            dictionary->EntryAt(dictionary->FindEntryID("Shape"))->Type = static_cast<std::int32_t>(entrykind::Class);
             select({"Shape"});
             run(TERDGenerateCode::kClassUnit);
             select({});
