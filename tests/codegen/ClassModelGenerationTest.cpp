@@ -28,6 +28,7 @@
 #include "runtime/messages/ScriptedMessageBoxes.h"
 #include "runtime/dialogs/FilePickers.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -1479,8 +1480,9 @@ TEST_F(ClassModelGeneration, AttributesMadeInAnotherLanguageKeepTheirTypesOrAreN
 namespace classmodelgenerationtest {
 
 // A parameter list given in one language, as the language being generated writes it: types
-// translated, what only says how a value is passed dropped, default values left to the source
-// language, unnamed parameters named; a type the language has no form of gives nothing.
+// translated, what only says how a value is passed dropped, default values kept where the
+// language has them (in its spelling; Java has none), unnamed parameters named; a type the
+// language has no form of gives nothing.
 TEST_F(ClassModelGeneration, ParameterListsAreWrittenAsTheGeneratedLanguageWritesThem)
 {
     classBox("Cart", false);
@@ -1495,7 +1497,14 @@ TEST_F(ClassModelGeneration, ParameterListsAreWrittenAsTheGeneratedLanguageWrite
         {"", cl::Java, "", true},
         {"int quantity", cl::Java, "int quantity", true},
         {"const std::string &name, bool exact = false", cl::Java, "String name, boolean exact", true},
-        {"const std::string &name, bool exact = false", cl::CSharp, "string name, bool exact", true},
+        {"const std::string &name, bool exact = false", cl::CSharp, "string name, bool exact = false", true},
+        {"const std::string &name = \"a\", bool exact = false", cl::Pascal,
+         "const name: String = 'a'; exact: Boolean = False", true},
+        {"Cart *next = nullptr, double rate = 1.5f", cl::Xojo, "next As Cart = Nil, rate As Double = 1.5", true},
+        {"Cart *next = NULL, int &count", cl::PHP, "Cart $next = null, int &$count", true},
+        {"int &count = 0, bool exact = true", cl::Pascal, "var count: Integer; exact: Boolean = True", true},
+        {"next: Cart = nil; const title: String = 'it''s'", cl::CSharp, "Cart next = null, string title = \"it's\"",
+         true},
         {"Cart *next, unsigned int count", cl::CSharp, "Cart next, uint count", true},
         {"Cart &other", cl::Java, "Cart other", true},
         {"int, double", cl::Java, "int arg1, double arg2", true},
@@ -2336,6 +2345,44 @@ TEST_F(LanguageSwitch, AnAttributeWithoutAFormIsNamedWithItsTypeAndContainersAre
     }
 }
 
+// With Fortran, Basic or Visual Basic as the language the Code items of a class model are grey,
+// and each says why, as the tool bar's button does; with a class language they say nothing.
+TEST_F(ClassModelGeneration, TheGreyCodeItemsSayWhyForTheLanguagesWithoutClasses)
+{
+    auto frame = std::make_unique<TFrameForm>();
+    frame->Timer1()->stop();
+    ResetDocumentSlots();
+    FindFreeDictionarySlot();
+    ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), nullptr));
+    std::int32_t number = 0;
+    std::string name = "Shop.cls";
+    dictionary->AddDocRef(number, name, "CLAS");
+    classBox("Account", true);
+    struct Case {
+        std::int16_t language;
+        const char *reason; // empty: no reason given
+    };
+    for (const Case &c :
+         {Case{codelanguage::Fortran, "Fortran code is written from structure charts"},
+          Case{codelanguage::Basic, "Basic code is written from structure charts"},
+          Case{codelanguage::VisualBasic, "Visual Basic code is not generated"}, Case{codelanguage::Cpp, ""}}) {
+        SCOPED_TRACE(c.language);
+        language(c.language);
+        doc->DoSetupMenus();
+        for (const CommandNumber item : {542, 546}) {
+            QAction *action = FrameForm->MenuItemForCommand(item);
+            ASSERT_NE(action, nullptr);
+            if (*c.reason) {
+                EXPECT_FALSE(action->isEnabled()) << item;
+                EXPECT_TRUE(action->statusTip().toStdString().find(c.reason) != std::string::npos)
+                    << item << ": " << action->statusTip().toStdString();
+            } else {
+                EXPECT_TRUE(action->statusTip().isEmpty()) << item;
+            }
+        }
+    }
+}
+
 // One model drawn under C/C++ (an abstract Shape with static and constant attributes and an
 // overloaded scale, Circle under it with an overload of its own, Drawing and Canvas that refer to
 // each other, parameters with default values) generated in every class language the program
@@ -2637,6 +2684,10 @@ protected:
             settings().SameClassAndBodyFile = false;
             dictionary->fDefaults.SeparateOperationFiles = false;
             dictionary->AdaValidationPending = false;
+            // This diagram is no file the dictionary references, so the key lines of the runs
+            // before leave Shape's kind to its code references alone; a class of a saved model
+            // keeps its kind from the diagram's reference.
+            dictionary->EntryAt(dictionary->FindEntryID("Shape"))->Type = static_cast<std::int32_t>(entrykind::Class);
             select({"Shape"});
             run(TERDGenerateCode::kClassUnit);
             select({});

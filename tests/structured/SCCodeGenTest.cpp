@@ -149,8 +149,9 @@ TEST_F(SCCodeGenTest, PascalAndPhpFrames)
     EXPECT_EQ(unit.find(" Forward Declarations "), std::string::npos) << unit;
     EXPECT_EQ(unitLines.back(), "END.");
     std::string compiled;
-    if (!QStandardPaths::findExecutable("fpc").isEmpty())
+    if (!QStandardPaths::findExecutable("fpc").isEmpty()) {
         EXPECT_EQ(codegentest::RunTool("fpc", {"-Mdelphi", "-s", "-vw"}, "A.pas", unit, compiled), 0) << compiled;
+    }
     // Header and body: the body includes the header (the unit's head and interface) and ends the
     // unit; with forward declarations asked for in a body that has no interface of its own.
     dd.LanguageSettings(2)->SameClassAndBodyFile = false;
@@ -219,7 +220,7 @@ TEST_F(SCCodeGenTest, ModulesKeepTheirSignaturesInEveryLanguageAndEveryFormCompi
     EXPECT_NE(fortran.find("REAL FUNCTION compute_area(w, h)\r"), std::string::npos) << fortran;
     EXPECT_NE(fortran.find("SUBROUTINE report(n)\r"), std::string::npos) << fortran;
     std::string messages;
-    if (QStandardPaths::findExecutable("gfortran").isEmpty() == false) {
+    if (!QStandardPaths::findExecutable("gfortran").isEmpty()) {
         EXPECT_EQ(codegentest::CheckFortran(fortran, messages), 0) << messages;
     }
     CurrentLanguage = 10;

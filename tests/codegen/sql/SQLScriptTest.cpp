@@ -3,6 +3,7 @@
 #include "app/options/AppOptions.h"
 #include "codegen/driver/GenerateEntryCode.h"
 #include "dictionary/composition/PhysicalNames.h"
+#include "runtime/messages/MsgB.h"
 
 #include <regex>
 
