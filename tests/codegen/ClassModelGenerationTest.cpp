@@ -770,8 +770,8 @@ TEST_F(ClassModelGeneration, DetailsOfARelationshipProposeItsTablesAndColumnsAnd
     const Case cases[] = {
         {lineNamed("PLACES"), {"CUSTOMER", "ID", "ORDERS", "CUSTOMER_ID"}},
         {lineNamed("REPORTS_TO"), {"EMPLOYEE", "ID", "EMPLOYEE", "MANAGER_ID"}},
-        // The diamond's lines say which table is which; ORDERS has no column named for CUSTOMER's
-        // key but the one PLACES takes, so the user names it.
+        // The diamond's lines say which table is which; the column named after CUSTOMER is what
+        // is proposed (a user who means SHIP_TO_ID types it before OK).
         {shipsTo, {"CUSTOMER", "ID", "ORDERS", "CUSTOMER_ID"}},
     };
     for (const Case &c : cases) {
@@ -2360,6 +2360,7 @@ TEST_F(LanguageSwitch, AnAttributeWithoutAFormIsNamedWithItsTypeAndContainersAre
 // bad row, and the good rows go in.
 class ClassModelEveryKeyNamedID : public ClassModelGeneration {
 protected:
+    static constexpr std::int32_t kRelationEntry = 0x4; // the entry kind of a relationship
     void SetUp() override
     {
         ClassModelGeneration::SetUp();
@@ -2410,7 +2411,7 @@ protected:
         diamond("SHIPS_TO", "ORDERS", "CUSTOMER", 250, 250, "CUSTOMER(ID)", "ORDERS(SHIP_TO_ID)");
         references(*tables["EMPLOYEE"], *tables["EMPLOYEE"], "REPORTS_TO", 2);
         const std::int32_t reportsTo = dd.AddEntry("REPORTS_TO")->ID;
-        dd.EntryAt(reportsTo)->Type = 0x4 /* relation */;
+        dd.EntryAt(reportsTo)->Type = kRelationEntry;
         SetEntryDetailValue(dd, reportsTo, 57, "EMPLOYEE(ID)");
         SetEntryDetailValue(dd, reportsTo, 58, "EMPLOYEE(MANAGER_ID)");
         diamond("MENTORS", "EMPLOYEE", "EMPLOYEE", 100, 550, "EMPLOYEE(ID)", "EMPLOYEE(MENTOR_ID)");
@@ -2431,7 +2432,7 @@ protected:
         references(*tables[dependent], *shape, {}, 1);
         references(*shape, *tables[referenced], {}, 2);
         TDDEntry *e = dictionary->AddEntry(name);
-        e->Type = 0x4 /* relation */;
+        e->Type = kRelationEntry;
         if (!parent.empty())
             SetEntryDetailValue(*dictionary, e->ID, 57, parent);
         if (!child.empty())
