@@ -3,6 +3,7 @@
 // where they go, what it refuses and what it never throws away.
 
 #include "CodeGenTestSupport.h"
+#include "codegen/sql/ThrowawayPostgres.h"
 #include "classmodel/ClassModelTestSupport.h"
 
 #include "app/core/TFrameForm.h"
@@ -24,6 +25,7 @@
 #include "dictionary/document/EntrySections.h"
 #include "entrydialogs/members/AttributeDetailDialogs.h"
 #include "entrydialogs/members/OperationDetailDialogs.h"
+#include "entrydialogs/sql/TRelationDetails.h"
 #include "runtime/records/IDList.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -729,10 +731,11 @@ TEST_F(ClassModelGeneration, ANamedConnectionWithoutAnEntryIsAForeignKeyOverTheR
     EXPECT_TRUE(contains(said, "FOREIGN KEY constraint failed")) << said;
 }
 
-// Details (Ctrl+E) on a named connection makes its relationship's entry and opens Relation Details
-// filled from the line's ends: the referenced table with its primary key, the dependent one with
-// its columns of the same names.
-TEST_F(ClassModelGeneration, DetailsOfAConnectionOpenItsRelationFilledFromTheLinesEnds)
+// Details (Ctrl+E) on a named connection or diamond makes its relationship's entry and opens
+// Relation Details proposing what the drawing says: the referenced table with its primary key, the
+// dependent one with the column that holds it (marked "@" and named after the table when every key
+// is named ID). Nothing is stored before OK: Cancel leaves the details empty.
+TEST_F(ClassModelGeneration, DetailsOfARelationshipProposeItsTablesAndColumnsAndStoreThemOnOKOnly)
 {
     language(codelanguage::SQL);
     make("MERD", Notation::Chen);
@@ -743,42 +746,82 @@ TEST_F(ClassModelGeneration, DetailsOfAConnectionOpenItsRelationFilledFromTheLin
     ReleaseDocumentSlot(dictionary.get());
     ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), &dictionary->DocumentReferenceList()));
     TDataDoc &dd = *dictionary;
-    entry("CUSTOMER", entrykind::Entity, "*CUSTOMER'CUST_ID +\rCUSTOMER'NAME");
-    entry("ORDERS", entrykind::Entity, "*ORDERS'ORDER_ID +\r@ORDERS'CUST_ID");
+    entry("CUSTOMER", entrykind::Entity, "*CUSTOMER'ID +\rCUSTOMER'NAME");
+    entry("ORDERS", entrykind::Entity, "*ORDERS'ID +\r@ORDERS'CUSTOMER_ID +\r@ORDERS'SHIP_TO_ID");
+    entry("EMPLOYEE", entrykind::Entity, "*EMPLOYEE'ID +\rEMPLOYEE'NAME +\r@EMPLOYEE'MANAGER_ID");
     TEntity *customer = addClass("CUSTOMER", SRect{100, 100, 180, 160});
     TEntity *orders = addClass("ORDERS", SRect{300, 100, 380, 160});
-    ASSERT_TRUE(customer && orders);
+    TEntity *employee = addClass("EMPLOYEE", SRect{500, 100, 580, 160});
+    TDgmShape *shipsTo = addOfType(kRelationType, SRect{200, 200, 260, 240}, "SHIPS_TO");
+    ASSERT_TRUE(customer && orders && employee && shipsTo);
     // Chen marks the referenced end with head 2.
     references(*orders, *customer, "PLACES", 2);
-    TDgmShape *line = nullptr;
-    ShapeWalk walk;
-    TDgmShape *shape = nullptr;
-    while (EachDocumentShapeDo(*doc, walk, shape))
-        if (shape->Typ == kConnectionType)
-            line = shape;
-    ASSERT_TRUE(line);
+    references(*employee, *employee, "REPORTS_TO", 2);
+    references(*orders, *shipsTo, {}, 1);
+    references(*shipsTo, *customer, {}, 2);
+    const auto lineNamed = [this](const std::string &name) {
+        ShapeWalk walk;
+        TDgmShape *shape = nullptr;
+        while (EachDocumentShapeDo(*doc, walk, shape))
+            if (shape->Typ == kConnectionType && shape->EntryName() == name)
+                return shape;
+        return static_cast<TDgmShape *>(nullptr);
+    };
 
-    std::string parent, child;
+    struct Shown {
+        std::string referenced, keys, dependent, columns;
+    } shown;
+    bool pressOK = false;
     auto kept = DiagramLinkHooks.OpenEntryDetails.Replace([&](EntryDetailDialog, const std::string &name) {
-        const std::int32_t id = dd.FindEntryID(name);
-        parent = GetEntryDetailValue(dd, id, 57);
-        child = GetEntryDetailValue(dd, id, 58);
+        TRelationDetails dialog;
+        dialog.Init(dd, dd.FindEntryID(name));
+        shown = {dialog.ReferencedEntityEdit->text().toStdString(),
+                 dialog.CandidateKeysComboBox->currentText().toStdString(),
+                 dialog.DependentEntityEdit->text().toStdString(),
+                 dialog.ReferentialAttributesComboBox->currentText().toStdString()};
+        if (pressOK)
+            dialog.OKBtnClick();
     });
-    doc->SingleSelected = true;
-    doc->SelectedShape = line;
-    view->DoMenuCommand(886);
-    DiagramLinkHooks.OpenEntryDetails.Replace(std::move(kept));
-    EXPECT_NE(dd.FindEntryID("PLACES"), 0);
-    EXPECT_EQ(parent, "CUSTOMER(CUST_ID)");
-    EXPECT_EQ(child, "ORDERS(CUST_ID)");
-
-    // Details the user has filled stay as they are.
+    const auto details = [&](TDgmShape *shape) {
+        doc->SingleSelected = true;
+        doc->SelectedShape = shape;
+        view->DoMenuCommand(886);
+        const std::int32_t id = dd.FindEntryID(shape->EntryName());
+        return std::pair{GetEntryDetailValue(dd, id, 57), GetEntryDetailValue(dd, id, 58)};
+    };
+    struct Case {
+        TDgmShape *shape;
+        Shown expected;
+    };
+    const Case cases[] = {
+        {lineNamed("PLACES"), {"CUSTOMER", "ID", "ORDERS", "CUSTOMER_ID"}},
+        {lineNamed("REPORTS_TO"), {"EMPLOYEE", "ID", "EMPLOYEE", "MANAGER_ID"}},
+        // The diamond's lines say which table is which; the column named after CUSTOMER is what
+        // is proposed (a user who means SHIP_TO_ID types it before OK).
+        {shipsTo, {"CUSTOMER", "ID", "ORDERS", "CUSTOMER_ID"}},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(c.shape);
+        SCOPED_TRACE(c.shape->EntryName());
+        pressOK = false;
+        EXPECT_EQ(details(c.shape), (std::pair<std::string, std::string>{})) << "Cancel stores nothing";
+        EXPECT_NE(dd.FindEntryID(c.shape->EntryName()), 0);
+        EXPECT_EQ(shown.referenced, c.expected.referenced);
+        EXPECT_EQ(shown.keys, c.expected.keys);
+        EXPECT_EQ(shown.dependent, c.expected.dependent);
+        EXPECT_EQ(shown.columns, c.expected.columns);
+        pressOK = true;
+        EXPECT_EQ(details(c.shape), (std::pair{c.expected.referenced + "(" + c.expected.keys + ")",
+                                               c.expected.dependent + "(" + c.expected.columns + ")"}));
+    }
+    // Details the user has filled stay as they are, and are what the dialog shows.
     SetEntryDetailValue(dd, dd.FindEntryID("PLACES"), 57, "CUSTOMER(NAME)");
-    SetEntryDetailValue(dd, dd.FindEntryID("PLACES"), 58, "ORDERS(ORDER_ID)");
-    kept = DiagramLinkHooks.OpenEntryDetails.Replace([](EntryDetailDialog, const std::string &) {});
-    view->DoMenuCommand(886);
+    SetEntryDetailValue(dd, dd.FindEntryID("PLACES"), 58, "ORDERS(SHIP_TO_ID)");
+    pressOK = false;
+    EXPECT_EQ(details(lineNamed("PLACES")),
+              (std::pair<std::string, std::string>{"CUSTOMER(NAME)", "ORDERS(SHIP_TO_ID)"}));
+    EXPECT_EQ(shown.keys, "NAME");
     DiagramLinkHooks.OpenEntryDetails.Replace(std::move(kept));
-    EXPECT_EQ(GetEntryDetailValue(dd, dd.FindEntryID("PLACES"), 57), "CUSTOMER(NAME)");
 }
 
 TEST_F(ClassModelGeneration, EntitiesRecordedAsClassesAreTablesOnADataModelAndAnEmptyRunSaysWhy)
@@ -2765,6 +2808,191 @@ TEST_F(OneModel, ARunThatWritesNoCodeChangesNoEntry)
     EXPECT_TRUE(askedAbout("Circle.label: \"label\" is a reserved word of Pascal/Delphi"));
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("Model.pas"))));
     EXPECT_EQ(definitions(), before);
+}
+
+// The model most users draw: every key named ID. CUSTOMER, EMPLOYEE, ORDERS, PRODUCT, SUPPLIER,
+// ORDER_LINE (a composite key), LINE_NOTE (which references it), PRODUCT_SUPPLIER (the table of a
+// many-to-many); PLACES and SHIPS_TO between ORDERS and CUSTOMER (a connection and a diamond);
+// EMPLOYEE references itself twice, by a connection and by a diamond. Every relationship is one
+// foreign key in PostgreSQL (each script run twice, errors fatal) and in sqlite3; each refuses its
+// bad row, and the good rows go in.
+class ClassModelEveryKeyNamedID : public ClassModelGeneration {
+protected:
+    static constexpr std::int32_t kRelationEntry = 0x4; // the entry kind of a relationship
+    void SetUp() override
+    {
+        ClassModelGeneration::SetUp();
+        language(codelanguage::SQL);
+        make("MERD", Notation::Chen);
+        doc->fFilename = path("Shop.erd");
+        doc->ListedInDictionary = true;
+        dictionary->fDocumentReferences.push_back({"Shop.erd", "MERD"});
+        dictionary->DocumentReferencesChanged();
+        ReleaseDocumentSlot(dictionary.get());
+        ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), &dictionary->DocumentReferenceList()));
+        TDataDoc &dd = *dictionary;
+        const auto table = [&](const std::string &name, const std::vector<std::pair<std::string, std::string>> &columns,
+                               std::int16_t x, std::int16_t y) {
+            std::string composition;
+            for (const auto &[marked, type] : columns) {
+                const std::string column = marked.substr(marked.find_first_not_of("*@"));
+                composition += (composition.empty() ? "" : " +\r") + marked.substr(0, marked.size() - column.size())
+                               + name + "'" + column;
+                TDDEntry *e = dd.AddEntry(name + "'" + column);
+                e->Type = static_cast<std::int32_t>(entrykind::Attribute);
+                SetEntryDetailValue(dd, e->ID, 41, type);
+            }
+            entry(name, entrykind::Entity, composition);
+            tables.emplace(name, addClass(name, SRect{x, y, static_cast<std::int16_t>(x + 80),
+                                                      static_cast<std::int16_t>(y + 60)}));
+        };
+        table("CUSTOMER", {{"*ID", "INTEGER"}, {"NAME", "VARCHAR(40)"}}, 100, 100);
+        table("EMPLOYEE",
+              {{"*ID", "INTEGER"}, {"NAME", "VARCHAR(40)"}, {"@MANAGER_ID", "INTEGER"}, {"@MENTOR_ID", "INTEGER"}}, 100,
+              400);
+        table("ORDERS",
+              {{"*ID", "INTEGER"}, {"@CUSTOMER_ID", "INTEGER"}, {"@SHIP_TO_ID", "INTEGER"}, {"ORDER_DATE", "DATE"}},
+              400, 100);
+        table("PRODUCT", {{"*ID", "INTEGER"}, {"TITLE", "VARCHAR(60)"}}, 700, 400);
+        table("SUPPLIER", {{"*ID", "INTEGER"}, {"NAME", "VARCHAR(40)"}}, 1000, 400);
+        table("PRODUCT_SUPPLIER", {{"*@PRODUCT_ID", "INTEGER"}, {"*@SUPPLIER_ID", "INTEGER"}}, 850, 600);
+        table("ORDER_LINE",
+              {{"*@ORDER_ID", "INTEGER"}, {"*LINE_NO", "SMALLINT"}, {"@PRODUCT_ID", "INTEGER"}, {"QTY", "SMALLINT"}},
+              700, 100);
+        table("LINE_NOTE",
+              {{"*ID", "INTEGER"}, {"@ORDER_ID", "INTEGER"}, {"@LINE_NO", "SMALLINT"}, {"TEXT", "VARCHAR(80)"}}, 1000,
+              100);
+        // Chen marks the referenced end with head 2. Connections without an entry stand for their
+        // keys; the self connection's and the diamonds' Relation Details are filled as the user
+        // fills them where the drawing cannot say which column is meant.
+        references(*tables["ORDERS"], *tables["CUSTOMER"], "PLACES", 2);
+        diamond("SHIPS_TO", "ORDERS", "CUSTOMER", 250, 250, "CUSTOMER(ID)", "ORDERS(SHIP_TO_ID)");
+        references(*tables["EMPLOYEE"], *tables["EMPLOYEE"], "REPORTS_TO", 2);
+        const std::int32_t reportsTo = dd.AddEntry("REPORTS_TO")->ID;
+        dd.EntryAt(reportsTo)->Type = kRelationEntry;
+        SetEntryDetailValue(dd, reportsTo, 57, "EMPLOYEE(ID)");
+        SetEntryDetailValue(dd, reportsTo, 58, "EMPLOYEE(MANAGER_ID)");
+        diamond("MENTORS", "EMPLOYEE", "EMPLOYEE", 100, 550, "EMPLOYEE(ID)", "EMPLOYEE(MENTOR_ID)");
+        // A diamond with empty Relation Details takes its tables from its lines.
+        diamond("CONTAINS", "ORDER_LINE", "ORDERS", 550, 100, "", "");
+        SetEntrySection(dd, dd.FindEntryID("CONTAINS"), "ActionCode", "ON DELETE CASCADE", true);
+        references(*tables["ORDER_LINE"], *tables["PRODUCT"], "ORDERED", 2);
+        references(*tables["LINE_NOTE"], *tables["ORDER_LINE"], "ABOUT", 2);
+        references(*tables["PRODUCT_SUPPLIER"], *tables["PRODUCT"], "SUPPLIED", 2);
+        references(*tables["PRODUCT_SUPPLIER"], *tables["SUPPLIER"], "SUPPLIES", 2);
+    }
+    void diamond(const std::string &name, const std::string &dependent, const std::string &referenced, std::int16_t x,
+                 std::int16_t y, const std::string &parent, const std::string &child)
+    {
+        TDgmShape *shape = addOfType(kRelationType,
+                                     SRect{x, y, static_cast<std::int16_t>(x + 60), static_cast<std::int16_t>(y + 40)},
+                                     name);
+        references(*tables[dependent], *shape, {}, 1);
+        references(*shape, *tables[referenced], {}, 2);
+        TDDEntry *e = dictionary->AddEntry(name);
+        e->Type = kRelationEntry;
+        if (!parent.empty())
+            SetEntryDetailValue(*dictionary, e->ID, 57, parent);
+        if (!child.empty())
+            SetEntryDetailValue(*dictionary, e->ID, 58, child);
+    }
+    // The script of the model with drops on or off.
+    std::string generate(bool drops, const std::string &file)
+    {
+        dictionary->fDefaults.SQLDropTables = drops;
+        dictionary->fDefaults.SQLDialect = 0;
+        steps = {pressButton("GenerateCodeButton"), pressButton("OKBtn")};
+        saveAs = {path(file)};
+        run(TERDGenerateCode::kBatch);
+        return readFile(path(file));
+    }
+
+    std::map<std::string, TEntity *> tables;
+    // Good rows, by position, then one bad row per relationship.
+    const std::string good = "INSERT INTO CUSTOMER VALUES (1, 'Ada');\n"
+                             "INSERT INTO CUSTOMER VALUES (2, 'Bob');\n"
+                             "INSERT INTO EMPLOYEE VALUES (1, 'Boss', NULL, NULL);\n"
+                             "INSERT INTO EMPLOYEE VALUES (2, 'Eve', 1, 1);\n"
+                             "INSERT INTO ORDERS VALUES (10, 1, 2, '2026-01-02');\n"
+                             "INSERT INTO PRODUCT VALUES (7, 'Pen');\n"
+                             "INSERT INTO SUPPLIER VALUES (3, 'Acme');\n"
+                             "INSERT INTO PRODUCT_SUPPLIER VALUES (7, 3);\n"
+                             "INSERT INTO ORDER_LINE VALUES (10, 1, 7, 2);\n"
+                             "INSERT INTO LINE_NOTE VALUES (5, 10, 1, 'fragile');\n";
+    const std::vector<std::pair<std::string, std::string>> bad{
+        {"PLACES", "INSERT INTO ORDERS VALUES (11, 99, 1, '2026-01-02');"},
+        {"SHIPS_TO", "INSERT INTO ORDERS VALUES (12, 1, 99, '2026-01-02');"},
+        {"REPORTS_TO", "INSERT INTO EMPLOYEE VALUES (3, 'Sam', 99, NULL);"},
+        {"MENTORS", "INSERT INTO EMPLOYEE VALUES (4, 'Kim', NULL, 99);"},
+        {"CONTAINS", "INSERT INTO ORDER_LINE VALUES (99, 1, 7, 2);"},
+        {"ORDERED", "INSERT INTO ORDER_LINE VALUES (10, 2, 99, 2);"},
+        {"ABOUT", "INSERT INTO LINE_NOTE VALUES (6, 10, 9, 'lost');"},
+        {"SUPPLIED", "INSERT INTO PRODUCT_SUPPLIER VALUES (99, 3);"},
+        {"SUPPLIES", "INSERT INTO PRODUCT_SUPPLIER VALUES (7, 99);"},
+    };
+};
+
+TEST_F(ClassModelEveryKeyNamedID, EveryRelationshipIsAForeignKeyThatHoldsInSQLite)
+{
+    const std::string script = generate(false, "shop.sql");
+    ASSERT_FALSE(script.empty());
+    for (const char *key : {"CONSTRAINT PLACES FOREIGN KEY (CUSTOMER_ID) REFERENCES CUSTOMER (ID)",
+                            "CONSTRAINT SHIPS_TO FOREIGN KEY (SHIP_TO_ID) REFERENCES CUSTOMER (ID)",
+                            "CONSTRAINT REPORTS_TO FOREIGN KEY (MANAGER_ID) REFERENCES EMPLOYEE (ID)",
+                            "CONSTRAINT MENTORS FOREIGN KEY (MENTOR_ID) REFERENCES EMPLOYEE (ID)",
+                            "CONSTRAINT CONTAINS FOREIGN KEY (ORDER_ID) REFERENCES ORDERS (ID)",
+                            "CONSTRAINT ORDERED FOREIGN KEY (PRODUCT_ID) REFERENCES PRODUCT (ID)",
+                            "CONSTRAINT ABOUT FOREIGN KEY (ORDER_ID,LINE_NO) REFERENCES ORDER_LINE",
+                            "CONSTRAINT SUPPLIED FOREIGN KEY (PRODUCT_ID) REFERENCES PRODUCT (ID)",
+                            "CONSTRAINT SUPPLIES FOREIGN KEY (SUPPLIER_ID) REFERENCES SUPPLIER (ID)"})
+        EXPECT_TRUE(contains(script, key)) << key << "\n" << script;
+    EXPECT_FALSE(contains(script, "FOREIGN KEY (ID)")) << script;
+    EXPECT_FALSE(askedAbout("left out")) << (asked.empty() ? "" : asked.back());
+
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        GTEST_SKIP() << "sqlite3 is not installed (scripts/setup.sh installs it)";
+    const std::string withDrops = generate(true, "again.sql");
+    std::string said;
+    ASSERT_EQ(runInSQLite(script + "\n" + withDrops, good, said), 0) << said << "\n" << withDrops;
+    for (const auto &[relation, insert] : bad) {
+        EXPECT_NE(runInSQLite(script, good + insert, said), 0) << relation;
+        EXPECT_TRUE(contains(said, "FOREIGN KEY constraint failed")) << relation << ": " << said;
+    }
+}
+
+TEST_F(ClassModelEveryKeyNamedID, EveryRelationshipIsAForeignKeyThatHoldsInPostgreSQL)
+{
+    sqltest::ThrowawayPostgres server;
+    const std::string why = server.start();
+    if (!why.empty())
+        GTEST_SKIP() << "PostgreSQL cannot be started here (scripts/setup.sh installs it): " << why;
+    const std::string createOnly = generate(false, "create.sql");
+    const std::string full = generate(true, "full.sql");
+    ASSERT_FALSE(createOnly.empty() || full.empty());
+    ASSERT_EQ(server.sql("postgres", "CREATE DATABASE shop;").exitCode, 0);
+    for (const std::string *text : {&createOnly, &full, &full}) {
+        const sqltest::ToolResult result = server.sql("shop", *text);
+        ASSERT_EQ(result.exitCode, 0) << result.output << "\n" << *text;
+    }
+    const sqltest::ToolResult keys =
+        server.sql("shop", "SELECT upper(conname) FROM pg_constraint WHERE contype = 'f' ORDER BY 1;");
+    std::vector<std::string> expected;
+    for (const auto &[relation, insert] : bad)
+        expected.push_back(relation);
+    std::sort(expected.begin(), expected.end());
+    std::string listed;
+    for (const std::string &name : expected)
+        listed += name + "\n";
+    EXPECT_EQ(keys.output, listed);
+    const sqltest::ToolResult filled = server.sql("shop", good);
+    ASSERT_EQ(filled.exitCode, 0) << filled.output;
+    for (const auto &[relation, insert] : bad) {
+        const sqltest::ToolResult refused = server.sql("shop", insert);
+        EXPECT_NE(refused.exitCode, 0) << relation;
+        const std::string constraint = QString::fromStdString(relation).toLower().toStdString();
+        EXPECT_TRUE(contains(refused.output, "violates foreign key constraint \"" + constraint + "\""))
+            << relation << ": " << refused.output;
+    }
 }
 
 } // namespace classmodelgenerationtest

@@ -3,6 +3,7 @@
 
 #include "EditTestSupport.h"
 
+#include "runtime/draw/Geometry.h"
 #include "runtime/records/PointList.h"
 #include "shapes/common/TCBar.h"
 
@@ -182,6 +183,37 @@ TEST_F(LineAttachment, ConnectorAttachesItsFirstAndLastPointsToTheNodesClicked)
     EXPECT_EQ(line.CountPoints(), 3) << "the click on a node adds no point";
     EXPECT_EQ(pointListItem(line.fPointlst, 3), (SPoint{300, 215})) << "aimed from the previous vertex";
     EXPECT_EQ(doc.lineDrawingEnded, 1);
+}
+
+// A connector pressed and released on one node is a line from the node back to itself: a loop
+// round its corner, not a mark of no length.
+TEST_F(LineAttachment, AConnectorBackToItsOwnNodeLoopsRoundItsCorner)
+{
+    for (const SRect body : {rectAt(100, 100, 40, 40), rectAt(100, 4, 40, 40)}) {
+        EditTestDoc doc;
+        TExplodeNode *a = addNode(doc, kProcessType, body);
+        auto owned = std::make_unique<TLine>();
+        owned->ILine(SRect{0, 0, 1, 1});
+        owned->Typ = kFlowType;
+        TMultiCmd command(kSketchLineCommand, nullptr, &doc);
+        command.fShape = owned.get();
+        TLine &line = *owned;
+        const SPoint inside{static_cast<std::int16_t>(body.Left + 20), static_cast<std::int16_t>(body.Top + 20)};
+        AddConnectorPoint(command, line.fPointlst, inside);
+        AddConnectorPoint(command, line.fPointlst, inside);
+        AddConnectorPoint(command, line.fPointlst, inside);
+        EXPECT_EQ(line.fNode1ID, a->fIdentifier);
+        EXPECT_EQ(line.fNode2ID, a->fIdentifier);
+        const std::vector<SPoint> points = line.Points();
+        ASSERT_EQ(points.size(), 5u);
+        const SRect outline = a->CalcBodyRect();
+        EXPECT_EQ(points.front().X, outline.Right) << "leaves by the right side";
+        EXPECT_TRUE(points.back().Y == outline.Top || points.back().Y == outline.Bottom)
+            << "comes back by the top or bottom";
+        for (std::size_t k = 1; k + 1 < points.size(); ++k)
+            EXPECT_FALSE(PointInRect(outline, points[k])) << "the bends lie outside the node";
+        EXPECT_EQ(doc.lineDrawingEnded, 1);
+    }
 }
 
 TEST_F(LineAttachment, ReattachingPutsEndsBackOnTheMovedNodesOutline)

@@ -54,13 +54,8 @@ TEST_F(NumberedTags, FormsAreRecognisedByLengthAndDigits)
         bool invalid;
         MessageNumber box; // the runner's message shown, 0 for none
     } cases[] = {
-        {"%%Tool05", false, kToolNotFound},
-        {"%%Tool00", true, 0},
-        {"%%Tool1X", true, 0},
-        {"%%Tool123", true, 0},
-        {"%%Question1", true, 0},
-        {"%%Response100", true, 0},
-        {"%%Execute\"'missing-program';'x'\"", false, kToolNotFound},
+        {"%%Tool05", false, kToolNotFound}, {"%%Tool00", true, 0},      {"%%Tool1X", true, 0}, {"%%Tool123", true, 0},
+        {"%%Question1", true, 0},           {"%%Response100", true, 0},
     };
     for (const auto &c : cases) {
         const RunResult result = runInFolder(c.script);
@@ -77,6 +72,28 @@ TEST_F(NumberedTags, FormsAreRecognisedByLengthAndDigits)
 // The program EXECUTE asks to start (the check refuses, so nothing starts): a plain absolute path
 // as the help writes it is taken whole, and a bare name is looked up in the script folder with "/"
 // between folder and name, however the folder was stored.
+// A program EXECUTE does not find is named with the path it was looked for, whichever way the
+// script wrote it.
+TEST_F(NumberedTags, ExecuteOfAMissingProgramSaysWhereItLooked)
+{
+    const std::string here = folder.path().toStdString() + "/";
+    const struct {
+        const char *script;
+        std::string path;
+    } cases[] = {
+        {"%%Execute\"'missing-program';'x'\"", here + "missing-program"},
+        {"%%Execute\"mark.sh;'x'\"", here + "mark.sh"},
+        {"%%Execute\"/nonexistent/tool;'x'\"", "/nonexistent/tool"},
+    };
+    for (const auto &c : cases) {
+        const RunResult result = runInFolder(c.script);
+        ASSERT_EQ(result.boxes.size(), 1u) << c.script;
+        const std::string &text = result.boxes[0].text;
+        EXPECT_EQ(text.rfind(MessageTextForBox(kToolNotFound), 0), 0u) << text;
+        EXPECT_NE(text.find("The program looked for: " + c.path), std::string::npos) << text;
+    }
+}
+
 TEST_F(NumberedTags, ExecuteTakesAnAbsolutePathAsWrittenAndJoinsTheScriptFolderWithASlash)
 {
     const struct {

@@ -41,6 +41,20 @@ TEST_F(ClassNodes, RelationshipsResizeSymmetrically)
     }
 }
 
+// A word wider than the diamond's inner area is drawn whole, centred on the diamond, never broken
+// inside ("CONT" / "AINS").
+TEST_F(ClassNodes, ADiamondsNameIsNeverBrokenInsideAWord)
+{
+    auto r = make<TRelation>(kRelationType, {100, 100, 160, 140});
+    r->ResizeToDiamond();
+    ASSERT_LT(r->fTextRect.Right - r->fTextRect.Left, 80) << "narrower than the word";
+    RecordingCanvas canvas;
+    DrawingStateScope drawing(&canvas);
+    r->SetDisplayName("CONTAINS");
+    r->Draw();
+    EXPECT_EQ(canvas.texts, std::vector<std::string>{"CONTAINS"});
+}
+
 TEST_F(ClassNodes, InverseNamesAboveAndBelowTheCentreLine)
 {
     auto r = make<TRelation>(kRelationType, {100, 100, 200, 180});

@@ -26,8 +26,6 @@ protected:
     }
 };
 
-constexpr QRgb kWhitePixel = 0xFFFFFFFF;
-
 TEST_F(StructureChartShapes, PictureModulesShowOnlyTheirIconAndNameAbove)
 {
     std::vector<QImage> pictures;

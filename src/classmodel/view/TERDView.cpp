@@ -22,7 +22,10 @@
 #include "diagram/commands/TNamePos.h"
 #include "diagram/commands/TNameSizer.h"
 #include "diagram/model/ShapeIterators.h"
+#include "classmodel/model/RelationshipEnds.h"
 #include "dictionary/composition/CompositionParser.h"
+#include "dictionary/composition/ForeignKeyColumns.h"
+#include "dictionary/details/ProposedDetails.h"
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/document/TDictDoc.h"
@@ -580,17 +583,12 @@ namespace terdview {
 constexpr CommandNumber kEditEntryCommand = 886;
 constexpr std::int16_t kSQLLanguage = 8;
 
-std::string columnMember(const std::string &name)
-{
-    const std::size_t q = FirstQualifier(name);
-    return StripNamespacePrefix(q == std::string::npos ? name : name.substr(q + 1));
-}
-
-// The relationship a named connection of an SQL data model stands for joins the tables at the
-// line's ends. While its Relation Details are empty they take them from there: the referenced
-// table (the end marked so) with its primary key columns, the dependent table with its columns of
-// the same names; a key column the dependent lacks leaves its list for the user to fill.
-void fillRelationFromLineEnds(const TERDDoc &document, const TLine &line, const std::string &entryName)
+// The relationship a named connection or diamond of an SQL data model stands for joins the tables
+// at its ends. While its Relation Details are empty the dialog proposes them from there: the
+// referenced table (the end marked so) with its primary key columns, the dependent table with the
+// columns that hold them (MatchForeignKeyColumns), or no columns where it has none. Nothing is
+// written before the user's OK.
+void proposeRelationFromEnds(TERDDoc &document, const TDgmShape &relationship, const std::string &entryName)
 {
     TDataDoc *dictionary = CurrentDictionary();
     if (!dictionary || CurrentLanguage != kSQLLanguage)
@@ -598,51 +596,22 @@ void fillRelationFromLineEnds(const TERDDoc &document, const TLine &line, const 
     const std::int32_t relation = dictionary->FindEntryID(entryName);
     if (relation <= 0)
         return;
-    std::string parentName, parentColumns, childName, childColumns;
-    SplitNameAndArguments(GetEntryDetailValue(*dictionary, relation, detailfield::Parent), parentName, parentColumns);
-    SplitNameAndArguments(GetEntryDetailValue(*dictionary, relation, detailfield::Child), childName, childColumns);
-    if (!parentName.empty() || !parentColumns.empty() || !childName.empty() || !childColumns.empty())
+    const RelationshipEnds ends = RelationshipEndsOf(document, relationship);
+    if (!ends)
         return;
-    const bool firstReferenced = document.IsReferencedEnd(line.fNode1Head);
-    if (firstReferenced == document.IsReferencedEnd(line.fNode2Head))
-        return;
-    const TDgmShape *referenced = document.ShapeByID(firstReferenced ? line.fNode1ID : line.fNode2ID);
-    const TDgmShape *dependent = document.ShapeByID(firstReferenced ? line.fNode2ID : line.fNode1ID);
-    if (!referenced || !dependent || referenced->Typ != kEntityType || dependent->Typ != kEntityType)
-        return;
-    TDDEntry *referencedEntry = dictionary->EntryAt(dictionary->FindEntryID(referenced->EntryName()));
-    TDDEntry *dependentEntry = dictionary->EntryAt(dictionary->FindEntryID(dependent->EntryName()));
+    TDDEntry *referencedEntry = dictionary->EntryAt(dictionary->FindEntryID(ends.Referenced->EntryName()));
+    TDDEntry *dependentEntry = dictionary->EntryAt(dictionary->FindEntryID(ends.Dependent->EntryName()));
     if (!referencedEntry || !dependentEntry)
         return;
-    std::vector<std::string> keys;
-    const std::vector<std::string> referencedItems = CachedCompositionNames(*dictionary, *referencedEntry);
-    for (std::size_t i = 0; i + 1 < referencedItems.size(); ++i) {
-        if (referencedItems[i] != "*")
-            continue;
-        std::size_t next = i + 1;
-        if (next < referencedItems.size() && referencedItems[next] == "@")
-            ++next;
-        if (next < referencedItems.size() && referencedItems[next] != "*" && referencedItems[next] != "@")
-            keys.push_back(columnMember(referencedItems[next]));
-    }
-    std::vector<std::string> own;
-    for (const std::string &item : CachedCompositionNames(*dictionary, *dependentEntry))
-        if (item != "*" && item != "@" && item != "^" && item != "!")
-            own.push_back(columnMember(item));
+    const ForeignKeyColumns columns = MatchForeignKeyColumns(*dictionary, *referencedEntry, *dependentEntry);
     std::string parentList, childList;
-    bool allFound = true;
-    for (const std::string &key : keys) {
-        const bool found = std::any_of(own.begin(), own.end(), [&](const std::string &column) {
-            return SameShortString(column, key, dictionary->fState.CaseSensitive);
-        });
-        allFound = allFound && found;
-        parentList += (parentList.empty() ? "" : ",") + key;
-        childList += (childList.empty() ? "" : ",") + key;
-    }
-    if (!allFound)
-        childList.clear();
-    SetEntryDetailValue(*dictionary, relation, detailfield::Parent, referencedEntry->Name + "(" + parentList + ")");
-    SetEntryDetailValue(*dictionary, relation, detailfield::Child, dependentEntry->Name + "(" + childList + ")");
+    for (const std::string &column : columns.Parent)
+        parentList += (parentList.empty() ? "" : ",") + ForeignKeyColumnMember(column);
+    for (const std::string &column : columns.Child)
+        childList += (childList.empty() ? "" : ",") + ForeignKeyColumnMember(column);
+    ProposeEntryDetails(*dictionary, relation,
+                        {{detailfield::Parent, referencedEntry->Name + "(" + parentList + ")"},
+                         {detailfield::Child, dependentEntry->Name + "(" + childList + ")"}});
 }
 
 } // namespace terdview
@@ -650,16 +619,15 @@ void fillRelationFromLineEnds(const TERDDoc &document, const TLine &line, const 
 void TERDView::DoMenuCommand(CommandNumber number)
 {
     if (number == terdview::kEditEntryCommand && fERDDoc->SingleSelected && fERDDoc->SelectedShape
-        && fERDDoc->SelectedShape->Typ == kConnectionType) {
-        // Details of a connection: its relationship opens filled from the line's ends.
+        && (fERDDoc->SelectedShape->Typ == kConnectionType || fERDDoc->SelectedShape->Typ == kRelationType)) {
+        // Details of a relationship: its dialog proposes the tables and columns of its ends.
         TDgmShape &shape = *fERDDoc->SelectedShape;
-        const auto *line = dynamic_cast<const TLine *>(&shape);
         LastError = 0;
         EditShapeEntry(*fERDDoc, shape.EntryName(), ShapeEntryKind(*fERDDoc, shape),
-                       [this, line](const std::string &entryName) {
-                           if (line)
-                               terdview::fillRelationFromLineEnds(*fERDDoc, *line, entryName);
+                       [this, &shape](const std::string &entryName) {
+                           terdview::proposeRelationFromEnds(*fERDDoc, shape, entryName);
                        });
+        WithdrawProposedEntryDetails();
         if (LastError != 0)
             ShowLastError();
         LastError = 0;

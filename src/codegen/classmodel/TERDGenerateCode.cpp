@@ -4,6 +4,7 @@
 #include "app/core/TApp.h"
 #include "classmodel/generation/CodeGenerationDialogs.h"
 #include "classmodel/generation/ModelDialogRunner.h"
+#include "classmodel/model/RelationshipEnds.h"
 #include "classmodel/model/TERDDoc.h"
 #include "classmodel/services/ERDCommandHooks.h"
 #include "classmodel/view/TERDView.h"
@@ -890,6 +891,16 @@ void TERDGenerateCode::RelatedTables(const ListedClass &listed, std::vector<std:
                                      std::vector<std::int32_t> &relations, std::vector<std::string> &names)
 {
     TDataDoc &dd = *fDataDoc;
+    // One foreign key per relationship: two relationships between the same two tables are two
+    // keys, and a table may reference itself (a manager who is an employee).
+    const auto add = [&](std::int32_t table, std::int32_t relation, const std::string &name) {
+        for (std::size_t k = 0; k < tables.size(); ++k)
+            if (tables[k] == table && relations[k] == relation && names[k] == name)
+                return;
+        tables.push_back(table);
+        relations.push_back(relation);
+        names.push_back(name);
+    };
     ShapeWalk walk;
     TDgmShape *shape = nullptr;
     while (EachDiagramShapeDo(fERDDoc, walk, shape)) {
@@ -902,38 +913,42 @@ void TERDGenerateCode::RelatedTables(const ListedClass &listed, std::vector<std:
         else if (line->fNode2ID == listed.ShapeID && fERDDoc.IsReferencedEnd(line->fNode1Head))
             other = line->fNode1ID;
         const TDgmShape *related = other != 0 ? fERDDoc.ShapeByID(other) : nullptr;
-        if (!related || related->Typ != kEntityType || related->fIdentifier == listed.ShapeID)
+        if (!related || related->Typ != kEntityType)
             continue;
         const std::int32_t table = dd.FindEntryID(related->EntryName());
-        if (table <= 0 || std::find(tables.begin(), tables.end(), table) != tables.end())
+        if (table <= 0)
             continue;
         const std::string relationName = line->EntryName();
         const std::int32_t relation = relationName.empty() ? 0 : dd.FindEntryID(relationName);
-        tables.push_back(table);
-        relations.push_back(std::max<std::int32_t>(relation, 0));
         // A named line without an entry still stands for its foreign key.
-        names.push_back(relation > 0 ? std::string() : relationName);
+        add(table, std::max<std::int32_t>(relation, 0), relation > 0 ? std::string() : relationName);
     }
     // A relationship drawn as a diamond says in its Relation Details which entity depends on
-    // which: the dependent one takes the referenced one's keys.
+    // which: the dependent one takes the referenced one's keys. Details that name no entity take
+    // them from the diamond's lines, as Details (Ctrl+E) on the diamond proposes them.
     ShapeWalk diamonds;
     while (EachDiagramShapeDo(fERDDoc, diamonds, shape)) {
         if (shape->Typ != kRelationType || shape->EntryName().empty())
             continue;
         const std::int32_t relation = dd.FindEntryID(shape->EntryName());
-        if (relation <= 0)
-            continue;
         std::string child, childColumns, parent, parentColumns;
-        SplitNameAndArguments(GetEntryDetailValue(dd, relation, detailfield::Child), child, childColumns);
+        if (relation > 0) {
+            SplitNameAndArguments(GetEntryDetailValue(dd, relation, detailfield::Child), child, childColumns);
+            SplitNameAndArguments(GetEntryDetailValue(dd, relation, detailfield::Parent), parent, parentColumns);
+        }
+        if (child.empty() || parent.empty()) {
+            const RelationshipEnds ends = RelationshipEndsOf(fERDDoc, *shape);
+            if (ends && child.empty())
+                child = ends.Dependent->EntryName();
+            if (ends && parent.empty())
+                parent = ends.Referenced->EntryName();
+        }
         if (child.empty() || dd.FindEntryID(child) != listed.EntryID)
             continue;
-        SplitNameAndArguments(GetEntryDetailValue(dd, relation, detailfield::Parent), parent, parentColumns);
         const std::int32_t table = parent.empty() ? 0 : dd.FindEntryID(parent);
-        if (table <= 0 || table == listed.EntryID || std::find(tables.begin(), tables.end(), table) != tables.end())
+        if (table <= 0)
             continue;
-        tables.push_back(table);
-        relations.push_back(relation);
-        names.emplace_back();
+        add(table, std::max<std::int32_t>(relation, 0), relation > 0 ? std::string() : shape->EntryName());
     }
     LastError = 0;
 }
@@ -1066,13 +1081,19 @@ void TERDGenerateCode::EmitClasses(std::int16_t partCode, const std::string &pat
             return;
         }
         block += script;
+        if (!run.ReservedNamesDelimited.empty())
+            ShowCodeGenerationMessage("These names are reserved words in " + SQLDialectName(dd)
+                                      + ", which refuses them as bare names; the script writes them delimited:"
+                                      + MessageLinesWithin(run.ReservedNamesDelimited, 400)
+                                      + "\r\rStatements of your own (checks, views, queries) must delimit them "
+                                        "the same way, or rename them in the dictionary.");
         if (!run.ForeignKeysLeftOut.empty())
             ShowCodeGenerationMessage("These foreign keys were left out of the script (each has a comment in "
                                       "its place), as no columns could be found for them:"
                                       + MessageLinesWithin(run.ForeignKeysLeftOut, 600)
-                                      + "\r\rName the columns in each relationship's Relation Details, or give "
-                                        "the referenced table a primary key whose columns the dependent table "
-                                        "also has.");
+                                      + "\r\rName the columns in each relationship's Relation Details, or mark "
+                                        "the dependent table's column \"@\" and name it like the referenced "
+                                        "table's key (CUST_ID) or after the table (CUSTOMER_ID for CUSTOMER's ID).");
         return;
     }
     for (const ListedClass &listed : fClasses)

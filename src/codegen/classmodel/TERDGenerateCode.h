@@ -86,9 +86,11 @@ private:
     void AddToOpenList(const std::string &path);
     // An inner class replaces its stub in the parent class's code window.
     void InsertInnerClass(const ListedClass &listed);
-    // The tables a class references and the relationships that make the references: lines with
-    // a referenced end, and diamonds whose Relation Details name the class as the dependent.
-    // names holds, for a line without an entry of its own, the line's name (else empty).
+    // The tables a class references and the relationships that make the references, one entry per
+    // relationship (two relationships between the same tables are two keys; a table may reference
+    // itself): lines with a referenced end, and diamonds whose Relation Details, or else lines,
+    // name the class as the dependent. names holds, for a relationship without an entry of its
+    // own, its name (else empty).
     void RelatedTables(const ListedClass &listed, std::vector<std::int32_t> &tables,
                        std::vector<std::int32_t> &relations, std::vector<std::string> &names);
     // Whether the class is a data model's entity box whose entry does not say table or view.

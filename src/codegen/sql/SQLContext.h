@@ -68,6 +68,9 @@ struct DialectRules {
     // table's schema and a qualified name is refused.
     bool qualifiedIndexName;
     DropIndexForm dropIndex;
+    // An index has one direction, written before INDEX (CREATE DESCENDING INDEX n ON t (c)); the
+    // others take ASC or DESC after each column.
+    bool directionBeforeIndex;
     // The longest identifier; the names the generator builds itself are cut to it.
     std::size_t nameLimit;
 };

@@ -1,4 +1,5 @@
 #include "codegen/sql/SQLContext.h"
+#include "codegen/sql/SQLReservedWords.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/options/AppOptions.h"
@@ -492,6 +493,8 @@ std::string GenerateSQLScript(TDataDoc &dictionary, SQLScriptRun &run, const std
     run.BodyStart = std::string::npos;
     run.NeitherTableNorView.clear();
     run.ForeignKeysLeftOut.clear();
+    run.ReservedNamesDelimited.clear();
+    const SQLReservedNamesNote reservedNames(run.ReservedNamesDelimited);
     run.WroteNothing = false;
     run.ScriptStart = true;
     const std::vector<SQLScriptObject> dropOrder = OrderSQLObjects(objects);
@@ -510,4 +513,9 @@ std::string GenerateSQLScript(TDataDoc &dictionary, SQLScriptRun &run, const std
     const std::size_t body = run.BodyStart == std::string::npos ? 0 : std::min(run.BodyStart, script.size());
     run.WroteNothing = script.find_first_not_of(" \t\r\n", body) == std::string::npos;
     return script;
+}
+
+std::string SQLDialectName(const TDataDoc &dictionary)
+{
+    return RulesOf(dictionary).database;
 }

@@ -40,6 +40,9 @@ struct SQLScriptRun {
     // Filled by the run: one line per foreign key left out because neither its relationship nor
     // the tables name columns for it (the script holds a comment in its place).
     std::vector<std::string> ForeignKeysLeftOut;
+    // Filled by the run: the names that are reserved words of the dialect and were written
+    // delimited (the Delimited Identifiers option off), in capitals, each once.
+    std::vector<std::string> ReservedNamesDelimited;
     // Where the script's statements start (after the banner); set by the first drop call.
     std::size_t BodyStart = std::string::npos;
 };
@@ -78,6 +81,9 @@ struct SQLScriptObject {
 // object's call when ReplaceTabsWithSpaces is on. Empty when the run was stopped.
 std::string GenerateSQLScript(TDataDoc &dictionary, SQLScriptRun &run, const std::vector<SQLScriptObject> &objects,
                               const std::string &fileName);
+
+// The dialect's database as the user knows it ("SQL-99", "Oracle", ...).
+std::string SQLDialectName(const TDataDoc &dictionary);
 
 // The objects in reference order: an object that references another comes before it, for any
 // number of objects. Objects whose references form a cycle end in some order.

@@ -1,6 +1,7 @@
 #include "codegen/sql/SQLNaming.h"
 
 #include "codegen/sql/SQLContext.h"
+#include "codegen/sql/SQLReservedWords.h"
 
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/model/TDDEntry.h"
@@ -53,6 +54,15 @@ std::string memberPart(const std::string &name)
     return StripNamespacePrefix(q == std::string::npos ? name : name.substr(q + 1));
 }
 
+// A name in the delimiters of the setting; without delimiters, a reserved word of the dialect
+// is delimited all the same (a bare one is refused).
+std::string delimitedName(const TDataDoc &dictionary, const std::string &name, int delimiters)
+{
+    if (delimiters == 0 && IsSQLReservedWord(dictionary, name))
+        return DelimitReservedSQLWord(dictionary, name);
+    return DelimitSQLIdentifierAs(name, delimiters);
+}
+
 // The schema a name stands in under SchemaPrefixOption, undelimited; empty for none, and always in
 // a dialect whose database has no schemas (a qualified name would not parse there).
 std::string schemaOf(const TDataDoc &dictionary, const std::string &prefix)
@@ -72,7 +82,7 @@ std::string withSchemaPrefix(const TDataDoc &dictionary, const std::string &pref
                              int delimiters)
 {
     const std::string schema = schemaOf(dictionary, prefix);
-    return schema.empty() ? b : DelimitSQLIdentifierAs(schema, delimiters) + "." + b;
+    return schema.empty() ? b : delimitedName(dictionary, schema, delimiters) + "." + b;
 }
 
 std::string elementName(TDataDoc &dictionary, std::int32_t entryID, bool delimit, bool afterUnderscore)
@@ -87,7 +97,7 @@ std::string elementName(TDataDoc &dictionary, std::int32_t entryID, bool delimit
         if (underscore != std::string::npos)
             base = base.substr(underscore + 1);
     }
-    const std::string b = delimiters < 0 ? base : DelimitSQLIdentifierAs(base, delimiters);
+    const std::string b = delimiters < 0 ? base : delimitedName(dictionary, base, delimiters);
     const std::string prefix = NamespacePrefix(entry->Name);
     if (delimiters < 0) {
         const std::string schema = schemaOf(dictionary, prefix);
@@ -121,13 +131,13 @@ std::string DelimitSQLIdentifierAs(const std::string &name, int delimiters)
 
 std::string DelimitSQLIdentifier(const TDataDoc &dictionary, const std::string &name)
 {
-    return DelimitSQLIdentifierAs(name, dictionary.fDefaults.SQLDelimitIdentifiers);
+    return delimitedName(dictionary, name, dictionary.fDefaults.SQLDelimitIdentifiers);
 }
 
 std::string SchemaQualifiedName(const TDataDoc &dictionary, const std::string &prefix, const std::string &name)
 {
     const int delimiters = dictionary.fDefaults.SQLDelimitIdentifiers;
-    return withSchemaPrefix(dictionary, prefix, DelimitSQLIdentifierAs(StripNamespacePrefix(name), delimiters),
+    return withSchemaPrefix(dictionary, prefix, delimitedName(dictionary, StripNamespacePrefix(name), delimiters),
                             delimiters);
 }
 
@@ -163,7 +173,7 @@ std::string MakeSQLName(TDataDoc &dictionary, const std::string &name, bool with
         return full.substr(0, std::min(full.size(), kSQLNameMax));
     }
     const int delimiters = dictionary.fDefaults.SQLDelimitIdentifiers;
-    b = DelimitSQLIdentifierAs(b, delimiters);
+    b = delimitedName(dictionary, b, delimiters);
     return withSchema ? withSchemaPrefix(dictionary, prefix, b, delimiters) : b;
 }
 

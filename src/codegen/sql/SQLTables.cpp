@@ -1,6 +1,7 @@
 #include "codegen/sql/SQLContext.h"
 
 #include "dictionary/composition/CompositionParser.h"
+#include "dictionary/composition/ForeignKeyColumns.h"
 #include "dictionary/composition/PhysicalNames.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/document/EntrySections.h"
@@ -21,15 +22,15 @@ namespace sqlgen {
 // INTEGER, the type a column without one gets, is taken by all seven.
 //
 // clang-format off
-// | dialect    | key columns  | constraint names | CREATE INDEX  | index over a key  | DROP INDEX | longest name |
-// |------------|--------------|------------------|---------------|-------------------|------------|--------------|
-// | SQL-99     | as declared  | before           | n ON s.t (1)  | own name (2)      | s.n        | 128          |
-// | Oracle     | as declared  | before           | s.n ON s.t (3)| left out (4)      | s.n        | 30           |
-// | InterBase  | NOT NULL (5) | before           | n ON t (6)    | own name          | n          | 31           |
-// | DB2        | NOT NULL (7) | before           | s.n ON s.t (3)| left out (8)      | s.n        | 128          |
-// | Sybase     | NOT NULL (9) | before           | n ON s.t      | own name (10)     | s.t.n      | 30           |
-// | SQL Server | as declared  | before           | n ON s.t (11) | own name (10)     | n ON s.t   | 128          |
-// | Informix   | as declared  | after (12)       | s.n ON s.t    | left out (13)     | s.n        | 128          |
+// | dialect    | key columns  | constraint names | CREATE INDEX  | index over a key  | DROP INDEX | longest name | direction    |
+// |------------|--------------|------------------|---------------|-------------------|------------|--------------|--------------|
+// | SQL-99     | as declared  | before           | n ON s.t (1)  | own name (2)      | s.n        | 128          | per column   |
+// | Oracle     | as declared  | before           | s.n ON s.t (3)| left out (4)      | s.n        | 30           | per column   |
+// | InterBase  | NOT NULL (5) | before           | n ON t (6)    | own name          | n          | 31           | index (14)   |
+// | DB2        | NOT NULL (7) | before           | s.n ON s.t (3)| left out (8)      | s.n        | 128          | per column   |
+// | Sybase     | NOT NULL (9) | before           | n ON s.t      | own name (10)     | s.t.n      | 30           | per column   |
+// | SQL Server | as declared  | before           | n ON s.t (11) | own name (10)     | n ON s.t   | 128          | per column   |
+// | Informix   | as declared  | after (12)       | s.n ON s.t    | left out (13)     | s.n        | 128          | per column   |
 // clang-format on
 //
 // (1) PostgreSQL puts an index in its table's schema and refuses a qualified index name; sqlite3
@@ -51,17 +52,19 @@ namespace sqlgen {
 // (12) PRIMARY KEY (ID) CONSTRAINT PK_T, and ALTER TABLE ... ADD CONSTRAINT (a plain ADD adds a
 //      column).
 // (13) A second index over the same columns is refused (-350).
+// (14) CREATE [UNIQUE] [ASC[ENDING] | DESC[ENDING]] INDEX n ON t (c, ...): no direction after a
+//      column; an index is descending as a whole.
 //
 // Names the generator builds itself (PK_ and PKINDEX_ with the table's name, an index name moved
 // off a constraint's) are cut to the longest name; names from the dictionary go out as written.
 constexpr std::array<DialectRules, 7> kDialectRules{{
-    {"SQL-99", false, true, false, false, false, false, DropIndexForm::Named, 128},
-    {"Oracle", false, true, false, false, true, true, DropIndexForm::Named, 30},
-    {"InterBase", true, false, false, false, false, false, DropIndexForm::Named, 31},
-    {"DB2", true, true, false, false, true, true, DropIndexForm::Named, 128},
-    {"Sybase", true, true, false, false, false, false, DropIndexForm::TableDotIndex, 30},
-    {"SQL Server", false, true, false, false, false, false, DropIndexForm::OnTable, 128},
-    {"Informix", false, true, true, true, true, true, DropIndexForm::Named, 128},
+    {"SQL-99", false, true, false, false, false, false, DropIndexForm::Named, false, 128},
+    {"Oracle", false, true, false, false, true, true, DropIndexForm::Named, false, 30},
+    {"InterBase", true, false, false, false, false, false, DropIndexForm::Named, true, 31},
+    {"DB2", true, true, false, false, true, true, DropIndexForm::Named, false, 128},
+    {"Sybase", true, true, false, false, false, false, DropIndexForm::TableDotIndex, false, 30},
+    {"SQL Server", false, true, false, false, false, false, DropIndexForm::OnTable, false, 128},
+    {"Informix", false, true, true, true, true, true, DropIndexForm::Named, false, 128},
 }};
 
 const DialectRules &RulesOf(const TDataDoc &dictionary)
@@ -341,14 +344,13 @@ struct ForeignKey {
 
 // Each relationship in which the table depends gives a key over the columns its Relation Details
 // name. Where they name none, the referenced table's primary key gives them, with the dependent's
-// columns of the same names: "FOREIGN KEY () REFERENCES" parses nowhere, so a key whose columns
-// cannot be found is left out and said so.
+// columns that hold them (MatchForeignKeyColumns): "FOREIGN KEY () REFERENCES" parses nowhere, so
+// a key whose columns cannot be found is left out and said so.
 std::vector<ForeignKey> foreignKeys(Context &c)
 {
     std::vector<ForeignKey> keys;
     if (c.composition.empty())
         return keys;
-    const bool exact = c.doc.fState.CaseSensitive;
     for (std::size_t i = 0; i < c.referenced.size() && i < c.relations.size(); ++i) {
         const std::int32_t relation = c.relations[i];
         const TDDEntry *relationEntry = relation != 0 ? c.doc.EntryAt(relation) : nullptr;
@@ -371,31 +373,28 @@ std::vector<ForeignKey> foreignKeys(Context &c)
             bool found = false;
             action = GetEntrySection(c.doc, relation, "ActionCode", found);
         }
-        if (parent.empty())
+        if (child.empty()) {
+            // Keys named alike in both tables (ID) would make the dependent's own key the foreign
+            // key: the column is found by its "@" mark and the referenced table's name.
+            TDDEntry *dependentEntry = c.doc.EntryAt(c.entryID);
+            ForeignKeyColumns found = dependentEntry
+                                          ? MatchForeignKeyColumns(c.doc, *referencedEntry, *dependentEntry, parent)
+                                          : ForeignKeyColumns{};
+            if (found.Child.empty()) {
+                key.leftOut = (found.Reason.empty() ? key.referenced + " has no primary key" : found.Reason)
+                              + ", and the Relation Details name no Referential Attributes";
+                keys.push_back(std::move(key));
+                continue;
+            }
+            parent = std::move(found.Parent);
+            child = std::move(found.Child);
+        } else if (parent.empty()) {
             parent = primaryKeyItemsOf(CachedCompositionNames(c.doc, *referencedEntry));
+        }
         if (parent.empty()) {
             key.leftOut = key.referenced + " has no primary key, and the Relation Details name no Candidate Keys";
             keys.push_back(std::move(key));
             continue;
-        }
-        if (child.empty()) {
-            for (const std::string &column : parent) {
-                const std::string wanted = memberOf(column);
-                std::string match;
-                for (const std::string &own : c.columns)
-                    if (SameShortString(memberOf(own), wanted, exact))
-                        match = own;
-                if (match.empty()) {
-                    key.leftOut = StripNamespacePrefix(c.tableName) + " has no column " + wanted + " for "
-                                  + key.referenced + "'s key, and the Relation Details name no Referential Attributes";
-                    break;
-                }
-                child.push_back(match);
-            }
-            if (!key.leftOut.empty()) {
-                keys.push_back(std::move(key));
-                continue;
-            }
         }
         if (parent.size() != child.size()) {
             key.leftOut = "its Relation Details name " + std::to_string(parent.size()) + " Candidate Keys and "
@@ -415,7 +414,9 @@ std::vector<ForeignKey> foreignKeys(Context &c)
         key.text = "FOREIGN KEY (" + childList + ") REFERENCES "
                    + SchemaQualifiedName(c.doc, NamespacePrefix(referencedName),
                                          c.sqlName(referencedName, false, false));
-        if (parentList != childList)
+        // The referenced columns may go unnamed only when they are the referenced table's primary key.
+        if (parentList != childList
+            || parentList != sqlList(primaryKeyItemsOf(CachedCompositionNames(c.doc, *referencedEntry))))
             key.text += " (" + parentList + ")";
         if (!action.empty())
             key.text += std::string(1, CR) + TAB + action;
@@ -527,6 +528,32 @@ bool keyIndexRefused(Context &c, bool primary)
     return primary ? d.SQLIncludePK && !primaryKeyItems(c).empty() : d.SQLIncludeAK;
 }
 
+// One CREATE INDEX in the dialect's grammar over (column, descending) pairs.
+std::string createIndexStatement(Context &c, const std::string &name,
+                                 const std::vector<std::pair<std::string, bool>> &columns)
+{
+    const bool wholeIndex = RulesOf(c.doc).directionBeforeIndex;
+    bool allDescending = !columns.empty(), anyDescending = false;
+    for (const auto &column : columns) {
+        allDescending = allDescending && column.second;
+        anyDescending = anyDescending || column.second;
+    }
+    std::string text;
+    if (wholeIndex && anyDescending && !allDescending)
+        WriteCommentLine(c.doc,
+                         "Index " + name + " is ascending: " + RulesOf(c.doc).database
+                             + " takes one direction for all columns of an index.",
+                         text);
+    text += std::string("CREATE ") + (wholeIndex && allDescending ? "DESCENDING " : "") + "INDEX " + name + " ON "
+            + c.T() + CR + "(" + CR;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        text += (i ? std::string(",") + CR : std::string()) + columns[i].first;
+        if (!wholeIndex)
+            text += columns[i].second ? " DESC" : " ASC";
+    }
+    return text + CR + ")" + c.term;
+}
+
 void writePrimaryKeyIndex(Context &c, const std::set<std::string> &taken)
 {
     if (c.composition.empty())
@@ -534,14 +561,12 @@ void writePrimaryKeyIndex(Context &c, const std::set<std::string> &taken)
     const std::vector<std::string> items = primaryKeyItems(c);
     if (items.empty())
         return;
-    std::string text = "CREATE INDEX " + createIndexName(c, indexName(c, taken, "PKINDEX_" + c.tableSQLName)) + " ON "
-                       + c.T() + CR + "(" + CR;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const ColumnInfo *column = c.column(items[i]);
-        text += (i ? std::string(",") + CR : std::string()) + c.sqlName(items[i], false, true)
-                + (column && column->Descending ? " DESC" : " ASC");
+    std::vector<std::pair<std::string, bool>> columns;
+    for (const std::string &item : items) {
+        const ColumnInfo *column = c.column(item);
+        columns.emplace_back(c.sqlName(item, false, true), column && column->Descending);
     }
-    c.out += text + CR + ")" + c.term;
+    c.out += createIndexStatement(c, createIndexName(c, indexName(c, taken, "PKINDEX_" + c.tableSQLName)), columns);
 }
 
 void writeIndexes(Context &c, int field, const std::set<std::string> &taken)
@@ -558,19 +583,16 @@ void writeIndexes(Context &c, int field, const std::set<std::string> &taken)
             c.out += section + c.term;
             continue;
         }
-        std::string columns;
-        bool first = true;
+        std::vector<std::pair<std::string, bool>> columns;
         for (const KeyGroupTable::Member &member : group.Members) {
             if (member.Name.empty())
                 continue;
             const ColumnInfo *column = c.column(c.tableName + "'" + member.Name);
-            columns += (first ? std::string() : std::string(",") + CR) + memberSQLName(c, member.Name)
-                       + (column && column->Descending ? " DESC" : " ASC");
-            first = false;
+            columns.emplace_back(memberSQLName(c, member.Name), column && column->Descending);
         }
-        if (first)
+        if (columns.empty())
             continue;
-        c.out += "CREATE INDEX " + name + " ON " + c.T() + CR + "(" + CR + columns + CR + ")" + c.term;
+        c.out += createIndexStatement(c, name, columns);
     }
 }
 

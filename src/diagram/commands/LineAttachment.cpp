@@ -110,6 +110,24 @@ void aimFirstEnd(TMultiCmd &command, TLine &line, TypedBlock &list, SPoint towar
 
 } // namespace
 
+std::vector<SPoint> SelfLoopPoints(const SRect &body)
+{
+    constexpr int kLoopReach = 24;
+    const int centreX = (body.Left + body.Right) / 2;
+    const int centreY = (body.Top + body.Bottom) / 2;
+    const auto at = [](int x, int y) {
+        return SPoint{static_cast<std::int16_t>(std::clamp(x, 0, 32767)),
+                      static_cast<std::int16_t>(std::clamp(y, 0, 32767))};
+    };
+    const int right = body.Right + kLoopReach;
+    // Over the top where there is room above the node, else under it.
+    if (body.Top - kLoopReach >= 0)
+        return {at(body.Right, centreY), at(right, centreY), at(right, body.Top - kLoopReach),
+                at(centreX, body.Top - kLoopReach), at(centreX, body.Top)};
+    return {at(body.Right, centreY), at(right, centreY), at(right, body.Bottom + kLoopReach),
+            at(centreX, body.Bottom + kLoopReach), at(centreX, body.Bottom)};
+}
+
 bool IsStandardViewObject(const TDgmShape &node)
 {
     const ShapeLineRules *rules = ShapeLineRulesOf(node.Typ);
@@ -201,6 +219,11 @@ void AddConnectorPoint(TMultiCmd &command, TypedBlock &list, SPoint point)
                 AttachLine(command, *line, *node, false, aim);
                 if (line->fNode2ID != 0)
                     SetPointlstItem(list, aim, n);
+                // A line straight back to the node it starts on would have no length at all.
+                if (n == 2 && line->fNode1ID == node->fIdentifier && line->fNode2ID == node->fIdentifier) {
+                    line->SetPoints(SelfLoopPoints(node->CalcBodyRect()));
+                    line->CalcExtent();
+                }
             }
             if (LastError == 0)
                 EndLineDrawing(command);

@@ -5,6 +5,7 @@
 #include "runtime/files/TypedBlock.h"
 
 #include <cstdint>
+#include <vector>
 
 class TDgmShape;
 class TLine;
@@ -44,6 +45,10 @@ void ModuleLinkEndPoint(TMultiCmd &command, SPoint &point, const TDgmShape &node
 // The node's list of attached lines (no duplicates), and taking one entry out again.
 void RegisterLineEnd(TMultiCmd &command, TLine &line, bool atStart);
 void UnregisterLineEnd(TMultiCmd &command, TLine &line, bool atStart);
+
+// The points of a line that leaves a node and comes back to it: out of its right side and round
+// its upper right corner into its top (its lower corner when the node stands at the top edge).
+std::vector<SPoint> SelfLoopPoints(const SRect &body);
 
 // Whether a node is an object of the standard object view, whose messages attach per operation.
 bool IsStandardViewObject(const TDgmShape &node);

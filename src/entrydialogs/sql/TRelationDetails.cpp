@@ -4,6 +4,7 @@
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/details/KeepDetailBuffers.h"
+#include "dictionary/details/ProposedDetails.h"
 #include "dictionary/document/EntrySections.h"
 #include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/sql/SQLDetailSupport.h"
@@ -157,14 +158,29 @@ void TRelationDetails::DependentEntityEditChange()
 
 void TRelationDetails::LoadGeneral()
 {
+    std::string parentDetail = Detail(detailfield::Parent);
+    std::string childDetail = Detail(detailfield::Child);
+    // Empty details show what the command that opened the dialog proposes (the tables and columns
+    // of the relationship as drawn); OK stores them, Cancel leaves the entry as it was.
+    std::string parts[4];
+    SplitNameAndArguments(parentDetail, parts[0], parts[1]);
+    SplitNameAndArguments(childDetail, parts[2], parts[3]);
+    if (parts[0].empty() && parts[1].empty() && parts[2].empty() && parts[3].empty()) {
+        const std::string proposedParent = ProposedEntryDetail(*fDocument, fID, detailfield::Parent);
+        const std::string proposedChild = ProposedEntryDetail(*fDocument, fID, detailfield::Child);
+        if (!proposedParent.empty() || !proposedChild.empty()) {
+            parentDetail = proposedParent;
+            childDetail = proposedChild;
+        }
+    }
     std::string name;
     std::string list;
-    SplitNameAndArguments(Detail(detailfield::Parent), name, list);
+    SplitNameAndArguments(parentDetail, name, list);
     SetText(ReferencedEntityEdit, name);
     SetText(CandidateKeysComboBox, list);
     std::string childName;
     std::string childList;
-    SplitNameAndArguments(Detail(detailfield::Child), childName, childList);
+    SplitNameAndArguments(childDetail, childName, childList);
     SetText(DependentEntityEdit, childName);
     SetText(ReferentialAttributesComboBox, childList);
     UpdateUniqueKeyAttrList(name, CandidateKeysComboBox);

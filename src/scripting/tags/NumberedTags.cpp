@@ -211,7 +211,15 @@ void RegisterNumberedTags(ScriptTagTable &t)
             if (LastError != 0)
                 return;
         }
-        if (mayStart(s, path, parameter))
-            RunExternalTool(path, parameter);
+        if (!mayStart(s, path, parameter))
+            return;
+        LastError = StartExternalTool(path, parameter);
+        // A name that was read as a program beside the script says where it was looked for.
+        if (LastError == kToolNotFound) {
+            CustomMessage = MessageTextForBox(kToolNotFound) + MessageSeparator + "The program looked for: " + path;
+            LastError = kCustomMessage;
+        }
+        ShowLastError();
+        LastError = 0;
     });
 }

@@ -15,6 +15,7 @@
 #include "shapes/storage/RecordBytes.h"
 #include "shapes/storage/XmlLists.h"
 
+#include <algorithm>
 #include <array>
 
 using namespace classshapes;
@@ -26,6 +27,30 @@ constexpr int kRecordBytes = 26;
 constexpr long kMinDiamond = 18;
 constexpr long kMaxDiamond = 576;
 constexpr SystemColor kWhite = 0xFFFFFF;
+
+// The rectangle a diamond's name is drawn in: its text rectangle, widened about the centre line to
+// the name's longest word, which would otherwise be broken inside the word ("CONT" / "AINS").
+SRect relationWordRect(const std::string &text, const SRect &r, std::int16_t centreX)
+{
+    std::int32_t widest = 0;
+    std::string word;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == ' ' || text[i] == '|') {
+            if (!word.empty())
+                widest = std::max(widest, TextWidthPadded(word));
+            word.clear();
+        } else {
+            word += text[i];
+        }
+    }
+    SRect wide = r;
+    if (widest > long(r.Right) - r.Left) {
+        const long half = widest / 2 + 1;
+        wide.Left = c16(centreX - half);
+        wide.Right = c16(centreX + half);
+    }
+    return wide;
+}
 
 std::vector<QPoint> diamondPoints(const SRect &r, SPoint pos)
 {
@@ -157,10 +182,10 @@ void TRelation::Draw()
     c.Brush.Style = BrushStyle::Clear;
     const std::string name = DisplayName();
     if (!name.empty())
-        DrawTextInRect(name, fTextRect, kJustifyCentre, true);
+        DrawTextInRect(name, relationWordRect(name, fTextRect, fPos.X), kJustifyCentre, true);
     const std::string inverse = InverseName();
     if (fDisplayInverseRelations && !inverse.empty())
-        DrawTextInRect(inverse, fInverseTextRect, kJustifyCentre, true);
+        DrawTextInRect(inverse, relationWordRect(inverse, fInverseTextRect, fPos.X), kJustifyCentre, true);
     c.Brush.Style = keep;
     c.Pen.Color = 0;
     c.Font.Color = 0;

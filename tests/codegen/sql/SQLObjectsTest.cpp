@@ -107,8 +107,9 @@ TEST_F(SQLObjects, DefaultViewCodeIsBuiltStoredAndWritten)
     detail(entry("V_ORDERS'ORDER_ID", kAttribute), kAlias, "ORDERS'ORDER_ID");
     detail(entry("V_ORDERS'CUST_NAME", kAttribute), kAlias, "CUSTOMERS'NAME");
     detail(entry("V_ORDERS'ORDER_NO", kAttribute), kAlias, "orders'NO");
+    // NO is a reserved word of SQL-99: delimited, as the table's own CREATE TABLE names it.
     const std::string expected = "CREATE VIEW V_ORDERS (GONE, ORDER_ID, CUST_NAME, ORDER_NO)\r"
-                                 "AS SELECT ORDERS.ORDER_ID, CUSTOMERS.NAME, orders.NO\rFROM ORDERS, CUSTOMERS";
+                                 "AS SELECT ORDERS.ORDER_ID, CUSTOMERS.NAME, orders.\"NO\"\rFROM ORDERS, CUSTOMERS";
     EXPECT_EQ(pass(view, kSQLCompletionPass), expected + ";\r\r");
     bool found = false;
     EXPECT_EQ(GetEntrySection(doc, view, "ViewCode", found), expected);

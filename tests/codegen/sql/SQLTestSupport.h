@@ -8,6 +8,7 @@
 #include "dictionary/document/EntrySections.h"
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCodeServices.h"
+#include "runtime/messages/MsgB.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,64 @@
+#include "classmodel/model/RelationshipEnds.h"
+
+#include "classmodel/model/TERDDoc.h"
+#include "diagram/model/ShapeIterators.h"
+#include "shapes/base/ShapeTypes.h"
+#include "shapes/lines/TLine.h"
+
+namespace relationshipends {
+
+const TDgmShape *entityAt(TERDDoc &document, std::int16_t id)
+{
+    const TDgmShape *shape = id != 0 ? document.ShapeByID(id) : nullptr;
+    return shape && shape->Typ == kEntityType ? shape : nullptr;
+}
+
+} // namespace relationshipends
+
+RelationshipEnds RelationshipEndsOf(TERDDoc &document, const TDgmShape &relationship)
+{
+    using relationshipends::entityAt;
+    RelationshipEnds ends;
+    if (const auto *line = dynamic_cast<const TLine *>(&relationship)) {
+        const bool first = document.IsReferencedEnd(line->fNode1Head);
+        if (first == document.IsReferencedEnd(line->fNode2Head))
+            return ends;
+        ends.Referenced = entityAt(document, first ? line->fNode1ID : line->fNode2ID);
+        ends.Dependent = entityAt(document, first ? line->fNode2ID : line->fNode1ID);
+        if (!ends)
+            ends = {};
+        return ends;
+    }
+    if (relationship.Typ != kRelationType)
+        return ends;
+    int referenced = 0, dependent = 0;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(document, walk, shape)) {
+        const auto *line = dynamic_cast<const TLine *>(shape);
+        if (!line)
+            continue;
+        // The line's end at the entity says how the entity takes part.
+        std::int16_t entity = 0, head = 0;
+        if (line->fNode1ID == relationship.fIdentifier) {
+            entity = line->fNode2ID;
+            head = line->fNode2Head;
+        } else if (line->fNode2ID == relationship.fIdentifier) {
+            entity = line->fNode1ID;
+            head = line->fNode1Head;
+        }
+        const TDgmShape *end = entityAt(document, entity);
+        if (!end)
+            continue;
+        if (document.IsReferencedEnd(head)) {
+            ends.Referenced = end;
+            ++referenced;
+        } else {
+            ends.Dependent = end;
+            ++dependent;
+        }
+    }
+    if (referenced != 1 || dependent != 1)
+        return {};
+    return ends;
+}
