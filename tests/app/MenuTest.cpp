@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <set>
 #include <vector>
 

@@ -50,6 +50,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHelpEvent>
+#include <QPushButton>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>

@@ -55,7 +55,9 @@ TEST(FirstStartFolders, NothingIsWrittenBesideTheProgramAndTheScrapbookIsTheUser
         ADD_FAILURE() << "unexpected box: " << box.text;
     EXPECT_TRUE(QFileInfo(user + QStringLiteral("/ProjectScrapbook.scrp")).isFile());
 
-    // The HTML report proposes a folder of the user's own.
+    // The HTML report proposes a folder of the user's own (with the factory script folder made at
+    // the start; without it the dialog would first ask where the scripts are).
+    ASSERT_TRUE(QFileInfo(user + QStringLiteral("/HTML Scripts")).isDir());
     {
         THTMLReportDlg report;
         report.Init(nullptr);

@@ -15,6 +15,7 @@
 #include "classmodel/view/TERDView.h"
 #include "classmodel/window/TERDForm.h"
 #include "diagram/model/ShapeIterators.h"
+#include "shapes/base/ShapeTypes.h"
 #include "diagram/view/DiagramWidget.h"
 #include "diagram/window/TDiagramForm.h"
 #include "platform/CodePage.h"
