@@ -224,10 +224,10 @@ void TDataDoc::DoRead()
     if (storedMaxID < 1 || storedMaxID > kMaxDictionaryEntries || state.NumberOfEntries < 0
         || state.NumberOfEntries > storedMaxID) {
         // Refused for what it is: the counts are damaged, nothing is short of memory.
-        CustomMessage = "DAMAGED DOCUMENT" + MessageSeparator + "The document "
-                        + platform::fileNameInMessage(fFilename) + " cannot be opened: it gives "
-                        + std::to_string(storedMaxID) + " entry slots and " + std::to_string(state.NumberOfEntries)
-                        + " entries, which no dictionary holds (at most " + std::to_string(kMaxDictionaryEntries)
+        CustomMessage = "DAMAGED DOCUMENT" + MessageSeparator + "The document " + platform::fileNameInMessage(fFilename)
+                        + " cannot be opened: it gives " + std::to_string(storedMaxID) + " entry slots and "
+                        + std::to_string(state.NumberOfEntries) + " entries, which no dictionary holds (at most "
+                        + std::to_string(kMaxDictionaryEntries)
                         + " slots, and no more entries than slots).  Nothing was changed.";
         LastError = kCustomMessage;
         return;
