@@ -521,6 +521,43 @@ TEST_F(DictionaryFile, DamagedCountsAndIDsAreRefusedAndABrokenTreeIsRebuilt)
     EXPECT_EQ(same->fState.StartID, doc->fState.StartID);
 }
 
+// A name whose length was damaged would open as another name ("Orde"), or as no name holding the
+// texts of the entry that is gone: the file is refused with a message that names the entry and
+// says what is wrong, and it is left as it was.
+TEST_F(DictionaryFile, ADamagedNameLengthIsRefusedNamingTheEntry)
+{
+    auto doc = furnished();
+    doc->SaveAsFile(path("Whole.dd"), false);
+    const std::string whole = readFile(path("Whole.dd"));
+    const std::size_t firstEntry = bodyStart(whole) + kFixedBlocks;
+    ASSERT_EQ(whole.substr(firstEntry + 38, 2), std::string("\x06\x00", 2));
+    ASSERT_EQ(whole.substr(firstEntry + 42, 6), "\x05Order");
+    const struct {
+        const char *what;
+        std::size_t at;
+        char value;
+        const char *told;
+    } cases[] = {
+        {"a length one short", firstEntry + 42, 4, "(\"Order\") gives a length of 4 for the 5 characters"},
+        {"a length of none", firstEntry + 42, 0, "(\"Order\") gives a length of 0 for the 5 characters"},
+        {"a length one long", firstEntry + 42, 6, "(\"Order\") gives a length of 6 for the 5 characters"},
+        {"a name block one byte short", firstEntry + 38, 5, "(\"Orde\") gives a length of 5 for the 4 characters"},
+        {"a name block one byte long", firstEntry + 38, 7, "gives a length of 5 for the 6 characters"},
+        {"a zero byte in the name", firstEntry + 45, 0, "holds a zero byte"},
+    };
+    for (const auto &c : cases) {
+        std::string file = whole;
+        file[c.at] = c.value;
+        writeFile(path("Name.dd"), file);
+        const std::string shown = refused("Name.dd");
+        EXPECT_NE(shown.find("DAMAGED DOCUMENT"), std::string::npos) << c.what << ": " << shown;
+        EXPECT_NE(shown.find("Name.dd"), std::string::npos) << c.what << ": " << shown;
+        EXPECT_NE(shown.find(c.told), std::string::npos) << c.what << ": " << shown;
+        EXPECT_EQ(shown.find("insufficient RAM"), std::string::npos) << c.what << ": " << shown;
+        EXPECT_TRUE(readFile(path("Name.dd")) == file) << c.what;
+    }
+}
+
 // Keys that share their whole code are told apart by their entries, however far apart they lie
 // in the walk; keys that fit in the code by their lengths.
 TEST_F(DictionaryFile, TheStoredTreeCheckComparesKeysBeyondTheirCode)

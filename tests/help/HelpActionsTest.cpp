@@ -633,6 +633,8 @@ TEST(HelpActions, ATopicActionIntoAnotherDocumentNeverWritesBackOneReadInPart)
     }
     const QByteArray before = readFile(damaged);
     ScriptedMessageBoxes boxes;
+    // The edited document is written over only with a Yes to the question leaving it asks.
+    boxes.setFallback(BoxAnswer::No);
     w.form->openDocument(damaged);
     ASSERT_TRUE(w.form->document().ReadInPart);
     ASSERT_EQ(w.form->document().ActionCount, 1);
@@ -640,10 +642,14 @@ TEST(HelpActions, ATopicActionIntoAnotherDocumentNeverWritesBackOneReadInPart)
     ASSERT_EQ(w.form->document().ActionArray[1].WindowsAction, 7);
     ASSERT_EQ(w.form->document().ActionArray[1].WindowsEdit1, QStringLiteral("[Other.tbnl]Far"));
     w.form->setEdited();
+    boxes.clear();
     RunAction(*w.form, 1);
     EXPECT_EQ(w.form->documentPath(), w.path("Other.tbnl"));
     EXPECT_EQ(w.form->shownTitle(true), QStringLiteral("Far"));
     EXPECT_EQ(readFile(damaged), before);
+    ASSERT_GE(boxes.count(), 1u);
+    EXPECT_TRUE(
+        QString::fromStdString(boxes.requests().front().utf8Text).contains(QStringLiteral("read only in part")));
 }
 
 } // namespace helpactionstest

@@ -528,9 +528,11 @@ TEST(HelpAuthoringWindow, ADocumentReadInPartIsWrittenOnlyByTheAuthorsSave)
     w.a.NameEdit->setText(QStringLiteral("Added"));
     w.pages->setCurrentIndex(0);
     files.answers = {other};
+    boxes.setFallback(BoxAnswer::No);
     w.a.OpenFileBtn->click();
+    boxes.setFallback(BoxAnswer::Yes);
     EXPECT_EQ(w.form.document().TopicArray[1].Title, QStringLiteral("Elsewhere"));
-    EXPECT_EQ(bytes(), damaged) << "leaving the document does not write it over its file";
+    EXPECT_EQ(bytes(), damaged) << "leaving the document does not write it over its file without a Yes";
 
     w.form.openDocument(file);
     w.a.setAuthoringMode(true);

@@ -283,6 +283,8 @@ TEST(HelpDocumentWindow, ADamagedDocumentIsNeverWrittenBackWhenTheWindowCloses)
     } cases[] = {
         {"every count -5", negative},
         {"version 0", withVersion("0")},
+        {"version 1 over a version 4 body", withVersion("1")},
+        {"version 2 over a version 4 body", withVersion("2")},
         {"version -4", withVersion("-4")},
         {"version 9999", withVersion("9999")},
         {"cut after 11 bytes", whole.left(11)},
@@ -299,6 +301,7 @@ TEST(HelpDocumentWindow, ADamagedDocumentIsNeverWrittenBackWhenTheWindowCloses)
             ASSERT_EQ(out.write(c.bytes), c.bytes.size());
         }
         ScriptedMessageBoxes boxes;
+        boxes.setFallback(BoxAnswer::No);
         {
             THelpForm form;
             form.show();
@@ -309,13 +312,44 @@ TEST(HelpDocumentWindow, ADamagedDocumentIsNeverWrittenBackWhenTheWindowCloses)
             EXPECT_TRUE(form.document().ReadInPart);
             // As the authoring mode marks it once anything was touched.
             form.setEdited();
+            boxes.clear();
             form.close();
+            // The close asks before it writes over what could not be read; No leaves the file.
+            ASSERT_EQ(boxes.count(), 1u);
+            EXPECT_EQ(boxes.last().kind, BoxKind::YesNo);
+            EXPECT_TRUE(boxes.last().noByDefault);
+            EXPECT_TRUE(QString::fromStdString(boxes.last().utf8Text).contains(QStringLiteral("read only in part")));
         }
         QFile back(file);
         ASSERT_TRUE(back.open(QIODevice::ReadOnly));
         EXPECT_EQ(back.readAll(), c.bytes) << "the file is as it was";
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Revisions/Damaged.tbnl#0"))));
     }
+
+    // A version word of 1 over the Version 4 body, edited and closed with Yes: the texts are stored
+    // as texts (not their digits), and the document reads back whole.
+    const QString file = dir.filePath(QStringLiteral("Older.tbnl"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(withVersion("1")), withVersion("1").size());
+    }
+    {
+        ScriptedMessageBoxes boxes;
+        THelpForm form;
+        form.show();
+        form.openDocument(file);
+        EXPECT_EQ(form.document().TopicArray[2].Title, QStringLiteral("Orders"));
+        form.setEdited();
+        form.close();
+    }
+    auto back = std::make_unique<HelpDocument>();
+    ResetHelpDocument(*back);
+    back->FileName = file;
+    EXPECT_EQ(ReadHelpFile(*back), HelpReadOutcome::Read);
+    EXPECT_EQ(back->TopicArray[1].Title, QStringLiteral("Welcome"));
+    EXPECT_EQ(back->TopicArray[2].Title, QStringLiteral("Orders"));
+    EXPECT_EQ(back->TableArray[1].Rows[1].Columns[1].Text, QStringLiteral("Price"));
 }
 
 } // namespace helpdocumentwindowtest

@@ -411,6 +411,15 @@ std::vector<PartialCase> partialCases()
         {"version -4", "<Tobrinel><General><Version>-4</Version></General></Tobrinel>", "gives its version as -4"},
         {"a newer version", "<Tobrinel><General><Version>9999</Version></General></Tobrinel>",
          "gives its version as 9999"},
+        // A version word of 1 or 2 over a Version 4 body: texts that read as hexadecimal digits.
+        {"version 1 over a version 4 body",
+         "<Tobrinel><General><Version>1</Version></General>" + topics(1, 1, "<Title>5100750069006300</Title>")
+             + "</Tobrinel>",
+         "gives its version as 1, but its texts are stored in hexadecimal digits"},
+        {"version 2 over a version 4 body",
+         "<Tobrinel><General><Version>2</Version></General>" + topics(1, 1, "<Body>5100750069006300</Body>")
+             + "</Tobrinel>",
+         "gives its version as 2, but its texts are stored in hexadecimal digits"},
         {"cut off inside an element", helpFile(topics(2, 2)).substr(0, 80), "cut off"},
         {"cut off after the root's start", "<Tobrinel>\r\n", "cut off"},
     };
@@ -452,6 +461,70 @@ TEST(HelpFileVersions, AnUnknownVersionIsReadAsTheCurrentOneAndSaysSo)
         EXPECT_TRUE(doc->ReadInPartMessage.contains(QStringLiteral("version as ") + QLatin1String(version)))
             << doc->ReadInPartMessage.toStdString();
     }
+}
+
+// An older version's word over the texts of a later version (the word changed, or a body put
+// under an older head): the texts are read as the version that stores them so, and the document
+// is read in part with the reason, so that no save the author did not ask for writes it over. The
+// author's own save then stores the texts themselves. Plain texts of an older version that only
+// look like digits in places stay as they are.
+TEST_F(HelpFileFixture, AnOlderVersionWordOverLaterTextsIsReadAsTheLaterVersionAndSaysSo)
+{
+    auto whole = freshDocument();
+    whole->FileName = path(QStringLiteral("Whole.tbnl"));
+    whole->SaveRevisions = false;
+    whole->TopicCount = 2;
+    whole->TopicArray[1].Title = QStringLiteral("Quick start");
+    whole->TopicArray[1].Body = QStringLiteral("Open the <b>orders</b> window.");
+    whole->TopicArray[2].Title = QStringLiteral("Caf\u00e9 orders");
+    whole->TopicArray[2].Keywords[1] = QStringLiteral("caf\u00e9");
+    whole->TableCount = 1;
+    InitTable(whole->TableArray[1], 1, 1, 1);
+    whole->TableArray[1].Title = QStringLiteral("Prices");
+    whole->TableArray[1].Rows[1].Columns[1].Text = QStringLiteral("Price");
+    ASSERT_EQ(WriteHelpFile(*whole), HelpSaveOutcome::Saved);
+    const std::string body = fileBytes(whole->FileName);
+    ASSERT_NE(body.find("<Version>4</Version>"), std::string::npos);
+    for (const char *version : {"1", "2", "3"}) {
+        SCOPED_TRACE(version);
+        std::string text = body;
+        text.replace(text.find("<Version>4</Version>"), 20, std::string("<Version>") + version + "</Version>");
+        const QString file = path(QStringLiteral("Older.tbnl"));
+        putFile(file, text);
+        auto doc = freshDocument();
+        doc->FileName = file;
+        EXPECT_EQ(ReadHelpFile(*doc), HelpReadOutcome::ReadInPart);
+        EXPECT_TRUE(doc->ReadInPartMessage.contains(QStringLiteral("gives its version as %1, but its texts are "
+                                                                   "stored in hexadecimal digits, as Version 4")
+                                                        .arg(QLatin1String(version))))
+            << doc->ReadInPartMessage.toStdString();
+        EXPECT_EQ(doc->Version, kHelpFileVersion);
+        EXPECT_EQ(doc->TopicArray[1].Title, QStringLiteral("Quick start"));
+        EXPECT_EQ(doc->TopicArray[1].Body, QStringLiteral("Open the <b>orders</b> window."));
+        EXPECT_EQ(doc->TopicArray[2].Keywords[1], QStringLiteral("caf\u00e9"));
+        EXPECT_EQ(doc->TableArray[1].Title, QStringLiteral("Prices"));
+        EXPECT_EQ(doc->TableArray[1].Rows[1].Columns[1].Text, QStringLiteral("Price"));
+        EXPECT_EQ(WriteHelpFile(*doc, {HelpSaveKind::Automatic}), HelpSaveOutcome::NotWritten);
+        EXPECT_EQ(fileBytes(file), text) << "the file is left as it was";
+        // Saved by the author: the texts, not their digits.
+        doc->SaveRevisions = false;
+        ASSERT_EQ(WriteHelpFile(*doc), HelpSaveOutcome::Saved);
+        auto back = freshDocument();
+        back->FileName = file;
+        EXPECT_EQ(ReadHelpFile(*back), HelpReadOutcome::Read);
+        EXPECT_EQ(back->TopicArray[2].Title, QStringLiteral("Caf\u00e9 orders"));
+        EXPECT_EQ(back->TableArray[1].Rows[1].Columns[1].Text, QStringLiteral("Price"));
+    }
+    // Plain texts of Version 2 that are digits only in part, or too short to be a text of two
+    // characters, read as they stand.
+    auto plain = freshDocument();
+    ASSERT_EQ(ReadHelpText(*plain, "<Tobrinel><General><Version>2</Version></General><Topics Count=\"2\"><Topic>"
+                                   "<Title>CAFE</Title><Body>Open the 4100 window</Body></Topic><Topic><Title>"
+                                   "41004200</Title></Topic></Topics></Tobrinel>"),
+              HelpReadOutcome::Read);
+    EXPECT_EQ(plain->TopicArray[1].Title, QStringLiteral("CAFE"));
+    EXPECT_EQ(plain->TopicArray[2].Title, QStringLiteral("41004200"));
+    EXPECT_EQ(plain->Version, 2);
 }
 
 TEST_F(HelpFileFixture, WhatWasReadAroundAConversionErrorStays)

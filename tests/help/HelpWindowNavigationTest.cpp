@@ -369,7 +369,11 @@ TEST(HelpWindowNavigation, ReadOnlyAndPartlyReadDocumentsAreNeverWrittenByNaviga
     EXPECT_EQ(target, QStringLiteral("A"));
     EXPECT_TRUE(w.form.document().ReadInPart);
     EXPECT_EQ(boxes.count(), 1u) << "what was left out is told";
+    // The edited document read in part is written over its file only with a Yes: closing asks.
+    boxes.setFallback(BoxAnswer::No);
     w.form.close();
+    ASSERT_EQ(boxes.count(), 2u);
+    EXPECT_TRUE(boxes.last().noByDefault);
     EXPECT_EQ(bytesOf(damaged), damagedBytes) << "closing leaves a document read in part alone";
     EXPECT_EQ(revisionCopies(damaged), 0);
     EXPECT_EQ(revisionCopies(docs.guide), 0);

@@ -352,7 +352,9 @@ void takeParts(TDDEntry &entry, const RecordLengths &lengths, std::string_view b
         if (static_cast<std::size_t>(lengths.name) > bytes.size() - at)
             RaiseMyException("ReadStrFromDisk Failed");
         const std::size_t length = static_cast<unsigned char>(bytes[at]);
-        if (length + 1 > static_cast<std::size_t>(lengths.name))
+        // The writer stores the length byte and exactly that many characters.
+        if (length + 1 != static_cast<std::size_t>(lengths.name)
+            || bytes.substr(at + 1, length).find('\0') != std::string_view::npos)
             RaiseMyException("ReadStrFromDisk Failed");
         entry.Name.assignPacked(bytes.substr(at + 1, length));
         entry.EmptyNameStored = length == 0;
@@ -400,6 +402,29 @@ void ReadEntryRecord(TDDEntry &entry, std::string_view bytes, std::size_t &at)
     const RecordLengths lengths = takeHead(entry, reinterpret_cast<const std::uint8_t *>(bytes.data() + at));
     at += static_cast<std::size_t>(kEntryRecordHeadBytes);
     takeParts(entry, lengths, bytes, at);
+}
+
+std::string EntryRecordNameFault(std::string_view record)
+{
+    if (record.size() < static_cast<std::size_t>(kEntryRecordHeadBytes))
+        return {};
+    const auto *head = reinterpret_cast<const std::uint8_t *>(record.data());
+    const std::int16_t nameBytes = getLE16(&head[38]);
+    const std::string_view block = record.substr(static_cast<std::size_t>(kEntryRecordHeadBytes));
+    if (nameBytes <= 0 || static_cast<std::size_t>(nameBytes) > block.size())
+        return {};
+    const std::size_t length = static_cast<unsigned char>(block[0]);
+    const std::string_view stored = block.substr(1, static_cast<std::size_t>(nameBytes) - 1);
+    std::string shown(stored.substr(0, 60));
+    std::replace(shown.begin(), shown.end(), '\0', ' ');
+    const std::string who = "the name of the entry with ID " + std::to_string(getLE32(&head[0])) + " (\"" + shown
+                            + "\")";
+    if (length != stored.size())
+        return who + " gives a length of " + std::to_string(length) + " for the " + std::to_string(stored.size())
+               + " characters its record holds";
+    if (stored.find('\0') != std::string_view::npos)
+        return who + " holds a zero byte, which no name has";
+    return {};
 }
 
 void WriteEntryXML(const TDDEntry &entry, TXMLNode &entries)

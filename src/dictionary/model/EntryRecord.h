@@ -31,6 +31,12 @@ std::size_t PutEntryRecord(const TDDEntry &entry, std::uint8_t *out);
 void ReadEntryRecord(TDDEntry &entry, BinaryStream &stream);
 // The same from bytes already in memory, beginning at `at`, which is moved past the record.
 void ReadEntryRecord(TDDEntry &entry, std::string_view bytes, std::size_t &at);
+// Why the name block of one whole stored record (`record`: the head and what follows it) cannot be
+// taken as it stands; empty when it can. A name block is a length byte and exactly that many
+// characters, none of them a zero byte: a length that leaves characters over, or one that takes
+// in the filling of a zero byte, means the length was damaged and the name would read as
+// another (or as none, with another entry's texts).
+std::string EntryRecordNameFault(std::string_view record);
 
 void WriteEntryXML(const TDDEntry &entry, TXMLNode &entries);
 // Fills an entry made by InitEntry from one "Entry" element. A missing or non-numeric attribute

@@ -14,6 +14,7 @@
 #include "dictionary/storage/DictionaryBody.h"
 #include "dictionary/model/EntryRecord.h"
 #include "dictionary/storage/TextTemplateBlock.h"
+#include "platform/FileNameText.h"
 #include "platform/LargePageHeap.h"
 #include "runtime/files/BinaryStream.h"
 #include "runtime/files/ByteOrder.h"
@@ -221,8 +222,16 @@ void TDataDoc::DoRead()
     // The entry table gets the stored number of slots (never fewer than a fresh one has).
     const std::int32_t storedMaxID = state.MaxID;
     if (storedMaxID < 1 || storedMaxID > kMaxDictionaryEntries || state.NumberOfEntries < 0
-        || state.NumberOfEntries > storedMaxID)
-        RaiseMyException("Read Failed");
+        || state.NumberOfEntries > storedMaxID) {
+        // Refused for what it is: the counts are damaged, nothing is short of memory.
+        CustomMessage = "DAMAGED DOCUMENT" + MessageSeparator + "The document " + platform::fileNameInMessage(fFilename)
+                        + " cannot be opened: it gives " + std::to_string(storedMaxID) + " entry slots and "
+                        + std::to_string(state.NumberOfEntries) + " entries, which no dictionary holds (at most "
+                        + std::to_string(kMaxDictionaryEntries)
+                        + " slots, and no more entries than slots).  Nothing was changed.";
+        LastError = kCustomMessage;
+        return;
+    }
     // Entries already in the table (never so for a document opened afresh) keep the slower way
     // of indexing and list status below.
     const bool tableWasEmpty = std::none_of(fEntryTable.begin(), fEntryTable.end(),
@@ -247,6 +256,9 @@ void TDataDoc::DoRead()
         }
     } else {
         ReadEntryBody(reader, tableWasEmpty);
+        // A damaged entry the body reader named (LastError) is that reason alone, one box.
+        if (LastError == kCustomMessage)
+            return;
     }
     fState.Ver = kDictionaryProgramVersion;
     if (fMainForm)

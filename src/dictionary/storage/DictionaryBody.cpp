@@ -6,8 +6,10 @@
 #include "dictionary/storage/DictionaryBody.h"
 #include "dictionary/model/EntryRecord.h"
 #include "dictionary/storage/TextTemplateBlock.h"
+#include "platform/FileNameText.h"
 #include "platform/LargePageHeap.h"
 #include "runtime/files/BinaryStream.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/messages/MyException.h"
 
 #include <QBuffer>
@@ -274,7 +276,17 @@ void TDictDoc::ReadEntryBody(BodyReader &reader, bool tableWasEmpty)
         std::unique_ptr<TDDEntry> entry(new TDDEntry);
         entry->IsDictionaryEntry = dictionary;
         std::size_t at = 0;
-        ReadEntryRecord(*entry, reader.entryRecord(), at);
+        const std::string_view record = reader.entryRecord();
+        // A name whose length was damaged would open as another name, or as none holding the
+        // texts of the entry that is gone: the file is refused, saying which entry.
+        if (const std::string fault = EntryRecordNameFault(record); !fault.empty()) {
+            CustomMessage = "DAMAGED DOCUMENT" + MessageSeparator + "The document "
+                            + platform::fileNameInMessage(fFilename) + " cannot be opened: " + fault
+                            + ".  Nothing was changed.";
+            LastError = kCustomMessage;
+            return;
+        }
+        ReadEntryRecord(*entry, record, at);
         // Our writer never gives two entries one slot, nor one a slot outside the table.
         if (entry->ID < 1 || entry->ID > MaxID() || EntryAt(entry->ID))
             RaiseMyException("Read Failed");

@@ -807,7 +807,7 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
         showNumbered(kEntryCountWarning, false);
     fDoc.fState.SelectionID = -1;
     if (storedMaxID < 0 || storedMaxID > kEntryArrayRecords)
-        return false;
+        return refuseFile("it gives " + std::to_string(storedMaxID) + " entry slots, more than its entry array holds");
 
     // The whole file is judged before anything of this station goes into it: what cannot be used
     // is refused, a map that does not hold together opens read-only, and only a file that passed

@@ -21,6 +21,8 @@
 
 #include <charconv>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 #include <string>
 
 namespace {
@@ -428,7 +430,8 @@ private:
             // Named below like any other version this program does not know.
         }
         if (version >= 1 && version <= kHelpFileVersion) {
-            m_doc.Version = static_cast<std::int16_t>(version);
+            // The version whose texts the file was found to hold stands for the one it names.
+            m_doc.Version = version == m_namedVersion ? m_version : static_cast<std::int16_t>(version);
             return;
         }
         note(QStringLiteral("The file gives its version as %1; this program reads Versions 1 to %2 and read it as "
@@ -776,12 +779,96 @@ private:
                 }
                 m_version = given >= 1 && given <= kHelpFileVersion ? static_cast<std::int16_t>(given)
                                                                     : static_cast<std::int16_t>(kHelpFileVersion);
+                if (given >= 1 && given < kHelpFileVersion) {
+                    // A version word that was changed, or a body pasted under an older head: the
+                    // texts would show as hexadecimal digits, and a save would store the digits
+                    // as the texts, for good. They are read as the version that stores them so.
+                    const std::int16_t holds = versionTheTextsHold(root, m_version);
+                    if (holds != m_version) {
+                        note(QStringLiteral("The file gives its version as %1, but its texts are stored in "
+                                            "hexadecimal digits, as Version %2 stores them; it was read as Version "
+                                            "%2.")
+                                 .arg(given)
+                                 .arg(holds));
+                        m_namedVersion = m_version;
+                        m_version = holds;
+                    }
+                }
             }
         });
     }
 
+    // Whether every text given is hexadecimal digits of whole code units of readable characters,
+    // and one of them two characters or more: no plain text of an older version looks so.
+    static bool allStoredAsHex(const std::vector<std::string_view> &texts)
+    {
+        bool anyLong = false;
+        for (const std::string_view text : texts) {
+            QString decoded;
+            if (text.size() % 4 != 0 || !tbnl::HexToWide(text, decoded))
+                return false;
+            for (const QChar c : std::as_const(decoded)) {
+                if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+                    return false;
+            }
+            anyLong = anyLong || text.size() >= 8;
+        }
+        return anyLong;
+    }
+
+    // The non-empty values of the children named `tag` of `parent`.
+    static void collect(const Node &parent, std::string_view tag, std::vector<std::string_view> &texts)
+    {
+        forEachElement(parent, [&](const Node &child) {
+            if (child.TagView() == tag && !child.GetValue().empty())
+                texts.push_back(child.GetValue());
+        });
+    }
+
+    // The version whose encodings the texts of `root` are in, when it is not `named` (1 to 3): the
+    // topics' titles, bodies and index words are hex text from Version 3 on, table titles, cell
+    // texts, custom titles and action titles from Version 4 on.
+    static std::int16_t versionTheTextsHold(const Node &root, std::int16_t named)
+    {
+        std::vector<std::string_view> early, late;
+        forEachElement(root, [&](const Node &part) {
+            if (part.TagView() == "Topics") {
+                forEachElement(part, [&](const Node &topic) {
+                    if (topic.TagView() != "Topic")
+                        return;
+                    collect(topic, "Title", early);
+                    collect(topic, "Body", early);
+                    if (const Node *keywords = topic.FindChild("Keywords"))
+                        collect(*keywords, "Keyword", early);
+                });
+            } else if (part.TagView() == "General") {
+                collect(part, "CustomTitles", late);
+            } else if (part.TagView() == "Actions") {
+                forEachElement(part, [&](const Node &action) { collect(action, "Title", late); });
+            } else if (part.TagView() == "Tables") {
+                forEachElement(part, [&](const Node &table) {
+                    collect(table, "Title", late);
+                    const Node *rows = table.FindChild("Rows");
+                    if (!rows)
+                        return;
+                    forEachElement(*rows, [&](const Node &row) {
+                        if (const Node *columns = row.FindChild("Columns"))
+                            forEachElement(*columns, [&](const Node &cell) { collect(cell, "Text", late); });
+                    });
+                });
+            }
+        });
+        const bool lateAsHex = late.empty() || allStoredAsHex(late);
+        if (named < 3 && allStoredAsHex(early))
+            return lateAsHex ? kHelpFileVersion : 3;
+        if (named == 3 && !late.empty() && allStoredAsHex(late))
+            return kHelpFileVersion;
+        return named;
+    }
+
     HelpDocument &m_doc;
     std::int16_t m_version;
+    std::int16_t m_namedVersion = 0; // the version the file names, when its texts are in another's form
     QStringList m_notes;
 };
 

@@ -19,6 +19,7 @@
 #include "platform/FileOps.h"
 #include "platform/ToolTipDelay.h"
 #include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
 #include "runtime/draw/FontSubstitutes.h"
 
 #include <QApplication>
@@ -899,6 +900,22 @@ void THelpForm::saveIfEdited()
         return;
     HelpSaveOptions options;
     options.kind = HelpSaveKind::Automatic;
+    if (m_document->ReadInPart) {
+        // What could not be read would be gone from the file for good: it is written over only
+        // with the user's Yes.
+        const QString question =
+            QStringLiteral("The help document %1 was read only in part.  Save your changes over its file?  What "
+                           "could not be read will then be missing from it.  With No your changes are not saved and "
+                           "the file stays as it is.")
+                .arg(QDir::toNativeSeparators(m_document->FileName));
+        BoxRequest request{BoxKind::YesNo, {}, platform::toCp1252(question), question.toStdString()};
+        request.noByDefault = true;
+        if (AskThroughSeam(request, BoxAnswer::No) != BoxAnswer::Yes) {
+            m_edited = false;
+            return;
+        }
+        options.kind = HelpSaveKind::Requested;
+    }
     if (WriteHelpFile(*m_document, options) == HelpSaveOutcome::Failed)
         ShowHelpErrorOnce();
 }

@@ -188,6 +188,9 @@ void TRqtDoc::DoRead()
         }
     } else {
         ReadEntryBody(reader, tableWasEmpty);
+        // A damaged entry the body reader named (LastError) is that reason alone, one box.
+        if (LastError == kCustomMessage)
+            return;
     }
     fState.Ver = kDictionaryProgramVersion;
     if (fMainForm)

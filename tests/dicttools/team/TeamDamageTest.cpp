@@ -1,19 +1,24 @@
 // A damaged team dictionary never costs an entry its texts and is never written without a Yes.
-// Every one-byte fault in every word of the team head, the station table, the free list and the
-// entry records of a file the program wrote is opened through the program's Open, with every
-// question answered No: the file is refused, or opens read-only with a message, or opens with
-// exactly the content of the sound file; and its bytes stay as they were, but for this station's
-// own registration in a file that opened for editing.
+// Every one-byte fault (one more and one less in each byte) of every word of the head (the
+// dictionary state's version and counters, the team state), of all 50 stations of the station
+// table, of the free list and of the entry records (their name lengths and names included) of a
+// file the program wrote is opened through the document's Open, with every question answered No:
+// the file is refused, or opens read-only with a message, or opens with exactly the content of the
+// sound file; and its bytes, compared after the opening and after the window's close, stay as
+// they were but for this station's own record in a file that opened for editing (and the count of
+// stations, raised by one when the station took the next free slot).
 #include "TeamTestSupport.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/documents/DocumentSlots.h"
 #include "dictionary/storage/DictionaryBlocks.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 namespace teamdamagetest {
 
@@ -180,38 +185,56 @@ protected:
         return file;
     }
 
-    // The words of the file a fault is made in.
+    // The words of the file a fault is made in: the dictionary state's version and entry counters,
+    // and every word of the team state but the station table (the message and each station's
+    // status by their lengths).
     std::vector<Word> headWords(const std::string &) const
     {
         const std::int64_t at = TeamDocStateOffset(Kind::Dictionary);
         const std::int64_t tail = at + kStationTableAt + std::int64_t(kMaxStations) * kStationRecBytes;
-        return {{"version", kDocStateOffset, 2},
-                {"DocReferencesOffset", at + 0, 4},
-                {"DocReferencesLen", at + 4, 4},
-                {"TemplateOffset", at + 8, 4},
-                {"TemplateLen", at + 12, 2},
-                {"ChangeArrayOffset", at + 14, 4},
-                {"MaxChangeID", at + 18, 4},
-                {"NextChangeID", at + 22, 4},
-                {"NextStation", at + kNextStationAt, 2},
-                {"EmptyArrayOffset", tail + 0, 4},
-                {"NextEmptyID", tail + 4, 4},
-                {"DataForkSize", tail + 8, 4},
-                {"FreezeTimeStamp", tail + 12, 4},
-                {"FreezeStationID", tail + 16, 2}};
+        std::vector<Word> words = {{"version", kDocStateOffset, 2},
+                                   {"MaxID", kDocStateOffset + 10, 4},
+                                   {"StartID", kDocStateOffset + 14, 4},
+                                   {"SelectionID", kDocStateOffset + 18, 4},
+                                   {"NumberOfEntries", kDocStateOffset + 22, 4},
+                                   {"DocReferencesOffset", at + 0, 4},
+                                   {"DocReferencesLen", at + 4, 4},
+                                   {"TemplateOffset", at + 8, 4},
+                                   {"TemplateLen", at + 12, 2},
+                                   {"ChangeArrayOffset", at + 14, 4},
+                                   {"MaxChangeID", at + 18, 4},
+                                   {"NextChangeID", at + 22, 4},
+                                   {"NextStation", at + kNextStationAt, 2},
+                                   {"EmptyArrayOffset", tail + 0, 4},
+                                   {"NextEmptyID", tail + 4, 4},
+                                   {"DataForkSize", tail + 8, 4},
+                                   {"FreezeTimeStamp", tail + 12, 4},
+                                   {"FreezeStationID", tail + 16, 2},
+                                   {"theMessage length", tail + 18, 1},
+                                   {"pad", tail + 18 + 201, 1}};
+        for (int station = 1; station <= kMaxStations; ++station)
+            words.push_back({"TeamStatus " + std::to_string(station) + " length",
+                             tail + 18 + 201 + 1 + std::int64_t(station - 1) * 202, 1});
+        return words;
     }
-    std::vector<Word> stationWords(const std::string &) const
+    // Every word of stations `first` to `last`; the characters of the names of the registered ones
+    // (past a name's length nothing is read).
+    std::vector<Word> stationWords(const std::string &file, int first, int last) const
     {
+        const TeamDocState s = stateIn(file);
         std::vector<Word> words;
-        for (int station = 1; station <= 3; ++station) {
+        for (int station = first; station <= last; ++station) {
             const std::int64_t at = TeamDocStateOffset(Kind::Dictionary) + kStationTableAt
                                     + std::int64_t(station - 1) * kStationRecBytes;
-            const std::string s = "station " + std::to_string(station) + " ";
-            words.push_back({s + "UserName length", at, 1});
-            words.push_back({s + "MonitorTimeStamp", at + 22, 4});
-            words.push_back({s + "SavedTimeStamp", at + 26, 4});
-            words.push_back({s + "CommonTimeStamp", at + 30, 4});
-            words.push_back({s + "MessageFrom", at + 34, 2});
+            const std::string name = "station " + std::to_string(station) + " ";
+            words.push_back({name + "UserName length", at, 1});
+            if (station < s.NextStation)
+                words.push_back({name + "UserName", at + 1, 20});
+            words.push_back({name + "pad", at + 21, 1});
+            words.push_back({name + "MonitorTimeStamp", at + 22, 4});
+            words.push_back({name + "SavedTimeStamp", at + 26, 4});
+            words.push_back({name + "CommonTimeStamp", at + 30, 4});
+            words.push_back({name + "MessageFrom", at + 34, 2});
         }
         return words;
     }
@@ -239,7 +262,10 @@ protected:
             const std::int64_t at = TeamEntryArrayOffset(Kind::Dictionary) + std::int64_t(id - 1) * kTeamEntryDataBytes;
             const std::string r = "record " + std::to_string(id) + " (" + record.Name.str() + ") ";
             words.push_back({r + "name length", at, 1, id});
+            // The name's characters and the first byte of the slot after them.
+            words.push_back({r + "name", at + 1, int(record.Name.size()) + 1, id});
             words.push_back({r + "Used", at + 202, 1, id});
+            words.push_back({r + "pad2", at + 203, 1, id});
             const char *const fields[] = {"theWeight",         "theLeftID",           "theRightID",
                                           "theType",           "theContentRecOffset", "theContentRecLen",
                                           "theCompositionLen", "theDefinitionLen",    "theReferencesLen"};
@@ -279,12 +305,24 @@ protected:
         if (outcome == Outcome::Editable) {
             ASSERT_GE(station, 1);
         }
+        // The station count the damaged file gives: a station that is new to the file takes the
+        // slot it names and raises it by one, which is the registration of that station.
+        std::string damaged(sound.substr(std::size_t(state + kNextStationAt), 2));
+        if (offset >= state + kNextStationAt && offset < state + kNextStationAt + 2)
+            damaged[std::size_t(offset - state - kNextStationAt)] = byte;
+        const std::int16_t damagedNext = le16(damaged, 0);
+        const bool registeredAnew = outcome == Outcome::Editable && station == damagedNext;
         // Whether the file holds the damaged bytes, but in a file that opened for editing this
-        // station's registration (the station count and its own record), which may hold anything.
+        // station's own record (and the count, when the station registered anew), which may hold
+        // anything.
         const auto unchanged = [&](std::string_view now) {
             std::vector<std::pair<std::int64_t, std::int64_t>> free;
             if (outcome == Outcome::Editable) {
-                free.emplace_back(state + kNextStationAt, 2);
+                if (registeredAnew) {
+                    if (le16(std::string(now.substr(std::size_t(state + kNextStationAt), 2)), 0) != damagedNext + 1)
+                        return false;
+                    free.emplace_back(state + kNextStationAt, 2);
+                }
                 free.emplace_back(state + kStationTableAt + std::int64_t(station - 1) * kStationRecBytes,
                                   kStationRecBytes);
             }
@@ -410,11 +448,17 @@ TEST_F(TeamDamage, EveryOneByteFaultOfTheHeadIsRefusedOrHarmless)
          });
 }
 
-TEST_F(TeamDamage, EveryOneByteFaultOfTheStationTableIsRefusedOrHarmless)
+// The station table, ten stations a case (the cases spread over the test program's shards).
+class TeamDamageStations : public TeamDamage, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TeamDamageStations, EveryOneByteFaultOfTheStationTableIsRefusedOrHarmless)
 {
     const std::string file = made("Stations.tdd");
-    walk(file, stationWords(file), {}, false);
+    const int first = GetParam();
+    walk(file, stationWords(file, first, first + 9), {}, false);
 }
+
+INSTANTIATE_TEST_SUITE_P(TenAtATime, TeamDamageStations, ::testing::Values(1, 11, 21, 31, 41));
 
 TEST_F(TeamDamage, EveryOneByteFaultOfTheFreeListIsRefusedOrHarmless)
 {
@@ -423,39 +467,50 @@ TEST_F(TeamDamage, EveryOneByteFaultOfTheFreeListIsRefusedOrHarmless)
     walk(file, freeListWords(file));
 }
 
-TEST_F(TeamDamage, EveryOneByteFaultOfTheEntryRecordsIsRefusedOrHarmless)
+// The entry records, one a case: the four entries and the record a deleted entry left.
+class TeamDamageEntries : public TeamDamage, public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(TeamDamageEntries, EveryOneByteFaultOfTheEntryRecordsIsRefusedOrHarmless)
 {
     const std::string file = made("Entries.tdd");
-    // An entry's kind and the length of its name are their only measure: a shorter name, or other
-    // kind bits, show as a file that stored them would.
-    walk(file, entryWords(file),
-         [](const Word &word, const std::string &damaged, const Content &sound) -> std::optional<Content> {
-             TeamEntryData record;
-             UnpackTeamEntryData(record, reinterpret_cast<const std::uint8_t *>(damaged.data())
-                                             + TeamEntryArrayOffset(Kind::Dictionary)
-                                             + std::int64_t(word.record - 1) * kTeamEntryDataBytes);
-             if (!record.Used)
-                 return std::nullopt;
-             Content shown = sound;
-             if (word.name.ends_with("theType")) {
-                 for (auto &[name, texts] : shown.entries) {
-                     if (name == record.Name.str())
-                         texts = texts.substr(0, texts.rfind(" T")) + " T" + std::to_string(record.theType);
-                 }
-                 return shown;
-             }
-             if (word.name.ends_with("name length") && record.Name.find('\0') == CompactText::npos) {
-                 for (auto &[name, texts] : sound.entries) {
-                     if (name.size() > record.Name.size() && name.starts_with(record.Name.view())) {
-                         shown.entries.erase(name);
-                         shown.entries[record.Name.str()] = texts;
-                     }
-                 }
-                 return shown;
-             }
-             return std::nullopt;
-         });
+    const std::int32_t id = GetParam();
+    std::vector<Word> words = entryWords(file);
+    std::erase_if(words, [id](const Word &word) { return word.record != id; });
+    ASSERT_FALSE(words.empty());
+    // An entry's kind bits and the characters of its name are their only measure: other kind bits,
+    // or another character, show as a file that stored them would. A name's length is measured by
+    // the slot after it, which this program leaves empty: a length one short is told.
+    walk(file, words, [](const Word &word, const std::string &damaged, const Content &sound) -> std::optional<Content> {
+        TeamEntryData record;
+        UnpackTeamEntryData(record, reinterpret_cast<const std::uint8_t *>(damaged.data())
+                                        + TeamEntryArrayOffset(Kind::Dictionary)
+                                        + std::int64_t(word.record - 1) * kTeamEntryDataBytes);
+        if (!record.Used)
+            return std::nullopt;
+        Content shown = sound;
+        if (word.name.ends_with("theType")) {
+            for (auto &[name, texts] : shown.entries) {
+                if (name == record.Name.str())
+                    texts = texts.substr(0, texts.rfind(" T")) + " T" + std::to_string(record.theType);
+            }
+            return shown;
+        }
+        // A character of a name changed is a name no reader can tell from one typed so: the
+        // entry shows under it (its stored length and the slot after it say nothing is amiss).
+        if (word.name.ends_with(") name") && record.Name.find('\0') == CompactText::npos) {
+            const std::string was = word.name.substr(word.name.find('(') + 1,
+                                                     word.name.rfind(')') - word.name.find('(') - 1);
+            if (was != record.Name.str() && shown.entries.count(was) && !shown.entries.count(record.Name.str())) {
+                shown.entries[record.Name.str()] = shown.entries[was];
+                shown.entries.erase(was);
+            }
+            return shown;
+        }
+        return std::nullopt;
+    });
 }
+
+INSTANTIATE_TEST_SUITE_P(OneARecord, TeamDamageEntries, ::testing::Values(1, 2, 3, 4, 5));
 
 // Each used entry's stored texts, by name, as the file holds them.
 std::map<std::string, std::string> storedTexts(const std::string &file)
