@@ -227,8 +227,7 @@ class UserRun {
 public:
     UserRun(Program &program, std::vector<UserEvent> events, bool cancel)
         : fProgram(program), fEvents(std::move(events)), fCancel(cancel)
-    {
-    }
+    {}
 
     void run()
     {
@@ -251,7 +250,10 @@ public:
 
 private:
     // The steps are timed on the run's own object: none outlives the run.
-    void again() { QTimer::singleShot(15, &fContext, [this] { step(); }); }
+    void again()
+    {
+        QTimer::singleShot(15, &fContext, [this] { step(); });
+    }
 
     void step()
     {
@@ -460,8 +462,7 @@ private:
             [&] {
                 for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
                     QMouseEvent event(type, p, picture->mapToGlobal(p), Qt::LeftButton,
-                                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                      Qt::NoModifier);
+                                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
                     QApplication::sendEvent(picture, &event);
                 }
                 QCoreApplication::processEvents();
