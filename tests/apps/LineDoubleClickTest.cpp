@@ -402,7 +402,7 @@ public:
     QPoint global(SPoint at) const
     {
         QWidget *picture = fForm->Diagram()->Picture();
-        return picture->mapToGlobal(fForm->MultiView()->DiagramToImage(at)).toPoint();
+        return picture->mapToGlobal(fForm->MultiView()->DiagramToImage(at));
     }
 
     SPoint nodePoint(std::size_t n) const { return endPoint(*fNodes.at(n), fTool.objectView); }
