@@ -40,6 +40,7 @@
 #include "statemodel/window/TSTDForm.h"
 #include "structured/dfd/TDFDDoc.h"
 
+#include <QPushButton>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>

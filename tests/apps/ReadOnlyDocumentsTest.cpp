@@ -7,6 +7,7 @@
 #include "apps/TemporaryProgramHome.h"
 #include "apps/WiredProgram.h"
 
+#include "shapes/base/ShapeTypes.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"

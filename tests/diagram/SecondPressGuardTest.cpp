@@ -154,7 +154,7 @@ TEST(SecondPressGuard, TheDoubleClicksSecondPressOnTheDialogsWindowChangesNothin
         SCOPED_TRACE(handledAfter == 0 ? "dialog open at once" : "dialog slow to open");
         const DialogAfterClick seen = secondPressOnDialog(150, handledAfter);
         EXPECT_FALSE(seen.listPicked) << "the second press picked a row";
-        EXPECT_EQ(seen.focus, QStringLiteral("NameEdit")) << "the second press took the focus";
+        EXPECT_EQ(seen.focus.toStdString(), "NameEdit") << "the second press took the focus";
         EXPECT_TRUE(seen.laterClickPicked) << "the user's own click later";
     }
 }

@@ -19,6 +19,7 @@
 
 #include "HelpTestDialogs.h"
 
+#include <QPlainTextEdit>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>

@@ -213,9 +213,9 @@ TEST(HelpBook, ATallTopicGoesOnOverTheNextPagesWithNothingDropped)
                     return true;
         return false;
     };
-    EXPECT_TRUE(blueTitle(pages[0]));
-    EXPECT_FALSE(blueTitle(pages[1]));
-    EXPECT_TRUE(blueTitle(pages[tallPages])) << "the second topic starts a page of its own";
+    EXPECT_TRUE(blueTitle(pages[0].bitmap));
+    EXPECT_FALSE(blueTitle(pages[1].bitmap));
+    EXPECT_TRUE(blueTitle(pages[tallPages].bitmap)) << "the second topic starts a page of its own";
 
     // With the contents, the second topic is listed at the page it starts on.
     settings.contents = true;

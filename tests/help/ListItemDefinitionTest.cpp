@@ -10,6 +10,7 @@
 #include "help/window/THelpForm.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
 
+#include <QToolButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>

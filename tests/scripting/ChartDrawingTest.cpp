@@ -691,8 +691,10 @@ TEST_F(ChartDrawing, TheLegendDoesNotCoverTheLastGroupOfColumns)
     const std::int64_t boxBottom = drawn.trace.legendKeys.back().Bottom + 8;
     for (const ChartBox &bar : drawn.trace.bars)
         if (bar.Top <= boxBottom && bar.Bottom >= boxTop)
-            EXPECT_LT(bar.Right, boxLeft) << "a bar from " << bar.Left << " to " << bar.Right << " lies under the legend";
-    EXPECT_LE(drawn.trace.legendKeys.front().Right, std::int64_t(drawn.bitmap->width())) << "the legend stays on the chart";
+            EXPECT_LT(bar.Right, boxLeft)
+                << "a bar from " << bar.Left << " to " << bar.Right << " lies under the legend";
+    EXPECT_LE(drawn.trace.legendKeys.front().Right, std::int64_t(drawn.bitmap->width()))
+        << "the legend stays on the chart";
 }
 
 // A data file made by hand with only IncrementCount: the time axis counts the steps.

@@ -218,8 +218,8 @@ int ProduceHelpBook(HelpDocument &doc, HelpTopicServices &services, const BookSe
         services.SetDrawnTopic(entries[i].topic);
         RenderTopic(doc.TopicArray[entries[i].topic].Body, true, topic.topic, doc, view, services, fonts);
         topic.full = QSize(width, std::max(1, topic.topic.topicHeight) + 40);
-        topic.rowsPerPage =
-            std::clamp(visibleRows ? visibleRows(topic.full) : topic.full.height(), 1, topic.full.height());
+        topic.rowsPerPage = std::clamp(visibleRows ? visibleRows(topic.full) : topic.full.height(), 1,
+                                       topic.full.height());
         topic.pages = (topic.full.height() + topic.rowsPerPage - 1) / topic.rowsPerPage;
     }
     const int contentsPages = settings.contents ? BookListPageCount(static_cast<int>(entries.size()), height) : 0;
