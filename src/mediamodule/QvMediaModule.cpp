@@ -16,8 +16,8 @@ namespace {
 bool ffmpegBackendInstalled()
 {
     for (const QString &folder : QCoreApplication::libraryPaths()) {
-        const QStringList plugins =
-            QDir(folder + QStringLiteral("/multimedia")).entryList({QStringLiteral("*ffmpegmediaplugin*")}, QDir::Files);
+        const QStringList plugins = QDir(folder + QStringLiteral("/multimedia"))
+                                        .entryList({QStringLiteral("*ffmpegmediaplugin*")}, QDir::Files);
         if (!plugins.isEmpty())
             return true;
     }

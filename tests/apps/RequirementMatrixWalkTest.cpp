@@ -157,8 +157,8 @@ public:
             DoEntryCommand(*requirements, kEntryNewCommand);
             requirements->FormApi()->SetNameText("Req" + std::to_string(i));
             requirements->FormApi()->SetEntryFormDefinition(
-                i % 2 == 1 ? "#Details\rPriority: High\r##\r#Description\rThe shop shall take order " + std::to_string(i)
-                                 + ".\r##\r"
+                i % 2 == 1 ? "#Details\rPriority: High\r##\r#Description\rThe shop shall take order "
+                                 + std::to_string(i) + ".\r##\r"
                            : std::string("#Details\rPriority: Low\r##\r"));
             requirements->EntryEditPending = true;
             DoEntryCommand(*requirements, kEntrySaveCommand);

@@ -647,12 +647,11 @@ public:
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         fServer.setProcessEnvironment(environment);
         fServer.setProcessChannelMode(QProcess::MergedChannels);
-        fServer.start(program, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-                                QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
-                                QStringLiteral("--disallow-module-loading"),
-                                QStringLiteral("--load=module-null-sink sink_name=quorvane_test"),
-                                QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=")
-                                    + Socket()});
+        fServer.start(program,
+                      {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                       QStringLiteral("--use-pid-file=no"), QStringLiteral("--disallow-module-loading"),
+                       QStringLiteral("--load=module-null-sink sink_name=quorvane_test"),
+                       QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + Socket()});
         if (!fServer.waitForStarted(5000)) {
             why = QStringLiteral("pulseaudio did not start: ") + fServer.errorString();
             return false;
@@ -687,7 +686,8 @@ protected:
         BrowseMediaPlayer::NoSoundDeviceSaid = false;
         const QString wav = QDir(folder.path()).filePath(QStringLiteral("tune.wav"));
         const QString avi = QDir(folder.path()).filePath(QStringLiteral("clip.avi"));
-        for (const auto &[path, data] : {std::pair{wav, browseTagsWav(0.3)}, std::pair{avi, browseTagsAvi(6, 20, 64, 48, 8000)}}) {
+        for (const auto &[path, data] :
+             {std::pair{wav, browseTagsWav(0.3)}, std::pair{avi, browseTagsAvi(6, 20, 64, 48, 8000)}}) {
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             ASSERT_GT(data.size(), 0);
@@ -718,8 +718,8 @@ protected:
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromLatin1(info->test_suite_name()),
-                                                                QString::fromLatin1(info->name()))});
+                    {QStringLiteral("--gtest_filter=%1.%2")
+                         .arg(QString::fromLatin1(info->test_suite_name()), QString::fromLatin1(info->name()))});
         ASSERT_TRUE(child.waitForStarted(10000));
         const bool finished = child.waitForFinished(120000);
         const QString output = QString::fromLocal8Bit(child.readAll());

@@ -21,8 +21,7 @@ qint64 pictureFileCacheStamp(const std::string &path)
 
 PictureFileCache::PictureFileCache(std::size_t maxPictures, qint64 maxBytes)
     : fMaxPictures(std::max<std::size_t>(maxPictures, 1)), fMaxBytes(maxBytes)
-{
-}
+{}
 
 std::shared_ptr<const TMyBitmap> PictureFileCache::Picture(const std::string &path)
 {
@@ -34,8 +33,8 @@ std::shared_ptr<const TMyBitmap> PictureFileCache::Picture(const std::string &pa
     }
     ++fReads;
     std::unique_ptr<TMyBitmap> loaded = LoadPictureFile(path);
-    std::shared_ptr<const TMyBitmap> picture =
-        loaded ? std::shared_ptr<const TMyBitmap>(std::move(loaded)) : std::make_shared<const TMyBitmap>();
+    std::shared_ptr<const TMyBitmap> picture = loaded ? std::shared_ptr<const TMyBitmap>(std::move(loaded))
+                                                      : std::make_shared<const TMyBitmap>();
     if (found == fEntries.end()) {
         fUse.push_front(path);
         found = fEntries.emplace(path, Entry{}).first;
