@@ -432,6 +432,7 @@ void TMatrixForm::SetQuery(std::int32_t queryID)
 
 void TMatrixForm::reportQueryRun(const rqtmatrix::QueryRun &run)
 {
+    fQueryIncomplete = run.MissingScript || run.ScriptsUnavailable || run.ScriptFailed;
     if (run.MissingScript) {
         LastError = kMissingScript;
         ShowLastError();
@@ -639,7 +640,9 @@ void TMatrixForm::refreshEntries()
     const bool sameFields = fieldsBefore.FieldCount == fModel.Fields.FieldCount
                             && fieldsBefore.FieldNames == fModel.Fields.FieldNames
                             && fieldsBefore.FieldTypes == fModel.Fields.FieldTypes;
-    if (!sameFields || fAppliedToday != fModel.Environment.Today || fAppliedUser != fModel.Environment.ActiveUser) {
+    // A query whose scripts could not all run judged nobody fully: it is applied whole again.
+    if (!sameFields || fQueryIncomplete || fAppliedToday != fModel.Environment.Today
+        || fAppliedUser != fModel.Environment.ActiveUser) {
         SetQuery(fModel.ActiveQueryID);
         return;
     }

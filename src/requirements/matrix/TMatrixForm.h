@@ -104,6 +104,8 @@ private:
     bool fApplyingQuery = false;
     // The active query's scripts need a dictionary and none is open: it is applied when one is.
     bool fQueryWaits = false;
+    // The last application of the query could not run all its scripts.
+    bool fQueryIncomplete = false;
     QTimer *fDictionaryWait = nullptr;
     // The day and user the query was last applied with: rules may name either.
     std::int32_t fAppliedToday = 0;
