@@ -48,7 +48,10 @@ class QtMediaPlayer final : public platform::MediaPlayer {
 public:
     explicit QtMediaPlayer(QWidget *videoPanel)
     {
-        fPlayer.setAudioOutput(&fAudio);
+        // Without a sound output the audio goes nowhere: left to look for one, the GStreamer backend
+        // tries every kind of sound device and a video with a sound track does not play on.
+        if (!QMediaDevices::audioOutputs().isEmpty())
+            fPlayer.setAudioOutput(&fAudio);
         if (auto *video = qobject_cast<QVideoWidget *>(videoPanel))
             fPlayer.setVideoOutput(video);
         QObject::connect(&fPlayer, &QMediaPlayer::mediaStatusChanged, &fPlayer,

@@ -318,7 +318,7 @@ TEST_F(RequirementToolScripts, AMatrixRuleScriptWaitsForADictionaryAndFailsOnce)
         entry->Definition = "#Details\rPriority: High\r##\r";
     }
     script("Reads.hs", "%%GetField\"f\"%%SetField\"f\"");
-    script("Breaks.hs", "%%NoDictionaryNeeded%%SetField\"undefinedvariable(\"");
+    script("Breaks.hs", "%%NoDictionaryNeeded%%BeginEachPtInRect\"10;10;20;20;1.5;3\"in%%EndEach");
     rqtmatrix::MatrixSettings settings;
     const char *scripts[] = {"Reads.hs", "Breaks.hs"};
     for (int q = 1; q <= 2; ++q) {
