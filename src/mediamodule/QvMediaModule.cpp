@@ -48,9 +48,10 @@ class QtMediaPlayer final : public platform::MediaPlayer {
 public:
     explicit QtMediaPlayer(QWidget *videoPanel)
     {
-        // Without a sound output the audio goes nowhere: left to look for one, the GStreamer backend
-        // tries every kind of sound device and a video with a sound track does not play on.
-        if (!QMediaDevices::audioOutputs().isEmpty())
+        // Without a sound output a video's sound goes nowhere: left to look for a device, the
+        // GStreamer backend tries every kind and the video with a sound track does not play on.
+        // A sound alone keeps its output, which times it.
+        if (!videoPanel || !QMediaDevices::audioOutputs().isEmpty())
             fPlayer.setAudioOutput(&fAudio);
         if (auto *video = qobject_cast<QVideoWidget *>(videoPanel))
             fPlayer.setVideoOutput(video);
