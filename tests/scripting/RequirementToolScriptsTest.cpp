@@ -310,7 +310,7 @@ TEST_F(RequirementToolScripts, AMatrixRuleScriptShowsNoReport)
 
 // A rule's script that reads the dictionary while none is open does not run: the query waits for
 // one without a message for each requirement.
-TEST_F(RequirementToolScripts, AMatrixRuleScriptWaitsForADictionaryAndFailsOnce)
+TEST_F(RequirementToolScripts, AMatrixRuleScriptWaitsForADictionary)
 {
     for (const char *name : {"Login", "Backup", "Audit"}) {
         TDDEntry *entry = doc->AddEntry(name);
