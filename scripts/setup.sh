@@ -27,6 +27,7 @@ PACKAGES=(
   clang libclang-rt-dev clang-format python3
   sqlite3 postgresql fp-compiler gfortran gnat default-jdk-headless mono-mcs php-cli
   poppler-utils
+  pulseaudio
 )
 
 # Only the benchmarks need these: the peers some of them measure against.

@@ -4,6 +4,8 @@
 
 #include <QAudioDevice>
 #include <QAudioOutput>
+#include <QCoreApplication>
+#include <QDir>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
@@ -11,11 +13,46 @@
 
 namespace {
 
+bool ffmpegBackendInstalled()
+{
+    for (const QString &folder : QCoreApplication::libraryPaths()) {
+        const QStringList plugins = QDir(folder + QStringLiteral("/multimedia"))
+                                        .entryList({QStringLiteral("*ffmpegmediaplugin*")}, QDir::Files);
+        if (!plugins.isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// Qt Multimedia's GStreamer backend, the default of Qt 6.4, stalls a file that is started again from
+// its end when it plays on a sound output: PulseAudio's sink holds back the last milliseconds of
+// the second or a later play and the end never comes, so a repeated sound falls silent and a
+// repeated video freezes. Its FFmpeg backend repeats them, but ends the program when there is no
+// sound output at all, where the GStreamer backend repeats them too. The backend is fixed when the
+// first player or video panel is made, so it is chosen before that, unless the user has chosen
+// one (QT_MEDIA_BACKEND).
+void chooseMediaBackend()
+{
+    static bool chosen = false;
+    if (chosen)
+        return;
+    chosen = true;
+    if (qEnvironmentVariableIsSet("QT_MEDIA_BACKEND") || !ffmpegBackendInstalled())
+        return;
+    // The list of devices comes from the sound service, not from a backend: asking does not fix one.
+    if (!QMediaDevices::audioOutputs().isEmpty())
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+}
+
 class QtMediaPlayer final : public platform::MediaPlayer {
 public:
     explicit QtMediaPlayer(QWidget *videoPanel)
     {
-        fPlayer.setAudioOutput(&fAudio);
+        // Without a sound output a video's sound goes nowhere: left to look for a device, the
+        // GStreamer backend tries every kind and the video with a sound track does not play on.
+        // A sound alone keeps its output, which times it.
+        if (!videoPanel || !QMediaDevices::audioOutputs().isEmpty())
+            fPlayer.setAudioOutput(&fAudio);
         if (auto *video = qobject_cast<QVideoWidget *>(videoPanel))
             fPlayer.setVideoOutput(video);
         QObject::connect(&fPlayer, &QMediaPlayer::mediaStatusChanged, &fPlayer,
@@ -50,10 +87,12 @@ private:
 
 extern "C" Q_DECL_EXPORT platform::MediaPlayer *qvMakeMediaPlayer(QWidget *videoPanel)
 {
+    chooseMediaBackend();
     return new QtMediaPlayer(videoPanel);
 }
 
 extern "C" Q_DECL_EXPORT QWidget *qvMakeVideoPanel(QWidget *parent)
 {
+    chooseMediaBackend();
     return new QVideoWidget(parent);
 }

@@ -9,6 +9,7 @@
 
 #include "shapes/base/ShapeTypes.h"
 #include "app/core/AppGlobals.h"
+#include "shapes/base/ShapeTypes.h"
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
 #include "app/options/AppOptions.h"

@@ -179,6 +179,22 @@ TEST_F(MatrixRules, RunScriptRules)
     }
     EXPECT_EQ(ran.size(), 3u);
 
+    // A script that needs a dictionary while none is open, or one that stops with an error, stops
+    // the scripts of the rest of the run; only the error marks the entry as failed.
+    for (const ScriptOutcome stop : {ScriptOutcome::NeedsDictionary, ScriptOutcome::Failed}) {
+        ran.clear();
+        QueryRun once;
+        failed = false;
+        answer = stop;
+        EXPECT_FALSE(evaluate("pick.hs", once, failed));
+        EXPECT_EQ(once.WaitingForDictionary, stop == ScriptOutcome::NeedsDictionary);
+        EXPECT_EQ(once.ScriptFailed, stop == ScriptOutcome::Failed);
+        EXPECT_EQ(failed, stop == ScriptOutcome::Failed);
+        answer = ScriptOutcome::Accepted;
+        EXPECT_FALSE(evaluate("pick.hs", once, failed));
+        EXPECT_EQ(ran.size(), 1u);
+    }
+
     // Without the script interpreter a script rule never passes and says so.
     environment.RunScript = nullptr;
     QueryRun without;

@@ -18,6 +18,7 @@
 #include "structured/services/DFDCommandHooks.h"
 
 #include <QAction>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 

@@ -13,13 +13,23 @@
 #include "scripting/tags/BrowseMediaControls.h"
 #include "scripting/tags/BrowseTags.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -472,6 +482,322 @@ TEST_F(BrowseMedia, AddressesTheDesktopMightRunAreAskedAboutFirst)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes.back().text.find("http.desktop is not opened"), std::string::npos) << boxes.back().text;
     platform::setShellOpener(previous);
+}
+
+// The real media player ---------------------------------------------------------------------------
+// The players above are stand-ins. These tests play through Qt Multimedia itself, in a process of
+// their own (the sound service a process first meets is the one it keeps), on a PulseAudio server
+// that the test starts with a null sink: a sound output that plays in time and is heard by nobody.
+
+// A mono 16-bit WAV of a 440 Hz tone.
+QByteArray browseTagsWav(double seconds, int rate = 22050)
+{
+    const int samples = int(rate * seconds);
+    QByteArray data;
+    const auto u32 = [&data](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            data.append(char((v >> (8 * i)) & 255));
+    };
+    const auto u16 = [&data](quint16 v) {
+        data.append(char(v & 255));
+        data.append(char(v >> 8));
+    };
+    data.append("RIFF", 4);
+    u32(quint32(36 + samples * 2));
+    data.append("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(quint32(rate));
+    u32(quint32(rate * 2));
+    u16(2);
+    u16(16);
+    data.append("data", 4);
+    u32(quint32(samples * 2));
+    for (int i = 0; i < samples; ++i)
+        u16(quint16(qint16(6000 * std::sin(i * 2 * M_PI * 440.0 / rate))));
+    return data;
+}
+
+// A small AVI: `frames` MJPEG pictures of changing colour at `fps`, with a mono 16-bit PCM track
+// interleaved frame by frame.
+QByteArray browseTagsAvi(int frames, int fps, int width, int height, int audioRate)
+{
+    const auto u32 = [](QByteArray &b, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            b.append(char((v >> (8 * i)) & 255));
+    };
+    const auto u16 = [](QByteArray &b, quint16 v) {
+        b.append(char(v & 255));
+        b.append(char(v >> 8));
+    };
+    const auto chunk = [&u32](const char *id, const QByteArray &body) {
+        QByteArray c(id, 4);
+        u32(c, quint32(body.size()));
+        c.append(body);
+        if (body.size() % 2)
+            c.append('\0');
+        return c;
+    };
+    const auto list = [&u32](const char *type, const QByteArray &body) {
+        QByteArray c("LIST", 4);
+        u32(c, quint32(body.size() + 4));
+        c.append(type, 4);
+        c.append(body);
+        return c;
+    };
+    std::vector<QByteArray> pictures;
+    quint32 largest = 0;
+    for (int f = 0; f < frames; ++f) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv((f * 360 / frames) % 360, 200, 220));
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "JPEG", 80))
+            return {};
+        largest = std::max(largest, quint32(jpeg.size()));
+        pictures.push_back(jpeg);
+    }
+    const int samplesPerFrame = audioRate / fps;
+    QByteArray avih;
+    for (quint32 v : {quint32(1000000 / fps), 0u, 0u, 0x10u, quint32(frames), 0u, 2u, largest + 8, quint32(width),
+                      quint32(height), 0u, 0u, 0u, 0u})
+        u32(avih, v);
+    QByteArray video("vidsMJPG", 8);
+    for (quint32 v : {0u, 0u, 0u, 1u, quint32(fps), 0u, quint32(frames), largest, 0xFFFFFFFFu, 0u})
+        u32(video, v);
+    u16(video, 0);
+    u16(video, 0);
+    u16(video, quint16(width));
+    u16(video, quint16(height));
+    QByteArray videoFormat;
+    u32(videoFormat, 40);
+    u32(videoFormat, quint32(width));
+    u32(videoFormat, quint32(height));
+    u16(videoFormat, 1);
+    u16(videoFormat, 24);
+    videoFormat.append("MJPG", 4);
+    for (quint32 v : {quint32(width * height * 3), 0u, 0u, 0u, 0u})
+        u32(videoFormat, v);
+    QByteArray audio("auds", 4);
+    for (quint32 v : {0u, 0u, 0u, 2u, quint32(audioRate * 2), 0u, quint32(samplesPerFrame * frames),
+                      quint32(samplesPerFrame * 2), 0xFFFFFFFFu, 2u, 0u, 0u})
+        u32(audio, v);
+    QByteArray audioFormat;
+    u16(audioFormat, 1);
+    u16(audioFormat, 1);
+    u32(audioFormat, quint32(audioRate));
+    u32(audioFormat, quint32(audioRate * 2));
+    u16(audioFormat, 2);
+    u16(audioFormat, 16);
+    u16(audioFormat, 0);
+    const QByteArray header = chunk("avih", avih) + list("strl", chunk("strh", video) + chunk("strf", videoFormat))
+                              + list("strl", chunk("strh", audio) + chunk("strf", audioFormat));
+    QByteArray movi, index;
+    int sample = 0;
+    const auto add = [&](const char *id, const QByteArray &body) {
+        index.append(id, 4);
+        u32(index, 0x10);
+        u32(index, quint32(movi.size() + 4));
+        u32(index, quint32(body.size()));
+        movi += chunk(id, body);
+    };
+    for (int f = 0; f < frames; ++f) {
+        add("00dc", pictures[std::size_t(f)]);
+        QByteArray pcm;
+        for (int i = 0; i < samplesPerFrame; ++i, ++sample)
+            u16(pcm, quint16(qint16(6000 * std::sin(sample * 2 * M_PI * 440.0 / audioRate))));
+        add("01wb", pcm);
+    }
+    const QByteArray body = QByteArray("AVI ", 4) + list("hdrl", header) + list("movi", movi) + chunk("idx1", index);
+    QByteArray file("RIFF", 4);
+    u32(file, quint32(body.size()));
+    return file + body;
+}
+
+// A PulseAudio server of the test's own, with a null sink as its only output.
+class NullSoundServer {
+public:
+    explicit NullSoundServer(const QString &folder) : fFolder(folder) {}
+    ~NullSoundServer()
+    {
+        if (fServer.state() != QProcess::NotRunning) {
+            fServer.terminate();
+            if (!fServer.waitForFinished(5000))
+                fServer.kill();
+            fServer.waitForFinished(5000);
+        }
+    }
+    // False, with the reason, when no server could be started.
+    bool Start(QString &why)
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+        if (program.isEmpty()) {
+            why = QStringLiteral("pulseaudio is not installed (scripts/setup.sh installs it)");
+            return false;
+        }
+        QDir().mkpath(fFolder + "/home");
+        QDir().mkpath(fFolder + "/runtime");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), fFolder + "/home");
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), fFolder + "/runtime");
+        environment.insert(QStringLiteral("PULSE_RUNTIME_PATH"), fFolder + "/runtime/pulse");
+        environment.remove(QStringLiteral("PULSE_SERVER"));
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        fServer.setProcessEnvironment(environment);
+        fServer.setProcessChannelMode(QProcess::MergedChannels);
+        fServer.start(program,
+                      {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                       QStringLiteral("--use-pid-file=no"), QStringLiteral("--disallow-module-loading"),
+                       QStringLiteral("--load=module-null-sink sink_name=quorvane_test"),
+                       QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + Socket()});
+        if (!fServer.waitForStarted(5000)) {
+            why = QStringLiteral("pulseaudio did not start: ") + fServer.errorString();
+            return false;
+        }
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFileInfo::exists(Socket()) && waited.elapsed() < 10000 && fServer.state() == QProcess::Running)
+            fServer.waitForReadyRead(100);
+        if (!QFileInfo::exists(Socket())) {
+            why = QStringLiteral("pulseaudio did not open its socket: ") + QString::fromLocal8Bit(fServer.readAll());
+            return false;
+        }
+        return true;
+    }
+    QString Socket() const { return fFolder + "/native"; }
+
+private:
+    QString fFolder;
+    QProcess fServer;
+};
+
+// What the child process is to do: play with the server's sink ("sound") or with no sound service
+// at all ("silent").
+const char *const kRealMediaChild = "QV_REAL_MEDIA_CHILD";
+
+class BrowseMediaRealPlayer : public BrowseMedia {
+protected:
+    void SetUp() override
+    {
+        BrowseMedia::SetUp();
+        BrowseMediaPlayer::DevicesOn = true;
+        BrowseMediaPlayer::NoSoundDeviceSaid = false;
+        const QString wav = QDir(folder.path()).filePath(QStringLiteral("tune.wav"));
+        const QString avi = QDir(folder.path()).filePath(QStringLiteral("clip.avi"));
+        for (const auto &[path, data] :
+             {std::pair{wav, browseTagsWav(0.3)}, std::pair{avi, browseTagsAvi(6, 20, 64, 48, 8000)}}) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_GT(data.size(), 0);
+            file.write(data);
+        }
+        screen->organizers["Videos"] = {7, {"clip.avi"}, QRect(20, 30, 300, 200)};
+        screen->host.resize(400, 300);
+        screen->host.show();
+    }
+    void TearDown() override
+    {
+        BrowseMediaPlayer::NoSoundDeviceSaid = false;
+        BrowseMedia::TearDown();
+    }
+
+    // Runs this test again in a child process (see above); its outcome becomes this test's.
+    void runInChild(const char *mode, const QString &pulseServer)
+    {
+        const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kRealMediaChild), QString::fromLatin1(mode));
+        environment.insert(QStringLiteral("PULSE_SERVER"), pulseServer);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+        environment.remove(QStringLiteral("QT_MEDIA_BACKEND"));
+        // What Qt Multimedia's backends keep until the end of the process is theirs, not ours.
+        const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           (sanitizer.isEmpty() ? QString() : sanitizer + QLatin1Char(':')) + "detect_leaks=0");
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=%1.%2")
+                         .arg(QString::fromLatin1(info->test_suite_name()), QString::fromLatin1(info->name()))});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        const bool finished = child.waitForFinished(120000);
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        ASSERT_TRUE(finished) << output.toStdString();
+        if (output.contains(QStringLiteral("[  SKIPPED ]")) && child.exitCode() == 0)
+            GTEST_SKIP() << output.toStdString();
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    }
+
+    // Plays `script` for five seconds of media time and gives how often the item started again.
+    int restartsIn5Seconds(const std::string &script, RunResult &result)
+    {
+        result = run(script);
+        BrowseMediaPlayer *playing = player();
+        if (!playing)
+            return -1;
+        QElapsedTimer played;
+        played.start();
+        while (played.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const int restarts = playing->Restarts();
+        run(script.find("Video") != std::string::npos ? "%%VideoStop\"'Videos';1\"" : "%%AudioStop\"'Sounds';1\"");
+        return restarts;
+    }
+    void expectRepeats(bool soundOutput)
+    {
+        for (const char *script : {"%%AudioRepeat\"'Sounds';1\"", "%%VideoRepeat\"'Videos';1\""}) {
+            RunResult result;
+            const int restarts = restartsIn5Seconds(script, result);
+            if (!platform::mediaModuleError().isEmpty())
+                GTEST_SKIP() << platform::mediaModuleError().toStdString();
+            EXPECT_EQ(result.error, 0) << script << result.message;
+            // A 0.3 second item plays at least ten times over in five seconds.
+            EXPECT_GE(restarts, 10) << script;
+            std::string said;
+            for (const BoxRequest &box : result.boxes)
+                said += box.text + "|";
+            if (soundOutput)
+                EXPECT_EQ(said, "") << script;
+        }
+    }
+};
+
+// AUDIOREPEAT and VIDEOREPEAT on a sound output: the item starts again each time it ends.
+TEST_F(BrowseMediaRealPlayer, RepeatedItemsPlayOnAndOnOnASoundOutput)
+{
+    if (qgetenv(kRealMediaChild) == "sound") {
+        expectRepeats(true);
+        return;
+    }
+    if (qEnvironmentVariableIsSet(kRealMediaChild))
+        return;
+    QTemporaryDir server;
+    NullSoundServer sound(server.path());
+    QString why;
+    if (!sound.Start(why))
+        GTEST_SKIP() << why.toStdString();
+    runInChild("sound", QStringLiteral("unix:") + sound.Socket());
+}
+
+// Without any sound service the player still plays and repeats, and says once that nothing is
+// heard.
+TEST_F(BrowseMediaRealPlayer, RepeatedItemsPlayOnWithoutASoundDevice)
+{
+    if (qgetenv(kRealMediaChild) == "silent") {
+        expectRepeats(false);
+        return;
+    }
+    if (qEnvironmentVariableIsSet(kRealMediaChild))
+        return;
+    QTemporaryDir nowhere;
+    runInChild("silent", QStringLiteral("unix:") + nowhere.filePath(QStringLiteral("no-server")));
 }
 
 } // namespace browsetagstest

@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTableView>
 #include <QTableWidget>
@@ -302,4 +303,46 @@ TEST_F(RequirementToolScripts, AMatrixRuleScriptShowsNoReport)
     EXPECT_EQ(form.Grid()->model()->rowCount(), 3);
     EXPECT_TRUE(starts.names().empty()) << starts.names().front();
     EXPECT_EQ(messages(), "");
+    // It judges a text: no report folder is made or emptied, and no report file is left.
+    EXPECT_FALSE(QFileInfo::exists(root.path() + "/Project/Tool Report"));
+    EXPECT_FALSE(QFileInfo::exists(root.path() + "/Tool Report"));
+}
+
+// A rule's script that reads the dictionary while none is open does not run: the query waits for
+// one without a message for each requirement.
+TEST_F(RequirementToolScripts, AMatrixRuleScriptWaitsForADictionary)
+{
+    for (const char *name : {"Login", "Backup", "Audit"}) {
+        TDDEntry *entry = doc->AddEntry(name);
+        ASSERT_TRUE(entry);
+        entry->Definition = "#Details\rPriority: High\r##\r";
+    }
+    script("Reads.hs", "%%GetField\"f\"%%SetField\"f\"");
+    script("Breaks.hs", "%%NoDictionaryNeeded%%BeginEachPtInRect\"10;10;20;20;1.5;3\"in%%EndEach");
+    rqtmatrix::MatrixSettings settings;
+    const char *scripts[] = {"Reads.hs", "Breaks.hs"};
+    for (int q = 1; q <= 2; ++q) {
+        rqtmatrix::QueryRec &query = settings.Queries[std::size_t(q)];
+        query.Used = true;
+        query.Name = scripts[q - 1];
+        query.Rules[0] = {"Priority", "run script", scripts[q - 1]};
+    }
+    settings.MaxQuery = 2;
+    rqtmatrix::MatrixSettingsFile file(root.path() + "/Scripts");
+    rqtmatrix::MatrixSettings scratch;
+    ASSERT_TRUE(file.ReadMatrix(scratch, true));
+    ASSERT_TRUE(file.WriteMatrix(settings));
+
+    ASSERT_EQ(CurrentDictionaryDocument(), nullptr);
+    TMatrixForm form;
+    Options().LastMatrixQueryName = "Reads.hs";
+    form.Init(doc.get());
+    EXPECT_TRUE(form.QueryWaitsForDictionary());
+    EXPECT_EQ(form.Grid()->model()->rowCount(), 0);
+    EXPECT_EQ(messages(), "");
+
+    // A script that needs no dictionary runs, and the query does not wait.
+    Options().LastMatrixQueryName = "Breaks.hs";
+    form.Init(doc.get());
+    EXPECT_FALSE(form.QueryWaitsForDictionary());
 }

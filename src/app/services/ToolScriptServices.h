@@ -7,6 +7,13 @@
 
 class QObject;
 
+// What a field script's run came to (see ToolScriptRun::JudgeField).
+enum class FieldScriptResult {
+    Ran,             // the script ran to its end; the requirement field text holds its answer
+    NeedsDictionary, // it needs a dictionary and none is open: it did not run, and nothing was said
+    Failed,          // it stopped with an error (the text says which)
+};
+
 // What tool scripts need of the report-script engine: one hidden report run at a time.
 class ToolScriptRun {
 public:
@@ -23,6 +30,15 @@ public:
     // The finished report is not shown in the browser, whatever the options say. Set before
     // GenerateReport.
     virtual void KeepReportUnshown() {}
+    // Runs the script file (a local path) only to judge or fill the requirement field
+    // text: no report folder is emptied, no report file, picture or text page is written, no
+    // progress window or browser shows, and no events are served meanwhile. Used instead of the
+    // steps above, after nothing but the making of the run.
+    virtual FieldScriptResult JudgeField(const std::string & /*scriptFile*/, std::string &failure)
+    {
+        failure = "The report-script engine cannot judge fields.";
+        return FieldScriptResult::Failed;
+    }
 };
 
 struct ToolScriptServices {

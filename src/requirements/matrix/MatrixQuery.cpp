@@ -341,7 +341,7 @@ bool CompiledRule::Evaluate(const MatrixEntryRec &entry, const QueryEnvironment 
     case Kind::UnknownField:
         return fail();
     case Kind::Script: {
-        if (run.MissingScript || run.ScriptsUnavailable)
+        if (run.MissingScript || run.ScriptsUnavailable || run.WaitingForDictionary || run.ScriptFailed)
             return false;
         if (!ScriptNameIsPlain(fRule.Value)) {
             run.MissingScript = true;
@@ -361,6 +361,12 @@ bool CompiledRule::Evaluate(const MatrixEntryRec &entry, const QueryEnvironment 
             return false;
         case ScriptOutcome::Unavailable:
             run.ScriptsUnavailable = true;
+            return fail();
+        case ScriptOutcome::NeedsDictionary:
+            run.WaitingForDictionary = true;
+            return false;
+        case ScriptOutcome::Failed:
+            run.ScriptFailed = true;
             return fail();
         }
         return false;

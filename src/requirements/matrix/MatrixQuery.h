@@ -27,8 +27,9 @@ bool ConditionSyntaxValid(const std::string &condition);
 // with a condition that passed the syntax check.
 bool EvaluateCondition(const std::string &condition, const std::array<bool, kRules> &results);
 
-// What a "run script" rule's script gave.
-enum class ScriptOutcome { Accepted, Refused, Missing, Unavailable };
+// What a "run script" rule's script gave. NeedsDictionary: it did not run because it needs a
+// dictionary and none is open; Failed: it stopped with an error.
+enum class ScriptOutcome { Accepted, Refused, Missing, Unavailable, NeedsDictionary, Failed };
 
 // What evaluating rules needs of the program around it.
 struct QueryEnvironment {
@@ -47,6 +48,10 @@ struct QueryRun {
     bool MissingScript = false;
     bool ScriptsUnavailable = false;
     std::string MissingScriptName;
+    // A script waits for a dictionary: the application is to be made again once one is open.
+    bool WaitingForDictionary = false;
+    // A script stopped with an error: no further script runs in this application.
+    bool ScriptFailed = false;
 };
 
 // One rule for one entry. `failed` becomes true when the rule could not be evaluated (unknown

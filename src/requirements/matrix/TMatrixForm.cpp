@@ -7,6 +7,7 @@
 #include "app/services/AppHooks.h"
 #include "app/services/ToolScriptServices.h"
 #include "app/tools/ToolCommands.h"
+#include "app/documents/DocumentSlots.h"
 #include "app/core/ToolWindows.h"
 #include "dictionary/form/DictionaryFormState.h"
 #include "dictionary/form/EntryFormCommands.h"
@@ -40,8 +41,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -170,6 +174,23 @@ TMatrixForm::TMatrixForm(QWidget *parent) : QWidget(parent)
         second->addWidget(*button);
     }
 
+    fDictionaryWait = new QTimer(this);
+    fDictionaryWait->setInterval(500);
+    connect(fDictionaryWait, &QTimer::timeout, this, [this] {
+        if (!fRqtDoc || !fQueryWaits) {
+            fDictionaryWait->stop();
+            return;
+        }
+        if (!CurrentDictionaryDocument())
+            return;
+        fDictionaryWait->stop();
+        fQueryWaits = false;
+        const std::int32_t id = currentEntry();
+        SetQuery(fModel.ActiveQueryID);
+        UpdateView();
+        SelectRowForEntryID(id);
+    });
+
     fGrid = new QTableView(this);
     fGrid->setObjectName(QStringLiteral("StringGrid"));
     fTable = new rqtmatrix::MatrixTableModel(fModel, this);
@@ -226,22 +247,34 @@ void TMatrixForm::refreshEnvironment()
     const std::string scripts = options ? options->ScriptPath : std::string();
     fFile.SetFolder(platform::localPath(platform::fileNameToQString(ExpandFolderOption(scripts))));
     const QString folder = fFile.Path().isEmpty() ? QString() : QFileInfo(fFile.Path()).absolutePath();
-    fModel.Environment.RunScript = [folder](const std::string &name, const std::string &fieldText) {
+    fModel.Environment.RunScript = [this, folder](const std::string &name, const std::string &fieldText) {
         const QString path = QDir(folder).filePath(platform::fileNameToQString(name));
         if (!QFileInfo(path).isFile())
             return rqtmatrix::ScriptOutcome::Missing;
-        if (!ToolScriptRunRegistered())
+        std::unique_ptr<ToolScriptRun> run = CreateToolScriptRun();
+        if (!run)
             return rqtmatrix::ScriptOutcome::Unavailable;
         // The script judges the entry's text through GETFIELD and SETFIELD: a field it leaves
-        // empty is a "no". It runs once per requirement: its report is never shown.
+        // empty is a "no". It runs once per requirement and judges that one text: no report
+        // folder, report file or progress window, so nothing else happens while it runs.
         RequirementFieldText = fieldText;
-        DoFieldToolScript(platform::fileNameFromQString(path));
+        switch (run->JudgeField(platform::fileNameFromQString(path), fScriptFailure)) {
+        case FieldScriptResult::Ran:
+            break;
+        case FieldScriptResult::NeedsDictionary:
+            return rqtmatrix::ScriptOutcome::NeedsDictionary;
+        case FieldScriptResult::Failed:
+            fScriptFailure = "The script " + name + " stopped: " + fScriptFailure;
+            return rqtmatrix::ScriptOutcome::Failed;
+        }
         return RequirementFieldText.empty() ? rqtmatrix::ScriptOutcome::Refused : rqtmatrix::ScriptOutcome::Accepted;
     };
 }
 
 void TMatrixForm::Init(TRqtDoc *document)
 {
+    fQueryWaits = false;
+    fDictionaryWait->stop();
     fModel.Settings = rqtmatrix::MatrixSettings{};
     fModel.ActiveViewID = 0;
     fModel.ActiveQueryID = 0;
@@ -270,6 +303,8 @@ void TMatrixForm::Init(TRqtDoc *document)
 
 void TMatrixForm::ClearDocument()
 {
+    fQueryWaits = false;
+    fDictionaryWait->stop();
     fFile.Release();
     fRqtDoc = nullptr;
 }
@@ -359,16 +394,31 @@ void TMatrixForm::UpdateView()
         fGrid->setColumnWidth(int(c),
                               fGrid->columnWidth(int(c)) > 0 ? fGrid->columnWidth(int(c)) : fModel.Columns[c].Width);
     FitLastColumn();
-    setWindowTitle(platform::fromCp1252(fModel.Caption()));
+    setCaption();
     fShowRqtBtn->setEnabled(!fModel.VisibleEntryIDs.empty());
     if (current != 0)
         SelectRowForEntryID(current);
 }
 
+void TMatrixForm::setCaption()
+{
+    std::string caption = fModel.Caption();
+    if (fQueryWaits)
+        caption += " (the query waits for a dictionary to be opened)";
+    setWindowTitle(platform::fromCp1252(caption));
+}
+
 void TMatrixForm::SetQuery(std::int32_t queryID)
 {
     bool valid = true;
+    fQueryWaits = false;
+    fDictionaryWait->stop();
+    fScriptFailure.clear();
+    fApplyingQuery = true;
     const rqtmatrix::QueryRun run = fModel.SetQuery(queryID, valid);
+    fApplyingQuery = false;
+    fAppliedToday = fModel.Environment.Today;
+    fAppliedUser = fModel.Environment.ActiveUser;
     if (!valid) {
         std::string text;
         GetMessageText(kInvalidSyntax, text);
@@ -376,14 +426,29 @@ void TMatrixForm::SetQuery(std::int32_t queryID)
         showCustom(text + MessageSeparator + "The query \"" + (query ? query->Name : std::string())
                    + "\" shows no entries until its condition is mended.");
     }
+    reportQueryRun(run);
+    setLastQueryName(fModel.ActiveQueryID);
+}
+
+void TMatrixForm::reportQueryRun(const rqtmatrix::QueryRun &run)
+{
+    fQueryIncomplete = run.MissingScript || run.ScriptsUnavailable || run.ScriptFailed;
     if (run.MissingScript) {
         LastError = kMissingScript;
         ShowLastError();
         LastError = 0;
     } else if (run.ScriptsUnavailable) {
         ReportNotAvailable("Scripts in matrix queries", FeatureCount::Several);
+    } else if (run.ScriptFailed) {
+        showCustom("SCRIPT FAILED" + MessageSeparator + fScriptFailure);
     }
-    setLastQueryName(fModel.ActiveQueryID);
+    if (run.WaitingForDictionary) {
+        // Opening a project opens its documents one by one: the requirement document's matrix may
+        // come before the dictionary that the query's scripts read.
+        fQueryWaits = true;
+        fDictionaryWait->start();
+        setCaption();
+    }
 }
 
 void TMatrixForm::SetQueryView(std::int32_t queryID)
@@ -546,23 +611,57 @@ void TMatrixForm::NewBtnClick()
         App->CommitLastCommand();
     DoEntryCommand(*fRqtDoc, kEntryNewCommand);
     const std::int32_t id = fRqtDoc->CurrentEntryID;
-    ReadMatrixEntries();
-    SetQuery(fModel.ActiveQueryID);
+    refreshEntries();
     UpdateView();
     SelectRowForEntryID(id);
 }
 
 void TMatrixForm::Reactivate()
 {
-    if (!fRqtDoc || fActivating)
+    // A query's script may bring another window forward, and the matrix back, while it runs.
+    if (!fRqtDoc || fActivating || fApplyingQuery)
         return;
     fActivating = true;
     const std::int32_t id = currentEntry();
-    ReadMatrixEntries();
-    SetQuery(fModel.ActiveQueryID);
+    refreshEntries();
     UpdateView();
     SelectRowForEntryID(id);
     fActivating = false;
+}
+
+void TMatrixForm::refreshEntries()
+{
+    const std::vector<rqtmatrix::MatrixEntryRec> before = fModel.Entries;
+    const TemplateFieldsType fieldsBefore = fModel.Fields;
+    ReadMatrixEntries();
+    if (fQueryWaits)
+        return; // applied whole once the dictionary is open
+    refreshEnvironment();
+    const bool sameFields = fieldsBefore.FieldCount == fModel.Fields.FieldCount
+                            && fieldsBefore.FieldNames == fModel.Fields.FieldNames
+                            && fieldsBefore.FieldTypes == fModel.Fields.FieldTypes;
+    // A query whose scripts could not all run judged nobody fully: it is applied whole again.
+    if (!sameFields || fQueryIncomplete || fAppliedToday != fModel.Environment.Today
+        || fAppliedUser != fModel.Environment.ActiveUser) {
+        SetQuery(fModel.ActiveQueryID);
+        return;
+    }
+    fScriptFailure.clear();
+    fApplyingQuery = true;
+    rqtmatrix::QueryRun run;
+    for (std::size_t id = 1; id < fModel.Entries.size(); ++id) {
+        rqtmatrix::MatrixEntryRec &now = fModel.Entries[id];
+        if (!now.Used)
+            continue;
+        if (id < before.size() && before[id].Used && before[id].Fields == now.Fields) {
+            now.Visible = before[id].Visible;
+            now.QueryFailed = before[id].QueryFailed;
+            continue;
+        }
+        fModel.SetEntryVisibility(std::int32_t(id), run);
+    }
+    fApplyingQuery = false;
+    reportQueryRun(run);
 }
 
 bool TMatrixForm::readForChange()

@@ -8,6 +8,7 @@
 #include <string>
 
 class QAbstractTableModel;
+class QTimer;
 class QCheckBox;
 class QComboBox;
 class QPushButton;
@@ -57,6 +58,8 @@ public:
     void ManageViewBtnClick();
     void ManageQueryBtnClick();
     void Reactivate();
+    // Whether the active query waits for a dictionary that its scripts need.
+    bool QueryWaitsForDictionary() const { return fQueryWaits; }
     // List, Import, Print and Report.
     void ListBtnClick();
     void ImportBtnClick();
@@ -80,6 +83,13 @@ private:
     void selectComboText(QComboBox *combo, const std::string &text);
     std::int32_t currentEntry() const;
     void refreshEnvironment();
+    // Reads the entries again and applies the active query to those whose texts changed and to new
+    // ones; the others keep what the query said of them (a rule's script is not run again for them).
+    void refreshEntries();
+    // Says once what stopped the scripts of one application of the query, and starts waiting for a
+    // dictionary when a script needs one.
+    void reportQueryRun(const rqtmatrix::QueryRun &run);
+    void setCaption();
     // Reads the settings file and holds it for a change; false (and told) when that cannot be.
     bool readForChange();
 
@@ -90,6 +100,17 @@ private:
     std::string fSelectedColumnName;
     bool fBuildingLists = false;
     bool fActivating = false;
+    // While a query is applied its scripts run: an activation meanwhile changes nothing.
+    bool fApplyingQuery = false;
+    // The active query's scripts need a dictionary and none is open: it is applied when one is.
+    bool fQueryWaits = false;
+    // The last application of the query could not run all its scripts.
+    bool fQueryIncomplete = false;
+    QTimer *fDictionaryWait = nullptr;
+    // The day and user the query was last applied with: rules may name either.
+    std::int32_t fAppliedToday = 0;
+    std::string fAppliedUser;
+    std::string fScriptFailure;
     QObject *fWatchedSub = nullptr;
 
     QComboBox *fViewCombo = nullptr;

@@ -4,6 +4,7 @@
 #include "app/core/TApp.h"
 #include "diagram/model/TMultiDoc.h"
 #include "platform/CodePage.h"
+#include "runtime/draw/PictureFileCache.h"
 #include "runtime/draw/Pictures.h"
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/MyBitmap.h"
@@ -17,18 +18,12 @@
 
 namespace {
 
-struct CachedPicture {
-    qint64 stamp = 0;
-    QImage picture;
-};
-
-std::map<std::string, CachedPicture> &pictures()
+PictureFileCache &pictures()
 {
-    static std::map<std::string, CachedPicture> cache;
+    static PictureFileCache cache;
     return cache;
 }
 
-long gReads = 0;
 std::function<void()> gRefreshHandler;
 
 QImage placed(const QImage &picture, int W, int H, bool scale, bool whiteTransparent, int shrink)
@@ -58,26 +53,17 @@ QImage placed(const QImage &picture, int W, int H, bool scale, bool whiteTranspa
 
 QImage OrganizerPicture(const std::string &path)
 {
-    const QFileInfo info(platform::fromCp1252(path));
-    const qint64 stamp = info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1;
-    CachedPicture &entry = pictures()[path];
-    if (entry.picture.isNull() || entry.stamp != stamp) {
-        ++gReads;
-        const std::unique_ptr<TMyBitmap> loaded = LoadPictureFile(path);
-        entry.picture = loaded ? loaded->image() : QImage();
-        entry.stamp = stamp;
-    }
-    return entry.picture;
+    return pictures().Picture(path)->image();
 }
 
 long OrganizerPictureReads()
 {
-    return gReads;
+    return pictures().Reads();
 }
 
 void ClearOrganizerPictures()
 {
-    pictures().clear();
+    pictures().Clear();
 }
 
 QImage OrganizerTransitionStep(const QImage &previous, const QImage &current, int W, int H, int transition, int step,

@@ -6,6 +6,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "runtime/files/BinaryStream.h"
 #include "runtime/files/BlockIO.h"
+#include "runtime/draw/PictureFileCache.h"
 #include "runtime/draw/Pictures.h"
 #include "runtime/xml/XMLNode.h"
 #include "runtime/draw/Canvas.h"
@@ -94,21 +95,10 @@ std::string documentFolder()
 }
 
 // Pictures of image buttons, loaded once per path and file time rather than at every drawing.
-const TMyBitmap *cachedPicture(const std::string &path)
+std::shared_ptr<const TMyBitmap> cachedButtonPicture(const std::string &path)
 {
-    struct Entry {
-        qint64 stamp = 0;
-        std::unique_ptr<TMyBitmap> picture;
-    };
-    static std::map<std::string, Entry> cache;
-    QFileInfo info(QString::fromLocal8Bit(path.c_str()));
-    const qint64 stamp = info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1;
-    Entry &entry = cache[path];
-    if (!entry.picture || entry.stamp != stamp) {
-        entry.picture = LoadPictureFile(path);
-        entry.stamp = stamp;
-    }
-    return entry.picture.get();
+    static PictureFileCache cache;
+    return cache.Picture(path);
 }
 
 void toRecordFlag(std::array<std::uint8_t, TButtonShape::kRecordSize> &r, std::size_t at, bool v)
@@ -278,7 +268,7 @@ void TButtonShape::drawImage(const SRect &r)
         return;
     const std::string path = fImageFilename.find('\\') != std::string::npos ? fImageFilename
                                                                             : documentFolder() + fImageFilename;
-    const TMyBitmap *picture = cachedPicture(path);
+    const std::shared_ptr<const TMyBitmap> picture = cachedButtonPicture(path);
     if (!picture || picture->isNull())
         return;
     TMyBitmap shown(picture->image());
@@ -362,12 +352,18 @@ void TButtonShape::drawBody(SRect &r)
         drawImage(r);
         break;
     case 10: {
-        const QRect area = deviceRectOf(r);
+        const QRect whole = deviceRectOf(r);
+        QRect area = whole;
+        // Only the part that lands on the picture is filled: a button may be far larger than
+        // anything it is drawn on (a damaged file's button up to 65,535 pixels a side would
+        // otherwise ask for gigabytes of pixels at each drawing).
+        if (const auto *image = dynamic_cast<QImage *>(c.device()); image && !Printing)
+            area = area.intersected(image->rect());
         if (area.width() <= 0 || area.height() <= 0)
             break;
         QImage fill(area.size(), QImage::Format_RGB32);
         QPainter p(&fill);
-        QLinearGradient gradient(0, 0, 0, area.height());
+        QLinearGradient gradient(0, whole.top() - area.top(), 0, whole.top() + whole.height() - area.top());
         gradient.setColorAt(0, toQColor(background));
         gradient.setColorAt(1, toQColor(MixColors(background, kWhite)));
         p.fillRect(fill.rect(), gradient);

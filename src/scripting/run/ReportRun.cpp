@@ -482,6 +482,46 @@ void ReportRun::GenerateReport()
     });
 }
 
+bool ReportRun::JudgeField(const std::string &script, bool &needsDictionary, std::string &failure)
+{
+    needsDictionary = false;
+    failure.clear();
+    fReportFile.clear();
+    fFolderMade = false;
+    SetScript(ScriptWithCrLfLineEnds(script));
+    if (!fDataDoc && fScript.find("%%NoDictionaryNeeded") == std::string::npos) {
+        // Asked again once a dictionary is open; a box for every entry helps nobody.
+        needsDictionary = true;
+        EndRun();
+        return false;
+    }
+    // Nothing is written: tags that would write a file find no folder and say so as errors.
+    fDirectoryName.clear();
+    fWriteOutputFile = false;
+    fNeedImages = fNeedTextFiles = false;
+    fNoBrowser = true;
+    fBeforeEachPass = nullptr;
+    for (const std::string &selection : PredefinedSelections(Options(), fSelectionChoice))
+        SetSelection(selection);
+    CheckSelectedObjects();
+    fScriptIndex = 1;
+    LastError = 0;
+    try {
+        ProcessScript();
+    } catch (const std::exception &error) {
+        failure = error.what();
+    }
+    if (failure.empty() && LastError != 0) {
+        std::string text;
+        GetMessageText(LastError, text);
+        failure = text;
+    }
+    restoreSelection();
+    LastError = 0;
+    EndRun();
+    return failure.empty();
+}
+
 void ReportRun::GenerateReportAtLowPriority()
 {
     QCoreApplication *application = QCoreApplication::instance();

@@ -68,6 +68,11 @@ public:
 
     // Runs one report from the options and the script they name.
     void GenerateReport();
+    // Runs `script` for what it does to the requirement field text alone: no report folder, file,
+    // pictures, text pages, progress or browser. False when it stopped with an error (`failure`
+    // says which, and nothing was shown); `needsDictionary` when it did not run because it needs a
+    // dictionary and none is open. Call InitStructures first.
+    bool JudgeField(const std::string &script, bool &needsDictionary, std::string &failure);
     // "Low Priority Execution (No Debug)": GenerateReport on a worker thread of the lowest
     // priority while this (the user-interface) thread waits, serving only the progress window,
     // the boxes and dialogs the run asks for and the steps that must stay on this thread. The

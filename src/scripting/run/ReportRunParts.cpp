@@ -17,6 +17,8 @@
 #include "scripting/run/THTMLReportDlg.h"
 #include "scripting/storage/TimerDrivenMethod.h"
 
+#include <QFile>
+
 #include <memory>
 
 namespace {
@@ -55,6 +57,21 @@ public:
     }
 
     void KeepReportUnshown() override { fRun.fNoBrowser = true; }
+
+    FieldScriptResult JudgeField(const std::string &scriptFile, std::string &failure) override
+    {
+        fRun.InitStructures(dynamic_cast<TDataDoc *>(CurrentDictionaryDocument()));
+        QFile in(platform::localPath(platform::fileNameToQString(scriptFile)));
+        if (!in.open(QIODevice::ReadOnly)) {
+            failure = "The script " + scriptFile + " could not be read.";
+            fRun.EndRun();
+            return FieldScriptResult::Failed;
+        }
+        bool needsDictionary = false;
+        if (fRun.JudgeField(in.readAll().toStdString(), needsDictionary, failure))
+            return FieldScriptResult::Ran;
+        return needsDictionary ? FieldScriptResult::NeedsDictionary : FieldScriptResult::Failed;
+    }
 
 private:
     ReportRun fRun;

@@ -99,8 +99,9 @@ BrowseMediaPlayer::BrowseMediaPlayer(QWidget *host, bool video) : QObject(host),
         } else {
             fPlayer->SetVolume(float(fVolume) / 1000.0f);
             fPlayer->SetEndedHandler([this] { ended(); });
-            if (!fPlayer->HasSoundOutput())
-                reportNoSoundDevice();
+            // Said at the first play, once the video has its place: a box shown now would wait for
+            // its answer while the video panel is made but not yet placed or shown.
+            fSoundMissing = !fPlayer->HasSoundOutput();
         }
     }
     if (video) {
@@ -169,6 +170,10 @@ void BrowseMediaPlayer::Play(bool repeat)
     if (fPlayer)
         fPlayer->Play();
     fPlaying = true;
+    if (fSoundMissing) {
+        fSoundMissing = false;
+        reportNoSoundDevice();
+    }
 }
 
 void BrowseMediaPlayer::ended()
@@ -177,6 +182,7 @@ void BrowseMediaPlayer::ended()
     if (fPlayer && fPlaying && fRepeat) {
         fPlayer->SetPosition(0);
         fPlayer->Play();
+        ++fRestarts;
     }
 }
 

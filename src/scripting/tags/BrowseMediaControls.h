@@ -47,6 +47,8 @@ public:
     bool Playing() const { return fPlaying; }
     bool Repeating() const { return fRepeat; }
     bool IsVideo() const { return fVideo; }
+    // How often a repeated item has been started again from its end.
+    int Restarts() const { return fRestarts; }
     // The video panel (a video widget of the media module, or a plain panel without it).
     QWidget *Panel() const { return fPanel; }
 
@@ -62,6 +64,8 @@ private:
     int fVolume = 1000;
     bool fPlaying = false;
     bool fRepeat = false;
+    int fRestarts = 0;
+    bool fSoundMissing = false;
 };
 
 // The web page of an internet organizer, laid over the organizer (2 pixels in) as the host's child

@@ -1,0 +1,312 @@
+// The requirement matrix of the wired program with a query whose rule runs a script: the query is
+// applied when the user asks for it, switching between the windows does not run its script again,
+// a remembered query waits for the dictionary its script reads, and File > Exit ends the program.
+
+#include "apps/TemporaryProgramHome.h"
+#include "apps/WiredProgram.h"
+#include "support/TestSupport.h"
+
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
+#include "app/core/TFrameForm.h"
+#include "app/documents/DocumentSlots.h"
+#include "app/options/AppOptions.h"
+#include "dictionary/DictionaryFormApi.h"
+#include "dictionary/document/TDictDoc.h"
+#include "dictionary/form/EntryFormCommands.h"
+#include "dictionary/model/TDDEntry.h"
+#include "platform/CodePage.h"
+#include "platform/FileNameText.h"
+#include "platform/LocalPath.h"
+#include "requirements/document/TRqtDoc.h"
+#include "requirements/matrix/MatrixSettingsFile.h"
+#include "requirements/matrix/TMatrixForm.h"
+#include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/NamedValues.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace apptest;
+
+namespace requirementmatrixwalktest {
+
+// Keeps the Description when it holds text, and counts its runs in the custom data "runs".
+const char *const kHasShall = "%%GetField\"f\"%%CustomDataAdd\"runs\"x%%CustomDataEnd\"runs\"%%SetField\"f\"";
+
+class MatrixWalk {
+public:
+    MatrixWalk()
+    {
+        frame = StartWiredProgram();
+        QDir().mkpath(home.filePath("work"));
+        ProjectFolderPath = platform::toCp1252(home.filePath("work"));
+        AppOptionsRecType &o = Options();
+        o.ShowRequirementMatrix = true;
+        o.ShowReport = false;
+        o.LastMatrixQueryName.clear();
+        o.LastMatrixViewName.clear();
+        App->SetVisibleFeatures();
+        scripts = platform::localPath(platform::fileNameToQString(ExpandFolderMacros(o.ScriptPath)));
+        QDir().mkpath(scripts);
+        QFile script(scripts + "/HasShall.HS");
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(kHasShall);
+        script.close();
+        // The query "Shall": rule A runs the script on the Description.
+        rqtmatrix::MatrixSettings settings;
+        rqtmatrix::QueryRec &query = settings.Queries[1];
+        query.Used = true;
+        query.Name = "Shall";
+        query.Condition = "A";
+        query.QueryDisplay = "Current View";
+        query.Rules[0] = {"Description", "run script", "HasShall.HS"};
+        settings.MaxQuery = 1;
+        rqtmatrix::MatrixSettingsFile file(scripts);
+        rqtmatrix::MatrixSettings read;
+        EXPECT_TRUE(file.ReadMatrix(read, true));
+        EXPECT_TRUE(file.WriteMatrix(settings));
+        ClearNamedValues();
+    }
+    ~MatrixWalk()
+    {
+        if (frame) {
+            for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
+                delete sub;
+        }
+        frame.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ResetDocumentSlots();
+        ResetFramework();
+        AppOptions.reset();
+        ProjectFolderPath.clear();
+        ClearNamedValues();
+    }
+
+    // The menu item at a path of captions (without their accelerators), the menus set up as when the
+    // user opens them; a caption ending in "*" matches the captions it begins.
+    QAction *item(const QStringList &path) const
+    {
+        frame->MenuClick();
+        QList<QAction *> actions = frame->menuBar()->actions();
+        QAction *found = nullptr;
+        for (const QString &caption : path) {
+            found = nullptr;
+            for (QAction *a : actions) {
+                QString text = a->text().remove(QLatin1Char('&'));
+                if (caption.endsWith(QLatin1Char('*')) ? text.contains(caption.chopped(1)) : text == caption)
+                    found = a;
+            }
+            if (!found)
+                return nullptr;
+            if (found->menu())
+                emit found->menu()->aboutToShow();
+            actions = found->menu() ? found->menu()->actions() : QList<QAction *>{};
+        }
+        return found;
+    }
+    void choose(const QStringList &path)
+    {
+        QAction *action = item(path);
+        ASSERT_NE(action, nullptr) << path.join(" > ").toStdString();
+        ASSERT_TRUE(action->isEnabled()) << path.join(" > ").toStdString();
+        action->trigger();
+        if (App)
+            App->CompleteCommand(SPoint{});
+        QCoreApplication::processEvents();
+    }
+
+    TDataDoc *newDictionary()
+    {
+        frame->NewChild("NewDDCmd");
+        TDataDoc *dictionary = CurrentDictionary();
+        if (!dictionary)
+            return nullptr;
+        dictionary->SaveAsFile(platform::toCp1252(home.filePath("work/Shop.DD")), false);
+        return dictionary;
+    }
+
+    // Six requirements, three of them with a Description.
+    TRqtDoc *newRequirements()
+    {
+        frame->NewChild("NewRqtCmd");
+        TRqtDoc *requirements = CurrentRqtDoc();
+        if (!requirements)
+            return nullptr;
+        requirements->fState.EntryNameDialogOnNew = false;
+        for (int i = 1; i <= 6; ++i) {
+            DoEntryCommand(*requirements, kEntryNewCommand);
+            requirements->FormApi()->SetNameText("Req" + std::to_string(i));
+            requirements->FormApi()->SetEntryFormDefinition(
+                i % 2 == 1 ? "#Details\rPriority: High\r##\r#Description\rThe shop shall take order "
+                                 + std::to_string(i) + ".\r##\r"
+                           : std::string("#Details\rPriority: Low\r##\r"));
+            requirements->EntryEditPending = true;
+            DoEntryCommand(*requirements, kEntrySaveCommand);
+        }
+        requirements->SaveAsFile(platform::toCp1252(home.filePath("work/Plan.RQT")), false);
+        return requirements;
+    }
+
+    TMatrixForm *matrix() const
+    {
+        TMatrixForm *form = MatrixForm();
+        return form && form->isVisible() ? form : nullptr;
+    }
+    QMdiSubWindow *subWindowOf(QWidget *widget) const
+    {
+        for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
+            if (sub->widget() == widget || sub->isAncestorOf(widget))
+                return sub;
+        return nullptr;
+    }
+    int runs() const
+    {
+        std::string value;
+        LookupNamedValue("runs", value);
+        return int(value.size());
+    }
+    // Waits, serving events, until `done` or the time is up.
+    static bool waitFor(const std::function<bool()> &done, int milliseconds = 5000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < milliseconds)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+
+    TemporaryProgramHome home; // first: set up before, and set back after, all the rest
+    std::unique_ptr<TFrameForm> frame;
+    QString scripts;
+};
+
+std::string boxTexts(const BoxRecorder &boxes)
+{
+    std::string all;
+    for (const BoxRequest &box : boxes.seen)
+        all += box.text + "|";
+    return all;
+}
+
+} // namespace requirementmatrixwalktest
+
+using namespace requirementmatrixwalktest;
+
+// Query > "Shall" runs the rule's script once for each requirement. Going to another window and
+// back to the matrix, ten times, reads the entries again but judges none of them again, and the
+// count stays; a changed requirement is judged again, alone. No report is written, and File > Exit
+// then ends the program without a message.
+TEST(RequirementMatrixWalk, ARuleScriptRunsOncePerAskedQueryAndExitEndsCleanly)
+{
+    MatrixWalk walk;
+    BoxRecorder boxes;
+    ASSERT_NE(walk.newDictionary(), nullptr);
+    TRqtDoc *requirements = walk.newRequirements();
+    ASSERT_NE(requirements, nullptr);
+    walk.choose({"Requirement", "Requirement Matrix"});
+    TMatrixForm *matrix = walk.matrix();
+    ASSERT_NE(matrix, nullptr);
+    EXPECT_EQ(matrix->windowTitle(), QStringLiteral("Requirement Matrix: 6 of 6 entries"));
+    EXPECT_EQ(walk.runs(), 0);
+
+    // The user asks for the query.
+    QComboBox *queries = matrix->QueryComboBox();
+    const int shall = queries->findText(QStringLiteral("Shall"));
+    ASSERT_GT(shall, 0);
+    queries->setCurrentIndex(shall);
+    emit queries->activated(shall);
+    EXPECT_EQ(walk.runs(), 6) << "once for each requirement";
+    EXPECT_EQ(matrix->windowTitle(), QStringLiteral("Requirement Matrix: 3 of 6 entries"));
+    EXPECT_EQ(boxTexts(boxes), "");
+
+    QMdiSubWindow *matrixWindow = walk.subWindowOf(matrix);
+    QWidget *dictionaryWindow = requirements->fMainForm;
+    ASSERT_NE(matrixWindow, nullptr);
+    ASSERT_NE(dictionaryWindow, nullptr);
+    QMdiSubWindow *dictionarySub = walk.subWindowOf(dictionaryWindow);
+    ASSERT_NE(dictionarySub, nullptr);
+    for (int k = 1; k <= 10; ++k) {
+        walk.frame->MdiArea()->setActiveSubWindow(dictionarySub);
+        QCoreApplication::processEvents();
+        walk.frame->MdiArea()->setActiveSubWindow(matrixWindow);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(walk.frame->MdiArea()->activeSubWindow(), matrixWindow) << k;
+        EXPECT_EQ(walk.runs(), 6) << "activation " << k;
+        EXPECT_EQ(matrix->windowTitle(), QStringLiteral("Requirement Matrix: 3 of 6 entries")) << k;
+    }
+    EXPECT_EQ(matrix->Grid()->model()->rowCount(), 3);
+
+    // A requirement given a Description in the dictionary window is judged again, alone.
+    TDDEntry *second = nullptr;
+    for (std::int32_t id = 1; id <= requirements->MaxID(); ++id)
+        if (TDDEntry *entry = requirements->EntryAt(id); entry && entry->Name == "Req2")
+            second = entry;
+    ASSERT_NE(second, nullptr);
+    second->Definition = "#Details\rPriority: Low\r##\r#Description\rThe shop shall send receipts.\r##\r";
+    walk.frame->MdiArea()->setActiveSubWindow(dictionarySub);
+    walk.frame->MdiArea()->setActiveSubWindow(matrixWindow);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(walk.runs(), 7);
+    EXPECT_EQ(matrix->windowTitle(), QStringLiteral("Requirement Matrix: 4 of 6 entries"));
+
+    // A rule's script judges a text: it leaves no report behind.
+    EXPECT_FALSE(QFileInfo::exists(walk.home.filePath("work/Tool Report")));
+    EXPECT_FALSE(QFileInfo::exists(walk.home.filePath("Tool Report")));
+    EXPECT_EQ(boxTexts(boxes), "");
+
+    requirements->fChangeCount = 0;
+    if (TDocument *dictionary = CurrentDictionaryDocument())
+        dictionary->fChangeCount = 0;
+    walk.choose({"File", "Exit"});
+    EXPECT_TRUE(walk.waitFor([&walk] { return !walk.frame->isVisible(); })) << "the program ended";
+    EXPECT_EQ(walk.runs(), 7) << "closing the windows judges nothing";
+    EXPECT_EQ(boxTexts(boxes), "");
+}
+
+// The matrix shown with a remembered query before the dictionary its script reads is open, as a
+// project that opens the requirement document first does: the query waits without a message, and
+// is applied once the dictionary is open.
+TEST(RequirementMatrixWalk, ARememberedQueryWaitsForTheDictionary)
+{
+    MatrixWalk walk;
+    BoxRecorder boxes;
+    Options().LastMatrixQueryName = "Shall";
+    TRqtDoc *requirements = walk.newRequirements();
+    ASSERT_NE(requirements, nullptr);
+    ASSERT_EQ(CurrentDictionaryDocument(), nullptr);
+    walk.choose({"Requirement", "Requirement Matrix"});
+    TMatrixForm *matrix = walk.matrix();
+    ASSERT_NE(matrix, nullptr);
+    EXPECT_TRUE(matrix->QueryWaitsForDictionary());
+    EXPECT_EQ(matrix->QueryComboBox()->currentText(), QStringLiteral("Shall"));
+    EXPECT_EQ(walk.runs(), 0);
+    EXPECT_EQ(boxTexts(boxes), "") << "no NO DICTIONARY for each requirement";
+    EXPECT_TRUE(matrix->windowTitle().contains(QStringLiteral("waits for a dictionary")))
+        << matrix->windowTitle().toStdString();
+
+    ASSERT_NE(walk.newDictionary(), nullptr);
+    EXPECT_TRUE(MatrixWalk::waitFor([matrix] { return !matrix->QueryWaitsForDictionary(); }));
+    EXPECT_EQ(walk.runs(), 6);
+    EXPECT_EQ(matrix->windowTitle(), QStringLiteral("Requirement Matrix: 3 of 6 entries"));
+    EXPECT_EQ(boxTexts(boxes), "");
+}
