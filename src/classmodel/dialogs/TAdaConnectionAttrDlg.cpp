@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr int kGeneralization = 0;
-constexpr int kByReference = 1;
+[[maybe_unused]] constexpr int kGeneralization = 0;
+[[maybe_unused]] constexpr int kByReference = 1;
 constexpr int kByValue = 2;
 constexpr int kDependency = 3;
 

@@ -32,7 +32,7 @@ using namespace teamfile;
 
 namespace {
 
-constexpr MessageNumber kLocked = 2133;
+[[maybe_unused]] constexpr MessageNumber kLocked = 2133;
 constexpr MessageNumber kTooManyUsers = 2134;
 constexpr MessageNumber kTeamCreation = 2169;
 constexpr MessageNumber kEntryCountWarning = 2828;
