@@ -5,6 +5,7 @@
 #include "app/core/FrameDocuments.h"
 #include "app/options/UserList.h"
 #include "app/services/AppHooks.h"
+#include "platform/CodePage.h"
 #include "platform/FileOps.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/dialogs/FilterEntries.h"

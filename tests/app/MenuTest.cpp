@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <set>
 #include <vector>
 
