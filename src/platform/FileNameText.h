@@ -4,10 +4,13 @@
 #include <string>
 #include <string_view>
 
-// File names inside the program are kept as the file system gives them: UTF-8 bytes in a
-// std::string, so that a folder named in any script (~/Документы, ~/文档) can be opened and saved.
-// Only a document or option field that records a path in Windows-1252 converts it, and refuses
-// when the path cannot be written so.
+// A path is never a text. File names inside the program are kept as the file system gives them:
+// UTF-8 bytes in a std::string, so that a folder named in any script (~/Документы, ~/文档) can be
+// opened and saved; every picker hands its choice back so, and a field that shows a path shows
+// fileNameToQString of it. Only a document or option field that records a path in Windows-1252
+// converts it: a letter the code page lacks is recorded as its character reference, and reading the
+// record decodes it, unless an older build made the file or folder under the reference letters
+// themselves ("&#1050;"), which then keeps being found where it is.
 namespace platform {
 
 // The file name for the file system and the screen. Bytes that are no UTF-8 are read as
@@ -18,10 +21,10 @@ std::string fileNameFromQString(const QString &name);
 
 // A path read from a Windows-1252 field of a document or of the option file, as the program keeps it.
 std::string fileNameFromRecorded(std::string_view recorded);
-// The path as a Windows-1252 field records it; false (and `recorded` emptied) when one of its
-// characters has no Windows-1252 byte, so that the field would name another file.
+// The path as a Windows-1252 field records it, a letter the code page lacks as its reference;
+// false (and `recorded` emptied) only for a name no text can hold (a C1 control, a stray surrogate).
 bool fileNameToRecorded(std::string_view name, std::string &recorded);
-// True when the path can be written to a Windows-1252 field unchanged.
+// True when fileNameToRecorded records the path.
 bool fileNameRecordable(std::string_view name);
 
 // The path inside a Windows-1252 message text, a character the code page lacks kept as a reference.

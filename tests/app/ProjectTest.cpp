@@ -404,13 +404,13 @@ TEST_F(ProjectTest, DocumentsNamedInAnyScriptAreRecordedAndReopen)
 
     const ProjectDocsType docs = DecodeProjectDocs(QByteArray::fromStdString(qvtestRead(projectPath())));
     ASSERT_EQ(docs.NumDocs, 3);
-    EXPECT_EQ(docs.Doc[0].DocName, "Caf\xe9.DFD");
-    EXPECT_EQ(docs.Doc[1].DocName, "&#1087;&#1083;&#1072;&#1085;.SC");
+    EXPECT_EQ(docs.Doc[0].DocName, "&#1087;&#1083;&#1072;&#1085;.SC");
+    EXPECT_EQ(docs.Doc[1].DocName, "Caf\xe9.DFD");
     EXPECT_EQ(docs.Doc[2].DocName, "Shop.DFD"); // the active document is still reopened last
 
     closeAll();
     OpenProject(projectPath());
-    EXPECT_EQ(opened, (std::vector<std::string>{cafe, plan, inProject("Shop.DFD")}));
+    EXPECT_EQ(opened, (std::vector<std::string>{plan, cafe, inProject("Shop.DFD")}));
 
     // A project folder in another script is never recorded: its documents are listed by name.
     closeAll();

@@ -8,6 +8,7 @@
 #include "apps/WiredProgram.h"
 
 #include "app/core/AppGlobals.h"
+#include "shapes/base/ShapeTypes.h"
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
 #include "app/options/AppOptions.h"

@@ -1,6 +1,7 @@
 #include "CodeGenTestSupport.h"
 
 #include "codegen/php/PhpGenerator.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 
 using namespace codegentest;
 

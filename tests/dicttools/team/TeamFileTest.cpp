@@ -1,5 +1,6 @@
 #include "TeamTestSupport.h"
 
+#include "app/core/AppGlobals.h"
 #include "app/core/TDocument.h"
 #include "app/services/DocumentServices.h"
 #include "platform/CodePage.h"
