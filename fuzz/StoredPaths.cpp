@@ -27,10 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string &folder = parts[1];
 
     // Stored text decodes a reference to a letter beyond Windows-1252 into that letter, by design:
-    // what must hold is that the bytes come back whole. A stored path is read as a path, with the
-    // same decoding (a recorded name keeps its letters) and a fallback to a file an older build made.
-    fuzz::require(platform::toCp1252(platform::fromCp1252(stored)) == stored,
-                  "Windows-1252 text does not come back whole");
+    // what must hold is that the text the bytes read as is stored and read again unchanged. (Bytes
+    // in a form the writer never makes, "&#38;#704" for "&#704", are stored in the writer's form.)
+    // A stored path is read as a path, with the same decoding (a recorded name keeps its letters) and
+    // a fallback to a file an older build made under the reference letters.
+    const QString text = platform::fromCp1252(stored);
+    fuzz::require(platform::fromCp1252(platform::toCp1252(text)) == text, "Windows-1252 text does not come back whole");
     const QString storedText = platform::fileNameToQString(platform::fileNameFromRecorded(stored));
     const QString local = platform::localPath(storedText);
     (void)platform::isAbsoluteStoredPath(storedText);

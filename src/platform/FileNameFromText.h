@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileNameText.h"
+
 #include <string>
 #include <string_view>
 
@@ -10,5 +12,13 @@ namespace platform {
 // the file system's UTF-8 bytes, as older option files and picked folders hold it. The references are
 // decoded and Windows-1252 bytes read as such, so that the path names the folder the user chose.
 std::string fileNameFromText(std::string_view text);
+
+// A path is never a text, but a text field may record one (a file name in an entry, a template or
+// an option folder): the file system's name as that text, a letter beyond Windows-1252 as its
+// reference. fileNameFromText reads it back.
+inline std::string fileNameToText(std::string_view name)
+{
+    return fileNameInMessage(name);
+}
 
 } // namespace platform

@@ -43,7 +43,11 @@ std::string fileNameFromQString(const QString &name)
     return name.toUtf8().toStdString();
 }
 
-std::string olderReferencePath(std::string_view undecoded, const std::string &decoded)
+namespace {
+
+// Where decoding a recorded or typed path names nothing, but the undecoded path names a file or
+// folder (one an older build made under "&#1050;" letters), the undecoded one; else `decoded`.
+std::string fileNameTextOlderReferencePath(std::string_view undecoded, const std::string &decoded)
 {
     if (decoded == undecoded || undecoded.find("&#") == std::string_view::npos)
         return decoded;
@@ -57,11 +61,13 @@ std::string olderReferencePath(std::string_view undecoded, const std::string &de
     return isUtf8(undecoded) ? std::string(undecoded) : fileNameFromQString(fromCp1252Plain(undecoded));
 }
 
+} // namespace
+
 std::string fileNameFromRecorded(std::string_view recorded)
 {
     if (isAscii(recorded) && recorded.find("&#") == std::string_view::npos)
         return std::string(recorded);
-    return olderReferencePath(recorded, fileNameFromQString(fromCp1252(recorded)));
+    return fileNameTextOlderReferencePath(recorded, fileNameFromQString(fromCp1252(recorded)));
 }
 
 namespace {
@@ -93,7 +99,7 @@ std::string decodedFileNameText(std::string_view text)
 
 std::string fileNameFromText(std::string_view text)
 {
-    return olderReferencePath(text, decodedFileNameText(text));
+    return fileNameTextOlderReferencePath(text, decodedFileNameText(text));
 }
 
 bool fileNameToRecorded(std::string_view name, std::string &recorded)

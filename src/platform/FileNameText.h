@@ -6,11 +6,11 @@
 
 // A path is never a text. File names inside the program are kept as the file system gives them:
 // UTF-8 bytes in a std::string, so that a folder named in any script (~/Документы, ~/文档) can be
-// opened and saved. Every picker hands its choice back in this form, and a field that shows a path
-// shows fileNameToQString of it. Only a document or option field that records a path in
-// Windows-1252 converts it: a letter the code page lacks is recorded as its character reference,
-// and reading the record decodes it, unless an older build made a file or folder under the
-// reference's very letters ("&#1050;"), which then keeps being found where it is.
+// opened and saved; every picker hands its choice back so, and a field that shows a path shows
+// fileNameToQString of it. Only a document or option field that records a path in Windows-1252
+// converts it: a letter the code page lacks is recorded as its character reference, and reading the
+// record decodes it, unless an older build made the file or folder under the reference letters
+// themselves ("&#1050;"), which then keeps being found where it is.
 namespace platform {
 
 // The file name for the file system and the screen. Bytes that are no UTF-8 are read as
@@ -21,22 +21,13 @@ std::string fileNameFromQString(const QString &name);
 
 // A path read from a Windows-1252 field of a document or of the option file, as the program keeps it.
 std::string fileNameFromRecorded(std::string_view recorded);
-// The path as a Windows-1252 field records it, a letter the code page lacks as its reference; false
-// (and `recorded` emptied) only for a name no text can hold (a C1 control, a stray surrogate).
+// The path as a Windows-1252 field records it, a letter the code page lacks as its reference;
+// false (and `recorded` emptied) only for a name no text can hold (a C1 control, a stray surrogate).
 bool fileNameToRecorded(std::string_view name, std::string &recorded);
 // True when fileNameToRecorded records the path.
 bool fileNameRecordable(std::string_view name);
 
-// The path inside a Windows-1252 message text or a text field of a document (a file name in an
-// entry, a template name), a character the code page lacks kept as a reference.
+// The path inside a Windows-1252 message text, a character the code page lacks kept as a reference.
 std::string fileNameInMessage(std::string_view name);
-inline std::string fileNameToText(std::string_view name)
-{
-    return fileNameInMessage(name);
-}
-
-// Where decoding a recorded or typed path names nothing, but the undecoded path names a file or
-// folder (one an older build made under "&#1050;" letters), the undecoded one; else `decoded`.
-std::string olderReferencePath(std::string_view undecoded, const std::string &decoded);
 
 } // namespace platform

@@ -386,10 +386,11 @@ TEST_F(ProjectTest, MaximisedAndReadOnlyDocumentsAreMarked)
     }
 }
 
-// The project file records each document in Windows-1252: a document named in another script is
-// left out, saying which list and which file, and the others keep their slots and the active one
-// its place; a name the code page holds is recorded in it and reopens under the file's own name.
-TEST_F(ProjectTest, ADocumentTheListCannotNameIsLeftOutAndSaidSo)
+// The project file records each document in Windows-1252, a letter beyond it as its character
+// reference: a document named in another script is recorded and reopens under the file's own name,
+// as one the code page holds does, and the active one keeps its place. (Such documents were once
+// left out.)
+TEST_F(ProjectTest, DocumentsNamedInAnyScriptAreRecordedAndReopen)
 {
     BoxRecorder boxes;
     ProjectFileName = "Ann.PJ";
@@ -397,23 +398,20 @@ TEST_F(ProjectTest, ADocumentTheListCannotNameIsLeftOutAndSaidSo)
     const std::string plan = inProject(QStringLiteral("\u043f\u043b\u0430\u043d.SC").toStdString());
     TDocument *first = openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 100, 100});
     openDocument(cafe, "MDFD", {0, 0, 100, 100});
-    TDocument *refused = openDocument(plan, "DESD", {0, 0, 100, 100});
+    openDocument(plan, "DESD", {0, 0, 100, 100});
     frame->BringToFront(first->fMainForm);
-    (void)refused;
     DoSaveProject();
-    ASSERT_EQ(boxes.seen.size(), 1u);
-    const std::string text = boxes.seen[0].text;
-    EXPECT_NE(text.find("project's document list"), std::string::npos) << text;
-    EXPECT_NE(text.find(ProjectFolderPath + "/????.SC"), std::string::npos) << text;
+    EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
 
     const ProjectDocsType docs = DecodeProjectDocs(QByteArray::fromStdString(qvtestRead(projectPath())));
-    ASSERT_EQ(docs.NumDocs, 2);
-    EXPECT_EQ(docs.Doc[0].DocName, "Caf\xe9.DFD");
-    EXPECT_EQ(docs.Doc[1].DocName, "Shop.DFD"); // the active document is still reopened last
+    ASSERT_EQ(docs.NumDocs, 3);
+    EXPECT_EQ(docs.Doc[0].DocName, "&#1087;&#1083;&#1072;&#1085;.SC");
+    EXPECT_EQ(docs.Doc[1].DocName, "Caf\xe9.DFD");
+    EXPECT_EQ(docs.Doc[2].DocName, "Shop.DFD"); // the active document is still reopened last
 
     closeAll();
     OpenProject(projectPath());
-    EXPECT_EQ(opened, (std::vector<std::string>{cafe, inProject("Shop.DFD")}));
+    EXPECT_EQ(opened, (std::vector<std::string>{plan, cafe, inProject("Shop.DFD")}));
 
     // A project folder in another script is never recorded: its documents are listed by name.
     closeAll();

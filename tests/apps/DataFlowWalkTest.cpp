@@ -44,6 +44,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>

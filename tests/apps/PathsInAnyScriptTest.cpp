@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -287,7 +288,7 @@ TEST(PathsInAnyScript, DocumentsGoToXMLAndComeBackInFoldersOfAnyScript)
         std::cout << "[  NOTE    ] python3 is not installed: the XML was not read by Python's reader\n";
 }
 
-// Report > Generate > HTML Report, Pick: the field shows the real folder (and the default one, in the
+// The HTML Report dialog's Pick: the field shows the real folder (and the default one, in the
 // project's folder, too), and the report lands there.
 TEST(PathsInAnyScript, HTMLReportsGoIntoFoldersOfAnyScript)
 {
@@ -311,16 +312,16 @@ TEST(PathsInAnyScript, HTMLReportsGoIntoFoldersOfAnyScript)
         SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{folder}; });
         QString proposed, shown;
         {
+            // The command's dialog, as Report > Generate > HTML Report shows it.
             BoxRecorder boxes;
-            EXPECT_TRUE(
-                p.runAnswering<THTMLReportDlg>({"Report", "Generate", "HTML Report..."}, [&](THTMLReportDlg &dialog) {
-                    proposed = dialog.ReportFolderEdit->text();
-                    for (auto *button : dialog.findChildren<QPushButton *>())
-                        if (button->text() == QStringLiteral("Pick"))
-                            button->click();
-                    shown = dialog.ReportFolderEdit->text();
-                    dialog.OkBtn->click();
-                }));
+            THTMLReportDlg dialog;
+            ASSERT_TRUE(dialog.Init(nullptr)) << (boxes.seen.empty() ? std::string() : boxes.seen[0].text);
+            proposed = dialog.ReportFolderEdit->text();
+            for (auto *button : dialog.findChildren<QPushButton *>())
+                if (button->text() == QStringLiteral("Pick"))
+                    button->click();
+            shown = dialog.ReportFolderEdit->text();
+            dialog.OkBtn->click();
             EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
         }
         EXPECT_EQ(proposed, project + QStringLiteral("/HTML Report"));

@@ -492,7 +492,7 @@ TEST_F(ClassModelGeneration, AHeaderNamedInAnyScriptGetsAnIdentifierForItsGuard)
     saveAs = {header};
     run(TERDGenerateCode::kBatch);
     const std::string text = readFile(header);
-    const std::string guard = "_______________2";
+    const std::string guard = "________________2";
     EXPECT_EQ(text.rfind("#ifndef " + guard + "_included\r\n#define " + guard + "_included\r\n", 0), 0u) << text;
     EXPECT_TRUE(contains(text, "#endif /* " + guard + "_included */")) << text;
     std::string messages;

@@ -589,9 +589,10 @@ TEST_F(DiagramLinks, PickCancelledWithStripPathLeavesTheFileName)
     EXPECT_FALSE(readOnly.OKBtn->isEnabled());
 }
 
-// A link is recorded in Windows-1252: a picked file it cannot name is refused, saying which link
-// and which file, and the link keeps what it held; a name the code page holds is linked in it.
-TEST_F(DiagramLinks, APickedFileTheLinkCannotNameIsRefused)
+// A link is recorded in Windows-1252, a letter beyond it as its character reference: a picked file
+// of any script is linked and shown by its real name. Only a name no text can hold (a C1 control)
+// is refused, saying which link and which file, and the link keeps what it held.
+TEST_F(DiagramLinks, APickedFileOfAnyScriptIsLinkedAndOnlyAnUnholdableNameRefused)
 {
     TestDiagramDoc doc;
     TDgmShape *shape = diagramtest::AddShape(doc, 9, "Pay");
@@ -603,8 +604,9 @@ TEST_F(DiagramLinks, APickedFileTheLinkCannotNameIsRefused)
     };
     const Case cases[] = {
         {QStringLiteral("/home/u/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b/pay.spc"),
-         QStringLiteral("/src/pay.spc"), true},
-        {QStringLiteral("/home/u/\u6587\u6863/pay.spc"), QStringLiteral("/src/pay.spc"), true},
+         QStringLiteral("/home/u/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b/pay.spc"), false},
+        {QStringLiteral("/home/u/\u6587\u6863/pay.spc"), QStringLiteral("/home/u/\u6587\u6863/pay.spc"), false},
+        {QStringLiteral("/home/u/a\u0085/pay.spc"), QStringLiteral("/home/u/\u6587\u6863/pay.spc"), true},
         {QStringLiteral("/home/u/Caf\u00e9/pay.spc"), QStringLiteral("/home/u/Caf\u00e9/pay.spc"), false},
     };
     for (const Case &c : cases) {

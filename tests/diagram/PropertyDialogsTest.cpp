@@ -12,6 +12,7 @@
 #include "diagram/properties/TSimpleModuleAttributes.h"
 #include "diagram/properties/TSubdiagramAttributes.h"
 #include "diagram/model/DocumentImages.h"
+#include "runtime/dialogs/FilePickers.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
@@ -25,6 +26,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -429,6 +432,33 @@ TEST_F(PropertyDialogsTest, IconManagerRefusesWhatItMayNotChange)
     LastError = 0;
     editor.ExportBtnClick();
     expectShownOnce(MessageTextForBox(16));
+}
+
+// The Icon Manager takes a picture from a folder named in any script: the picker's name is the file's
+// (it once came back as reference text, and "NO PICTURE SELECTED" followed).
+TEST_F(PropertyDialogsTest, IconManagerTakesPicturesFromFoldersOfAnyScript)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u0438/"
+                                                       "\u041a\u0438\u0457\u0432 \u6771\u4eac"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString picture = folder + QStringLiteral("/\u0417\u043d\u0430\u043a \u00e9.bmp");
+    QImage image(12, 12, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture, "BMP"));
+    const FileDialogHandler kept = SetFileDialogHandler(
+        [&](const FileDialogRequest &) { return QStringList{picture}; });
+    ScriptedIconEditor editor;
+    editor.Start(doc.get(), true, 0, false, false);
+    boxes.clear();
+    LastError = 0;
+    const std::int16_t before = doc->NumberOfPictures;
+    editor.PictureRadioClick();
+    editor.answer = 2; // from a file
+    editor.NewBtnClick();
+    SetFileDialogHandler(kept);
+    EXPECT_TRUE(boxes.empty()) << boxes[0];
+    EXPECT_EQ(doc->NumberOfPictures, before + 1);
 }
 
 TEST_F(PropertyDialogsTest, IconListShowsEveryOfferedBuiltInIconThenTheDocuments)

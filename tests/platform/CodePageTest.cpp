@@ -119,18 +119,26 @@ TEST(CodePage, AnyMixOfReferenceLikeTextRoundTrips)
         EXPECT_EQ(platform::fromCp1252(platform::toCp1252(QString::fromUtf8(typed))), QString::fromUtf8(typed));
 }
 
-// Stored bytes, whatever they hold, come back byte for byte through the user's text: a reference to
-// a letter beyond the code page reads as that letter (by design, not a fault), and is written back
-// as the same reference. (The stored-paths fuzz target once asked that no such letter come back.)
-TEST(CodePage, StoredBytesComeBackWholeThroughText)
+// What stored bytes read as comes back unchanged when it is stored again: a reference to a letter
+// beyond the code page reads as that letter (by design, not a fault) and is written back as the same
+// reference; bytes in a form the writer never makes ("&#38;#704" without its ";") are written in the
+// writer's form and read the same. (The stored-paths fuzz target once asked instead that no letter
+// beyond the code page come back.)
+TEST(CodePage, StoredTextComesBackWholeWhenStoredAgain)
 {
     const std::string stored[] = {
         std::string(21, '\xb8') + "&#704;",
+        std::string(21, '\xb8') + "&&#38;#704",
         "C&M2e//+",
         "&#38;#704;&#704;\x80\x81&#169;&#0704;&#99999999;&#1114111;",
         "&#55296;&#38;&&#;&#1;",
     };
-    for (const std::string &bytes : stored)
-        EXPECT_EQ(platform::toCp1252(platform::fromCp1252(bytes)), bytes) << bytes;
+    for (const std::string &bytes : stored) {
+        const QString text = platform::fromCp1252(bytes);
+        EXPECT_EQ(platform::fromCp1252(platform::toCp1252(text)), text) << bytes;
+    }
+    // The writer's own form comes back byte for byte.
+    for (const char *bytes : {"&#704;", "&#38;#704;", "K&#1050;\xe9"})
+        EXPECT_EQ(platform::toCp1252(platform::fromCp1252(bytes)), bytes);
     EXPECT_EQ(platform::fromCp1252("&#704;"), QString(QChar(0x2C0)));
 }

@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -327,6 +328,42 @@ TEST_F(DFDShapeDialogsTest, ProcessNamesBeyondWindows1252AreWarnedAboutBeforeOk)
         EXPECT_TRUE(note.contains(c.said)) << note.toStdString();
         EXPECT_EQ(process->EntryName(), c.stored);
         EXPECT_EQ(platform::fromCp1252(process->DisplayName()), c.typed);
+    }
+}
+
+// The note that says what a name will be stored as is read whole where it appears while the dialog
+// is open: the dialog grows to hold every line of it (it was clipped in the External Entity and
+// Store dialogs).
+TEST_F(DFDShapeDialogsTest, TheNameNoteIsShownWholeInTheOpenDialog)
+{
+    for (const std::int16_t type :
+         {std::int16_t(kExtEntityType), std::int16_t(kStoreType), std::int16_t(kProcessType)}) {
+        SCOPED_TRACE(type);
+        TDgmShape *shape = add(type, "Ship", {200, 200});
+        ASSERT_NE(shape, nullptr);
+        int needed = 0, had = 0, bottom = 0, dialogHeight = 0;
+        auto command = properties(*shape, [&](QDialog &dialog) {
+            dialog.show();
+            QCoreApplication::processEvents();
+            auto *name = dialog.findChild<QComboBox *>(QStringLiteral("EntryName"));
+            auto *note = dialog.findChild<QLabel *>(QStringLiteral("CleanedNameNote"));
+            EXPECT_NE(name, nullptr);
+            EXPECT_NE(note, nullptr);
+            if (!name || !note)
+                return 0;
+            name->setEditText(QStringLiteral("\u041e\u0431\u0447\u0438\u0441\u043b\u0435\u043d\u043d\u044f "
+                                             "\u043f\u043e\u0434\u0430\u0442\u043a\u0456\u0432 Tax"));
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(note->isHidden());
+            needed = note->heightForWidth(note->width());
+            had = note->height();
+            bottom = note->geometry().bottom();
+            dialogHeight = dialog.height();
+            dialog.reject();
+            return 0;
+        });
+        EXPECT_GE(had, needed) << "the note's lines are cut";
+        EXPECT_LT(bottom, dialogHeight);
     }
 }
 

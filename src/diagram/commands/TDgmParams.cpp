@@ -117,12 +117,9 @@ bool TDgmParams::Apply(const DiagramParameterValues &values)
         const MessageNumber pending = LastError;
         CustomMessage = "TITLE SHORTENED" + MessageSeparator + "A diagram title is stored in at most "
                         + std::to_string(kTitleLimit)
-                        + " bytes of Windows-1252, where a letter the code page lacks takes several.  The title is "
-                          "
-                        + title + "";
-        "" + values.Title.substr(title.size())
-            + "" was left out.";
-              LastError = kCustomMessage;
+                        + " bytes of Windows-1252, where a letter the code page lacks takes several.  The title is \""
+                        + title + "\"; \"" + values.Title.substr(title.size()) + "\" was left out.";
+        LastError = kCustomMessage;
         ShowLastError();
         LastError = pending;
     }

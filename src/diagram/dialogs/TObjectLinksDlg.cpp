@@ -1,6 +1,7 @@
 #include "diagram/dialogs/TObjectLinksDlg.h"
 
 #include "app/options/AppOptions.h"
+#include "platform/CharacterReferences.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "app/documents/DocumentPaths.h"
@@ -140,14 +141,14 @@ void TObjectLinksDlg::pick(QLineEdit *edit, const char *field)
                                                                                      : folderOf(old));
     request.filter = QStringLiteral("All|*.*");
     const QStringList chosen = RunFileDialog(request);
-    // The link is recorded in Windows-1252: a file it cannot name is refused, not linked under a
-    // name that finds another file or none.
+    // The link is recorded in Windows-1252, a letter beyond it as its reference; only a name no text
+    // can hold is refused, not linked under a name that finds another file or none.
     std::string path;
     if (!chosen.isEmpty()
         && !RecordDocumentPath(platform::fileNameFromQString(chosen.first()), std::string("The shape's ") + field,
                                path))
         return;
-    path = path.substr(0, 255);
+    path = platform::cutCp1252(path, 255);
     setText(edit, PickedLinkText(old, path, StripPathCheckBox->isChecked()));
 }
 

@@ -1,4 +1,5 @@
 #include "diagram/links/ShapeEntries.h"
+#include "platform/FileNameFromText.h"
 #include "platform/FileNameText.h"
 
 #include "app/core/AppGlobals.h"

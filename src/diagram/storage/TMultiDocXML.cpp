@@ -21,6 +21,7 @@
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/MyException.h"
 #include "runtime/xml/XMLNode.h"
+#include "runtime/xml/XmlEncodingDeclaration.h"
 #include "runtime/draw/PixelText.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeClasses.h"

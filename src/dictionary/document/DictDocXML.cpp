@@ -14,6 +14,7 @@
 #include "runtime/records/CodeTables.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/xml/XMLNode.h"
+#include "runtime/xml/XmlEncodingDeclaration.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,4 +1,5 @@
 #include "dictionary/files/EntryFiles.h"
+#include "platform/FileNameFromText.h"
 #include "platform/FileNameText.h"
 
 #include "app/core/AppGlobals.h"

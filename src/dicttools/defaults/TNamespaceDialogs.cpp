@@ -1,4 +1,5 @@
 #include "dicttools/defaults/TNamespaceDialogs.h"
+#include "platform/FileNameFromText.h"
 #include "platform/FileNameText.h"
 
 #include "dicttools/defaults/NamespaceGrid.h"

@@ -48,11 +48,6 @@ using XmlLineEnds = LineEnds;
 // attributes, value and descendants to be written there, as though they had been in the tree.
 using XmlElementMaker = std::function<void(const TXMLNode &placeholder, TXMLNode &element)>;
 
-// The declaration of a file written in the system's own single-byte encoding, so that other XML
-// readers take a Latin-1 letter (stored as its Windows-1252 byte) for that letter. The system's reader
-// reads every file as Windows-1252 with or without it, and files written before lack it.
-inline constexpr std::string_view kWindows1252XmlDeclaration = "xml version=\"1.0\" encoding=\"windows-1252\"";
-
 struct XmlWriteOptions {
     XmlLineEnds lineEnds = XmlLineEnds::CRLF;
     // Set for files that must stay private to their owner (the option file).

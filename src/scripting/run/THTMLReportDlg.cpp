@@ -314,9 +314,9 @@ bool THTMLReportDlg::Init(TDataDoc *dataDoc)
         const std::string picked = SelectFolder(ExpandFolderOption(o.ScriptPath), true);
         if (picked.empty())
             return false;
-        // The choice comes as text, as the option keeps it; the run reads the folder it names.
-        o.ScriptPath = picked;
-        fScriptPath = platform::fileNameFromText(picked) + "/";
+        // The option keeps the folder as text; the run reads the folder picked.
+        o.ScriptPath = platform::fileNameToText(picked);
+        fScriptPath = picked + "/";
         fRun->fScriptPath = fScriptPath;
         if (!QFileInfo(local(fScriptPath)).isDir()) {
             showCustom("SCRIPT FOLDER", "Script folder not found at " + fScriptPath);

@@ -7,6 +7,7 @@
 #include "runtime/messages/MyException.h"
 #include "runtime/text/CharClasses.h"
 #include "runtime/xml/XMLNode.h"
+#include "runtime/xml/XmlEncodingDeclaration.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QElapsedTimer>

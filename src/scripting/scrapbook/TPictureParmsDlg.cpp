@@ -8,6 +8,7 @@
 #include "diagram/services/DiagramModelServices.h"
 #include "dictionary/commands/DictionaryCommands.h"
 #include "dictionary/document/TDictDoc.h"
+#include "platform/FileNameFromText.h"
 #include "platform/FileNameText.h"
 #include "platform/Clipboard.h"
 #include "runtime/dialogs/EditControls.h"
@@ -192,7 +193,8 @@ void TPictureParmsDlg::FillDiagramList()
 {
     const QString remembered = DiagramComboBox->currentText();
     DiagramComboBox->clear();
-    const std::string file = FindPictureFile(bytes(FileNameEdit->text()));
+    // The field shows the item's name; the file is found by the name the file system has.
+    const std::string file = FindPictureFile(platform::fileNameFromQString(FileNameEdit->text()));
     const bool model = TypeComboBox->currentText() == QStringLiteral("Model") && !ScrapbookModelTypeCode(file).empty();
     if (model)
         for (const std::string &name : ScrapbookModelDiagramNames(file))

@@ -1,6 +1,7 @@
 #include "SQLTestSupport.h"
 
 #include "app/options/AppOptions.h"
+#include "runtime/messages/MsgB.h"
 #include "codegen/driver/GenerateEntryCode.h"
 #include "dictionary/composition/PhysicalNames.h"
 #include "runtime/messages/MsgB.h"
