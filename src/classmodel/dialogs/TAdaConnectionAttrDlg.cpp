@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kGeneralization = 0;
-constexpr int kByReference = 1;
 constexpr int kByValue = 2;
 constexpr int kDependency = 3;
 

@@ -32,7 +32,6 @@ using namespace teamfile;
 
 namespace {
 
-constexpr MessageNumber kLocked = 2133;
 constexpr MessageNumber kTooManyUsers = 2134;
 constexpr MessageNumber kTeamCreation = 2169;
 constexpr MessageNumber kEntryCountWarning = 2828;
