@@ -68,21 +68,22 @@ protected:
                 ASSERT_TRUE(document->fReadOnly) << name;
                 documents.push_back(document);
             }
+            // A new team document says once that it is opened exclusively until reopened.
             for (const BoxRequest &box : dialogs.seen())
-                ADD_FAILURE() << "unexpected box while setting up: " << box.text;
+                if (box.text.find("TEAM DOCUMENT CREATION") == std::string::npos)
+                    ADD_FAILURE() << "unexpected box while setting up: " << box.text;
         }
         for (TDocument *document : documents) {
             if (auto *dictionary = dynamic_cast<TDictDoc *>(document))
                 ASSERT_NE(dictionary->AddEntry("Zeta"), nullptr);
             document->BumpChangeCount();
         }
+        // Save As answers "Copy of" and the name it proposes, while copies are wanted.
         SetFileDialogHandler([this](const FileDialogRequest &request) {
-            pickers.push_back(request.title.toStdString());
-            if (saveAsNames.empty())
+            pickers.push_back(request.fileName.toStdString());
+            if (!saveCopies)
                 return QStringList{};
-            const QString chosen = work(saveAsNames.front());
-            saveAsNames.erase(saveAsNames.begin());
-            return QStringList{chosen};
+            return QStringList{work("Copy of " + request.fileName)};
         });
     }
 
@@ -135,7 +136,7 @@ protected:
     std::vector<TDocument *> documents;
     std::map<std::string, std::string> before;
     std::vector<std::string> pickers;
-    std::vector<QString> saveAsNames;
+    bool saveCopies = false;
 };
 
 TEST_F(ReadOnlyExit, NoToEachQuestionDropsTheChangesAndEnds)
@@ -178,18 +179,22 @@ TEST_F(ReadOnlyExit, CancelKeepsTheProgramAndEveryChange)
 // Yes asks for another file and writes the changes there; the program then ends.
 TEST_F(ReadOnlyExit, SaveAsWritesTheChangesInAnotherFile)
 {
-    saveAsNames = {"Dict copy.DD", "Team copy.TDD", "Classes copy.CLS"};
+    saveCopies = true;
     BoxRecorder boxes;
     boxes.answers = {BoxAnswer::Yes, BoxAnswer::Yes, BoxAnswer::Yes};
     EXPECT_TRUE(exitProgram());
     EXPECT_EQ(App, nullptr);
     EXPECT_EQ(readOnlyQuestions(boxes).size(), 3u);
     EXPECT_EQ(pickers.size(), 3u);
-    for (const char *copy : {"Dict copy.DD", "Team copy.TDD"}) {
-        const std::string bytes = fileBytes(work(copy));
-        EXPECT_NE(bytes.find("Zeta"), std::string::npos) << copy << " does not hold the new entry";
+    std::vector<std::string> proposed = pickers;
+    std::sort(proposed.begin(), proposed.end());
+    EXPECT_EQ(proposed, (std::vector<std::string>{"Classes.CLS", "Dict.DD", "Team.TDD"}));
+    // Each copy holds what its document held: not the file it was read from.
+    for (const auto &[name, bytes] : before) {
+        const std::string copy = fileBytes(work(QString::fromStdString("Copy of " + name)));
+        EXPECT_FALSE(copy.empty()) << name;
+        EXPECT_FALSE(copy == bytes) << name << ": the copy holds no change";
     }
-    EXPECT_TRUE(QFile::exists(work("Classes copy.CLS")));
     expectFilesUnchanged();
 }
 

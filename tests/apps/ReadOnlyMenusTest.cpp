@@ -19,6 +19,7 @@
 #include "diagram/view/DiagramWidget.h"
 #include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
+#include "shapes/base/ShapeTypes.h"
 #include "runtime/messages/MsgB.h"
 
 #include <QAction>
