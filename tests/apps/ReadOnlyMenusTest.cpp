@@ -132,8 +132,8 @@ TEST_F(ReadOnlyMenus, AReadOnlyClassModelRefusesArrowKeysAlignmentAndColoursAndO
     ASSERT_NE(made, nullptr);
     auto *form = qobject_cast<TERDForm *>(frame->ActiveDocumentWindow());
     ASSERT_NE(form, nullptr);
-    for (const auto &[name, extent] : {std::pair{"Order", SRect{100, 100, 200, 160}},
-                                       std::pair{"Line", SRect{300, 180, 400, 240}}}) {
+    for (const auto &[name, extent] :
+         {std::pair{"Order", SRect{100, 100, 200, 160}}, std::pair{"Line", SRect{300, 180, 400, 240}}}) {
         std::unique_ptr<TDgmShape> shape = form->ERDView()->ChooseShape(ERDTool::Entity);
         shape->fExtentRect = extent;
         shape->SetEntryName(name);

@@ -212,7 +212,8 @@ void StoreCellNames(TSTDDoc &document, const std::string &entryName, const std::
     if (document.Protected) {
         // A protected document keeps its cells: names typed into a cell are refused with the
         // read-only message, once, and the fields show the cell as it is again.
-        const TCell *cell = table.CurrentCell ? table.CurrentCell : document.GetTableCell(table.EditRow, table.EditColumn);
+        const TCell *cell = table.CurrentCell ? table.CurrentCell
+                                              : document.GetTableCell(table.EditRow, table.EditColumn);
         const std::string keptName = cell ? cell->fEntryName : std::string();
         const std::string keptShown = cell ? cell->fDisplayName : std::string();
         std::string typed = cleaned(entryName);
