@@ -21,6 +21,7 @@
 #include "diagram/view/DiagramWidget.h"
 #include "diagram/window/TDiagramForm.h"
 #include "platform/CodePage.h"
+#include "shapes/base/ShapeTypes.h"
 
 #include <QApplication>
 #include <QDialog>

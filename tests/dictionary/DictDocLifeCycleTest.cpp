@@ -181,6 +181,41 @@ TEST_F(DictDocLifeCycle, TreeStructureOfATeamDocumentGoesThroughTheSharedState)
     EXPECT_EQ(item(items, 32), nullptr);
 }
 
+// A read-only document offers Save As (writing another file is what read-only allows) and, while
+// it holds changes, Save, which says why they cannot go to its file.
+TEST_F(DictDocLifeCycle, AReadOnlyDocumentOffersSaveAsAndSaveWhileItHoldsChanges)
+{
+    enum SaveAs { Enabled, Disabled, LeftToTheApplication };
+    const struct {
+        const char *type;
+        bool readOnly;
+        bool changed;
+        bool save;
+        SaveAs saveAs;
+    } cases[] = {
+        {"MDIC", true, false, false, Enabled},  {"MDIC", true, true, true, Enabled},
+        {"MDIC", false, false, false, Enabled}, {"MDIC", false, true, true, Enabled},
+        {"MRQT", true, true, true, Enabled},    {"TDIC", true, false, false, Enabled},
+        {"TDIC", true, true, true, Enabled},    {"TDIC", false, false, true, LeftToTheApplication},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.readOnly ? " read-only" : "") + (c.changed ? " changed" : ""));
+        auto d = makeDictionary(c.type, false);
+        d->fReadOnly = c.readOnly;
+        d->fChangeCount = c.changed ? 1 : 0;
+        const auto items = d->MenuItemStates(false, false, false, false);
+        ASSERT_NE(item(items, 30), nullptr);
+        EXPECT_EQ(item(items, 30)->enabled, c.save);
+        if (c.saveAs == LeftToTheApplication) {
+            EXPECT_EQ(item(items, 32), nullptr);
+        } else {
+            ASSERT_NE(item(items, 32), nullptr);
+            EXPECT_EQ(item(items, 32)->enabled, c.saveAs == Enabled);
+        }
+        d->fChangeCount = 0;
+    }
+}
+
 TEST_F(DictDocLifeCycle, MenuEnablingRule)
 {
     doc->fChangeCount = 0;

@@ -1,6 +1,7 @@
 // Another user's dictionary (mode 644) as the user meets it in the dictionary window: it opens
-// read-only and says so; an entry made in it is kept in the window, Save and Save All say why it
-// goes nowhere, and closing asks before the entry is dropped. The file is never changed. The
+// read-only and says so; the form's New, Save and Delete are refused; a change it holds all the
+// same is kept in the window, Save and Save All say why it goes nowhere, and closing asks before
+// it is dropped. The file is never changed. The
 // opening runs with another user's rights (uid 65534), which needs a test run as root.
 #include "DictWindowTestSupport.h"
 
@@ -54,15 +55,41 @@ TEST_F(DictWindowFixture, AnotherUsersDictionaryOpensReadOnlyAndAsksBeforeAnEntr
     ASSERT_EQ(boxes.seen.size(), 1u) << messages();
     EXPECT_NE(boxes.seen[0].text.find("This user may not change"), std::string::npos) << messages();
 
-    // New, a name, a definition, Save: the entry is listed, and the document holds a change.
+    // The form's New, Save and Delete are refused with the read-only message, once each, as a
+    // drag in a read-only diagram is: nothing is listed, deleted or counted as a change.
     boxes.seen.clear();
     window->NewEntryBtn->click();
+    ASSERT_EQ(boxes.seen.size(), 1u) << messages();
+    EXPECT_NE(boxes.seen[0].text.find("READONLY DOCUMENT"), std::string::npos) << messages();
     type(window->NameEdit, "Zeta");
     window->DefinitionMemo->setFocus();
     type(window->DefinitionMemo, "About zeta");
+    boxes.seen.clear();
     window->SaveEntryBtn->click();
-    ASSERT_NE(doc->FindEntryID("Zeta"), 0) << messages();
-    EXPECT_TRUE(doc->HasChanges());
+    ASSERT_EQ(boxes.seen.size(), 1u) << messages();
+    EXPECT_NE(boxes.seen[0].text.find("READONLY DOCUMENT"), std::string::npos) << messages();
+    EXPECT_EQ(doc->FindEntryID("Zeta"), 0);
+    const std::int32_t order = doc->FindEntryID("Order");
+    ASSERT_NE(order, 0);
+    doc->ClearSelectionChain();
+    doc->AddToSelection(order);
+    doc->UpdateSelectionFlags();
+    boxes.seen.clear();
+    window->DeleteBtnClick();
+    ASSERT_EQ(boxes.seen.size(), 1u) << messages();
+    EXPECT_NE(boxes.seen[0].text.find("READONLY DOCUMENT"), std::string::npos) << messages();
+    EXPECT_EQ(doc->FindEntryID("Order"), order);
+    EXPECT_FALSE(doc->HasChanges());
+    // What was typed cannot be stored: leaving it says so once more and asks nothing.
+    boxes.seen.clear();
+    doc->SavePendingEntryEdit();
+    ASSERT_EQ(boxes.seen.size(), 1u) << messages();
+    EXPECT_EQ(boxes.seen[0].kind, BoxKind::Warning) << messages();
+    EXPECT_FALSE(doc->EntryEditPending);
+
+    // A change the document holds all the same (made here through the document itself).
+    ASSERT_NE(doc->AddEntry("Zeta"), nullptr);
+    doc->BumpChangeCount();
 
     // Save and Save All tell why nothing is written.
     boxes.seen.clear();

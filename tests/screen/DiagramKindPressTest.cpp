@@ -82,6 +82,38 @@ protected:
         return view->ClickOnShape(shape, p, handled);
     }
 
+    // The document's records as its file holds them.
+    QByteArray records()
+    {
+        const std::string file = path("records.bin");
+        EXPECT_TRUE(save(*doc, file));
+        return bytes(file);
+    }
+
+    // What the application does with the press's command while the mouse goes on: it tracks it
+    // through a drag well past the drag threshold and the release, then does and commits what
+    // is left of it.
+    static void followTheMouse(std::unique_ptr<TCommand> command, SPoint from)
+    {
+        if (!command)
+            return;
+        const SPoint moves[] = {{std::int16_t(from.X + 30), std::int16_t(from.Y + 20)},
+                                {std::int16_t(from.X + 120), std::int16_t(from.Y + 90)}};
+        bool tracking = command->TrackMouse(TrackPress, from, from, from, false) != nullptr;
+        SPoint previous = from;
+        for (const SPoint next : moves) {
+            if (!tracking)
+                return;
+            tracking = command->TrackMouse(TrackMove, from, previous, next, true) != nullptr;
+            previous = next;
+        }
+        if (!tracking || !command->TrackMouse(TrackRelease, from, previous, previous, true))
+            return;
+        command->Doit();
+        if (command->fDoneIt)
+            command->Commit();
+    }
+
     std::unique_ptr<TMultiDoc> doc;
     std::unique_ptr<TDiagramKindView> view;
 };
@@ -156,12 +188,19 @@ TEST_F(DiagramKindPressTest, AProtectedPressSaysReadOnlyForTheShapesTheKindKeeps
             TDgmShape *shape = addSelected(type, {100, 100, 200, 160});
             ASSERT_NE(shape, nullptr) << c.kind;
             doc->Protected = true;
-            const std::unique_ptr<TCommand> command = press(*shape, {150, 130});
+            const QByteArray before = records();
+            const SRect extent = shape->fExtentRect;
+            const std::int16_t changes = doc->fChangeCount;
+            std::unique_ptr<TCommand> command = press(*shape, {150, 130});
             const bool says = type == kCaptionType ? c.captionSays : c.subdiagramBoxSays;
-            // Whatever follows the mouse after the press changes nothing (it could not be undone).
-            EXPECT_TRUE(!command || !command->fCanUndo) << c.kind << " " << type;
             EXPECT_EQ(LastError == kReadOnlyDocument, says) << c.kind << " " << type;
             LastError = 0;
+            // Whatever follows the mouse after the press, dragged and released, changes nothing.
+            followTheMouse(std::move(command), {150, 130});
+            LastError = 0;
+            EXPECT_EQ(records(), before) << c.kind << " " << type;
+            EXPECT_TRUE(shape->fExtentRect == extent) << c.kind << " " << type;
+            EXPECT_EQ(doc->fChangeCount, changes) << c.kind << " " << type;
         }
     }
 }

@@ -46,6 +46,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QDialog>
+#include <QFile>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -527,18 +528,47 @@ TEST_F(StateDiagramWindowTest, ParentAttachmentsBringTheBoxTransitionsDownAsName
 TEST_F(StateDiagramWindowTest, ProtectedDocumentsRefuseEditingPressesButKeepSelection)
 {
     TDgmShape *a = state("Idle", {200, 200});
+    TDgmShape *b = state("Busy", {400, 200});
+    ASSERT_NE(join(a, b, "go"), nullptr);
     doc->Protected = true;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // The document's records as its file holds them.
+    auto records = [this, &folder] {
+        const QString file = folder.filePath(QStringLiteral("Records.std"));
+        WriteFailed = false;
+        doc->fFile = std::make_unique<TMyFileStream>(file, kFileModeCreate);
+        doc->DoWrite();
+        EXPECT_TRUE(!WriteFailed && doc->fFile->commit());
+        doc->fFile.reset();
+        QFile written(file);
+        return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    };
+    const QByteArray before = records();
+    const std::int16_t changes = doc->fChangeCount;
     view->Tool = STDTool::State;
     view->DoMouseCommand(SPoint{400, 400});
-    EXPECT_EQ(shapesOf(*doc, kStateType).size(), 1u);
+    EXPECT_EQ(shapesOf(*doc, kStateType).size(), 2u);
     ASSERT_FALSE(boxes->seen.empty());
     view->Tool = STDTool::Selection;
     bool handled = false;
-    const std::unique_ptr<TCommand> press = view->ClickOnShape(*a, a->fPos, handled);
-    // What follows the mouse after such a press (if anything does) moves nothing: it cannot be
-    // undone because it changes nothing.
-    EXPECT_TRUE(!press || !press->fCanUndo);
+    std::unique_ptr<TCommand> press = view->ClickOnShape(*a, a->fPos, handled);
     EXPECT_TRUE(a->fIsSelected);
+    // What follows the mouse after the press is tracked as the application tracks it, through a
+    // drag and the release, and what is left of it is done and committed: nothing changes.
+    if (press) {
+        const SPoint from = a->fPos;
+        const SPoint far{std::int16_t(from.X + 150), std::int16_t(from.Y + 120)};
+        bool tracking = press->TrackMouse(TrackPress, from, from, from, false) != nullptr;
+        tracking = tracking && press->TrackMouse(TrackMove, from, from, far, true) != nullptr;
+        if (tracking && press->TrackMouse(TrackRelease, from, far, far, true)) {
+            press->Doit();
+            if (press->fDoneIt)
+                press->Commit();
+        }
+    }
+    EXPECT_EQ(records(), before);
+    EXPECT_EQ(doc->fChangeCount, changes);
 }
 
 // Generate Table reads the diagrams of Mealy, Moore and Shlaer/Mellor methods only; Harel and the

@@ -7,6 +7,7 @@
 #include "app/services/DiagramDocumentApi.h"
 #include "runtime/options/RuntimeOptions.h"
 #include "runtime/services/RuntimeOptionServices.h"
+#include "statemodel/view/TCellsView.h"
 #include "statemodel/window/TSTDForm.h"
 #include "statemodel/window/TTableForm.h"
 #include "statemodel/window/TableWindowPlacement.h"
@@ -115,6 +116,46 @@ TEST_F(StateTableWindowTest, NamesAreStoredWhenMovingAndKeysStopAtTheEdges)
     const TCell *stored = doc->GetTableCell(bounds.Bottom, 1);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->fEntryName, "Idle");
+}
+
+// A protected document (one opened read-only) keeps its tables: names typed into a cell are
+// refused with the read-only message once, when the cell is left, and the fields show the cell as
+// it is again; the window's Create Table button is refused the same way.
+TEST_F(StateTableWindowTest, AProtectedDocumentRefusesTypedNamesAndNewTables)
+{
+    doc->fCellsView = std::make_unique<TCellsView>(*doc);
+    put(3, 2, "Idle");
+    doc->Protected = true;
+    const std::string before = doc->GetTableCell(3, 2)->fEntryName;
+    const std::int16_t changes = doc->fChangeCount;
+    const std::int16_t tables = doc->CountStateTables();
+    const QByteArray records = [this] {
+        EXPECT_TRUE(save(*doc, path("before.std")));
+        return bytes(path("before.std"));
+    }();
+
+    window->ChangeCurrentCell(2, 3);
+    EXPECT_EQ(window->EditName->text().toStdString(), "Idle");
+    boxes.clear();
+    window->EditName->clear();
+    type(window->EditName, QStringLiteral("Busy"));
+    key(window->EditName, Qt::Key_Return);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("READONLY DOCUMENT"), std::string::npos) << boxes[0];
+    EXPECT_EQ(doc->GetTableCell(3, 2)->fEntryName, before);
+    // Moving on from a cell left as it was says nothing more.
+    key(window->EditName, Qt::Key_Return);
+    EXPECT_EQ(boxes.size(), 1u);
+
+    boxes.clear();
+    window->TableAddBtn->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("READONLY DOCUMENT"), std::string::npos) << boxes[0];
+    EXPECT_EQ(doc->CountStateTables(), tables);
+
+    EXPECT_EQ(doc->fChangeCount, changes);
+    ASSERT_TRUE(save(*doc, path("after.std")));
+    EXPECT_EQ(bytes(path("after.std")), records);
 }
 
 // A document read from a file has a current cell before its window exists; the window shows its

@@ -536,8 +536,11 @@ void TDocument::Save1Click()
         WriteFailedFlag() = true;
         const QFileInfo folderInfo(QFileInfo(DocumentLocalPath(fFilename)).absolutePath());
         if (readOnlyFile) {
-            CustomMessage = documentMessageText(263) + "  " + platform::fileNameInMessage(DocumentFileName(fFilename))
-                            + " is a read-only file; the changes are kept and can be saved with Save As.";
+            // The same account as the opening gave: the document is open for editing, only its
+            // file refuses the changes.
+            CustomMessage = "READ ONLY" + MessageSeparator + platform::fileNameInMessage(DocumentFileName(fFilename))
+                            + " is a read-only file: it is open for editing, but changes cannot be saved to it.  "
+                              "The changes are kept and can be saved in another file with Save As.";
             LastError = kCustomMessage;
         } else if (!folderInfo.isDir() || !folderInfo.isWritable()) {
             // The file is replaced through a new file beside it; a folder that refuses new files

@@ -192,7 +192,9 @@ bool DoSaveProject()
                 continue;
             if (d != SharedTextDocument)
                 ++counted;
-            if ((d->fFilename.empty() && d != SharedTextDocument) || d->IsTeamDocument())
+            // A team document is saved whatever its count says; one open read-only is not saved
+            // at all, and a count raised for it would read as changes it does not hold.
+            if ((d->fFilename.empty() && d != SharedTextDocument) || (d->IsTeamDocument() && !d->fReadOnly))
                 d->BumpChangeCount();
         }
         if (counted == 0) {
@@ -354,14 +356,34 @@ bool DoCloseProject()
     QStringList projectNames;
     {
         BusyProject busy;
+        projectNames = projectOwnNames(openDocuments());
+        // A read-only document's changes cannot go to its file, so neither a Yes nor a No to the
+        // project's question fits them: each is asked about first, as closing its window asks
+        // (another file, drop them, or stay open). A Cancel anywhere keeps every change.
+        std::vector<std::pair<TDocument *, std::int16_t>> dropped;
+        bool cancel = false;
+        for (TDocument *d : openDocuments()) {
+            if (d == SharedTextDocument || d->itsFileType == "PROJ" || !d->fReadOnly || !d->HasChanges())
+                continue;
+            if (FrameForm)
+                FrameForm->BringToFront(d->fMainForm);
+            const std::int16_t count = d->fChangeCount;
+            const std::string file = d->fFilename;
+            if (!d->AskBeforeDroppingReadOnlyChanges()) {
+                cancel = true;
+                break;
+            }
+            // No leaves the document on its own file; Save As has put the changes in another.
+            if (d->fFilename == file)
+                dropped.emplace_back(d, count);
+        }
         const std::vector<TDocument *> documents = openDocuments();
-        projectNames = projectOwnNames(documents);
         auto unsavedDocument = [](const TDocument *d) {
             return d != SharedTextDocument && d->itsFileType != "PROJ"
                    && (d->fFilename.empty() || (!d->fReadOnly && d->HasChanges()));
         };
-        const bool unsaved = std::any_of(documents.begin(), documents.end(), unsavedDocument);
-        bool yes = false, cancel = false;
+        const bool unsaved = !cancel && std::any_of(documents.begin(), documents.end(), unsavedDocument);
+        bool yes = false;
         if (unsaved) {
             // The question names what would be saved or lost: a window changed by mistake is
             // seen before its changes go either way.
@@ -382,6 +404,13 @@ bool DoCloseProject()
             // A document that could not be written keeps its changes only while it stays open:
             // the project stays open too (the failure has been shown).
             cancel = WriteFailedFlag();
+        }
+        if (cancel) {
+            // Nothing closes: the read-only documents answered No keep their changes marked.
+            const std::vector<TDocument *> open = openDocuments();
+            for (const auto &[d, count] : dropped)
+                if (std::find(open.begin(), open.end(), d) != open.end())
+                    d->fChangeCount = count;
         }
         auto inProject = [](const TDocument *d) { return d->itsFileType != "PROJ" && d != SharedTextDocument; };
         if (!cancel && !yes) {

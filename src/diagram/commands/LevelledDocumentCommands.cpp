@@ -26,7 +26,8 @@ bool DoSaveCommand(TMultiDoc &document, CommandNumber number)
 
 void EnableSaveCommands(TMultiDoc &document)
 {
-    EnableCommand(cmdSave, !document.fReadOnly && (document.HasChanges() || document.fFilename.empty()));
+    // A read-only document holding changes keeps Save, which says why they cannot go to its file.
+    EnableCommand(cmdSave, document.HasChanges() || (!document.fReadOnly && document.fFilename.empty()));
     EnableCommand(cmdSaveAs, true);
 }
 

@@ -183,8 +183,10 @@ void TMultiDoc::DoSetupMenus()
     EnableCommand(kIconManagerCommand, DiagramCommandAvailable(kIconManagerCommand));
     EnableCommand(kLockAll, true);
     EnableCommand(kUnlockAll, true);
-    EnableCommand(cmdSaveAs, !fReadOnly);
-    EnableCommand(cmdSave, !fReadOnly && HasChanges());
+    // Save As writes another file, which a read-only document allows; Save on one holding changes
+    // says why they cannot go to its file.
+    EnableCommand(cmdSaveAs, true);
+    EnableCommand(cmdSave, HasChanges());
 
     const std::vector<TDgmShape *> selected = selectedShapes(*this);
     if (selected.size() == 1 && TakesLineStyle(*selected.front(), true)) {

@@ -14,6 +14,12 @@
 #include <algorithm>
 #include <vector>
 
+namespace {
+
+constexpr MessageNumber kMultiViewKeysReadOnly = 16; // "READONLY DOCUMENT"
+
+} // namespace
+
 void TMultiView::MoveSelectionByKey(int key, bool shift)
 {
     SPoint delta{0, 0};
@@ -38,6 +44,13 @@ void TMultiView::MoveSelectionByKey(int key, bool shift)
     if (App)
         App->CommitLastCommand();
     LastError = 0;
+    // A protected document refuses the move as it refuses a drag: with its message, once a key.
+    if (MultiDoc->Protected) {
+        LastError = kMultiViewKeysReadOnly;
+        ShowLastError();
+        LastError = 0;
+        return;
+    }
     const std::vector<TDgmShape *> selected = SelectedShapes();
     for (const TDgmShape *shape : selected) {
         if (const ShapeLineRules *rules = ShapeLineRulesOf(shape->Typ); rules && rules->arrowKeysRefuse) {

@@ -46,6 +46,34 @@ constexpr MessageNumber kUndefinedEntry = 138;
 constexpr MessageNumber kDictionaryUnavailable = 2740;
 constexpr MessageNumber kDeleteVisibleDiagram = 2745;
 
+constexpr MessageNumber kReadOnlyDocumentMenu = 16; // "READONLY DOCUMENT"
+
+// Commands that move, recolour or renumber shapes: a protected document refuses them with its
+// message, as it refuses a drag, instead of taking the change without a word.
+bool multiViewMenuChangesShapes(CommandNumber number)
+{
+    switch (number) {
+    case 123:
+    case 124:
+    case 125:
+    case 126:
+    case 127:
+    case 128:
+    case 129:
+    case 130:
+    case 131:
+    case 850:
+    case 851:
+    case 852:
+    case 896:
+    case 907:
+    case 1864:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Commands whose work another part of the diagram framework registers (DiagramCommandTable).
 bool isTableCommand(CommandNumber number)
 {
@@ -99,6 +127,12 @@ void TMultiView::DoMenuCommand(CommandNumber number)
     }
     // Every command acts on the text as typed so far.
     EndTextEdit(false);
+    if (doc->Protected && multiViewMenuChangesShapes(number)) {
+        LastError = kReadOnlyDocumentMenu;
+        ShowLastError();
+        LastError = 0;
+        return;
+    }
     if (number >= 711 && number <= 718) {
         ScaleTo(static_cast<std::int16_t>(number - 710));
         return;

@@ -37,6 +37,7 @@ constexpr MessageNumber kDefineFailed = 196;
 constexpr MessageNumber kDuplicateTarget = 381;
 constexpr MessageNumber kRenameGroup = 2509;
 constexpr MessageNumber kNameNotFound = 2606;
+constexpr MessageNumber kReadOnlyEntryForm = 16; // "READONLY DOCUMENT"
 constexpr std::int16_t kAdaLanguage = 6;
 // Kinds whose rename asks whether the whole entry group follows: VIEW, ENTITY, the class-like
 // kinds and OBJECT.
@@ -475,6 +476,16 @@ bool GetSelectedName(const std::string &selectedText, std::string &name)
 void DoEntryCommand(TDictDoc &doc, CommandNumber command)
 {
     LastError = 0;
+    // A protected dictionary (one opened read-only among them) takes no new, changed or deleted
+    // entry: the form's buttons say so at once, as a drag in a protected diagram does, instead
+    // of taking a change that could only be lost. The refusal stays in LastError for the caller.
+    if (doc.fState.isProtected
+        && (command == kEntryNewCommand || command == kEntrySaveCommand || command == kEntryDeleteCommand)) {
+        LastError = kReadOnlyEntryForm;
+        ShowLastError();
+        refreshToolButtons();
+        return;
+    }
     switch (command) {
     case kEntryNewCommand:
         newEntry(doc);

@@ -125,11 +125,15 @@ std::vector<DictMenuItemState> TDictDoc::MenuItemStates(bool editField, bool can
     add(kApplyNamespaceCommand, HasSelection);
     add(kDictionaryTemplateManagerCommand, IsDataDictionary());
     add(kRequirementTemplateManagerCommand, !IsDataDictionary());
+    // A read-only document holding changes keeps Save, which says why they cannot go to its file,
+    // and Save As, which writes them in another file.
     if (IsTeamDocument()) {
-        add(cmdSave, !fReadOnly);
+        add(cmdSave, !fReadOnly || fChangeCount != 0);
+        if (fReadOnly)
+            add(cmdSaveAs, true);
     } else {
-        add(cmdSave, !fReadOnly && fChangeCount != 0);
-        add(cmdSaveAs, !fReadOnly);
+        add(cmdSave, fChangeCount != 0);
+        add(cmdSaveAs, true);
     }
     // Otherwise these keep the state the application gave them.
     if (editField) {

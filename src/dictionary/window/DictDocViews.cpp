@@ -54,6 +54,14 @@ void TDictDoc::SavePendingEntryEdit()
 {
     if (!EntryEditPending)
         return;
+    if (fState.isProtected) {
+        // Edits a protected dictionary cannot store are not offered for saving: the save's
+        // refusal says so once, and they are not asked about again.
+        DoEntryCommand(*this, kEntrySaveCommand);
+        LastError = 0;
+        EntryEditPending = false;
+        return;
+    }
     if (fState.UnsavedEntryWarning && !AskYesNo(kSaveEntryChanges))
         return;
     DoEntryCommand(*this, kEntrySaveCommand);

@@ -1079,7 +1079,10 @@ void TDictForm::closeEvent(QCloseEvent *event)
         return;
     }
     BringToFront();
-    if (doc->EntryEditPending && doc->fState.UnsavedEntryWarning) {
+    if (doc->EntryEditPending && doc->fState.isProtected) {
+        // Nothing typed into a protected dictionary's form can be stored: said once, not asked.
+        doc->SavePendingEntryEdit();
+    } else if (doc->EntryEditPending && doc->fState.UnsavedEntryWarning) {
         if (AskYesNo(kSaveChangedEntry)) {
             LastError = 0;
             DoEntryCommand(*doc, kEntrySaveCommand);

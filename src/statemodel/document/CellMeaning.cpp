@@ -20,6 +20,7 @@ namespace {
 
 constexpr MessageNumber kAutoEntryFail = 90;
 constexpr MessageNumber kRenameEntry = 170;
+constexpr MessageNumber kCellMeaningReadOnly = 16; // "READONLY DOCUMENT"
 constexpr std::size_t kNameLength = 200;
 constexpr std::size_t kTitleLength = 220;
 constexpr std::size_t kFileNameLength = 225;
@@ -208,6 +209,26 @@ void StoreCellEdits(TSTDDoc &document)
 void StoreCellNames(TSTDDoc &document, const std::string &entryName, const std::string &displayName)
 {
     StateTableRec &table = document.CurrentTable();
+    if (document.Protected) {
+        // A protected document keeps its cells: names typed into a cell are refused with the
+        // read-only message, once, and the fields show the cell as it is again.
+        const TCell *cell = table.CurrentCell ? table.CurrentCell
+                                              : document.GetTableCell(table.EditRow, table.EditColumn);
+        const std::string keptName = cell ? cell->fEntryName : std::string();
+        const std::string keptShown = cell ? cell->fDisplayName : std::string();
+        std::string typed = cleaned(entryName);
+        if (typed.size() > kCellFileEntryName)
+            typed.resize(kCellFileEntryName);
+        if (typed != keptName || displayName.substr(0, kCellTextLength) != keptShown) {
+            if (document.fTableWindow)
+                document.fTableWindow->SetNameFields(keptName, keptShown);
+            const MessageNumber kept = LastError;
+            LastError = kCellMeaningReadOnly;
+            ShowLastError();
+            LastError = kept;
+        }
+        return;
+    }
     std::string name = cleaned(entryName);
     if (name.size() > kCellFileEntryName) {
         // A cell record keeps 100 characters of its entry name: cut here, so that the dictionary

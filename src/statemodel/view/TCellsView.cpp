@@ -47,6 +47,7 @@
 namespace {
 
 constexpr MessageNumber kInvalidEntryName = 55;
+constexpr MessageNumber kCellsViewReadOnly = 16; // "READONLY DOCUMENT"
 constexpr const char *kNoNamespace = "<< No Namespace >>";
 
 constexpr MessageNumber kEntryNotFound = 2526;
@@ -462,8 +463,43 @@ void TCellsView::DoSetupMenus()
     ShowToolBarColorGrid();
 }
 
+// Commands that change the tables' cells or the set of tables. A protected document refuses
+// them with its message, as a protected diagram refuses a drag; Delete in the grid and the
+// table window's buttons reach here past the menu's enabling.
+bool TCellsView::RefusedInProtectedDocument(CommandNumber number) const
+{
+    if (!fStdDoc.Protected)
+        return false;
+    switch (number) {
+    case kCutCmd:
+    case kClearCmd:
+    case kPasteCmd:
+    case 123:
+    case 124:
+    case 125:
+    case 126:
+    case 127:
+    case 128:
+    case 129:
+    case cmdColorGrid:
+    case kApplyNamespaceCommand:
+    case kCreateTableCommand:
+    case kDuplicateTableCommand:
+    case kDeleteTableCommand:
+        break;
+    default:
+        return false;
+    }
+    LastError = kCellsViewReadOnly;
+    ShowLastError();
+    LastError = 0;
+    return true;
+}
+
 void TCellsView::DoMenuCommand(CommandNumber number)
 {
+    if (RefusedInProtectedDocument(number))
+        return;
     switch (number) {
     case cmdPrint:
         DoPrint(true, nullptr);

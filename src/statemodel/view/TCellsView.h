@@ -62,6 +62,10 @@ public:
     void Draw() override;
     void DoSetupMenus() override;
     void DoMenuCommand(CommandNumber number) override;
+    // True, after the read-only message, for a command that would change a protected document's
+    // tables (cut, delete, paste and colour of cells, namespaces, creating, duplicating and
+    // deleting tables).
+    bool RefusedInProtectedDocument(CommandNumber number) const;
     // Create Table (351): a new table with headings and its "Table Parameters"; the table that
     // was last in the list becomes current again when the dialog is not closed with OK.
     void DoCreateTable();
