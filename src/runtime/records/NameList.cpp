@@ -16,7 +16,7 @@ namespace {
 using listlayout::longNames;
 using listlayout::names;
 
-char upperAscii(char c)
+char nameListUpper(char c)
 {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
@@ -27,7 +27,7 @@ bool sameName(const std::string &a, const std::string &b, bool exact)
         return false;
     if (exact)
         return a == b;
-    return std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upperAscii(x) == upperAscii(y); });
+    return std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return nameListUpper(x) == nameListUpper(y); });
 }
 
 std::string nameAt(const TypedBlock &list, const ListLayout &layout, std::int64_t n)
@@ -204,7 +204,7 @@ bool isMark(const std::string &item)
     return item == "*" || item == "@";
 }
 
-bool isNameCharacter(char c)
+bool isNameListCharacter(char c)
 {
     return IsNameChar(static_cast<unsigned char>(c));
 }
@@ -389,7 +389,7 @@ void CleanName(std::string &name)
             i += reference;
             continue;
         }
-        if (isNameCharacter(name[i]))
+        if (isNameListCharacter(name[i]))
             kept += name[i];
         ++i;
     }
