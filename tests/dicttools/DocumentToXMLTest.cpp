@@ -172,9 +172,11 @@ TEST_F(DocumentToXMLTest, AFolderPickedInAnyScriptGetsTheFileUnderItsName)
                              QStringLiteral("Caf\u00e9 \U0001F600")};
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
-        const std::string file = name.toUtf8().toStdString() + ".DD";
-        TDataDoc &doc = dictionary(file);
-        const QString folder = QString::fromStdString(path("")) + QStringLiteral("picked ") + name;
+        // The document's own file name, as the file system gives it.
+        const QString base = QFileInfo(QString::fromStdString(path("Shop.DD"))).absolutePath();
+        TDataDoc &doc = dictionary("Shop.DD");
+        doc.fFilename = (base + QLatin1Char('/') + name + QStringLiteral(".DD")).toUtf8().toStdString();
+        const QString folder = base + QStringLiteral("/picked ") + name;
         ASSERT_TRUE(QDir().mkpath(folder));
         const FileDialogHandler kept = SetFileDialogHandler(
             [&](const FileDialogRequest &) { return QStringList{folder}; });
@@ -188,7 +190,7 @@ TEST_F(DocumentToXMLTest, AFolderPickedInAnyScriptGetsTheFileUnderItsName)
         doc.WriteToXML(std::string());
         SetFileDialogHandler(kept);
         // The proposal and the file keep the document's name, in the folder shown and then picked.
-        EXPECT_TRUE(proposed.startsWith(QString::fromStdString(path("")) + name)) << proposed.toStdString();
+        EXPECT_EQ(proposed, base + QLatin1Char('/') + name + QStringLiteral("_dd.xml"));
         EXPECT_TRUE(shown.startsWith(folder + QLatin1Char('/') + name)) << shown.toStdString();
         EXPECT_EQ(QFileInfo(shown).fileName(), QFileInfo(proposed).fileName()) << shown.toStdString();
         EXPECT_TRUE(QFileInfo(shown).isFile()) << shown.toStdString() << messages();
