@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
