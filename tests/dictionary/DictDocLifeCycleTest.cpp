@@ -246,10 +246,11 @@ TEST_F(DictDocLifeCycle, MenuEnablingRule)
     ResetDocumentSlots();
     EXPECT_FALSE(item(doc->MenuItemStates(false, false, false, false), 1863)->enabled);
 
+    // Read-only with changes: Save says why they stay, Save As writes them in another file.
     doc->fReadOnly = true;
     items = doc->MenuItemStates(false, false, false, false);
-    EXPECT_FALSE(item(items, 30)->enabled);
-    EXPECT_FALSE(item(items, 32)->enabled);
+    EXPECT_TRUE(item(items, 30)->enabled);
+    EXPECT_TRUE(item(items, 32)->enabled);
 }
 
 TEST_F(DictDocLifeCycle, PrintingAndUnbuiltCommandsSaySo)

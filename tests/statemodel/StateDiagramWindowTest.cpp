@@ -544,6 +544,9 @@ TEST_F(StateDiagramWindowTest, ProtectedDocumentsRefuseEditingPressesButKeepSele
         QFile written(file);
         return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
     };
+    // The press selects: the records are taken with the state selected, as it is after it.
+    view->SelectShape(*a, true);
+    doc->UpdateSelectionState();
     const QByteArray before = records();
     const std::int16_t changes = doc->fChangeCount;
     view->Tool = STDTool::State;

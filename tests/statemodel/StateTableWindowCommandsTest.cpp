@@ -4,6 +4,7 @@
 // counting as a change, and Insert in the name fields.
 
 #include "AppTestSupport.h"
+#include "statemodel/view/TCellsView.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"

@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -129,13 +130,13 @@ TEST_F(StateTableWindowTest, AProtectedDocumentRefusesTypedNamesAndNewTables)
     const std::string before = doc->GetTableCell(3, 2)->fEntryName;
     const std::int16_t changes = doc->fChangeCount;
     const std::int16_t tables = doc->CountStateTables();
+    window->ChangeCurrentCell(2, 3);
+    EXPECT_EQ(window->EditName->text().toStdString(), "Idle");
+    // The records with this cell current (the current cell is stored with the table).
     const QByteArray records = [this] {
         EXPECT_TRUE(save(*doc, path("before.std")));
         return bytes(path("before.std"));
     }();
-
-    window->ChangeCurrentCell(2, 3);
-    EXPECT_EQ(window->EditName->text().toStdString(), "Idle");
     boxes.clear();
     window->EditName->clear();
     type(window->EditName, QStringLiteral("Busy"));
@@ -154,6 +155,8 @@ TEST_F(StateTableWindowTest, AProtectedDocumentRefusesTypedNamesAndNewTables)
     EXPECT_EQ(doc->CountStateTables(), tables);
 
     EXPECT_EQ(doc->fChangeCount, changes);
+    window->ChangeCurrentCell(2, 3);
+    EXPECT_EQ(boxes.size(), 1u);
     ASSERT_TRUE(save(*doc, path("after.std")));
     EXPECT_EQ(bytes(path("after.std")), records);
 }
