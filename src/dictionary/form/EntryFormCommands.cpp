@@ -30,7 +30,7 @@ constexpr MessageNumber kNothingToSave = 56;
 constexpr MessageNumber kDuplicateName = 57;
 constexpr MessageNumber kDeleteOne = 59;
 constexpr MessageNumber kDeleteMany = 60;
-constexpr MessageNumber kReferenceWarning = 89;
+constexpr MessageNumber kEntryFormReferenceWarning = 89;
 constexpr MessageNumber kCreateEntry = 96;
 constexpr MessageNumber kRenameScope = 190;
 constexpr MessageNumber kDefineFailed = 196;
@@ -109,7 +109,7 @@ void fillEntryFromForm(TDictDoc &doc, TDDEntry &entry, const EntryFormTexts &tex
 
 bool okOrWarning()
 {
-    return LastError == 0 || LastError == kReferenceWarning;
+    return LastError == 0 || LastError == kEntryFormReferenceWarning;
 }
 
 // After a new, changed or renamed entry was stored: it is shown, selected alone and loaded.
