@@ -27,7 +27,8 @@ bool sameName(const std::string &a, const std::string &b, bool exact)
         return false;
     if (exact)
         return a == b;
-    return std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return nameListUpper(x) == nameListUpper(y); });
+    return std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y) { return nameListUpper(x) == nameListUpper(y); });
 }
 
 std::string nameAt(const TypedBlock &list, const ListLayout &layout, std::int64_t n)
