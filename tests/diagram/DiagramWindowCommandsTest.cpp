@@ -182,9 +182,11 @@ TEST_F(WindowFixture, SaveParentDeleteCreateFollowTheDocument)
     EXPECT_TRUE(enabled(32));
     d.BumpChangeCount();
     EXPECT_TRUE(enabled(30));
+    // A read-only document holding changes: Save stays there to say why it cannot write them, and
+    // Save As writes another file, which read-only allows.
     d.fReadOnly = true;
-    EXPECT_FALSE(enabled(30));
-    EXPECT_FALSE(enabled(32)) << "Save As when read-only";
+    EXPECT_TRUE(enabled(30)) << "Save says why a read-only document's changes cannot be saved";
+    EXPECT_TRUE(enabled(32)) << "Save As when read-only";
     d.fReadOnly = false;
 
     EXPECT_FALSE(enabled(2609)) << "Parent on a top diagram";
