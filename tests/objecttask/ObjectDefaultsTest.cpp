@@ -5,6 +5,7 @@
 #include "AppTestSupport.h"
 #include "ObjectTestSupport.h"
 
+#include "diagram/commands/TMultiCmd.h"
 #include "objecttask/object/ObjectWindowDialogs.h"
 #include "objecttask/object/TObjectDocumentDefaults.h"
 #include "runtime/messages/MsgB.h"

@@ -17,6 +17,8 @@
 #include "shapes/structured/TCouple.h"
 
 #include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 using namespace objtest;

@@ -8,6 +8,7 @@
 #include "runtime/services/ServiceTable.h"
 
 #include <QAction>
+#include <QTimer>
 
 using namespace objtest;
 
