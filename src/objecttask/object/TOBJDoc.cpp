@@ -580,13 +580,6 @@ void TOBJDoc::ToggleConnectionSmoothing()
     }
 }
 
-void TOBJDoc::PlaceOrganizedLineTexts(TDgmShape &line)
-{
-    if (Method == ObjectView::Communication)
-        if (auto *connection = dynamic_cast<TObjConnect *>(&line))
-            RepositionConnectionCouples(*connection);
-}
-
 void TOBJDoc::RepositionConnectionCouples(TObjConnect &connection)
 {
     if (IDlstCount(connection.fCoupleLst) == 0)

@@ -106,7 +106,8 @@ public:
     void ToggleConnectionSmoothing();
     // Puts every couple of the connection back on it.
     void RepositionConnectionCouples(TObjConnect &connection);
-    // A routed Booch connection takes its messages along.
+    // A routed Communication-view connection takes its messages along, clear of its name and of
+    // one another.
     void PlaceOrganizedLineTexts(TDgmShape &line) override;
     // Moves the message ends that sit on the object's operation rows back onto them.
     void AlignOperationConnections(TObj &object);
