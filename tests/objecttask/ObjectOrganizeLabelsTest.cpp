@@ -246,8 +246,9 @@ TEST_F(ObjectOrganizeLabelsTest, NamesAndMessagesStandApartAlongTheirOwnLinks)
                 EXPECT_LE(rectToLink(points, couple.fExtentRect), 12) << what;
                 EXPECT_EQ(pointsTo(points, couple), p.directions[i]) << what << " points where it pointed";
                 EXPECT_EQ(couple.fLeftRight, p.sides[i]) << what << " keeps its side of the line";
-                if (straight && p.stays[i])
+                if (straight && p.stays[i]) {
                     EXPECT_EQ(couple.fRelativeLinkPos, p.positions[i]) << what << " keeps its place";
+                }
                 labels.push_back({what, couple.fExtentRect});
             }
         }
