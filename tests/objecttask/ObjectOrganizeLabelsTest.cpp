@@ -35,7 +35,8 @@ struct Layout {
     const char *label;
     std::vector<SPoint> objects; // centres
     std::vector<Link> links;
-    bool bends; // the routing bends some link
+    bool bends;              // the routing bends some link
+    bool namesAbove = false; // the document puts names above level stretches
 };
 
 bool overlap(const SRect &a, const SRect &b)
@@ -155,6 +156,11 @@ TEST_F(ObjectOrganizeLabelsTest, NamesAndMessagesStandApartAlongTheirOwnLinks)
          false},
         {"upright straight link", {{200, 80}, {200, 380}}, {{0, 1, "feed", {{"push", 0.5f, true, false}}}}, false},
         {"one bend", {{100, 100}, {400, 300}}, {{0, 1, "account", {{"withdraw", 0.5f, false, false}}}}, true},
+        {"one bend, names above level stretches",
+         {{100, 100}, {460, 300}},
+         {{0, 1, "account", {{"withdraw", 0.3f, false, false}, {"deposit", 0.36f, true, false}}}},
+         true,
+         true},
         {"one bend, leftwards and up",
          {{460, 340}, {120, 100}},
          {{0, 1, "ledger", {{"post", 0.5f, true, false}}}},
@@ -173,6 +179,7 @@ TEST_F(ObjectOrganizeLabelsTest, NamesAndMessagesStandApartAlongTheirOwnLinks)
     for (const Layout &layout : layouts) {
         SCOPED_TRACE(layout.label);
         make(ObjectView::Communication);
+        doc->ClingAboveHorizontal = layout.namesAbove;
         std::vector<TObj *> objects;
         for (std::size_t i = 0; i < layout.objects.size(); ++i)
             objects.push_back(addObject(std::string(1, char('A' + i)), layout.objects[i]));
