@@ -43,6 +43,18 @@ SPoint operationEndPoint(const ObjOperationRec &operation, float relative)
     return {x, clamp16(operation.OperationRect.Top + static_cast<long>(std::trunc(relative * 12.0f)))};
 }
 
+// The operation of the object whose ID is given.
+bool objectMessagesOperationByID(const TObj &object, std::int16_t id, ObjOperationRec &operation)
+{
+    const std::int16_t count = object.OperationCount();
+    for (std::int16_t n = 1; n <= count; ++n) {
+        GetObjOperation(object.fOperationRecs, n, operation);
+        if (operation.ID == id)
+            return true;
+    }
+    return false;
+}
+
 // Renames one call: the head of the entry name before its first qualifier, when it names the old
 // object, becomes the new name; the operation (".") or event ("-") after it stays.
 void renameCall(TDgmShape &shape, const std::string &oldName, const std::string &newName, bool caseSensitive)
@@ -79,36 +91,43 @@ void TOBJDoc::AlignOperationConnections(TObj &object)
 {
     const std::int16_t count = object.OperationCount();
     for (std::int16_t n = 1; n <= count; ++n) {
-        ObjOperationRec operation;
-        GetObjOperation(object.fOperationRecs, n, operation);
         const TypedBlock *lines = object.OperationLines(n);
         if (!lines)
             continue;
         std::int16_t position = 1, id = 0;
-        while (NextIDlstItem(position, *lines, id)) {
-            auto *line = dynamic_cast<TObjConnect *>(ShapeByID(id));
-            if (!line || line->CountPoints() == 0)
-                continue;
-            if (line->fNode1ID == object.fIdentifier && line->fNode1OpID == operation.ID) {
-                const SPoint end = operationEndPoint(operation, line->fNode1RelativePos);
-                if (pointListItem(line->fPointlst, 1) != end) {
-                    SetPointlstItem(line->fPointlst, end, 1);
-                    line->DropSmoothPoints();
-                }
-            }
-            if (line->fNode2ID == object.fIdentifier && line->fNode2OpID == operation.ID) {
-                const SPoint end = operationEndPoint(operation, line->fNode2RelativePos);
-                const std::int16_t last = line->CountPoints();
-                if (pointListItem(line->fPointlst, last) != end) {
-                    SetPointlstItem(line->fPointlst, end, last);
-                    line->DropSmoothPoints();
-                }
-            }
-            line->CalcArrows(line->fSmoothing);
-            line->CalcExtent();
-            RepositionConnectionCouples(*line);
+        while (NextIDlstItem(position, *lines, id))
+            if (auto *line = dynamic_cast<TObjConnect *>(ShapeByID(id)))
+                AlignMessageOnOperations(*line, object);
+    }
+}
+
+void TOBJDoc::AlignMessageOnOperations(TObjConnect &message, const TObj &object)
+{
+    const std::int16_t last = message.CountPoints();
+    if (last == 0)
+        return;
+    bool onObject = false;
+    for (const bool atStart : {true, false}) {
+        const std::int16_t operationID = atStart ? message.fNode1OpID : message.fNode2OpID;
+        if ((atStart ? message.fNode1ID : message.fNode2ID) != object.fIdentifier || operationID == 0)
+            continue;
+        ObjOperationRec operation;
+        if (!objectMessagesOperationByID(object, operationID, operation))
+            continue;
+        onObject = true;
+        const SPoint end = operationEndPoint(operation,
+                                             atStart ? message.fNode1RelativePos : message.fNode2RelativePos);
+        const std::int16_t at = atStart ? 1 : last;
+        if (pointListItem(message.fPointlst, at) != end) {
+            SetPointlstItem(message.fPointlst, end, at);
+            message.DropSmoothPoints();
         }
     }
+    if (!onObject)
+        return;
+    message.CalcArrows(message.fSmoothing);
+    message.CalcExtent();
+    RepositionConnectionCouples(message);
 }
 
 void TOBJDoc::RenameOperationCalls(TObj &object, const std::string &oldName, const std::string &newName)

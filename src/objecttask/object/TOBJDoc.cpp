@@ -336,8 +336,10 @@ TOBJView *objView(TOBJDoc &document)
 void TOBJDoc::FinishLineDrawing()
 {
     CurrentShapeDocumentScope shapesAsk(&ShapeApi());
-    TMultiDoc::FinishLineDrawing();
     TOBJView *view = objView(*this);
+    // The line whose drawing ends here (a message merely selected is left as it lies).
+    const TLine *drawn = view ? view->LineShape : nullptr;
+    TMultiDoc::FinishLineDrawing();
     if (view) {
         view->LineInProgress = false;
         view->LineShape = nullptr;
@@ -362,6 +364,13 @@ void TOBJDoc::FinishLineDrawing()
         if (fViewLink)
             fViewLink->Redraw();
         return;
+    }
+    if (connection == drawn) {
+        // A new message lies where moving its objects puts it: on the Standard view each end on
+        // its operation row's outer edge, clear of the operation names.
+        for (const std::int16_t id : {connection->fNode1ID, connection->fNode2ID})
+            if (auto *object = id != 0 ? dynamic_cast<TObj *>(ShapeByID(id)) : nullptr)
+                AlignMessageOnOperations(*connection, *object);
     }
     connection->CenterName();
     connection->CalcExtent();

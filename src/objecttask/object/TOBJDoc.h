@@ -111,6 +111,10 @@ public:
     void PlaceOrganizedLineTexts(TDgmShape &line) override;
     // Moves the message ends that sit on the object's operation rows back onto them.
     void AlignOperationConnections(TObj &object);
+    // Puts the ends of the message that sit on the object's operation rows on them (each on its
+    // row's outer edge, at the height kept on the row) and recomputes the message's arrows, extent
+    // and couples. A moved object's messages and a message just drawn are laid out by it.
+    void AlignMessageOnOperations(TObjConnect &message, const TObj &object);
     // Renames the calls of the messages into a renamed object (Sequence and Communication views).
     void RenameOperationCalls(TObj &object, const std::string &oldName, const std::string &newName);
     // Offers to define the missing entries of the object's operations.
