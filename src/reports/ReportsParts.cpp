@@ -20,11 +20,6 @@
 
 namespace {
 
-constexpr CommandNumber kVerifyReferences = 518;
-constexpr CommandNumber kVerifyDiagram = 520;
-constexpr CommandNumber kVerifyTable = 528;
-constexpr CommandNumber kBalanceDiagram = 526;
-
 void startDiagramReport(TMultiDoc &document, CommandNumber number)
 {
     StartTextReport(CurrentDictionaryDocument(), number, &document);
@@ -50,12 +45,12 @@ void mergeGeneratedModel(TERDDoc &document)
 
 void RegisterReportsParts()
 {
-    RegisterTextReportRoutine(kVerifyDiagram, DoCommonVerifyDgm);
-    RegisterTextReportRoutine(kBalanceDiagram, DoCommonBalanceDgm);
-    RegisterTextReportRoutine(kVerifyReferences, RunVerifyDictionaryReferences);
+    RegisterTextReportRoutine(kVerifyDiagramCommand, DoCommonVerifyDgm);
+    RegisterTextReportRoutine(kBalanceDiagramCommand, DoCommonBalanceDgm);
+    RegisterTextReportRoutine(kVerifyReferencesCommand, RunVerifyDictionaryReferences);
     RegisterTextReportRoutine(cmdMerge, RunMerge);
     RegisterTextReportRoutine(kListDiagramsCommand, DoListDgm);
-    RegisterTextReportRoutine(kVerifyTable, DoSTDVerifyTable);
+    RegisterTextReportRoutine(kVerifyTableCommand, DoSTDVerifyTable);
     RegisterTextReportRoutine(kVerifyRequirementReferencesCommand, RunVerifyRequirementReferences);
     RegisterDictionaryTextReports();
 
@@ -69,9 +64,9 @@ void RegisterReportsParts()
     RegisterScreenReports();
 
     // One registration per report serves every kind's Report menu, class and state models included.
-    RegisterDiagramReportCommand(kVerifyDiagram, startDiagramReport);
-    RegisterDiagramReportCommand(kBalanceDiagram, startDiagramReport);
-    RegisterDiagramReportCommand(kVerifyReferences, startDiagramReport);
+    RegisterDiagramReportCommand(kVerifyDiagramCommand, startDiagramReport);
+    RegisterDiagramReportCommand(kBalanceDiagramCommand, startDiagramReport);
+    RegisterDiagramReportCommand(kVerifyReferencesCommand, startDiagramReport);
     RegisterDiagramReportCommand(cmdMerge, [](TMultiDoc &document, CommandNumber number) {
         auto *model = dynamic_cast<TERDDoc *>(&document);
         if (model && model->MergingGeneratedModel)
@@ -79,7 +74,7 @@ void RegisterReportsParts()
         else
             startDiagramReport(document, number);
     });
-    RegisterDiagramReportCommand(kVerifyTable, startDiagramReport);
+    RegisterDiagramReportCommand(kVerifyTableCommand, startDiagramReport);
     RegisterDiagramReportCommand(kVerifyRequirementReferencesCommand, startDiagramReport);
     RegisterDiagramReportCommand(kListDiagramsCommand, startDiagramReport);
 

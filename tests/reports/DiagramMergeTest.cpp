@@ -5,6 +5,7 @@
 
 #include "diagram/DiagramTestSupport.h"
 
+#include "app/core/CommandNumbers.h"
 #include "dictionary/document/ReferencesText.h"
 #include "dictionary/document/TDictDoc.h"
 #include "reports/merge/DiagramMerge.h"
@@ -19,8 +20,6 @@ using namespace reportstest;
 
 namespace diagrammergetest {
 
-constexpr CommandNumber kMerge = 519;
-
 class DiagramMergeTest : public ReportFixture {
 protected:
     void SetUp() override
@@ -32,7 +31,7 @@ protected:
         dictionary.SetNewDocumentDefaults();
         dictionary.fDocumentReferences.push_back({"Flow.dfd", "MDFD"});
         dictionary.DocumentReferencesChanged();
-        reportRoutines.Replace(RegisterTextReportRoutine, kMerge, RunMerge);
+        reportRoutines.Replace(RegisterTextReportRoutine, cmdMerge, RunMerge);
     }
     void TearDown() override
     {
@@ -61,7 +60,7 @@ protected:
     void merge()
     {
         TDDTextCom command;
-        command.IDDTextCom(&dictionary, nullptr, kMerge, doc.get());
+        command.IDDTextCom(&dictionary, nullptr, cmdMerge, doc.get());
         command.Doit();
         EXPECT_FALSE(command.fDoneIt); // Merge shows no text and cannot be undone
     }

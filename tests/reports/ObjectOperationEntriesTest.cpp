@@ -4,6 +4,7 @@
 
 #include "objecttask/ObjectTestSupport.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "dictionary/document/ReferencesText.h"
 #include "dictionary/document/TDictDoc.h"
 #include "reports/kinds/KindReports.h"
@@ -26,7 +27,6 @@ using namespace objtest;
 
 namespace objectoperationentriestest {
 
-constexpr CommandNumber kVerifyReferences = 518;
 constexpr std::int16_t kOperationEntryType = 103;
 
 class ObjectOperationEntries : public ObjectFixture {
@@ -73,10 +73,10 @@ protected:
     // The finding lines of Verify Dictionary References.
     std::vector<std::string> verify()
     {
-        const auto routine = ReplaceFor(RegisterTextReportRoutine, kVerifyReferences, DoObjectRefVerify);
+        const auto routine = ReplaceFor(RegisterTextReportRoutine, kVerifyReferencesCommand, DoObjectRefVerify);
         FreeReportBuffer();
         TDDTextCom command;
-        command.IDDTextCom(&dictionary, nullptr, kVerifyReferences, doc.get());
+        command.IDDTextCom(&dictionary, nullptr, kVerifyReferencesCommand, doc.get());
         command.Doit();
         std::vector<std::string> out;
         std::string line;

@@ -4,6 +4,7 @@
 #include "ReportsTestSupport.h"
 
 #include "diagram/DiagramTestSupport.h"
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "dictionary/document/TDictDoc.h"
 #include "shapes/classes/TConnection.h"
 #include "shapes/classes/TEntity.h"
@@ -18,9 +19,6 @@
 using namespace reportstest;
 
 namespace referenceverifytest {
-
-constexpr CommandNumber kVerifyReferences = 518;
-constexpr CommandNumber kVerifyRequirementReferences = 532;
 
 std::vector<std::string> findings(const std::string &report)
 {
@@ -57,8 +55,8 @@ protected:
         dictionary.DocumentReferencesChanged();
         requirements.fDocumentReferences.push_back({"Flow.dfd", "MDFD"});
         requirements.DocumentReferencesChanged();
-        reportRoutines.Replace(RegisterTextReportRoutine, kVerifyReferences, DoObjectRefVerify);
-        reportRoutines.Replace(RegisterTextReportRoutine, kVerifyRequirementReferences, DoRqtRefVerify);
+        reportRoutines.Replace(RegisterTextReportRoutine, kVerifyReferencesCommand, DoObjectRefVerify);
+        reportRoutines.Replace(RegisterTextReportRoutine, kVerifyRequirementReferencesCommand, DoRqtRefVerify);
     }
 
     TDgmShape *process(const std::string &name)
@@ -123,7 +121,7 @@ TEST_F(ReferenceVerifyTest, ObjectsAndEntriesAreCheckedUnderTheirSwitches)
     entry("Stale", {{2, processType, "Context"}}); // no such shape any more
     entry("Elsewhere", {{2, processType, "Missing Diagram"}});
 
-    const std::vector<std::string> all = verify(kVerifyReferences);
+    const std::vector<std::string> all = verify(kVerifyReferencesCommand);
     // Typed's record names no process, so the entry check finds it invalid as well; a record of
     // type 99 stands for any object of its name.
     const std::vector<std::string> expected{
@@ -137,9 +135,9 @@ TEST_F(ReferenceVerifyTest, ObjectsAndEntriesAreCheckedUnderTheirSwitches)
     doc->Rec.ErrMissingReference = false;
     doc->Rec.ErrMismatchingObjectType = false;
     doc->Rec.ErrInvalidObjectReference = false;
-    EXPECT_EQ(verify(kVerifyReferences), std::vector<std::string>{finding(93, "Ghost")});
+    EXPECT_EQ(verify(kVerifyReferencesCommand), std::vector<std::string>{finding(93, "Ghost")});
     doc->Rec.ErrMissingEntry = false;
-    EXPECT_TRUE(verify(kVerifyReferences).empty());
+    EXPECT_TRUE(verify(kVerifyReferencesCommand).empty());
 }
 
 // A class box must show no superclass that its entry does not mark: each notation's superclass
@@ -213,7 +211,7 @@ TEST_F(ReferenceVerifyTest, InheritanceIsReadByEachNotationsLines)
         }
         FreeReportBuffer();
         TDDTextCom command;
-        command.IDDTextCom(&dictionary, nullptr, kVerifyReferences, &model);
+        command.IDDTextCom(&dictionary, nullptr, kVerifyReferencesCommand, &model);
         command.Doit();
         const std::vector<std::string> found = findings(ReportBuffer);
         EXPECT_EQ(std::count(found.begin(), found.end(), finding(2115, "Sub")), c.reported ? 1 : 0) << ReportBuffer;
@@ -225,13 +223,13 @@ TEST_F(ReferenceVerifyTest, UndefinedNamespacesAndUnlistedDocuments)
 {
     const std::int16_t processType = process("Sales:Order")->GetDictionaryType();
     entry("Sales:Order", {{2, processType, "Context"}});
-    EXPECT_EQ(verify(kVerifyReferences), std::vector<std::string>{finding(2732, "Sales:Order")});
+    EXPECT_EQ(verify(kVerifyReferencesCommand), std::vector<std::string>{finding(2732, "Sales:Order")});
     doc->ErrUndefinedNamespace = false;
-    EXPECT_TRUE(verify(kVerifyReferences).empty());
+    EXPECT_TRUE(verify(kVerifyReferencesCommand).empty());
 
     // A document the dictionary does not list is number 0: only records of number 0 match.
     doc->fFilename = "/tmp/Unlisted.dfd";
-    EXPECT_EQ(verify(kVerifyReferences), std::vector<std::string>{finding(94, "Sales:Order")});
+    EXPECT_EQ(verify(kVerifyReferencesCommand), std::vector<std::string>{finding(94, "Sales:Order")});
 }
 
 TEST_F(ReferenceVerifyTest, RequirementTargetsAndObjects)
@@ -245,14 +243,14 @@ TEST_F(ReferenceVerifyTest, RequirementTargetsAndObjects)
     requirement("R4", {}, {{1, "Gone", ""}});                                 // a missing diagram
     requirement("R5", {{2, "Gone", "x"}}, {});                                // another document
 
-    const std::vector<std::string> all = verify(kVerifyRequirementReferences);
+    const std::vector<std::string> all = verify(kVerifyRequirementReferencesCommand);
     const std::vector<std::string> expected{finding(388, "Detail"), finding(387, "R3"), finding(387, "R4")};
     EXPECT_EQ(all, expected);
     EXPECT_NE(ReportBuffer.find(ReportMessageText(385)), std::string::npos);
 
     doc->Rec.ErrUnallocatedTarget = false;
     doc->Rec.ErrInvalidRequirementReference = false;
-    EXPECT_TRUE(verify(kVerifyRequirementReferences).empty());
+    EXPECT_TRUE(verify(kVerifyRequirementReferencesCommand).empty());
 }
 
 } // namespace referenceverifytest

@@ -4,6 +4,8 @@
 
 #include "classmodel/model/TERDDoc.h"
 
+#include "app/core/CommandNumbers.h"
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
@@ -57,7 +59,12 @@ namespace {
 constexpr std::array<CommandNumber, 15> kHookedCommands{537, 538, 541, 542, 545, 546, 547, 548,
                                                         549, 550, 551, 854, 856, 873, 874};
 // The Report menu's diagram reports, which every kind runs from the diagram layer's one table.
-constexpr std::array<CommandNumber, 6> kReportCommands{518, 519, 520, 526, 532, 533};
+constexpr std::array<CommandNumber, 6> kReportCommands{kVerifyReferencesCommand,
+                                                       cmdMerge,
+                                                       kVerifyDiagramCommand,
+                                                       kBalanceDiagramCommand,
+                                                       kVerifyRequirementReferencesCommand,
+                                                       kListDiagramsCommand};
 
 bool hooked(CommandNumber number)
 {
@@ -85,16 +92,16 @@ void TERDDoc::DoSetupMenus()
     const bool referenced = ReferencedByDictionary();
     // The diagram reports are always offered here: they are how a user sees the diagram import's
     // text. Until their part is built, choosing one says so.
-    for (CommandNumber n : {520, 526, 533})
+    for (CommandNumber n : {kVerifyDiagramCommand, kBalanceDiagramCommand, kListDiagramsCommand})
         EnableCommand(n, true);
     for (CommandNumber n : {854, 538})
         enableHooked(n, true);
     enableHooked(856, SingleSelected);
-    for (CommandNumber n : {519, 518})
+    for (CommandNumber n : {CommandNumber(cmdMerge), kVerifyReferencesCommand})
         enableReport(n, referenced);
     for (CommandNumber n : {873, 874})
         enableHooked(n, referenced);
-    enableReport(532, ReferencedByRqtDoc);
+    enableReport(kVerifyRequirementReferencesCommand, ReferencedByRqtDoc);
     TDataDoc *dictionary = CurrentDictionary();
     if (!referenced || !dictionary)
         return;

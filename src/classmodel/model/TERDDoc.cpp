@@ -1,5 +1,6 @@
 #include "classmodel/model/TERDDoc.h"
 
+#include "app/core/CommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
 #include "app/core/TApp.h"
@@ -601,11 +602,11 @@ bool TERDDoc::IsReferencedEnd(std::int16_t headCode) const
 
 void TERDDoc::MergeIntoDictionary()
 {
-    if (!CurrentDictionary() || !DiagramReportCommandAvailable(519))
+    if (!CurrentDictionary() || !DiagramReportCommandAvailable(cmdMerge))
         return;
     if (App)
         App->CommitLastCommand();
     MergingGeneratedModel = true;
-    RunDiagramReportCommand(*this, 519);
+    RunDiagramReportCommand(*this, cmdMerge);
     MergingGeneratedModel = false;
 }

@@ -1,4 +1,5 @@
 #include "diagram/commands/DiagramReportCommands.h"
+#include "app/core/CommandNumbers.h"
 #include "diagram/view/DiagramCommandNumbers.h"
 #include "runtime/services/ServiceTable.h"
 
@@ -25,19 +26,19 @@ ServiceTable<CommandNumber, DiagramReportCommand> &commands()
 std::string reportName(CommandNumber number)
 {
     switch (number) {
-    case 518:
+    case kVerifyReferencesCommand:
         return "Verifying dictionary references (Report > Verify > Dictionary References)";
-    case 519:
+    case cmdMerge:
         return "Merging a diagram into the dictionary (Report > Merge)";
-    case 520:
+    case kVerifyDiagramCommand:
         return "Checking a diagram (Report > Verify > Diagram...)";
-    case 526:
+    case kBalanceDiagramCommand:
         return "Balancing a diagram (Report > Verify > Balance Diagram...)";
-    case 528:
+    case kVerifyTableCommand:
         return "Checking a state table (Report > Verify > Table...)";
-    case 532:
+    case kVerifyRequirementReferencesCommand:
         return "Verifying requirement references (Report > Verify > Requirement References)";
-    case 533:
+    case kListDiagramsCommand:
         return "The diagram text report (Report > List > Diagrams...), which writes a diagram in the language "
                "that Report > Import > Diagrams... reads,";
     default:

@@ -42,7 +42,12 @@ inline constexpr CommandNumber kAddChildReference = 871;
 
 // The Report menu's items that more than one kind or the reports name.
 inline constexpr CommandNumber kInterfaceReportCommand = 501;
+inline constexpr CommandNumber kVerifyReferencesCommand = 518; // Verify > Dictionary References
+// 519, Merge, is the framework's `cmdMerge` (app/core/CommandNumbers.h).
+inline constexpr CommandNumber kVerifyDiagramCommand = 520;
 inline constexpr CommandNumber kAddTextCommand = 525;
+inline constexpr CommandNumber kBalanceDiagramCommand = 526;
+inline constexpr CommandNumber kVerifyTableCommand = 528;
 inline constexpr CommandNumber kVerifyRequirementReferencesCommand = 532;
 inline constexpr CommandNumber kListDiagramsCommand = 533;
 inline constexpr CommandNumber kImportDiagramsCommand = 534;

@@ -1,5 +1,6 @@
 #include "objecttask/object/TOBJDoc.h"
 
+#include "app/core/CommandNumbers.h"
 #include "diagram/model/StandardTextCanvas.h"
 #include "diagram/view/DiagramCommandNumbers.h"
 #include "diagram/commands/LevelledDocumentCommands.h"
@@ -256,7 +257,8 @@ void TOBJDoc::DoSetupMenus()
 {
     TMultiDoc::DoSetupMenus();
     EnableSaveCommands(*this);
-    EnableDiagramReportCommands(*this, {518, 519}, {520, 526, 533},
+    EnableDiagramReportCommands(*this, {kVerifyReferencesCommand, cmdMerge},
+                                {kVerifyDiagramCommand, kBalanceDiagramCommand, kListDiagramsCommand},
                                 "The reports of object diagrams are not available in this version of Quorvane.");
     // The interface specifications come from the entries of the dictionary that lists the document.
     EnableListedReportCommand(
@@ -270,7 +272,9 @@ void TOBJDoc::DoSetupMenus()
 
 void TOBJDoc::DoMenuCommand(CommandNumber number)
 {
-    if (DoDiagramReportCommand(*this, number, {518, 519, 520, 526, 532, 533, kInterfaceReportCommand})
+    if (DoDiagramReportCommand(*this, number,
+                               {kVerifyReferencesCommand, cmdMerge, kVerifyDiagramCommand, kBalanceDiagramCommand,
+                                kVerifyRequirementReferencesCommand, kListDiagramsCommand, kInterfaceReportCommand})
         || DoLevelledDocumentCommand(*this, number, ParentDiagramShown::WithSelectionCleared))
         return;
     switch (number) {

@@ -1,5 +1,6 @@
 #include "objecttask/task/TTaskDoc.h"
 
+#include "app/core/CommandNumbers.h"
 #include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
@@ -106,7 +107,9 @@ void TTaskDoc::DoSetupMenus()
     EnableSaveCommands(*this);
     EnableCommand(kDocumentDefaultsCmd, true);
     EnableCommand(kCustomizeReportsCmd, true);
-    EnableDiagramReportCommands(*this, {518, 519}, {520, 526, 533}, kReportsNotBuilt);
+    EnableDiagramReportCommands(*this, {kVerifyReferencesCommand, cmdMerge},
+                                {kVerifyDiagramCommand, kBalanceDiagramCommand, kListDiagramsCommand},
+                                kReportsNotBuilt);
     // Task Communication, Resource Usage and the key of the selected task come from the text reports.
     for (CommandNumber n : {kTaskCommunicationCommand, kResourceUsageCommand, kKeyFromEntryCommand}) {
         EnableCommand(n, DiagramReportCommandAvailable(n));
@@ -119,8 +122,9 @@ void TTaskDoc::DoSetupMenus()
 void TTaskDoc::DoMenuCommand(CommandNumber number)
 {
     if (DoDiagramReportCommand(*this, number,
-                               {518, 519, 520, 526, 532, 533, kTaskCommunicationCommand, kResourceUsageCommand,
-                                kKeyFromEntryCommand})
+                               {kVerifyReferencesCommand, cmdMerge, kVerifyDiagramCommand, kBalanceDiagramCommand,
+                                kVerifyRequirementReferencesCommand, kListDiagramsCommand, kTaskCommunicationCommand,
+                                kResourceUsageCommand, kKeyFromEntryCommand})
         || DoLevelledDocumentCommand(*this, number, ParentDiagramShown::WithSelectionCleared))
         return;
     switch (number) {

@@ -193,8 +193,18 @@ void RunTextReport(TDocument *dictDoc, CommandNumber number, TMultiDoc *dgmDoc)
 MessageNumber ReportFileTitle(CommandNumber number)
 {
     static const std::map<CommandNumber, MessageNumber> titles{
-        {518, 513}, {532, 513}, {520, 514}, {522, 511}, {523, 508}, {526, 515},
-        {527, 512}, {528, 516}, {529, 528}, {530, 529}, {533, 519}, {553, 542},
+        {kVerifyReferencesCommand, 513},
+        {kVerifyRequirementReferencesCommand, 513},
+        {kVerifyDiagramCommand, 514},
+        {522, 511},
+        {523, 508},
+        {kBalanceDiagramCommand, 515},
+        {527, 512},
+        {kVerifyTableCommand, 516},
+        {529, 528},
+        {530, 529},
+        {kListDiagramsCommand, 519},
+        {553, 542},
     };
     const auto found = titles.find(number);
     return found == titles.end() ? MessageNumber(0) : found->second;

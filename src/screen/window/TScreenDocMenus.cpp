@@ -4,6 +4,8 @@
 
 #include "screen/document/TScreenDoc.h"
 
+#include "app/core/CommandNumbers.h"
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "diagram/commands/LevelledDocumentCommands.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
@@ -42,14 +44,17 @@ void TScreenDoc::DoSetupMenus()
     EnableSaveCommands(*this);
     EnableCommand(kDocumentDefaultsCmd, true);
     EnableCommand(kCustomizeReportsCmd, true);
-    EnableDiagramReportCommands(*this, {518, 519}, {520, 533},
+    EnableDiagramReportCommands(*this, {kVerifyReferencesCommand, cmdMerge},
+                                {kVerifyDiagramCommand, kListDiagramsCommand},
                                 "The reports of screen models are not available in this version of Quorvane.");
 }
 
 void TScreenDoc::DoMenuCommand(CommandNumber number)
 {
     // Parent Diagram is the diagram document's.
-    if (DoDiagramReportCommand(*this, number, {518, 519, 520, 532, 533})
+    if (DoDiagramReportCommand(*this, number,
+                               {kVerifyReferencesCommand, cmdMerge, kVerifyDiagramCommand,
+                                kVerifyRequirementReferencesCommand, kListDiagramsCommand})
         || DoLevelledDocumentCommand(*this, number, ParentDiagramShown::ByDocument))
         return;
     switch (number) {

@@ -36,7 +36,10 @@ namespace {
 constexpr CommandNumber kRecalculatePert = 555;
 
 // The text reports of the document's Verify and List menus.
-constexpr std::array<CommandNumber, 7> kReportCommands{518, 519, 520, 526, 528, 532, 533};
+constexpr std::array<CommandNumber, 7> kReportCommands{kVerifyReferencesCommand, cmdMerge,
+                                                       kVerifyDiagramCommand,    kBalanceDiagramCommand,
+                                                       kVerifyTableCommand,      kVerifyRequirementReferencesCommand,
+                                                       kListDiagramsCommand};
 
 // The colours of new shapes a new document starts with, by slot: lines, then fills.
 constexpr TMultiDoc::SlotColor kLineColors[] = {{2, 0, 0, 255}, {3, 255, 0, 0}};
@@ -101,9 +104,9 @@ bool TSTDDoc::StateCommandEnabled(CommandNumber number)
     if (isReport(number)) {
         if (!DiagramReportCommandAvailable(number))
             return false;
-        if (number == 518 || number == cmdMerge)
+        if (number == kVerifyReferencesCommand || number == cmdMerge)
             return CurrentDictionaryDocument() != nullptr;
-        if (number == 532)
+        if (number == kVerifyRequirementReferencesCommand)
             return CurrentRqtDocument() != nullptr;
         return true;
     }

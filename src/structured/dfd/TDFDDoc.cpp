@@ -1,5 +1,6 @@
 #include "structured/dfd/TDFDDoc.h"
 
+#include "app/core/CommandNumbers.h"
 #include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
@@ -110,7 +111,9 @@ void TDFDDoc::DoSetupMenus()
     EnableSaveCommands(*this);
     // Verifying and balancing read the flows' entries, so they wait for the dictionary to list the
     // diagram; the grey items say what to do about it.
-    EnableDiagramReportCommands(*this, {518, 519, 520, 526}, {533},
+    EnableDiagramReportCommands(*this,
+                                {kVerifyReferencesCommand, cmdMerge, kVerifyDiagramCommand, kBalanceDiagramCommand},
+                                {kListDiagramsCommand},
                                 "The reports of data flow diagrams are not available in this version of Quorvane.");
     EnableCommand(kCustomizeReportsCmd, true);
     const bool defaults = DFDViewCommandAvailable(kDocumentDefaultsCmd);
@@ -121,7 +124,9 @@ void TDFDDoc::DoSetupMenus()
 
 void TDFDDoc::DoMenuCommand(CommandNumber number)
 {
-    if (DoDiagramReportCommand(*this, number, {518, 519, 520, 526, 532, 533})
+    if (DoDiagramReportCommand(*this, number,
+                               {kVerifyReferencesCommand, cmdMerge, kVerifyDiagramCommand, kBalanceDiagramCommand,
+                                kVerifyRequirementReferencesCommand, kListDiagramsCommand})
         || DoLevelledDocumentCommand(*this, number, ParentDiagramShown::WithSelectionCleared))
         return;
     switch (number) {

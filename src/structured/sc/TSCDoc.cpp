@@ -1,5 +1,6 @@
 #include "structured/sc/TSCDoc.h"
 
+#include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/CommandNumbers.h"
 #include "diagram/commands/LevelledDocumentCommands.h"
 #include "app/core/AppGlobals.h"
@@ -299,7 +300,8 @@ void TSCDoc::DoSetupMenus()
     EnableCommand(kCustomizeReportsCmd, true);
     EnableCommand(kDocumentDefaultsCmd, true);
     EnableCommand(kImportChildListCommand, !Protected);
-    EnableDiagramReportCommands(*this, {518, 519}, {520, 533},
+    EnableDiagramReportCommands(*this, {kVerifyReferencesCommand, cmdMerge},
+                                {kVerifyDiagramCommand, kListDiagramsCommand},
                                 "The reports of structure charts are not available in this version of Quorvane.");
     for (CommandNumber n : kListCommands) {
         // Modules By Header lists nothing while headers are hidden.
@@ -317,7 +319,9 @@ void TSCDoc::DoSetupMenus()
 
 void TSCDoc::DoMenuCommand(CommandNumber number)
 {
-    if (DoDiagramReportCommand(*this, number, {518, 519, 520, 532, 533})
+    if (DoDiagramReportCommand(*this, number,
+                               {kVerifyReferencesCommand, cmdMerge, kVerifyDiagramCommand,
+                                kVerifyRequirementReferencesCommand, kListDiagramsCommand})
         || DoDiagramReportCommand(*this, number, kListCommands)
         || DoLevelledDocumentCommand(*this, number, ParentDiagramShown::WithSelectionCleared))
         return;
