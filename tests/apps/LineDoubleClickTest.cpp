@@ -22,6 +22,7 @@
 #include "shapes/base/TDgmShape.h"
 #include "shapes/lines/TLine.h"
 #include "shapes/objecttask/TObj.h"
+#include "shapes/objecttask/TObjConnect.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -42,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -68,8 +70,6 @@ struct LineTool {
     bool betweenNodes;
     // Ending the line opens its dialog (a structure chart link asks nothing).
     bool asks = true;
-    // Whether the double click ending it on its node is in the double-click table.
-    bool doubleClickTabled = true;
 };
 
 const LineTool kLineTools[] = {
@@ -81,9 +81,7 @@ const LineTool kLineTools[] = {
     {"entity relationship drawn line", "NewERDCmd", 0, nullptr, "PolygonToolBtn", false},
     {"class connection", "NewClassCmd", 0, "EntityToolBtn", "ConnectionToolBtn", true},
     {"class drawn line", "NewClassCmd", 0, nullptr, "PolygonToolBtn", false},
-    // A transition ended with a double click on its state is not stored yet (the second press is
-    // taken as the state's own double click): left out of the table until that is mended.
-    {"state transition", "NewStateModelCmd", 0, "StateToolBtn", "ConnectionToolBtn", true, true, false},
+    {"state transition", "NewStateModelCmd", 0, "StateToolBtn", "ConnectionToolBtn", true},
     {"state drawn line", "NewStateModelCmd", 0, nullptr, "PolygonToolBtn", false},
     {"task connection", "NewTaskCmd", 0, "TaskToolBtn", "ConnectionToolBtn", true},
     {"task drawn line", "NewTaskCmd", 0, nullptr, "PolygonToolBtn", false},
@@ -413,6 +411,14 @@ public:
 
     SPoint nodePoint(std::size_t n) const { return endPoint(*fNodes.at(n), fTool.objectView); }
 
+    // Whether a press at the point reaches the diagram, not a window in front of it.
+    bool onPicture(SPoint at) const
+    {
+        QWidget *picture = fForm->Diagram()->Picture();
+        QWidget *under = QApplication::widgetAt(global(at));
+        return under && (under == picture || picture->isAncestorOf(under));
+    }
+
     // A click at `from`, then at `to` a click (doubled when `doubleClick`), with the line tool.
     std::unique_ptr<UserRun> drawLine(SPoint from, SPoint to, bool doubleClick, bool cancel = false)
     {
@@ -420,6 +426,8 @@ public:
         if (!tool)
             return nullptr;
         tool->click();
+        if (!onPicture(from) || !onPicture(to))
+            ADD_FAILURE() << "the line's presses would land on another window";
         const QPoint a = global(from);
         const QPoint b = global(to);
         // Line dialogs open where the pointer is.
@@ -488,10 +496,18 @@ private:
     std::vector<TDgmShape *> fNodes;
 };
 
+// What the line keeps, apart from where it stands: its name, heads and style, how many points it
+// has and whether it runs level, and a message's activation bars at each end.
 std::string lineRecord(const TLine &line)
 {
-    return "name \"" + line.EntryName() + "\" heads " + std::to_string(line.fNode1Head) + " "
-           + std::to_string(line.fNode2Head) + " style " + std::to_string(line.fStyle);
+    const std::vector<SPoint> points = line.Points();
+    const bool level = std::all_of(points.begin(), points.end(), [&](SPoint p) { return p.Y == points.front().Y; });
+    std::string record = "name \"" + line.EntryName() + "\" heads " + std::to_string(line.fNode1Head) + " "
+                         + std::to_string(line.fNode2Head) + " style " + std::to_string(line.fStyle) + " points "
+                         + std::to_string(points.size()) + (level ? " level" : " slanted");
+    if (const auto *message = dynamic_cast<const TObjConnect *>(&line))
+        record += " bars " + std::to_string(message->fNode1Group) + " " + std::to_string(message->fNode2Group);
+    return record;
 }
 
 // A connector ended on its node with a double click: the click on the node ends it and opens its
@@ -500,17 +516,21 @@ std::string lineRecord(const TLine &line)
 TEST(LineDoubleClick, TheSecondPressOfADoubleClickEndingALineLeavesItsDialogAndTheLineAsASingleClickDoes)
 {
     for (const LineTool &tool : kLineTools) {
-        if (!tool.betweenNodes || !tool.doubleClickTabled)
+        if (!tool.betweenNodes)
             continue;
         SCOPED_TRACE(tool.label);
         LineCase c(tool);
         // Structure chart links go down from the calling module; the others run across.
-        // Sequence objects stand side by side, each with its lifeline.
+        // Sequence objects stand side by side, each with its lifeline; a message is found by the
+        // object it leaves, as any line by its first node.
         const bool down = std::string(tool.command) == "NewDesignCmd";
         std::vector<SPoint> at = down ? std::vector<SPoint>{{120, 60}, {120, 300}, {480, 60}, {480, 300}}
                                       : std::vector<SPoint>{{150, 120}, {480, 120}, {150, 420}, {480, 420}};
         if (tool.objectView == ObjectView::Sequence)
-            at = {{100, 120}, {250, 120}, {400, 120}, {550, 120}};
+            at = {{100, 120}, {220, 120}, {340, 120}, {460, 120}};
+        // The state table's window stands over the lower right of a new state model's diagram.
+        if (std::string(tool.command) == "NewStateModelCmd")
+            at = {{150, 60}, {480, 60}, {150, 240}, {480, 240}};
         ASSERT_TRUE(c.start(at));
 
         std::unique_ptr<UserRun> single = c.drawLine(c.nodePoint(0), c.nodePoint(1), false);
@@ -531,9 +551,6 @@ TEST(LineDoubleClick, TheSecondPressOfADoubleClickEndingALineLeavesItsDialogAndT
         EXPECT_EQ(twice->stateAfterEvents, twice->stateAsOpened) << "the second press changed the dialog";
         EXPECT_EQ(single->stateAsOpened.size(), twice->stateAsOpened.size());
 
-        // A Sequence message is stored on the lifelines' bars, not found here by its object.
-        if (tool.objectView == ObjectView::Sequence)
-            continue;
         const TLine *once = c.lineFrom(c.node(0));
         const TLine *doubled = c.lineFrom(c.node(2));
         ASSERT_NE(once, nullptr) << "a single click stored no line";

@@ -181,6 +181,26 @@ TEST_F(InPlaceText, ShapesAreKeptInTheVisibleRect)
     EXPECT_EQ(rect.Right, visible.Right);
 }
 
+// What shows of the picture is the scroll area's whole viewport (the Table of Contents pane and the
+// scroll bars lie outside it): a shape put down in its right part stays where it was put, with the
+// pane shown or not.
+TEST_F(InPlaceText, AShapePutInTheRightOfTheViewStaysThere)
+{
+    widget->show();
+    const QSize shown = widget->viewport()->size();
+    for (const bool contents : {true, false}) {
+        SCOPED_TRACE(contents ? "contents shown" : "contents hidden");
+        doc->ShowPackageList = contents;
+        const SRect visible = view->GetVisibleRect();
+        EXPECT_EQ(visible.Right - visible.Left, shown.width());
+        EXPECT_EQ(visible.Bottom - visible.Top, shown.height());
+        const auto left = static_cast<std::int16_t>(shown.width() - 60);
+        TDgmShape *shape = addShape(7, SRect{left, 10, static_cast<std::int16_t>(left + 40), 50});
+        view->MoveShapeIntoView(*shape);
+        EXPECT_EQ(shape->fExtentRect.Left, left);
+    }
+}
+
 TEST_F(InPlaceText, OnlyACoupleStaysOnItsLinkWhenShapesAreKeptInView)
 {
     widget->show();

@@ -188,9 +188,9 @@ SRect TMultiView::GetVisibleRect() const
     QRect area(0, 0, fBackBuffer.width(), fBackBuffer.height());
     // A widget not on screen has no visible part of its own yet: the whole picture counts.
     if (fWidget && fWidget->isVisible()) {
-        const QSize viewport = fWidget->viewport()->size();
-        const int narrowing = MultiDoc && MultiDoc->ShowPackageList ? 231 : 25;
-        QRect client(QPoint(0, 0), QSize(std::max(0, viewport.width() - narrowing), viewport.height()));
+        // The scroll area's viewport is what shows of the picture: the Table of Contents pane and
+        // the scroll bars lie outside it and take nothing more away.
+        QRect client(QPoint(0, 0), fWidget->viewport()->size());
         client.translate(ScrollPosition());
         area = area.intersected(client);
     }
