@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QDateTime>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -247,6 +248,7 @@ void TMatrixForm::refreshEnvironment()
     const std::string scripts = options ? options->ScriptPath : std::string();
     fFile.SetFolder(platform::localPath(platform::fileNameToQString(ExpandFolderOption(scripts))));
     const QString folder = fFile.Path().isEmpty() ? QString() : QFileInfo(fFile.Path()).absolutePath();
+    fScriptFolder = folder;
     fModel.Environment.RunScript = [this, folder](const std::string &name, const std::string &fieldText) {
         const QString path = QDir(folder).filePath(platform::fileNameToQString(name));
         if (!QFileInfo(path).isFile())
@@ -405,6 +407,12 @@ void TMatrixForm::setCaption()
     std::string caption = fModel.Caption();
     if (fQueryWaits)
         caption += " (the query waits for a dictionary to be opened)";
+    else if (fQueryIncomplete && fIncompleteRun.ScriptFailed)
+        caption += " (incomplete: a rule's script failed)";
+    else if (fQueryIncomplete && fIncompleteRun.MissingScript)
+        caption += " (incomplete: a rule's script is missing)";
+    else if (fQueryIncomplete)
+        caption += " (incomplete: rule scripts cannot run)";
     setWindowTitle(platform::fromCp1252(caption));
 }
 
@@ -433,6 +441,14 @@ void TMatrixForm::SetQuery(std::int32_t queryID)
 void TMatrixForm::reportQueryRun(const rqtmatrix::QueryRun &run)
 {
     fQueryIncomplete = run.MissingScript || run.ScriptsUnavailable || run.ScriptFailed;
+    fIncompleteRun = rqtmatrix::QueryRun{};
+    fIncompleteScripts.clear();
+    if (fQueryIncomplete) {
+        fIncompleteRun.MissingScript = run.MissingScript;
+        fIncompleteRun.ScriptsUnavailable = run.ScriptsUnavailable;
+        fIncompleteRun.ScriptFailed = run.ScriptFailed;
+        fIncompleteScripts = queryScriptsState();
+    }
     if (run.MissingScript) {
         LastError = kMissingScript;
         ShowLastError();
@@ -449,6 +465,25 @@ void TMatrixForm::reportQueryRun(const rqtmatrix::QueryRun &run)
         fDictionaryWait->start();
         setCaption();
     }
+}
+
+QString TMatrixForm::queryScriptsState() const
+{
+    QString state;
+    const rqtmatrix::QueryRec *query = fModel.ActiveQuery();
+    if (!query)
+        return state;
+    for (const rqtmatrix::RuleRec &rule : query->Rules) {
+        if (rule.Rule != "run script")
+            continue;
+        const QFileInfo file(QDir(fScriptFolder).filePath(platform::fileNameToQString(rule.Value)));
+        state += file.absoluteFilePath() + QLatin1Char('|')
+                 + (file.isFile() ? QString::number(file.size()) + QLatin1Char('|')
+                                        + QString::number(file.lastModified().toMSecsSinceEpoch())
+                                  : QStringLiteral("none"))
+                 + QLatin1Char('\n');
+    }
+    return state;
 }
 
 void TMatrixForm::SetQueryView(std::int32_t queryID)
@@ -640,15 +675,21 @@ void TMatrixForm::refreshEntries()
     const bool sameFields = fieldsBefore.FieldCount == fModel.Fields.FieldCount
                             && fieldsBefore.FieldNames == fModel.Fields.FieldNames
                             && fieldsBefore.FieldTypes == fModel.Fields.FieldTypes;
-    // A query whose scripts could not all run judged nobody fully: it is applied whole again.
-    if (!sameFields || fQueryIncomplete || fAppliedToday != fModel.Environment.Today
+    // A query whose scripts could not all run judged nobody fully: it is applied whole again once
+    // one of its script files was added, mended or removed. Until then, asking again on every
+    // activation would only show the same failure again, and its box, closing, activates the
+    // matrix once more.
+    const bool mendedScripts = fQueryIncomplete && queryScriptsState() != fIncompleteScripts;
+    if (!sameFields || mendedScripts || fAppliedToday != fModel.Environment.Today
         || fAppliedUser != fModel.Environment.ActiveUser) {
         SetQuery(fModel.ActiveQueryID);
         return;
     }
     fScriptFailure.clear();
     fApplyingQuery = true;
-    rqtmatrix::QueryRun run;
+    // Entries read since an incomplete application are judged as those after its failure were:
+    // their script rules run no script and are false.
+    rqtmatrix::QueryRun run = fQueryIncomplete ? fIncompleteRun : rqtmatrix::QueryRun{};
     for (std::size_t id = 1; id < fModel.Entries.size(); ++id) {
         rqtmatrix::MatrixEntryRec &now = fModel.Entries[id];
         if (!now.Used)
@@ -661,7 +702,8 @@ void TMatrixForm::refreshEntries()
         fModel.SetEntryVisibility(std::int32_t(id), run);
     }
     fApplyingQuery = false;
-    reportQueryRun(run);
+    if (!fQueryIncomplete)
+        reportQueryRun(run);
 }
 
 bool TMatrixForm::readForChange()
