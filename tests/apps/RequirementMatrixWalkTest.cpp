@@ -371,15 +371,17 @@ TEST(RequirementMatrixWalk, AFailingRuleScriptIsReportedOncePerAskedQueryAndWrit
         QByteArray script;
         std::string reason; // in the SCRIPT FAILED box
         int otherBoxes;     // the interpreter's own, shown at once
+        bool unreadable;    // the script file may not be read
     };
     const std::vector<Case> cases = {
-        {"an invalid tag", "%%GetField\"f\"%%NoSuchTag%%SetField\"f\"", "%%NOSUCHTAG", 0},
-        {"an %%EndEach without its loop", "%%GetField\"f\"%%SetField\"f\"%%EndEach", "%%EndEach", 1},
+        {"an invalid tag", "%%GetField\"f\"%%NoSuchTag%%SetField\"f\"", "%%NOSUCHTAG", 0, false},
+        {"an %%EndEach without its loop", "%%GetField\"f\"%%SetField\"f\"%%EndEach", "%%EndEach", 1, false},
         {"a report file written", "%%GetField\"f\"%%SetField\"f\"<p>x</p>%%WriteFile\"hasshall.html\"", "%%WRITEFILE",
-         0},
-        {"a project file deleted", "%%GetField\"f\"%%SetField\"f\"%%DeleteFile\"Plan.RQT\"", "%%DELETEFILE", 0},
-        {"a file copied into the folder", "%%GetField\"f\"%%SetField\"f\"%%GetFile\"HasShall.HS\"", "%%GETFILE", 0},
-        {"an unreadable script", "%%GetField\"f\"%%SetField\"f\"", "could not be read", 0},
+         0, false},
+        {"a project file deleted", "%%GetField\"f\"%%SetField\"f\"%%DeleteFile\"Plan.RQT\"", "%%DELETEFILE", 0, false},
+        {"a file copied into the folder", "%%GetField\"f\"%%SetField\"f\"%%GetFile\"HasShall.HS\"", "%%GETFILE", 0,
+         false},
+        {"an unreadable script", "%%GetField\"f\"%%SetField\"f\"", "could not be read", 0, true},
     };
     // One case, one program: an assertion ends that case alone.
     const auto walkOne = [](const Case &c) {
@@ -392,13 +394,14 @@ TEST(RequirementMatrixWalk, AFailingRuleScriptIsReportedOncePerAskedQueryAndWrit
         ASSERT_NE(requirements, nullptr);
         walk.writeScript(c.script);
         const QString scriptPath = walk.scripts + "/HasShall.HS";
-        const bool unreadable = std::string(c.what) == "an unreadable script";
+        const bool unreadable = c.unreadable;
         if (unreadable) {
             QFile::setPermissions(scriptPath, QFileDevice::Permissions{});
             QFile probe(scriptPath);
             if (probe.open(QIODevice::ReadOnly)) {
                 // Whoever runs this reads any file (the superuser): this case cannot be made here.
                 QFile::setPermissions(scriptPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                ::testing::Test::RecordProperty("unreadable-script", "not tried: this user reads any file");
                 return;
             }
         }
@@ -421,7 +424,7 @@ TEST(RequirementMatrixWalk, AFailingRuleScriptIsReportedOncePerAskedQueryAndWrit
         askForTheQuery();
         ASSERT_EQ(countContaining(boxes, "SCRIPT FAILED"), 1) << boxTexts(boxes);
         EXPECT_EQ(int(boxes.seen.size()), 1 + c.otherBoxes) << boxTexts(boxes);
-        const std::string &failed = boxes.seen.back().text;
+        const std::string failed = boxes.seen.back().text;
         EXPECT_NE(failed.find("SCRIPT FAILED"), std::string::npos) << failed;
         EXPECT_NE(failed.find("HasShall.HS"), std::string::npos) << failed;
         EXPECT_NE(failed.find(c.reason), std::string::npos) << failed;
