@@ -16,6 +16,7 @@
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/model/TDDEntry.h"
+#include "dicttools/services/DictToolsWindowServices.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
@@ -318,6 +319,32 @@ TEST(RequirementMatrixWalk, ARuleScriptRunsOncePerAskedQueryAndExitEndsCleanly)
     EXPECT_EQ(walk.runs(), 7);
     EXPECT_EQ(matrix->windowTitle(), QStringLiteral("Requirement Matrix: 4 of 6 entries"));
 
+    // A double click on Req1 edits its Definition in the Requirement Definition dialog, which takes
+    // the keyboard from the matrix while it is open: Req1 loses its Description and is judged
+    // again once.
+    const int firstRow = [matrix] {
+        const QAbstractItemModel *rows = matrix->Grid()->model();
+        for (int r = 0; r < rows->rowCount(); ++r)
+            if (rows->index(r, 0).data().toString() == QStringLiteral("Req1"))
+                return r;
+        return -1;
+    }();
+    ASSERT_GE(firstRow, 0);
+    const auto realDialog = DictToolsWindowHooks.AskRequirementDefinition.Replace(
+        [&walk, dictionarySub](TDictDoc &, RequirementDefinitionRequest &request) {
+            walk.frame->MdiArea()->setActiveSubWindow(dictionarySub);
+            QCoreApplication::processEvents();
+            request.Text = "#Details\rPriority: High\r##\r";
+            return true;
+        });
+    const QModelIndex cell = matrix->Grid()->model()->index(firstRow, 0);
+    matrix->Grid()->setCurrentIndex(cell);
+    emit matrix->Grid()->doubleClicked(cell);
+    QCoreApplication::processEvents();
+    DictToolsWindowHooks.AskRequirementDefinition.Replace(realDialog);
+    EXPECT_EQ(walk.runs(), 8) << "judged once";
+    EXPECT_EQ(matrix->windowTitle(), QStringLiteral("Requirement Matrix: 3 of 6 entries"));
+
     // A rule's script judges a text: it leaves no report behind.
     EXPECT_FALSE(QFileInfo::exists(walk.home.filePath("work/Tool Report")));
     EXPECT_FALSE(QFileInfo::exists(walk.home.filePath("Tool Report")));
@@ -328,7 +355,7 @@ TEST(RequirementMatrixWalk, ARuleScriptRunsOncePerAskedQueryAndExitEndsCleanly)
         dictionary->fChangeCount = 0;
     walk.choose({"File", "Exit"});
     EXPECT_TRUE(walk.waitFor([&walk] { return !walk.frame->isVisible(); })) << "the program ended";
-    EXPECT_EQ(walk.runs(), 7) << "closing the windows judges nothing";
+    EXPECT_EQ(walk.runs(), 8) << "closing the windows judges nothing";
     EXPECT_EQ(boxTexts(boxes), "");
 }
 

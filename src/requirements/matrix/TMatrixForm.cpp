@@ -617,9 +617,10 @@ void TMatrixForm::OpenCurrentDefinition()
                 sub->mdiArea()->setActiveSubWindow(sub);
             else
                 raise();
-            fModel.ReadEntry(*fRqtDoc, id);
-            rqtmatrix::QueryRun run;
-            fModel.SetEntryVisibility(id, run);
+            // Bringing the matrix back may have judged the changed entry already: only entries
+            // whose fields differ from the last reading are judged, so it is judged once either
+            // way, and a script that fails is reported as on any other judging.
+            refreshEntries();
             UpdateView();
         }
     } else if (!form) {
