@@ -281,6 +281,7 @@ void TMatrixForm::Init(TRqtDoc *document)
     fModel.ActiveViewID = 0;
     fModel.ActiveQueryID = 0;
     fRqtDoc = document;
+    fSectionsCutTold = 0;
     refreshEnvironment();
     // An unreadable or missing settings file leaves the defaults: no views, no queries.
     if (!fFile.ReadMatrix(fModel.Settings, false))
@@ -330,9 +331,11 @@ void TMatrixForm::ReadMatrixEntries()
     const int cut = fModel.ReadEntries(*fRqtDoc, fRqtDoc->fTemplateFields);
     UpdateView();
     QApplication::restoreOverrideCursor();
-    if (cut > 0)
+    // Told when the matrix is shown and when the count changes, not on every activation.
+    if (cut > 0 && cut != fSectionsCutTold)
         showCustom("Only the first 100 sections of a Definition are shown in the requirement matrix; "
                    + std::to_string(cut) + " entries have more.");
+    fSectionsCutTold = cut;
 }
 
 void TMatrixForm::setLastViewName(std::int32_t viewID)

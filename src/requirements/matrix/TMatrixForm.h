@@ -118,6 +118,8 @@ private:
     std::int32_t fAppliedToday = 0;
     std::string fAppliedUser;
     std::string fScriptFailure;
+    // How many entries' Definitions the matrix last read cut to their first sections.
+    int fSectionsCutTold = 0;
     QObject *fWatchedSub = nullptr;
 
     QComboBox *fViewCombo = nullptr;
