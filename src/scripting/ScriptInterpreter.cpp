@@ -151,6 +151,7 @@ void ScriptInterpreter::InitStructures(TDataDoc *dataDoc)
     fTagTrace.clear();
     fTagTracePrefix.clear();
     fDirectoryName.clear();
+    fWritesNoFiles = false;
     fQuotedStrInExpression.clear();
     ClearNameLists();
     fRandom.seed(std::random_device{}());
@@ -286,6 +287,16 @@ void ScriptInterpreter::AnchorWritten(const std::string &anchor)
     if (fTagStart >= 2 && fTagStart - 2 < std::int64_t(fScript.size()) && fScript[std::size_t(fTagStart - 2)] == '#')
         return;
     fRelocateableAnchors->AddAnchor(anchor);
+}
+
+bool ScriptInterpreter::RefuseFileWrite(const std::string &keyword)
+{
+    if (!fWritesNoFiles)
+        return false;
+    CustomMessage = "NO REPORT FOLDER" + MessageSeparator + "The script stopped at %%" + keyword
+                    + ": a script that judges a field has no report folder and writes no files.";
+    LastError = kCustomMessage;
+    return true;
 }
 
 void ScriptInterpreter::ProcessScript()

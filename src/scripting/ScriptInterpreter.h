@@ -162,6 +162,9 @@ public:
     // An anchor tag wrote `anchor`: with relocatable anchors on, a tag not written right after
     // "#" defines it in the file being written.
     void AnchorWritten(const std::string &anchor);
+    // True, with the run stopped by an error that names the tag, when the run may write no files
+    // (fWritesNoFiles): the tag that asks writes nothing.
+    bool RefuseFileWrite(const std::string &keyword);
 
     // --- Values -----------------------------------------------------------------------------
     void DoSetVariable(const std::string &assignment);
@@ -224,6 +227,9 @@ public:
     std::string fScriptDebugActivePage;
     bool fMyCaseSensitive = false;
     std::string fScriptPath, fDirectoryName;
+    // A run that only judges a text (a requirement matrix rule's script) has no output folder:
+    // the tags that would write, copy or delete a file stop it with an error instead.
+    bool fWritesNoFiles = false;
     // Asked before a tag starts a program or calls a library procedure (EXECUTE, TOOLnn, the user
     // tags), with the program or library and its argument or procedure (Windows-1252); false: the
     // tag starts nothing and the script goes on. Unset for scripts the user runs on purpose; a run

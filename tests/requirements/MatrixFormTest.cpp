@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace matrixformtest {
@@ -170,6 +171,32 @@ TEST_F(MatrixFormTest, ScriptRulesSayWhenTheyCannotRun)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("not available"), std::string::npos);
     EXPECT_TRUE(namesShown().empty());
+}
+
+// A Definition with more sections than the matrix shows is told of when the matrix is shown, not
+// again on every activation (the box, closing, would activate the matrix once more).
+TEST_F(MatrixFormTest, DefinitionsCutToTheirFirstSectionsAreToldOncePerShowing)
+{
+    std::string definition;
+    for (int i = 1; i <= 101; ++i)
+        definition += "#Part" + std::to_string(i) + "\rtext\r##\r";
+    ASSERT_TRUE(addRequirement(*doc, "Huge", {}, {}, definition));
+    const auto told = [this] {
+        return std::count_if(boxes.begin(), boxes.end(), [](const std::string &box) {
+            return box.find("Only the first 100 sections") != std::string::npos;
+        });
+    };
+    form->Init(doc.get());
+    EXPECT_EQ(told(), 1);
+    for (int k = 0; k < 5; ++k)
+        form->Reactivate();
+    EXPECT_EQ(told(), 1);
+
+    // A second such entry is news.
+    ASSERT_TRUE(addRequirement(*doc, "Huger", {}, {}, definition));
+    form->Reactivate();
+    form->Reactivate();
+    EXPECT_EQ(told(), 2);
 }
 
 TEST_F(MatrixFormTest, TheDefinitionDialogSettingIsStoredInTheSharedFile)

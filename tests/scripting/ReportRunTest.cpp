@@ -418,4 +418,55 @@ TEST_F(ReportRunTest, AnImageLoopWithoutACurrentImageStopsWithItsMessage)
                                    "%%BeginEachDiagram or %%BeginEachTable.");
 }
 
+// A script that judges a field has no report folder: every tag that would write, copy or delete a
+// file stops the run with an error naming it, and nothing happens in the working folder (a relative
+// name would land there). A report run afterwards writes as before.
+TEST_F(ReportRunTest, AFieldScriptWritesCopiesAndDeletesNothing)
+{
+    const QString cwd = root.path() + "/Started";
+    QDir().mkpath(cwd);
+    writeFile(cwd + "/keep.txt", "kept");
+    script("Source.txt", "source");
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(cwd);
+    struct Case {
+        const char *tag;
+        std::string script;
+    };
+    const std::vector<Case> cases = {
+        {"WRITEFILE", "text%%WriteFile\"judged.html\""},
+        {"WRITEFILE", "text%%WriteFile\"" + (root.path() + "/Started/full.html").toStdString() + "\""},
+        {"DELETEFILE", "%%DeleteFile\"keep.txt\""},
+        {"GETFILE", "%%GetFile\"Source.txt\""},
+        {"COPYFILE", "%%CopyFile\"" + (root.path() + "/Scripts/Source.txt").toStdString() + ";copied.txt\""},
+        {"CUSTOMDATAWRITE", "%%CustomDataAdd\"n\"x%%CustomDataEnd\"n\"%%CustomDataWrite\"n;data.txt\""},
+        {"BUILDINHERITANCEGRAPHS", "%%BuildInheritanceGraphs"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.script);
+        ReportRun judge;
+        judge.InitStructures(nullptr);
+        bool needsDictionary = true;
+        std::string failure;
+        EXPECT_FALSE(judge.JudgeField("%%NoDictionaryNeeded\r\n" + c.script, needsDictionary, failure));
+        EXPECT_FALSE(needsDictionary);
+        EXPECT_NE(failure.find(std::string("%%") + c.tag), std::string::npos) << failure;
+        EXPECT_EQ(QDir(cwd).entryList(QDir::Files), QStringList{QStringLiteral("keep.txt")});
+        EXPECT_EQ(readFile(cwd + "/keep.txt"), "kept");
+        EXPECT_EQ(LastError, 0);
+    }
+    QDir::setCurrent(before);
+
+    // A script that writes nothing judges; a report run then writes its file.
+    ReportRun judge;
+    judge.InitStructures(nullptr);
+    bool needsDictionary = false;
+    std::string failure;
+    EXPECT_TRUE(judge.JudgeField("%%NoDictionaryNeeded%%SetVariable\"a=1\"", needsDictionary, failure)) << failure;
+    script("Written.HS", "%%NoDictionaryNeeded<p>%%WriteFile\"extra.html\"</p>");
+    run("Written", (root.path() + "/Out").toStdString());
+    EXPECT_EQ(readFile(root.path() + "/Out/extra.html"), "<p>");
+    EXPECT_EQ(warnings(), "");
+}
+
 } // namespace reportruntest

@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QDateTime>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -247,6 +248,7 @@ void TMatrixForm::refreshEnvironment()
     const std::string scripts = options ? options->ScriptPath : std::string();
     fFile.SetFolder(platform::localPath(platform::fileNameToQString(ExpandFolderOption(scripts))));
     const QString folder = fFile.Path().isEmpty() ? QString() : QFileInfo(fFile.Path()).absolutePath();
+    fScriptFolder = folder;
     fModel.Environment.RunScript = [this, folder](const std::string &name, const std::string &fieldText) {
         const QString path = QDir(folder).filePath(platform::fileNameToQString(name));
         if (!QFileInfo(path).isFile())
@@ -279,6 +281,7 @@ void TMatrixForm::Init(TRqtDoc *document)
     fModel.ActiveViewID = 0;
     fModel.ActiveQueryID = 0;
     fRqtDoc = document;
+    fSectionsCutTold = 0;
     refreshEnvironment();
     // An unreadable or missing settings file leaves the defaults: no views, no queries.
     if (!fFile.ReadMatrix(fModel.Settings, false))
@@ -328,9 +331,11 @@ void TMatrixForm::ReadMatrixEntries()
     const int cut = fModel.ReadEntries(*fRqtDoc, fRqtDoc->fTemplateFields);
     UpdateView();
     QApplication::restoreOverrideCursor();
-    if (cut > 0)
+    // Told when the matrix is shown and when the count changes, not on every activation.
+    if (cut > 0 && cut != fSectionsCutTold)
         showCustom("Only the first 100 sections of a Definition are shown in the requirement matrix; "
                    + std::to_string(cut) + " entries have more.");
+    fSectionsCutTold = cut;
 }
 
 void TMatrixForm::setLastViewName(std::int32_t viewID)
@@ -405,6 +410,12 @@ void TMatrixForm::setCaption()
     std::string caption = fModel.Caption();
     if (fQueryWaits)
         caption += " (the query waits for a dictionary to be opened)";
+    else if (fQueryIncomplete && fIncompleteRun.ScriptFailed)
+        caption += " (incomplete: a rule's script failed)";
+    else if (fQueryIncomplete && fIncompleteRun.MissingScript)
+        caption += " (incomplete: a rule's script is missing)";
+    else if (fQueryIncomplete)
+        caption += " (incomplete: rule scripts cannot run)";
     setWindowTitle(platform::fromCp1252(caption));
 }
 
@@ -433,6 +444,14 @@ void TMatrixForm::SetQuery(std::int32_t queryID)
 void TMatrixForm::reportQueryRun(const rqtmatrix::QueryRun &run)
 {
     fQueryIncomplete = run.MissingScript || run.ScriptsUnavailable || run.ScriptFailed;
+    fIncompleteRun = rqtmatrix::QueryRun{};
+    fIncompleteScripts.clear();
+    if (fQueryIncomplete) {
+        fIncompleteRun.MissingScript = run.MissingScript;
+        fIncompleteRun.ScriptsUnavailable = run.ScriptsUnavailable;
+        fIncompleteRun.ScriptFailed = run.ScriptFailed;
+        fIncompleteScripts = queryScriptsState();
+    }
     if (run.MissingScript) {
         LastError = kMissingScript;
         ShowLastError();
@@ -449,6 +468,25 @@ void TMatrixForm::reportQueryRun(const rqtmatrix::QueryRun &run)
         fDictionaryWait->start();
         setCaption();
     }
+}
+
+QString TMatrixForm::queryScriptsState() const
+{
+    QString state;
+    const rqtmatrix::QueryRec *query = fModel.ActiveQuery();
+    if (!query)
+        return state;
+    for (const rqtmatrix::RuleRec &rule : query->Rules) {
+        if (rule.Rule != "run script")
+            continue;
+        const QFileInfo file(QDir(fScriptFolder).filePath(platform::fileNameToQString(rule.Value)));
+        state += file.absoluteFilePath() + QLatin1Char('|')
+                 + (file.isFile() ? QString::number(file.size()) + QLatin1Char('|')
+                                        + QString::number(file.lastModified().toMSecsSinceEpoch())
+                                  : QStringLiteral("none"))
+                 + QLatin1Char('\n');
+    }
+    return state;
 }
 
 void TMatrixForm::SetQueryView(std::int32_t queryID)
@@ -582,9 +620,10 @@ void TMatrixForm::OpenCurrentDefinition()
                 sub->mdiArea()->setActiveSubWindow(sub);
             else
                 raise();
-            fModel.ReadEntry(*fRqtDoc, id);
-            rqtmatrix::QueryRun run;
-            fModel.SetEntryVisibility(id, run);
+            // Bringing the matrix back may have judged the changed entry already: only entries
+            // whose fields differ from the last reading are judged, so it is judged once either
+            // way, and a script that fails is reported as on any other judging.
+            refreshEntries();
             UpdateView();
         }
     } else if (!form) {
@@ -640,15 +679,21 @@ void TMatrixForm::refreshEntries()
     const bool sameFields = fieldsBefore.FieldCount == fModel.Fields.FieldCount
                             && fieldsBefore.FieldNames == fModel.Fields.FieldNames
                             && fieldsBefore.FieldTypes == fModel.Fields.FieldTypes;
-    // A query whose scripts could not all run judged nobody fully: it is applied whole again.
-    if (!sameFields || fQueryIncomplete || fAppliedToday != fModel.Environment.Today
+    // A query whose scripts could not all run judged nobody fully: it is applied whole again once
+    // one of its script files was added, mended or removed. Until then, asking again on every
+    // activation would only show the same failure again, and its box, closing, activates the
+    // matrix once more.
+    const bool mendedScripts = fQueryIncomplete && queryScriptsState() != fIncompleteScripts;
+    if (!sameFields || mendedScripts || fAppliedToday != fModel.Environment.Today
         || fAppliedUser != fModel.Environment.ActiveUser) {
         SetQuery(fModel.ActiveQueryID);
         return;
     }
     fScriptFailure.clear();
     fApplyingQuery = true;
-    rqtmatrix::QueryRun run;
+    // Entries read since an incomplete application are judged as those after its failure were:
+    // their script rules run no script and are false.
+    rqtmatrix::QueryRun run = fQueryIncomplete ? fIncompleteRun : rqtmatrix::QueryRun{};
     for (std::size_t id = 1; id < fModel.Entries.size(); ++id) {
         rqtmatrix::MatrixEntryRec &now = fModel.Entries[id];
         if (!now.Used)
@@ -661,7 +706,8 @@ void TMatrixForm::refreshEntries()
         fModel.SetEntryVisibility(std::int32_t(id), run);
     }
     fApplyingQuery = false;
-    reportQueryRun(run);
+    if (!fQueryIncomplete)
+        reportQueryRun(run);
 }
 
 bool TMatrixForm::readForChange()

@@ -89,6 +89,8 @@ private:
     // Says once what stopped the scripts of one application of the query, and starts waiting for a
     // dictionary when a script needs one.
     void reportQueryRun(const rqtmatrix::QueryRun &run);
+    // The existence, size and time of the active query's rule scripts, as one text.
+    QString queryScriptsState() const;
     void setCaption();
     // Reads the settings file and holds it for a change; false (and told) when that cannot be.
     bool readForChange();
@@ -104,13 +106,20 @@ private:
     bool fApplyingQuery = false;
     // The active query's scripts need a dictionary and none is open: it is applied when one is.
     bool fQueryWaits = false;
-    // The last application of the query could not run all its scripts.
+    // The last application of the query could not run all its scripts: what stopped it, and the
+    // state of the query's script files then. Activating the matrix applies such a query again
+    // only once one of those files has changed; until then no script runs and nothing is shown again.
     bool fQueryIncomplete = false;
+    rqtmatrix::QueryRun fIncompleteRun;
+    QString fIncompleteScripts;
+    QString fScriptFolder;
     QTimer *fDictionaryWait = nullptr;
     // The day and user the query was last applied with: rules may name either.
     std::int32_t fAppliedToday = 0;
     std::string fAppliedUser;
     std::string fScriptFailure;
+    // How many entries' Definitions the matrix last read cut to their first sections.
+    int fSectionsCutTold = 0;
     QObject *fWatchedSub = nullptr;
 
     QComboBox *fViewCombo = nullptr;

@@ -196,6 +196,8 @@ std::string graphExtension()
 void buildInheritanceGraphs(ScriptInterpreter &s)
 {
     s.SkipLineBreak();
+    if (s.RefuseFileWrite("BUILDINHERITANCEGRAPHS"))
+        return;
     if (!AppOptions || !s.fDataDoc || !DocumentIsOpen(s.fDataDoc))
         return;
     const AppOptionsRecType &o = *AppOptions;

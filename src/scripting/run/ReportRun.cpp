@@ -495,8 +495,10 @@ bool ReportRun::JudgeField(const std::string &script, bool &needsDictionary, std
         EndRun();
         return false;
     }
-    // Nothing is written: tags that would write a file find no folder and say so as errors.
+    // Nothing is written: the tags that would write, copy or delete a file stop the run with an
+    // error that names them, rather than write into the program's working folder.
     fDirectoryName.clear();
+    fWritesNoFiles = true;
     fWriteOutputFile = false;
     fNeedImages = fNeedTextFiles = false;
     fNoBrowser = true;
@@ -511,13 +513,13 @@ bool ReportRun::JudgeField(const std::string &script, bool &needsDictionary, std
     } catch (const std::exception &error) {
         failure = error.what();
     }
-    if (failure.empty() && LastError != 0) {
-        std::string text;
-        GetMessageText(LastError, text);
-        failure = text;
-    }
+    // Most tags stop a run with a message of their own making (the custom message), which the
+    // catalogue does not hold: the box's own text is the reason.
+    if (failure.empty() && LastError != 0)
+        failure = MessageTextForBox(LastError);
     restoreSelection();
     LastError = 0;
+    fWritesNoFiles = false;
     EndRun();
     return failure.empty();
 }

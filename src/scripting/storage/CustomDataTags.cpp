@@ -139,6 +139,8 @@ void RegisterCustomDataTags(ScriptTagTable &t)
         StoreNamedValue(name, text);
     });
     t.Add(F::CustomDataAndXml, "CUSTOMDATAWRITE", [](ScriptInterpreter &s, const std::string &, std::string &) {
+        if (s.RefuseFileWrite("CUSTOMDATAWRITE"))
+            return;
         std::string params = s.TakeTagParameter(true);
         const std::string value = lookup(CustomDataName(s, field(s, params)));
         // Text blocks end their lines with a carriage return alone.

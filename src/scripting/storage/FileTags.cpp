@@ -121,6 +121,8 @@ void RegisterFileTags(ScriptTagTable &t)
 {
     using F = TagFamily;
     t.Add(F::Files, "GETFILE", [](ScriptInterpreter &s, const std::string &, std::string &r) {
+        if (s.RefuseFileWrite("GETFILE"))
+            return;
         std::string name;
         s.ReadTagParameter(name, true);
         // Only the opening quote is read: the name and its closing quote stay in the script and are
@@ -147,17 +149,23 @@ void RegisterFileTags(ScriptTagTable &t)
         r = ScriptFileExists(path) ? "1" : "0";
     });
     t.Add(F::Files, "DELETEFILE", [](ScriptInterpreter &s, const std::string &, std::string &) {
+        if (s.RefuseFileWrite("DELETEFILE"))
+            return;
         const std::string path = ResolveScriptFilePath(s, s.TakeTagParameter(true), s.fDirectoryName);
         if (ScriptFileExists(path))
             ForceDeleteFile(path);
     });
     t.Add(F::Files, "COPYFILE", [](ScriptInterpreter &s, const std::string &, std::string &r) {
+        if (s.RefuseFileWrite("COPYFILE"))
+            return;
         std::string params = s.TakeTagParameter(true), source, destination;
         s.TakeParameter(params, source);
         s.TakeParameter(params, destination);
         r = CopyFileContents(s.ValueOrName(source), s.ValueOrName(destination)) ? "1" : "0";
     });
     t.Add(F::Files, "WRITEFILE", [](ScriptInterpreter &s, const std::string &, std::string &) {
+        if (s.RefuseFileWrite("WRITEFILE"))
+            return;
         std::string name = s.TakeTagParameter(true);
         if (name.size() == 11 && upperAscii(name.substr(2, 6)) == "ANCHOR" && allDigits(name.substr(8))) {
             const int n = std::stoi(name.substr(8));

@@ -74,7 +74,7 @@ std::string imageFile(ScriptInterpreter &s)
     QImage image = picture->image();
     if (AppOptions && AppOptions->MakeImagePaperSize)
         image = PictureOnPaper(image, AppOptions->CenterImageOnPaper);
-    return SaveRunPicture(s, image);
+    return SaveRunPicture(s, image, "SCRAPBOOKIMAGEFILE");
 }
 
 void itemTag(ScriptInterpreter &s, const std::string &keyword, std::string &r)
@@ -114,7 +114,7 @@ void chartFile(ScriptInterpreter &s, std::string &r)
     std::unique_ptr<TMyBitmap> chart = LoadChartPicture(path);
     if (!chart || chart->image().isNull())
         return;
-    const std::string written = SaveRunPicture(s, chart->image());
+    const std::string written = SaveRunPicture(s, chart->image(), "CHARTFILE");
     const std::size_t slash = written.find_last_of("/\\");
     r = slash == std::string::npos ? written : written.substr(slash + 1);
 }
@@ -137,8 +137,10 @@ QImage PictureOnPaper(const QImage &picture, bool centre)
     return paper;
 }
 
-std::string SaveRunPicture(ScriptInterpreter &s, const QImage &picture)
+std::string SaveRunPicture(ScriptInterpreter &s, const QImage &picture, const std::string &keyword)
 {
+    if (s.RefuseFileWrite(keyword))
+        return {};
     const std::int16_t format = AppOptions ? AppOptions->ImageFormat : 0;
     const int quality = AppOptions && AppOptions->JPEGCompressionQuality > 0 ? AppOptions->JPEGCompressionQuality : 90;
     std::string folder = s.fDirectoryName;

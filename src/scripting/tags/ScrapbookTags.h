@@ -17,8 +17,8 @@ QImage PictureOnPaper(const QImage &picture, bool centre);
 
 // Writes a picture of the run into the report folder as "picture" and the run's next number, in
 // the report's image format; the file's full path, or empty (with the run stopped) when it
-// could not be written.
-std::string SaveRunPicture(ScriptInterpreter &s, const QImage &picture);
+// could not be written, or when the run writes no files (the error then names `keyword`).
+std::string SaveRunPicture(ScriptInterpreter &s, const QImage &picture, const std::string &keyword);
 
 // The project scrapbook loop and item tags and CHARTFILE.
 void RegisterScrapbookTags(ScriptTagTable &table);
