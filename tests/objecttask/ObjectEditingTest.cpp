@@ -60,23 +60,6 @@ protected:
         GetObjOperation(object.fOperationRecs, n, op);
         return op.OperationRect;
     }
-
-    // Draws a message by its first drag and a second press, as the user does.
-    TObjConnect *sketchMessage(SPoint from, SPoint to)
-    {
-        auto shape = view->ChooseShape(ObjectTool::Connection);
-        auto *line = static_cast<TObjConnect *>(shape.get());
-        view->LineShape = line;
-        TObjSketch first(*view, std::move(shape));
-        drag(first, from, from);
-        if (view->LineInProgress) {
-            TObjSketch second(*view, nullptr);
-            second.TrackMouse(TrackPress, to, to, to, false);
-            second.TrackMouse(TrackRelease, to, to, to, false);
-            second.Doit();
-        }
-        return line->fIdentifier != 0 && doc->ShapeByID(line->fIdentifier) == line ? line : nullptr;
-    }
 };
 
 TEST_F(ObjectEditingTest, SketchedObjectsStandAtTheInteractionTopOfTheirView)

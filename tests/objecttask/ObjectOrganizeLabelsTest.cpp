@@ -117,24 +117,6 @@ int pointsTo(const std::vector<SPoint> &points, const TCouple &couple)
 
 class ObjectOrganizeLabelsTest : public ObjectFixture {
 protected:
-    TObjConnect *sketchLink(SPoint from, SPoint to)
-    {
-        auto shape = view->ChooseShape(ObjectTool::Connection);
-        auto *line = static_cast<TObjConnect *>(shape.get());
-        view->LineShape = line;
-        TObjSketch first(*view, std::move(shape));
-        first.TrackMouse(TrackPress, from, from, from, false);
-        first.TrackMouse(TrackRelease, from, from, from, true);
-        first.Doit();
-        if (view->LineInProgress) {
-            TObjSketch second(*view, nullptr);
-            second.TrackMouse(TrackPress, to, to, to, false);
-            second.TrackMouse(TrackRelease, to, to, to, false);
-            second.Doit();
-        }
-        return line->fIdentifier != 0 && doc->ShapeByID(line->fIdentifier) == line ? line : nullptr;
-    }
-
     void organize()
     {
         SetMessageBoxHandler([](const BoxRequest &) { return BoxAnswer::Yes; });
@@ -195,7 +177,7 @@ TEST_F(ObjectOrganizeLabelsTest, NamesAndMessagesStandApartAlongTheirOwnLinks)
         std::vector<Placed> placed;
         for (const Link &l : layout.links) {
             const SPoint a = layout.objects[std::size_t(l.from)], b = layout.objects[std::size_t(l.to)];
-            TObjConnect *link = sketchLink(a, b);
+            TObjConnect *link = sketchMessage(a, b);
             ASSERT_NE(link, nullptr) << l.name;
             ASSERT_EQ(link->fNode1ID, objects[std::size_t(l.from)]->fIdentifier) << l.name;
             ASSERT_EQ(link->fNode2ID, objects[std::size_t(l.to)]->fIdentifier) << l.name;

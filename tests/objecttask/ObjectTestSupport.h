@@ -7,6 +7,7 @@
 
 #include "app/core/AppGlobals.h"
 #include "diagram/model/ShapeIterators.h"
+#include "objecttask/object/ObjectCommands.h"
 #include "objecttask/object/ObjectWindowDialogs.h"
 #include "objecttask/object/TOBJDoc.h"
 #include "objecttask/object/TOBJView.h"
@@ -88,6 +89,27 @@ protected:
                 AddToIDlst(node->fLinelst, line->fIdentifier, false);
         line->CalcExtent();
         return line;
+    }
+
+    // A line drawn with the Connection tool as the editor draws it: a press and release where it
+    // starts, another where it ends. The line, once the document holds it, else null.
+    TObjConnect *sketchMessage(SPoint from, SPoint to)
+    {
+        auto shape = view->ChooseShape(ObjectTool::Connection);
+        auto *line = static_cast<TObjConnect *>(shape.get());
+        view->LineShape = line;
+        TObjSketch first(*view, std::move(shape));
+        first.TrackMouse(TrackPress, from, from, from, false);
+        first.TrackMouse(TrackMove, from, from, from, true);
+        first.TrackMouse(TrackRelease, from, from, from, true);
+        first.Doit();
+        if (view->LineInProgress) {
+            TObjSketch second(*view, nullptr);
+            second.TrackMouse(TrackPress, to, to, to, false);
+            second.TrackMouse(TrackRelease, to, to, to, false);
+            second.Doit();
+        }
+        return line->fIdentifier != 0 && doc->ShapeByID(line->fIdentifier) == line ? line : nullptr;
     }
 
     static std::vector<SRect> bars(const TObj &object)
