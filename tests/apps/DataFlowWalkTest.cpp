@@ -78,11 +78,6 @@ using namespace apptest;
 
 namespace dataflowwalktest {
 
-QString plainCaption(QString caption)
-{
-    return caption.remove(QLatin1Char('&'));
-}
-
 class Walk {
 public:
     Walk()
@@ -124,25 +119,8 @@ public:
         action();
     }
 
-    // The menu item at a path of captions, after the menus were set up as when the user opens them.
-    QAction *item(const QStringList &path) const
-    {
-        frame->MenuClick();
-        QList<QAction *> actions = frame->menuBar()->actions();
-        QAction *found = nullptr;
-        for (const QString &caption : path) {
-            found = nullptr;
-            for (QAction *a : actions)
-                if (plainCaption(a->text()) == caption)
-                    found = a;
-            if (!found)
-                return nullptr;
-            if (found->menu())
-                emit found->menu()->aboutToShow();
-            actions = found->menu() ? found->menu()->actions() : QList<QAction *>{};
-        }
-        return found;
-    }
+    // The menu item at a path of captions, as the user opens the menus.
+    QAction *item(const QStringList &path) const { return MenuItemAtPath(*frame, path); }
 
     // Chooses the item and completes the command it posted, as the click's release does.
     void choose(const QStringList &path, std::function<void(QDialog &)> answer = {})

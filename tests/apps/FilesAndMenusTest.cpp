@@ -60,11 +60,6 @@ using namespace apptest;
 
 namespace filesmenustest {
 
-QString plain(QString caption)
-{
-    return caption.remove(QLatin1Char('&'));
-}
-
 // The wired program in a temporary home with one class model saved as work/Shop.CLS.
 class Program {
 public:
@@ -112,24 +107,8 @@ public:
         return window ? window->Document() : nullptr;
     }
 
-    // The menu item at a path of captions ("Report", "List", "Diagrams..."), after the menus were
-    // set up as they are when the user opens them.
-    QAction *item(const QStringList &path) const
-    {
-        frame->MenuClick();
-        QList<QAction *> actions = frame->menuBar()->actions();
-        QAction *found = nullptr;
-        for (const QString &caption : path) {
-            found = nullptr;
-            for (QAction *a : actions)
-                if (plain(a->text()) == caption)
-                    found = a;
-            if (!found)
-                return nullptr;
-            actions = found->menu() ? found->menu()->actions() : QList<QAction *>{};
-        }
-        return found;
-    }
+    // The menu item at a path of captions, as the user opens the menus.
+    QAction *item(const QStringList &path) const { return MenuItemAtPath(*frame, path); }
 
     TemporaryProgramHome home; // first: set up before, and set back after, all the rest
     std::unique_ptr<TFrameForm> frame;

@@ -83,28 +83,7 @@ public:
     }
 
     // The menu item at a path of captions, as the user opens the menus.
-    QAction *item(const QStringList &path) const
-    {
-        frame->MenuClick();
-        QList<QAction *> actions = frame->menuBar()->actions();
-        QAction *found = nullptr;
-        for (const QString &caption : path) {
-            found = nullptr;
-            for (QAction *action : actions) {
-                if (QString(action->text()).remove(QLatin1Char('&')) == caption) {
-                    found = action;
-                    break;
-                }
-            }
-            if (!found)
-                return nullptr;
-            if (found->menu()) {
-                emit found->menu()->aboutToShow();
-                actions = found->menu()->actions();
-            }
-        }
-        return found;
-    }
+    QAction *item(const QStringList &path) const { return MenuItemAtPath(*frame, path); }
 
     // Chooses the item while `answer` answers the dialog of type T it shows.
     template <typename T>

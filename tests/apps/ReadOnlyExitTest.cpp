@@ -17,6 +17,7 @@
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/messages/MsgB.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFile>
 #include <QMdiArea>
@@ -96,12 +97,16 @@ protected:
 
     QString work(const QString &name) const { return home.filePath("work/" + name); }
 
-    // Asks the frame to close, as File > Exit does; true when the program ended.
+    // Chooses File > Exit; true when the program ended.
     bool exitProgram()
     {
-        const bool ended = frame->close();
+        QAction *exit = MenuItemAtPath(*frame, {"File", "Exit"});
+        EXPECT_TRUE(exit && exit->isEnabled()) << "File > Exit is not offered";
+        if (!exit)
+            return false;
+        exit->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return ended;
+        return !frame->isVisible();
     }
 
     bool isOpen(const TDocument *document) const

@@ -91,41 +91,13 @@ public:
     }
     ~MatrixWalk()
     {
-        if (frame) {
-            for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
-                delete sub;
-        }
-        frame.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ResetDocumentSlots();
-        ResetFramework();
-        AppOptions.reset();
+        CloseWiredProgram(frame);
         ProjectFolderPath.clear();
         ClearNamedValues();
     }
 
-    // The menu item at a path of captions (without their accelerators), the menus set up as when the
-    // user opens them; a caption ending in "*" matches the captions it begins.
-    QAction *item(const QStringList &path) const
-    {
-        frame->MenuClick();
-        QList<QAction *> actions = frame->menuBar()->actions();
-        QAction *found = nullptr;
-        for (const QString &caption : path) {
-            found = nullptr;
-            for (QAction *a : actions) {
-                QString text = a->text().remove(QLatin1Char('&'));
-                if (caption.endsWith(QLatin1Char('*')) ? text.contains(caption.chopped(1)) : text == caption)
-                    found = a;
-            }
-            if (!found)
-                return nullptr;
-            if (found->menu())
-                emit found->menu()->aboutToShow();
-            actions = found->menu() ? found->menu()->actions() : QList<QAction *>{};
-        }
-        return found;
-    }
+    // The menu item at a path of captions, as the user opens the menus.
+    QAction *item(const QStringList &path) const { return MenuItemAtPath(*frame, path); }
     void choose(const QStringList &path)
     {
         QAction *action = item(path);

@@ -437,23 +437,44 @@ TEST(StructureChartWindow, TheCaptionToolMakesAPageOfCaptionFromThePressAndOpens
     EXPECT_EQ(extentWhenOpened.Bottom, 360);
 }
 
-TEST(StructureChartWindow, ALinkFromAModuleThatExplodesIsRefusedThereWithMessage179)
+// A new structure chart showing library links, with "Top" above "Below" and "Top" exploding to a
+// lower diagram; null members when any of it could not be made.
+struct ExplodingTopChart {
+    TSCForm *form = nullptr;
+    TModule *top = nullptr;
+    TModule *below = nullptr;
+};
+
+ExplodingTopChart newChartWithExplodingTop(ChartProgram &p)
 {
-    ChartProgram p;
     p.run([&p] { p.frame->NewChild("NewDesignCmd"); });
+    ExplodingTopChart chart;
     TSCForm *form = p.activeChart();
-    ASSERT_NE(form, nullptr);
+    if (!form)
+        return chart;
     TSCDoc *doc = form->SCDocument();
     doc->Rec.ShowLibLinks = true;
     TModule *top = placeModule(*form, "Top", {250, 40});
     TModule *below = placeModule(*form, "Below", {250, 280});
-    ASSERT_TRUE(top && below);
-    const std::int16_t child = doc->AddDiagram(doc->CurrentLevel, "Top", 1);
-    ASSERT_GT(child, 0);
+    const std::int16_t child = top && below ? doc->AddDiagram(doc->CurrentLevel, "Top", 1) : 0;
+    if (child <= 0)
+        return chart;
     top->fExplosionType = kDesignExplosion;
     top->fChildDgm = child;
     doc->SetCurrentLevel(1);
     form->SCView()->ForceRedraw();
+    return {form, top, below};
+}
+
+TEST(StructureChartWindow, ALinkFromAModuleThatExplodesIsRefusedThereWithMessage179)
+{
+    ChartProgram p;
+    const ExplodingTopChart chart = newChartWithExplodingTop(p);
+    ASSERT_TRUE(chart.form && chart.top && chart.below);
+    TSCForm *form = chart.form;
+    TSCDoc *doc = form->SCDocument();
+    TModule *top = chart.top;
+    TModule *below = chart.below;
 
     BoxRecorder boxes;
     Interactive = true;
@@ -485,20 +506,12 @@ TEST(StructureChartWindow, ALinkFromAModuleThatExplodesIsRefusedThereWithMessage
 TEST(StructureChartWindow, AClickOnAModuleThatExplodesLeavesNoLinkEndedOnItAndTheNextClickEndsTheLink)
 {
     ChartProgram p;
-    p.run([&p] { p.frame->NewChild("NewDesignCmd"); });
-    TSCForm *form = p.activeChart();
-    ASSERT_NE(form, nullptr);
+    const ExplodingTopChart chart = newChartWithExplodingTop(p);
+    ASSERT_TRUE(chart.form && chart.top && chart.below);
+    TSCForm *form = chart.form;
     TSCDoc *doc = form->SCDocument();
-    doc->Rec.ShowLibLinks = true;
-    TModule *top = placeModule(*form, "Top", {250, 40});
-    TModule *below = placeModule(*form, "Below", {250, 280});
-    ASSERT_TRUE(top && below);
-    const std::int16_t child = doc->AddDiagram(doc->CurrentLevel, "Top", 1);
-    ASSERT_GT(child, 0);
-    top->fExplosionType = kDesignExplosion;
-    top->fChildDgm = child;
-    doc->SetCurrentLevel(1);
-    form->SCView()->ForceRedraw();
+    TModule *top = chart.top;
+    TModule *below = chart.below;
 
     BoxRecorder boxes;
     Interactive = true;

@@ -8,9 +8,13 @@
 #include "app/options/AppOptions.h"
 #include "quorvane/wiring/ProgramWiring.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStringList>
 
 #include <memory>
 
@@ -46,4 +50,28 @@ inline void CloseWiredProgram(std::unique_ptr<TFrameForm> &frame)
     ResetDocumentSlots();
     apptest::ResetFramework();
     AppOptions.reset();
+}
+
+// The menu item at a path of captions ("Report", "List", "Diagrams..."; accelerators left out, a
+// caption ending in "*" matches the captions holding what comes before it), each menu set up as it
+// is when the user opens it. Null when a caption is not there.
+inline QAction *MenuItemAtPath(TFrameForm &frame, const QStringList &path)
+{
+    frame.MenuClick();
+    QList<QAction *> actions = frame.menuBar()->actions();
+    QAction *found = nullptr;
+    for (const QString &caption : path) {
+        found = nullptr;
+        for (QAction *action : actions) {
+            const QString text = action->text().remove(QLatin1Char('&'));
+            if (caption.endsWith(QLatin1Char('*')) ? text.contains(caption.chopped(1)) : text == caption)
+                found = action;
+        }
+        if (!found)
+            return nullptr;
+        if (found->menu())
+            emit found->menu()->aboutToShow();
+        actions = found->menu() ? found->menu()->actions() : QList<QAction *>{};
+    }
+    return found;
 }

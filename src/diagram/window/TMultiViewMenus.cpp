@@ -20,6 +20,7 @@
 #include "app/services/DictionaryServices.h"
 #include "app/services/NotAvailable.h"
 #include "diagram/window/DiagramCommandTable.h"
+#include "diagram/commands/DiagramWideCommands.h"
 #include "diagram/commands/DiagramDuplication.h"
 #include "diagram/links/LinkFileOpener.h"
 #include "diagram/commands/TMultiCmd.h"
@@ -48,60 +49,29 @@ constexpr MessageNumber kDeleteVisibleDiagram = 2745;
 
 constexpr MessageNumber kReadOnlyDocumentMenu = 16; // "READONLY DOCUMENT"
 
+// Color > Foreground: the seven colours (123 to 129), the tool bar's colour grid (130) and Pick a
+// Color (131).
+bool isRecolourCommand(CommandNumber number)
+{
+    return number >= 123 && number <= kPickColorMenuCommand;
+}
+
 // Commands that move, recolour or renumber shapes: a protected document refuses them with its
 // message, as it refuses a drag, instead of taking the change without a word.
 bool multiViewMenuChangesShapes(CommandNumber number)
 {
-    switch (number) {
-    case 123:
-    case 124:
-    case 125:
-    case 126:
-    case 127:
-    case 128:
-    case 129:
-    case 130:
-    case 131:
-    case 850:
-    case 851:
-    case 852:
-    case 896:
-    case 907:
-    case 1864:
-        return true;
-    default:
-        return false;
-    }
+    return isRecolourCommand(number) || number == kBringToFrontCommand || number == kSendToBackCommand
+           || number == kRenumberCommand || number == kAlignmentPaletteCommand || number == kObjectSizePaletteCommand
+           || number == kBackgroundColorMenuCommand;
 }
 
 // Commands whose work another part of the diagram framework registers (DiagramCommandTable).
 bool isTableCommand(CommandNumber number)
 {
-    switch (number) {
-    case kPasteCmd:
-    case 123:
-    case 124:
-    case 125:
-    case 126:
-    case 127:
-    case 128:
-    case 129:
-    case 130:
-    case 131:
-    case 401:
-    case 406:
-    case 719:
-    case 850:
-    case 851:
-    case 852:
-    case kPropertiesCommand:
-    case 896:
-    case 907:
-    case 1809:
-        return true;
-    default:
-        return false;
-    }
+    return isRecolourCommand(number) || number == kPasteCmd || number == 401 || number == 406
+           || number == kTitleBlockCommand || number == kBringToFrontCommand || number == kSendToBackCommand
+           || number == kRenumberCommand || number == kPropertiesCommand || number == kAlignmentPaletteCommand
+           || number == kObjectSizePaletteCommand || number == kDefaultColorCommand;
 }
 
 void enableRegistered(CommandNumber number, bool enabled)
@@ -138,7 +108,7 @@ void TMultiView::DoMenuCommand(CommandNumber number)
         return;
     }
     if (isTableCommand(number)) {
-        if (number == 896 || number == 907) {
+        if (number == kAlignmentPaletteCommand || number == kObjectSizePaletteCommand) {
             if (App)
                 App->CommitLastCommand();
         }
