@@ -252,6 +252,46 @@ TEST_F(RqtDocument, DamagedFilesAreRefused)
     }
 }
 
+// Entry counts no document holds are told for what they are, as a dictionary's are: nothing is
+// short of memory, and the file is left as it was.
+TEST_F(RqtDocument, DamagedEntryCountsAreToldAsDamage)
+{
+    auto doc = newRequirements();
+    ASSERT_NE(doc, nullptr);
+    addRequirement(*doc, "R1", {}, {}, "text");
+    doc->SaveAsFile(path("Good.RQT"), false);
+    const std::string good = readBytes(path("Good.RQT"));
+    const std::size_t body = bodyStart(good);
+    doc.reset();
+    // MaxID and NumberOfEntries of the document state, little-endian.
+    const auto with = [&](std::size_t offset, std::int32_t value) {
+        std::string bytes = good;
+        for (int i = 0; i < 4; ++i)
+            bytes[body + offset + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        return bytes;
+    };
+    const std::pair<const char *, std::string> cases[] = {
+        {"no entry slots", with(10, 0)},
+        {"more slots than any document holds", with(10, 0x7FFFFFFF)},
+        {"fewer than no entries", with(22, -1)},
+        {"more entries than slots", with(22, 0x100000)},
+    };
+    for (const auto &[name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        writeBytes(path("Bad.RQT"), bytes);
+        boxes.clear();
+        auto back = newRequirements();
+        ASSERT_NE(back, nullptr);
+        back->DoOpen(path("Bad.RQT"));
+        EXPECT_FALSE(OpenSucceeded);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("DAMAGED DOCUMENT"), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find("no requirement document holds"), std::string::npos) << boxes[0];
+        EXPECT_EQ(boxes[0].find("RAM"), std::string::npos) << boxes[0];
+        EXPECT_EQ(readBytes(path("Bad.RQT")), bytes);
+    }
+}
+
 TEST_F(RqtDocument, TenDocumentsOpenAndAnEleventhIsRefused)
 {
     std::vector<std::unique_ptr<TRqtDoc>> open;

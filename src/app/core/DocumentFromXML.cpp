@@ -16,9 +16,13 @@
 #include "runtime/files/Folders.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
+#include "runtime/xml/WellFormedXML.h"
 #include "runtime/xml/XMLNode.h"
 #include "runtime/dialogs/DialogForm.h"
 
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
 #include <exception>
 #include <string_view>
 
@@ -65,6 +69,18 @@ bool placeFree(Place place)
         return !RqtSlots.Taken(CurrentRqtSlot);
     }
     return true;
+}
+
+void discard(TDocument &document)
+{
+    document.fChangeCount = 0;
+    if (document.fMainForm) {
+        // Closing frees the document with its window: done once the import has returned.
+        QTimer::singleShot(0, document.fMainForm, [window = QPointer<QWidget>(document.fMainForm)] {
+            if (window)
+                window->close();
+        });
+    }
 }
 
 const TXMLNode *rootElement(const TXMLNode &tree)
@@ -126,12 +142,22 @@ TDocument *DocumentsFromXMLFile(const std::string &path)
         SetScreenCursor(keptCursor);
         return nullptr;
     }
+    // The file is read whole before any document is made from it: a cut or broken file opens
+    // nothing, so nothing half-read can be saved over a good document.
     TXMLNode tree(kXmlDocument);
-    tree.ReadXMLDeferring(path, DeferredXMLElements());
-    const TXMLNode *root = rootElement(tree);
+    XmlReadRefusal refusal;
+    const TXMLNode *root = ReadWellFormedXMLFile(path, tree, refusal) ? rootElement(tree) : nullptr;
+    bool failed = false;
     if (!root) {
-        // A missing, empty or unreadable file holds no document.
-        show(kInvalidXML);
+        std::string invalid;
+        GetMessageText(kInvalidXML, invalid);
+        std::string where;
+        if (refusal.line > 0)
+            where = " at line " + std::to_string(refusal.line) + ", column " + std::to_string(refusal.column);
+        CustomMessage = invalid + MessageSeparator + platform::fileNameInMessage(path)
+                        + " is not a whole, well-formed XML document" + where + ": " + refusal.reason
+                        + ".  Nothing was read from it.";
+        show(kCustomMessage);
     } else {
         KeepValue generating(GeneratingDocuments, true);
         std::int32_t position = 0;
@@ -157,20 +183,29 @@ TDocument *DocumentsFromXMLFile(const std::string &path)
             if (!document)
                 continue;
             LastError = 0;
+            bool read = true;
             try {
                 document->ReadFromXML(*element);
             } catch (const std::exception &) {
-                // What was read stays in the new, untitled document; nothing else is touched.
-                LastError = kInvalidXML;
+                read = false;
+                if (LastError == 0)
+                    LastError = kInvalidXML;
             }
             if (LastError != 0)
                 ShowLastError();
             LastError = 0;
+            if (!read) {
+                // Half a document is no document: its window goes, and nothing of the file is
+                // saved under a name.
+                discard(*document);
+                failed = true;
+                continue;
+            }
             last = document;
         }
     }
     SetScreenCursor(keptCursor);
-    return last;
+    return failed ? nullptr : last;
 }
 
 void TApp::DocumentFromXML(const std::string &path)

@@ -377,6 +377,7 @@ void TMultiDoc::DoWriteToXML(const std::string &fileName)
     const int keptCursor = CurrentScreenCursor();
     SetScreenCursor(kCursorHourglass);
     XmlWriteOptions options;
+    options.escapeMarkup = true;
     options.makeElement = [this](const TXMLNode &placeholder, TXMLNode &element) {
         MakeKindElementXML(placeholder, element);
     };

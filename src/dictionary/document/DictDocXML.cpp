@@ -567,7 +567,9 @@ void TDictDoc::DoWriteToXML(const std::string &fileName)
         dictionaryNodeTree() = std::move(tree);
         return;
     }
-    if (!tree->WriteXML(target)) {
+    XmlWriteOptions options;
+    options.escapeMarkup = true;
+    if (!tree->WriteXML(target, options)) {
         std::string text;
         GetMessageText(kXMLWriteFailed, text);
         CustomMessage = text + platform::fileNameInMessage(target);

@@ -260,6 +260,9 @@ public:
     // (an entry ID outside the table or taken twice, a count or length beyond the file).
     bool WriteEntryBody(ddbody::BodyWriter &out);
     void ReadEntryBody(ddbody::BodyReader &reader, bool tableWasEmpty);
+    // Whether the stored entry slots and entry count are ones a document of this kind can hold;
+    // false with the file's "DAMAGED DOCUMENT" message set (LastError), which both kinds give.
+    bool StoredEntryCountsSound(std::int32_t storedMaxID, std::int32_t numberOfEntries);
     std::string GroupElementName() const;
     std::string DefaultXMLFileName() const;
     // Builds the whole XML tree of the document under `root`.

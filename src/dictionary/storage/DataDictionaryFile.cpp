@@ -221,17 +221,8 @@ void TDataDoc::DoRead()
 
     // The entry table gets the stored number of slots (never fewer than a fresh one has).
     const std::int32_t storedMaxID = state.MaxID;
-    if (storedMaxID < 1 || storedMaxID > kMaxDictionaryEntries || state.NumberOfEntries < 0
-        || state.NumberOfEntries > storedMaxID) {
-        // Refused for what it is: the counts are damaged, nothing is short of memory.
-        CustomMessage = "DAMAGED DOCUMENT" + MessageSeparator + "The document " + platform::fileNameInMessage(fFilename)
-                        + " cannot be opened: it gives " + std::to_string(storedMaxID) + " entry slots and "
-                        + std::to_string(state.NumberOfEntries) + " entries, which no dictionary holds (at most "
-                        + std::to_string(kMaxDictionaryEntries)
-                        + " slots, and no more entries than slots).  Nothing was changed.";
-        LastError = kCustomMessage;
+    if (!StoredEntryCountsSound(storedMaxID, state.NumberOfEntries))
         return;
-    }
     // Entries already in the table (never so for a document opened afresh) keep the slower way
     // of indexing and list status below.
     const bool tableWasEmpty = std::none_of(fEntryTable.begin(), fEntryTable.end(),
@@ -268,4 +259,20 @@ void TDataDoc::DoRead()
     SetEntryWindowFont(*this, fDocInfo.WindowsStdTextFont, fDocInfo.WindowsStdTextSize);
     // Open code and browse windows that this dictionary references bind to it.
     ::UpdateCodeWindows(*this, true);
+}
+
+bool TDictDoc::StoredEntryCountsSound(std::int32_t storedMaxID, std::int32_t numberOfEntries)
+{
+    if (storedMaxID >= 1 && storedMaxID <= kMaxDictionaryEntries && numberOfEntries >= 0
+        && numberOfEntries <= storedMaxID)
+        return true;
+    // Refused for what it is: the counts are damaged, nothing is short of memory.
+    const char *kind = itsFileType == "MRQT" || itsFileType == "TRQT" ? "requirement document" : "dictionary";
+    CustomMessage = "DAMAGED DOCUMENT" + MessageSeparator + "The document " + platform::fileNameInMessage(fFilename)
+                    + " cannot be opened: it gives " + std::to_string(storedMaxID) + " entry slots and "
+                    + std::to_string(numberOfEntries) + " entries, which no " + kind + " holds (at most "
+                    + std::to_string(kMaxDictionaryEntries)
+                    + " slots, and no more entries than slots).  Nothing was changed.";
+    LastError = kCustomMessage;
+    return false;
 }

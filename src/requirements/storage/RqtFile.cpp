@@ -167,9 +167,8 @@ void TRqtDoc::DoRead()
     }
 
     const std::int32_t storedMaxID = state.MaxID;
-    if (storedMaxID < 1 || storedMaxID > kMaxDictionaryEntries || state.NumberOfEntries < 0
-        || state.NumberOfEntries > storedMaxID)
-        RaiseMyException("Read Failed");
+    if (!StoredEntryCountsSound(storedMaxID, state.NumberOfEntries))
+        return;
     const bool tableWasEmpty = MaxID() < 1
                                || std::none_of(fEntryTable.begin(), fEntryTable.end(),
                                                [](const std::unique_ptr<TDDEntry> &slot) { return slot != nullptr; });

@@ -132,6 +132,113 @@ void appendAttributeValue(std::string &out, std::string_view value)
     out.push_back('\'');
 }
 
+// Files for other tools -------------------------------------------------------------------------
+
+// The bytes Windows-1252 defines no character for: a reader of the declared encoding refuses them,
+// so they are written as references to the characters they stand for here (platform/CodePage.h).
+bool xmlUndefinedIn1252(unsigned char c)
+{
+    return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+}
+
+// Controls that no XML 1.0 document can hold, not even as references: left out.
+bool xmlForbiddenControl(unsigned char c)
+{
+    return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+
+void appendXmlCharacterReference(std::string &out, unsigned c)
+{
+    out.append("&#");
+    out.append(std::to_string(c));
+    out.push_back(';');
+}
+
+// Text or an attribute value escaped as XML requires. A stored reference to a letter beyond the
+// code page (and the "&#38;" of a typed "&#") is already the reference every reader decodes.
+void appendXmlEscaped(std::string &out, std::string_view text, bool attribute)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '&') {
+            if (const std::size_t n = platform::cp1252ReferenceAt(text, i)) {
+                out.append(text.substr(i, n));
+                i += n;
+                continue;
+            }
+            out.append("&amp;");
+        } else if (c == '<') {
+            out.append("&lt;");
+        } else if (c == '>') {
+            out.append("&gt;");
+        } else if (attribute && c == '"') {
+            out.append("&quot;");
+        } else if (attribute && (c == '\t' || c == '\n' || c == '\r')) {
+            // Written plain, a reader would make each of them a blank.
+            appendXmlCharacterReference(out, c);
+        } else if (xmlUndefinedIn1252(c)) {
+            appendXmlCharacterReference(out, platform::cp1252ToUnicode(c));
+        } else if (!xmlForbiddenControl(c)) {
+            out.push_back(static_cast<char>(c));
+        }
+        ++i;
+    }
+}
+
+// The content of one CDATA section: a byte that must be a reference is written between two
+// sections, where references are read.
+void appendWellFormedCData(std::string &out, std::string_view content)
+{
+    out.append(kCDataOpen);
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        const auto c = static_cast<unsigned char>(content[i]);
+        if (!xmlUndefinedIn1252(c) && !xmlForbiddenControl(c))
+            continue;
+        appendCDataContent(out, content.substr(from, i - from));
+        out.append(kCDataClose);
+        if (xmlUndefinedIn1252(c))
+            appendXmlCharacterReference(out, platform::cp1252ToUnicode(c));
+        out.append(kCDataOpen);
+        from = i + 1;
+    }
+    appendCDataContent(out, content.substr(from));
+    out.append(kCDataClose);
+}
+
+// An element's value as it stands in the tree (the CDATA sections the value writers made kept as
+// sections, everything between them escaped).
+void appendWellFormedValue(std::string &out, std::string_view value)
+{
+    std::size_t at = 0;
+    while (at < value.size()) {
+        const std::size_t open = value.find(kCDataOpen, at);
+        appendXmlEscaped(out, value.substr(at, open == std::string_view::npos ? std::string_view::npos : open - at),
+                         false);
+        if (open == std::string_view::npos)
+            return;
+        const std::size_t start = open + kCDataOpen.size();
+        std::size_t close = value.find(kCDataClose, start);
+        if (close == std::string_view::npos)
+            close = value.size();
+        appendWellFormedCData(out, value.substr(start, close - start));
+        at = std::min(value.size(), close + kCDataClose.size());
+    }
+}
+
+void appendWellFormedOpenTag(std::string &out, const TXMLNode *n)
+{
+    out.push_back('<');
+    out.append(n->TagView());
+    for (std::int32_t i = 1; i < n->AttributeCount(); ++i) {
+        out.push_back(' ');
+        out.append(n->AttributeName(i));
+        out.append("=\"");
+        appendXmlEscaped(out, n->AttributeValue(i), true);
+        out.push_back('"');
+    }
+}
+
 // 0 for an empty or malformed number; leading blanks are allowed as in the system's conversions.
 template <typename T>
 bool parseInteger(std::string_view text, T &result)
@@ -180,9 +287,10 @@ namespace {
 
 // `maker`, when given, makes the elements marked as made on write; `compact` is set for a node
 // written inside an element with mixed content.
+// `escape`: written for other tools (XmlWriteOptions::escapeMarkup).
 template <typename Drain>
 void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Drain drain,
-                    const XmlElementMaker *maker = nullptr, bool compact = false)
+                    const XmlElementMaker *maker = nullptr, bool compact = false, bool escape = false)
 {
     struct Frame {
         const TXMLNode *node;
@@ -194,7 +302,18 @@ void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Dra
     // Indenting stops at a depth no written document reaches: past it every line of a deep tree
     // would grow with its depth, and the whole text with the square of it.
     auto tabs = [&out](int level) { out.append(static_cast<size_t>(std::clamp(level, 0, kMaxXmlIndent)), '\t'); };
-    auto openTag = [&out](const TXMLNode *n) { appendOpenTag(out, n); };
+    auto openTag = [&out, escape](const TXMLNode *n) {
+        if (escape)
+            appendWellFormedOpenTag(out, n);
+        else
+            appendOpenTag(out, n);
+    };
+    auto value = [&out, escape](std::string_view text) {
+        if (escape)
+            appendWellFormedValue(out, text);
+        else
+            out.append(text);
+    };
     auto closeTag = [&out](const TXMLNode *n) {
         out.append("</");
         out.append(n->TagView());
@@ -238,7 +357,7 @@ void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Dra
             const bool inMixed = f.compact;
             stack.pop_back();
             (*maker)(*n, made);
-            appendXmlNodes(out, &made, level, drain, maker, inMixed);
+            appendXmlNodes(out, &made, level, drain, maker, inMixed, escape);
             made.InitNode(kXmlElement);
             continue;
         }
@@ -265,19 +384,23 @@ void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Dra
                 out.append("/>");
             } else {
                 out.push_back('>');
-                out.append(n->ValueView());
+                value(n->ValueView());
                 closeTag(n);
             }
             if (!f.compact)
                 out.append(LineSeparator);
             break;
         case kXmlComment:
+            // A comment says nothing to a document's reader; one another tool could not read
+            // (holding "--") is left out of a file for it.
+            if (escape && n->ValueView().find("--") != std::string_view::npos)
+                break;
             out.append("<!--");
             out.append(n->ValueView());
             out.append("-->");
             break;
         case kXmlText:
-            out.append(n->ValueView());
+            value(n->ValueView());
             break;
         case kXmlCDATA:
             if (!f.compact)
@@ -285,9 +408,13 @@ void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Dra
             openTag(n);
             out.push_back('>');
             out.append(LineSeparator);
-            out.append(kCDataOpen);
-            appendCDataContent(out, n->ValueView());
-            out.append(kCDataClose);
+            if (escape) {
+                appendWellFormedCData(out, n->ValueView());
+            } else {
+                out.append(kCDataOpen);
+                appendCDataContent(out, n->ValueView());
+                out.append(kCDataClose);
+            }
             out.append(LineSeparator);
             tabs(f.level);
             closeTag(n);
@@ -1364,8 +1491,8 @@ namespace {
 // file is never held twice in memory.
 class XmlStreamWriter {
 public:
-    XmlStreamWriter(QIODevice &device, LineEnds style, const XmlElementMaker *maker = nullptr)
-        : device(device), style(style), maker(maker)
+    XmlStreamWriter(QIODevice &device, LineEnds style, const XmlElementMaker *maker = nullptr, bool escape = false)
+        : device(device), style(style), maker(maker), escape(escape)
     {
         text.reserve(kWriteChunk + kWriteChunk / 8);
         converted.reserve(kWriteChunk + kWriteChunk / 4);
@@ -1376,7 +1503,7 @@ public:
         if (const TXMLNode *root = holder.ChildAt(1)) {
             appendDeclaration(text, holder);
             appendXmlNodes(
-                text, root, -1, [this](std::string &t) { drain(t, false); }, maker);
+                text, root, -1, [this](std::string &t) { drain(t, false); }, maker, false, escape);
         }
         drain(text, true);
         return ok;
@@ -1398,6 +1525,7 @@ private:
     QIODevice &device;
     LineEnds style;
     const XmlElementMaker *maker;
+    bool escape;
     std::string text;
     std::string converted;
     bool ok = true;
@@ -1419,8 +1547,9 @@ bool TXMLNode::WriteXMLFile(const QString &localPath, const XmlWriteOptions &opt
     if (written && options.permissions != QFileDevice::Permissions())
         written = file.setPermissions(options.permissions);
     if (written)
-        written =
-            XmlStreamWriter(file, options.lineEnds, options.makeElement ? &options.makeElement : nullptr).write(*this);
+        written = XmlStreamWriter(file, options.lineEnds, options.makeElement ? &options.makeElement : nullptr,
+                                  options.escapeMarkup)
+                      .write(*this);
     if (written) {
         written = platform::commitSaveFile(file);
     } else if (file.isOpen()) {
@@ -1436,6 +1565,16 @@ bool TXMLNode::WriteXMLToOpenFile(QIODevice &stream, XmlLineEnds lineEnds) const
     // The text goes into a stream the caller is writing; its saver learns of a short write as it
     // does from every other writer.
     const bool written = XmlStreamWriter(stream, lineEnds).write(*this);
+    if (!written)
+        WriteFailed = true;
+    return written;
+}
+
+bool TXMLNode::WriteXMLToOpenFile(QIODevice &stream, const XmlWriteOptions &options) const
+{
+    const bool written = XmlStreamWriter(stream, options.lineEnds, options.makeElement ? &options.makeElement : nullptr,
+                                         options.escapeMarkup)
+                             .write(*this);
     if (!written)
         WriteFailed = true;
     return written;

@@ -55,6 +55,11 @@ struct XmlWriteOptions {
     // Set for a tree with elements made on write. A large document so holds the tree of one
     // such element at a time (each is emptied once written) instead of all of them.
     XmlElementMaker makeElement;
+    // Set for files that other tools read (Document To XML): every text and attribute is escaped
+    // as XML requires, and the bytes Windows-1252 leaves undefined are written as references, so
+    // that the file is well-formed in the encoding its declaration names. The program's own
+    // stored files keep the fixed unescaped layout that its own reader and older builds expect.
+    bool escapeMarkup = false;
 };
 
 // One node of the system's XML tree. The tag of an element is its first attribute, "Name".
@@ -167,6 +172,7 @@ public:
     bool WriteXML(const std::string &fileName, const XmlWriteOptions &options = {}) const;
     bool WriteXMLFile(const QString &localPath, const XmlWriteOptions &options = {}) const;
     bool WriteXMLToOpenFile(QIODevice &stream, XmlLineEnds lineEnds = XmlLineEnds::CRLF) const;
+    bool WriteXMLToOpenFile(QIODevice &stream, const XmlWriteOptions &options) const;
     // The text of the root and its descendants, lines ended by CR as inside the system.
     std::string WriteXMLToText() const;
     // Appends one node and its descendants to the report buffer.
