@@ -131,12 +131,12 @@ QByteArray bytesOf(const QString &file)
 
 // The export as another export of the same model would write it: the places of windows, which
 // differ between two windows of one program, left out.
-QByteArray comparable(const QString &file)
+std::string comparable(const QString &file)
 {
     QString text = QString::fromLatin1(bytesOf(file));
     static const QRegularExpression windowPlace(QStringLiteral("[^\\n]*<WindowRectangle [^\\n]*\\n"));
     text.remove(windowPlace);
-    return text.toLatin1();
+    return text.toLatin1().toStdString();
 }
 
 // Runs a program; empty when it succeeded, else what it said.

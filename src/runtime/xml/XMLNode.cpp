@@ -407,16 +407,18 @@ void appendXmlNodes(std::string &out, const TXMLNode *node, int indentLevel, Dra
                 tabs(f.level);
             openTag(n);
             out.push_back('>');
-            out.append(LineSeparator);
             if (escape) {
+                // On the tag's line: another tool keeps the text around a section as part of the
+                // value when it writes the file again without it.
                 appendWellFormedCData(out, n->ValueView());
             } else {
+                out.append(LineSeparator);
                 out.append(kCDataOpen);
                 appendCDataContent(out, n->ValueView());
                 out.append(kCDataClose);
+                out.append(LineSeparator);
+                tabs(f.level);
             }
-            out.append(LineSeparator);
-            tabs(f.level);
             closeTag(n);
             if (!f.compact)
                 out.append(LineSeparator);
