@@ -242,10 +242,16 @@ TEST(XmlExchange, EveryKindComesBackWithEveryLetterThroughOtherToolsInEveryEncod
                                        : run(QStringLiteral("xmllint"),
                                              {QStringLiteral("--encode"), QLatin1String(rewrite.encoding),
                                               QStringLiteral("--output"), rewritten, own});
-            ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+            if (!failed.isEmpty()) {
+                ADD_FAILURE() << failed.toStdString();
+                continue;
+            }
             boxes.seen.clear();
             TDocument *back = DocumentsFromXMLFile(pathOf(rewritten));
-            ASSERT_NE(back, nullptr);
+            if (!back) {
+                ADD_FAILURE() << "not read back";
+                continue;
+            }
             for (const BoxRequest &box : boxes.seen)
                 ADD_FAILURE() << box.text;
             const QString again = folder + QStringLiteral("/again.xml");
@@ -310,9 +316,10 @@ TEST(XmlExchange, ACutExportIsRefusedAndTheDocumentItWouldReplaceKeepsEveryByte)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_EQ(App->fDocumentList.size(), before) << "nothing half-read stays open";
             EXPECT_EQ(bytesOf(model), saved);
-            ASSERT_EQ(boxes.seen.size(), 1u);
-            EXPECT_NE(boxes.seen[0].text.find("INVALID XML"), std::string::npos) << boxes.seen[0].text;
-            EXPECT_NE(boxes.seen[0].text.find(", column "), std::string::npos) << boxes.seen[0].text;
+            const std::string told = boxes.seen.empty() ? std::string() : boxes.seen[0].text;
+            EXPECT_EQ(boxes.seen.size(), 1u) << told;
+            EXPECT_NE(told.find("INVALID XML"), std::string::npos) << told;
+            EXPECT_NE(told.find(", column "), std::string::npos) << told;
         }
         // The whole file replaces the model under that very name.
         QFile full(xml);
