@@ -200,10 +200,16 @@ bool toolsPresent()
 
 using namespace xmlexchangetest;
 
-// Every kind's export is read by ElementTree with every letter, rewritten by each tool in each
+// One run per document kind, so that the kinds spread over the test program's shards.
+class XmlExchange : public ::testing::TestWithParam<Kind> {};
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, XmlExchange, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<Kind> &info) { return std::string(info.param.extension); });
+
+// The kind's export is read by ElementTree with every letter, rewritten by each tool in each
 // encoding, and the document read back from the rewritten file writes the very export that the
 // document read from the program's own file writes.
-TEST(XmlExchange, EveryKindComesBackWithEveryLetterThroughOtherToolsInEveryEncoding)
+TEST_P(XmlExchange, TheKindComesBackWithEveryLetterThroughOtherToolsInEveryEncoding)
 {
     if (!toolsPresent())
         return;
@@ -212,7 +218,8 @@ TEST(XmlExchange, EveryKindComesBackWithEveryLetterThroughOtherToolsInEveryEncod
     BoxRecorder boxes;
     const QString folder = home.filePath(QStringLiteral("exchange"));
     QDir().mkpath(folder);
-    for (const Kind &kind : kKinds) {
+    {
+        const Kind &kind = GetParam();
         SCOPED_TRACE(kind.newCommand);
         TDocument *original = newDocument(*frame, kind.newCommand);
         ASSERT_NE(original, nullptr);
@@ -266,11 +273,12 @@ TEST(XmlExchange, EveryKindComesBackWithEveryLetterThroughOtherToolsInEveryEncod
 // A cut export (a disk filled, a copy broken off) imported with "Name Documents Created From XML
 // Replacing Existing Files" is refused whole, with the place of its fault; no document opens and the
 // model it was to replace keeps every byte.
-TEST(XmlExchange, ACutExportIsRefusedAndTheDocumentItWouldReplaceKeepsEveryByte)
+TEST_P(XmlExchange, ACutExportIsRefusedAndTheDocumentItWouldReplaceKeepsEveryByte)
 {
     TemporaryProgramHome home;
     std::unique_ptr<TFrameForm> frame = StartWiredProgram();
-    for (const Kind &kind : kKinds) {
+    {
+        const Kind &kind = GetParam();
         SCOPED_TRACE(kind.newCommand);
         const QString folder = home.filePath(QStringLiteral("cut/%1").arg(QLatin1String(kind.extension)));
         QDir().mkpath(folder);
