@@ -341,7 +341,10 @@ TEST_F(StateTableFileTest, TablesWrittenOneAtATimeGiveTheBytesOfTheWholeTree)
         doc->DoWriteToXML("NODETREE");
         std::unique_ptr<TXMLNode> whole = TakeDiagramXMLTree();
         ASSERT_TRUE(whole) << what;
-        ASSERT_TRUE(whole->WriteXML(path("whole.xml"))) << what;
+        // Written as the export writes its file: for other tools, every text escaped.
+        XmlWriteOptions forOtherTools;
+        forOtherTools.escapeMarkup = true;
+        ASSERT_TRUE(whole->WriteXML(path("whole.xml"), forOtherTools)) << what;
         doc->DoWriteToXML(path("parts.xml"));
         const QByteArray expected = bytes(path("whole.xml"));
         ASSERT_TRUE(expected.contains("<Tables Count=")) << what;
