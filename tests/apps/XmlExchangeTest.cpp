@@ -186,6 +186,20 @@ const Rewrite kRewrites[] = {
     {"xmllint windows-1252", "xmllint", "windows-1252"},
 };
 
+// Report > Import > Document From XML on every file of the dialog's folder, with "Name Documents
+// Created From XML Replacing Existing Files".
+void importNamingDocuments()
+{
+    OnNextModal([](QWidget *modal) {
+        auto *dlg = qobject_cast<TDocumentFromXMLDlg *>(modal);
+        ASSERT_NE(dlg, nullptr);
+        dlg->SelectAllBtn->click();
+        dlg->AutoNameFromXMLCheckBox->setChecked(true);
+        dlg->OKBtn->click();
+    });
+    App->DocumentFromXML(std::string());
+}
+
 bool toolsPresent()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty()
@@ -312,14 +326,7 @@ TEST_P(XmlExchange, ACutExportIsRefusedAndTheDocumentItWouldReplaceKeepsEveryByt
             cut.close();
             const std::size_t before = App->fDocumentList.size();
             BoxRecorder boxes;
-            OnNextModal([](QWidget *modal) {
-                auto *dlg = qobject_cast<TDocumentFromXMLDlg *>(modal);
-                ASSERT_NE(dlg, nullptr);
-                dlg->SelectAllBtn->click();
-                dlg->AutoNameFromXMLCheckBox->setChecked(true);
-                dlg->OKBtn->click();
-            });
-            App->DocumentFromXML(std::string());
+            importNamingDocuments();
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_EQ(App->fDocumentList.size(), before) << "nothing half-read stays open";
@@ -334,14 +341,7 @@ TEST_P(XmlExchange, ACutExportIsRefusedAndTheDocumentItWouldReplaceKeepsEveryByt
         ASSERT_TRUE(full.open(QIODevice::WriteOnly | QIODevice::Truncate));
         full.write(whole);
         full.close();
-        OnNextModal([](QWidget *modal) {
-            auto *dlg = qobject_cast<TDocumentFromXMLDlg *>(modal);
-            ASSERT_NE(dlg, nullptr);
-            dlg->SelectAllBtn->click();
-            dlg->AutoNameFromXMLCheckBox->setChecked(true);
-            dlg->OKBtn->click();
-        });
-        App->DocumentFromXML(std::string());
+        importNamingDocuments();
         TDocument *made = activeDocument(*frame);
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->fFilename, pathOf(model));
