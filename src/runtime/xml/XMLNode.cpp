@@ -1,5 +1,6 @@
 #include "runtime/xml/XMLNode.h"
 #include "platform/CharacterReferences.h"
+#include "platform/CodePage.h"
 #include "platform/LargeBlock.h"
 #include "platform/SaveFile.h"
 
