@@ -19,6 +19,7 @@
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/model/TDDEntry.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "runtime/files/Folders.h"
 
 #include <QApplication>
