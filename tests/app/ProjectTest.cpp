@@ -1415,6 +1415,14 @@ TEST_F(NewProjectTest, ErrorsStopEverythingBeforeTheFolderIsMade)
     EXPECT_EQ(boxes.seen[0].text.find("drive C"), std::string::npos);
     EXPECT_EQ(ProjectFolderPath, openFolder);
     EXPECT_EQ(ProjectFileName, "Shop.PJ");
+    // The refusal leaves the dialog open with every choice, to mend the folder there.
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->EditProjectName->text(), QStringLiteral("Beta"));
+    EXPECT_TRUE(dialog->KindCheckBoxes[0]->isChecked());
+    dialog->EditProjectPath->setText(folder + "/Beta");
+    BoxRecorder again;
+    dialog->OKBtnClick();
+    EXPECT_TRUE(asked);
 }
 
 } // namespace

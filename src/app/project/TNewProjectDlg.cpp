@@ -711,6 +711,9 @@ void TNewProjectDlg::OKBtnClick()
     LastError = 0;
     if (FrameForm)
         FrameForm->SetupSpeedBtns();
+    // A refused or failed project keeps the dialog open with every choice made, to be mended there.
+    if (!generated)
+        return;
     accept();
 }
 
