@@ -245,9 +245,11 @@ TEST(GlobalTextSearch, FindsWordsOfAnyScriptInUtf8AndWindows1252Files)
                     [&](auto &&lines, int) { hits.insert(hits.end(), lines.begin(), lines.end()); });
         ASSERT_EQ(int(hits.size()), c.hits);
         // The hit line shows the letters, not the bytes of their encoding.
-        for (const std::string &hit : hits)
-            if (hit.find("old.SPC") == std::string::npos)
+        for (const std::string &hit : hits) {
+            if (hit.find("old.SPC") == std::string::npos) {
                 EXPECT_TRUE(platform::fromCp1252(hit).endsWith(line)) << hit;
+            }
+        }
     }
 }
 

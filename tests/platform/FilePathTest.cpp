@@ -43,8 +43,9 @@ TEST(FilePath, RecordsAndReadsBackNamesOfEveryScript)
         EXPECT_EQ(*path.recorded(), c.recorded);
         EXPECT_EQ(FilePath::fromRecorded(c.recorded), path) << c.recorded;
         // What an older build stored: the file system's bytes as they were.
-        if (c.name.contains(QLatin1String("&#")) == false)
+        if (!c.name.contains(QLatin1String("&#"))) {
             EXPECT_EQ(FilePath::fromRecorded(path.bytes()), path) << path.bytes();
+        }
     }
     EXPECT_FALSE(FilePath::fromQString(QStringLiteral("/h/a\u0085")).recorded().has_value());
 }
