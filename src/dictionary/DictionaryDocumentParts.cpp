@@ -24,7 +24,8 @@ void registerDiagramHooks()
         if (!dictionary)
             return false;
         std::int32_t number = 0;
-        std::string name = documentFileName.substr(0, std::min<std::size_t>(documentFileName.size(), 225));
+        // The whole name: the list is searched for it as the list records it, cut where the list cuts.
+        std::string name = documentFileName;
         std::string fileType;
         dictionary->FindDocumentReference(number, name, fileType);
         return number != 0;

@@ -83,16 +83,20 @@ bool startDetachedNow(const QString &program, const QStringList &arguments, cons
 
 } // namespace
 
-bool startDetachedProgram(const QString &program, const QStringList &arguments, const QString &workingFolder)
+bool startDetachedProgram(const FilePath &programPath, const QStringList &arguments, const FilePath &folderPath)
 {
+    const QString program = programPath.toQString();
+    const QString workingFolder = folderPath.toQString();
     if (const std::optional<bool> answer = refusedOrAnsweredStart(program, arguments, workingFolder))
         return *answer;
     return startDetachedNow(program, arguments, workingFolder);
 }
 
-bool startDetachedProgramWatched(const QString &program, const QStringList &arguments, const QString &workingFolder,
+bool startDetachedProgramWatched(const FilePath &programPath, const QStringList &arguments, const FilePath &folderPath,
                                  int watchMilliseconds, ProgramFailure failed)
 {
+    const QString program = programPath.toQString();
+    const QString workingFolder = folderPath.toQString();
     if (const std::optional<bool> answer = refusedOrAnsweredStart(program, arguments, workingFolder))
         return *answer;
     QCoreApplication *application = QCoreApplication::instance();

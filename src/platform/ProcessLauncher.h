@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -40,7 +42,8 @@ std::optional<bool> askProgramStartGate(const ProgramStartRequest &request);
 // Starts `program` with `arguments` in `workingFolder` and does not wait for it, track it or end it
 // at exit. The child gets the caller's environment and no open channels of ours (its standard input
 // and output go to the null device). False when the program could not be started.
-bool startDetachedProgram(const QString &program, const QStringList &arguments, const QString &workingFolder);
+// The program and the folder are paths (empty folder: ours); the arguments are what the program reads.
+bool startDetachedProgram(const FilePath &program, const QStringList &arguments, const FilePath &workingFolder);
 
 // Called when a watched program ended in failure: its exit status (128 + the signal's number when
 // a signal ended it) and the last part of what it wrote to its error output.
@@ -51,7 +54,7 @@ using ProgramFailure = std::function<void(int status, const QString &errorOutput
 // thread (which must run an event loop). A program that runs on past the watch, such as a browser
 // started directly, is neither waited for nor ended. Without a running application on the caller's
 // thread the program is started unwatched.
-bool startDetachedProgramWatched(const QString &program, const QStringList &arguments, const QString &workingFolder,
+bool startDetachedProgramWatched(const FilePath &program, const QStringList &arguments, const FilePath &workingFolder,
                                  int watchMilliseconds, ProgramFailure failed);
 
 // Runs `command` through the system's command interpreter (/bin/sh -c). Only for commands the

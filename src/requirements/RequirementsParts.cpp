@@ -2,6 +2,7 @@
 
 #include "app/core/DocumentFactory.h"
 #include "app/documents/DocumentPaths.h"
+#include "platform/CharacterReferences.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/services/RequirementServices.h"
 #include "app/services/ToolWindowServices.h"
@@ -48,7 +49,7 @@ void offerToRequirements(TDocument &document)
     if (!RecordDocumentPath(DocumentFileName(document.fFilename), "The requirement document's document references",
                             name))
         return;
-    name.resize(std::min<std::size_t>(name.size(), 225));
+    name = platform::cutCp1252(name, 225);
     std::int32_t number = 0;
     std::string found = name;
     std::string fileType;
@@ -122,7 +123,8 @@ void registerDiagramHooks()
         if (!document)
             return std::string();
         std::int32_t number = 0;
-        std::string name = documentFileName.substr(0, std::min<std::size_t>(documentFileName.size(), 225));
+        // The whole name: the list is searched for it as the list records it, cut where the list cuts.
+        std::string name = documentFileName;
         std::string fileType;
         document->FindDocumentReference(number, name, fileType);
         return number != 0 ? fileType : std::string();

@@ -207,6 +207,52 @@ TEST(GlobalTextSearch, SearchSkipsBinaryListsUnreadableAndStopsOnCancel)
     EXPECT_EQ(calls, 0);
 }
 
+// Files are searched as the text they hold, UTF-8 or the program's own Windows-1252: a word typed in
+// any script (stored with references for what the code page lacks) finds itself, in either case.
+TEST(GlobalTextSearch, FindsWordsOfAnyScriptInUtf8AndWindows1252Files)
+{
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    const QString line = QStringLiteral(
+        "\u0421\u043f\u0435\u0446\u0438\u0444\u0456\u043a\u0430\u0446\u0456\u044f: "
+        "\u043f\u043e\u0448\u0443\u043a \u03b1\u03bd\u03b1\u03b6\u03ae\u03c4\u03b7\u03c3\u03b7 "
+        "\u691c\u7d22 \U0001F50D caf\u00e9");
+    writeFile(root.filePath("utf8.SPC"), line.toUtf8().toStdString() + "\r\n");
+    writeFile(root.filePath("bom.SPC"), "\xef\xbb\xbf" + line.toUtf8().toStdString() + "\r\n");
+    writeFile(root.filePath("old.SPC"), "caf\xe9 au lait\r\n");
+    const QStringList files = CollectSearchFiles({dir.path()}, SearchFilterOf(".SPC"));
+    ASSERT_EQ(files.size(), 3);
+    struct Case {
+        QString word;
+        bool caseSensitive;
+        int hits;
+    };
+    const Case cases[] = {
+        {QStringLiteral("\u043f\u043e\u0448\u0443\u043a"), true, 2},
+        {QStringLiteral("\u0441\u043f\u0435\u0446\u0438\u0444\u0456\u043a\u0430\u0446\u0456\u044f"), false, 2},
+        {QStringLiteral("\u0421\u041f\u0415\u0426\u0418\u0424\u0406\u041a\u0410\u0426\u0406\u042f"), false, 2},
+        {QStringLiteral("\u0441\u043f\u0435\u0446\u0438\u0444\u0456\u043a\u0430\u0446\u0456\u044f"), true, 0},
+        {QStringLiteral("\u0391\u039d\u0391\u0396\u0389\u03a4\u0397\u03a3\u0397"), false, 2},
+        {QStringLiteral("\u691c\u7d22"), true, 2},
+        {QStringLiteral("\U0001F50D"), true, 2},
+        {QStringLiteral("CAF\u00c9"), false, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word.toStdString());
+        std::atomic<bool> cancel{false};
+        std::vector<std::string> hits;
+        SearchFiles(files, find(platform::toCp1252(c.word), c.caseSensitive), cancel,
+                    [&](auto &&lines, int) { hits.insert(hits.end(), lines.begin(), lines.end()); });
+        ASSERT_EQ(int(hits.size()), c.hits);
+        // The hit line shows the letters, not the bytes of their encoding.
+        for (const std::string &hit : hits) {
+            if (hit.find("old.SPC") == std::string::npos) {
+                EXPECT_TRUE(platform::fromCp1252(hit).endsWith(line)) << hit;
+            }
+        }
+    }
+}
+
 class GlobalSearchWindowTest : public apptest::FrameFixture {
 protected:
     void SetUp() override

@@ -1415,6 +1415,14 @@ TEST_F(NewProjectTest, ErrorsStopEverythingBeforeTheFolderIsMade)
     EXPECT_EQ(boxes.seen[0].text.find("drive C"), std::string::npos);
     EXPECT_EQ(ProjectFolderPath, openFolder);
     EXPECT_EQ(ProjectFileName, "Shop.PJ");
+    // The refusal leaves the dialog open with every choice, to mend the folder there.
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->EditProjectName->text(), QStringLiteral("Beta"));
+    EXPECT_TRUE(dialog->KindCheckBoxes[0]->isChecked());
+    dialog->EditProjectPath->setText(folder + "/Beta");
+    BoxRecorder again;
+    dialog->OKBtnClick();
+    EXPECT_TRUE(asked);
 }
 
 } // namespace
@@ -1514,6 +1522,16 @@ TEST_F(NewProjectTest, FoldersAndNamesBeyondWindows1252AreTheNamesOnDisk)
     EXPECT_EQ(dialog->EditProjectPath->text(), folder + QLatin1Char('/') + leaf);
     dialog->EditProjectPath->setText(folder + QLatin1Char('/') + leaf);
     dialog->KindCheckBoxes[0]->setChecked(true);
+    // A document's name keeps every letter typed, in any script; only what no file name holds goes.
+    QLineEdit *processName = dialog->fEditDependentList[0].EditDependent;
+    dialog->KindCheckBoxes[1]->setChecked(true);
+    QLineEdit *dataName = dialog->fEditDependentList[1].EditDependent;
+    processName->setText(QStringLiteral("Процеси 東京 😀.DFD"));
+    dialog->EditNameChange(processName);
+    dataName->setText(QStringLiteral("Дані/Ελλάδα?.SC"));
+    dialog->EditNameChange(dataName);
+    EXPECT_EQ(processName->text(), QStringLiteral("Процеси 東京 😀.DFD"));
+    EXPECT_EQ(dataName->text(), QStringLiteral("ДаніΕλλάδα.SC"));
     BoxRecorder boxes;
     dialog->OKBtnClick();
 
@@ -1521,14 +1539,18 @@ TEST_F(NewProjectTest, FoldersAndNamesBeyondWindows1252AreTheNamesOnDisk)
     const QString made = folder + QLatin1Char('/') + leaf;
     EXPECT_TRUE(QFileInfo(made + QStringLiteral("/Ганна.PJ")).isFile())
         << QDir(made).entryList().join(QLatin1Char(' ')).toStdString();
-    EXPECT_NE(std::find(log.begin(), log.end(), "save " + local(made) + "/Plan.DFD"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "save " + local(made + QStringLiteral("/Процеси 東京 😀.DFD"))),
+              log.end())
+        << log.size();
+    EXPECT_NE(std::find(log.begin(), log.end(), "save " + local(made + QStringLiteral("/ДаніΕλλάδα.SC"))), log.end());
     ASSERT_FALSE(boxes.seen.empty());
     EXPECT_TRUE(platform::fromCp1252(boxes.seen.back().text).contains(made)) << boxes.seen.back().text;
 
     closeAll();
     opened.clear();
     OpenProject(local(made + QStringLiteral("/Ганна.PJ")));
-    EXPECT_EQ(opened, (std::vector<std::string>{local(made) + "/Plan.DFD"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{local(made + QStringLiteral("/Процеси 東京 😀.DFD")),
+                                                local(made + QStringLiteral("/ДаніΕλλάδα.SC"))}));
     EXPECT_EQ(ProjectFolderPath, local(made));
 }
 

@@ -26,8 +26,11 @@ public:
         looked.push_back(name);
         return name;
     }
-    void setLastDialogFolder(const std::string &folder) override { lastDialogFolder = folder; }
-    std::string openDialogFolder() const override { return lastDialogFolder; }
+    void setLastDialogFolder(const platform::FilePath &folder) override { lastDialogFolder = folder.bytes(); }
+    platform::FilePath openDialogFolder() const override
+    {
+        return platform::FilePath::fromFileSystem(lastDialogFolder);
+    }
 
     ToolsArray toolList;
     ToolScriptOptions options;

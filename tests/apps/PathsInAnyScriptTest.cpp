@@ -1,7 +1,8 @@
 // Paths are never texts: in a home whose documents folder is "~/Документи", every command of the wired
 // program that asks for a folder or a file, taken as a user takes it (the menu item, its dialog, the
 // picker), writes under the real names the picker gave into the real folder, shows the real path,
-// reads the file back, and leaves nothing on disk named after character references.
+// reads the file back, and leaves nothing on disk named after character references; a program kept
+// in such a folder starts and is given the real names.
 
 #include "AppTestSupport.h"
 #include "apps/TemporaryProgramHome.h"
@@ -13,12 +14,15 @@
 #include "app/core/TDocumentFromXMLDlg.h"
 #include "app/core/TDocumentWindow.h"
 #include "app/options/AppOptions.h"
+#include "app/search/GlobalTextSearch.h"
+#include "app/tools/TToolsForm.h"
 #include "dicttools/docrefs/TDocumentToXMLDlg.h"
 #include "diagram/model/TMultiDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/files/Folders.h"
 #include "scripting/run/THTMLReportDlg.h"
+#include "support/ProgramStarts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -80,6 +84,17 @@ public:
         CloseWiredProgram(frame);
         ProjectFolderPath.clear();
         LastDialogFolder.clear();
+    }
+
+    // Ends the program and starts it again in the same home, as a user does.
+    void restart()
+    {
+        SetFileDialogHandler(nullptr);
+        CloseWiredProgram(frame);
+        frame = StartWiredProgram();
+        AppOptions->ShowReport = false;
+        AppOptions->OpenAllDocuments = false;
+        AppOptions->SaveAllBeforeStarting = false;
     }
 
     // The menu item at a path of captions, as the user opens the menus.
@@ -309,6 +324,80 @@ TEST(PathsInAnyScript, HTMLReportsGoIntoFoldersOfAnyScript)
             << QDir(folder).entryList().join(QLatin1Char(' ')).toStdString();
     }
     SetFileDialogHandler(nullptr);
+    EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
+}
+
+// Report > Tools...: the Tools dialog's own pickers choose a program kept in a folder of every
+// script and a document for it; the tool, chosen from the Report menu, starts that program in its
+// folder with the document's real name, and does so again after a restart, from the option file.
+// A Global Search of the folder finds a word of the document in its letters.
+TEST(PathsInAnyScript, ToolsInFoldersOfAnyScriptStartAndGetTheRealNames)
+{
+    Program p;
+    const QString word = QStringLiteral("\u043f\u043e\u0448\u0443\u043a");
+    for (const QString &name : {kNames[0], kNames[1], kNames[2], kNames[3]}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString programs = p.home.filePath(QStringLiteral("\u041f\u0440\u043e\u0433\u0440\u0430\u043c\u0438 ")
+                                                 + name);
+        const QString folder = p.documents + QLatin1Char('/') + name;
+        ASSERT_TRUE(QDir().mkpath(programs));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString program = programs
+                                + QStringLiteral("/\u0456\u043d\u0441\u0442\u0440\u0443\u043c\u0435\u043d\u0442");
+        const QString document = folder + QStringLiteral("/\u041f\u043b\u0430\u043d ") + name + QStringLiteral(".SPC");
+        for (const QString &file : {program, document}) {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write((QStringLiteral("\u0421\u043f\u0435\u0446\u0438\u0444\u0456\u043a\u0430\u0446\u0456\u044f: ")
+                       + word + QStringLiteral(" ") + name + QStringLiteral("\n"))
+                          .toUtf8());
+        }
+        ASSERT_TRUE(QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner));
+
+        const QString tool = QStringLiteral("Tool ") + name;
+        {
+            BoxRecorder boxes;
+            EXPECT_TRUE(p.runAnswering<TToolsForm>({"Report", "Tools..."}, [&](TToolsForm &dialog) {
+                dialog.pickFile = [&](const QString &filter, const QString &) {
+                    return filter.startsWith(QStringLiteral("Programs")) ? program : document;
+                };
+                dialog.ListBox->setCurrentRow(0);
+                dialog.NameEdit->setText(tool);
+                dialog.PickPathButton->click();
+                dialog.PickParametersButton->click();
+                EXPECT_EQ(dialog.PathEdit->text(), program);
+                EXPECT_EQ(dialog.ParametersEdit->text(), document);
+                dialog.DoneButton->click();
+            }));
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run == 0 ? "as picked" : "after a restart");
+            if (run == 1)
+                p.restart();
+            qvtest::RecordedProgramStarts started;
+            BoxRecorder boxes;
+            QAction *item = p.item({"Report", tool});
+            ASSERT_NE(item, nullptr);
+            item->trigger();
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+            const std::vector<qvtest::ProgramStart> starts = started.starts();
+            ASSERT_EQ(starts.size(), 1u);
+            EXPECT_EQ(starts[0].program, program);
+            EXPECT_EQ(starts[0].arguments, QStringList{document});
+            EXPECT_EQ(starts[0].workingFolder, programs);
+        }
+
+        // Global Search finds the word of the document in its own letters, and names the file.
+        std::atomic<bool> cancel{false};
+        std::vector<std::string> hits;
+        GlobalSearchSettings search;
+        search.findText = platform::toCp1252(word.toUpper());
+        SearchFiles(CollectSearchFiles({folder}, SearchFilterOf(".SPC")), search, cancel,
+                    [&](auto &&lines, int) { hits.insert(hits.end(), lines.begin(), lines.end()); });
+        ASSERT_EQ(hits.size(), 1u);
+        EXPECT_TRUE(platform::fromCp1252(hits[0]).startsWith(document + QStringLiteral(" [1]"))) << hits[0];
+    }
     EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
 }
 

@@ -477,27 +477,41 @@ TEST_F(ClassModelGeneration, BatchHeaderHasGuardsAndForwardsAndTheBodyIncludesIt
     EXPECT_EQ(requests.front().fileName, QStringLiteral("Shop.h")) << "the diagram's name proposes the file";
 }
 
-// A header saved under a Cyrillic name with a blank gets an include guard that is an identifier in
-// the file's one encoding, not the name's UTF-8 bytes and its blank.
+// A header saved under a name in any script gets an include guard that is an identifier in the
+// file's one encoding, not the name's UTF-8 bytes and its blank; names of equal length in other
+// letters get other guards, so that one unit can include both headers.
 TEST_F(ClassModelGeneration, AHeaderNamedInAnyScriptGetsAnIdentifierForItsGuard)
 {
+    struct Case {
+        QString name;
+        std::string guard;
+    };
+    const Case cases[] = {
+        {QStringLiteral("\u0417\u0430\u043c\u043e\u0432\u043b\u0435\u043d\u043d\u044f \u041a\u0438\u0457\u0432 2"),
+         "_u0417_u0430_u043C_u043E_u0432_u043B_u0435_u043D_u043D_u044F__u041A_u0438_u0457_u0432_2"},
+        {QStringLiteral(
+             "\u0420\u0430\u0445\u0443\u043d\u043e\u043a\u0444\u0430\u043a\u0442 \u041b\u044c\u0432\u0456\u0432 2"),
+         "_u0420_u0430_u0445_u0443_u043D_u043E_u043A_u0444_u0430_u043A_u0442__u041B_u044C_u0432_u0456_u0432_2"},
+        {QStringLiteral("\u6771\u4eac \U0001F600"), "_u6771_u4EAC__U0001F600"},
+    };
     language(codelanguage::Cpp);
     settings().SameClassAndBodyFile = false;
-    classBox("Order", false);
-    steps = {pressButton("GenerateHeaderButton"), pressButton("OKBtn")};
-    const std::string header = path(QStringLiteral("\u0417\u0430\u043c\u043e\u0432\u043b\u0435\u043d\u043d\u044f "
-                                                   "\u041a\u0438\u0457\u0432 2.h")
-                                        .toUtf8()
-                                        .toStdString());
-    saveAs = {header};
-    run(TERDGenerateCode::kBatch);
-    const std::string text = readFile(header);
-    const std::string guard = "________________2";
-    EXPECT_EQ(text.rfind("#ifndef " + guard + "_included\r\n#define " + guard + "_included\r\n", 0), 0u) << text;
-    EXPECT_TRUE(contains(text, "#endif /* " + guard + "_included */")) << text;
-    std::string messages;
-    EXPECT_EQ(runOn(QStringLiteral("g++"), {"-std=c++17", "-fsyntax-only", "-x", "c++"}, header, messages), 0)
-        << messages;
+    int made = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        classBox("Order" + std::to_string(++made), false);
+        steps = {pressButton("GenerateHeaderButton"), pressButton("OKBtn")};
+        const std::string header = path((c.name + QStringLiteral(".h")).toUtf8().toStdString());
+        saveAs = {header};
+        run(TERDGenerateCode::kBatch);
+        const std::string text = readFile(header);
+        EXPECT_EQ(text.rfind("#ifndef " + c.guard + "_included\r\n#define " + c.guard + "_included\r\n", 0), 0u)
+            << text;
+        EXPECT_TRUE(contains(text, "#endif /* " + c.guard + "_included */")) << text;
+        std::string messages;
+        EXPECT_EQ(runOn(QStringLiteral("g++"), {"-std=c++17", "-fsyntax-only", "-x", "c++"}, header, messages), 0)
+            << messages;
+    }
 }
 
 TEST_F(ClassModelGeneration, LanguagesWithoutAGeneratorWriteNothingAndSaySo)

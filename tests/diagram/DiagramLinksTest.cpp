@@ -30,6 +30,7 @@
 #include "shapes/nodes/TNode.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -590,17 +591,21 @@ TEST_F(DiagramLinks, PickCancelledWithStripPathLeavesTheFileName)
 }
 
 // A link is recorded in Windows-1252, a letter beyond it as its character reference: a picked file
-// of any script is linked and shown by its real name. Only a name no text can hold (a C1 control)
-// is refused, saying which link and which file, and the link keeps what it held.
+// of any script is linked and shown by its real name. Only a name no text can hold (a C1 control),
+// or a path whose record does not fit the link's 255 bytes, is refused, saying which link and which
+// file, and the link keeps what it held: a cut link would name another file or none.
 TEST_F(DiagramLinks, APickedFileOfAnyScriptIsLinkedAndOnlyAnUnholdableNameRefused)
 {
     TestDiagramDoc doc;
     TDgmShape *shape = diagramtest::AddShape(doc, 9, "Pay");
     shape->fSpecLink = "/src/pay.spc";
+    const QString picture = QStringLiteral("\u041a\u0430\u0440\u0442\u0438\u043d\u043a\u0430 Caf\u00e9.png");
+    const QString deep = QStringLiteral("/home/u/") + QString(30, QChar(0x0416)) + QLatin1Char('/') + picture;
     struct Case {
         QString picked;
         QString link; // what the field then shows
         bool refused;
+        bool strip = false;
     };
     const Case cases[] = {
         {QStringLiteral("/home/u/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b/pay.spc"),
@@ -608,6 +613,8 @@ TEST_F(DiagramLinks, APickedFileOfAnyScriptIsLinkedAndOnlyAnUnholdableNameRefuse
         {QStringLiteral("/home/u/\u6587\u6863/pay.spc"), QStringLiteral("/home/u/\u6587\u6863/pay.spc"), false},
         {QStringLiteral("/home/u/a\u0085/pay.spc"), QStringLiteral("/home/u/\u6587\u6863/pay.spc"), true},
         {QStringLiteral("/home/u/Caf\u00e9/pay.spc"), QStringLiteral("/home/u/Caf\u00e9/pay.spc"), false},
+        {deep, QStringLiteral("/home/u/Caf\u00e9/pay.spc"), true},
+        {deep, picture, false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.picked.toStdString());
@@ -615,7 +622,7 @@ TEST_F(DiagramLinks, APickedFileOfAnyScriptIsLinkedAndOnlyAnUnholdableNameRefuse
         ScriptedMessageBoxes boxes;
         TObjectLinksDlg dialog;
         dialog.Init(*shape, false);
-        dialog.StripPathCheckBox->setChecked(false);
+        dialog.StripPathCheckBox->setChecked(c.strip);
         dialog.SpecLinkPickBtn->click();
         EXPECT_EQ(dialog.SpecLinkEdit->text(), c.link);
         ASSERT_EQ(boxes.count(), c.refused ? 1u : 0u);
@@ -623,7 +630,7 @@ TEST_F(DiagramLinks, APickedFileOfAnyScriptIsLinkedAndOnlyAnUnholdableNameRefuse
             const std::string text = boxes.requests()[0].text;
             EXPECT_NE(text.find("specification link"), std::string::npos) << text;
             EXPECT_NE(text.find("/home/u/"), std::string::npos) << text;
-            EXPECT_NE(text.find("/pay.spc"), std::string::npos) << text;
+            EXPECT_TRUE(platform::fromCp1252(text).contains(QFileInfo(c.picked).fileName())) << text;
         }
         dialog.OKBtnClick();
         EXPECT_EQ(shape->fSpecLink, platform::toCp1252(c.link));

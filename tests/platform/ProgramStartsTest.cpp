@@ -39,7 +39,8 @@ std::vector<Way> ways()
     return {
         {"a program file",
          [](const QString &program, const QString &folder) {
-             return platform::startDetachedProgram(program, {"one"}, folder);
+             return platform::startDetachedProgram(platform::FilePath::fromQString(program), {"one"},
+                                                   platform::FilePath::fromQString(folder));
          },
          "marker tool \"one\""},
         {"a command",
@@ -100,12 +101,13 @@ TEST(ProgramStarts, ARecordingTestSeesEveryStartAndTheAnswerItChose)
     const QString program = writeMarker(dir);
     {
         qvtest::RecordedProgramStarts recorded;
-        EXPECT_TRUE(platform::startDetachedProgram(program, {QStringLiteral("a b")}, dir.path()));
+        EXPECT_TRUE(platform::startDetachedProgram(platform::FilePath::fromQString(program), {QStringLiteral("a b")},
+                                                   platform::FilePath::fromQString(dir.path())));
         platform::runCommandInterpreter(QStringLiteral("echo hi"), false);
         EXPECT_TRUE(platform::openWithAssociatedApplication(QStringLiteral("mailto:someone@example.com")));
         {
             qvtest::RecordedProgramStarts refusing(false);
-            EXPECT_FALSE(platform::startDetachedProgram(program, {}, QString()));
+            EXPECT_FALSE(platform::startDetachedProgram(platform::FilePath::fromQString(program), {}, {}));
             EXPECT_EQ(refusing.names(), std::vector<std::string>{"marker tool"});
         }
         EXPECT_EQ(recorded.names(),
@@ -122,8 +124,10 @@ TEST(ProgramStarts, ARecordingTestSeesEveryStartAndTheAnswerItChose)
     QFile plain(dir.filePath(QStringLiteral("plain.txt")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
-    EXPECT_FALSE(platform::startDetachedProgram(plain.fileName(), {}, QString()));
-    EXPECT_FALSE(platform::startDetachedProgram(dir.filePath(QStringLiteral("missing")), {}, QString()));
+    EXPECT_FALSE(platform::startDetachedProgram(platform::FilePath::fromQString(plain.fileName()), {}, {}));
+    EXPECT_FALSE(
+        platform::startDetachedProgram(platform::FilePath::fromQString(dir.filePath(QStringLiteral("missing"))), {},
+                                       {}));
     EXPECT_TRUE(recorded.starts().empty());
     QThread::msleep(200);
     EXPECT_FALSE(QFileInfo::exists(program + QStringLiteral(".ran")));
@@ -135,7 +139,8 @@ TEST(ProgramStarts, AnAllowedProgramReallyRunsAndOnlyThatOne)
     const QString program = writeMarker(dir);
     {
         const qvtest::AllowRealPrograms allowed({QStringLiteral("marker tool")});
-        EXPECT_TRUE(platform::startDetachedProgram(program, {}, dir.path()));
+        EXPECT_TRUE(platform::startDetachedProgram(platform::FilePath::fromQString(program), {},
+                                                   platform::FilePath::fromQString(dir.path())));
         EXPECT_EQ(qvtest::waitForFile(program + QStringLiteral(".ran")), "");
         EXPECT_TRUE(QFileInfo::exists(program + QStringLiteral(".ran")));
         // Another program is still recorded, not started.
@@ -145,7 +150,8 @@ TEST(ProgramStarts, AnAllowedProgramReallyRunsAndOnlyThatOne)
     }
     QFile::remove(program + QStringLiteral(".ran"));
     qvtest::RecordedProgramStarts recorded;
-    EXPECT_TRUE(platform::startDetachedProgram(program, {}, dir.path()));
+    EXPECT_TRUE(platform::startDetachedProgram(platform::FilePath::fromQString(program), {},
+                                               platform::FilePath::fromQString(dir.path())));
     EXPECT_EQ(recorded.names(), std::vector<std::string>{"marker tool"}) << "the allowance ended with its scope";
 }
 

@@ -38,9 +38,9 @@ private:
     MessageBoxHandler m_previous;
 };
 
-std::string bytes(const QString &text)
+platform::FilePath bytes(const QString &text)
 {
-    return platform::toCp1252(text);
+    return platform::FilePath::fromQString(text);
 }
 
 QByteArray waitForFile(const QString &path)
@@ -75,7 +75,7 @@ TEST(RunProgram, ArgumentReachesTheProgramAsOneArgumentExactlyAsWritten)
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         const QString program = writeArgumentEcho(dir);
-        ASSERT_TRUE(RunProgram(bytes(program), bytes(dir.path()), argument)) << argument;
+        ASSERT_TRUE(RunProgram(bytes(program), bytes(dir.path()), bytes(platform::fromCp1252(argument)))) << argument;
         const QByteArray out = waitForFile(dir.filePath(QStringLiteral("out.txt")));
         const QString expected = QStringLiteral("1\n") + platform::fromCp1252(argument) + QLatin1Char('\n')
                                  + QDir(dir.path()).canonicalPath() + QLatin1Char('\n');
@@ -89,20 +89,64 @@ TEST(RunProgram, EmptyArgumentStartsTheProgramWithNoArgumentAtAll)
     const qvtest::AllowRealPrograms realEcho({QStringLiteral("echo args.sh")});
     QTemporaryDir dir;
     const QString program = writeArgumentEcho(dir);
-    ASSERT_TRUE(RunProgram(bytes(program), bytes(dir.path()), ""));
+    ASSERT_TRUE(RunProgram(bytes(program), bytes(dir.path()), platform::FilePath()));
     EXPECT_TRUE(waitForFile(dir.filePath(QStringLiteral("out.txt"))).startsWith("0\n"));
 }
 
 TEST(RunProgram, MissingOrUnstartableProgramGivesFalse)
 {
     QTemporaryDir dir;
-    EXPECT_FALSE(RunProgram(bytes(dir.filePath(QStringLiteral("missing"))), "", "x"));
+    EXPECT_FALSE(RunProgram(bytes(dir.filePath(QStringLiteral("missing"))), {}, bytes(QStringLiteral("x"))));
     const QString notExecutable = dir.filePath(QStringLiteral("plain.txt"));
     QFile file(notExecutable);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a program");
     file.close();
-    EXPECT_FALSE(RunProgram(bytes(notExecutable), "", "x"));
+    EXPECT_FALSE(RunProgram(bytes(notExecutable), {}, bytes(QStringLiteral("x"))));
+}
+
+// A program in a folder named in any script starts, in its own folder, and receives the file it is
+// given, or the file its recorded parameters name, under the file's real name.
+TEST(RunExternalTool, ProgramsAndFilesInFoldersOfAnyScriptKeepTheirNames)
+{
+    const QString names[] = {
+        QStringLiteral("\u041f\u0440\u043e\u0433\u0440\u0430\u043c\u0438"),
+        QStringLiteral("\u0395\u03bb\u03bb\u03ac\u03b4\u03b1"),
+        QStringLiteral("\u6771\u4eac"),
+        QStringLiteral("Plan \U0001F600"),
+    };
+    const qvtest::AllowRealPrograms realEcho({QStringLiteral("echo args.sh")});
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        const QString folder = home.filePath(name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString document = folder + QStringLiteral("/\u041f\u043b\u0430\u043d ") + name + QStringLiteral(".txt");
+        const QString program = folder + QStringLiteral("/echo args.sh");
+        {
+            QTemporaryDir scratch;
+            ASSERT_TRUE(QFile::rename(writeArgumentEcho(scratch), program));
+        }
+        const QString expected = QStringLiteral("1\n") + document + QLatin1Char('\n') + QDir(folder).canonicalPath()
+                                 + QLatin1Char('\n');
+        const QString out = folder + QStringLiteral("/out.txt");
+        BoxRecorder recorder;
+        // The file as a path.
+        RunExternalTool(bytes(program), bytes(document));
+        EXPECT_EQ(QString::fromUtf8(waitForFile(out)), expected);
+        QFile::remove(out);
+        // The program and the parameters as a tool records them in the option file.
+        const std::string recordedProgram = *bytes(program).recorded();
+        const std::string recordedParameters = *bytes(document).recorded();
+        EXPECT_EQ(StartExternalTool(platform::FilePath::fromRecorded(recordedProgram), recordedParameters), 0);
+        EXPECT_EQ(QString::fromUtf8(waitForFile(out)), expected);
+        QFile::remove(out);
+        // A file kept in the program's own form and handed on as parameters.
+        EXPECT_EQ(StartExternalTool(bytes(program), bytes(document).bytes()), 0);
+        EXPECT_EQ(QString::fromUtf8(waitForFile(out)), expected);
+        EXPECT_TRUE(recorder.boxes.empty());
+    }
 }
 
 TEST(RunExternalTool, StartsTheProgramInItsOwnFolderAndLeavesNoError)
@@ -225,7 +269,7 @@ TEST(OpenWithDesktop, WhatCannotBeOpenedStandsApartInTheMessage)
     platform::setShellOpener(previous);
     ASSERT_EQ(recorder.boxes.size(), 1u);
     const std::string &text = recorder.boxes[0].text;
-    const std::string apart = ":\r\r" + bytes(address);
+    const std::string apart = ":\r\r" + platform::toCp1252(address);
     ASSERT_GE(text.size(), apart.size());
     EXPECT_EQ(text.substr(text.size() - apart.size()), apart) << text;
 }
@@ -375,7 +419,7 @@ TEST_F(EditorRouting, CustomEditorTakesAnyFileAndWarnsAboutReadOnly)
     QTemporaryDir dir;
     const QString editor = writeArgumentEcho(dir);
     options.CustomSpecEditor = true;
-    options.SpecEditor = bytes(editor);
+    options.SpecEditor = *bytes(editor).recorded();
     OpenSpecFile("notes.txt", true);
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(recorder.boxes.size(), 1u); // the read-only notice, then the editor starts anyway
@@ -403,7 +447,7 @@ TEST_F(EditorRouting, BrowserMustBeConfigured)
     QTemporaryDir dir;
     const QString browser = writeArgumentEcho(dir);
     options.CustomHTMLBrowser = true;
-    options.HTMLBrowser = bytes(browser);
+    options.HTMLBrowser = *bytes(browser).recorded();
     OpenInBrowser("https://example.com/a b");
     EXPECT_TRUE(waitForFile(dir.filePath(QStringLiteral("out.txt"))).startsWith("1\nhttps://example.com/a b\n"));
     EXPECT_EQ(recorder.boxes.size(), 1u);
@@ -418,8 +462,8 @@ TEST_F(EditorRouting, ABrowserCommandThatFailsIsReportedWithWhatItSaid)
                                                "exit 3\n"));
     const qvtest::AllowRealPrograms realLauncher({QStringLiteral("open page.sh")});
     options.CustomHTMLBrowser = true;
-    options.HTMLBrowser = bytes(launcher);
-    const std::string report = bytes(dir.filePath(QStringLiteral("Report/index.html")));
+    options.HTMLBrowser = *bytes(launcher).recorded();
+    const std::string report = *bytes(dir.filePath(QStringLiteral("Report/index.html"))).recorded();
     OpenInBrowser(report);
     for (int waited = 0; recorder.boxes.empty() && waited < 15000; waited += 50) {
         QCoreApplication::processEvents();

@@ -60,8 +60,8 @@ public:
     std::string projectFolderPath() const override { return ProjectFolderPath; }
     std::string expandFolderMacros(const std::string &text) const override { return text; }
     std::string findScriptFile(const std::string &name) const override { return name; }
-    void setLastDialogFolder(const std::string &) override {}
-    std::string openDialogFolder() const override { return {}; }
+    void setLastDialogFolder(const platform::FilePath &) override {}
+    platform::FilePath openDialogFolder() const override { return {}; }
 };
 
 class RequirementToolScripts : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TCommand.h"
 #include "app/core/TDocument.h"
+#include "app/documents/DocumentPaths.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/services/DictionaryDocumentApi.h"
 #include "app/services/EntryDocumentApi.h"
@@ -188,9 +189,8 @@ bool IsDocListedInRqt(const std::string &fileName, const std::string &type)
     const TypedBlock *list = RqtSlots.Taken(CurrentRqtSlot) ? RqtSlots[CurrentRqtSlot].references : nullptr;
     if (!list)
         return false;
-    const std::string wanted = upper(fileName.substr(0, 225));
     for (int i = 0, n = DocumentReferenceCount(*list); i < n; ++i) {
-        if (upper(DocumentReferenceName(*list, i)) != wanted)
+        if (!RecordedNameIsFile(DocumentReferenceName(*list, i), fileName))
             continue;
         const std::string listed = DocumentReferenceType(*list, i);
         if (listed == type || (listed == "CLAS" && type == "MERD"))

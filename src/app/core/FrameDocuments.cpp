@@ -161,14 +161,14 @@ void showAndClear()
 // lists the file; four blanks when neither does.
 std::string referencedType(const std::string &name)
 {
-    const std::string wanted = UpperAscii(DocumentFileName(name).substr(0, 225));
+    const std::string wanted = DocumentFileName(name);
     for (const auto &[slotArray, current] :
          {std::pair{&DictionarySlots, CurrentDictionarySlot}, std::pair{&RqtSlots, CurrentRqtSlot}}) {
         if (!slotArray->Taken(current) || !(*slotArray)[current].references)
             continue;
         const TypedBlock &list = *(*slotArray)[current].references;
         for (int i = 0, n = DocumentReferenceCount(list); i < n; ++i) {
-            if (UpperAscii(DocumentReferenceName(list, i)) == wanted)
+            if (RecordedNameIsFile(DocumentReferenceName(list, i), wanted))
                 return DocumentReferenceType(list, i);
         }
     }
@@ -711,13 +711,13 @@ void LaunchHelpFile(const std::string &name)
 #endif
     // The help opens at its Contents topic: a document named alone would open with no topic shown.
     // A missing document is named alone, so that Tobrinel's message names the file it looked for.
-    std::string document = platform::toCp1252(folder) + name;
-    if (QFileInfo(platform::fromCp1252(document)).isFile())
-        document += "/Contents";
+    QString document = folder + platform::fromCp1252(name);
+    if (QFileInfo(document).isFile())
+        document += QStringLiteral("/Contents");
     if (QFileInfo(viewer).isFile())
-        RunExternalTool(platform::toCp1252(viewer), document);
+        RunExternalTool(platform::FilePath::fromQString(viewer), platform::FilePath::fromQString(document));
     else
-        ShowPlainMessage("Tobrinel Not Found\r\n\r\n" + platform::toCp1252(viewer));
+        ShowPlainMessage("Tobrinel Not Found\r\n\r\n" + platform::FilePath::fromQString(viewer).inMessage());
 }
 
 void InstallDocumentCommands()

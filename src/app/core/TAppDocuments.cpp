@@ -133,7 +133,9 @@ TDocument *TApp::FindOpenDocument(const std::string &name) const
     const std::string wanted = DocumentFileName(name.substr(0, kFileNameLimit));
     TDocument *match = nullptr;
     for (TDocument *document : fDocumentList) {
-        if (SameShortString(DocumentFileName(document->fFilename), wanted, false))
+        // The name may come from a record (an entry's file), the document's is the file system's.
+        if (SameShortString(DocumentFileName(document->fFilename), wanted, false)
+            || RecordedNameIsFile(wanted, DocumentFileName(document->fFilename)))
             match = document;
     }
     return match;
@@ -143,13 +145,11 @@ bool TApp::IsMyDocReferenced(const TDocument *document, const TypedBlock *list)
 {
     if (!document || !list)
         return false;
-    std::string name = DocumentFileName(document->fFilename);
-    UpperShortString(name);
+    const std::string name = DocumentFileName(document->fFilename);
     const int count = DocumentReferenceCount(*list);
     for (int i = 0; i < count; ++i) {
-        std::string reference = DocumentReferenceName(*list, i);
-        UpperShortString(reference);
-        if (reference != name)
+        // The list records names as document text; the document's own name is the file system's.
+        if (!RecordedNameIsFile(DocumentReferenceName(*list, i), name))
             continue;
         const std::string type = DocumentReferenceType(*list, i);
         if (type == document->itsFileType || (document->itsFileType == "MERD" && type == "CLAS"))

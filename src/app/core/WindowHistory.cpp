@@ -22,7 +22,8 @@ WindowHistoryRec MakeWindowHistoryRec(const std::string &fileName, const std::st
                                       const std::string &target)
 {
     WindowHistoryRec record;
-    record.FileName = fileName.substr(0, 225);
+    // The path whole: cut, it would name another file, and its menu caption half a letter.
+    record.FileName = fileName;
     record.FileType = fileType.empty() ? std::string(4, ' ') : fileType;
     record.Target = target.substr(0, 200);
     record.MenuName = DocTypeTermText(record.FileType) + " : "

@@ -1,6 +1,7 @@
 #include "app/documents/DocumentPaths.h"
 
 #include "platform/CharacterReferences.h"
+#include "platform/FilePath.h"
 #include "platform/FileNameText.h"
 #include "runtime/messages/MsgB.h"
 #include "platform/FileOps.h"
@@ -60,4 +61,21 @@ std::string UpperAscii(std::string text)
             c = char(c - 'a' + 'A');
     }
     return text;
+}
+
+bool RecordedNameIsFile(const std::string &recorded, const std::string &fileName)
+{
+    if (recorded == fileName)
+        return true;
+    const QString listed = platform::FilePath::fromRecorded(recorded).toQString();
+    return listed.compare(platform::FilePath::fromFileSystem(fileName).toQString(), Qt::CaseInsensitive) == 0;
+}
+
+std::string RecordedDocumentName(const std::string &path)
+{
+    const std::string name = DocumentFileName(path);
+    std::string recorded;
+    if (!platform::fileNameToRecorded(name, recorded))
+        recorded = platform::FilePath::fromFileSystem(name).inMessage();
+    return platform::cutCp1252(recorded, 225);
 }

@@ -12,9 +12,11 @@
 #include "app/services/DictionaryDocumentApi.h"
 #include "app/services/EntryDocumentApi.h"
 #include "app/core/ProjectWindowPlaces.h"
+#include "app/documents/DocumentPaths.h"
 #include "app/project/TProjectFile.h"
 #include "app/services/ProjectServices.h"
 #include "platform/CodePage.h"
+#include "platform/FilePath.h"
 #include "platform/FileNameText.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
@@ -501,9 +503,20 @@ void TNewProjectDlg::UpdateAvailableKinds()
 void TNewProjectDlg::EditNameChange(QLineEdit *edit)
 {
     const QString typed = edit->text();
-    FilterControlText(edit, kNameCharacters);
-    if (edit != EditProjectName)
+    if (edit != EditProjectName) {
+        // A document's name names only its file: any letter a file name holds, in any script. The
+        // field records it as document text (a letter beyond Windows-1252 as its reference) and the
+        // file is made under the letters themselves.
+        QString kept = typed;
+        kept.removeIf([](QChar c) { return c.unicode() < 0x20 || QStringView(u"/\\:*?\"<>|").contains(c); });
+        if (kept != typed) {
+            const int cursor = edit->cursorPosition();
+            edit->setText(kept);
+            edit->setCursorPosition(std::min<int>(cursor, int(kept.size())));
+        }
         return;
+    }
+    FilterControlText(edit, kNameCharacters);
     // The project name names files and a folder: what it cannot hold is said, not dropped unseen.
     // Each refused letter is named apart ("о", "б"), not run together into a word of its own.
     QStringList left;
@@ -711,6 +724,9 @@ void TNewProjectDlg::OKBtnClick()
     LastError = 0;
     if (FrameForm)
         FrameForm->SetupSpeedBtns();
+    // A refused or failed project keeps the dialog open with every choice made, to be mended there.
+    if (!generated)
+        return;
     accept();
 }
 
@@ -723,7 +739,8 @@ TDocument *TNewProjectDlg::CreateProjectDocument(int kind, const std::string &ty
         RaiseMyException("The document " + NameStr + " (" + caption + ") could not be made");
     }
     fMadeDocuments.push_back(document);
-    document->fFilename = ProjectFolderPath + "/" + NameStr;
+    // The name is recorded text; the file takes the letters it stands for.
+    document->fFilename = ProjectFolderPath + "/" + platform::FilePath::fromRecorded(NameStr).bytes();
     if (kind >= 0 && kind < 8)
         applyMethodSettings(document, kind);
     ProjectFile->AddDoc(document);
@@ -854,8 +871,7 @@ void TNewProjectDlg::GenerateDocuments()
     }
     if (RqtDoc) {
         if (DictDoc) {
-            const std::string name = QFileInfo(ExpandToLocalPath(RqtDoc->fFilename)).fileName().toStdString();
-            addDocRef(DictDoc, name, "MRQT");
+            addDocRef(DictDoc, RecordedDocumentName(RqtDoc->fFilename), "MRQT");
         }
         SaveProjectDocument(RqtDoc);
     }

@@ -1,6 +1,8 @@
 #include "app/search/GlobalTextSearch.h"
 
+#include "platform/CharacterReferences.h"
 #include "platform/CodePage.h"
+#include "runtime/files/ExchangeText.h"
 #include "runtime/text/CharClasses.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/text/TextSearch.h"
@@ -177,6 +179,30 @@ bool ParseGlobalSearchResult(const std::string &resultLine, std::string &path, i
     return true;
 }
 
+namespace {
+
+// LowerCaseText, and letters written as references lowered too ("&#1057;" to "&#1089;") where the
+// lower letter's reference is as long, so that a place in the lowered copy is a place in the text.
+std::string lowerForGlobalSearch(const std::string &text)
+{
+    std::string lowered = LowerCaseText(text);
+    for (std::size_t i = 0; i < lowered.size();) {
+        const std::size_t n = platform::cp1252ReferenceAt(lowered, i);
+        if (n == 0) {
+            ++i;
+            continue;
+        }
+        const std::string low = platform::toCp1252(
+            platform::fromCp1252(std::string_view(lowered).substr(i, n)).toLower());
+        if (low.size() == n)
+            lowered.replace(i, n, low);
+        i += n;
+    }
+    return lowered;
+}
+
+} // namespace
+
 void SearchTextForHits(const std::string &path, std::string text, const GlobalSearchSettings &settings,
                        std::vector<std::string> &results, const std::atomic<bool> *cancel)
 {
@@ -185,9 +211,9 @@ void SearchTextForHits(const std::string &path, std::string text, const GlobalSe
     if (sought.empty())
         return;
     // The original text gives the result line; the lowered copy is searched.
-    std::string searched = settings.caseSensitive ? text : LowerCaseText(text);
+    std::string searched = settings.caseSensitive ? text : lowerForGlobalSearch(text);
     if (!settings.caseSensitive)
-        sought = LowerCaseText(sought);
+        sought = lowerForGlobalSearch(sought);
     const bool wildcards = settings.wildcards && HasWildcards(sought);
 
     int lineNumber = 1;
@@ -238,7 +264,8 @@ GlobalSearchOutcome SearchFiles(const QStringList &files, const GlobalSearchSett
             ++outcome.skippedBinaryFiles;
         } else {
             ++outcome.searchedFiles;
-            SearchTextForHits(platform::toCp1252(file), std::move(bytes), settings, hits, &cancel);
+            // Searched as the text it holds, in the encoding it is in (UTF-8 or Windows-1252).
+            SearchTextForHits(platform::toCp1252(file), ExchangeTextFromFile(bytes), settings, hits, &cancel);
         }
         ++done;
         if (onFileDone)

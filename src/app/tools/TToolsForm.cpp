@@ -207,12 +207,12 @@ std::string TToolsForm::fromPick(const QString &picked) const
 {
     ToolHost *host = CurrentToolHost();
     if (host)
-        host->setLastDialogFolder(toBytes(QFileInfo(picked).absolutePath()));
+        host->setLastDialogFolder(platform::FilePath::fromQString(QFileInfo(picked).absolutePath()));
     QString path = picked;
     if (host) {
         // Tools kept in the script folder are stored relative to it, so that they move with it.
         QString scriptFolder = platform::localPath(
-            fromBytes(host->expandFolderMacros(host->scriptOptions().ScriptPath)));
+            platform::FilePath::fromRecorded(host->expandFolderMacros(host->scriptOptions().ScriptPath)).toQString());
         while (scriptFolder.size() > 1 && scriptFolder.endsWith(QLatin1Char('/')))
             scriptFolder.chop(1);
         if (!scriptFolder.isEmpty() && path.startsWith(scriptFolder + QLatin1Char('/')))
@@ -226,7 +226,7 @@ QString TToolsForm::pickInStartFolder(const char *filter)
     ToolHost *host = CurrentToolHost();
     QString start;
     if (host && !host->projectFolderPath().empty())
-        start = platform::localPath(fromBytes(host->openDialogFolder()));
+        start = platform::localPath(host->openDialogFolder().toQString());
     return pickFile(QString::fromLatin1(filter), start);
 }
 

@@ -116,7 +116,7 @@ void RunUserTool(int tool)
     if (lowerAscii(entry.Path) == "script")
         DoToolScript(entry.Parameters);
     else
-        RunExternalTool(host->findScriptFile(entry.Path), entry.Parameters);
+        RunExternalTool(platform::FilePath::fromRecorded(host->findScriptFile(entry.Path)), entry.Parameters);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/options/AppOptions.h"
+#include "platform/FilePath.h"
 
 #include <string>
 
@@ -33,8 +34,8 @@ public:
     // A tool's program: as given, else in the script folder, else where pictures are found.
     virtual std::string findScriptFile(const std::string &name) const = 0;
     // The folder the last file dialog used; the pickers of the Tools dialog set it.
-    virtual void setLastDialogFolder(const std::string &folder) = 0;
-    virtual std::string openDialogFolder() const = 0;
+    virtual void setLastDialogFolder(const platform::FilePath &folder) = 0;
+    virtual platform::FilePath openDialogFolder() const = 0;
 };
 
 void SetToolHost(ToolHost *host);

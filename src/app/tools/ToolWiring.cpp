@@ -64,8 +64,11 @@ public:
     std::string projectFolderPath() const override { return ProjectFolderPath; }
     std::string expandFolderMacros(const std::string &text) const override { return ExpandFolderOption(text); }
     std::string findScriptFile(const std::string &name) const override { return FindScriptFile(name); }
-    void setLastDialogFolder(const std::string &folder) override { LastDialogFolder = folder; }
-    std::string openDialogFolder() const override { return GetOpenDialogFolder(); }
+    void setLastDialogFolder(const platform::FilePath &folder) override { LastDialogFolder = folder.bytes(); }
+    platform::FilePath openDialogFolder() const override
+    {
+        return platform::FilePath::fromFileSystem(GetOpenDialogFolder());
+    }
 };
 
 ExternalEditorOptions editorOptions()

@@ -1,4 +1,5 @@
 #include "codegen/ada/AdaWriter.h"
+#include "platform/FilePath.h"
 
 #include "codegen/driver/GeneratedCodeFiles.h"
 #include "codegen/driver/ClassParts.h"
@@ -1198,7 +1199,7 @@ void AdaWriter::subunitFiles(const Node &node, std::int32_t topClass)
         LastError = 0;
         const std::string path = ResolveCodeFolder(folder.folder, DefaultCodeFolder(std::string(), doc.fFilename))
                                  + fileName;
-        const bool exists = QFileInfo::exists(QString::fromLocal8Bit(path.c_str()));
+        const bool exists = QFileInfo::exists(platform::FilePath::fromFileSystem(path).toQString());
         if (mode == 1 && exists)
             continue;
 

@@ -53,14 +53,25 @@ namespace {
 namespace lang = codelanguage;
 
 // The include guard of a header named `fileName` (the file system's name): an identifier, in the
-// one encoding of the file. A letter that is not an ASCII letter or digit (a blank, a Cyrillic
-// letter) becomes "_", so that the guard stays a macro name whatever the file is called.
+// one encoding of the file. An ASCII character that is no letter or digit (a blank, a dot) becomes
+// "_"; a letter beyond ASCII becomes "_u" and four hexadecimal digits of its code ("_U" and eight
+// beyond the first plane), as C spells such a letter, so that the guard stays a macro name whatever
+// the file is called and headers named in other letters get other guards.
 std::string erdGenerateCodeIncludeGuard(const std::string &fileName)
 {
     std::string guard;
     for (const char32_t ch : platform::fileNameToQString(fileName).toUcs4()) {
         const bool asciiAlnum = (ch >= U'a' && ch <= U'z') || (ch >= U'A' && ch <= U'Z') || (ch >= U'0' && ch <= U'9');
-        guard += asciiAlnum ? static_cast<char>(ch) : '_';
+        if (asciiAlnum)
+            guard += static_cast<char>(ch);
+        else if (ch < 0x80)
+            guard += '_';
+        else if (ch <= 0xFFFF)
+            guard += "_u"
+                     + QStringLiteral("%1").arg(std::uint32_t(ch), 4, 16, QLatin1Char('0')).toUpper().toStdString();
+        else
+            guard += "_U"
+                     + QStringLiteral("%1").arg(std::uint32_t(ch), 8, 16, QLatin1Char('0')).toUpper().toStdString();
     }
     if (guard.empty() || (guard[0] >= '0' && guard[0] <= '9'))
         guard.insert(guard.begin(), '_');

@@ -1,4 +1,5 @@
 #include "diagram/dialogs/TIconEditor.h"
+#include "platform/FilePath.h"
 #include "runtime/files/FolderOptions.h"
 
 #include "app/core/BuiltInIcons.h"
@@ -511,7 +512,7 @@ void TIconEditor::SelectNewPicture()
             const QString icons =
                 QDir(LocalFileName(ExpandFolderOption(options->ScriptPath))).filePath(QStringLiteral("Icons"));
             if (!options->ScriptPath.empty() && QFileInfo(icons).isDir())
-                options->DefaultIconFolder = icons.toLocal8Bit().toStdString();
+                options->DefaultIconFolder = platform::FilePath::fromQString(icons).bytes();
         }
         const std::string chosen = ChooseOpenFiles(options ? options->DefaultIconFolder : std::string(),
                                                    "Images (*.bmp;*.gif;*.jpg)|*.bmp;*.gif;*.jpg");
@@ -522,8 +523,7 @@ void TIconEditor::SelectNewPicture()
             if (!path.empty()) {
                 ++paths;
                 if (options)
-                    options->DefaultIconFolder =
-                        QFileInfo(QString::fromLocal8Bit(path.c_str())).absolutePath().toLocal8Bit().toStdString();
+                    options->DefaultIconFolder = platform::FilePath::fromFileSystem(path).folder().bytes();
                 if (std::unique_ptr<TMyBitmap> bitmap = GetBitmap(path))
                     loaded.push_back(std::move(bitmap));
             }
@@ -618,7 +618,7 @@ void TIconEditor::ExportBtnClick()
             const std::string extension = options->SaveImageFormat == 2   ? ".gif"
                                           : options->SaveImageFormat == 3 ? ".jpg"
                                                                           : ".bmp";
-            options->SaveImageFile = icons.toLocal8Bit().toStdString() + "/ImageFile" + stamp + extension;
+            options->SaveImageFile = platform::FilePath::fromQString(icons).bytes() + "/ImageFile" + stamp + extension;
         }
     }
     ExportPicture(picture);

@@ -8,6 +8,7 @@
 #include "runtime/files/Folders.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/FilePickers.h"
+#include "runtime/messages/MsgB.h"
 #include "shapes/base/TDgmShape.h"
 
 #include <QCheckBox>
@@ -43,6 +44,25 @@ std::string fileNameOf(const std::string &path)
 {
     const std::size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// What a link field of a shape records, in bytes.
+constexpr std::size_t kLinkLimit = 255;
+
+// A link longer than its field is refused whole, saying why: cut, it would name another file or none.
+bool objectLinkFits(const std::string &link, const std::string &field)
+{
+    if (link.size() <= kLinkLimit)
+        return true;
+    CustomMessage = "LINK TOO LONG" + MessageSeparator + "The shape's " + field + " records at most "
+                    + std::to_string(kLinkLimit) + " bytes, and this one takes " + std::to_string(link.size())
+                    + " (each letter beyond Windows-1252 takes several):\r\r" + link
+                    + "\r\rNothing was changed.  Keep the file in the project folder or a namespace folder and "
+                      "link it by its name alone (Strip Path When Picking Files), or give it a shorter path.";
+    LastError = kCustomMessage;
+    ShowLastError();
+    LastError = 0;
+    return false;
 }
 
 QPushButton *button(const char *name, const char *caption)
@@ -111,6 +131,11 @@ TObjectLinksDlg::TObjectLinksDlg(QWidget *parent) : QDialog(parent)
     connect(TestLinkPickBtn, &QPushButton::clicked, this, [this] { TestLinkPickBtnClick(); });
     connect(HTMLLinkPickBtn, &QPushButton::clicked, this, [this] { HTMLLinkPickBtnClick(); });
     connect(OKBtn, &QPushButton::clicked, this, [this] {
+        // A typed link too long for its field keeps the dialog open, every link as it was typed.
+        if (!objectLinkFits(text(CodeLinkEdit), "code link")
+            || !objectLinkFits(text(SpecLinkEdit), "specification link")
+            || !objectLinkFits(text(TestLinkEdit), "test link") || !objectLinkFits(text(HTMLLinkEdit), "HTML link"))
+            return;
         OKBtnClick();
         accept();
     });
@@ -148,8 +173,10 @@ void TObjectLinksDlg::pick(QLineEdit *edit, const char *field)
         && !RecordDocumentPath(platform::fileNameFromQString(chosen.first()), std::string("The shape's ") + field,
                                path))
         return;
-    path = platform::cutCp1252(path, 255);
-    setText(edit, PickedLinkText(old, path, StripPathCheckBox->isChecked()));
+    const std::string link = PickedLinkText(old, path, StripPathCheckBox->isChecked());
+    if (!objectLinkFits(link, field))
+        return;
+    setText(edit, link);
 }
 
 void TObjectLinksDlg::CodeLinkPickBtnClick()

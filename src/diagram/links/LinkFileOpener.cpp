@@ -114,7 +114,8 @@ bool OpenLinkFile(const std::string &link, const std::string &entryName)
         if (!MayGiveFileToApplication(local, platform::fileNameToQString(application)))
             return true;
         // The file is the program's one argument; no command interpreter sees it.
-        if (!RunProgram(application, std::string(), stored))
+        if (!RunProgram(platform::FilePath::fromRecorded(application), platform::FilePath(),
+                        platform::FilePath::fromFileSystem(stored)))
             refuse("The program \"" + application + "\" could not be started.");
     } else {
         // Judged by what the file is, not by its name: a launcher named ".txt" or ".pdf" is one.

@@ -252,7 +252,7 @@ EntryOffer offerShapeEntry(TMultiDoc &document, const std::string &name, std::in
     LastError = 0;
     const DgmRec *diagram = document.UsedDiagram(document.CurrentLevel);
     const std::string title = diagram ? diagram->DiagramTitle.substr(0, 220) : std::string();
-    const std::string fileName = DocumentFileName(document.fFilename).substr(0, 225);
+    const std::string fileName = RecordedDocumentName(document.fFilename);
     const bool defined = edit.DefineObjectEntry(name, kind, fileName, title);
     if (LastError != 0)
         return EntryOffer::NotMade; // the dictionary's own message says why

@@ -1,4 +1,5 @@
 #include "diagram/model/DocumentImages.h"
+#include "platform/FilePath.h"
 
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
@@ -187,7 +188,7 @@ std::int16_t AddPicture(TMultiDoc &document, const QImage &image)
 
 std::unique_ptr<TMyBitmap> GetBitmap(const std::string &path)
 {
-    const QString name = QString::fromLocal8Bit(path.c_str());
+    const QString name = platform::FilePath::fromFileSystem(path).toQString();
     const QFileInfo info(name);
     const QString suffix = info.suffix().toLower();
     if (!info.isFile() || (suffix != "bmp" && suffix != "gif" && suffix != "jpg" && suffix != "jpeg")) {

@@ -1,4 +1,5 @@
 #include "diagram/titleblock/TitleBlockFile.h"
+#include "platform/FilePath.h"
 
 #include "app/options/TitleBlock.h"
 #include "diagram/storage/TitleBlockBinary.h"
@@ -32,7 +33,7 @@ bool ExportTitleBlockFile(const TitleBlockRec &record, const std::string &localP
 {
     TXMLNode doc(kXmlDocument);
     WriteTitleBlockToXML(doc, record);
-    return doc.WriteXMLFile(QString::fromLocal8Bit(localPath.c_str()));
+    return doc.WriteXMLFile(platform::FilePath::fromFileSystem(localPath).toQString());
 }
 
 bool ImportTitleBlockText(std::string_view text, TitleBlockRec &record)
@@ -66,7 +67,8 @@ bool ImportTitleBlockText(std::string_view text, TitleBlockRec &record)
 bool ImportTitleBlockFile(const std::string &localPath, TitleBlockRec &record)
 {
     QByteArray bytes;
-    switch (platform::readRegularFile(QString::fromLocal8Bit(localPath.c_str()), kMaxTitleBlockFileBytes, bytes)) {
+    switch (platform::readRegularFile(platform::FilePath::fromFileSystem(localPath).toQString(),
+                                      kMaxTitleBlockFileBytes, bytes)) {
     case platform::RegularFileResult::Opened:
         break;
     case platform::RegularFileResult::TooLarge:

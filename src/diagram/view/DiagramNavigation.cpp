@@ -233,7 +233,7 @@ void openCustomApplicationTarget(const TExplodeNode &node, int application)
     if (!MayGiveFileToApplication(platform::fileNameToQString(file), platform::fileNameToQString(program)))
         return;
     // The user's own program gets the file as its one argument; no command interpreter is used.
-    RunExternalTool(program, file);
+    RunExternalTool(platform::FilePath::fromRecorded(program), platform::FilePath::fromRecorded(file));
 }
 
 void openFileTarget(const TExplodeNode &node, const std::string &code)
@@ -525,7 +525,7 @@ void ShowSelectedShapeEntry(TMultiDoc &document)
         return;
     const TDgmShape &shape = *document.SelectedShape;
     const std::string name = shape.EntryName().substr(0, 201);
-    const std::string fileName = DocumentFileName(document.fFilename).substr(0, 225);
+    const std::string fileName = RecordedDocumentName(document.fFilename);
     const DgmRec *diagram = document.UsedDiagram(document.CurrentLevel);
     const std::string target = diagram ? diagram->DiagramTitle.substr(0, 220) : std::string();
     const std::int16_t kind = ShapeEntryKind(document, shape);

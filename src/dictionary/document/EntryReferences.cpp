@@ -142,8 +142,8 @@ void TDictDoc::FindDocumentReference(std::int32_t &number, std::string &name, st
     std::size_t i = fDocumentReferences.Find(name);
     // A document's own file name, as the file system has it, is listed as the list records it: its
     // letters beyond Windows-1252 as references.
-    if (std::string recorded;
-        i == DocumentReferenceTable::npos && platform::fileNameToRecorded(name, recorded) && recorded != name)
+    if (std::string recorded; i == DocumentReferenceTable::npos && platform::fileNameToRecorded(name, recorded)
+                              && platform::cutCp1252(recorded, 225) != name)
         i = fDocumentReferences.Find(platform::cutCp1252(recorded, 225));
     if (i == DocumentReferenceTable::npos) {
         number = 0;

@@ -143,7 +143,8 @@ std::int32_t takeDocumentReference(TDataDoc &dictionary, const std::string &file
     std::string foundType;
     dictionary.FindDocumentReference(number, name, foundType);
     if (number == 0) {
-        name = fileName;
+        // The list records the name as document text, a letter beyond Windows-1252 as its reference.
+        name = RecordedDocumentName(fileName);
         dictionary.AddDocRef(number, name, type);
         if (name.empty())
             number = 0;
@@ -207,7 +208,7 @@ TDocument *findOpenWindow(TDataDoc &dictionary, const std::string &fileName, con
         const bool same = kind == DictionaryFileKind::Code && !fullPath.empty()
                               ? QFileInfo(DocumentLocalPath(document->fFilename)).absoluteFilePath().toLower()
                                     == QFileInfo(DocumentLocalPath(fullPath)).absoluteFilePath().toLower()
-                              : upper(DocumentFileName(document->fFilename)) == upper(fileName);
+                              : RecordedNameIsFile(fileName, DocumentFileName(document->fFilename));
         if (!same)
             continue;
         if (!windowFitsKind(*document, kind)) {

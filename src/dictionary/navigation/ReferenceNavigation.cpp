@@ -78,7 +78,7 @@ std::string loadedEntryName(const TDictDoc &dictionary)
 
 bool fileExists(const std::string &stored, std::string &found)
 {
-    const QString local = platform::localPath(platform::fileNameToQString(stored));
+    const QString local = platform::localPath(platform::FilePath::fromRecorded(stored).toQString());
     if (!QFileInfo(local).isFile())
         return false;
     found = platform::fileNameFromQString(platform::storedPath(local));
@@ -94,10 +94,11 @@ void runCustomApplication(TDictDoc &dictionary, const ParsedEntryReference &refe
     std::string path;
     bool found = FindFileInNamespaceFolders(reference.target, path) && fileExists(path, path);
     if (!found && !ProjectFolderPath.empty()) {
-        std::string folder = ProjectFolderPath;
-        if (folder.back() != '\\' && folder.back() != '/')
-            folder += '\\';
-        found = fileExists(folder + reference.target, path);
+        // The project folder is named as the file system names it, the target as it is recorded.
+        found = fileExists((platform::FilePath::fromFileSystem(ProjectFolderPath)
+                            / platform::FilePath::fromRecorded(reference.target))
+                               .bytes(),
+                           path);
     }
     if (!found) {
         showError(kTargetNotFound);
@@ -111,7 +112,7 @@ void runCustomApplication(TDictDoc &dictionary, const ParsedEntryReference &refe
     if (!MayGiveFileToApplication(platform::fileNameToQString(path), platform::fileNameToQString(program)))
         return;
     // The user's own program gets the file as its one argument; no command interpreter sees it.
-    RunExternalTool(program, path);
+    RunExternalTool(platform::FilePath::fromRecorded(program), platform::FilePath::fromFileSystem(path));
 }
 
 void bringDictionaryForward(TDocument &dictionary)

@@ -4,6 +4,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TDocument.h"
 #include "app/documents/DocumentPaths.h"
+#include "platform/FilePath.h"
 #include "app/services/CodeDocumentApi.h"
 #include "platform/CodePage.h"
 
@@ -84,7 +85,8 @@ void TCreateFileDlg::listOpenDocuments(const std::string &type)
         return;
     for (const TDocument *document : App->fDocumentList) {
         if (document && document->itsFileType == type)
-            DocumentListBox->addItem(platform::fromCp1252(DocumentFileName(document->fFilename)));
+            DocumentListBox->addItem(
+                platform::FilePath::fromFileSystem(DocumentFileName(document->fFilename)).toQString());
     }
 }
 
@@ -93,7 +95,8 @@ void TCreateFileDlg::DocumentListBoxDblClick()
     const QListWidgetItem *item = DocumentListBox->currentItem();
     if (!item || !item->isSelected())
         return;
-    fSelectedDocument = platform::toCp1252(item->text());
+    // The document's name as an entry records it.
+    fSelectedDocument = RecordedDocumentName(platform::FilePath::fromQString(item->text()).bytes());
     done(kOpenDocument);
 }
 

@@ -98,7 +98,8 @@ std::string newEntryFileWindow(TDataDoc &, const std::string &fileType, const st
         return {};
     }
     document->StuffTitle();
-    return DocumentFileName(document->fFilename);
+    // The name as the entry records it: document text, a letter beyond Windows-1252 as its reference.
+    return RecordedDocumentName(document->fFilename);
 }
 
 } // namespace

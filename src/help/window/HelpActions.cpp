@@ -162,7 +162,7 @@ void RunExternalTarget(const std::string &path, const std::string &parameter, co
         QStringList arguments;
         if (!parameter.empty())
             arguments.append(platform::fromCp1252(parameter));
-        if (!platform::startDetachedProgram(programFile(stored), arguments, QString()))
+        if (!platform::startDetachedProgram(platform::FilePath::fromQString(programFile(stored)), arguments, {}))
             HelpError = 34;
     }
     showErrorWord();

@@ -2,6 +2,7 @@
 // after a renamed object, the entries of operations and the activation bars of the Sequence view.
 
 #include "app/core/AppGlobals.h"
+#include "app/documents/DocumentPaths.h"
 
 #include "diagram/model/CouplePlacement.h"
 #include "diagram/model/ShapeIterators.h"
@@ -184,8 +185,7 @@ void TOBJDoc::AddObjectOperationEntries(TObj &object)
         CustomMessage = question;
         const bool yes = AutoEntry || AskYesNo(kCustomMessage);
         if (yes && DiagramEditHooks.DefineObjectEntry.Available()) {
-            const std::string file =
-                QFileInfo(QString::fromStdString(fFilename)).fileName().toStdString().substr(0, 225);
+            const std::string file = RecordedDocumentName(fFilename);
             const DgmRec *diagram = UsedDiagram(object.fMyLevel);
             const std::string title = diagram ? diagram->DiagramTitle.substr(0, 220) : std::string();
             for (const std::string &name : names) {

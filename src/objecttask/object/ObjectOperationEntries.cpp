@@ -1,5 +1,6 @@
 #include "objecttask/object/ObjectOperationEntries.h"
 
+#include "app/documents/DocumentPaths.h"
 #include "diagram/properties/DialogNameLists.h"
 #include "dictionary/composition/ClassHelpers.h"
 #include "dictionary/composition/MemberLists.h"
@@ -62,8 +63,7 @@ void EnsureObjectOperationEntry(TOBJDoc &document, const std::string &className,
     if (dictionary->FindEntryID(name) == 0) {
         // Made the way every automatic entry is: template, reference, type, visibility and, for a
         // team dictionary, its change record; the class lists it when it is an entry.
-        const std::string file =
-            platform::toCp1252(QFileInfo(platform::fromCp1252(document.fFilename)).fileName()).substr(0, 225);
+        const std::string file = RecordedDocumentName(document.fFilename);
         const DgmRec *diagram = document.UsedDiagram(document.CurrentLevel);
         const std::string title = diagram ? diagram->DiagramTitle.substr(0, 220) : std::string();
         std::int32_t id = 0;

@@ -1,6 +1,7 @@
 // The object view: presses, hit tests, the view's menu and the lifelines of the Sequence view.
 
 #include "objecttask/object/TOBJView.h"
+#include "app/documents/DocumentPaths.h"
 
 #include "diagram/view/DiagramCommandNumbers.h"
 #include "app/core/AppGlobals.h"
@@ -489,7 +490,7 @@ void TOBJView::DefineOperationEntry(const std::string &fullName)
     }
     const DgmRec *current = CurrentDiagram();
     const std::string title = current ? current->DiagramTitle.substr(0, 220) : std::string();
-    const std::string file = QFileInfo(QString::fromStdString(fOBJDoc->fFilename)).fileName().toStdString();
+    const std::string file = RecordedDocumentName(fOBJDoc->fFilename);
     DiagramEditHooks.DefineObjectEntry(name, kObjectOperationEntryType, file, title);
 }
 

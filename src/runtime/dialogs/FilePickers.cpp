@@ -11,6 +11,7 @@
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/DialogOptions.h"
+#include "runtime/text/ReportBuffer.h"
 #include "runtime/services/DialogServices.h"
 
 #include <QComboBox>
@@ -637,3 +638,22 @@ int ChooseCodeDocument()
     delete dlg;
     return result;
 }
+
+namespace {
+
+// List reports ask for their file through the shared file dialog, which hands back the file system's
+// own name of the file chosen.
+[[maybe_unused]] const bool kReportSaveDialogInstalled = [] {
+    SetReportSaveDialog([](const std::string &proposed, const std::string &filter) {
+        FileDialogRequest request;
+        request.mode = FileDialogMode::SaveFile;
+        request.folder = ExpandToLocalPath(GetOpenDialogFolder());
+        request.fileName = platform::fromCp1252(proposed);
+        request.filter = platform::fromCp1252(filter);
+        const QStringList chosen = RunFileDialog(request);
+        return chosen.isEmpty() ? std::string() : platform::fileNameFromQString(chosen.first());
+    });
+    return true;
+}();
+
+} // namespace

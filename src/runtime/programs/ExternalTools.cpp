@@ -22,9 +22,9 @@ namespace {
 // A stored program path on this machine. A bare program name that is not a file in the current
 // folder is looked up on the search path, as a configured browser or editor is often given as
 // "firefox" or "kate".
-QString localProgram(const std::string &path)
+QString localProgram(const platform::FilePath &path)
 {
-    const QString stored = platform::fileNameToQString(path);
+    const QString stored = path.toQString();
     if (stored.isEmpty())
         return stored;
     const QString local = platform::localPath(stored);
@@ -47,7 +47,45 @@ bool mayGoToBrowser(const std::string &file, const QString &browser)
     std::string address = file;
     if (file.empty() || IsWebAddress(address))
         return true;
-    return MayHandOver(platform::fileNameToQString(file), browser);
+    return MayHandOver(platform::FilePath::fromRecorded(file).toQString(), browser);
+}
+
+// A tool's parameters as the program receives them: the letters the recorded text stands for, so
+// that a path it records (a picked file, a document's name) reaches the program under its real name.
+QString parameterText(const std::string &parameters)
+{
+    return platform::FilePath::fromRecorded(parameters).toQString();
+}
+
+// Starts the tool `program` with `argument` (none when empty), or for a shared library calls the
+// procedure `procedure`; the message number of the failure, 0 on success.
+MessageNumber startTool(const platform::FilePath &program, const QString &argument, const std::string &procedure)
+{
+    if (platform::isSharedLibraryPath(program.toQString())) {
+        const QString library = platform::resolveSharedLibrary(program.toQString());
+        // Procedure names are plain identifiers; the bytes are passed to the loader unchanged.
+        const QByteArray name(procedure.data(), qsizetype(procedure.size()));
+        switch (platform::callLibraryProcedure(library, name)) {
+        case platform::LibraryCallResult::Called:
+            return 0;
+        case platform::LibraryCallResult::NotLoaded:
+            return kLibraryNotLoaded;
+        case platform::LibraryCallResult::ProcedureMissing:
+            return kProcedureNotFound;
+        }
+    }
+    const QString local = localProgram(program);
+    if (local.isEmpty() || !QFileInfo(local).isFile())
+        return kToolNotFound;
+    // The argument goes to the program as one entry of its argument list, exactly as written:
+    // blanks, quotes and shell characters included. No shell ever sees it.
+    QStringList arguments;
+    if (!argument.isEmpty())
+        arguments << argument;
+    return platform::startDetachedProgram(platform::FilePath::fromQString(local), arguments,
+                                          platform::FilePath::fromQString(QFileInfo(local).absolutePath()))
+               ? 0
+               : kToolStartFailed;
 }
 
 void showAndClear(MessageNumber number)
@@ -93,7 +131,8 @@ void openThroughRoute(const EditorRoute &route, const std::string &file, bool re
     if (options.*route.custom) {
         if (readOnly)
             showAndClear(kReadOnlyNotSupported);
-        RunExternalTool(options.*route.editor, file);
+        RunExternalTool(platform::FilePath::fromRecorded(options.*route.editor),
+                        platform::FilePath::fromRecorded(file));
         return;
     }
     if (!file.empty() && !route.onlyExtension.empty() && !hasExtension(file, route.onlyExtension))
@@ -118,50 +157,46 @@ bool startsWithNoCase(const std::string &text, std::string_view prefix)
 
 } // namespace
 
-MessageNumber StartExternalTool(const std::string &path, const std::string &parameters)
+MessageNumber StartExternalTool(const platform::FilePath &program, const std::string &parameters)
 {
-    const QString stored = platform::fileNameToQString(path);
-    if (platform::isSharedLibraryPath(stored)) {
-        const QString library = platform::resolveSharedLibrary(stored);
-        // Procedure names are plain identifiers; the bytes are passed to the loader unchanged.
-        const QByteArray procedure(parameters.data(), qsizetype(parameters.size()));
-        switch (platform::callLibraryProcedure(library, procedure)) {
-        case platform::LibraryCallResult::Called:
-            return 0;
-        case platform::LibraryCallResult::NotLoaded:
-            return kLibraryNotLoaded;
-        case platform::LibraryCallResult::ProcedureMissing:
-            return kProcedureNotFound;
-        }
-    }
-    const QString program = localProgram(path);
-    if (program.isEmpty() || !QFileInfo(program).isFile())
-        return kToolNotFound;
-    const std::string local = platform::toCp1252(program);
-    const std::string folder = platform::toCp1252(QFileInfo(program).absolutePath());
-    return RunProgram(local, folder, parameters) ? 0 : kToolStartFailed;
+    return startTool(program, parameterText(parameters), parameters);
 }
 
-void RunExternalTool(const std::string &path, const std::string &parameters)
+MessageNumber StartExternalTool(const platform::FilePath &program, const platform::FilePath &file)
+{
+    return startTool(program, file.toQString(), file.bytes());
+}
+
+void RunExternalTool(const platform::FilePath &program, const std::string &parameters)
 {
     LastError = 0;
-    LastError = StartExternalTool(path, parameters);
+    LastError = StartExternalTool(program, parameters);
     ShowLastError();
     LastError = 0;
 }
 
-bool RunProgram(const std::string &program, const std::string &folder, const std::string &argument)
+void RunExternalTool(const platform::FilePath &program, const platform::FilePath &file)
+{
+    LastError = 0;
+    LastError = StartExternalTool(program, file);
+    ShowLastError();
+    LastError = 0;
+}
+
+bool RunProgram(const platform::FilePath &program, const platform::FilePath &folder, const platform::FilePath &file)
 {
     const QString local = localProgram(program);
     if (local.isEmpty() || !QFileInfo(local).isFile())
         return false;
-    // The argument goes to the program as one entry of its argument list, exactly as written:
-    // blanks, quotes and shell characters included. No shell ever sees it.
+    // The file goes to the program as one entry of its argument list, exactly as named: blanks,
+    // quotes and shell characters included. No shell ever sees it.
     QStringList arguments;
-    if (!argument.empty())
-        arguments << platform::fromCp1252(argument);
-    const QString workingFolder = folder.empty() ? QString() : platform::localPath(platform::fileNameToQString(folder));
-    return platform::startDetachedProgram(local, arguments, workingFolder);
+    if (!file.empty())
+        arguments << file.toQString();
+    const platform::FilePath workingFolder = folder.empty() ? platform::FilePath()
+                                                            : platform::FilePath::fromQString(
+                                                                platform::localPath(folder.toQString()));
+    return platform::startDetachedProgram(platform::FilePath::fromQString(local), arguments, workingFolder);
 }
 
 void RunShellCommand(const std::string &command, bool /*hidden*/, bool wait)
@@ -238,13 +273,13 @@ void OpenInBrowser(const std::string &file)
         showAndClear(kCustomMessage);
         return;
     }
-    if (platform::isSharedLibraryPath(platform::fileNameToQString(options.HTMLBrowser))) {
-        if (mayGoToBrowser(file, QStringLiteral("the web browser library ")
-                                     + platform::fileNameToQString(options.HTMLBrowser)))
-            RunExternalTool(options.HTMLBrowser, file);
+    const platform::FilePath browser = platform::FilePath::fromRecorded(options.HTMLBrowser);
+    if (platform::isSharedLibraryPath(browser.toQString())) {
+        if (mayGoToBrowser(file, QStringLiteral("the web browser library ") + browser.toQString()))
+            RunExternalTool(browser, file);
         return;
     }
-    const QString program = localProgram(options.HTMLBrowser);
+    const QString program = localProgram(browser);
     if (program.isEmpty() || !QFileInfo(program).isFile()) {
         showAndClear(kToolNotFound);
         return;
@@ -253,18 +288,19 @@ void OpenInBrowser(const std::string &file)
         return;
     QStringList arguments;
     if (!file.empty())
-        arguments << platform::fromCp1252(file);
+        arguments << parameterText(file);
     // A launcher such as xdg-open says nothing on the screen when it finds no browser: its status
     // and error output are the only word of it, and the user would wait for a page that never comes.
     const auto failed = [program, file](int status, const QString &said) {
         CustomMessage = "BROWSER FAILED" + MessageSeparator + "The web browser command " + platform::toCp1252(program)
                         + " ended with status " + std::to_string(status) + ", so this may not have been opened:\r\r"
-                        + file;
+                        + platform::FilePath::fromRecorded(file).inMessage();
         if (!said.isEmpty())
             CustomMessage += "\r\r" + platform::toCp1252(said);
         showAndClear(kCustomMessage);
     };
-    if (!platform::startDetachedProgramWatched(program, arguments, QFileInfo(program).absolutePath(),
+    if (!platform::startDetachedProgramWatched(platform::FilePath::fromQString(program), arguments,
+                                               platform::FilePath::fromQString(QFileInfo(program).absolutePath()),
                                                kBrowserWatchMilliseconds, failed))
         showAndClear(kToolStartFailed);
 }

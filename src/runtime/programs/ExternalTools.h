@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FilePath.h"
 #include "runtime/records/QvTypes.h"
 
 #include <QString>
@@ -7,7 +8,10 @@
 #include <string>
 
 // Starting other programs: registered tools, outside editors, the browser and the help viewer all
-// go through RunExternalTool. Texts are Windows-1252 bytes; paths may be stored Windows paths.
+// go through RunExternalTool. A program and a file it is given are paths (platform::FilePath, read
+// from a record with FilePath::fromRecorded); a tool's parameters are Windows-1252 text as the tool,
+// the script or the option file records it, which may itself record a path in any form a record
+// holds, and reach the program as the letters they stand for.
 
 // Message numbers the tool runner reports.
 constexpr MessageNumber kToolNotFound = 2614;    // program file missing
@@ -20,14 +24,17 @@ constexpr MessageNumber kProcedureNotFound = 2670;
 // Starts the program `path` with `parameters` as its one argument (none when empty), or, for a
 // shared library, calls its procedure named `parameters`. Shows its own error and leaves LastError
 // at 0.
-void RunExternalTool(const std::string &path, const std::string &parameters);
+void RunExternalTool(const platform::FilePath &program, const std::string &parameters);
+// The same, giving the program the file `file` as its one argument, under its real name.
+void RunExternalTool(const platform::FilePath &program, const platform::FilePath &file);
 
 // The work of RunExternalTool without the box: the message number of the failure, 0 on success.
-MessageNumber StartExternalTool(const std::string &path, const std::string &parameters);
+MessageNumber StartExternalTool(const platform::FilePath &program, const std::string &parameters);
+MessageNumber StartExternalTool(const platform::FilePath &program, const platform::FilePath &file);
 
-// Starts `program` in `folder` with `argument` as a single argument (none when empty) and does not
-// wait for it. True when the program was started.
-bool RunProgram(const std::string &program, const std::string &folder, const std::string &argument);
+// Starts `program` in `folder` (empty: the program's own) with the file `file` as its single argument
+// (none when empty) and does not wait for it. True when the program was started.
+bool RunProgram(const platform::FilePath &program, const platform::FilePath &folder, const platform::FilePath &file);
 
 // Runs a command of the program's own through the command interpreter. `hidden` has no meaning
 // here (no console window is ever shown); with `wait` the caller waits up to a second.

@@ -2,7 +2,6 @@
 
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
-#include "runtime/dialogs/FilePickers.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
@@ -28,16 +27,8 @@ constexpr MessageNumber kFieldsAndSectionsReport = 542;
 
 ReportSaveDialog &saveDialog()
 {
-    // The shared file dialog, which hands back the file system's own name of the file chosen.
-    static ReportSaveDialog dialog = [](const std::string &proposed, const std::string &filter) {
-        FileDialogRequest request;
-        request.mode = FileDialogMode::SaveFile;
-        request.folder = ExpandToLocalPath(GetOpenDialogFolder());
-        request.fileName = platform::fromCp1252(proposed);
-        request.filter = platform::fromCp1252(filter);
-        const QStringList chosen = RunFileDialog(request);
-        return chosen.isEmpty() ? std::string() : platform::fileNameFromQString(chosen.first());
-    };
+    // The shared file dialog installs itself here (runtime/dialogs); tests install theirs.
+    static ReportSaveDialog dialog;
     return dialog;
 }
 
@@ -159,7 +150,7 @@ bool SaveListReport(CharBlock &block, MessageNumber reportName)
         std::string proposed = name + date + " " + time + (html ? ".HTML" : ".RP");
         std::replace_if(
             proposed.begin(), proposed.end(), [](char c) { return c == ':' || c == '/'; }, '.');
-        file = saveDialog()(proposed, filter);
+        file = saveDialog() ? saveDialog()(proposed, filter) : std::string();
     }
     if (file.empty())
         return false;

@@ -4,6 +4,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
 #include "app/core/TCodeDoc.h"
+#include "app/documents/DocumentPaths.h"
 #include "app/options/AppOptions.h"
 #include "app/search/ProjectFileSearch.h"
 #include "app/tools/ToolReportFolder.h"
@@ -14,6 +15,7 @@
 #include "platform/FileNameFromText.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
+#include "runtime/files/ExchangeText.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/ReportText.h"
 #include "runtime/options/RuntimeOptions.h"
@@ -49,7 +51,7 @@ TCodeDoc *openTextWindow(const std::string &fileName)
 {
     if (!App)
         return nullptr;
-    const std::string wanted = upperAscii(scriptmodel::FileNameOnly(fileName));
+    const std::string wanted = scriptmodel::FileNameOnly(fileName);
     for (TDocument *document : App->fDocumentList) {
         auto *text = dynamic_cast<TCodeDoc *>(document);
         if (!text || !text->fMemo)
@@ -57,7 +59,8 @@ TCodeDoc *openTextWindow(const std::string &fileName)
         const std::string &type = text->itsFileType;
         if (type != "CODE" && type != "BROW" && type != "TEST" && type != "SPEC")
             continue;
-        if (upperAscii(scriptmodel::FileNameOnly(text->fFilename)) == wanted)
+        // The reference records the name as document text; the window's is the file system's.
+        if (RecordedNameIsFile(wanted, scriptmodel::FileNameOnly(text->fFilename)))
             return text;
     }
     return nullptr;
@@ -135,6 +138,8 @@ bool ReportRun::WriteTextPages()
         }
         std::string text = file.readAll().toStdString();
         if (kind != "HTML") {
+            // Read in the encoding it is in (UTF-8 or Windows-1252), as the report's own text.
+            text = ExchangeTextFromFile(text);
             CleanHTMLTags(text);
             EncodeSpecialSymbols(text);
         }
@@ -198,10 +203,11 @@ bool ReportRun::OpenDocumentReferences()
                 take = on;
         if (!take)
             continue;
-        const std::string wanted = upperAscii(scriptmodel::FileNameOnly(reference.FileName));
+        const std::string wanted = scriptmodel::FileNameOnly(reference.FileName);
         bool open = false;
+        // The reference records the name as document text; an open document's is the file system's.
         for (TDocument *document : App->fDocumentList)
-            if (document && upperAscii(scriptmodel::FileNameOnly(document->fFilename)) == wanted)
+            if (document && RecordedNameIsFile(wanted, scriptmodel::FileNameOnly(document->fFilename)))
                 open = true;
         if (open)
             continue;

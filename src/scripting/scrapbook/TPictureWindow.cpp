@@ -164,7 +164,8 @@ TPictureWindow::TPictureWindow(QWidget *owner) : QWidget(owner, Qt::Window)
         return askProgram(fPictureFile, program, file);
     };
     StartProgram = [](const QString &program, const QString &file) {
-        return platform::startDetachedProgram(program, {file}, QFileInfo(program).absolutePath());
+        return platform::startDetachedProgram(platform::FilePath::fromQString(program), {file},
+                                              platform::FilePath::fromQString(QFileInfo(program).absolutePath()));
     };
     resize(745, 480);
 }

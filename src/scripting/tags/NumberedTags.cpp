@@ -117,7 +117,7 @@ void callUserTag(ScriptInterpreter &s, const std::string &keyword, std::string &
     const auto call = [&] {
         s.fTagParameters = params;
         s.fTagReturn.clear();
-        RunExternalTool(userTagLibrary(s), procedure);
+        RunExternalTool(platform::FilePath::fromRecorded(userTagLibrary(s)), procedure);
     };
     call();
     if (keyword.size() > 12 && keyword.compare(0, 12, "TAGBEGINEACH") == 0) {
@@ -187,7 +187,7 @@ void RegisterNumberedTags(ScriptTagTable &t)
             return;
         const ToolsRec &tool = AppOptions->Tools[std::size_t(n - 1)];
         if (mayStart(s, tool.Path, tool.Parameters))
-            RunExternalTool(tool.Path, tool.Parameters);
+            RunExternalTool(platform::FilePath::fromRecorded(tool.Path), tool.Parameters);
     });
     t.AddJoined("TAG", 0, callUserTag);
     t.AddJoined("TAGBEGINEACH", 0, callUserTag);
@@ -213,7 +213,7 @@ void RegisterNumberedTags(ScriptTagTable &t)
         }
         if (!mayStart(s, path, parameter))
             return;
-        LastError = StartExternalTool(path, parameter);
+        LastError = StartExternalTool(platform::FilePath::fromRecorded(path), parameter);
         // A name that was read as a program beside the script says where it was looked for.
         if (LastError == kToolNotFound) {
             CustomMessage = MessageTextForBox(kToolNotFound) + MessageSeparator + "The program looked for: " + path;

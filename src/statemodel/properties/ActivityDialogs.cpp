@@ -1,4 +1,5 @@
 #include "statemodel/properties/ActivityDialogs.h"
+#include "platform/FilePath.h"
 
 #include "app/clipboard/TClipboardForm.h"
 #include "app/services/ToolWindowServices.h"
@@ -76,7 +77,7 @@ std::int16_t ActivityEntryType(std::int16_t stateType)
 
 QImage LoadInteractionPicture(const std::string &path)
 {
-    const QString file = QString::fromLocal8Bit(path.c_str());
+    const QString file = platform::FilePath::fromFileSystem(path).toQString();
     const QString suffix = QFileInfo(file).suffix().toLower();
     const char *format = suffix == QStringLiteral("bmp")   ? "BMP"
                          : suffix == QStringLiteral("gif") ? "GIF"

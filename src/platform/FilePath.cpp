@@ -1,0 +1,74 @@
+#include "platform/FilePath.h"
+
+#include "platform/FileNameFromText.h"
+#include "platform/FileNameText.h"
+
+namespace platform {
+
+FilePath FilePath::fromFileSystem(std::string bytes)
+{
+    return FilePath(std::move(bytes));
+}
+
+FilePath FilePath::fromQString(const QString &path)
+{
+    return FilePath(fileNameFromQString(path));
+}
+
+FilePath FilePath::fromRecorded(std::string_view recorded)
+{
+    return FilePath(fileNameFromText(recorded));
+}
+
+QString FilePath::toQString() const
+{
+    return fileNameToQString(fBytes);
+}
+
+std::optional<std::string> FilePath::recorded() const
+{
+    std::string text;
+    if (!fileNameToRecorded(fBytes, text))
+        return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> FilePath::recorded(std::size_t limit) const
+{
+    std::optional<std::string> text = recorded();
+    if (text && text->size() > limit)
+        return std::nullopt;
+    return text;
+}
+
+std::string FilePath::inMessage() const
+{
+    return fileNameInMessage(fBytes);
+}
+
+FilePath FilePath::fileName() const
+{
+    const std::size_t slash = fBytes.find_last_of('/');
+    return slash == std::string::npos ? *this : FilePath(fBytes.substr(slash + 1));
+}
+
+FilePath FilePath::folder() const
+{
+    const std::size_t slash = fBytes.find_last_of('/');
+    if (slash == std::string::npos)
+        return FilePath();
+    return FilePath(slash == 0 ? std::string("/") : fBytes.substr(0, slash));
+}
+
+FilePath FilePath::operator/(const FilePath &name) const
+{
+    if (fBytes.empty())
+        return name;
+    if (name.fBytes.empty())
+        return *this;
+    if (fBytes.back() == '/')
+        return FilePath(fBytes + (name.fBytes.front() == '/' ? name.fBytes.substr(1) : name.fBytes));
+    return FilePath(fBytes + (name.fBytes.front() == '/' ? name.fBytes : '/' + name.fBytes));
+}
+
+} // namespace platform
