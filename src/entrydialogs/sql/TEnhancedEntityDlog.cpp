@@ -854,6 +854,18 @@ void TEnhancedEntityDlog::ModifyAttribute()
         showError(error);
         return putBack();
     }
+    // A physical name made from the old name follows the new one (else the table keeps two
+    // columns of the old name's SQL name); one the user wrote stays.
+    if (const std::int32_t column = renamed ? doc.FindEntryID(newFull) : 0; column != 0) {
+        ParseEntryDetails(doc, column);
+        const std::string physical = doc.GetDetailValue(detailfield::Physical);
+        if (!physical.empty() && physical == GetPhysicalName(doc, oldFull)
+            && physical != GetPhysicalName(doc, newFull)) {
+            doc.SetDetailValue(detailfield::Physical, GetPhysicalName(doc, newFull));
+            WriteEntryDetails(doc, column);
+            doc.MarkEntryChanged(column);
+        }
+    }
     // The table's own line first: once the name is replaced in every entry's texts, the old
     // line with its marks could no longer be found.
     TDDEntry *owner = doc.EntryAt(fID);
