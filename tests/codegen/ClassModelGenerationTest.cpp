@@ -3146,22 +3146,23 @@ TEST_F(ClassModelShopByCommands, ForeignKeysCommandGivesEveryRelationshipItsOwnC
     EXPECT_EQ(mapping("SHIPS_TO"), "CUSTOMER(ID) ORDERS(SHIP_TO_ID)");
     EXPECT_EQ(mapping("CONTAINS"), "ORDERS(ID) ORDER_LINE(ORDERS_ID)");
     EXPECT_EQ(mapping("MENTORS"), "EMPLOYEE(ID) EMPLOYEE(MENTOR_ID)");
-    const std::string listed = readFile(report);
+    // What it changed is told; nothing failed, so there is no failure report.
+    ASSERT_FALSE(asked.empty());
+    const std::string listed = asked.back();
     for (const char *change : {"ORDER_LINE: ORDERS_ID added", "ORDER_LINE: PRODUCT_ID added", "USER: CUSTOMER_ID added",
                                "SHIPS_TO: Relation Details CUSTOMER(ID) and ORDERS(SHIP_TO_ID)"})
         EXPECT_TRUE(contains(listed, change)) << change << "\n" << listed;
     EXPECT_FALSE(contains(listed, "ORDERS: ID")) << listed;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(report)));
 
-    // A second run changes nothing and lists nothing.
-    QFile::remove(QString::fromStdString(report));
+    // A second run changes nothing and says nothing after its question.
     const std::string definitions = composition("ORDER_LINE") + composition("USER") + mapping("CONTAINS");
     dd.fChangeCount = 0;
+    asked.clear();
     answers = {BoxAnswer::Yes};
-    kept = SetReportSaveDialog([&](const std::string &, const std::string &) { return report; });
     doc->DoMenuCommand(541);
-    SetReportSaveDialog(kept);
     EXPECT_EQ(composition("ORDER_LINE") + composition("USER") + mapping("CONTAINS"), definitions);
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(report)));
+    EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(dd.fChangeCount, 0);
 
     // Every dialect: one key per relationship, each on its own column; WATCHES left out and said;

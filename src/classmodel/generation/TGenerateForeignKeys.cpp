@@ -30,6 +30,7 @@ constexpr MessageNumber kReportName = 2517;
 constexpr MessageNumber kUndefinedEntity = 2518;
 constexpr MessageNumber kComplexComposition = 2519;
 constexpr std::size_t kReportLineChars = 255;
+constexpr std::size_t kChangesShown = 1200;
 
 // A member name without its class and qualifier ("Order'id" gives "id").
 std::string PlainName(const std::string &name)
@@ -202,20 +203,33 @@ void TGenerateForeignKeys::Doit()
     for (const Relationship &r : fRelationships)
         AddForeignKey(*r.child, *r.parent, *r.line);
     fRelationships.clear();
-    CharBlock report = fChanges;
-    report += fReport;
-    if (!report.empty())
-        SaveListReport(report, kReportName);
+    if (!fReport.empty())
+        SaveListReport(fReport, kReportName);
     fReport.clear();
-    if (!fChanges.empty()) {
-        fDataDoc->BumpChangeCount();
-        fDataDoc->UpdateCodeWindows(true);
+    if (fChanges.empty())
+        return;
+    fDataDoc->BumpChangeCount();
+    fDataDoc->UpdateCodeWindows(true);
+    // The command cannot be undone: the user is told what it changed.
+    std::string text = "Foreign Keys changed the dictionary:\r";
+    std::size_t shown = 0;
+    for (const std::string &line : fChanges) {
+        if (shown > 0 && text.size() + line.size() > kChangesShown)
+            break;
+        text += "\r" + line;
+        ++shown;
     }
+    if (shown < fChanges.size())
+        text += "\r... and " + std::to_string(fChanges.size() - shown) + " more";
+    CustomMessage = text;
+    LastError = kCustomMessage;
+    ShowLastError();
+    LastError = 0;
 }
 
 void TGenerateForeignKeys::noteChange(const std::string &line)
 {
-    fChanges += (line.size() > kReportLineChars ? line.substr(0, kReportLineChars) : line) + "\r";
+    fChanges.push_back(line.size() > kReportLineChars ? line.substr(0, kReportLineChars) : line);
 }
 
 // The requests of all the relationships in which the child depends, for the matcher: the others

@@ -14,8 +14,8 @@ class TDgmShape;
 
 // "Foreign Keys..." (541) of a data model: copies the primary keys of each referenced entity into
 // the entity that references it, marked "@", and records the key mapping in the relationship's
-// Parent and Child details. It asks first; what it changes and what fails go into a list report.
-// Not undoable.
+// Parent and Child details. It asks first, tells what it changed at the end, and reports failures
+// in a list report. Not undoable.
 class TGenerateForeignKeys : public TERDCommand {
 public:
     static constexpr CommandNumber kNumber = 541;
@@ -31,8 +31,8 @@ public:
     TDataDoc *fDataDoc = nullptr;
     bool fProceed = false;
     CharBlock fReport;
-    // One line per change made, reported before the failures.
-    CharBlock fChanges;
+    // One line per change made, shown to the user at the end.
+    std::vector<std::string> fChanges;
 
 private:
     struct Relationship {
