@@ -3172,6 +3172,8 @@ TEST_F(ClassModelShopByCommands, ForeignKeysCommandGivesEveryRelationshipItsOwnC
         std::int16_t dialect;
         const char *says;
     };
+    // The box of ORDER_LINE shows the name as typed, with a blank the dictionary's name lost.
+    tables["ORDER_LINE"]->SetDisplayName("ORDER LINE");
     const Needs dialects[] = {{0, ""},
                               {1, ""},
                               {2, "SET SQL DIALECT 3;"},
@@ -3193,6 +3195,7 @@ TEST_F(ClassModelShopByCommands, ForeignKeysCommandGivesEveryRelationshipItsOwnC
         EXPECT_TRUE(contains(text, "FOREIGN KEY (CUSTOMER_ID) REFERENCES CUSTOMER"));
         EXPECT_TRUE(contains(text, "-- Foreign key WATCHES left out: a many-to-many relationship"));
         EXPECT_TRUE(askedAbout("WATCHES (USER to PRODUCT)"));
+        EXPECT_TRUE(askedAbout("ORDER LINE is written ORDER_LINE"));
         EXPECT_TRUE(contains(text, n.says));
         EXPECT_EQ(dd.fChangeCount, 0);
     }

@@ -17,6 +17,7 @@
 #include "codegen/driver/GenerateEntryCode.h"
 #include "codegen/driver/MemberTypes.h"
 #include "codegen/sql/SQLGenerator.h"
+#include "codegen/sql/SQLNaming.h"
 #include "codegen/templates/CodeTemplates.h"
 #include "diagram/model/ShapeIterators.h"
 #include "dictionary/DictionaryFormApi.h"
@@ -1168,6 +1169,24 @@ void TERDGenerateCode::EmitClasses(std::int16_t partCode, const std::string &pat
                                       + MessageLinesWithin(run.ReservedNamesDelimited, 400)
                                       + "\r\rStatements of your own (checks, views, queries) must delimit them "
                                         "the same way, or rename them in the dictionary.");
+        // A name typed with blanks on the diagram lost them in the dictionary (entry names hold
+        // none): the script's name is not the one the user sees.
+        std::vector<std::string> blanksDropped;
+        for (const ListedClass &listed : fClasses) {
+            const TDgmShape *box = fERDDoc.ShapeByID(listed.ShapeID);
+            const TDDEntry *table = dd.EntryAt(listed.EntryID);
+            if (!box || !table || box->DisplayName().find(' ') == std::string::npos)
+                continue;
+            const std::string written = MakeSQLName(dd, table->Name, false, false);
+            if (written.find(' ') == std::string::npos)
+                blanksDropped.push_back(box->DisplayName() + " is written " + written);
+        }
+        if (!blanksDropped.empty())
+            ShowCodeGenerationMessage("Dictionary names hold no blanks, so these tables are written without the "
+                                      "blanks of their names on the diagram:"
+                                      + MessageLinesWithin(blanksDropped, 400)
+                                      + "\r\rGive a table another physical name in its Entity Attributes (such as "
+                                        "ORDER_ITEM) to write it so.");
         if (!run.ForeignKeysLeftOut.empty())
             ShowCodeGenerationMessage("These foreign keys were left out of the script (each has a comment in "
                                       "its place):"
