@@ -207,6 +207,36 @@ protected:
     }
     LanguageSettingsRec &settings() { return *dictionary->LanguageSettings(CurrentLanguage); }
 
+    // The SQL script of the diagram in the dialect, with drops on or off, written by the batch
+    // command into the file.
+    std::string generateScript(std::int16_t dialect, bool drops, const std::string &file)
+    {
+        dictionary->fDefaults.SQLDropTables = drops;
+        dictionary->fDefaults.SQLDialect = dialect;
+        steps = {pressButton("GenerateCodeButton"), pressButton("OKBtn")};
+        saveAs = {path(file)};
+        run(TERDGenerateCode::kBatch);
+        return readFile(path(file));
+    }
+    // A table of a data model: its entry, with each column (its marks written before it) an
+    // attribute entry of the type given, and its box at x, y.
+    TEntity *drawTable(const std::string &name, const std::vector<std::pair<std::string, std::string>> &columns,
+                       std::int16_t x, std::int16_t y)
+    {
+        TDataDoc &dd = *dictionary;
+        std::string composition;
+        for (const auto &[marked, type] : columns) {
+            const std::string column = marked.substr(marked.find_first_not_of("*@"));
+            composition += (composition.empty() ? "" : " +\r") + marked.substr(0, marked.size() - column.size()) + name
+                           + "'" + column;
+            TDDEntry *e = dd.AddEntry(name + "'" + column);
+            e->Type = static_cast<std::int32_t>(entrykind::Attribute);
+            SetEntryDetailValue(dd, e->ID, 41, type);
+        }
+        entry(name, entrykind::Entity, composition);
+        return addClass(name, SRect{x, y, static_cast<std::int16_t>(x + 80), static_cast<std::int16_t>(y + 60)});
+    }
+
     // An entry with the general details and those of the current language.
     TDDEntry *entry(const std::string &name, std::uint32_t type, const std::string &composition = {},
                     const Fields &details = {}, const std::vector<std::string> &operations = {})
@@ -2834,20 +2864,8 @@ protected:
         ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), &dictionary->DocumentReferenceList()));
         TDataDoc &dd = *dictionary;
         const auto table = [&](const std::string &name, const std::vector<std::pair<std::string, std::string>> &columns,
-                               std::int16_t x, std::int16_t y) {
-            std::string composition;
-            for (const auto &[marked, type] : columns) {
-                const std::string column = marked.substr(marked.find_first_not_of("*@"));
-                composition += (composition.empty() ? "" : " +\r") + marked.substr(0, marked.size() - column.size())
-                               + name + "'" + column;
-                TDDEntry *e = dd.AddEntry(name + "'" + column);
-                e->Type = static_cast<std::int32_t>(entrykind::Attribute);
-                SetEntryDetailValue(dd, e->ID, 41, type);
-            }
-            entry(name, entrykind::Entity, composition);
-            tables.emplace(name, addClass(name, SRect{x, y, static_cast<std::int16_t>(x + 80),
-                                                      static_cast<std::int16_t>(y + 60)}));
-        };
+                               std::int16_t x,
+                               std::int16_t y) { tables.emplace(name, drawTable(name, columns, x, y)); };
         table("CUSTOMER", {{"*ID", "INTEGER"}, {"NAME", "VARCHAR(40)"}}, 100, 100);
         table("EMPLOYEE",
               {{"*ID", "INTEGER"}, {"NAME", "VARCHAR(40)"}, {"@MANAGER_ID", "INTEGER"}, {"@MENTOR_ID", "INTEGER"}}, 100,
@@ -2899,15 +2917,7 @@ protected:
             SetEntryDetailValue(*dictionary, e->ID, 58, child);
     }
     // The script of the model with drops on or off.
-    std::string generate(bool drops, const std::string &file)
-    {
-        dictionary->fDefaults.SQLDropTables = drops;
-        dictionary->fDefaults.SQLDialect = 0;
-        steps = {pressButton("GenerateCodeButton"), pressButton("OKBtn")};
-        saveAs = {path(file)};
-        run(TERDGenerateCode::kBatch);
-        return readFile(path(file));
-    }
+    std::string generate(bool drops, const std::string &file) { return generateScript(0, drops, file); }
 
     std::map<std::string, TEntity *> tables;
     // Good rows, by position, then one bad row per relationship.
@@ -3022,20 +3032,8 @@ protected:
         ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), &dictionary->DocumentReferenceList()));
         TDataDoc &dd = *dictionary;
         const auto table = [&](const std::string &name, const std::vector<std::pair<std::string, std::string>> &columns,
-                               std::int16_t x, std::int16_t y) {
-            std::string composition;
-            for (const auto &[marked, type] : columns) {
-                const std::string column = marked.substr(marked.find_first_not_of("*@"));
-                composition += (composition.empty() ? "" : " +\r") + marked.substr(0, marked.size() - column.size())
-                               + name + "'" + column;
-                TDDEntry *e = dd.AddEntry(name + "'" + column);
-                e->Type = static_cast<std::int32_t>(entrykind::Attribute);
-                SetEntryDetailValue(dd, e->ID, 41, type);
-            }
-            entry(name, entrykind::Entity, composition);
-            tables.emplace(name, addClass(name, SRect{x, y, static_cast<std::int16_t>(x + 80),
-                                                      static_cast<std::int16_t>(y + 60)}));
-        };
+                               std::int16_t x,
+                               std::int16_t y) { tables.emplace(name, drawTable(name, columns, x, y)); };
         table("CUSTOMER", {{"*ID", "INTEGER"}, {"NAME", "VARCHAR(40)"}}, 100, 100);
         table("ORDERS",
               {{"*ID", "INTEGER"}, {"@CUSTOMER_ID", "INTEGER"}, {"@SHIP_TO_ID", "INTEGER"}, {"ORDER_DATE", "DATE"}},
@@ -3077,12 +3075,7 @@ protected:
     }
     std::string generate(std::int16_t dialect, bool drops, const std::string &file)
     {
-        dictionary->fDefaults.SQLDropTables = drops;
-        dictionary->fDefaults.SQLDialect = dialect;
-        steps = {pressButton("GenerateCodeButton"), pressButton("OKBtn")};
-        saveAs = {path(file)};
-        run(TERDGenerateCode::kBatch);
-        return readFile(path(file));
+        return generateScript(dialect, drops, file);
     }
 
     std::map<std::string, TEntity *> tables;

@@ -13,6 +13,31 @@ const TDgmShape *entityAt(TERDDoc &document, std::int16_t id)
     return shape && shape->Typ == kEntityType ? shape : nullptr;
 }
 
+// The entities at the far ends of a diamond's lines, each with the line's end code there (which
+// says how the entity takes part).
+std::vector<std::pair<const TDgmShape *, std::int16_t>> diamondEnds(TERDDoc &document, const TDgmShape &diamond)
+{
+    std::vector<std::pair<const TDgmShape *, std::int16_t>> ends;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(document, walk, shape)) {
+        const auto *line = dynamic_cast<const TLine *>(shape);
+        if (!line)
+            continue;
+        std::int16_t entity = 0, head = 0;
+        if (line->fNode1ID == diamond.fIdentifier) {
+            entity = line->fNode2ID;
+            head = line->fNode2Head;
+        } else if (line->fNode2ID == diamond.fIdentifier) {
+            entity = line->fNode1ID;
+            head = line->fNode1Head;
+        }
+        if (const TDgmShape *end = entityAt(document, entity))
+            ends.emplace_back(end, head);
+    }
+    return ends;
+}
+
 } // namespace relationshipends
 
 RelationshipEnds RelationshipEndsOf(TERDDoc &document, const TDgmShape &relationship)
@@ -32,24 +57,7 @@ RelationshipEnds RelationshipEndsOf(TERDDoc &document, const TDgmShape &relation
     if (relationship.Typ != kRelationType)
         return ends;
     int referenced = 0, dependent = 0;
-    ShapeWalk walk;
-    TDgmShape *shape = nullptr;
-    while (EachDiagramShapeDo(document, walk, shape)) {
-        const auto *line = dynamic_cast<const TLine *>(shape);
-        if (!line)
-            continue;
-        // The line's end at the entity says how the entity takes part.
-        std::int16_t entity = 0, head = 0;
-        if (line->fNode1ID == relationship.fIdentifier) {
-            entity = line->fNode2ID;
-            head = line->fNode2Head;
-        } else if (line->fNode2ID == relationship.fIdentifier) {
-            entity = line->fNode1ID;
-            head = line->fNode1Head;
-        }
-        const TDgmShape *end = entityAt(document, entity);
-        if (!end)
-            continue;
+    for (const auto &[end, head] : relationshipends::diamondEnds(document, relationship)) {
         if (document.IsReferencedEnd(head)) {
             ends.Referenced = end;
             ++referenced;
@@ -79,23 +87,7 @@ ManyToManyEnds ManyToManyEndsOf(TERDDoc &document, const TDgmShape &relationship
     if (relationship.Typ != kRelationType)
         return ends;
     int lines = 0;
-    ShapeWalk walk;
-    TDgmShape *shape = nullptr;
-    while (EachDiagramShapeDo(document, walk, shape)) {
-        const auto *line = dynamic_cast<const TLine *>(shape);
-        if (!line)
-            continue;
-        std::int16_t entity = 0, head = 0;
-        if (line->fNode1ID == relationship.fIdentifier) {
-            entity = line->fNode2ID;
-            head = line->fNode2Head;
-        } else if (line->fNode2ID == relationship.fIdentifier) {
-            entity = line->fNode1ID;
-            head = line->fNode1Head;
-        }
-        const TDgmShape *end = entityAt(document, entity);
-        if (!end)
-            continue;
+    for (const auto &[end, head] : relationshipends::diamondEnds(document, relationship)) {
         if (document.IsReferencedEnd(head))
             return {};
         (lines == 0 ? ends.First : ends.Second) = end;
