@@ -19,7 +19,10 @@ struct TDDEntry;
 //   3. a column marked "@" named after the referenced table and the key column: CUSTOMER_ID,
 //      CUSTOMERID, and for a table named in the plural (ORDERS) the singular too (ORDER_ID);
 //   4. a column outside the dependent's primary key, unmarked, named as in 2 or 3;
-//   5. for a key of one column, the one column marked "@" outside the primary key that no
+//   5. a column of the dependent's own key named like the key column, when that name carries the
+//      referenced table's (ORDER_LINE's ORDER_ID for ORDERS' ORDER_ID) or the own key has several
+//      columns; never the own key ID for another table's ID;
+//   6. for a key of one column, the one column marked "@" outside the primary key that no
 //      relationship of the table takes (EMPLOYEE's MANAGER_ID for EMPLOYEE's ID).
 // Columns are whole names as the Compositions hold them (TABLE'COLUMN).
 struct ForeignKeyColumns {
