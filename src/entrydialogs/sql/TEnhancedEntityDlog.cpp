@@ -658,6 +658,15 @@ void TEnhancedEntityDlog::commitAttribute()
     if (fNewAttribute == fOldAttribute && fOldAttributeIndex != 0)
         return;
     SplitMarks(fNewAttribute, fNewLeaderStr, fNewAttributeName);
+    // Names hold no blanks: a column typed as words is named without them, and the user is told
+    // so (the script would otherwise show a name no one typed).
+    if (const std::size_t first = fNewAttribute.find_first_not_of(" *@"), last = fNewAttribute.find_last_not_of(' ');
+        !fNewAttributeName.empty() && first != std::string::npos && last > first
+        && fNewAttribute.substr(first, last - first + 1).find(' ') != std::string::npos) {
+        CustomMessage = "Names hold no blanks: the column \"" + fNewAttribute.substr(first, last - first + 1)
+                        + "\" is named " + fNewAttributeName + ".";
+        showError(kCustomMessage);
+    }
     if (fOldAttributeIndex == 0) {
         if (!fNewAttributeName.empty())
             AddAttribute();
