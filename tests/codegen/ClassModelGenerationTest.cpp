@@ -207,6 +207,18 @@ protected:
     }
     LanguageSettingsRec &settings() { return *dictionary->LanguageSettings(CurrentLanguage); }
 
+    // The diagram a Chen data model Shop.erd, listed in the SQL dictionary's document references.
+    void startShopDataModel()
+    {
+        language(codelanguage::SQL);
+        make("MERD", Notation::Chen);
+        doc->fFilename = path("Shop.erd");
+        doc->ListedInDictionary = true;
+        dictionary->fDocumentReferences.push_back({"Shop.erd", "MERD"});
+        dictionary->DocumentReferencesChanged();
+        ReleaseDocumentSlot(dictionary.get());
+        ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), &dictionary->DocumentReferenceList()));
+    }
     // The SQL script of the diagram in the dialect, with drops on or off, written by the batch
     // command into the file.
     std::string generateScript(std::int16_t dialect, bool drops, const std::string &file)
@@ -2854,14 +2866,7 @@ protected:
     void SetUp() override
     {
         ClassModelGeneration::SetUp();
-        language(codelanguage::SQL);
-        make("MERD", Notation::Chen);
-        doc->fFilename = path("Shop.erd");
-        doc->ListedInDictionary = true;
-        dictionary->fDocumentReferences.push_back({"Shop.erd", "MERD"});
-        dictionary->DocumentReferencesChanged();
-        ReleaseDocumentSlot(dictionary.get());
-        ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), &dictionary->DocumentReferenceList()));
+        startShopDataModel();
         TDataDoc &dd = *dictionary;
         const auto table = [&](const std::string &name, const std::vector<std::pair<std::string, std::string>> &columns,
                                std::int16_t x,
@@ -3021,15 +3026,8 @@ protected:
     {
         ClassModelGeneration::SetUp();
         RegisterClassModelParts();
-        language(codelanguage::SQL);
-        make("MERD", Notation::Chen);
-        doc->fFilename = path("Shop.erd");
-        doc->ListedInDictionary = true;
+        startShopDataModel();
         dictionary->fDefaults.EnhancedDataModel = true;
-        dictionary->fDocumentReferences.push_back({"Shop.erd", "MERD"});
-        dictionary->DocumentReferencesChanged();
-        ReleaseDocumentSlot(dictionary.get());
-        ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), &dictionary->DocumentReferenceList()));
         TDataDoc &dd = *dictionary;
         const auto table = [&](const std::string &name, const std::vector<std::pair<std::string, std::string>> &columns,
                                std::int16_t x,
