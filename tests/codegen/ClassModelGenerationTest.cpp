@@ -9,6 +9,7 @@
 #include "app/core/TFrameForm.h"
 #include "app/core/FrameDocuments.h"
 #include "app/core/TCodeDoc.h"
+#include "classmodel/ClassModelParts.h"
 #include "classmodel/generation/ModelDialogRunner.h"
 #include "codegen/driver/GeneratedCodeFiles.h"
 #include "codegen/classmodel/TERDGenerateCode.h"
@@ -29,6 +30,7 @@
 #include "runtime/records/IDList.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
 #include "runtime/dialogs/FilePickers.h"
+#include "runtime/text/ReportBuffer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -204,6 +206,48 @@ protected:
         dictionary->fDefaults.Language = code;
     }
     LanguageSettingsRec &settings() { return *dictionary->LanguageSettings(CurrentLanguage); }
+
+    // The diagram a Chen data model Shop.erd, listed in the SQL dictionary's document references.
+    void startShopDataModel()
+    {
+        language(codelanguage::SQL);
+        make("MERD", Notation::Chen);
+        doc->fFilename = path("Shop.erd");
+        doc->ListedInDictionary = true;
+        dictionary->fDocumentReferences.push_back({"Shop.erd", "MERD"});
+        dictionary->DocumentReferencesChanged();
+        ReleaseDocumentSlot(dictionary.get());
+        ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), &dictionary->DocumentReferenceList()));
+    }
+    // The SQL script of the diagram in the dialect, with drops on or off, written by the batch
+    // command into the file.
+    std::string generateScript(std::int16_t dialect, bool drops, const std::string &file)
+    {
+        dictionary->fDefaults.SQLDropTables = drops;
+        dictionary->fDefaults.SQLDialect = dialect;
+        steps = {pressButton("GenerateCodeButton"), pressButton("OKBtn")};
+        saveAs = {path(file)};
+        run(TERDGenerateCode::kBatch);
+        return readFile(path(file));
+    }
+    // A table of a data model: its entry, with each column (its marks written before it) an
+    // attribute entry of the type given, and its box at x, y.
+    TEntity *drawTable(const std::string &name, const std::vector<std::pair<std::string, std::string>> &columns,
+                       std::int16_t x, std::int16_t y)
+    {
+        TDataDoc &dd = *dictionary;
+        std::string composition;
+        for (const auto &[marked, type] : columns) {
+            const std::string column = marked.substr(marked.find_first_not_of("*@"));
+            composition += (composition.empty() ? "" : " +\r") + marked.substr(0, marked.size() - column.size()) + name
+                           + "'" + column;
+            TDDEntry *e = dd.AddEntry(name + "'" + column);
+            e->Type = static_cast<std::int32_t>(entrykind::Attribute);
+            SetEntryDetailValue(dd, e->ID, 41, type);
+        }
+        entry(name, entrykind::Entity, composition);
+        return addClass(name, SRect{x, y, static_cast<std::int16_t>(x + 80), static_cast<std::int16_t>(y + 60)});
+    }
 
     // An entry with the general details and those of the current language.
     TDDEntry *entry(const std::string &name, std::uint32_t type, const std::string &composition = {},
@@ -810,9 +854,9 @@ TEST_F(ClassModelGeneration, DetailsOfARelationshipProposeItsTablesAndColumnsAnd
     const Case cases[] = {
         {lineNamed("PLACES"), {"CUSTOMER", "ID", "ORDERS", "CUSTOMER_ID"}},
         {lineNamed("REPORTS_TO"), {"EMPLOYEE", "ID", "EMPLOYEE", "MANAGER_ID"}},
-        // The diamond's lines say which table is which; the column named after CUSTOMER is what
-        // is proposed (a user who means SHIP_TO_ID types it before OK).
-        {shipsTo, {"CUSTOMER", "ID", "ORDERS", "CUSTOMER_ID"}},
+        // The diamond's lines say which table is which; CUSTOMER_ID is PLACES' already, and the
+        // column named after the relationship is SHIPS_TO's.
+        {shipsTo, {"CUSTOMER", "ID", "ORDERS", "SHIP_TO_ID"}},
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(c.shape);
@@ -2836,30 +2880,11 @@ protected:
     void SetUp() override
     {
         ClassModelGeneration::SetUp();
-        language(codelanguage::SQL);
-        make("MERD", Notation::Chen);
-        doc->fFilename = path("Shop.erd");
-        doc->ListedInDictionary = true;
-        dictionary->fDocumentReferences.push_back({"Shop.erd", "MERD"});
-        dictionary->DocumentReferencesChanged();
-        ReleaseDocumentSlot(dictionary.get());
-        ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), &dictionary->DocumentReferenceList()));
+        startShopDataModel();
         TDataDoc &dd = *dictionary;
         const auto table = [&](const std::string &name, const std::vector<std::pair<std::string, std::string>> &columns,
-                               std::int16_t x, std::int16_t y) {
-            std::string composition;
-            for (const auto &[marked, type] : columns) {
-                const std::string column = marked.substr(marked.find_first_not_of("*@"));
-                composition += (composition.empty() ? "" : " +\r") + marked.substr(0, marked.size() - column.size())
-                               + name + "'" + column;
-                TDDEntry *e = dd.AddEntry(name + "'" + column);
-                e->Type = static_cast<std::int32_t>(entrykind::Attribute);
-                SetEntryDetailValue(dd, e->ID, 41, type);
-            }
-            entry(name, entrykind::Entity, composition);
-            tables.emplace(name, addClass(name, SRect{x, y, static_cast<std::int16_t>(x + 80),
-                                                      static_cast<std::int16_t>(y + 60)}));
-        };
+                               std::int16_t x,
+                               std::int16_t y) { tables.emplace(name, drawTable(name, columns, x, y)); };
         table("CUSTOMER", {{"*ID", "INTEGER"}, {"NAME", "VARCHAR(40)"}}, 100, 100);
         table("EMPLOYEE",
               {{"*ID", "INTEGER"}, {"NAME", "VARCHAR(40)"}, {"@MANAGER_ID", "INTEGER"}, {"@MENTOR_ID", "INTEGER"}}, 100,
@@ -2911,15 +2936,7 @@ protected:
             SetEntryDetailValue(*dictionary, e->ID, 58, child);
     }
     // The script of the model with drops on or off.
-    std::string generate(bool drops, const std::string &file)
-    {
-        dictionary->fDefaults.SQLDropTables = drops;
-        dictionary->fDefaults.SQLDialect = 0;
-        steps = {pressButton("GenerateCodeButton"), pressButton("OKBtn")};
-        saveAs = {path(file)};
-        run(TERDGenerateCode::kBatch);
-        return readFile(path(file));
-    }
+    std::string generate(bool drops, const std::string &file) { return generateScript(0, drops, file); }
 
     std::map<std::string, TEntity *> tables;
     // Good rows, by position, then one bad row per relationship.
@@ -3006,6 +3023,224 @@ TEST_F(ClassModelEveryKeyNamedID, EveryRelationshipIsAForeignKeyThatHoldsInPostg
         const std::string constraint = QString::fromStdString(relation).toLower().toStdString();
         EXPECT_TRUE(contains(refused.output, "violates foreign key constraint \"" + constraint + "\""))
             << relation << ": " << refused.output;
+    }
+}
+
+// The shop as a user builds it with the program's commands: every key named ID, ORDERS placed by
+// one customer (the connection PLACES) and shipped to another (the diamond SHIPS_TO, its Relation
+// Details left empty), EMPLOYEE referencing itself by a connection and by a diamond, ORDER_LINE and
+// USER (a reserved word, with the column GROUP) without columns for their keys, a many-to-many
+// diamond SUPPLIES with its table PRODUCT_SUPPLIER and one, WATCHES, without. Report > Generate >
+// Data Model > Foreign Keys... gives every relationship its column; then every dialect is written,
+// and the SQL-99 script runs in PostgreSQL (twice over its own objects) and in sqlite3.
+class ClassModelShopByCommands : public ClassModelGeneration {
+protected:
+    static constexpr std::int32_t kRelationEntry = 0x4;
+    void SetUp() override
+    {
+        ClassModelGeneration::SetUp();
+        RegisterClassModelParts();
+        startShopDataModel();
+        dictionary->fDefaults.EnhancedDataModel = true;
+        TDataDoc &dd = *dictionary;
+        const auto table = [&](const std::string &name, const std::vector<std::pair<std::string, std::string>> &columns,
+                               std::int16_t x,
+                               std::int16_t y) { tables.emplace(name, drawTable(name, columns, x, y)); };
+        table("CUSTOMER", {{"*ID", "INTEGER"}, {"NAME", "VARCHAR(40)"}}, 100, 100);
+        table("ORDERS",
+              {{"*ID", "INTEGER"}, {"@CUSTOMER_ID", "INTEGER"}, {"@SHIP_TO_ID", "INTEGER"}, {"ORDER_DATE", "DATE"}},
+              400, 100);
+        table("PRODUCT", {{"*ID", "INTEGER"}, {"TITLE", "VARCHAR(60)"}}, 700, 400);
+        table("SUPPLIER", {{"*ID", "INTEGER"}, {"NAME", "VARCHAR(40)"}}, 1000, 400);
+        table("PRODUCT_SUPPLIER", {{"*@PRODUCT_ID", "INTEGER"}, {"*@SUPPLIER_ID", "INTEGER"}}, 850, 600);
+        table("ORDER_LINE", {{"*ID", "INTEGER"}, {"QTY", "SMALLINT"}}, 700, 100);
+        table("EMPLOYEE",
+              {{"*ID", "INTEGER"}, {"NAME", "VARCHAR(40)"}, {"@MANAGER_ID", "INTEGER"}, {"@MENTOR_ID", "INTEGER"}}, 100,
+              400);
+        table("USER", {{"*ID", "INTEGER"}, {"GROUP", "VARCHAR(20)"}}, 400, 600);
+        // Chen marks the referenced end with head 2; a diamond's lines say the same at the tables.
+        references(*tables["ORDERS"], *tables["CUSTOMER"], "PLACES", 2);
+        diamond("SHIPS_TO", "ORDERS", "CUSTOMER", 1, 2, 250, 250);
+        diamond("CONTAINS", "ORDER_LINE", "ORDERS", 1, 2, 550, 100);
+        SetEntrySection(dd, dd.FindEntryID("CONTAINS"), "ActionCode", "ON DELETE CASCADE", true);
+        references(*tables["ORDER_LINE"], *tables["PRODUCT"], "ORDERED", 2);
+        references(*tables["EMPLOYEE"], *tables["EMPLOYEE"], "REPORTS_TO", 2);
+        diamond("MENTORS", "EMPLOYEE", "EMPLOYEE", 1, 2, 100, 550);
+        references(*tables["USER"], *tables["CUSTOMER"], "ACTS_FOR", 2);
+        // Many-to-many: neither end referenced.
+        diamond("SUPPLIES", "PRODUCT", "SUPPLIER", 1, 1, 850, 450);
+        diamond("WATCHES", "USER", "PRODUCT", 1, 1, 550, 500);
+    }
+    void diamond(const std::string &name, const std::string &from, const std::string &to, std::int16_t fromHead,
+                 std::int16_t toHead, std::int16_t x, std::int16_t y)
+    {
+        TDgmShape *shape = addOfType(kRelationType,
+                                     SRect{x, y, static_cast<std::int16_t>(x + 60), static_cast<std::int16_t>(y + 40)},
+                                     name);
+        references(*tables[from], *shape, {}, fromHead);
+        references(*shape, *tables[to], {}, toHead);
+        dictionary->AddEntry(name)->Type = kRelationEntry;
+    }
+    std::string composition(const std::string &name) const
+    {
+        return dictionary->EntryAt(dictionary->FindEntryID(name))->Composition.str();
+    }
+    std::string generate(std::int16_t dialect, bool drops, const std::string &file)
+    {
+        return generateScript(dialect, drops, file);
+    }
+
+    std::map<std::string, TEntity *> tables;
+    const std::string good = "INSERT INTO CUSTOMER (ID, NAME) VALUES (1, 'Ada');\n"
+                             "INSERT INTO CUSTOMER (ID, NAME) VALUES (2, 'Bob');\n"
+                             "INSERT INTO EMPLOYEE (ID, NAME, MANAGER_ID, MENTOR_ID) VALUES (1, 'Boss', NULL, NULL);\n"
+                             "INSERT INTO EMPLOYEE (ID, NAME, MANAGER_ID, MENTOR_ID) VALUES (2, 'Eve', 1, 1);\n"
+                             "INSERT INTO ORDERS (ID, CUSTOMER_ID, SHIP_TO_ID, ORDER_DATE) VALUES (10, 1, 2, "
+                             "'2026-01-02');\n"
+                             "INSERT INTO PRODUCT (ID, TITLE) VALUES (7, 'Pen');\n"
+                             "INSERT INTO SUPPLIER (ID, NAME) VALUES (3, 'Acme');\n"
+                             "INSERT INTO PRODUCT_SUPPLIER (PRODUCT_ID, SUPPLIER_ID) VALUES (7, 3);\n"
+                             "INSERT INTO ORDER_LINE (ID, QTY, PRODUCT_ID, ORDERS_ID) VALUES (5, 2, 7, 10);\n"
+                             "INSERT INTO \"USER\" (ID, \"GROUP\", CUSTOMER_ID) VALUES (4, 'staff', 1);\n";
+    // One bad row per foreign key, with the column that key must be on.
+    struct Bad {
+        std::string key, column, insert;
+    };
+    const std::vector<Bad> bad{
+        {"ACTS_FOR", "USER.CUSTOMER_ID", "INSERT INTO \"USER\" (ID, CUSTOMER_ID) VALUES (5, 99);"},
+        {"CONTAINS", "ORDER_LINE.ORDERS_ID",
+         "INSERT INTO ORDER_LINE (ID, QTY, PRODUCT_ID, ORDERS_ID) VALUES (6, 1, 7, 99);"},
+        {"MENTORS", "EMPLOYEE.MENTOR_ID", "INSERT INTO EMPLOYEE (ID, NAME, MENTOR_ID) VALUES (4, 'Kim', 99);"},
+        {"ORDERED", "ORDER_LINE.PRODUCT_ID",
+         "INSERT INTO ORDER_LINE (ID, QTY, PRODUCT_ID, ORDERS_ID) VALUES (6, 1, 99, 10);"},
+        {"PLACES", "ORDERS.CUSTOMER_ID", "INSERT INTO ORDERS (ID, CUSTOMER_ID, SHIP_TO_ID) VALUES (11, 99, 1);"},
+        {"REPORTS_TO", "EMPLOYEE.MANAGER_ID", "INSERT INTO EMPLOYEE (ID, NAME, MANAGER_ID) VALUES (3, 'Sam', 99);"},
+        {"SHIPS_TO", "ORDERS.SHIP_TO_ID", "INSERT INTO ORDERS (ID, CUSTOMER_ID, SHIP_TO_ID) VALUES (12, 1, 99);"},
+        {"SUPPLIES_PRODUCT", "PRODUCT_SUPPLIER.PRODUCT_ID",
+         "INSERT INTO PRODUCT_SUPPLIER (PRODUCT_ID, SUPPLIER_ID) VALUES (99, 3);"},
+        {"SUPPLIES_SUPPLIER", "PRODUCT_SUPPLIER.SUPPLIER_ID",
+         "INSERT INTO PRODUCT_SUPPLIER (PRODUCT_ID, SUPPLIER_ID) VALUES (7, 99);"},
+    };
+};
+
+TEST_F(ClassModelShopByCommands, ForeignKeysCommandGivesEveryRelationshipItsOwnColumnAndEveryDialectOneKeyEach)
+{
+    // The command asks first; declining changes nothing.
+    const std::string before = composition("ORDER_LINE");
+    answers = {BoxAnswer::No};
+    doc->DoMenuCommand(541);
+    EXPECT_EQ(composition("ORDER_LINE"), before);
+
+    const std::string report = path("keys.rp");
+    ReportSaveDialog kept = SetReportSaveDialog([&](const std::string &, const std::string &) { return report; });
+    answers = {BoxAnswer::Yes};
+    doc->DoMenuCommand(541);
+    SetReportSaveDialog(kept);
+    // No table's own key became another's copy; the missing columns were added after the table.
+    EXPECT_EQ(composition("ORDERS"), "*ORDERS'ID +\r@ORDERS'CUSTOMER_ID +\r@ORDERS'SHIP_TO_ID +\rORDERS'ORDER_DATE");
+    EXPECT_EQ(composition("EMPLOYEE"), "*EMPLOYEE'ID +\rEMPLOYEE'NAME +\r@EMPLOYEE'MANAGER_ID +\r@EMPLOYEE'MENTOR_ID");
+    EXPECT_EQ(composition("ORDER_LINE"),
+              "*ORDER_LINE'ID +\rORDER_LINE'QTY +\r@ORDER_LINE'PRODUCT_ID +\r@ORDER_LINE'ORDERS_ID");
+    EXPECT_EQ(composition("USER"), "*USER'ID +\rUSER'GROUP +\r@USER'CUSTOMER_ID");
+    EXPECT_EQ(GetEntryDetailValue(*dictionary, dictionary->FindEntryID("ORDER_LINE'ORDERS_ID"), 41), "INTEGER");
+    TDataDoc &dd = *dictionary;
+    const auto mapping = [&](const std::string &relation) {
+        const std::int32_t id = dd.FindEntryID(relation);
+        return GetEntryDetailValue(dd, id, 57) + " " + GetEntryDetailValue(dd, id, 58);
+    };
+    EXPECT_EQ(mapping("SHIPS_TO"), "CUSTOMER(ID) ORDERS(SHIP_TO_ID)");
+    EXPECT_EQ(mapping("CONTAINS"), "ORDERS(ID) ORDER_LINE(ORDERS_ID)");
+    EXPECT_EQ(mapping("MENTORS"), "EMPLOYEE(ID) EMPLOYEE(MENTOR_ID)");
+    // What it changed is told; nothing failed, so there is no failure report.
+    ASSERT_FALSE(asked.empty());
+    const std::string listed = asked.back();
+    for (const char *change : {"ORDER_LINE: ORDERS_ID added", "ORDER_LINE: PRODUCT_ID added", "USER: CUSTOMER_ID added",
+                               "SHIPS_TO: Relation Details CUSTOMER(ID) and ORDERS(SHIP_TO_ID)"})
+        EXPECT_TRUE(contains(listed, change)) << change << "\n" << listed;
+    EXPECT_FALSE(contains(listed, "ORDERS: ID")) << listed;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(report)));
+
+    // A second run changes nothing and says nothing after its question.
+    const std::string definitions = composition("ORDER_LINE") + composition("USER") + mapping("CONTAINS");
+    dd.fChangeCount = 0;
+    asked.clear();
+    answers = {BoxAnswer::Yes};
+    doc->DoMenuCommand(541);
+    EXPECT_EQ(composition("ORDER_LINE") + composition("USER") + mapping("CONTAINS"), definitions);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(dd.fChangeCount, 0);
+
+    // Every dialect: one key per relationship, each on its own column; WATCHES left out and said;
+    // what the database needs to read double-quoted names said at the head. Writing the scripts
+    // changes nothing in the dictionary.
+    struct Needs {
+        std::int16_t dialect;
+        const char *says;
+    };
+    // The box of ORDER_LINE shows the name as typed, with a blank the dictionary's name lost.
+    tables["ORDER_LINE"]->SetDisplayName("ORDER LINE");
+    const Needs dialects[] = {{0, ""},
+                              {1, ""},
+                              {2, "SET SQL DIALECT 3;"},
+                              {3, ""},
+                              {4, ""}, // reserved words in brackets
+                              {5, ""},
+                              {6, "DELIMIDENT=y"}};
+    for (const Needs &n : dialects) {
+        asked.clear();
+        const std::string text = generate(n.dialect, false, "dialect" + std::to_string(n.dialect) + ".sql");
+        SCOPED_TRACE("dialect " + std::to_string(n.dialect) + "\n" + text);
+        std::size_t keys = 0;
+        for (std::size_t at = text.find("FOREIGN KEY ("); at != std::string::npos;
+             at = text.find("FOREIGN KEY (", at + 1))
+            ++keys;
+        EXPECT_EQ(keys, bad.size());
+        EXPECT_FALSE(contains(text, "FOREIGN KEY (ID)"));
+        EXPECT_TRUE(contains(text, "FOREIGN KEY (SHIP_TO_ID) REFERENCES CUSTOMER"));
+        EXPECT_TRUE(contains(text, "FOREIGN KEY (CUSTOMER_ID) REFERENCES CUSTOMER"));
+        EXPECT_TRUE(contains(text, "-- Foreign key WATCHES left out: a many-to-many relationship"));
+        EXPECT_TRUE(askedAbout("WATCHES (USER to PRODUCT)"));
+        EXPECT_TRUE(askedAbout("ORDER LINE is written ORDER_LINE"));
+        EXPECT_TRUE(contains(text, n.says));
+        EXPECT_EQ(dd.fChangeCount, 0);
+    }
+
+    const std::string createOnly = generate(0, false, "create.sql");
+    const std::string full = generate(0, true, "full.sql");
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        GTEST_SKIP() << "sqlite3 is not installed (scripts/setup.sh installs it)";
+    std::string said;
+    ASSERT_EQ(runInSQLite(createOnly, good, said), 0) << said << "\n" << createOnly;
+    for (const Bad &b : bad) {
+        EXPECT_NE(runInSQLite(createOnly, good + b.insert, said), 0) << b.key;
+        EXPECT_TRUE(contains(said, "FOREIGN KEY constraint failed")) << b.key << ": " << said;
+    }
+
+    sqltest::ThrowawayPostgres server;
+    const std::string why = server.start();
+    if (!why.empty())
+        GTEST_SKIP() << "PostgreSQL cannot be started here (scripts/setup.sh installs it): " << why;
+    ASSERT_EQ(server.sql("postgres", "CREATE DATABASE shop;").exitCode, 0);
+    for (const std::string *text : {&createOnly, &full, &full}) {
+        const sqltest::ToolResult result = server.sql("shop", *text);
+        ASSERT_EQ(result.exitCode, 0) << result.output << "\n" << *text;
+    }
+    const sqltest::ToolResult keys = server.sql(
+        "shop", "SELECT upper(c.conname) || ' ' || upper(t.relname) || '.' || upper(a.attname) FROM pg_constraint c "
+                "JOIN pg_class t ON t.oid = c.conrelid JOIN pg_attribute a ON a.attrelid = c.conrelid AND a.attnum = "
+                "ANY (c.conkey) WHERE c.contype = 'f' ORDER BY 1;");
+    std::string expected;
+    for (const Bad &b : bad)
+        expected += b.key + " " + b.column + "\n";
+    EXPECT_EQ(keys.output, expected);
+    const sqltest::ToolResult filled = server.sql("shop", good);
+    ASSERT_EQ(filled.exitCode, 0) << filled.output;
+    for (const Bad &b : bad) {
+        const sqltest::ToolResult refused = server.sql("shop", b.insert);
+        EXPECT_NE(refused.exitCode, 0) << b.key;
+        EXPECT_TRUE(contains(refused.output, "violates foreign key constraint \""
+                                                 + QString::fromStdString(b.key).toLower().toStdString() + "\""))
+            << b.key << ": " << refused.output;
     }
 }
 

@@ -287,6 +287,20 @@ TEST_F(SQLTableDialogTest, DuplicateColumnsAreRefusedAndInheritedNamesOnlyWarn)
 // A column selected in the list (its name in the field, unchanged) is no duplicate of itself:
 // leaving for the key pages or OK, as the user does it with the window shown and the focus moving,
 // warns of nothing and changes nothing.
+// A column typed as two words loses the blank (names hold none), and the user is told, not left
+// to find ORDERDATE in the script.
+TEST_F(SQLTableDialogTest, AColumnTypedWithABlankIsNamedWithoutItAndTheUserIsTold)
+{
+    orders();
+    TEnhancedEntityDlog &d = open("ORDERS");
+    ScriptedMessageBoxes boxes;
+    addColumn("@ORDER DATE ");
+    addColumn("NOTE ");
+    EXPECT_TRUE(told(boxes, "the column \"ORDER DATE\" is named ORDERDATE"));
+    EXPECT_EQ(boxes.count(), 1u) << "a trailing blank is no word of the name";
+    EXPECT_EQ(d.AttributeRows(), (std::vector<std::string>{"*ID", "CODE", "QTY", "@ORDERDATE", "NOTE"}));
+}
+
 TEST_F(SQLTableDialogTest, ASelectedColumnLeftUnchangedIsNoDuplicateOfItself)
 {
     orders();

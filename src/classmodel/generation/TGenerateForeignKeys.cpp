@@ -3,6 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "classmodel/generation/ModelDialogRunner.h"
+#include "classmodel/model/RelationshipEnds.h"
 #include "classmodel/model/TERDDoc.h"
 #include "classmodel/view/TERDView.h"
 #include "diagram/model/ShapeIterators.h"
@@ -15,6 +16,7 @@
 #include "runtime/records/IDList.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/ReportBuffer.h"
+#include "runtime/text/ShortStrings.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/classes/TConnection.h"
 #include "shapes/nodes/TNode.h"
@@ -28,15 +30,7 @@ constexpr MessageNumber kReportName = 2517;
 constexpr MessageNumber kUndefinedEntity = 2518;
 constexpr MessageNumber kComplexComposition = 2519;
 constexpr std::size_t kReportLineChars = 255;
-
-std::string Trimmed(const std::string &text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
+constexpr std::size_t kChangesShown = 1200;
 
 // A member name without its class and qualifier ("Order'id" gives "id").
 std::string PlainName(const std::string &name)
@@ -68,30 +62,6 @@ std::vector<MarkedName> MarkedAttributes(const std::string &composition)
 }
 
 } // namespace
-
-std::vector<std::string> KeyMappingNames(const std::string &text)
-{
-    std::vector<std::string> names;
-    const std::size_t open = text.find('(');
-    if (open == std::string::npos)
-        return names;
-    std::size_t close = text.find(')', open + 1);
-    if (close == std::string::npos)
-        close = text.size();
-    const std::string inside = text.substr(open + 1, close - open - 1);
-    std::size_t start = 0;
-    while (start <= inside.size()) {
-        const std::size_t comma = inside.find(',', start);
-        const std::string name = Trimmed(
-            inside.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (!name.empty())
-            names.push_back(name);
-        if (comma == std::string::npos)
-            break;
-        start = comma + 1;
-    }
-    return names;
-}
 
 std::string KeyPairLabel(const std::string &parentText, const std::string &childText)
 {
@@ -181,6 +151,8 @@ void TGenerateForeignKeys::Doit()
     }
     TERDDoc &doc = fERDDoc;
     fReport.clear();
+    fChanges.clear();
+    fRelationships.clear();
     std::vector<TDgmShape *> entities;
     ShapeWalk walk;
     TDgmShape *shape = nullptr;
@@ -210,18 +182,91 @@ void TGenerateForeignKeys::Doit()
             }
             if (!referenced)
                 continue;
+            // A line from a table to itself stands twice in its list, and is one relationship.
             for (TDgmShape *parent : referencedEntities(*entity, *line, entityIsNode1))
-                AddForeignKey(*entity, *parent, *line);
+                if (std::none_of(fRelationships.begin(), fRelationships.end(), [&](const Relationship &known) {
+                        return known.child == entity && known.parent == parent && known.line == line;
+                    }))
+                    fRelationships.push_back({entity, parent, line});
         }
     }
+    // A relationship drawn as a diamond joins the entities at the ends of its lines, the
+    // referenced one being the end marked so.
+    ShapeWalk diamonds;
+    while (EachDiagramShapeDo(doc, diamonds, shape)) {
+        if (shape->Typ != kRelationType)
+            continue;
+        if (const RelationshipEnds ends = RelationshipEndsOf(doc, *shape))
+            fRelationships.push_back(
+                {const_cast<TDgmShape *>(ends.Dependent), const_cast<TDgmShape *>(ends.Referenced), shape});
+    }
+    for (const Relationship &r : fRelationships)
+        AddForeignKey(*r.child, *r.parent, *r.line);
+    fRelationships.clear();
     if (!fReport.empty())
         SaveListReport(fReport, kReportName);
     fReport.clear();
+    if (fChanges.empty())
+        return;
     fDataDoc->BumpChangeCount();
     fDataDoc->UpdateCodeWindows(true);
+    // The command cannot be undone: the user is told what it changed.
+    std::string text = "Foreign Keys changed the dictionary:\r";
+    std::size_t shown = 0;
+    for (const std::string &line : fChanges) {
+        if (shown > 0 && text.size() + line.size() > kChangesShown)
+            break;
+        text += "\r" + line;
+        ++shown;
+    }
+    if (shown < fChanges.size())
+        text += "\r... and " + std::to_string(fChanges.size() - shown) + " more";
+    CustomMessage = text;
+    LastError = kCustomMessage;
+    ShowLastError();
+    LastError = 0;
 }
 
-void TGenerateForeignKeys::AddForeignKey(TDgmShape &child, TDgmShape &parent, TConnection &line)
+void TGenerateForeignKeys::noteChange(const std::string &line)
+{
+    fChanges.push_back(line.size() > kReportLineChars ? line.substr(0, kReportLineChars) : line);
+}
+
+// The requests of all the relationships in which the child depends, for the matcher: the others
+// with the columns their Relation Details name, this one with none.
+std::vector<ForeignKeyRequest> TGenerateForeignKeys::siblingRequests(TDgmShape &child, TDgmShape &line,
+                                                                     std::size_t &own)
+{
+    TDataDoc &dd = *fDataDoc;
+    std::vector<ForeignKeyRequest> requests;
+    own = std::string::npos;
+    for (const Relationship &r : fRelationships) {
+        if (!SameName(r.child->EntryName(), child.EntryName(), dd.fState.CaseSensitive))
+            continue;
+        ForeignKeyRequest request;
+        request.Referenced = dd.EntryAt(dd.FindEntryID(r.parent->EntryName()));
+        if (!request.Referenced)
+            continue;
+        request.Relationship = r.line->EntryName();
+        if (r.line == &line) {
+            own = requests.size();
+        } else if (const std::int32_t id = request.Relationship.empty() ? 0 : dd.FindEntryID(request.Relationship);
+                   id > 0) {
+            request.Parent = KeyMappingNames(GetEntryDetailValue(dd, id, detailfield::Parent));
+            request.Child = KeyMappingNames(GetEntryDetailValue(dd, id, detailfield::Child));
+        }
+        requests.push_back(std::move(request));
+    }
+    return requests;
+}
+
+// The key columns of a relationship are found among the child's columns: those its Relation
+// Details map them to, else those the matcher gives (marked "@", named after the relationship, the
+// key or the referenced table, and never the child's own key nor a column another relationship
+// between the same two tables takes). Keys without a column are added: by the key's own name when
+// the child has no column of that name, else after the referenced table (CUSTOMER_ID), else after
+// the relationship. Every change is listed in the report.
+void TGenerateForeignKeys::AddForeignKey(TDgmShape &child, TDgmShape &parent, TDgmShape &line)
 {
     TDataDoc &dd = *fDataDoc;
     const bool caseSensitive = dd.fState.CaseSensitive;
@@ -248,76 +293,125 @@ void TGenerateForeignKeys::AddForeignKey(TDgmShape &child, TDgmShape &parent, TC
     const bool enhanced = dd.fDefaults.EnhancedDataModel;
     const std::string parentName = parentEntry->Name;
     const std::string childName = childEntry->Name;
-    std::string parentText = parentName + "(";
-    std::string childText = childName + "(";
-    bool keyFound = false;
+    const std::string relationName = line.EntryName();
+    const std::string described = (relationName.empty() ? std::string("the relationship") : relationName) + " to "
+                                  + StripNamespacePrefix(parentName);
+    const std::int32_t relationID = relationName.empty() ? 0 : dd.FindEntryID(relationName);
+
+    std::vector<std::string> keys;
+    for (const MarkedName &key : MarkedAttributes(parentEntry->Composition))
+        if (key.marks.find('*') != std::string::npos)
+            keys.push_back(key.plain);
+    if (keys.empty())
+        return;
+
+    std::vector<MarkedName> childAttributes = MarkedAttributes(childEntry->Composition);
+    auto findChild = [&](const std::string &name) {
+        return std::find_if(childAttributes.begin(), childAttributes.end(),
+                            [&](const MarkedName &m) { return SameName(m.plain, PlainName(name), caseSensitive); });
+    };
+    // The child's columns for the keys, position by position; empty where there is none.
+    std::vector<std::string> columns(keys.size());
     bool mapped = false;
-    const std::int32_t relationID = line.EntryName().empty() ? 0 : dd.FindEntryID(line.EntryName());
+    if (relationID != 0) {
+        ParseEntryDetails(dd, relationID);
+        const std::vector<std::string> parents = KeyMappingNames(dd.GetDetailValue(detailfield::Parent));
+        const std::vector<std::string> children = KeyMappingNames(dd.GetDetailValue(detailfield::Child));
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            for (std::size_t i = 0; i < parents.size() && i < children.size(); ++i)
+                if (SameName(parents[i], keys[k], caseSensitive)) {
+                    if (auto have = findChild(children[i]); have != childAttributes.end()) {
+                        columns[k] = have->plain;
+                        mapped = true;
+                    }
+                    break;
+                }
+    }
+    if (!mapped) {
+        std::size_t own = 0;
+        std::vector<ForeignKeyRequest> requests = siblingRequests(child, line, own);
+        if (own < requests.size()) {
+            const ForeignKeyColumns found = MatchTableForeignKeys(dd, *dd.EntryAt(childID), requests)[own];
+            for (std::size_t k = 0; k < keys.size() && k < found.Child.size(); ++k)
+                columns[k] = PlainName(found.Child[k]);
+        }
+    }
 
-    for (const MarkedName &key : MarkedAttributes(parentEntry->Composition)) {
-        if (key.marks.find('*') == std::string::npos)
-            continue;
-        const std::string k = key.plain;
-        parentText += k + ",";
-        childText += k + ",";
-        keyFound = true;
-
-        // Entries re-read each turn: a new attribute entry may move the table.
+    for (std::size_t k = 0; k < keys.size(); ++k) {
         childEntry = dd.EntryAt(childID);
         if (!childEntry)
             return;
-        std::vector<MarkedName> childAttributes = MarkedAttributes(childEntry->Composition);
-        auto findChild = [&](const std::string &name) {
-            return std::find_if(childAttributes.begin(), childAttributes.end(),
-                                [&](const MarkedName &m) { return SameName(m.plain, name, caseSensitive); });
-        };
-        auto have = findChild(k);
-        if (have == childAttributes.end() && relationID != 0) {
-            ParseEntryDetails(dd, relationID);
-            const std::vector<std::string> parents = KeyMappingNames(dd.GetDetailValue(detailfield::Parent));
-            const std::vector<std::string> children = KeyMappingNames(dd.GetDetailValue(detailfield::Child));
-            for (std::size_t i = 0; i < parents.size() && i < children.size(); ++i) {
-                if (SameName(parents[i], k, caseSensitive)) {
-                    have = findChild(children[i]);
-                    mapped = mapped || have != childAttributes.end();
-                    break;
-                }
-            }
-        }
-        if (have != childAttributes.end()) {
-            if (have->marks.find('@') == std::string::npos) {
+        childAttributes = MarkedAttributes(childEntry->Composition);
+        if (!columns[k].empty()) {
+            auto have = findChild(columns[k]);
+            if (have != childAttributes.end() && have->marks.find('@') == std::string::npos) {
                 const std::string marks = have->marks.find('*') != std::string::npos ? "*@" : "@";
                 const std::string replacement = enhanced ? childName + "'" + have->plain : have->written;
                 RemoveNameFromComposition(*childEntry, have->written, marks, false, caseSensitive, replacement);
+                childEntry->DropCompositionNames();
                 dd.MarkEntryChanged(childID);
+                noteChange(StripNamespacePrefix(childName) + ": " + have->plain + " marked \"@\", the foreign key of "
+                           + described + " (" + keys[k] + ")");
             }
             continue;
         }
+        // A new column: never one named like a column the child has (its own key ID).
+        std::string name = keys[k];
+        const std::string table = StripNamespacePrefix(parentName);
+        const std::string relationship = StripNamespacePrefix(relationName);
+        std::vector<std::string> candidates{keys[k], table + "_" + keys[k]};
+        if (!relationship.empty())
+            candidates.push_back(relationship + "_" + keys[k]);
+        for (int n = 2; n < 100; ++n)
+            candidates.push_back(table + "_" + keys[k] + std::to_string(n));
+        for (const std::string &candidate : candidates) {
+            const bool used = findChild(candidate) != childAttributes.end()
+                              || std::find(columns.begin(), columns.end(), candidate) != columns.end();
+            if (!used) {
+                name = candidate;
+                break;
+            }
+        }
+        columns[k] = name;
         dd.MarkEntryChanged(childID);
-        std::string member = k;
+        std::string member = name;
         if (enhanced) {
-            member = childName + "'" + k;
+            member = childName + "'" + name;
             if (!caseSensitive)
                 member = MakeEntryKey(member, false);
             if (dd.FindEntryID(member) == 0) {
                 CreateUndefinedEntries(dd, {member}, 105);
                 if (TDDEntry *made = dd.EntryAt(dd.FindEntryID(member))) {
                     made->Name = member;
-                    if (const TDDEntry *source = dd.EntryAt(dd.FindEntryID(parentName + "'" + k)))
+                    if (const TDDEntry *source = dd.EntryAt(dd.FindEntryID(parentName + "'" + keys[k])))
                         made->Definition = source->Definition;
                 }
             }
         }
-        if ((childEntry = dd.EntryAt(childID)) != nullptr)
+        if ((childEntry = dd.EntryAt(childID)) != nullptr) {
             AddMemberToComposition(*childEntry, "@", member);
+            childEntry->DropCompositionNames();
+        }
+        noteChange(StripNamespacePrefix(childName) + ": " + name + " added, marked \"@\", the foreign key of "
+                   + described + " (" + keys[k] + ")");
     }
 
-    if (keyFound && !mapped && relationID != 0) {
-        parentText.back() = ')';
-        childText.back() = ')';
+    if (!mapped && relationID != 0) {
+        std::string parentText = parentName + "(", childText = childName + "(";
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            parentText += (k ? "," : "") + keys[k];
+            childText += (k ? "," : "") + columns[k];
+        }
+        parentText += ")";
+        childText += ")";
         ParseEntryDetails(dd, relationID);
-        dd.SetDetailValue(detailfield::Parent, parentText);
-        dd.SetDetailValue(detailfield::Child, childText);
-        WriteEntryDetails(dd, relationID);
+        if (dd.GetDetailValue(detailfield::Parent) != parentText
+            || dd.GetDetailValue(detailfield::Child) != childText) {
+            dd.SetDetailValue(detailfield::Parent, parentText);
+            dd.SetDetailValue(detailfield::Child, childText);
+            WriteEntryDetails(dd, relationID);
+            dd.MarkEntryChanged(relationID);
+            noteChange(StripNamespacePrefix(relationName) + ": Relation Details " + parentText + " and " + childText);
+        }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classmodel/commands/TERDCommand.h"
+#include "dictionary/composition/ForeignKeyColumns.h"
 #include "runtime/records/QvTypes.h"
 
 #include <cstdint>
@@ -13,7 +14,8 @@ class TDgmShape;
 
 // "Foreign Keys..." (541) of a data model: copies the primary keys of each referenced entity into
 // the entity that references it, marked "@", and records the key mapping in the relationship's
-// Parent and Child details. Failures go into a list report. Not undoable.
+// Parent and Child details. It asks first, tells what it changed at the end, and reports failures
+// in a list report. Not undoable.
 class TGenerateForeignKeys : public TERDCommand {
 public:
     static constexpr CommandNumber kNumber = 541;
@@ -21,21 +23,31 @@ public:
     TGenerateForeignKeys(TERDView &view, bool ask);
 
     void Doit() override;
-    void AddForeignKey(TDgmShape &child, TDgmShape &parent, TConnection &line);
+    // `line` is the relationship: a connection or a diamond.
+    void AddForeignKey(TDgmShape &child, TDgmShape &parent, TDgmShape &line);
     // Whether the head code marks the referenced end of a relationship in the notation.
     static bool IsReferencedHead(std::int16_t method, std::int16_t head);
 
     TDataDoc *fDataDoc = nullptr;
     bool fProceed = false;
     CharBlock fReport;
+    // One line per change made, shown to the user at the end.
+    std::vector<std::string> fChanges;
 
 private:
+    struct Relationship {
+        TDgmShape *child = nullptr;
+        TDgmShape *parent = nullptr;
+        TDgmShape *line = nullptr;
+    };
+    // The relationships of the run, gathered before any is handled.
+    std::vector<Relationship> fRelationships;
     void reportLine(MessageNumber message, const std::string &name);
+    void noteChange(const std::string &line);
+    std::vector<ForeignKeyRequest> siblingRequests(TDgmShape &child, TDgmShape &line, std::size_t &own);
     std::vector<TDgmShape *> referencedEntities(TDgmShape &entity, TConnection &line, bool entityIsNode1);
 };
 
-// The names in the parentheses of a key mapping text "Table(a,b,c)", all of them, blanks trimmed.
-std::vector<std::string> KeyMappingNames(const std::string &text);
 // The label of a relationship on the physical diagram: "p=c" pairs joined by ",", position by
 // position, as many as both lists hold.
 std::string KeyPairLabel(const std::string &parentText, const std::string &childText);

@@ -13,6 +13,31 @@ const TDgmShape *entityAt(TERDDoc &document, std::int16_t id)
     return shape && shape->Typ == kEntityType ? shape : nullptr;
 }
 
+// The entities at the far ends of a diamond's lines, each with the line's end code there (which
+// says how the entity takes part).
+std::vector<std::pair<const TDgmShape *, std::int16_t>> diamondEnds(TERDDoc &document, const TDgmShape &diamond)
+{
+    std::vector<std::pair<const TDgmShape *, std::int16_t>> ends;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(document, walk, shape)) {
+        const auto *line = dynamic_cast<const TLine *>(shape);
+        if (!line)
+            continue;
+        std::int16_t entity = 0, head = 0;
+        if (line->fNode1ID == diamond.fIdentifier) {
+            entity = line->fNode2ID;
+            head = line->fNode2Head;
+        } else if (line->fNode2ID == diamond.fIdentifier) {
+            entity = line->fNode1ID;
+            head = line->fNode1Head;
+        }
+        if (const TDgmShape *end = entityAt(document, entity))
+            ends.emplace_back(end, head);
+    }
+    return ends;
+}
+
 } // namespace relationshipends
 
 RelationshipEnds RelationshipEndsOf(TERDDoc &document, const TDgmShape &relationship)
@@ -32,24 +57,7 @@ RelationshipEnds RelationshipEndsOf(TERDDoc &document, const TDgmShape &relation
     if (relationship.Typ != kRelationType)
         return ends;
     int referenced = 0, dependent = 0;
-    ShapeWalk walk;
-    TDgmShape *shape = nullptr;
-    while (EachDiagramShapeDo(document, walk, shape)) {
-        const auto *line = dynamic_cast<const TLine *>(shape);
-        if (!line)
-            continue;
-        // The line's end at the entity says how the entity takes part.
-        std::int16_t entity = 0, head = 0;
-        if (line->fNode1ID == relationship.fIdentifier) {
-            entity = line->fNode2ID;
-            head = line->fNode2Head;
-        } else if (line->fNode2ID == relationship.fIdentifier) {
-            entity = line->fNode1ID;
-            head = line->fNode1Head;
-        }
-        const TDgmShape *end = entityAt(document, entity);
-        if (!end)
-            continue;
+    for (const auto &[end, head] : relationshipends::diamondEnds(document, relationship)) {
         if (document.IsReferencedEnd(head)) {
             ends.Referenced = end;
             ++referenced;
@@ -61,4 +69,44 @@ RelationshipEnds RelationshipEndsOf(TERDDoc &document, const TDgmShape &relation
     if (referenced != 1 || dependent != 1)
         return {};
     return ends;
+}
+
+ManyToManyEnds ManyToManyEndsOf(TERDDoc &document, const TDgmShape &relationship)
+{
+    using relationshipends::entityAt;
+    ManyToManyEnds ends;
+    const auto manyEnd = [](std::int16_t head) { return head == 6 || head == 7; };
+    if (const auto *line = dynamic_cast<const TLine *>(&relationship)) {
+        if (document.Method != Notation::InformationEngineering || !manyEnd(line->fNode1Head)
+            || !manyEnd(line->fNode2Head))
+            return ends;
+        ends.First = entityAt(document, line->fNode1ID);
+        ends.Second = entityAt(document, line->fNode2ID);
+        return ends ? ends : ManyToManyEnds{};
+    }
+    if (relationship.Typ != kRelationType)
+        return ends;
+    int lines = 0;
+    for (const auto &[end, head] : relationshipends::diamondEnds(document, relationship)) {
+        if (document.IsReferencedEnd(head))
+            return {};
+        (lines == 0 ? ends.First : ends.Second) = end;
+        ++lines;
+    }
+    return lines == 2 ? ends : ManyToManyEnds{};
+}
+
+std::vector<DependentRelationship> DependentRelationshipsOf(TERDDoc &document, const TDgmShape &entity)
+{
+    std::vector<DependentRelationship> found;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(document, walk, shape)) {
+        if (!dynamic_cast<const TLine *>(shape) && shape->Typ != kRelationType)
+            continue;
+        const RelationshipEnds ends = RelationshipEndsOf(document, *shape);
+        if (ends && ends.Dependent == &entity)
+            found.push_back({shape, ends.Referenced});
+    }
+    return found;
 }

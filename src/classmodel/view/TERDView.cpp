@@ -586,8 +586,9 @@ constexpr std::int16_t kSQLLanguage = 8;
 // The relationship a named connection or diamond of an SQL data model stands for joins the tables
 // at its ends. While its Relation Details are empty the dialog proposes them from there: the
 // referenced table (the end marked so) with its primary key columns, the dependent table with the
-// columns that hold them (MatchForeignKeyColumns), or no columns where it has none. Nothing is
-// written before the user's OK.
+// columns that hold them, or no columns where it has none. The dependent table's other
+// relationships count: a column that another relationship between the same two tables names or is
+// given is not proposed again (MatchTableForeignKeys). Nothing is written before the user's OK.
 void proposeRelationFromEnds(TERDDoc &document, const TDgmShape &relationship, const std::string &entryName)
 {
     TDataDoc *dictionary = CurrentDictionary();
@@ -599,18 +600,36 @@ void proposeRelationFromEnds(TERDDoc &document, const TDgmShape &relationship, c
     const RelationshipEnds ends = RelationshipEndsOf(document, relationship);
     if (!ends)
         return;
-    TDDEntry *referencedEntry = dictionary->EntryAt(dictionary->FindEntryID(ends.Referenced->EntryName()));
     TDDEntry *dependentEntry = dictionary->EntryAt(dictionary->FindEntryID(ends.Dependent->EntryName()));
-    if (!referencedEntry || !dependentEntry)
+    if (!dependentEntry || !dictionary->EntryAt(dictionary->FindEntryID(ends.Referenced->EntryName())))
         return;
-    const ForeignKeyColumns columns = MatchForeignKeyColumns(*dictionary, *referencedEntry, *dependentEntry);
+    std::vector<ForeignKeyRequest> requests;
+    std::size_t own = 0;
+    for (const DependentRelationship &other : DependentRelationshipsOf(document, *ends.Dependent)) {
+        ForeignKeyRequest request;
+        request.Referenced = dictionary->EntryAt(dictionary->FindEntryID(other.Referenced->EntryName()));
+        request.Relationship = other.Relationship->EntryName();
+        if (other.Relationship == &relationship)
+            own = requests.size();
+        else if (const std::int32_t id = request.Relationship.empty() ? 0
+                                                                      : dictionary->FindEntryID(request.Relationship);
+                 id > 0) {
+            request.Parent = KeyMappingNames(GetEntryDetailValue(*dictionary, id, detailfield::Parent));
+            request.Child = KeyMappingNames(GetEntryDetailValue(*dictionary, id, detailfield::Child));
+        }
+        requests.push_back(std::move(request));
+    }
+    if (requests.empty() || own >= requests.size() || requests[own].Relationship != relationship.EntryName())
+        return;
+    const std::string referencedName = requests[own].Referenced ? requests[own].Referenced->Name.str() : std::string();
+    const ForeignKeyColumns columns = MatchTableForeignKeys(*dictionary, *dependentEntry, requests)[own];
     std::string parentList, childList;
     for (const std::string &column : columns.Parent)
         parentList += (parentList.empty() ? "" : ",") + ForeignKeyColumnMember(column);
     for (const std::string &column : columns.Child)
         childList += (childList.empty() ? "" : ",") + ForeignKeyColumnMember(column);
     ProposeEntryDetails(*dictionary, relation,
-                        {{detailfield::Parent, referencedEntry->Name + "(" + parentList + ")"},
+                        {{detailfield::Parent, referencedName + "(" + parentList + ")"},
                          {detailfield::Child, dependentEntry->Name + "(" + childList + ")"}});
 }
 

@@ -17,11 +17,13 @@
 #include "codegen/driver/GenerateEntryCode.h"
 #include "codegen/driver/MemberTypes.h"
 #include "codegen/sql/SQLGenerator.h"
+#include "codegen/sql/SQLNaming.h"
 #include "codegen/templates/CodeTemplates.h"
 #include "diagram/model/ShapeIterators.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "app/core/TCodeDoc.h"
 #include "dictionary/composition/CompositionParser.h"
+#include "dictionary/composition/ForeignKeyColumns.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/details/DetailFields.h"
@@ -304,7 +306,10 @@ void TERDGenerateCode::Doit()
     if (team && !team->ReadCommon())
         return;
     const std::string shownEntry = dd.EntryNameByID(dd.CurrentEntry());
-    dd.BumpChangeCount();
+    // An SQL script is read from the dictionary: what its run does change (a column's default
+    // type, the script's document reference) marks the dictionary changed where it is changed.
+    if (language != lang::SQL)
+        dd.BumpChangeCount();
     BeginCodeGenerationRun();
     if (!OfferDrawnInheritance())
         return;
@@ -898,10 +903,42 @@ void TERDGenerateCode::InsertInnerClass(const ListedClass &listed)
     }
 }
 
-void TERDGenerateCode::RelatedTables(const ListedClass &listed, std::vector<std::int32_t> &tables,
-                                     std::vector<std::int32_t> &relations, std::vector<std::string> &names)
+std::int32_t TERDGenerateCode::AssociativeTable(const std::string &relationship, std::int32_t first,
+                                                std::int32_t second) const
 {
     TDataDoc &dd = *fDataDoc;
+    TDDEntry *firstEntry = dd.EntryAt(first);
+    TDDEntry *secondEntry = dd.EntryAt(second);
+    if (!firstEntry || !secondEntry)
+        return 0;
+    const std::string a = WithoutNamespace(firstEntry->Name), b = WithoutNamespace(secondEntry->Name);
+    std::vector<std::string> names{a + "_" + b, b + "_" + a, a + b, b + a};
+    if (!relationship.empty())
+        names.push_back(WithoutNamespace(relationship));
+    for (const std::string &name : names)
+        for (const ListedClass &listed : fClasses) {
+            if (listed.EntryID == first || listed.EntryID == second
+                || !SameShortString(WithoutNamespace(listed.Name), name, dd.fState.CaseSensitive))
+                continue;
+            TDDEntry *table = dd.EntryAt(listed.EntryID);
+            if (!table)
+                continue;
+            ForeignKeyRequest toFirst, toSecond;
+            toFirst.Referenced = firstEntry;
+            toSecond.Referenced = secondEntry;
+            const std::vector<ForeignKeyColumns> found = MatchTableForeignKeys(dd, *table, {toFirst, toSecond});
+            if (!found[0].Child.empty() && !found[1].Child.empty())
+                return listed.EntryID;
+        }
+    return 0;
+}
+
+void TERDGenerateCode::RelatedTables(const ListedClass &listed, SQLScriptObject &object)
+{
+    TDataDoc &dd = *fDataDoc;
+    std::vector<std::int32_t> &tables = object.Referenced;
+    std::vector<std::int32_t> &relations = object.Relations;
+    std::vector<std::string> &names = object.RelationNames;
     // One foreign key per relationship: two relationships between the same two tables are two
     // keys, and a table may reference itself (a manager who is an employee).
     const auto add = [&](std::int32_t table, std::int32_t relation, const std::string &name) {
@@ -960,6 +997,42 @@ void TERDGenerateCode::RelatedTables(const ListedClass &listed, std::vector<std:
         if (table <= 0)
             continue;
         add(table, std::max<std::int32_t>(relation, 0), relation > 0 ? std::string() : shape->EntryName());
+    }
+    // Many-to-many relationships: no column of either table can hold the other's keys.
+    const std::size_t drawn = tables.size();
+    ShapeWalk manyToMany;
+    while (EachDiagramShapeDo(fERDDoc, manyToMany, shape)) {
+        const ManyToManyEnds ends = ManyToManyEndsOf(fERDDoc, *shape);
+        if (!ends)
+            continue;
+        const std::int32_t first = dd.FindEntryID(ends.First->EntryName());
+        const std::int32_t second = dd.FindEntryID(ends.Second->EntryName());
+        if (first <= 0 || second <= 0)
+            continue;
+        const std::string name = shape->EntryName().empty() ? WithoutNamespace(ends.First->EntryName()) + "_"
+                                                                  + WithoutNamespace(ends.Second->EntryName())
+                                                            : WithoutNamespace(shape->EntryName());
+        const std::int32_t associative = AssociativeTable(shape->EntryName(), first, second);
+        if (associative != 0 && associative == listed.EntryID) {
+            // Each side is a key of the table of its own, unless a relationship drawn to that
+            // table already gives it.
+            for (const std::int32_t side : {first, second}) {
+                if (std::find(tables.begin(), tables.begin() + static_cast<std::ptrdiff_t>(drawn), side)
+                    != tables.begin() + static_cast<std::ptrdiff_t>(drawn))
+                    continue;
+                const TDDEntry *sideEntry = dd.EntryAt(side);
+                add(side, 0, name + "_" + (sideEntry ? WithoutNamespace(sideEntry->Name) : std::string()));
+            }
+        } else if (associative == 0 && listed.EntryID == first) {
+            const TDDEntry *other = dd.EntryAt(second);
+            object.LeftOut.push_back(
+                {name, other ? other->Name.str() : std::string(),
+                 "a many-to-many relationship is written through a table of its own that holds both tables' keys "
+                 "(named "
+                     + WithoutNamespace(ends.First->EntryName()) + "_" + WithoutNamespace(ends.Second->EntryName())
+                     + " or after the relationship), and the model has none; Generate > Data Model > Physical "
+                       "Model makes one"});
+        }
     }
     LastError = 0;
 }
@@ -1072,7 +1145,7 @@ void TERDGenerateCode::EmitClasses(std::int16_t partCode, const std::string &pat
         for (const ListedClass &listed : fClasses) {
             SQLScriptObject object;
             object.EntryID = listed.EntryID;
-            RelatedTables(listed, object.Referenced, object.Relations, object.RelationNames);
+            RelatedTables(listed, object);
             objects.push_back(std::move(object));
             if (dataModel && DrawnAsTable(listed))
                 run.TakenAsEntities.insert(listed.EntryID);
@@ -1081,6 +1154,15 @@ void TERDGenerateCode::EmitClasses(std::int16_t partCode, const std::string &pat
             return AskCodeGenerationQuestion(message(2500) + "\r\r" + name + "\r\r" + message(2502));
         };
         const std::string script = GenerateSQLScript(dd, run, objects, fileNameOf(path));
+        if (!run.DuplicateColumns.empty()) {
+            ShowCodeGenerationMessage("No SQL script was written: these tables have two columns of one name, "
+                                      "which every database refuses:"
+                                      + MessageLinesWithin(run.DuplicateColumns, 600)
+                                      + "\r\rRename one of the two in the table's Entity Attributes, or give it "
+                                        "another physical name.");
+            GenerationStopped = true;
+            return;
+        }
         if (run.Stopped) {
             GenerationStopped = true;
             return;
@@ -1098,9 +1180,27 @@ void TERDGenerateCode::EmitClasses(std::int16_t partCode, const std::string &pat
                                       + MessageLinesWithin(run.ReservedNamesDelimited, 400)
                                       + "\r\rStatements of your own (checks, views, queries) must delimit them "
                                         "the same way, or rename them in the dictionary.");
+        // A name typed with blanks on the diagram lost them in the dictionary (entry names hold
+        // none): the script's name is not the one the user sees.
+        std::vector<std::string> blanksDropped;
+        for (const ListedClass &listed : fClasses) {
+            const TDgmShape *box = fERDDoc.ShapeByID(listed.ShapeID);
+            const TDDEntry *table = dd.EntryAt(listed.EntryID);
+            if (!box || !table || box->DisplayName().find(' ') == std::string::npos)
+                continue;
+            const std::string written = MakeSQLName(dd, table->Name, false, false);
+            if (written.find(' ') == std::string::npos)
+                blanksDropped.push_back(box->DisplayName() + " is written " + written);
+        }
+        if (!blanksDropped.empty())
+            ShowCodeGenerationMessage("Dictionary names hold no blanks, so these tables are written without the "
+                                      "blanks of their names on the diagram:"
+                                      + MessageLinesWithin(blanksDropped, 400)
+                                      + "\r\rGive a table another physical name in its Entity Attributes (such as "
+                                        "ORDER_ITEM) to write it so.");
         if (!run.ForeignKeysLeftOut.empty())
             ShowCodeGenerationMessage("These foreign keys were left out of the script (each has a comment in "
-                                      "its place), as no columns could be found for them:"
+                                      "its place):"
                                       + MessageLinesWithin(run.ForeignKeysLeftOut, 600)
                                       + "\r\rName the columns in each relationship's Relation Details, or mark "
                                         "the dependent table's column \"@\" and name it like the referenced "

@@ -18,6 +18,7 @@
 class TDataDoc;
 class TDgmShape;
 struct SQLScriptRun;
+struct SQLScriptObject;
 
 // Code and SQL generated from the classes of a class or data model diagram: "Class Unit" (one
 // file per class, the selected classes) and "Batch..." (the language's generation dialog, then one
@@ -90,9 +91,13 @@ private:
     // relationship (two relationships between the same tables are two keys; a table may reference
     // itself): lines with a referenced end, and diamonds whose Relation Details, or else lines,
     // name the class as the dependent. names holds, for a relationship without an entry of its
-    // own, its name (else empty).
-    void RelatedTables(const ListedClass &listed, std::vector<std::int32_t> &tables,
-                       std::vector<std::int32_t> &relations, std::vector<std::string> &names);
+    // own, its name (else empty). A many-to-many relationship gives its table of its own (an
+    // entity of the run named after both tables or after the relationship, holding both keys) a
+    // key to each table; without such a table it is left out, said at the first of its two tables.
+    void RelatedTables(const ListedClass &listed, SQLScriptObject &object);
+    // The table of its own of a many-to-many relationship between two tables among the run's
+    // classes, or 0.
+    std::int32_t AssociativeTable(const std::string &relationship, std::int32_t first, std::int32_t second) const;
     // Whether the class is a data model's entity box whose entry does not say table or view.
     bool DrawnAsTable(const ListedClass &listed) const;
     // Why a run wrote no SQL statement, for the user.

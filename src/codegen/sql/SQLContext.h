@@ -111,6 +111,7 @@ struct Context {
     // The names of relationships drawn without an entry of their own (named connections), at the
     // positions whose relation is 0.
     std::vector<std::string> relationNames;
+    std::vector<SQLRelationshipLeftOut> leftOut;
     std::set<std::string> reported;
     SQLPhysicalCache physical;
     std::unordered_map<std::int32_t, ColumnInfo> columnCache;
@@ -147,6 +148,9 @@ std::vector<std::string> ConstraintNames(TDataDoc &dictionary, const std::string
 void WriteCreateTable(Context &c);
 void WriteTableCompletion(Context &c);
 void WriteDropIndexes(Context &c);
+// The table's columns that share one name in the script, compared as the databases compare
+// undelimited names (in capitals): "NAME (ORDERS'NAME, ORDERS'TITLE)" per name.
+std::vector<std::string> DuplicateColumnNames(Context &c);
 
 // Triggers.
 void WriteTriggers(Context &c);

@@ -326,6 +326,58 @@ void writeEntryDrops(Context &c, TDDEntry &entry, std::uint32_t kinds)
     }
 }
 
+// What the dialect's database needs to read the script's double-quoted names (reserved words,
+// names with blanks, or every name under the Delimited Identifiers option) as names rather than
+// strings: set by a statement where the database has one, said in a comment where only the
+// client's environment can (Informix).
+std::string DoubleQuotedNamesNote(const TDataDoc &dictionary, const std::string &body)
+{
+    // Comment lines (the script's own notes quote marks such as "@") do not count.
+    const std::string &prefix = dictionary.fLanguages[7].KeyPrefix;
+    bool quoted = false;
+    for (std::size_t start = 0; start < body.size() && !quoted;) {
+        std::size_t end = body.find(CR, start);
+        if (end == std::string::npos)
+            end = body.size();
+        const std::size_t first = body.find_first_not_of(" \t", start);
+        const bool comment = !prefix.empty() && first < end && body.compare(first, prefix.size(), prefix) == 0;
+        quoted = !comment && body.find('"', start) < end;
+        start = end + 1;
+    }
+    if (!quoted)
+        return {};
+    std::string note;
+    const std::string term = TerminatorText(dictionary);
+    switch (dictionary.fDefaults.SQLDialect) {
+    case 2:
+        WriteCommentLine(dictionary,
+                         "InterBase reads double-quoted names as names only in SQL dialect 3 (a database made in "
+                         "dialect 1 reads them as strings).",
+                         note);
+        note += "SET SQL DIALECT 3" + term;
+        break;
+    case 4:
+    case 5:
+        WriteCommentLine(dictionary,
+                         std::string(dictionary.fDefaults.SQLDialect == 4 ? "Sybase" : "SQL Server")
+                             + " reads double-quoted names as names only with QUOTED_IDENTIFIER on.",
+                         note);
+        note += "SET QUOTED_IDENTIFIER ON" + term;
+        break;
+    case 6:
+        WriteCommentLine(dictionary,
+                         "Informix reads double-quoted names as names only when the client's environment sets "
+                         "DELIMIDENT",
+                         note);
+        WriteCommentLine(dictionary, "(DELIMIDENT=y); without it they are strings and this script is refused.", note);
+        note += CR;
+        break;
+    default:
+        break;
+    }
+    return note;
+}
+
 } // namespace
 
 } // namespace sqlgen
@@ -334,7 +386,8 @@ using namespace sqlgen;
 
 void GenerateSQLEntry(TDataDoc &dictionary, SQLScriptRun &run, std::int32_t entryID, int fragmentType,
                       std::vector<std::int32_t> referenced, std::vector<std::int32_t> relations,
-                      const std::string &fileName, std::string &output, std::vector<std::string> relationNames)
+                      const std::string &fileName, std::string &output, std::vector<std::string> relationNames,
+                      std::vector<SQLRelationshipLeftOut> leftOut)
 {
     TDDEntry *entry = dictionary.EntryAt(entryID);
     if (run.Stopped || !entry)
@@ -351,6 +404,7 @@ void GenerateSQLEntry(TDataDoc &dictionary, SQLScriptRun &run, std::int32_t entr
     c.referenced = std::move(referenced);
     c.relations = std::move(relations);
     c.relationNames = std::move(relationNames);
+    c.leftOut = std::move(leftOut);
     fillContext(c, *entry);
     auto kinds = static_cast<std::uint32_t>(entry->Type);
     if (run.TakenAsEntities.count(entryID) != 0)
@@ -482,7 +536,7 @@ std::string GenerateSQLScript(TDataDoc &dictionary, SQLScriptRun &run, const std
     auto call = [&](const SQLScriptObject &object, int fragment) {
         const std::size_t start = script.size();
         GenerateSQLEntry(dictionary, run, object.EntryID, fragment, object.Referenced, object.Relations, fileName,
-                         script, object.RelationNames);
+                         script, object.RelationNames, object.LeftOut);
         if (dictionary.fDefaults.ReplaceTabsWithSpaces) {
             std::string tail = script.substr(start);
             ReplaceAll(tail, "\t", "  ");
@@ -491,6 +545,23 @@ std::string GenerateSQLScript(TDataDoc &dictionary, SQLScriptRun &run, const std
         }
     };
     run.BodyStart = std::string::npos;
+    run.DuplicateColumns.clear();
+    for (const SQLScriptObject &object : objects) {
+        TDDEntry *entry = dictionary.EntryAt(object.EntryID);
+        if (!entry
+            || ((static_cast<std::uint32_t>(entry->Type) & kEntityKind) == 0
+                && run.TakenAsEntities.count(object.EntryID) == 0))
+            continue;
+        std::string unused;
+        Context c(dictionary, run, unused);
+        c.entryID = object.EntryID;
+        fillContext(c, *entry);
+        fillColumns(c, *entry);
+        for (const std::string &duplicate : DuplicateColumnNames(c))
+            run.DuplicateColumns.push_back(StripNamespacePrefix(entry->Name) + ": " + duplicate);
+    }
+    if (!run.DuplicateColumns.empty())
+        return {};
     run.NeitherTableNorView.clear();
     run.ForeignKeysLeftOut.clear();
     run.ReservedNamesDelimited.clear();
@@ -512,6 +583,8 @@ std::string GenerateSQLScript(TDataDoc &dictionary, SQLScriptRun &run, const std
         return {};
     const std::size_t body = run.BodyStart == std::string::npos ? 0 : std::min(run.BodyStart, script.size());
     run.WroteNothing = script.find_first_not_of(" \t\r\n", body) == std::string::npos;
+    if (!run.WroteNothing)
+        script.insert(body, DoubleQuotedNamesNote(dictionary, script.substr(body)));
     return script;
 }
 

@@ -43,8 +43,21 @@ struct SQLScriptRun {
     // Filled by the run: the names that are reserved words of the dialect and were written
     // delimited (the Delimited Identifiers option off), in capitals, each once.
     std::vector<std::string> ReservedNamesDelimited;
+    // Filled by GenerateSQLScript before anything is written: per table, the columns that share one
+    // name in the script ("ORDERS: NAME (ORDERS'NAME, ORDERS'TITLE)"). Every database refuses such
+    // a table, so no script is written then.
+    std::vector<std::string> DuplicateColumns;
     // Where the script's statements start (after the banner); set by the first drop call.
     std::size_t BodyStart = std::string::npos;
+};
+
+// A relationship of a table that gives no foreign key, with why: the script holds a comment in its
+// place and the run's ForeignKeysLeftOut a line (a many-to-many relationship without a table of its
+// own that holds both tables' keys).
+struct SQLRelationshipLeftOut {
+    std::string Name;  // the relationship's
+    std::string Other; // the table at its other end
+    std::string Reason;
 };
 
 // Appends the statements of one table or view for one pass. referenced and relations are
@@ -54,7 +67,8 @@ struct SQLScriptRun {
 // of that name over the referenced table's primary key.
 void GenerateSQLEntry(TDataDoc &dictionary, SQLScriptRun &run, std::int32_t entryID, int fragmentType,
                       std::vector<std::int32_t> referenced, std::vector<std::int32_t> relations,
-                      const std::string &fileName, std::string &output, std::vector<std::string> relationNames = {});
+                      const std::string &fileName, std::string &output, std::vector<std::string> relationNames = {},
+                      std::vector<SQLRelationshipLeftOut> leftOut = {});
 // Appends the statements that close a script: assertions, privileges and misc end statements.
 void AppendSQLScriptTail(TDataDoc &dictionary, std::string &output);
 
@@ -72,8 +86,13 @@ struct SQLScriptObject {
     std::int32_t EntryID = 0;
     std::vector<std::int32_t> Referenced;
     std::vector<std::int32_t> Relations;
-    // Parallel to Relations: the name of a relationship without an entry, else empty.
+    // Parallel to Relations: the name of a relationship without an entry, else empty; a name given
+    // at a position with a relationship's entry names the key instead of the entry and the key's
+    // columns are found as for a relationship that names none (a side of a many-to-many
+    // relationship, written on its table).
     std::vector<std::string> RelationNames;
+    // Relationships of the table that give no key, each said in the script where its keys stand.
+    std::vector<SQLRelationshipLeftOut> LeftOut;
 };
 
 // Plays a whole run over the objects: drop pass with referencing objects first, create and

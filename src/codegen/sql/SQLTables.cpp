@@ -344,50 +344,77 @@ struct ForeignKey {
 
 // Each relationship in which the table depends gives a key over the columns its Relation Details
 // name. Where they name none, the referenced table's primary key gives them, with the dependent's
-// columns that hold them (MatchForeignKeyColumns): "FOREIGN KEY () REFERENCES" parses nowhere, so
-// a key whose columns cannot be found is left out and said so.
+// columns that hold them; the columns of all the table's relationships are found together, so that
+// two relationships between the same two tables never share a column (MatchTableForeignKeys).
+// "FOREIGN KEY () REFERENCES" parses nowhere, so a key whose columns cannot be found is left out
+// and said so.
 std::vector<ForeignKey> foreignKeys(Context &c)
 {
     std::vector<ForeignKey> keys;
     if (c.composition.empty())
         return keys;
+    struct Position {
+        ForeignKey key;
+        TDDEntry *referenced = nullptr;
+        std::vector<std::string> parent, child;
+        std::string action;
+        std::string leftOut; // a many-to-many relationship without a table of its own
+    };
+    std::vector<Position> positions;
     for (std::size_t i = 0; i < c.referenced.size() && i < c.relations.size(); ++i) {
         const std::int32_t relation = c.relations[i];
         const TDDEntry *relationEntry = relation != 0 ? c.doc.EntryAt(relation) : nullptr;
-        TDDEntry *referencedEntry = c.doc.EntryAt(c.referenced[i]);
-        ForeignKey key;
-        if (relationEntry)
-            key.name = StripNamespacePrefix(relationEntry->Name);
-        else if (relation == 0 && i < c.relationNames.size())
-            key.name = StripNamespacePrefix(c.relationNames[i]);
-        if (key.name.empty() || !referencedEntry)
+        Position p;
+        p.referenced = c.doc.EntryAt(c.referenced[i]);
+        // A name given with the position names the key, also over a relationship's entry (the
+        // two sides of a many-to-many relationship).
+        if (i < c.relationNames.size() && !c.relationNames[i].empty())
+            p.key.name = StripNamespacePrefix(c.relationNames[i]);
+        else if (relationEntry)
+            p.key.name = StripNamespacePrefix(relationEntry->Name);
+        if (p.key.name.empty() || !p.referenced)
+            continue;
+        p.key.referenced = StripNamespacePrefix(p.referenced->Name);
+        if (relationEntry && !(i < c.relationNames.size() && !c.relationNames[i].empty())) {
+            ParseEntryDetails(c.doc, relation);
+            p.parent = relationColumns(c.doc.GetDetailValue(kParentField));
+            p.child = relationColumns(c.doc.GetDetailValue(kChildField));
+            bool found = false;
+            p.action = GetEntrySection(c.doc, relation, "ActionCode", found);
+        }
+        positions.push_back(std::move(p));
+    }
+    std::vector<ForeignKeyRequest> requests;
+    for (const Position &p : positions) {
+        ForeignKeyRequest request;
+        request.Referenced = p.referenced;
+        request.Relationship = p.key.name;
+        request.Parent = p.parent;
+        request.Child = p.child;
+        requests.push_back(std::move(request));
+    }
+    TDDEntry *dependentEntry = c.doc.EntryAt(c.entryID);
+    const std::vector<ForeignKeyColumns> matched = dependentEntry
+                                                       ? MatchTableForeignKeys(c.doc, *dependentEntry, requests)
+                                                       : std::vector<ForeignKeyColumns>();
+    for (std::size_t n = 0; n < positions.size(); ++n) {
+        Position &p = positions[n];
+        ForeignKey key = std::move(p.key);
+        TDDEntry *referencedEntry = c.doc.EntryAt(c.doc.FindEntryID(p.referenced->Name));
+        if (!referencedEntry)
             continue;
         const std::string referencedName = referencedEntry->Name;
-        key.referenced = StripNamespacePrefix(referencedName);
-        std::vector<std::string> parent, child;
-        std::string action;
-        if (relationEntry) {
-            ParseEntryDetails(c.doc, relation);
-            parent = relationColumns(c.doc.GetDetailValue(kParentField));
-            child = relationColumns(c.doc.GetDetailValue(kChildField));
-            bool found = false;
-            action = GetEntrySection(c.doc, relation, "ActionCode", found);
-        }
+        std::vector<std::string> parent = std::move(p.parent), child = std::move(p.child);
         if (child.empty()) {
-            // Keys named alike in both tables (ID) would make the dependent's own key the foreign
-            // key: the column is found by its "@" mark and the referenced table's name.
-            TDDEntry *dependentEntry = c.doc.EntryAt(c.entryID);
-            ForeignKeyColumns found = dependentEntry
-                                          ? MatchForeignKeyColumns(c.doc, *referencedEntry, *dependentEntry, parent)
-                                          : ForeignKeyColumns{};
+            const ForeignKeyColumns found = n < matched.size() ? matched[n] : ForeignKeyColumns{};
             if (found.Child.empty()) {
                 key.leftOut = (found.Reason.empty() ? key.referenced + " has no primary key" : found.Reason)
                               + ", and the Relation Details name no Referential Attributes";
                 keys.push_back(std::move(key));
                 continue;
             }
-            parent = std::move(found.Parent);
-            child = std::move(found.Child);
+            parent = found.Parent;
+            child = found.Child;
         } else if (parent.empty()) {
             parent = primaryKeyItemsOf(CachedCompositionNames(c.doc, *referencedEntry));
         }
@@ -418,8 +445,16 @@ std::vector<ForeignKey> foreignKeys(Context &c)
         if (parentList != childList
             || parentList != sqlList(primaryKeyItemsOf(CachedCompositionNames(c.doc, *referencedEntry))))
             key.text += " (" + parentList + ")";
-        if (!action.empty())
-            key.text += std::string(1, CR) + TAB + action;
+        if (!p.action.empty())
+            key.text += std::string(1, CR) + TAB + p.action;
+        keys.push_back(std::move(key));
+    }
+    // The many-to-many relationships the table takes part in without a table of their own.
+    for (const SQLRelationshipLeftOut &left : c.leftOut) {
+        ForeignKey key;
+        key.name = StripNamespacePrefix(left.Name);
+        key.referenced = StripNamespacePrefix(left.Other);
+        key.leftOut = left.Reason;
         keys.push_back(std::move(key));
     }
     return keys;
@@ -717,6 +752,30 @@ void WriteDropIndexes(Context &c)
             c.out += dropIndexStatement(c, indexName(c, taken, groups.Groups[static_cast<std::size_t>(g)].Name),
                                         option);
     }
+}
+
+std::vector<std::string> DuplicateColumnNames(Context &c)
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> byName;
+    for (const std::string &name : c.columns) {
+        const ColumnInfo *column = c.column(name);
+        const std::string plain = Upper(column ? columnPlainName(c.doc, *column) : memberOf(name));
+        auto at = std::find_if(byName.begin(), byName.end(), [&](const auto &known) { return known.first == plain; });
+        if (at == byName.end())
+            byName.push_back({plain, {name}});
+        else
+            at->second.push_back(name);
+    }
+    std::vector<std::string> duplicates;
+    for (const auto &[plain, names] : byName) {
+        if (names.size() < 2)
+            continue;
+        std::string text = plain + " (";
+        for (std::size_t k = 0; k < names.size(); ++k)
+            text += (k ? ", " : "") + names[k];
+        duplicates.push_back(text + ")");
+    }
+    return duplicates;
 }
 
 } // namespace sqlgen

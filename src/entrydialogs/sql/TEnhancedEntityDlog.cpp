@@ -658,6 +658,15 @@ void TEnhancedEntityDlog::commitAttribute()
     if (fNewAttribute == fOldAttribute && fOldAttributeIndex != 0)
         return;
     SplitMarks(fNewAttribute, fNewLeaderStr, fNewAttributeName);
+    // Names hold no blanks: a column typed as words is named without them, and the user is told
+    // so (the script would otherwise show a name no one typed).
+    if (const std::size_t first = fNewAttribute.find_first_not_of(" *@"), last = fNewAttribute.find_last_not_of(' ');
+        !fNewAttributeName.empty() && first != std::string::npos && last > first
+        && fNewAttribute.substr(first, last - first + 1).find(' ') != std::string::npos) {
+        CustomMessage = "Names hold no blanks: the column \"" + fNewAttribute.substr(first, last - first + 1)
+                        + "\" is named " + fNewAttributeName + ".";
+        showError(kCustomMessage);
+    }
     if (fOldAttributeIndex == 0) {
         if (!fNewAttributeName.empty())
             AddAttribute();
@@ -853,6 +862,18 @@ void TEnhancedEntityDlog::ModifyAttribute()
         LastError = 0;
         showError(error);
         return putBack();
+    }
+    // A physical name made from the old name follows the new one (else the table keeps two
+    // columns of the old name's SQL name); one the user wrote stays.
+    if (const std::int32_t column = renamed ? doc.FindEntryID(newFull) : 0; column != 0) {
+        ParseEntryDetails(doc, column);
+        const std::string physical = doc.GetDetailValue(detailfield::Physical);
+        if (!physical.empty() && physical == GetPhysicalName(doc, oldFull)
+            && physical != GetPhysicalName(doc, newFull)) {
+            doc.SetDetailValue(detailfield::Physical, GetPhysicalName(doc, newFull));
+            WriteEntryDetails(doc, column);
+            doc.MarkEntryChanged(column);
+        }
     }
     // The table's own line first: once the name is replaced in every entry's texts, the old
     // line with its marks could no longer be found.

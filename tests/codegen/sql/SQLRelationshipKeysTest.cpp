@@ -124,6 +124,80 @@ TEST_F(SQLRelationshipKeys, ATableReferencingItselfTakesItsOneMarkedColumnNeverI
         << found.Reason;
 }
 
+// All the relationships of a table together: two between the same two tables never get one
+// column, a relationship's own name outranks the table's, and a column another relationship's
+// Relation Details name is not given again.
+TEST_F(SQLRelationshipKeys, TheRelationshipsOfATableGetAColumnEachNeverOneTwice)
+{
+    struct Request {
+        const char *referenced, *relationship;
+        std::vector<std::string> child; // named in its Relation Details
+    };
+    struct Case {
+        const char *what;
+        const char *dependent, *composition;
+        std::vector<Request> requests;
+        std::vector<std::vector<std::string>> found; // per request; empty: left out
+    };
+    const Case cases[] = {
+        {"placed by one customer and shipped to another, in either order",
+         "ORDERS",
+         "*ORDERS'ID +\r@ORDERS'CUSTOMER_ID +\r@ORDERS'SHIP_TO_ID",
+         {{"CUSTOMER", "PLACES", {}}, {"CUSTOMER", "SHIPS_TO", {}}},
+         {{"ORDERS'CUSTOMER_ID"}, {"ORDERS'SHIP_TO_ID"}}},
+        {"the second relationship first",
+         "ORDERS",
+         "*ORDERS'ID +\r@ORDERS'CUSTOMER_ID +\r@ORDERS'SHIP_TO_ID",
+         {{"CUSTOMER", "SHIPS_TO", {}}, {"CUSTOMER", "PLACES", {}}},
+         {{"ORDERS'SHIP_TO_ID"}, {"ORDERS'CUSTOMER_ID"}}},
+        {"the column another relationship names is not proposed again; the one left is",
+         "ORDERS",
+         "*ORDERS'ID +\r@ORDERS'CUSTOMER_ID +\r@ORDERS'BILL_ID",
+         {{"CUSTOMER", "PLACES", {"CUSTOMER_ID"}}, {"CUSTOMER", "BILLED_TO", {}}},
+         {{"CUSTOMER_ID"}, {"ORDERS'BILL_ID"}}},
+        {"two relationships and only one column: the second is left out",
+         "ORDERS",
+         "*ORDERS'ID +\r@ORDERS'CUSTOMER_ID",
+         {{"CUSTOMER", "PLACES", {}}, {"CUSTOMER", "SHIPS_TO", {}}},
+         {{"ORDERS'CUSTOMER_ID"}, {}}},
+        {"a table's own key named after the referenced table is a copy of it",
+         "ORDER_LINE",
+         "*ORDER_LINE'ORDER_ID +\r*ORDER_LINE'LINE_NO",
+         {{"ORDERS", "CONTAINS", {}}},
+         {{"ORDER_LINE'ORDER_ID"}}},
+        {"a table's own key ID is never another table's ID",
+         "CUSTOMER_NOTE",
+         "*CUSTOMER_NOTE'ID +\rCUSTOMER_NOTE'TEXT",
+         {{"CUSTOMER", "ABOUT", {}}},
+         {{}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TDataDoc dictionary;
+        dictionary.SetNewDocumentDefaults();
+        table(dictionary, "CUSTOMER", "*CUSTOMER'ID +\rCUSTOMER'NAME");
+        if (std::string(c.dependent) != "ORDERS")
+            table(dictionary, "ORDERS", "*ORDERS'ORDER_ID");
+        TDDEntry &dependent = table(dictionary, c.dependent, c.composition);
+        const std::int32_t dependentID = dependent.ID;
+        std::vector<ForeignKeyRequest> requests;
+        for (const Request &r : c.requests) {
+            ForeignKeyRequest request;
+            request.Referenced = dictionary.EntryAt(dictionary.FindEntryID(r.referenced));
+            request.Relationship = r.relationship;
+            request.Child = r.child;
+            requests.push_back(request);
+        }
+        const std::vector<ForeignKeyColumns> found = MatchTableForeignKeys(dictionary, *dictionary.EntryAt(dependentID),
+                                                                           requests);
+        ASSERT_EQ(found.size(), c.found.size());
+        for (std::size_t k = 0; k < found.size(); ++k) {
+            EXPECT_EQ(found[k].Child, c.found[k]) << c.requests[k].relationship;
+            EXPECT_EQ(found[k].Reason.empty(), !c.found[k].empty()) << found[k].Reason;
+        }
+    }
+}
+
 // CUSTOMER *ID and ORDERS *ID, @CUSTOMER_ID joined by PLACES without columns: the key is ORDERS'
 // CUSTOMER_ID over CUSTOMER's ID, not ORDERS' own ID; where nothing matches, the key is left out
 // with a comment and the run's note.

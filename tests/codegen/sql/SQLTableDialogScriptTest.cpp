@@ -146,4 +146,43 @@ TEST_F(SQLTableDialogScript, AnOwnIndexDefinitionReplacesTheGeneratedOne)
     EXPECT_EQ(result.output, "CREATE UNIQUE INDEX PI1_ORDERS ON ORDERS (QTY DESC)\n");
 }
 
+// A column renamed in the dialog takes the physical name of its new name (one the user wrote
+// stays), so a new column of the old name is a column of its own; two columns that still share a
+// name stop the script before anything is written.
+TEST_F(SQLTableDialogScript, ARenamedColumnLeavesItsOldNameFreeAndTwoColumnsOfOneNameWriteNoScript)
+{
+    doc.fDefaults.SQLUsePhysicalNames = true;
+    const std::int32_t customer = entry("CUSTOMER", kEntity);
+    dialog = std::make_unique<TEnhancedEntityDlog>();
+    dialog->Init(&doc, customer);
+    for (const char *column : {"*ID", "NAME", "CITY"}) {
+        dialog->AttributeEdit->setText(column);
+        dialog->NewAttributeBtnClick();
+    }
+    detail(doc.FindEntryID("CUSTOMER'CITY"), kPhysical, "TOWN");
+    for (const auto &[row, name] : {std::pair{2, "FULL_NAME"}, {3, "PLACE"}}) {
+        dialog->SelectAttribute(row);
+        dialog->AttributeEdit->setText(name);
+        dialog->NewAttributeBtnClick();
+    }
+    dialog->AttributeEdit->setText("NAME");
+    dialog->NewAttributeBtnClick();
+    dialog->OKBtnClick();
+    dialog.reset();
+    EXPECT_EQ(GetEntryDetailValue(doc, doc.FindEntryID("CUSTOMER'FULL_NAME"), kPhysical), "FULL_NAME");
+    EXPECT_EQ(GetEntryDetailValue(doc, doc.FindEntryID("CUSTOMER'PLACE"), kPhysical), "TOWN");
+
+    const std::string text = script({{customer, {}, {}}});
+    const ToolResult result = runSQLite(text,
+                                        "INSERT INTO CUSTOMER (ID, FULL_NAME, TOWN, NAME) VALUES (1, 'a', 'b', 'c');");
+    ASSERT_TRUE(result.ran);
+    EXPECT_EQ(result.exitCode, 0) << result.output << "\n" << unixLines(text);
+
+    // A physical name written alike: the table is named with its two columns, and no script.
+    detail(doc.FindEntryID("CUSTOMER'PLACE"), kPhysical, "name");
+    SQLScriptRun run;
+    EXPECT_EQ(GenerateSQLScript(doc, run, {{customer, {}, {}}}, "TEST.SQL"), "");
+    EXPECT_EQ(run.DuplicateColumns, (std::vector<std::string>{"CUSTOMER: NAME (CUSTOMER'PLACE, CUSTOMER'NAME)"}));
+}
+
 } // namespace sqltabledialogscripttest
