@@ -246,22 +246,27 @@ TEST(BrowsePageLinks, NothingAPageLinksToReachesTheDesktopUnasked)
                                          << engine.urls.front().toStdString();
         switch (link.outcome) {
         case Outcome::Asked:
-            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes.size(), 1u);
+            if (boxes.size() != 1u)
+                break;
             EXPECT_EQ(boxes[0].kind, BoxKind::YesNo);
             EXPECT_TRUE(boxes[0].noByDefault);
             EXPECT_NE(boxes[0].utf8Text.find(link.said), std::string::npos) << boxes[0].utf8Text;
             EXPECT_TRUE(starts.starts().empty()) << starts.starts().front().describe();
             break;
         case Outcome::Told:
-            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes.size(), 1u);
+            if (boxes.size() != 1u)
+                break;
             EXPECT_NE(boxes[0].kind, BoxKind::YesNo);
             EXPECT_NE(boxes[0].text.find(link.said), std::string::npos) << boxes[0].text;
             EXPECT_TRUE(starts.starts().empty()) << starts.starts().front().describe();
             break;
         case Outcome::Opened:
             EXPECT_TRUE(boxes.empty()) << boxes.front().utf8Text;
-            ASSERT_EQ(starts.starts().size(), 1u);
-            EXPECT_EQ(starts.starts()[0].kind, platform::ProgramStartKind::DesktopOpen);
+            EXPECT_EQ(starts.starts().size(), 1u);
+            if (starts.starts().size() == 1u)
+                EXPECT_EQ(starts.starts()[0].kind, platform::ProgramStartKind::DesktopOpen);
             break;
         case Outcome::Stays:
             EXPECT_TRUE(boxes.empty()) << boxes.front().utf8Text;
