@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -293,17 +294,25 @@ TEST_F(AppControlTags, WaitPausesWithoutFreezingTheWindows)
 // becomes this machine's path first. No command line is made of either.
 TEST_F(AppControlTags, UrlOpensThroughTheDesktopHandler)
 {
+    QTemporaryDir dir;
+    const QString guide = QDir(dir.path()).canonicalPath() + QStringLiteral("/Guide.pdf");
+    {
+        QFile file(guide);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n");
+    }
+    // As a document written on Windows names it.
+    const std::string windowsGuide = "C:" + QString(guide).replace(QLatin1Char('/'), QLatin1Char('\\')).toStdString();
     QStringList opened;
     const platform::ShellOpener previous = platform::setShellOpener([&](const QString &target) {
         opened << target;
         return true;
     });
-    const scriptrun::RunResult result = run(
-        "%%URL\"'https://example.com/a b?x=1&y=2'\"%%URL\"'C:\\Docs\\Guide.pdf'\"%%URL\"''\"");
+    const scriptrun::RunResult result = run("%%URL\"'https://example.com/a b?x=1&y=2'\"%%URL\"'" + windowsGuide
+                                            + "'\"%%URL\"''\"");
     platform::setShellOpener(previous);
     EXPECT_EQ(result.error, 0) << result.message;
-    EXPECT_EQ(opened,
-              (QStringList{QStringLiteral("https://example.com/a b?x=1&y=2"), QStringLiteral("/Docs/Guide.pdf")}));
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("https://example.com/a b?x=1&y=2"), guide}));
 }
 
 // A run that a document started (a prototype's calculations) opens a web address or a document
