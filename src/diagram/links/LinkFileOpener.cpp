@@ -5,6 +5,7 @@
 #include "app/services/AppHooks.h"
 #include "app/services/NotAvailable.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameFromText.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "platform/ShellOpen.h"
@@ -118,6 +119,13 @@ bool OpenLinkFile(const std::string &link, const std::string &entryName)
         }
         if (!found && FindFileInNamespaceFolders(link, path))
             found = exists(path, local, folderFound);
+        // The namespace folders are searched for files only: a folder of the name is looked for too.
+        for (const std::string &space : CurrentNamespaceFolders()) {
+            if (found || !folderFound.isEmpty())
+                break;
+            QString candidate;
+            exists(space + platform::fileNameFromText(link), candidate, folderFound);
+        }
         if (!found) {
             if (!folderFound.isEmpty())
                 refuseFolder(folderFound);
