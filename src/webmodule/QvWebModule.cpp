@@ -7,7 +7,6 @@
 #include <QUrl>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
-#include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -36,7 +35,7 @@ bool isInsideScheme(const QUrl &url)
 class GuardedPage : public QWebEnginePage {
 public:
     GuardedPage(platform::WebPageDeparture departure, QWebEngineView *view)
-        : QWebEnginePage(QWebEngineProfile::defaultProfile(), view), m_departure(std::move(departure)), m_view(view)
+        : QWebEnginePage(static_cast<QObject *>(view)), m_departure(std::move(departure)), m_view(view)
     {
         // Each such address comes here (acceptNavigationRequest), with or without a click, so that
         // none is dropped unjudged and none is opened by the engine.
