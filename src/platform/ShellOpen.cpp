@@ -4,6 +4,7 @@
 #include "platform/ProcessLauncher.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -31,13 +32,43 @@ bool openUrlThroughGate(const QUrl &url)
     return QDesktopServices::openUrl(url);
 }
 
+// The local path a "file:" address names, as the desktop's opener reads it: "file:/x", "file:///x"
+// and "file://localhost/x" alike, percent-encoding decoded and "." and ".." taken out by their text
+// (the opener does so before it looks, so "/x/gone/../run.desktop" is "/x/run.desktop"). Empty for
+// a file on another computer, which `host` then names.
+QString fileAddressPath(const QUrl &url, QString *host = nullptr)
+{
+    const QString named = url.host(QUrl::FullyDecoded);
+    if (!named.isEmpty() && named.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0) {
+        if (host)
+            *host = named;
+        return {};
+    }
+    const QString path = url.path(QUrl::FullyDecoded);
+    return path.isEmpty() ? QString() : QDir::cleanPath(path);
+}
+
+bool isFileScheme(const QUrl &url)
+{
+    return url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
+}
+
 bool desktopOpen(const QString &target)
 {
     const QUrl url = QUrl(target, QUrl::StrictMode);
     // A path such as "C:/x" parses with the scheme "c"; only real schemes are taken as addresses.
-    if (url.isValid() && url.scheme().size() > 1)
+    if (url.isValid() && url.scheme().size() > 1) {
+        // The file that was judged is the file handed over, in the one form every opener reads alike.
+        if (isFileScheme(url)) {
+            if (const QString path = fileAddressPath(url); !path.isEmpty()) {
+                QUrl local = QUrl::fromLocalFile(path);
+                local.setFragment(url.fragment(QUrl::FullyDecoded), QUrl::DecodedMode);
+                return openUrlThroughGate(local);
+            }
+        }
         return openUrlThroughGate(url);
-    return openUrlThroughGate(QUrl::fromLocalFile(target));
+    }
+    return openUrlThroughGate(QUrl::fromLocalFile(QDir::cleanPath(target)));
 }
 
 // Extensions the desktops of the three systems run, open as a program's launcher or install.
@@ -125,7 +156,12 @@ bool somethingAt(const QString &path)
 // when something is there, else without the blanks around it, else without a "#" place after it.
 QString existingPath(const QString &name, bool stored)
 {
-    const auto local = [stored](const QString &text) { return stored ? localPath(text) : text; };
+    // "." and ".." go by their text, as the desktop's opener takes them: a folder that is not there
+    // does not hide the file the name ends at.
+    const auto local = [stored](const QString &text) {
+        const QString path = stored ? localPath(text) : text;
+        return path.isEmpty() ? path : QDir::cleanPath(path);
+    };
     const QString trimmed = name.trimmed();
     for (const QString &candidate : {name, trimmed}) {
         const QString path = local(candidate);
@@ -179,7 +215,13 @@ DesktopTargetJudgement judgeDesktopTarget(const QString &address)
         return {DesktopTarget::OtherScheme,
                 QStringLiteral("an address of the kind \"%1:\", which another program opens").arg(scheme),
                 {}};
-    const QString path = scheme.isEmpty() ? existingPath(address, true) : existingPath(url.toLocalFile(), false);
+    QString host;
+    const QString named = scheme.isEmpty() ? QString() : fileAddressPath(url, &host);
+    if (!host.isEmpty())
+        return {DesktopTarget::OtherScheme,
+                QStringLiteral("a file on another computer (%1), which this computer cannot look at").arg(host),
+                {}};
+    const QString path = scheme.isEmpty() ? existingPath(address, true) : existingPath(named, false);
     if (path.isEmpty())
         return {DesktopTarget::Missing, QStringLiteral("an empty name"), {}};
     // Judged by what the file is, at the end of its links, not by the name the document gives it.

@@ -74,10 +74,10 @@ void prepareWebPageViews()
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
-QWidget *makeWebPageView(QWidget *parent)
+QWidget *makeWebPageView(QWidget *parent, WebPageDeparture departure)
 {
     const WebModule &module = loadedWebModule();
-    return module.makeView ? module.makeView(parent) : nullptr;
+    return module.makeView ? module.makeView(parent, departure) : nullptr;
 }
 
 void loadWebPage(QWidget *view, const QString &address)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace platform {
@@ -14,9 +16,15 @@ namespace platform {
 // through OpenGL contexts shared from the start (setting that up costs nothing until a view exists).
 void prepareWebPageViews();
 
+// Where a page would go beyond the web: an address that is neither http nor https (another
+// scheme, a "file:" address, whatever the link, a new window or a redirect names). The view never
+// hands such an address to the desktop itself; `departure` gets it, once the page's own work is
+// done, and decides.
+using WebPageDeparture = std::function<void(const QString &address)>;
+
 // A web view, a child of `parent`; null when the module cannot be loaded (webModuleError() says
-// why).
-QWidget *makeWebPageView(QWidget *parent);
+// why). Links to http and https pages open in the view, a new window's page too.
+QWidget *makeWebPageView(QWidget *parent, WebPageDeparture departure);
 // Shows the page: an address beginning with "http" as it is, anything else as a local file.
 void loadWebPage(QWidget *view, const QString &address);
 // Empty once the module has loaded (or before it was first needed); else why it could not load.
@@ -25,7 +33,8 @@ QString webModuleError();
 } // namespace platform
 
 // The module's entry points, looked up by name.
-using QvMakeWebViewFunction = QWidget *(*)(QWidget *parent);
+using QvMakeWebViewFunction = QWidget *(*)(QWidget *parent, const platform::WebPageDeparture &departure);
 using QvLoadWebPageFunction = void (*)(QWidget *view, const QString &address);
-inline constexpr const char *kQvMakeWebView = "qvMakeWebView";
+// Named anew when its arguments change: a module of another build is then refused, not called.
+inline constexpr const char *kQvMakeWebView = "qvMakeGuardedWebView";
 inline constexpr const char *kQvLoadWebPage = "qvLoadWebPage";

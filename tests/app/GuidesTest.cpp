@@ -129,6 +129,9 @@ TEST_F(GuidesTest, WelcomeAndAboutOpenTheirTargets)
     EXPECT_TRUE(welcome.ShowWelcomeCheckBox->isChecked());
     welcome.ShowWelcomeCheckBox->click();
     EXPECT_FALSE(AppOptions->ShowWelcomeScreen);
+    // The guide is there: a missing one would be said, and never handed to the desktop.
+    QDir().mkpath(dir.filePath("app/Documents and Guides"));
+    touch("app/Documents and Guides/Modeling Guide.pdf");
     welcome.OpenLink(3);
     EXPECT_EQ(opened, QStringList{dir.filePath("app/Documents and Guides/Modeling Guide.pdf")});
 

@@ -594,6 +594,24 @@ TEST_F(LinkFixture, MissingLinksReportAndNeverFallBack)
     EXPECT_TRUE(opened.empty());
 }
 
+// A link that names a folder finds it: the message says it is a folder, not that nothing is there,
+// whether the link is absolute or found in the project or a namespace folder.
+TEST_F(LinkFixture, ALinkToAFolderSaysItIsAFolder)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("ns1/Specs")));
+    const std::string absolute = platform::toCp1252(folder.path() + QStringLiteral("/ns1/Specs"));
+    for (const std::string &link : {absolute, std::string("Specs")}) {
+        SCOPED_TRACE(link);
+        boxes.clear();
+        EXPECT_TRUE(OpenLinkFile(link, "Order"));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("is a folder, not a file"), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find("ns1/Specs"), std::string::npos) << boxes[0];
+        EXPECT_EQ(boxes[0].find("does not exist"), std::string::npos) << boxes[0];
+    }
+    EXPECT_TRUE(opened.empty());
+}
+
 TEST_F(LinkFixture, ProgramsAndScriptsAreNeverRun)
 {
     const std::string script = write(QStringLiteral("project/setup.sh"));

@@ -340,6 +340,11 @@ TEST(GuidesDialog, ListsLongerNamesWithoutExtensionAndOpensTheDoubleClickedOne)
     EXPECT_TRUE(opens.opened.isEmpty());
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_TRUE(BoxRequestText(boxes.last()).contains(QStringLiteral("run.sh")));
+    // Said as a refusal, with what the file is: the desktop was never asked.
+    EXPECT_TRUE(BoxRequestText(boxes.last()).contains(QStringLiteral("was refused: it is a program or script file")))
+        << BoxRequestText(boxes.last()).toStdString();
+    EXPECT_FALSE(BoxRequestText(boxes.last()).contains(QStringLiteral("could not open")))
+        << BoxRequestText(boxes.last()).toStdString();
     EXPECT_EQ(dlg.result(), 0);
 
     dlg.GuideListBox->setCurrentRow(1);

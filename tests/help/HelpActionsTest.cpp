@@ -398,10 +398,18 @@ TEST(HelpActions, ClipboardMoviesAndAddressesGoToTheDesktop)
 {
     // The document holds leave to start programs (ActionWindow without asking): what its actions
     // name goes to the desktop as the answer given for the document says.
+    QTemporaryDir files;
+    const QString movie = files.filePath(QStringLiteral("Intro.mp4"));
+    const QString script = files.filePath(QStringLiteral("run.sh"));
+    for (const QString &path : {movie, script}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(path == script ? "#!/bin/sh\n" : "movie");
+    }
     ActionWindow w({{kActionClipboard, QStringLiteral("Copied \u20ac"), {}, {}},
                     {kActionURL, QStringLiteral("https://example.org/guide?a=1&b=2"), {}, {}},
-                    {kActionMovie, QStringLiteral("/srv/movies/Intro.mp4"), {}, {}},
-                    {kActionMovie, QStringLiteral("/usr/bin/run.sh"), {}, {}}});
+                    {kActionMovie, movie, {}, {}},
+                    {kActionMovie, script, {}, {}}});
     ScriptedMessageBoxes boxes;
     QStringList opened;
     platform::ShellOpener previous = platform::setShellOpener([&opened](const QString &target) {
@@ -412,23 +420,32 @@ TEST(HelpActions, ClipboardMoviesAndAddressesGoToTheDesktop)
         RunAction(*w.form, n);
     platform::setShellOpener(previous);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Copied \u20ac"));
-    EXPECT_EQ(opened,
-              (QStringList{QStringLiteral("https://example.org/guide?a=1&b=2"),
-                           QStringLiteral("file:///srv/movies/Intro.mp4"), QStringLiteral("file:///usr/bin/run.sh")}));
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("https://example.org/guide?a=1&b=2"),
+                                   QUrl::fromLocalFile(movie).toString(), QUrl::fromLocalFile(script).toString()}));
     EXPECT_EQ(boxes.count(), 0u);
 }
 
 // Web and mail addresses open at once; a "file:" address of a program or a launcher, or another
-// scheme, asks first as a program action does, and opens nothing when refused.
+// scheme, asks first as a program action does, and opens nothing when refused. A file that is not
+// there opens on no answer.
 TEST(HelpActions, AddressesOtherThanWebAndMailAskFirst)
 {
+    QTemporaryDir files;
+    const QString program = files.filePath(QStringLiteral("xterm"));
+    const QString launcher = files.filePath(QStringLiteral("run.desktop"));
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    {
+        QFile file(launcher);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nExec=xterm\n");
+    }
     const QStringList addresses{QStringLiteral("https://example.org/a"),
                                 QStringLiteral("mailto:help@example.org"),
                                 QStringLiteral("HTTP://example.org/b"),
-                                QStringLiteral("file:///usr/bin/xterm"),
-                                QStringLiteral("file:///usr/share/applications/run.desktop"),
+                                QUrl::fromLocalFile(program).toString(),
+                                QUrl::fromLocalFile(launcher).toString(),
                                 QStringLiteral("ftp://example.org/setup.sh"),
-                                QStringLiteral("/srv/docs/guide.pdf")};
+                                files.filePath(QStringLiteral("guide.pdf"))};
     std::vector<ActionText> actions;
     for (const QString &address : addresses)
         actions.push_back({kActionURL, address, {}, {}});
@@ -446,17 +463,23 @@ TEST(HelpActions, AddressesOtherThanWebAndMailAskFirst)
             RunAction(*w.form, n);
         platform::setShellOpener(previous);
         ASSERT_GE(boxes.count(), 1u);
-        EXPECT_TRUE(boxText(boxes.requests().front()).contains(QStringLiteral("file:///usr/bin/xterm")))
+        EXPECT_TRUE(boxText(boxes.requests().front()).contains(addresses[3]))
+            << boxText(boxes.requests().front()).toStdString();
+        EXPECT_TRUE(boxText(boxes.requests().front()).contains(QStringLiteral("(a program)")))
             << boxText(boxes.requests().front()).toStdString();
         ASSERT_GE(opened.size(), 3);
         EXPECT_EQ(opened.mid(0, 3), addresses.mid(0, 3));
-        EXPECT_EQ(opened.size(), allow ? 7 : 3) << opened.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(opened, allow ? addresses.mid(0, 6) : addresses.mid(0, 3))
+            << opened.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(boxText(boxes.last()).contains(QStringLiteral("There is no file or folder")))
+            << boxText(boxes.last()).toStdString();
     }
 }
 
 // A movie or an address the desktop only shows (a web address, a document file that is there and
-// not executable) opens at once; one the desktop might run (a launcher, a program, a file that is
-// not there, another scheme) asks as a program does. Refused, nothing opens and each click says so.
+// not executable) opens at once; one the desktop might run (a launcher, a program, another scheme)
+// asks as a program does, and a file that is not there opens on no answer. Refused, nothing opens
+// and each click says so.
 TEST(HelpActions, MoviesAndAddressesTheDesktopMightRunAskFirst)
 {
     QTemporaryDir files;

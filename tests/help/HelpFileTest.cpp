@@ -1,3 +1,4 @@
+#include "help/dialogs/HelpActionTable.h"
 #include "help/model/HelpDocument.h"
 #include "help/storage/HelpCodecs.h"
 #include "help/storage/HelpFile.h"
@@ -702,6 +703,118 @@ TEST_F(HelpFileFixture, AFailedSaveKeepsTheOldFileAndSaysSo)
     }
     QDir folder(dir.path());
     EXPECT_EQ(folder.entryList(QDir::Files).size(), 1) << "no temporary file is left behind";
+}
+
+// Damage to one text of a Version 4 body under the version word of 1, 2 or 3: the texts are still
+// read as the version that stores them, the damaged one is named, and the document is read in
+// part, so that no save the author did not ask for writes the digits over the texts. The action
+// editor's list of another document's titles reads the word the same way.
+TEST_F(HelpFileFixture, AnOlderVersionWordOverDamagedLaterTextsIsReadInPartAndLeftAlone)
+{
+    auto whole = freshDocument();
+    whole->FileName = path(QStringLiteral("Whole.tbnl"));
+    whole->SaveRevisions = false;
+    whole->TopicCount = 3;
+    whole->TopicArray[1].Title = QStringLiteral("Quick start");
+    whole->TopicArray[1].Body = QStringLiteral("Open the <b>orders</b> window.");
+    whole->TopicArray[2].Title = QStringLiteral("Caf\u00e9 orders");
+    whole->TopicArray[3].Title = QStringLiteral("Damaged title");
+    whole->TableCount = 1;
+    InitTable(whole->TableArray[1], 1, 1, 1);
+    whole->TableArray[1].Title = QStringLiteral("Prices");
+    whole->TableArray[1].Rows[1].Columns[1].Text = QStringLiteral("Damaged cell");
+    ASSERT_EQ(WriteHelpFile(*whole), HelpSaveOutcome::Saved);
+    const std::string body = fileBytes(whole->FileName);
+    const std::string title = tbnl::WideToHex(QStringLiteral("Damaged title"));
+    const std::string cell = tbnl::WideToHex(QStringLiteral("Damaged cell"));
+    ASSERT_NE(body.find("<Title>" + title + "</Title>"), std::string::npos);
+    ASSERT_NE(body.find("<Text>" + cell + "</Text>"), std::string::npos);
+
+    const struct {
+        const char *kind;
+        std::function<std::string(const std::string &)> damage;
+        const char *named; // what the message says of the damaged text
+    } damages[] = {
+        {"a stray letter", [](const std::string &t) { return t.substr(0, 8) + "G" + t.substr(9); },
+         "not in hexadecimal digits"},
+        {"a blank", [](const std::string &t) { return t.substr(0, 6) + " " + t.substr(6); },
+         "not in hexadecimal digits"},
+        {"cut by one digit", [](const std::string &t) { return t.substr(0, t.size() - 1); },
+         "ends in the middle of a character"},
+        {"cut by two digits", [](const std::string &t) { return t.substr(0, t.size() - 2); },
+         "ends in the middle of a character"},
+    };
+    const struct {
+        const char *where;
+        const std::string *text;
+        const char *tag;
+    } places[] = {{"a topic title", &title, "Title"}, {"a cell text", &cell, "Text"}};
+
+    for (const char *version : {"1", "2", "3"}) {
+        for (const auto &damage : damages) {
+            for (const auto &place : places) {
+                SCOPED_TRACE(std::string("version ") + version + ", " + damage.kind + " in " + place.where);
+                std::string text = body;
+                text.replace(text.find("<Version>4</Version>"), 20, std::string("<Version>") + version + "</Version>");
+                const std::string element = std::string("<") + place.tag + ">" + *place.text + "</" + place.tag + ">";
+                text.replace(text.find(element), element.size(),
+                             std::string("<") + place.tag + ">" + damage.damage(*place.text) + "</" + place.tag + ">");
+                const QString file = path(QStringLiteral("Damaged.tbnl"));
+                putFile(file, text);
+
+                auto doc = freshDocument();
+                doc->FileName = file;
+                doc->SaveRevisions = false;
+                EXPECT_EQ(ReadHelpFile(*doc), HelpReadOutcome::ReadInPart);
+                EXPECT_TRUE(doc->ReadInPartMessage.contains(QStringLiteral("gives its version as %1, but its texts "
+                                                                           "are stored in hexadecimal digits")
+                                                                .arg(QLatin1String(version))))
+                    << doc->ReadInPartMessage.toStdString();
+                EXPECT_TRUE(doc->ReadInPartMessage.contains(QLatin1String(damage.named)))
+                    << doc->ReadInPartMessage.toStdString();
+                EXPECT_EQ(doc->TopicArray[1].Title, QStringLiteral("Quick start"));
+                EXPECT_EQ(doc->TopicArray[1].Body, QStringLiteral("Open the <b>orders</b> window."));
+                EXPECT_EQ(doc->TopicArray[2].Title, QStringLiteral("Caf\u00e9 orders"));
+                EXPECT_EQ(doc->TableArray[1].Title, QStringLiteral("Prices"));
+                EXPECT_EQ(WriteHelpFile(*doc, {HelpSaveKind::Automatic}), HelpSaveOutcome::NotWritten);
+                EXPECT_EQ(fileBytes(file), text) << "the file is left as it was";
+
+                const QStringList titles = ExternalHelpTitles(file);
+                ASSERT_EQ(titles.size(), 3);
+                EXPECT_EQ(titles[0], QStringLiteral("Quick start"));
+                EXPECT_EQ(titles[1], QStringLiteral("Caf\u00e9 orders"));
+
+                // The author's own save writes the texts, not their digits.
+                ASSERT_EQ(WriteHelpFile(*doc, {HelpSaveKind::Requested}), HelpSaveOutcome::Saved);
+                auto back = freshDocument();
+                back->FileName = file;
+                EXPECT_EQ(ReadHelpFile(*back), HelpReadOutcome::Read);
+                EXPECT_EQ(back->TopicArray[2].Title, QStringLiteral("Caf\u00e9 orders"));
+                EXPECT_LT(fileBytes(file).size(), body.size() * 5 / 4) << "no texts written as their digits";
+            }
+        }
+    }
+}
+
+// A text of Version 4 cut by one or two digits has lost its last character: read in part, with the
+// message, and not saved over by itself.
+TEST_F(HelpFileFixture, AVersion4TextCutInsideACharacterIsReadInPart)
+{
+    const std::string title = tbnl::WideToHex(QStringLiteral("Orders"));
+    for (const std::size_t cut : {std::size_t(1), std::size_t(2), std::size_t(3)}) {
+        SCOPED_TRACE(cut);
+        const std::string text = helpFile(topics(1, 1, "<Title>" + title.substr(0, title.size() - cut) + "</Title>"));
+        const QString file = path(QStringLiteral("Cut.tbnl"));
+        putFile(file, text);
+        auto doc = freshDocument();
+        doc->FileName = file;
+        EXPECT_EQ(ReadHelpFile(*doc), HelpReadOutcome::ReadInPart);
+        EXPECT_EQ(doc->TopicArray[1].Title, QStringLiteral("Order"));
+        EXPECT_TRUE(doc->ReadInPartMessage.contains(QStringLiteral("ends in the middle of a character")))
+            << doc->ReadInPartMessage.toStdString();
+        EXPECT_EQ(WriteHelpFile(*doc, {HelpSaveKind::Automatic}), HelpSaveOutcome::NotWritten);
+        EXPECT_EQ(fileBytes(file), text);
+    }
 }
 
 } // namespace helpfiletest

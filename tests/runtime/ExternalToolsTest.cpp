@@ -328,6 +328,77 @@ TEST(OpenWithDesktop, ALauncherOrProgramGoesOnlyOnAYes)
     platform::setShellOpener(previous);
 }
 
+// Every form of a local address names the file the desktop's opener would take: "file:" with one,
+// three or no slashes, "localhost" in any case, percent-encoding, a ".." through a folder that is
+// not there. A launcher under any of them is asked about, and a Yes hands over the file that was
+// judged; a name that leads nowhere is never handed over, whatever its form.
+TEST(OpenWithDesktop, EveryFormOfALocalAddressIsJudgedAsTheFileItNames)
+{
+    QTemporaryDir dir;
+    ASSERT_FALSE(launchtargets::makeLaunchTargets(dir.path()).empty());
+    const QString folder = QDir(dir.path()).canonicalPath();
+    const QString launcher = folder + QStringLiteral("/launch.desktop");
+    const QString guide = folder + QStringLiteral("/real.pdf");
+    const struct {
+        QString address;
+        QString file; // handed over on a Yes; empty: nothing is there
+        bool asked;
+    } cases[] = {
+        {QStringLiteral("file:") + launcher, launcher, true},
+        {QStringLiteral("file://") + launcher, launcher, true},
+        {QStringLiteral("file://localhost") + launcher, launcher, true},
+        {QStringLiteral("FILE://LocalHost") + launcher, launcher, true},
+        {QStringLiteral("file://localhost") + folder + QStringLiteral("/launch%2Edesktop"), launcher, true},
+        {QStringLiteral("file://localhost") + folder + QStringLiteral("/gone/../launch.desktop"), launcher, true},
+        {folder + QStringLiteral("/gone/../launch.desktop"), launcher, true},
+        {QStringLiteral("file://localhost") + folder + QStringLiteral("/./report.pdf"),
+         folder + QStringLiteral("/report.pdf"), true},
+        {QStringLiteral("file://localhost") + guide, guide, false},
+        {QStringLiteral("file://localhost") + folder + QStringLiteral("/gone.desktop"), QString(), false},
+        {QStringLiteral("file:") + folder + QStringLiteral("/gone.pdf"), QString(), false},
+        {folder + QStringLiteral("/gone.pdf"), QString(), false},
+        {folder + QStringLiteral("/launch.desktop."), QString(), false},
+    };
+    BoxAnswer answer = BoxAnswer::No;
+    std::vector<BoxRequest> boxes;
+    const MessageBoxHandler kept = SetMessageBoxHandler([&](const BoxRequest &request) {
+        boxes.push_back(request);
+        return request.kind == BoxKind::YesNo ? answer : BoxAnswer::Ok;
+    });
+    for (const auto &c : cases) {
+        for (const BoxAnswer given : {BoxAnswer::No, BoxAnswer::Yes}) {
+            SCOPED_TRACE(c.address.toStdString() + (given == BoxAnswer::Yes ? " (Yes)" : " (No)"));
+            answer = given;
+            boxes.clear();
+            qvtest::RecordedProgramStarts starts;
+            const bool goes = !c.file.isEmpty() && (!c.asked || given == BoxAnswer::Yes);
+            EXPECT_EQ(OpenWithDesktop(c.address), goes);
+            ASSERT_EQ(starts.starts().size(), goes ? 1u : 0u);
+            if (goes)
+                EXPECT_EQ(starts.starts()[0].target, c.file);
+            ASSERT_EQ(boxes.size(), c.asked || c.file.isEmpty() ? 1u : 0u);
+            if (c.asked) {
+                EXPECT_EQ(boxes[0].kind, BoxKind::YesNo);
+                EXPECT_NE(boxes[0].utf8Text.find("a desktop launcher"), std::string::npos) << boxes[0].utf8Text;
+            } else if (c.file.isEmpty()) {
+                EXPECT_NE(boxes[0].kind, BoxKind::YesNo);
+                EXPECT_NE(boxes[0].text.find("NOTHING TO OPEN"), std::string::npos) << boxes[0].text;
+            }
+        }
+    }
+    // A file on another computer cannot be looked at: asked about, with No the default.
+    boxes.clear();
+    answer = BoxAnswer::No;
+    {
+        qvtest::RecordedProgramStarts starts;
+        EXPECT_FALSE(OpenWithDesktop(QStringLiteral("file://server/share/guide.pdf")));
+        EXPECT_TRUE(starts.starts().empty());
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].utf8Text.find("another computer (server)"), std::string::npos) << boxes[0].utf8Text;
+    SetMessageBoxHandler(kept);
+}
+
 TEST(IsWebAddress, SchemesAndPrefixes)
 {
     struct Case {
@@ -464,6 +535,12 @@ TEST_F(EditorRouting, ABrowserCommandThatFailsIsReportedWithWhatItSaid)
     options.CustomHTMLBrowser = true;
     options.HTMLBrowser = *bytes(launcher).recorded();
     const std::string report = *bytes(dir.filePath(QStringLiteral("Report/index.html"))).recorded();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Report")));
+    {
+        QFile page(dir.filePath(QStringLiteral("Report/index.html")));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<html></html>\n");
+    }
     OpenInBrowser(report);
     for (int waited = 0; recorder.boxes.empty() && waited < 15000; waited += 50) {
         QCoreApplication::processEvents();

@@ -4,6 +4,7 @@
 
 #include "app/services/ToolScriptServices.h"
 #include "platform/ShellOpen.h"
+#include "runtime/programs/DocumentPrograms.h"
 #include "runtime/text/NamedValues.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/DialogToolTimer.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +24,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QCoreApplication>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -291,22 +294,31 @@ TEST_F(AppControlTags, WaitPausesWithoutFreezingTheWindows)
 // becomes this machine's path first. No command line is made of either.
 TEST_F(AppControlTags, UrlOpensThroughTheDesktopHandler)
 {
+    QTemporaryDir dir;
+    const QString guide = QDir(dir.path()).canonicalPath() + QStringLiteral("/Guide.pdf");
+    {
+        QFile file(guide);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n");
+    }
+    // As a document written on Windows names it.
+    const std::string windowsGuide = "C:" + QString(guide).replace(QLatin1Char('/'), QLatin1Char('\\')).toStdString();
     QStringList opened;
     const platform::ShellOpener previous = platform::setShellOpener([&](const QString &target) {
         opened << target;
         return true;
     });
-    const scriptrun::RunResult result = run(
-        "%%URL\"'https://example.com/a b?x=1&y=2'\"%%URL\"'C:\\Docs\\Guide.pdf'\"%%URL\"''\"");
+    const scriptrun::RunResult result = run("%%URL\"'https://example.com/a b?x=1&y=2'\"%%URL\"'" + windowsGuide
+                                            + "'\"%%URL\"''\"");
     platform::setShellOpener(previous);
     EXPECT_EQ(result.error, 0) << result.message;
-    EXPECT_EQ(opened,
-              (QStringList{QStringLiteral("https://example.com/a b?x=1&y=2"), QStringLiteral("/Docs/Guide.pdf")}));
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("https://example.com/a b?x=1&y=2"), guide}));
 }
 
 // A run that a document started (a prototype's calculations) opens a web address or a document
 // file that is there at once; anything the desktop might run is a program start to its check, and
-// nothing opens when the check refuses. The user's own scripts are not checked.
+// nothing opens when the check refuses. A file that is not there is never handed over: the user is
+// told, and the check is not asked. The user's own scripts are not checked.
 TEST_F(AppControlTags, UrlOfADocumentsRunAsksBeforeTheDesktopMightRunIt)
 {
     QTemporaryDir dir;
@@ -321,8 +333,10 @@ TEST_F(AppControlTags, UrlOfADocumentsRunAsksBeforeTheDesktopMightRunIt)
         opened << target;
         return true;
     });
+    // A program that is surely there: this test's own.
+    const std::string program = QUrl::fromLocalFile(QCoreApplication::applicationFilePath()).toString().toStdString();
     const std::string script = "%%URL\"'https://example.com/a'\"%%URL\"'" + guide.toStdString()
-                               + "'\"%%URL\"'tool-runner:go'\"%%URL\"'file:///usr/bin/xterm'\"%%URL\"'"
+                               + "'\"%%URL\"'tool-runner:go'\"%%URL\"'" + program + "'\"%%URL\"'"
                                + dir.filePath(QStringLiteral("Later.pdf")).toStdString() + "'\"";
     std::vector<std::string> asked;
     const scriptrun::RunResult checked = run(script, [&asked](ScriptInterpreter &s) {
@@ -333,11 +347,19 @@ TEST_F(AppControlTags, UrlOfADocumentsRunAsksBeforeTheDesktopMightRunIt)
     });
     EXPECT_EQ(checked.error, 0) << checked.message;
     EXPECT_EQ(opened, (QStringList{QStringLiteral("https://example.com/a"), guide}));
-    EXPECT_EQ(asked, (std::vector<std::string>{"Open: tool-runner:go", "Open: file:///usr/bin/xterm",
-                                               "Open: " + dir.filePath(QStringLiteral("Later.pdf")).toStdString()}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"Open: tool-runner:go", "Open: " + program}));
+    ASSERT_EQ(checked.boxes.size(), 1u);
+    EXPECT_NE(checked.boxes[0].text.find("NOTHING TO OPEN"), std::string::npos) << checked.boxes[0].text;
+    EXPECT_NE(checked.boxes[0].text.find("Later.pdf"), std::string::npos) << checked.boxes[0].text;
+    // The question the check asks names what the address is, as every other question about a path does.
+    EXPECT_EQ(ProgramCommandLine(QLatin1String(kOpenAddressCommand), QStringLiteral("tool-runner:go")),
+              QStringLiteral("Open: \"tool-runner:go\"\n(an address of the kind \"tool-runner:\", which another "
+                             "program opens)"));
+    EXPECT_TRUE(ProgramCommandLine(QLatin1String(kOpenAddressCommand), QString::fromStdString(program))
+                    .endsWith(QStringLiteral("\n(a program)")));
     opened.clear();
     EXPECT_EQ(run(script).error, 0);
-    EXPECT_EQ(opened.size(), 5) << opened.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(opened.size(), 4) << opened.join(QLatin1Char(' ')).toStdString();
     platform::setShellOpener(previous);
 }
 

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QUrl>
 #include <QWidget>
 
 #include <algorithm>
@@ -439,9 +440,10 @@ TEST_F(BrowseMedia, WebPagesShowOverTheirOrganizerOrInTheBrowser)
 }
 
 // A prototype is anyone's document: its calculations open a web address at once, but an address
-// the desktop might run (another scheme, a program, a launcher, a file not there) is a program
-// start to the document's check, and nothing opens when it refuses. The page's own link opens
-// only what the desktop shows and says why it leaves anything else.
+// the desktop might run (another scheme, a program, a launcher) is a program start to the
+// document's check, and nothing opens when it refuses; a file that is not there is never handed
+// over, and said so. The page's own link is judged and asked about in the same way, the question
+// naming what the address is.
 TEST_F(BrowseMedia, AddressesTheDesktopMightRunAreAskedAboutFirst)
 {
     QStringList opened;
@@ -449,9 +451,16 @@ TEST_F(BrowseMedia, AddressesTheDesktopMightRunAreAskedAboutFirst)
         opened << target;
         return true;
     });
+    const QString launcher = QDir(folder.path()).filePath(QStringLiteral("http.desktop"));
+    {
+        QFile file(launcher);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nType=Application\nExec=xterm\n");
+    }
+    const std::string launcherAddress = QUrl::fromLocalFile(launcher).toString().toStdString();
     screen->organizers["Links"] = {6,
                                    {"https://example.org/b", "httpd-launcher:start", "file:///nowhere/http-server",
-                                    "file:///usr/share/applications/http.desktop"},
+                                    launcherAddress},
                                    QRect(5, 5, 100, 80)};
     std::vector<std::pair<std::string, std::string>> asked;
     const RunResult result =
@@ -465,22 +474,28 @@ TEST_F(BrowseMedia, AddressesTheDesktopMightRunAreAskedAboutFirst)
             });
     EXPECT_EQ(result.error, 0) << result.message;
     EXPECT_EQ(opened, QStringList{QStringLiteral("https://example.org/b")});
-    EXPECT_EQ(asked,
-              (std::vector<std::pair<std::string, std::string>>{{"Open:", "httpd-launcher:start"},
-                                                                {"Open:", "file:///nowhere/http-server"},
-                                                                {"Open:",
-                                                                 "file:///usr/share/applications/http.desktop"}}));
+    EXPECT_EQ(asked, (std::vector<std::pair<std::string, std::string>>{{"Open:", "httpd-launcher:start"},
+                                                                       {"Open:", launcherAddress}}));
+    ASSERT_EQ(result.boxes.size(), 1u);
+    EXPECT_NE(result.boxes[0].text.find("NOTHING TO OPEN"), std::string::npos) << result.boxes[0].text;
+    EXPECT_NE(result.boxes[0].text.find("/nowhere/http-server"), std::string::npos) << result.boxes[0].text;
 
     EXPECT_EQ(run("%%HTMLShow\"'Links';1\"").error, 0);
     auto *page = screen->host.findChild<QTextBrowser *>(QStringLiteral("WebBrowser1"));
     ASSERT_NE(page, nullptr);
     opened.clear();
     boxes.clear();
+    SetMessageBoxHandler([this](const BoxRequest &request) {
+        boxes.push_back(request);
+        return request.kind == BoxKind::YesNo ? BoxAnswer::No : BoxAnswer::Ok;
+    });
     emit page->anchorClicked(QUrl(QStringLiteral("https://example.org/b")));
-    emit page->anchorClicked(QUrl(QStringLiteral("file:///usr/share/applications/http.desktop")));
+    emit page->anchorClicked(QUrl(QString::fromStdString(launcherAddress)));
     EXPECT_EQ(opened, QStringList{QStringLiteral("https://example.org/b")});
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes.back().text.find("http.desktop is not opened"), std::string::npos) << boxes.back().text;
+    EXPECT_EQ(boxes.back().kind, BoxKind::YesNo);
+    EXPECT_TRUE(boxes.back().noByDefault);
+    EXPECT_NE(boxes.back().utf8Text.find("a desktop launcher"), std::string::npos) << boxes.back().utf8Text;
     platform::setShellOpener(previous);
 }
 

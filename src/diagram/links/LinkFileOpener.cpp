@@ -5,6 +5,7 @@
 #include "app/services/AppHooks.h"
 #include "app/services/NotAvailable.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameFromText.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "platform/ShellOpen.h"
@@ -33,10 +34,26 @@ void showError(MessageNumber number)
     LastError = 0;
 }
 
-bool exists(const std::string &stored, QString &local)
+// A folder where the link's file should be, kept to say so: "does not exist" would send the user
+// looking for a name that is there.
+bool exists(const std::string &stored, QString &local, QString &folder)
 {
     local = platform::localPath(platform::fileNameToQString(stored));
-    return QFileInfo(local).isFile();
+    const QFileInfo info(local);
+    if (info.isDir() && folder.isEmpty())
+        folder = local;
+    return info.isFile();
+}
+
+// The link names a folder: said as what it is.
+void refuseFolder(const QString &folder)
+{
+    CustomMessage = "CANNOT OPEN OBJECT LINK" + MessageSeparator + "\"" + platform::fileNameFromQString(folder)
+                    + "\" is a folder, not a file. An object link opens a file: choose one in the Document Links "
+                      "dialog.";
+    LastError = kCustomMessage;
+    ShowLastError();
+    LastError = 0;
 }
 
 std::string customApplicationFor(const std::string &link)
@@ -81,10 +98,14 @@ bool OpenLinkFile(const std::string &link, const std::string &entryName)
     const bool absolute = (link.size() > 1 && (link[1] == ':' || link[1] == '\\'))
                           || platform::isAbsoluteStoredPath(platform::fromCp1252(link));
     bool found = false;
+    QString folderFound;
     if (absolute) {
-        found = exists(platform::fileNameFromRecorded(link), local);
+        found = exists(platform::fileNameFromRecorded(link), local, folderFound);
         if (!found) {
-            showError(kAbsoluteLinkMissing);
+            if (!folderFound.isEmpty())
+                refuseFolder(folderFound);
+            else
+                showError(kAbsoluteLinkMissing);
             return true;
         }
     } else {
@@ -94,12 +115,22 @@ bool OpenLinkFile(const std::string &link, const std::string &entryName)
             if (folder.back() != '\\' && folder.back() != '/')
                 folder += '\\';
             // The project folder is named as the file system names it, the link as it is recorded.
-            found = exists(folder + platform::fileNameFromRecorded(link), local);
+            found = exists(folder + platform::fileNameFromRecorded(link), local, folderFound);
         }
         if (!found && FindFileInNamespaceFolders(link, path))
-            found = exists(path, local);
+            found = exists(path, local, folderFound);
+        // The namespace folders are searched for files only: a folder of the name is looked for too.
+        for (const std::string &space : CurrentNamespaceFolders()) {
+            if (found || !folderFound.isEmpty())
+                break;
+            QString candidate;
+            exists(space + platform::fileNameFromText(link), candidate, folderFound);
+        }
         if (!found) {
-            showError(kRelativeLinkMissing);
+            if (!folderFound.isEmpty())
+                refuseFolder(folderFound);
+            else
+                showError(kRelativeLinkMissing);
             return true;
         }
     }

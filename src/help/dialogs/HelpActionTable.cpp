@@ -2,29 +2,21 @@
 
 #include "help/model/HelpDocument.h"
 #include "help/storage/HelpCodecs.h"
+#include "help/storage/HelpFile.h"
+#include "help/utilities/HelpMessages.h"
 #include "platform/CodePage.h"
-#include "runtime/xml/XMLNode.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 int actionCount(const HelpDocument &doc)
 {
     return std::clamp(doc.ActionCount, 0, kMaxActions);
-}
-
-const TXMLNode *childNamed(const TXMLNode &parent, std::string_view tag)
-{
-    for (int i = 1; i <= parent.ChildCount(); ++i) {
-        const TXMLNode *child = parent.ChildAt(i);
-        if (child != nullptr && child->fNodeType == kXmlElement && child->TagView() == tag)
-            return child;
-    }
-    return nullptr;
 }
 
 // A file in the open document's folder is named alone; any other keeps its full path.
@@ -145,31 +137,20 @@ QStringList ExternalHelpTitles(const QString &path)
     QStringList titles;
     if (!QFileInfo(path).isFile())
         return titles;
-    TXMLNode tree;
-    try {
-        tree.ReadXMLFile(path);
-    } catch (...) {
-        return titles;
-    }
-    const TXMLNode *root = childNamed(tree, "Tobrinel");
-    const TXMLNode *topics = root != nullptr ? childNamed(*root, "Topics") : nullptr;
-    if (topics == nullptr)
-        return titles;
-    // Titles are hexadecimal digits from version 3 on and plain text before.
-    const TXMLNode *general = childNamed(*root, "General");
-    const TXMLNode *version = general != nullptr ? childNamed(*general, "Version") : nullptr;
-    const bool hex = version != nullptr && tbnl::StrToIntOrZero(version->GetValue()) >= 3;
-    for (int i = 1; i <= topics->ChildCount(); ++i) {
-        const TXMLNode *topic = topics->ChildAt(i);
-        if (topic == nullptr || topic->fNodeType != kXmlElement || topic->TagView() != "Topic")
-            continue;
-        const TXMLNode *title = childNamed(*topic, "Title");
-        if (title == nullptr)
-            continue;
-        QString text;
-        if (!hex || !tbnl::HexToWide(title->GetValue(), text))
-            text = platform::fromCp1252(title->GetValue());
-        titles << text;
+    // Read as the help program reads a document, so that its version word is judged the same way
+    // (an older word over a later version's texts shows the texts, not their digits). What that
+    // reading would tell the user is no concern of this list.
+    const std::int32_t keptError = HelpError;
+    const QString keptMessage = HelpCustomMessage;
+    auto doc = std::make_unique<HelpDocument>();
+    ResetHelpDocument(*doc);
+    doc->FileName = path;
+    ReadHelpFile(*doc);
+    HelpError = keptError;
+    HelpCustomMessage = keptMessage;
+    for (int n = 1; n <= std::clamp(doc->TopicCount, 0, kMaxTopics); ++n) {
+        if (!doc->TopicArray[n].Title.isEmpty())
+            titles << doc->TopicArray[n].Title;
     }
     return titles;
 }

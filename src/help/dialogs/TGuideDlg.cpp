@@ -51,6 +51,16 @@ void TGuideDlg::GuideListBoxDblClick()
     if (row < 0 || row >= paths.size() || GuideListBox->selectedItems().isEmpty())
         return;
     const QString path = paths.at(row);
+    // The folder may hold anything: what would run is refused, and said so with what it is.
+    const platform::DesktopTargetJudgement judged = platform::judgeDesktopTarget(path);
+    if (judged.kind != platform::DesktopTarget::Document && judged.kind != platform::DesktopTarget::Folder) {
+        HelpCustomMessage = QStringLiteral("UNABLE TO OPEN.  %1 was refused: it is %2, not a document, and the guides "
+                                           "list opens documents only.")
+                                .arg(path, judged.what);
+        HelpError = kHelpCustomMessage;
+        ShowHelpErrorOnce();
+        return;
+    }
     if (!platform::openDocumentWithAssociatedApplication(path)) {
         HelpCustomMessage = QStringLiteral("UNABLE TO OPEN.  The desktop could not open: ") + path;
         HelpError = kHelpCustomMessage;

@@ -165,8 +165,14 @@ private:
         if (!storedAsHex(kind))
             return fromBytes(value);
         QString text;
-        if (tbnl::HexToWide(value, text))
+        if (tbnl::HexToWide(value, text)) {
+            // Four digits a character: the digits after the last whole one are a character cut off.
+            if (value.size() % 4 != 0)
+                note(QStringLiteral("A text of %1 ends in the middle of a character (its last hexadecimal digits "
+                                    "are missing); that character was left out.")
+                         .arg(QLatin1String(where)));
             return text;
+        }
         note(QStringLiteral("A text of %1 is not in hexadecimal digits; it was taken as it stands.")
                  .arg(QLatin1String(where)));
         return fromBytes(value);
@@ -798,20 +804,41 @@ private:
         });
     }
 
-    // Whether every text given is hexadecimal digits of whole code units of readable characters,
-    // and one of them two characters or more: no plain text of an older version looks so.
+    // Hexadecimal digits of whole code units of readable characters.
+    static bool wholeHexText(std::string_view text)
+    {
+        QString decoded;
+        if (text.size() % 4 != 0 || !tbnl::HexToWide(text, decoded))
+            return false;
+        for (const QChar c : std::as_const(decoded)) {
+            if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+                return false;
+        }
+        return true;
+    }
+    // Hexadecimal digits that were damaged: cut by a digit or two, a stray character among them, a
+    // character that is no text. At most one character in four is no digit (capitals, as they are
+    // written). A plain text may look so too, but not all the texts of a document (allStoredAsHex).
+    static bool damagedHexText(std::string_view text)
+    {
+        if (text.size() < 2)
+            return false;
+        std::size_t other = 0;
+        for (const char c : text)
+            other += (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') ? 0 : 1;
+        return other * 4 <= text.size();
+    }
+    // Whether the texts given are hexadecimal digits, as a later version stores them: each one is
+    // (whole or damaged), and one of them is whole and two characters or more. No plain text of an
+    // older version looks so; the damaged ones are named as they are read.
     static bool allStoredAsHex(const std::vector<std::string_view> &texts)
     {
         bool anyLong = false;
         for (const std::string_view text : texts) {
-            QString decoded;
-            if (text.size() % 4 != 0 || !tbnl::HexToWide(text, decoded))
+            if (wholeHexText(text))
+                anyLong = anyLong || text.size() >= 8;
+            else if (!damagedHexText(text))
                 return false;
-            for (const QChar c : std::as_const(decoded)) {
-                if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-                    return false;
-            }
-            anyLong = anyLong || text.size() >= 8;
         }
         return anyLong;
     }

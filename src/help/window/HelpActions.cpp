@@ -127,8 +127,16 @@ bool documentMayOpen(const THelpForm &form, const QString &target)
     const platform::DesktopTargetJudgement judged = platform::judgeDesktopTarget(target);
     if (judged.kind == platform::DesktopTarget::Document)
         return true;
+    // Nothing there is no document, and no answer makes it one.
+    if (judged.kind == platform::DesktopTarget::Missing) {
+        HelpCustomMessage = QStringLiteral("ACTION FAILED.  ")
+                            + MissingTargetText(judged.file.isEmpty() ? target.trimmed() : judged.file);
+        HelpError = kHelpCustomMessage;
+        ShowHelpErrorOnce();
+        return false;
+    }
     // The question says what the target is, so that a launcher named like a document is known.
-    return documentMayStartCommand(form, QStringLiteral("Open: %1\n(%2)").arg(target, judged.what));
+    return documentMayStartCommand(form, ProgramCommandLine(QLatin1String(kOpenAddressCommand), target));
 }
 
 void runTopicAction(THelpForm &form, QString title)

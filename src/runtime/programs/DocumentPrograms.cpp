@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileOps.h"
 #include "platform/SaveFile.h"
+#include "platform/ShellOpen.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
 
@@ -139,8 +140,21 @@ QString DocumentProgramAnswersFile()
     return QFileInfo(GetOptionFileLocalPath()).absolutePath() + QStringLiteral("/Document Programs.txt");
 }
 
+QString MissingTargetText(const QString &target)
+{
+    return QStringLiteral("There is no file or folder\n\n%1\n\nso nothing was opened.")
+        .arg(QDir::toNativeSeparators(target));
+}
+
 QString ProgramCommandLine(const QString &program, const QString &argument)
 {
+    // An address the desktop would be handed: what it is stands under it, as every other question
+    // about a path says, so that a launcher named like a document is known for one.
+    if (program == QLatin1String(kOpenAddressCommand)) {
+        const QString what = platform::judgeDesktopTarget(argument).what;
+        const QString line = program + QStringLiteral(" \"") + argument + QLatin1Char('"');
+        return what.isEmpty() ? line : line + QStringLiteral("\n(") + what + QLatin1Char(')');
+    }
     const QString shown = program.contains(QLatin1Char(' ')) ? QLatin1Char('"') + program + QLatin1Char('"') : program;
     return argument.isEmpty() ? shown : shown + QStringLiteral(" \"") + argument + QLatin1Char('"');
 }

@@ -38,8 +38,17 @@ bool MayDocumentStartProgram(const QString &documentPath, const QString &command
 // line of the answers file to remove so that the next start asks again.
 QString RefusedProgramText(const QString &documentPath, const QString &commandLine);
 
-// The command line as the question shows it: the program, then its one argument in quotes.
+// The command line as the question shows it: the program, then its one argument in quotes. For
+// kOpenAddressCommand the argument is an address for the desktop, and a line under it says what
+// that is (a desktop launcher, a script, another scheme's address).
 QString ProgramCommandLine(const QString &program, const QString &argument);
+
+// The "program" of a document's address that the desktop would be handed.
+inline constexpr const char *kOpenAddressCommand = "Open:";
+
+// What the user is told of a file or folder a document names that is not there (`target` as
+// judged): nothing is handed over for it, whatever the answer to any question would be.
+QString MissingTargetText(const QString &target);
 
 // The file that holds the answers.
 QString DocumentProgramAnswersFile();

@@ -1,5 +1,7 @@
 #include "runtime/programs/ExternalTools.h"
 
+#include "runtime/programs/DocumentPrograms.h"
+
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
@@ -220,16 +222,25 @@ QString HandOverQuestion(const QString &target, const QString &what, const QStri
         .arg(what, target, receiver);
 }
 
+void TellMissingTarget(const QString &target)
+{
+    CustomMessage = "NOTHING TO OPEN" + MessageSeparator + platform::toCp1252(MissingTargetText(target));
+    showAndClear(kCustomMessage);
+}
+
 bool MayHandOver(const QString &target, const QString &receiver)
 {
     const platform::DesktopTargetJudgement judged = platform::judgeDesktopTarget(target);
     if (judged.kind == platform::DesktopTarget::Document || judged.kind == platform::DesktopTarget::Folder)
         return true;
-    // Nothing there runs: the receiver says the file is missing, as it says for a document.
-    if (judged.kind == platform::DesktopTarget::Missing && !judged.file.isEmpty())
-        return true;
     if (!Interactive)
         return false;
+    // A name that leads nowhere is no document: whatever the receiver would make of it (a launcher
+    // under a form of the name the judge did not read, a file made there later) is never tried.
+    if (judged.kind == platform::DesktopTarget::Missing) {
+        TellMissingTarget(judged.file.isEmpty() ? target.trimmed() : judged.file);
+        return false;
+    }
     const QString shown = judged.file.isEmpty() ? target.trimmed() : QDir::toNativeSeparators(judged.file);
     const QString question = HandOverQuestion(shown, judged.what, receiver);
     BoxRequest request{BoxKind::YesNo, {}, platform::toCp1252(question), question.toStdString()};

@@ -48,7 +48,7 @@ void GrantFullAccess(const std::string &path);
 // what the desktop only shows (a web or mail address, a document file) goes at once; anything it
 // might run (a program, script or launcher, whatever its name says, a file marked executable,
 // another scheme's address) is asked about, naming what it is, with No the default. A file that is
-// not there goes as it is, for the receiver to say so.
+// not there is never handed over: the user is told (MissingTargetText).
 // Nothing is asked and nothing handed over while Interactive is off. `target` is a local or stored
 // path, a "file:" address or any other address; a "#" place after a file is judged as the file.
 bool MayHandOver(const QString &target, const QString &receiver);
@@ -57,6 +57,9 @@ bool MayHandOver(const QString &target, const QString &receiver);
 // `program` (a custom application) as its argument. A web address, and a name that is no file here,
 // go as they are: the program is the user's choice, and nothing there can run.
 bool MayGiveFileToApplication(const QString &file, const QString &program);
+
+// Tells the user of a file a document names that is not there ("NOTHING TO OPEN", MissingTargetText).
+void TellMissingTarget(const QString &target);
 
 // The question MayHandOver asks, for callers that show it through another seam (the help program).
 QString HandOverQuestion(const QString &target, const QString &what, const QString &receiver);

@@ -217,7 +217,12 @@ bool TScreenForm::ShowWebPage(const SRect &area, const std::string &path)
         return false;
     const QString address = path.rfind("http", 0) == 0 ? platform::fromCp1252(path)
                                                        : platform::localPath(platform::fileNameToQString(path));
-    return ShowBrowseWebPage(host, view->DiagramToImage(area), address) != nullptr;
+    // What the page would hand the desktop is asked about for this document, as its %%URL is.
+    const TScreenDoc *document = ScreenDocument();
+    const QString documentPath = document && !document->fFilename.empty()
+                                     ? platform::localPath(platform::fileNameToQString(document->fFilename))
+                                     : QString();
+    return ShowBrowseWebPage(host, view->DiagramToImage(area), address, documentPath) != nullptr;
 }
 
 bool TScreenForm::PlayVideo(const SRect &area, const std::string &path)

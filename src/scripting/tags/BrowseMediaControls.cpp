@@ -2,24 +2,27 @@
 
 #include "platform/CodePage.h"
 #include "platform/MediaPlayback.h"
-#include "platform/ShellOpen.h"
 #include "platform/WebPageView.h"
 #include "runtime/messages/MsgB.h"
+#include "scripting/tags/DocumentAddresses.h"
 
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QUrl>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 const char *const kPlayerName = "MediaPlayer1";
 const char *const kPanelName = "Panel1";
 const char *const kWebName = "WebBrowser1";
+const char *const kDocumentProperty = "document";
 constexpr int kButtonBarHeight = 26;
 
 // Said once a run: a script that plays media on a machine without the media module plays silently.
@@ -58,22 +61,6 @@ void reportNoWebModule()
         return;
     reported = true;
     CustomMessage = platform::toCp1252(platform::webModuleError());
-    LastError = kCustomMessage;
-    ShowLastError();
-    LastError = 0;
-}
-
-// The page's address comes from the prototype, which may be anyone's: a click opens what the
-// desktop only shows, and says why anything else (a program, a launcher, another scheme) is left.
-void openLinkedAddress(const QString &target)
-{
-    if (platform::opensAsDocument(target)) {
-        platform::openWithAssociatedApplication(target);
-        return;
-    }
-    CustomMessage = platform::toCp1252(QStringLiteral("The address %1 is not opened: it is no web address or "
-                                                      "document file, and the desktop might run it as a program.")
-                                           .arg(target));
     LastError = kCustomMessage;
     ShowLastError();
     LastError = 0;
@@ -266,7 +253,7 @@ private:
 
 } // namespace
 
-QWidget *ShowBrowseWebPage(QWidget *host, const QRect &organizer, const QString &address)
+QWidget *ShowBrowseWebPage(QWidget *host, const QRect &organizer, const QString &address, const QString &documentPath)
 {
     if (!host)
         return nullptr;
@@ -276,8 +263,15 @@ QWidget *ShowBrowseWebPage(QWidget *host, const QRect &organizer, const QString 
         // whole main window to that kind of drawing, which re-creates the main window (it jumps and
         // gains a new frame) the first time a page shows. The page is a frameless window of its
         // own instead, a child of the host that stays over the organizer (see PageFollower).
-        page = platform::makeWebPageView(nullptr);
+        // The departure asks for the document the page shows in when the page is left, which the
+        // page's property says.
+        const auto shown = std::make_shared<QPointer<QWidget>>();
+        page = platform::makeWebPageView(nullptr, [shown](const QString &target) {
+            if (*shown)
+                OpenPageDeparture((*shown)->property(kDocumentProperty).toString(), target);
+        });
         if (page) {
+            *shown = page;
             page->setParent(host, Qt::Tool | Qt::FramelessWindowHint);
             page->setObjectName(QString::fromLatin1(kWebName));
             new PageFollower(page, host);
@@ -294,8 +288,10 @@ QWidget *ShowBrowseWebPage(QWidget *host, const QRect &organizer, const QString 
             link = new QTextBrowser(host);
             link->setObjectName(QString::fromLatin1(kWebName));
             link->setOpenLinks(false);
-            QObject::connect(link, &QTextBrowser::anchorClicked, link,
-                             [](const QUrl &url) { openLinkedAddress(url.toString()); });
+            // The address comes from the prototype, which may be anyone's: judged as the page's are.
+            QObject::connect(link, &QTextBrowser::anchorClicked, link, [link](const QUrl &url) {
+                OpenPageDeparture(link->property(kDocumentProperty).toString(), url.toString());
+            });
         }
         const QString target = address.startsWith(QLatin1String("http"), Qt::CaseInsensitive)
                                    ? address
@@ -306,6 +302,8 @@ QWidget *ShowBrowseWebPage(QWidget *host, const QRect &organizer, const QString 
         page = link;
     }
     page->setProperty("address", address);
+    if (!documentPath.isEmpty())
+        page->setProperty(kDocumentProperty, documentPath);
     const QRect inside(organizer.left() + 2, organizer.top() + 2, std::max(1, organizer.width() - 4),
                        std::max(1, organizer.height() - 4));
     if (page->isWindow()) {

@@ -73,7 +73,10 @@ private:
 // loaded at the first page. Without the module, or with web views off, the address is shown as a
 // link that opens the desktop's web browser. An address beginning with "http" is shown as it is,
 // anything else is a local file.
-QWidget *ShowBrowseWebPage(QWidget *host, const QRect &organizer, const QString &address);
+// What the page would leave the web for (another scheme, a local file) is judged and asked about
+// for the document at `documentPath` (OpenPageDeparture); an empty path keeps the one given before.
+QWidget *ShowBrowseWebPage(QWidget *host, const QRect &organizer, const QString &address,
+                           const QString &documentPath = QString());
 void HideBrowseWebPage(QWidget *host);
 // Off, pages show as the link (tests that must not reach the network).
 extern bool BrowseWebViewsOn;

@@ -2,14 +2,39 @@
 
 #include "platform/CodePage.h"
 #include "platform/ShellOpen.h"
+#include "runtime/programs/DocumentPrograms.h"
 #include "runtime/programs/ExternalTools.h"
+#include "runtime/messages/MsgB.h"
 #include "scripting/ScriptInterpreter.h"
+
+bool MayOpenDocumentAddress(const QString &target, const AddressCheck &check)
+{
+    const platform::DesktopTargetJudgement judged = platform::judgeDesktopTarget(target);
+    if (judged.kind == platform::DesktopTarget::Document)
+        return true;
+    // A script the user runs may still come from anyone: what it names is asked about, told what it is.
+    if (!check)
+        return MayHandOver(target, QStringLiteral("the desktop"));
+    // Nothing there is no document, and no answer makes it one.
+    if (judged.kind == platform::DesktopTarget::Missing) {
+        if (Interactive)
+            TellMissingTarget(judged.file.isEmpty() ? target.trimmed() : judged.file);
+        return false;
+    }
+    return check(kOpenAddressCommand, platform::toCp1252(target));
+}
 
 bool MayOpenAddress(const ScriptInterpreter &run, const std::string &address)
 {
-    const QString target = platform::fromCp1252(address);
-    if (platform::opensAsDocument(target))
-        return true;
-    // A script the user runs may still come from anyone: what it names is asked about, told what it is.
-    return run.fProgramCheck ? run.fProgramCheck("Open:", address) : MayHandOver(target, QStringLiteral("the desktop"));
+    return MayOpenDocumentAddress(platform::fromCp1252(address), run.fProgramCheck);
+}
+
+void OpenPageDeparture(const QString &documentPath, const QString &address)
+{
+    const AddressCheck ask = [&documentPath](const std::string &program, const std::string &argument) {
+        return MayDocumentStartProgram(documentPath, ProgramCommandLine(platform::fromCp1252(program),
+                                                                        platform::fromCp1252(argument)));
+    };
+    if (MayOpenDocumentAddress(address, ask))
+        platform::openWithAssociatedApplication(address);
 }
