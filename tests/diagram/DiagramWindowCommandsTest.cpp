@@ -620,7 +620,7 @@ TEST_F(LinkFixture, LaunchersAndProgramsUnderAnyNameAreNeverHandedOverUnasked)
         SCOPED_TRACE(name);
         // Object link, then explosion to an outside file: OK given to every question.
         for (const char *code : {"", "0006"}) {
-            ScriptedMessageBoxes boxes({}); // Yes to every question
+            ScriptedMessageBoxes boxes; // Yes to every question
             opened.clear();
             if (*code) {
                 node->SetFileName(platform::toCp1252(project) + "/" + name);
