@@ -660,8 +660,9 @@ TEST_F(LinkFixture, LaunchersAndProgramsUnderAnyNameAreNeverHandedOverUnasked)
             }
             const bool goes = target.document || answer == BoxAnswer::Yes;
             ASSERT_EQ(starts.starts().size(), goes ? 1u : 0u);
-            if (goes)
+            if (goes) {
                 EXPECT_EQ(starts.starts()[0].program, QStringLiteral("/bin/sh"));
+            }
         }
     }
     EXPECT_FALSE(QFile::exists(project + QStringLiteral("/ran")));
