@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Sets up a Debian machine for Quorvane, builds it, and then runs, tests, benchmarks or fuzzes it.
-#   scripts/setup.sh run      install what is missing, build, start Quorvane
+#   scripts/setup.sh run      install what is missing, build the two programs and what lies beside
+#                             them (no test, benchmark or fuzz target), start Quorvane
 #   scripts/setup.sh test     install what is missing, check the layers (and, once the tree is
-#                             formatted, the format), build with warnings as errors, line tables
-#                             only and AddressSanitizer with UndefinedBehaviorSanitizer, run every
-#                             test headless; any sanitizer report fails the run
+#                             formatted, the format), build with clang, warnings as errors, line
+#                             tables only and AddressSanitizer with UndefinedBehaviorSanitizer, check
+#                             every unit with gcc's front end, run every test headless; any
+#                             sanitizer report fails the run, and under CI so does a skipped case
 #   scripts/setup.sh bench    build in release mode and run every benchmark
 #   scripts/setup.sh asan     build and run every test under AddressSanitizer and UBSan
 #   scripts/setup.sh tsan     build (in build-tsan) only the test programs that start threads and
@@ -72,7 +74,12 @@ case "${1:-test}" in
     install_deps ;;
   run)
     install_deps
-    build build
+    # Only what it starts: Quorvane, TobrinelRT beside it, the help documents and the sample report
+    # scripts (the target `programs`), so that a test that does not compile never keeps a user
+    # from the program. The default compiler (gcc on Debian), whose front end CI checks on every
+    # unit; the libraries a batch of files at a time, which takes most of a cold build's time off.
+    configure build -DQV_UNITY_LIBS=ON
+    cmake --build build -j "$JOBS" --target programs
     exec ./build/apps/quorvane/Quorvane "${@:2}" ;;
   test)
     install_deps
@@ -98,6 +105,18 @@ case "${1:-test}" in
     python3 scripts/check-layers.py --build-dir build-test
     python3 scripts/folder-directions.py --quiet
     build build-test "${TEST_FLAGS[@]}"
+    # gcc, the compiler `run` builds with: its front end over every unit (libraries, programs,
+    # tests, fuzz targets and benchmarks, sixteen files to a unit), warnings as errors. It catches
+    # what clang accepts and gcc does not (an ambiguous call, a capture it calls unused) at a
+    # fraction of a gcc build's cost; the tool bar's pictures come from the clang build.
+    configure build-gcc -DCMAKE_CXX_COMPILER=g++ -DQV_WERROR=ON -DQV_BUILD_SEED_WRITERS=OFF \
+      -DQV_UNITY_LIBS=ON -DQV_UNITY_LIB_BATCH=16 -DQV_UNITY_TEST_BATCH=16 \
+      -DQV_TOOL_PICTURES_FROM="$ROOT/build-test/src/generated/app/core/ToolBarPictureData.inc"
+    python3 scripts/front-end-check.py build-gcc --jobs "$JOBS"
+    # Under CI every tool this script installs is present, so a skipped case fails its program,
+    # save the cases this list names.
+    echo "Cases allowed to skip under CI (tests/skips-allowed-in-ci.txt):"
+    grep -v '^#' tests/skips-allowed-in-ci.txt | sed '/^[[:space:]]*$/d; s/^/  /'
     run_sanitized_tests build-test ;;
   bench)
     install_deps "${BENCH_PACKAGES[@]}"
