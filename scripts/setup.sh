@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Sets up a Debian machine for Quorvane, builds it, and then runs, tests, benchmarks or fuzzes it.
-#   scripts/setup.sh run      install what is missing, build, start Quorvane
+#   scripts/setup.sh run      install what is missing, build with clang the two programs and what
+#                             lies beside them (no test, benchmark or fuzz target), start Quorvane
 #   scripts/setup.sh test     install what is missing, check the layers (and, once the tree is
-#                             formatted, the format), build with warnings as errors, line tables
-#                             only and AddressSanitizer with UndefinedBehaviorSanitizer, run every
-#                             test headless; any sanitizer report fails the run
+#                             formatted, the format), build with clang, warnings as errors, line
+#                             tables only and AddressSanitizer with UndefinedBehaviorSanitizer, run
+#                             every test headless; any sanitizer report fails the run, and under
+#                             CI so does a skipped case
 #   scripts/setup.sh bench    build in release mode and run every benchmark
 #   scripts/setup.sh asan     build and run every test under AddressSanitizer and UBSan
 #   scripts/setup.sh tsan     build (in build-tsan) only the test programs that start threads and
 #                             run their threaded tests under ThreadSanitizer; any report fails
 #   scripts/setup.sh fuzz [S] [names]  build the libFuzzer targets with clang, run each (or those
 #                             named) for S seconds (60); FUZZ_JOBS=n runs n at once
+#   scripts/setup.sh gcc      check every unit with gcc's front end, warnings as errors (by hand:
+#                             gcc is not a compiler CI checks; docs/BUILD.md)
 #   scripts/setup.sh deps     only install what is missing
 set -euo pipefail
 
@@ -70,9 +74,26 @@ run_sanitized_tests() {
 case "${1:-test}" in
   deps)
     install_deps ;;
+  gcc)
+    install_deps
+    # gcc's front end over every unit (libraries, programs, tests, fuzz targets and benchmarks,
+    # sixteen files to a unit), warnings as errors: what clang accepts and gcc does not (an
+    # ambiguous call, a dangling else). The tool bar's pictures come from the clang test build.
+    [ -f build-test/src/generated/app/core/ToolBarPictureData.inc ] ||
+      { echo "build the test folder first: bash scripts/setup.sh test" >&2; exit 1; }
+    configure build-gcc -DCMAKE_CXX_COMPILER=g++ -DQV_WERROR=ON -DQV_BUILD_SEED_WRITERS=OFF \
+      -DQV_UNITY_LIBS=ON -DQV_UNITY_LIB_BATCH=16 -DQV_UNITY_TEST_BATCH=16 \
+      -DQV_TOOL_PICTURES_FROM="$ROOT/build-test/src/generated/app/core/ToolBarPictureData.inc"
+    python3 scripts/front-end-check.py build-gcc --jobs "$JOBS" ;;
   run)
     install_deps
-    build build
+    # Only what it starts: Quorvane, TobrinelRT beside it, the help documents and the sample report
+    # scripts (the target `programs`), so that a test that does not compile never keeps a user
+    # from the program. With clang, the compiler CI builds and checks with (docs/BUILD.md says why
+    # gcc is not one), and the libraries a batch of files at a time, which takes most of a cold
+    # build's time off.
+    configure build -DCMAKE_CXX_COMPILER=clang++ -DQV_UNITY_LIBS=ON
+    cmake --build build -j "$JOBS" --target programs
     exec ./build/apps/quorvane/Quorvane "${@:2}" ;;
   test)
     install_deps
@@ -98,6 +119,10 @@ case "${1:-test}" in
     python3 scripts/check-layers.py --build-dir build-test
     python3 scripts/folder-directions.py --quiet
     build build-test "${TEST_FLAGS[@]}"
+    # Under CI every tool this script installs is present, so a skipped case fails its program,
+    # save the cases this list names.
+    echo "Cases allowed to skip under CI (tests/skips-allowed-in-ci.txt):"
+    grep -v '^#' tests/skips-allowed-in-ci.txt | sed '/^[[:space:]]*$/d; s/^/  /'
     run_sanitized_tests build-test ;;
   bench)
     install_deps "${BENCH_PACKAGES[@]}"
@@ -166,5 +191,5 @@ case "${1:-test}" in
       exit 1
     fi ;;
   *)
-    echo "usage: $0 {run|test|bench|asan|tsan|fuzz|deps}" >&2; exit 2 ;;
+    echo "usage: $0 {run|test|bench|asan|tsan|fuzz|gcc|deps}" >&2; exit 2 ;;
 esac

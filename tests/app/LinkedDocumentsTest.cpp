@@ -195,8 +195,9 @@ TEST_F(LinkedDocuments, AReferencedLauncherOrProgramIsAskedAboutWhicheverOpensIt
                 EXPECT_TRUE(boxes.seen[0].noByDefault);
                 EXPECT_NE(boxes.seen[0].utf8Text.find(target.name.trimmed().toStdString()), std::string::npos);
                 EXPECT_EQ(handed, answer == BoxAnswer::Yes ? 1u : 0u);
-                if (browser && handed == 1)
+                if (browser && handed == 1) {
                     EXPECT_TRUE(starts.starts()[0].arguments.value(0).endsWith(target.name));
+                }
             }
         }
     }

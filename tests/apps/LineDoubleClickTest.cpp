@@ -573,8 +573,9 @@ TEST(LineDoubleClick, ADrawnLineEndedWithADoubleClickIsStoredAndItsDialogIsUntou
         ASSERT_TRUE(c.start({}));
         std::unique_ptr<UserRun> twice = c.drawLine({150, 300}, {400, 300}, true);
         ASSERT_NE(twice, nullptr);
-        if (twice->dialogShown)
+        if (twice->dialogShown) {
             EXPECT_EQ(twice->stateAfterEvents, twice->stateAsOpened) << "the second press changed the dialog";
+        }
         EXPECT_NE(c.lineFrom(nullptr), nullptr) << "no line stored";
         EXPECT_FALSE(c.view()->LineInProgress);
     }

@@ -75,8 +75,9 @@ protected:
                     ADD_FAILURE() << "unexpected box while setting up: " << box.text;
         }
         for (TDocument *document : documents) {
-            if (auto *dictionary = dynamic_cast<TDictDoc *>(document))
+            if (auto *dictionary = dynamic_cast<TDictDoc *>(document)) {
                 ASSERT_NE(dictionary->AddEntry("Zeta"), nullptr);
+            }
             document->BumpChangeCount();
         }
         // Save As answers "Copy of" and the name it proposes, while copies are wanted.
@@ -174,8 +175,9 @@ TEST_F(ReadOnlyExit, CancelKeepsTheProgramAndEveryChange)
             EXPECT_TRUE(document->HasChanges()) << document->fFilename;
         }
         for (TDocument *document : documents)
-            if (auto *dictionary = dynamic_cast<TDictDoc *>(document))
+            if (auto *dictionary = dynamic_cast<TDictDoc *>(document)) {
                 EXPECT_NE(dictionary->FindEntryID("Zeta"), 0) << document->fFilename;
+            }
         EXPECT_TRUE(pickers.empty());
         expectFilesUnchanged();
     }

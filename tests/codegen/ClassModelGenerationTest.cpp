@@ -5,6 +5,7 @@
 #include "CodeGenTestSupport.h"
 #include "codegen/sql/ThrowawayPostgres.h"
 #include "classmodel/ClassModelTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "app/core/TFrameForm.h"
 #include "app/core/FrameDocuments.h"
@@ -2589,7 +2590,7 @@ protected:
         while (EachDiagramShapeDo(*doc, walk, shape))
             shape->fIsSelected = std::find(names.begin(), names.end(), shape->EntryName()) != names.end();
     }
-    static bool compiler(const char *program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
+    static bool compiler(const char *program) { return qvtest::toolPresent(program); }
     void expectLines(const std::string &code, const std::vector<std::string> &lines)
     {
         for (const std::string &line : lines)

@@ -638,7 +638,7 @@ TEST_F(LinkFixture, LaunchersAndProgramsUnderAnyNameAreNeverHandedOverUnasked)
         SCOPED_TRACE(name);
         // Object link, then explosion to an outside file: OK given to every question.
         for (const char *code : {"", "0006"}) {
-            ScriptedMessageBoxes boxes({}); // Yes to every question
+            ScriptedMessageBoxes boxes; // Yes to every question
             opened.clear();
             if (*code) {
                 node->SetFileName(platform::toCp1252(project) + "/" + name);
@@ -678,8 +678,9 @@ TEST_F(LinkFixture, LaunchersAndProgramsUnderAnyNameAreNeverHandedOverUnasked)
             }
             const bool goes = target.document || answer == BoxAnswer::Yes;
             ASSERT_EQ(starts.starts().size(), goes ? 1u : 0u);
-            if (goes)
+            if (goes) {
                 EXPECT_EQ(starts.starts()[0].program, QStringLiteral("/bin/sh"));
+            }
         }
     }
     EXPECT_FALSE(QFile::exists(project + QStringLiteral("/ran")));

@@ -328,11 +328,10 @@ TEST(XmlTreeStorage, ValuesAreHeldOnceAndGivenBackWhole)
     EXPECT_EQ(back.ChildAt(1)->ChildRoom(), 2);
 }
 
-// How the table above was made (with the layer it pins): QV_PRINT_XML_FINGERPRINTS=1.
-TEST(XmlTreeStorage, PrintFingerprints)
+// How the table above was made (with the layer it pins), never run by default:
+// --gtest_also_run_disabled_tests --gtest_filter=XmlTreeStorage.DISABLED_PrintFingerprints
+TEST(XmlTreeStorage, DISABLED_PrintFingerprints)
 {
-    if (!qEnvironmentVariableIsSet("QV_PRINT_XML_FINGERPRINTS"))
-        GTEST_SKIP();
     for (std::uint32_t seed = 1; seed <= 300; ++seed)
         std::printf("{%uu, %lluull},\n", seed, static_cast<unsigned long long>(roundTripFingerprint(seed)));
 }

@@ -778,8 +778,9 @@ protected:
             std::string said;
             for (const BoxRequest &box : result.boxes)
                 said += box.text + "|";
-            if (soundOutput)
+            if (soundOutput) {
                 EXPECT_EQ(said, "") << script;
+            }
         }
     }
 };

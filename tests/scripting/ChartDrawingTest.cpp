@@ -689,10 +689,12 @@ TEST_F(ChartDrawing, TheLegendDoesNotCoverTheLastGroupOfColumns)
     const std::int64_t boxLeft = drawn.trace.legendKeys.front().Left - 6;
     const std::int64_t boxTop = drawn.trace.legendKeys.front().Top - 8;
     const std::int64_t boxBottom = drawn.trace.legendKeys.back().Bottom + 8;
-    for (const ChartBox &bar : drawn.trace.bars)
-        if (bar.Top <= boxBottom && bar.Bottom >= boxTop)
+    for (const ChartBox &bar : drawn.trace.bars) {
+        if (bar.Top <= boxBottom && bar.Bottom >= boxTop) {
             EXPECT_LT(bar.Right, boxLeft)
                 << "a bar from " << bar.Left << " to " << bar.Right << " lies under the legend";
+        }
+    }
     EXPECT_LE(drawn.trace.legendKeys.front().Right, std::int64_t(drawn.bitmap->width()))
         << "the legend stays on the chart";
 }

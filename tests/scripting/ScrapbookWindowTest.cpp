@@ -279,8 +279,9 @@ TEST_F(ScrapbookWindow, AnItemThatIsALauncherOrProgramIsAskedAboutBeforeItsViewe
             }
             const bool goes = target.document || given == BoxAnswer::Yes;
             ASSERT_EQ(starts.starts().size(), goes ? 1u : 0u);
-            if (goes)
+            if (goes) {
                 EXPECT_TRUE(starts.starts()[0].arguments.value(0).endsWith(target.name));
+            }
         }
     }
     real.hide();

@@ -4,6 +4,7 @@
 
 #include "SCTestSupport.h"
 #include "codegen/CodeGenTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "app/documents/DocumentSlots.h"
 #include "runtime/files/FileBytes.h"
@@ -149,7 +150,7 @@ TEST_F(SCCodeGenTest, PascalAndPhpFrames)
     EXPECT_EQ(unit.find(" Forward Declarations "), std::string::npos) << unit;
     EXPECT_EQ(unitLines.back(), "END.");
     std::string compiled;
-    if (!QStandardPaths::findExecutable("fpc").isEmpty()) {
+    if (qvtest::toolPresent("fpc")) {
         EXPECT_EQ(codegentest::RunTool("fpc", {"-Mdelphi", "-s", "-vw"}, "A.pas", unit, compiled), 0) << compiled;
     }
     // Header and body: the body includes the header (the unit's head and interface) and ends the
@@ -204,7 +205,7 @@ TEST_F(SCCodeGenTest, ModulesKeepTheirSignaturesInEveryLanguageAndEveryFormCompi
     };
     const auto compile = [](const QTemporaryDir &folder, const char *program, QStringList arguments) {
         std::string said;
-        if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
+        if (!qvtest::toolPresent(program))
             return std::pair{0, std::string(program) + " is not installed"};
         QProcess process;
         process.setWorkingDirectory(folder.path());
@@ -220,7 +221,7 @@ TEST_F(SCCodeGenTest, ModulesKeepTheirSignaturesInEveryLanguageAndEveryFormCompi
     EXPECT_NE(fortran.find("REAL FUNCTION compute_area(w, h)\r"), std::string::npos) << fortran;
     EXPECT_NE(fortran.find("SUBROUTINE report(n)\r"), std::string::npos) << fortran;
     std::string messages;
-    if (!QStandardPaths::findExecutable("gfortran").isEmpty()) {
+    if (qvtest::toolPresent("gfortran")) {
         EXPECT_EQ(codegentest::CheckFortran(fortran, messages), 0) << messages;
     }
     CurrentLanguage = 10;

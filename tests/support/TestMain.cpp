@@ -8,7 +8,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fnmatch.h>
+#include <fstream>
 #include <latch>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,50 @@ private:
     std::vector<std::string> failures;
 };
 
+// CI has every tool the set-up script installs, so a case skipped there means something is broken
+// (a tool or server that does not start, a test that returns before its checks): under CI a skip
+// fails its case, save for the cases named in tests/skips-allowed-in-ci.txt, which CI prints.
+class SkipsFailInCI : public ::testing::EmptyTestEventListener {
+public:
+    explicit SkipsFailInCI(const char *listFile)
+    {
+        std::ifstream in(listFile);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            std::string pattern;
+            if (words >> pattern && pattern[0] != '#')
+                allowed.push_back(pattern);
+        }
+    }
+    void OnTestStart(const ::testing::TestInfo &info) override
+    {
+        current = std::string(info.test_suite_name()) + "." + info.name();
+    }
+    // Called before the result is printed (listeners end in reverse order), while the case is
+    // still the current one, so the failure is the case's own.
+    void OnTestEnd(const ::testing::TestInfo &info) override
+    {
+        if (!info.result()->Skipped())
+            return;
+        for (const std::string &pattern : allowed)
+            if (::fnmatch(pattern.c_str(), current.c_str(), 0) == 0)
+                return;
+        ADD_FAILURE() << current << " was skipped under CI, where everything it needs is installed; mend what "
+                      << "made it skip, or name it with the reason in tests/skips-allowed-in-ci.txt";
+    }
+
+    static bool underCI()
+    {
+        const QByteArray ci = qgetenv("CI").toLower();
+        return !ci.isEmpty() && ci != "0" && ci != "false";
+    }
+
+private:
+    std::vector<std::string> allowed;
+    std::string current;
+};
+
 #if defined(__SANITIZE_THREAD__)
 extern "C" void __tsan_ignore_thread_begin();
 
@@ -105,6 +152,8 @@ int main(int argc, char **argv)
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FailureRecap);
+    if (SkipsFailInCI::underCI())
+        ::testing::UnitTest::GetInstance()->listeners().Append(new SkipsFailInCI(QV_CI_ALLOWED_SKIPS));
     // No test starts a browser, a user's tool or the desktop's opener by accident.
     qvtest::installProgramStartStandIn();
     const int result = RUN_ALL_TESTS();

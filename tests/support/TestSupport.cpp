@@ -4,7 +4,9 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QThread>
+#include <gtest/gtest.h>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -14,6 +16,17 @@ namespace qvtest {
 QString dataPath(const QString &relative)
 {
     return QStringLiteral(QV_TEST_DATA_DIR "/") + relative;
+}
+
+bool toolPresent(const char *program, const char *file, int line)
+{
+    if (!QStandardPaths::findExecutable(QString::fromLocal8Bit(program)).isEmpty())
+        return true;
+    // GTEST_SKIP would also return from the case; this only marks it.
+    ::testing::internal::AssertHelper(
+        ::testing::TestPartResult::kSkip, file, line,
+        (std::string(program) + " is not installed (scripts/setup.sh installs it)").c_str()) = ::testing::Message();
+    return false;
 }
 
 std::string readFileBytes(const QString &path)

@@ -18,6 +18,11 @@ bool writeProgram(const QString &path, const char *script);
 // contents. A started program runs on by itself, so there is nothing else to wait on.
 std::string waitForFile(const QString &path);
 
+// True when `program` is on the PATH. When it is not, the running case is marked skipped and goes
+// on with what needs no such program: a machine without the tool then shows a skip rather than a
+// pass, and under CI (where every tool the set-up script installs is present) the skip fails.
+bool toolPresent(const char *program, const char *file = __builtin_FILE(), int line = __builtin_LINE());
+
 // While it lives, files this process writes cannot grow past `bytes`: a write beyond fails as on a
 // full disk, whatever rights the process has (root ignores folder permissions, not this limit).
 class ScopedFileSizeLimit {

@@ -398,8 +398,9 @@ TEST_F(SQLRelationshipKeys, EachDialectsStatementsFollowItsGrammarForIndexesNotN
                         // Key columns are NOT NULL where the database refuses a nullable key.
                         const std::string column = parts[1];
                         const bool key = column == "ID" || column == "ORDER_ID" || column == "LINE_NO";
-                        if (g.keyColumnsNotNull && key)
+                        if (g.keyColumnsNotNull && key) {
                             EXPECT_TRUE(parts[3].matched) << columnText;
+                        }
                     }
                 }
                 for (const std::string &name : namesIn(statement)) {
@@ -410,11 +411,13 @@ TEST_F(SQLRelationshipKeys, EachDialectsStatementsFollowItsGrammarForIndexesNotN
             // Oracle, DB2 and Informix make a key's index themselves and refuse a second one.
             EXPECT_EQ(indexes, g.dialect == 1 || g.dialect == 3 || g.dialect == 6 ? 2 : 5);
             // The reserved names written delimited are named to the user.
-            for (const char *word : {"DATE", "LEVEL", "CONTAINS"})
-                if (g.reserved.count(word) != 0)
+            for (const char *word : {"DATE", "LEVEL", "CONTAINS"}) {
+                if (g.reserved.count(word) != 0) {
                     EXPECT_NE(std::find(run.ReservedNamesDelimited.begin(), run.ReservedNamesDelimited.end(), word),
                               run.ReservedNamesDelimited.end())
                         << word;
+                }
+            }
         }
     }
     // InterBase writes an index over descending columns as a descending index.
