@@ -2914,7 +2914,7 @@ protected:
                              "void paint(const std::string & title = \"main\");"});
         expectLines(body, {"int Shape::count = 0;"});
         expectLines(header,
-                    end ? std::vector<std::string>{"Shape * find(const std::string & key, bool exact = false);",
+                    end ? std::vector<std::string>{"Shape * find(const std::string &key, bool exact = false);",
                                                    "long count();", "void moveBy(double deltaX, double dy = 0);"}
                         : std::vector<std::string>{"Shape * find(const std::string & name, bool exact = false);",
                                                    "int count();", "void moveBy(double dx, double dy);"});
@@ -3116,6 +3116,23 @@ TEST_F(MemberRecordWalk, EveryLanguageEditsOnlyWhatItCanSayAndEveryCompilerTakes
     cpp("end", true);
     for (const bool separate : {false, true})
         ada(separate ? "ada-separate" : "ada", separate);
+}
+
+// A constant made without a first value: the C++ body leaves its definition out and Java writes the
+// field without final, each naming the member; both outputs compile.
+TEST_F(MemberRecordWalk, AConstantWithoutAValueIsNamedAndTheCodeCompiles)
+{
+    drawModel();
+    TDDEntry *rect = dictionary->EntryAt(dictionary->FindEntryID("Rect"));
+    rect->Composition = "Rect'MAX_SIDE + Rect'side + Rect'LIMIT";
+    rect->DropCompositionNames();
+    cppAttribute("Rect'LIMIT", "double", "Public", true, true, "");
+    cpp("limit", false);
+    EXPECT_TRUE(contains(cppHeader, "static const double LIMIT;")) << cppHeader;
+    EXPECT_TRUE(askedAbout("Rect'LIMIT is a static constant without a first value"));
+    java(false);
+    EXPECT_TRUE(askedAbout("Rect'LIMIT is final without an initial value"));
+    EXPECT_TRUE(contains(readFile(path("java/Rect.java")), "public static double LIMIT;"));
 }
 
 // A dictionary saved before members had records (an older "CodeModel" section in some

@@ -970,23 +970,26 @@ std::string neutralType(TDataDoc &dictionary, const std::string &written, std::i
     if (lacksType(whole))
         return {};
     std::string base = passedType(whole, lang::Java);
-    const bool pointer = base.find('*') != std::string::npos;
-    while (!base.empty() && (base.back() == '*' || base.back() == '&' || base.back() == ' '))
-        base.pop_back();
     Plain plain = plainOf(base);
+    if (plain == Plain::None) {
+        std::string bare = base;
+        while (!bare.empty() && (bare.back() == '*' || bare.back() == '&' || bare.back() == ' '))
+            bare.pop_back();
+        // A pointer to a plain value is no plain value; "char *" is text (above).
+        if (bare == base)
+            plain = plainOf(bare);
+    }
     // PHP has one floating type, a double.
     if (language == lang::PHP && plain == Plain::Float)
         plain = Plain::Double;
     if (plain != Plain::None)
         return kNeutralPlain[static_cast<std::size_t>(plain)];
-    std::string element;
-    if (containerElement(base, element)) {
-        const std::string inner = neutralType(dictionary, element, language);
-        return inner.empty() ? whole : "list<" + inner + ">";
-    }
-    if (isModelType(dictionary, base))
-        return pointer || referenceLanguage(language) ? base + " *" : base;
-    return whole;
+    // Any other type as C++ writes it: C++ has a form of every class, sequence and pointer the
+    // other languages write, and its own text is kept as the user wrote it.
+    if (language == lang::Cpp)
+        return base;
+    const std::string carried = TypeInLanguage(dictionary, base, lang::Cpp);
+    return carried.empty() ? whole : carried;
 }
 
 // A record type as C++ writes it.
@@ -1027,6 +1030,13 @@ MemberParameter neutralParameter(TDataDoc &dictionary, const std::string &item, 
     p.Name = parameter.Name;
     p.Type = neutralType(dictionary, type, language);
     p.Mode = reference ? (constant ? "const" : "inout") : "";
+    // An object of a class that a reference language passes goes to C++ by reference, so that a
+    // derived object is not cut down to the class.
+    if (!reference && referenceLanguage(language) && p.Type.size() > 2
+        && p.Type.compare(p.Type.size() - 2, 2, " *") == 0 && type.find('*') == std::string::npos) {
+        p.Type.erase(p.Type.size() - 2);
+        p.Mode = "inout";
+    }
     p.Default = neutralDefault(parameter.Default);
     return p;
 }
@@ -1039,15 +1049,23 @@ std::string cppParameter(const MemberParameter &p)
         type = "const " + type + " &";
     else if (p.Mode == "inout" || p.Mode == "out")
         type += " &";
-    return type + " " + p.Name + (p.Default.empty() ? std::string() : " = " + p.Default);
+    const bool mark = !type.empty() && (type.back() == '&' || type.back() == '*');
+    return type + (mark ? "" : " ") + p.Name + (p.Default.empty() ? std::string() : " = " + p.Default);
 }
 
 // The record's parameters as `language` writes them; `written` false when a type has no form.
-std::string argumentsInView(TDataDoc &dictionary, const MemberRecord &record, std::int16_t language, bool &written)
+std::string argumentsInView(TDataDoc &dictionary, const MemberRecord &record, std::int16_t language, bool &written,
+                            const std::string &current = {})
 {
     written = true;
     std::string out;
+    // A parameter the details already write as the record has it keeps its text (and spacing).
+    const std::vector<std::string> own = parameterItems(current);
     for (std::size_t i = 0; i < record.Parameters.size(); ++i) {
+        if (i < own.size() && neutralParameter(dictionary, own[i], i, language) == record.Parameters[i]) {
+            out += (i == 0 ? "" : language == lang::Pascal ? "; " : ", ") + own[i];
+            continue;
+        }
         const std::string parameter = language == lang::Cpp
                                           ? cppParameter(record.Parameters[i])
                                           : parameterInLanguage(dictionary, cppParameter(record.Parameters[i]), i,
@@ -1272,7 +1290,7 @@ bool writeView(TDataDoc &dictionary, std::int32_t id, std::int16_t language, con
                 type = "() " + type.substr(0, type.size() - 2);
             if (type.empty())
                 return false;
-            if (tidy(type) != tidy(ownType))
+            if (tidy(type) != tidy(ownType) && neutralType(dictionary, ownType, language) != record.Type)
                 setDetail(dictionary, id, language, codefield::DataType, type);
         }
         const std::string access = accessIn(record.Access, language);
@@ -1298,10 +1316,12 @@ bool writeView(TDataDoc &dictionary, std::int32_t id, std::int16_t language, con
         returned = tidy(ownType);
     }
     bool written = false;
-    const std::string arguments = argumentsInView(dictionary, record, language, written);
+    const std::string arguments = argumentsInView(dictionary, record, language, written,
+                                                  detailIn(definition, language, "Arguments"));
     if (!written)
         return false;
-    if (tidy(returned) != tidy(ownType))
+    if (tidy(returned) != tidy(ownType)
+        && (lacksType(ownType) || neutralResult(dictionary, ownType, language, record.Name) != record.Type))
         setDetail(dictionary, id, language, codefield::DataType, returned);
     if (tidy(arguments) != tidy(detailIn(definition, language, "Arguments")))
         setDetail(dictionary, id, language, codefield::Arguments, arguments);
@@ -1414,6 +1434,71 @@ void takeEdit(TDataDoc &dictionary, const std::string &before, const std::string
     }
 }
 
+// A mark of the details of `language` that a view writes (FNV-1a of their text: the same on every
+// machine and in every run).
+std::string viewMark(const std::string &definition, std::int16_t language)
+{
+    const std::string text = tidy(detailIn(definition, language, "DataType")) + "\x1f"
+                             + tidy(detailIn(definition, language, "Arguments")) + "\x1f"
+                             + lowered(tidy(detailIn(definition, language, "Access"))) + "\x1f"
+                             + tidy(detailIn(definition, language, "Qualify")) + "\x1f"
+                             + tidy(detailIn(definition, language, "Initialize"));
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ULL;
+    }
+    static const char *digits = "0123456789abcdef";
+    std::string mark;
+    for (int shift = 60; shift >= 0; shift -= 4)
+        mark += digits[(hash >> shift) & 0xF];
+    return mark;
+}
+
+// Every word a details section may say of a member: an edit of the text says all of them.
+const std::vector<std::string> kEveryQualifier{"static",   "shared",  "const",    "final",       "readonly", "initial",
+                                               "abstract", "virtual", "override", "purevirtual", "constant", "dynamic"};
+
+// Takes into the record what the entry's text now says differently in the details of a language
+// whose view the record last wrote (an edit of the Definition in the entry window), except in
+// `skip`.
+void takeTextEdits(TDataDoc &dictionary, std::int32_t id, MemberRecord &record, std::int16_t skip)
+{
+    TDDEntry *entry = dictionary.EntryAt(id);
+    for (auto &[language, mark] : record.Views) {
+        if (language == skip || !classLanguage(language))
+            continue;
+        const std::string current = entry->Definition;
+        if (viewMark(current, language) == mark)
+            continue;
+        // The view as the record would write it, taken and put back.
+        const std::int16_t changes = dictionary.fChangeCount;
+        const MemberRecord shown = record;
+        const bool written = writeView(dictionary, id, language, shown);
+        const std::string view = entry->Definition;
+        entry->Definition = current;
+        dictionary.fChangeCount = changes;
+        if (written)
+            takeEdit(dictionary, view, current, language, kEveryQualifier, record);
+        mark = viewMark(current, language);
+    }
+}
+
+// The member's record with the edits of its text taken, ready for a run in `language`.
+MemberRecord currentRecord(TDataDoc &dictionary, std::int32_t id)
+{
+    MemberRecord record = recordOf(dictionary, id, dictionary.EntryAt(id)->Definition);
+    takeTextEdits(dictionary, id, record, 0);
+    return record;
+}
+
+// Notes that the details of `language` now say what the record says, and keeps the record.
+void noteView(TDataDoc &dictionary, std::int32_t id, std::int16_t language, MemberRecord record)
+{
+    record.Views[language] = viewMark(dictionary.EntryAt(id)->Definition, language);
+    storeRecord(dictionary, id, record);
+}
+
 } // namespace
 
 std::vector<std::string> TypeClassAttributes(TDataDoc &dictionary, std::int32_t classID, std::int16_t language)
@@ -1429,12 +1514,14 @@ std::vector<std::string> TypeClassAttributes(TDataDoc &dictionary, std::int32_t 
         // have; a missing entry is reported by the generator itself.
         if (!member)
             continue;
-        const MemberRecord record = recordOf(dictionary, id, member->Definition);
+        const MemberRecord record = currentRecord(dictionary, id);
         if (!writeView(dictionary, id, language, record)) {
+            storeRecord(dictionary, id, record);
             untyped.push_back(name);
             continue;
         }
         carryAccess(dictionary, id, language);
+        noteView(dictionary, id, language, record);
     }
     return untyped;
 }
@@ -1479,12 +1566,14 @@ std::vector<std::string> TypeClassOperations(TDataDoc &dictionary, std::int32_t 
         const TDDEntry *operation = id > 0 ? dictionary.EntryAt(id) : nullptr;
         if (!operation)
             continue;
-        const MemberRecord record = recordOf(dictionary, id, operation->Definition);
+        const MemberRecord record = currentRecord(dictionary, id);
         if (!writeView(dictionary, id, language, record)) {
+            storeRecord(dictionary, id, record);
             unwritable.push_back(name);
             continue;
         }
         carryAccess(dictionary, id, language);
+        noteView(dictionary, id, language, record);
     }
     return unwritable;
 }
@@ -1497,9 +1586,10 @@ void ShowMemberView(TDataDoc &dictionary, std::int32_t id, std::int16_t language
     // A record made only to be shown is not kept: the member takes one when it is edited or
     // generated, from what its details say then.
     const bool fresh = dictionary.fMemberRecords.count(id) == 0;
-    const MemberRecord record = recordOf(dictionary, id, entry->Definition);
+    MemberRecord record = recordOf(dictionary, id, entry->Definition);
     if (fresh)
         dictionary.fMemberRecords.erase(id);
+    takeTextEdits(dictionary, id, record, 0);
     writeView(dictionary, id, language, record);
 }
 
@@ -1522,11 +1612,12 @@ void TakeMemberDetailsEdit(TDataDoc &dictionary, std::int32_t id, std::int16_t l
     if (!classLanguage(language) && !procedural(language))
         return;
     MemberRecord record = recordOf(dictionary, id, before);
+    takeTextEdits(dictionary, id, record, language);
     takeEdit(dictionary, before, after, language, storedWords, record);
     storeRecord(dictionary, id, record);
     // The language's view again: what its dialog could not show stays in its details too.
-    if (classLanguage(language))
-        writeView(dictionary, id, language, record);
+    if (classLanguage(language) && writeView(dictionary, id, language, record))
+        noteView(dictionary, id, language, record);
 }
 
 namespace {
@@ -1598,7 +1689,7 @@ std::string CarryModuleSignature(TDataDoc &dictionary, std::int32_t moduleID, st
     const TDDEntry *module = dictionary.EntryAt(moduleID);
     if (!module || language == lang::Ada || (!classLanguage(language) && !procedural(language)))
         return {};
-    const MemberRecord record = recordOf(dictionary, moduleID, module->Definition);
+    const MemberRecord record = currentRecord(dictionary, moduleID);
     std::string carriedReturn, carriedArguments;
     if (procedural(language)) {
         if (!record.Type.empty() && record.Type != "void") {
@@ -1629,6 +1720,7 @@ std::string CarryModuleSignature(TDataDoc &dictionary, std::int32_t moduleID, st
         setDetail(dictionary, moduleID, language, codefield::DataType, carriedReturn);
     if (tidy(carriedArguments) != tidy(detailIn(definition, language, "Arguments")))
         setDetail(dictionary, moduleID, language, codefield::Arguments, carriedArguments);
+    noteView(dictionary, moduleID, language, record);
     return {};
 }
 
@@ -1895,6 +1987,12 @@ void CarryBindings(TDataDoc &dictionary, const std::vector<std::pair<std::int32_
         // say so want it said.
         if (anyAbstract && (language == lang::Java || language == lang::CSharp || language == lang::PHP))
             addQualifiers(dictionary, owner.ID, language, {"abstract"});
+        // The words added here are the run's, not an edit of the text.
+        for (const auto &[name, id] : owner.Operations) {
+            const auto held = dictionary.fMemberRecords.find(id);
+            if (held != dictionary.fMemberRecords.end() && held->second.Views.count(language) != 0)
+                noteView(dictionary, id, language, held->second);
+        }
     }
 }
 

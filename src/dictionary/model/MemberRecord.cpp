@@ -1,5 +1,7 @@
 #include "dictionary/model/MemberRecord.h"
 
+#include <exception>
+
 namespace {
 
 std::string storedValue(std::string text)
@@ -46,6 +48,8 @@ std::string FormatMemberRecord(const MemberRecord &record)
     flag("Override", record.Override);
     if (record.AdaOwnForm)
         flag("AdaOwnForm", true);
+    for (const auto &[language, mark] : record.Views)
+        text += "View\t" + std::to_string(language) + "\t" + storedValue(mark) + "\r";
     return text;
 }
 
@@ -94,6 +98,12 @@ bool ParseMemberRecord(const std::string &text, MemberRecord &record)
             read.Override = value == "1";
         } else if (key == "AdaOwnForm") {
             read.AdaOwnForm = value == "1";
+        } else if (key == "View" && fields.size() > 2) {
+            try {
+                read.Views[static_cast<std::int16_t>(std::stoi(value))] = fields[2];
+            } catch (const std::exception &) {
+                // A mark of no language is no mark: that language's details are taken as they stand.
+            }
         }
     }
     if (!member)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct MemberRecord {
     // Ada's own details (a kind, a package, subunits) were given in Ada's dialog: runs keep them
     // rather than making them again from the record.
     bool AdaOwnForm = false;
+    // Each language's details as a run or a dialog last wrote them from the record (a mark of
+    // their text, by language code): details that no longer match were edited in the entry's
+    // text, and what changed there is taken into the record before it is used.
+    std::map<std::int16_t, std::string> Views;
 
     friend bool operator==(const MemberRecord &, const MemberRecord &) = default;
 };
