@@ -1716,7 +1716,9 @@ std::string CarryModuleSignature(TDataDoc &dictionary, std::int32_t moduleID, st
         }
     }
     const std::string definition = module->Definition;
-    if (tidy(carriedReturn) != tidy(detailIn(definition, language, "DataType")))
+    const std::string ownReturn = detailIn(definition, language, "DataType");
+    if (tidy(carriedReturn) != tidy(ownReturn)
+        && (lacksType(ownReturn) || neutralResult(dictionary, ownReturn, language, record.Name) != record.Type))
         setDetail(dictionary, moduleID, language, codefield::DataType, carriedReturn);
     if (tidy(carriedArguments) != tidy(detailIn(definition, language, "Arguments")))
         setDetail(dictionary, moduleID, language, codefield::Arguments, carriedArguments);
