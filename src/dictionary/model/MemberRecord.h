@@ -12,9 +12,10 @@
 //
 // Types are written in one spelling of their own: the plain types "int", "unsigned int", "long",
 // "unsigned long", "short", "unsigned short", "byte", "char", "float", "double", "decimal", "bool"
-// and "string"; "list<T>" for a sequence of T; a class of the dictionary as its name followed by
-// " *" when held by reference (as every language but C++ and Ada holds an object) or by its bare
-// name when held by value; any other type as the language that gave it wrote it.
+// and "string" (PHP's float is a double); any other type as C++ writes it (a sequence as a
+// standard container, an object a reference language holds as a pointer to its class), since C++
+// has a form of every such type the class languages write; "void" for an operation that returns
+// nothing, empty for a constructor.
 struct MemberParameter {
     std::string Name;
     std::string Type;
