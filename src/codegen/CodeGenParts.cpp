@@ -8,6 +8,7 @@
 #include "codegen/cpp/CppGenerator.h"
 #include "codegen/csharp/CSharpGenerator.h"
 #include "codegen/dialogs/CustomizeCodeGeneration.h"
+#include "codegen/driver/MemberTypes.h"
 #include "codegen/fortranbasic/FortranBasicGenerator.h"
 #include "codegen/inheritance/TInheritanceForm.h"
 #include "codegen/java/JavaGenerator.h"
@@ -15,6 +16,7 @@
 #include "codegen/php/PhpGenerator.h"
 #include "codegen/sql/SQLParts.h"
 #include "codegen/xojo/XojoGenerator.h"
+#include "dictionary/services/DictionaryCodeServices.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 
 void RegisterCodeGenParts()
@@ -34,6 +36,8 @@ void RegisterCodeGenParts()
     RegisterBrowseWindow();
     RegisterInheritanceWindow();
     RegisterFindEntry();
+    DictionaryCodeHooks.MemberDetailsEdited.Register(TakeMemberDetailsEdit);
+    DictionaryCodeHooks.MemberDetailsShown.Register(ShowMemberView);
 }
 
 void RegisterCodeGenCommands(TApp &app)

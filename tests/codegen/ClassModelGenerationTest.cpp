@@ -26,7 +26,9 @@
 #include "dictionary/window/DataDocMenus.h"
 #include "dictionary/document/EntrySections.h"
 #include "entrydialogs/members/AttributeDetailDialogs.h"
+#include "entrydialogs/members/CSharpDetailDialogs.h"
 #include "entrydialogs/members/OperationDetailDialogs.h"
+#include "entrydialogs/members/PhpXojoDetailDialogs.h"
 #include "entrydialogs/sql/TRelationDetails.h"
 #include "runtime/records/IDList.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
@@ -2867,6 +2869,392 @@ TEST_F(OneModel, ARunThatWritesNoCodeChangesNoEntry)
     EXPECT_TRUE(askedAbout("Circle.label: \"label\" is a reserved word of Pascal/Delphi"));
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("Model.pas"))));
     EXPECT_EQ(definitions(), before);
+}
+
+// One model of five classes made through the C/C++ dialogs, then generated in C/C++, Java, C#, PHP,
+// Xojo and Pascal/Delphi with one edit in each language's own Details dialog (a Java parameter
+// renamed, a C# return type changed, a PHP parameter renamed, a Xojo default given, the Pascal
+// attribute dialogs confirmed unchanged) and back in C/C++: each member keeps everything the
+// languages before it gave it, and every output is taken by its language's own tool.
+class MemberRecordWalk : public LanguageSwitch {
+protected:
+    void cppAttribute(const char *name, const char *type, const char *access, bool isStatic, bool isConst,
+                      const char *initial)
+    {
+        entry(name, entrykind::Attribute);
+        TCPlusAttrIntf dialog;
+        dialog.Init(*dictionary, dictionary->FindEntryID(name));
+        dialog.DataTypeEdit->setEditText(QString::fromLatin1(type));
+        dialog.AccessListBox->setCurrentIndex(dialog.AccessListBox->findText(QString::fromLatin1(access)));
+        dialog.StaticCheckBox->setChecked(isStatic);
+        dialog.ConstCheckBox->setChecked(isConst);
+        dialog.InitialEdit->setText(QString::fromLatin1(initial));
+        dialog.OKBtnClick();
+    }
+    void cppOperation(const char *name, const char *type, const char *arguments, bool pureVirtual = false)
+    {
+        entry(name, entrykind::Operation);
+        TCPlusOperIntfDlog dialog;
+        dialog.Init(*dictionary, name, false, false, dictionary->FindEntryID(name));
+        dialog.DataTypeEdit->setEditText(QString::fromLatin1(type));
+        dialog.ArgumentsEdit->setText(QString::fromLatin1(arguments));
+        dialog.AccessListBox->setCurrentIndex(dialog.AccessListBox->findText("Public"));
+        dialog.PureVirtualCheckBox->setChecked(pureVirtual);
+        dialog.OKBtnClick();
+    }
+    void drawModel()
+    {
+        language(codelanguage::Cpp);
+        TEntity *shape = classBox("Shape", false, entrykind::Class, "Shape'count",
+                                  {"Shape.area", "Shape.scale", "Shape.scale$2", "Shape.moveBy"});
+        shape->fClassProperty = 5; // Abstract
+        TEntity *rect = classBox("Rect", false, entrykind::Class, "Rect'MAX_SIDE + Rect'side", {"Rect.area"});
+        TEntity *circle = classBox("Circle", false, entrykind::Class, "Circle'radius", {"Circle.area"});
+        classBox("Drawing", false, entrykind::Class, "Drawing'first", {"Drawing.find", "Drawing.count"});
+        classBox("Canvas", false, entrykind::Class, "Canvas'drawing", {"Canvas.paint"});
+        cppAttribute("Shape'count", "int", "Public", true, false, "0");
+        cppAttribute("Rect'MAX_SIDE", "int", "Public", true, true, "200");
+        cppAttribute("Rect'side", "double", "Private", false, false, "");
+        cppAttribute("Circle'radius", "double", "Private", false, false, "");
+        cppAttribute("Drawing'first", "Shape *", "Private", false, false, "");
+        cppAttribute("Canvas'drawing", "Drawing *", "Public", false, false, "");
+        cppOperation("Shape.area", "double", "", true);
+        cppOperation("Shape.scale", "void", "double factor");
+        cppOperation("Shape.scale$2", "void", "double fx, double fy");
+        cppOperation("Shape.moveBy", "void", "double dx, double dy");
+        cppOperation("Rect.area", "double", "");
+        cppOperation("Circle.area", "double", "");
+        cppOperation("Drawing.find", "Shape *", "const std::string & name, bool exact = false");
+        cppOperation("Drawing.count", "int", "");
+        cppOperation("Canvas.paint", "void", "const std::string & title = \"main\"");
+        references(*rect, *shape, "");
+        references(*circle, *shape, "");
+        answers = {BoxAnswer::Yes}; // the drawn generalizations merged by the first run
+        dictionary->fDefaults.GenerateCodeSelected = false;
+    }
+    std::string argumentsOf(const char *name)
+    {
+        return GetEntryDetailValue(*dictionary, dictionary->FindEntryID(name), codefield::Arguments);
+    }
+    void expectLines(const std::string &code, const std::vector<std::string> &lines)
+    {
+        for (const std::string &line : lines)
+            EXPECT_TRUE(contains(code, line)) << line << "\n" << code;
+    }
+    // A tool's verdict: a tool that is not installed skips the test rather than passing it.
+    void tool(const std::string &folder, const char *program, const QStringList &arguments)
+    {
+        if (QStandardPaths::findExecutable(program).isEmpty())
+            GTEST_SKIP() << program << " is not installed (scripts/setup.sh installs it)";
+        std::string said;
+        EXPECT_EQ(runIn(folder, program, arguments, said), 0) << program << ": " << said;
+        lastSaid = said;
+    }
+    std::string folderFor(const std::string &name)
+    {
+        const std::string folder = path(name + "/");
+        QDir().mkpath(QString::fromStdString(folder));
+        ProjectFolderPath = folder;
+        return folder;
+    }
+
+    // C/C++: header, body and a caller that uses every member the model has, linked and run.
+    void cpp(const std::string &name, bool end)
+    {
+        language(codelanguage::Cpp);
+        const std::string folder = folderFor(name);
+        settings().SameClassAndBodyFile = false;
+        steps = {pressButton("GenerateHeaderButton"), pressButton("GenerateBodyButton"), pressButton("OKBtn")};
+        saveAs = {folder + "Model.h", folder + "Model.cpp"};
+        run(TERDGenerateCode::kBatch);
+        const std::string header = readFile(folder + "Model.h"), body = readFile(folder + "Model.cpp");
+        expectLines(header, {"static int count;", "static const int MAX_SIDE = 200;", "virtual double area() = 0;",
+                             "void scale(double factor);", "void scale(double fx, double fy);",
+                             "void paint(const std::string & title = \"main\");"});
+        expectLines(body, {"int Shape::count = 0;"});
+        expectLines(header,
+                    end ? std::vector<std::string>{"Shape * find(const std::string &key, bool exact = false);",
+                                                   "long count();", "void moveBy(double deltaX, double dy = 0);"}
+                        : std::vector<std::string>{"Shape * find(const std::string & name, bool exact = false);",
+                                                   "int count();", "void moveBy(double dx, double dy);"});
+        writeFile(folder + "main.cpp",
+                  std::string("#include \"Model.h\"\nint main()\n{\n\tDrawing drawing;\n\tdrawing.find(\"x\");\n"
+                              "\tRect rect;\n\trect.moveBy(1.0, 2.0);\n\trect.scale(2.0);\n\trect.scale(1.0, 2.0);\n"
+                              "\tShape::count += Rect::MAX_SIDE;\n")
+                      + (end ? "\trect.moveBy(1.0);\n\tlong n = drawing.count();\n\t(void)n;\n" : "")
+                      + "\treturn Shape::count == 200 ? 0 : 1;\n}\n");
+        tool(folder, "g++", {"-std=c++17", "-o", "model", "Model.cpp", "main.cpp"});
+        tool(folder, (folder + "model").c_str(), {});
+        cppHeader = header;
+    }
+    void java(bool renamed)
+    {
+        language(codelanguage::Java);
+        const std::string folder = folderFor("java");
+        steps = {pressButton("OKBtn")};
+        run(TERDGenerateCode::kBatch);
+        expectLines(readFile(folder + "Rect.java"), {"public static final int MAX_SIDE = 200;"});
+        expectLines(readFile(folder + "Shape.java"), {"public static int count = 0;"});
+        expectLines(readFile(folder + "Drawing.java"), {renamed ? "public Shape find(String key, boolean exact)"
+                                                                : "public Shape find(String name, boolean exact)"});
+        writeFile(folder + "Caller.java", "class Caller {\n\tpublic static void main(String[] args) {\n"
+                                          "\t\tnew Drawing().find(\"x\", false);\n"
+                                          "\t\tShape.count += Rect.MAX_SIDE;\n\t}\n}\n");
+        tool(folder, "javac", {"Shape.java", "Rect.java", "Circle.java", "Drawing.java", "Canvas.java", "Caller.java"});
+    }
+    void csharp(bool edited)
+    {
+        language(codelanguage::CSharp);
+        const std::string folder = folderFor("csharp");
+        steps = {pressButton("OKBtn")};
+        saveAs = {folder + "Model.cs"};
+        run(TERDGenerateCode::kBatch);
+        const std::string code = readFile(folder + "Model.cs");
+        expectLines(code, {"public const int MAX_SIDE = 200;", "public Shape find(string key, bool exact = false)",
+                           edited ? "public long count()" : "public int count()"});
+        writeFile(folder + "Caller.cs", "class Caller {\n\tstatic int Main() {\n\t\tvar d = new Drawing();\n"
+                                        "\t\td.find(\"x\");\n\t\tlong n = d.count();\n"
+                                        "\t\tShape.count += Rect.MAX_SIDE;\n\t\treturn Shape.count == 200 ? 0 : 1;\n"
+                                        "\t}\n}\n");
+        tool(folder, "mcs", {"-out:model.exe", "Model.cs", "Caller.cs"});
+    }
+    void php(bool edited)
+    {
+        language(codelanguage::PHP);
+        const std::string folder = folderFor("php");
+        // The overloads of scale are one PHP method, which runs each overload's own body.
+        settings().InsertOperationNotes = true;
+        SetEntrySection(*dictionary, dictionary->FindEntryID("Shape.scale"), "Notes", "echo 'one:', $factor, \"\\n\";",
+                        false);
+        SetEntrySection(*dictionary, dictionary->FindEntryID("Shape.scale$2"), "Notes",
+                        "echo 'two:', $fx, ',', $fy, \"\\n\";", false);
+        steps = {pressButton("OKBtn")};
+        saveAs = {folder + "Model.php"};
+        run(TERDGenerateCode::kBatch);
+        settings().InsertOperationNotes = false;
+        const std::string code = readFile(folder + "Model.php");
+        expectLines(code,
+                    {edited ? "function moveBy(float $deltaX, float $dy)" : "function moveBy(float $dx, float $dy)",
+                     "const MAX_SIDE = 200;"});
+        tool(folder, "php", {"-l", "Model.php"});
+        if (IsSkipped())
+            return;
+        writeFile(folder + "run.php", "<?php\nrequire 'Model.php';\n$r = new Rect();\n$r->scale(2);\n"
+                                      "$r->scale(1, 3);\n$r->moveBy(1.0, 2.0);\n(new Drawing())->find('x');\n"
+                                      "echo Rect::MAX_SIDE, \"\\n\";\n");
+        tool(folder, "php", {"-d", "error_reporting=E_ALL", "-d", "display_errors=stderr", "run.php"});
+        EXPECT_EQ(lastSaid, "one:2\ntwo:1,3\n200\n") << code;
+    }
+    void xojo()
+    {
+        language(codelanguage::Xojo);
+        const std::string folder = folderFor("xojo");
+        steps = {pressButton("OKBtn")};
+        run(TERDGenerateCode::kBatch);
+        const std::vector<std::string> shape = linesOf(readFile(folder + "Shape.rbcode"));
+        for (const char *line :
+             {"public Shared Property count As Integer = 0 ", "public Sub moveBy(deltaX As Double, dy As Double = 0)"})
+            EXPECT_NE(std::find(shape.begin(), shape.end(), line), shape.end()) << line << "\n"
+                                                                                << readFile(folder + "Shape.rbcode");
+        const std::vector<std::string> rect = linesOf(readFile(folder + "Rect.rbcode"));
+        EXPECT_NE(std::find(rect.begin(), rect.end(), "public Const MAX_SIDE As Integer = 200 "), rect.end())
+            << readFile(folder + "Rect.rbcode");
+    }
+    void pascal()
+    {
+        language(codelanguage::Pascal);
+        const std::string folder = folderFor("pascal");
+        settings().SameClassAndBodyFile = true;
+        steps = {pressButton("GenerateBodyButton")};
+        saveAs = {folder + "Model.pas"};
+        run(TERDGenerateCode::kBatch);
+        const std::string code = readFile(folder + "Model.pas");
+        expectLines(code, {"class var count: Integer;", "const MAX_SIDE = 200;",
+                           "function find(const key: String; exact: Boolean = False): Shape;",
+                           "procedure moveBy(deltaX: Double; dy: Double = 0);"});
+        tool(folder, "fpc", {"-Mdelphi", "-s", "-vw", "Model.pas"});
+    }
+    // Ada: the plain-typed Shape, its overloads of scale among its subprograms.
+    void ada(const std::string &name, bool separateFiles)
+    {
+        language(codelanguage::Ada);
+        const std::string folder = folderFor(name);
+        settings().ClassFileSuffix = ".ads";
+        settings().BodyFileSuffix = ".adb";
+        settings().SameClassAndBodyFile = false;
+        dictionary->fDefaults.SeparateOperationFiles = separateFiles;
+        dictionary->AdaValidationPending = false;
+        dictionary->EntryAt(dictionary->FindEntryID("Shape"))->Type = static_cast<std::int32_t>(entrykind::Class);
+        ShapeWalk walk;
+        TDgmShape *box = nullptr;
+        while (EachDiagramShapeDo(*doc, walk, box))
+            box->fIsSelected = box->EntryName() == "Shape";
+        asked.clear();
+        run(TERDGenerateCode::kClassUnit);
+        EXPECT_FALSE(askedAbout("ADA CODE NOT WRITTEN")) << (asked.empty() ? std::string() : asked.back());
+        expectLines(readFile(folder + "shape.ads"), {"deltaX : in Long_Float;", "dy : in Long_Float := 0.0"});
+        tool(folder, "gnatmake", {"-gnatc", "-q", "shape.adb"});
+    }
+
+    std::string cppHeader;
+    std::string lastSaid;
+};
+
+TEST_F(MemberRecordWalk, EveryLanguageEditsOnlyWhatItCanSayAndEveryCompilerTakesTheCode)
+{
+    drawModel();
+    cpp("cpp", false);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+
+    // Java has no default values: a parameter renamed there keeps its default in the model.
+    language(codelanguage::Java);
+    java(false);
+    {
+        TJavaOperIntfDlog dialog;
+        dialog.Init(*dictionary, "Drawing.find", false, false, dictionary->FindEntryID("Drawing.find"));
+        EXPECT_EQ(dialog.ArgumentsEdit->text().toStdString(), "String name, boolean exact");
+        dialog.ArgumentsEdit->setText("String key, boolean exact");
+        dialog.OKBtnClick();
+    }
+    java(true);
+
+    // C#: the result type changed there.
+    language(codelanguage::CSharp);
+    csharp(false);
+    {
+        TCSharpOperIntfDlog dialog;
+        dialog.Init(*dictionary, "Drawing.count", false, dictionary->FindEntryID("Drawing.count"));
+        dialog.DataTypeEdit->setEditText("long");
+        dialog.OKBtnClick();
+    }
+    csharp(true);
+
+    // PHP: its float is a double; renaming a parameter leaves every type as it was.
+    language(codelanguage::PHP);
+    php(false);
+    {
+        TPhpOperIntfDlog dialog;
+        dialog.Init(*dictionary, "Shape.moveBy", dictionary->FindEntryID("Shape.moveBy"));
+        EXPECT_EQ(dialog.ArgumentsEdit->text().toStdString(), "float $dx, float $dy");
+        dialog.ArgumentsEdit->setText("float $deltaX, float $dy");
+        dialog.OKBtnClick();
+    }
+    php(true);
+
+    // Xojo: a default value given there.
+    language(codelanguage::Xojo);
+    {
+        TREALbasicOperIntfDlog dialog;
+        dialog.Init(*dictionary, "Shape.moveBy", dictionary->FindEntryID("Shape.moveBy"));
+        dialog.OKBtnClick();
+        EXPECT_EQ(argumentsOf("Shape.moveBy"), "deltaX As Double, dy As Double");
+        TREALbasicOperIntfDlog edit;
+        edit.Init(*dictionary, "Shape.moveBy", dictionary->FindEntryID("Shape.moveBy"));
+        edit.ArgumentsEdit->setText("deltaX As Double, dy As Double = 0");
+        edit.OKBtnClick();
+    }
+    xojo();
+
+    // Pascal/Delphi: its attribute dialog has no field for static, constant or a first value; OK
+    // on it unchanged changes nothing.
+    language(codelanguage::Pascal);
+    pascal();
+    for (const char *name : {"Shape'count", "Rect'MAX_SIDE"}) {
+        const std::int32_t id = dictionary->FindEntryID(name);
+        const std::string before = dictionary->EntryAt(id)->Definition;
+        const MemberRecord record = dictionary->fMemberRecords.at(id);
+        TStdAttrIntf dialog;
+        dialog.Init(*dictionary, id);
+        dialog.OKBtnClick();
+        EXPECT_EQ(dictionary->EntryAt(id)->Definition.str(), before) << name;
+        EXPECT_EQ(dictionary->fMemberRecords.at(id), record) << name;
+    }
+    pascal();
+
+    cpp("end", true);
+    for (const bool separate : {false, true})
+        ada(separate ? "ada-separate" : "ada", separate);
+}
+
+// A constant made without a first value: the C++ body leaves its definition out and Java writes the
+// field without final, each naming the member; both outputs compile.
+TEST_F(MemberRecordWalk, AConstantWithoutAValueIsNamedAndTheCodeCompiles)
+{
+    drawModel();
+    TDDEntry *rect = dictionary->EntryAt(dictionary->FindEntryID("Rect"));
+    rect->Composition = "Rect'MAX_SIDE + Rect'side + Rect'LIMIT";
+    rect->DropCompositionNames();
+    cppAttribute("Rect'LIMIT", "double", "Public", true, true, "");
+    cpp("limit", false);
+    EXPECT_TRUE(contains(cppHeader, "static const double LIMIT;")) << cppHeader;
+    EXPECT_TRUE(askedAbout("Rect'LIMIT is a static constant without a first value"));
+    java(false);
+    EXPECT_TRUE(askedAbout("Rect'LIMIT is final without an initial value"));
+    EXPECT_TRUE(contains(readFile(path("java/Rect.java")), "public static double LIMIT;"));
+}
+
+// A dictionary saved before members had records (an older "CodeModel" section in some
+// Definitions, one of them cut before its end mark) gives the same code whichever language is
+// generated first, and the user's own sections stay.
+TEST_F(MemberRecordWalk, AnOlderDictionaryGivesTheSameCodeWhicheverLanguageComesFirst)
+{
+    drawModel();
+    cpp("made", false);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    java(false);
+    // As an older version left it: no records, the model's language named in the Definition.
+    dictionary->fMemberRecords.clear();
+    dictionary->fMemberRecordLanguage = codelanguage::Cpp;
+    TDDEntry *find = dictionary->EntryAt(dictionary->FindEntryID("Drawing.find"));
+    find->Definition = find->Definition.str() + "\r#CodeModel\rSource: 1\rL1: 0123456789abcdef 1\r##";
+    TDDEntry *move = dictionary->EntryAt(dictionary->FindEntryID("Shape.moveBy"));
+    move->Definition = move->Definition.str() + "\r#CodeModel\rSource: 1\rL1: 0123456789abcdef 1\r#Notes\rMine.##";
+    std::map<std::int32_t, std::string> saved;
+    for (std::int32_t id = 1; id <= dictionary->MaxID(); ++id)
+        if (const TDDEntry *e = dictionary->EntryAt(id))
+            saved[id] = e->Definition;
+
+    java(false);
+    cpp("java-first", false);
+    const std::string afterJava = cppHeader;
+
+    for (const auto &[id, definition] : saved)
+        dictionary->EntryAt(id)->Definition = definition;
+    dictionary->fMemberRecords.clear();
+    cpp("cpp-first", false);
+    EXPECT_EQ(cppHeader, afterJava);
+    const std::string moved = dictionary->EntryAt(dictionary->FindEntryID("Shape.moveBy"))->Definition;
+    EXPECT_FALSE(contains(moved, "CodeModel")) << moved;
+    bool found = false;
+    EXPECT_EQ(GetEntrySection(*dictionary, dictionary->FindEntryID("Shape.moveBy"), "Notes", found), "Mine.");
+    EXPECT_TRUE(found);
+}
+
+// A run that writes no code leaves the dictionary unchanged, its change count too; a run that
+// writes code over a model it already wrote changes nothing either.
+TEST_F(MemberRecordWalk, ARunThatChangesNothingLeavesTheDictionaryUnchanged)
+{
+    drawModel();
+    cpp("first", false);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    dictionary->fChangeCount = 0;
+    cpp("again", false);
+    EXPECT_EQ(dictionary->fChangeCount, 0);
+    // Pascal refuses the reserved word: no code, nothing changed.
+    entry("Circle.label", entrykind::Operation, {}, {{"DataType", "int"}, {"Access", "public"}});
+    TDDEntry *circle = dictionary->EntryAt(dictionary->FindEntryID("Circle"));
+    circle->Definition = "Circle.label\r" + circle->Definition.str();
+    dictionary->fChangeCount = 0;
+    language(codelanguage::Pascal);
+    asked.clear();
+    steps = {pressButton("GenerateBodyButton")};
+    saveAs = {folderFor("refused") + "Model.pas"};
+    run(TERDGenerateCode::kBatch);
+    EXPECT_TRUE(askedAbout("reserved word of Pascal/Delphi"));
+    EXPECT_EQ(dictionary->fChangeCount, 0);
 }
 
 // The model most users draw: every key named ID. CUSTOMER, EMPLOYEE, ORDERS, PRODUCT, SUPPLIER,

@@ -709,6 +709,65 @@ TEST_F(DictionaryFile, ATeamDictionaryNeedsItsTeamLayer)
     LastError = 0;
 }
 
+// The class members' records are stored after the template texts: they come back as they were,
+// a record goes with its entry, and a file without the block (every older file) or with other
+// bytes there opens with its entries and no records, which the members make again when needed.
+TEST_F(DictionaryFile, MemberRecordsComeBackAndAFileWithoutThemOpens)
+{
+    auto doc = furnished();
+    TDDEntry *find = doc->AddEntry("Order.find");
+    ASSERT_NE(find, nullptr);
+    MemberRecord operation;
+    operation.Name = "Order.find";
+    operation.Operation = true;
+    operation.Type = "Order *";
+    operation.Parameters = {{"key", "string", "const", "\"x\""}, {"exact", "bool", "", "false"}};
+    operation.Access = "public";
+    operation.Virtual = true;
+    MemberRecord attribute;
+    attribute.Name = "Order'Date";
+    attribute.Type = "int";
+    attribute.Static = attribute.Const = true;
+    attribute.Initial = "200";
+    attribute.Access = "private";
+    attribute.AdaOwnForm = true;
+    const std::int32_t findID = find->ID;
+    const std::int32_t dateID = doc->FindEntryID("Order'Date");
+    doc->fMemberRecords[findID] = operation;
+    doc->fMemberRecords[dateID] = attribute;
+    doc->SaveAsFile(path("Records.dd"), false);
+    const std::string withRecords = readFile(path("Records.dd"));
+    const std::size_t mark = withRecords.rfind("QVMEMBERS");
+    ASSERT_NE(mark, std::string::npos);
+
+    auto back = saved(*doc, "Records.dd");
+    EXPECT_EQ(back->fMemberRecords, doc->fMemberRecords);
+    back->SaveAsFile(path("Again.dd"), false);
+    const std::string again = readFile(path("Again.dd"));
+    EXPECT_TRUE(again.substr(bodyStart(again)) == withRecords.substr(bodyStart(withRecords)));
+
+    // A deleted member takes its record with it.
+    ASSERT_TRUE(back->RemoveEntry("Order.find"));
+    EXPECT_EQ(back->fMemberRecords.count(findID), 0u);
+
+    const std::pair<const char *, std::string> others[] = {
+        {"no block", withRecords.substr(0, mark)},
+        {"other bytes", withRecords.substr(0, mark) + "something else"},
+        {"damaged count", withRecords.substr(0, mark + 13) + std::string("\x7f\xff\xff\xff", 4)},
+        {"cut short", withRecords.substr(0, withRecords.size() - 10)},
+    };
+    for (const auto &[name, bytes] : others) {
+        writeFile(path("Other.dd"), bytes);
+        auto other = newDictionary();
+        other->DoOpen(path("Other.dd"));
+        ASSERT_TRUE(OpenSucceeded) << name;
+        EXPECT_NE(other->FindEntryID("Order.find"), 0) << name;
+        EXPECT_NE(other->FindEntryID("Order'Date"), 0) << name;
+        EXPECT_TRUE(other->fMemberRecords.empty() || other->fMemberRecords.size() == 1u) << name;
+        EXPECT_EQ(other->fMemberRecordLanguage, doc->fDefaults.Language) << name;
+    }
+}
+
 TEST(DictionaryBlocks, EachBlockPacksToItsSize)
 {
     TDataDoc doc;

@@ -12,6 +12,7 @@
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/document/EntrySections.h"
 #include "dictionary/document/TDictDoc.h"
+#include "dictionary/services/DictionaryCommandServices.h"
 #include "dicttools/members/MemberListViews.h"
 #include "entrydialogs/DetailDialogRegistry.h"
 #include "entrydialogs/classdialogs/ClassDialogTexts.h"
@@ -460,6 +461,32 @@ TEST_F(ClassDialogTest, NewRenameAndDeleteOnEachPage)
     }
     // A renamed operation or event is renamed in the other entries' texts too.
     EXPECT_EQ(entry("Other")->Definition, "Calls Order.start and Order-ended");
+}
+
+// Details on the selected member is the end of it: a name typed next and New add a member, and the
+// member whose details were shown keeps its name.
+TEST_F(ClassDialogTest, NewAfterDetailsAddsAMemberInsteadOfRenamingTheShownOne)
+{
+    add("Order", entrykind::Class);
+    TEditClassDlog &d = open("Order");
+    type(kAttributeKind, "id");
+    d.NewMember(kAttributeKind);
+    ASSERT_NE(doc->FindEntryID("Order'id"), 0);
+    std::vector<std::int32_t> shown;
+    auto kept = DictionaryCommandHooks.ShowDetailDialog.Replace([&](TDataDoc &, const DetailDialogRequest &r) {
+        shown.push_back(r.EntryID);
+        return DetailDialogResult{true, {}};
+    });
+    d.SelectMember(kAttributeKind, 1);
+    d.ShowMemberDetails();
+    DictionaryCommandHooks.ShowDetailDialog.Replace(kept);
+    EXPECT_EQ(shown, std::vector<std::int32_t>{doc->FindEntryID("Order'id")});
+    EXPECT_EQ(d.Page(kAttributeKind).Edit->text().toStdString(), "");
+    type(kAttributeKind, "key");
+    d.NewMember(kAttributeKind);
+    EXPECT_NE(doc->FindEntryID("Order'id"), 0);
+    EXPECT_NE(doc->FindEntryID("Order'key"), 0);
+    EXPECT_EQ(d.MemberNames(kAttributeKind).size(), 2u);
 }
 
 // Members and classes are named in Windows-1252: a name with letters beyond it is refused with a

@@ -1001,6 +1001,28 @@ void AdaWriter::genericParameters(std::int32_t entryID, int tabs, bool parenthes
 
 // ---- body ---------------------------------------------------------------------------------
 
+namespace {
+
+// Whether another operation of the class shares the operation's Ada name (overloads "scale" and
+// "scale$2"): Ada gives each stub of a package body a name of its own, so an overloaded
+// subprogram's body stays in the package body rather than in a subunit.
+bool overloadedInAda(const std::vector<std::string> &operations, const std::string &operation)
+{
+    const auto adaName = [](const std::string &name) {
+        std::string member = MemberPart(name);
+        member.erase(std::min(member.find('$'), member.size()));
+        std::transform(member.begin(), member.end(), member.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return member;
+    };
+    const std::string own = adaName(operation);
+    return std::count_if(operations.begin(), operations.end(),
+                         [&](const std::string &other) { return adaName(other) == own; })
+           > 1;
+}
+
+} // namespace
+
 void AdaWriter::body(std::int32_t classID)
 {
     const Node root = buildTree(classID);
@@ -1078,7 +1100,8 @@ void AdaWriter::packageBody(const Node &node, int depth)
     for (const std::string &operation : m.Operations) {
         if (GenerationStopped)
             break;
-        subprogramBody(operation, depth, doc.fDefaults.SeparateOperationFiles, 0);
+        subprogramBody(operation, depth,
+                       doc.fDefaults.SeparateOperationFiles && !overloadedInAda(m.Operations, operation), 0);
     }
     section(cls.ID, "BodyBelowStubsCode", depth + 1, true);
     const bool elaboration = !sectionText(doc, cls.ID, "BodyElaborationCode").empty();
@@ -1179,7 +1202,7 @@ void AdaWriter::subunitFiles(const Node &node, std::int32_t topClass)
         // A subprogram without a body of its own here gets no subunit file either.
         if (op.Constraint == "Instantiated" || op.Constraint == "Misc" || op.Directives == "nobody")
             continue;
-        if (mode == 0)
+        if (mode == 0 || overloadedInAda(m.Operations, operation))
             continue;
         const std::string package = packageName(cls, 0);
         const std::string memberName = MemberPart(operation);

@@ -29,6 +29,7 @@
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/merge/MergeDiagramObjects.h"
+#include "dictionary/model/EntryRecord.h"
 #include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "platform/FileNameText.h"
@@ -306,16 +307,16 @@ void TERDGenerateCode::Doit()
     if (team && !team->ReadCommon())
         return;
     const std::string shownEntry = dd.EntryNameByID(dd.CurrentEntry());
-    // An SQL script is read from the dictionary: what its run does change (a column's default
-    // type, the script's document reference) marks the dictionary changed where it is changed.
-    if (language != lang::SQL)
-        dd.BumpChangeCount();
     BeginCodeGenerationRun();
     if (!OfferDrawnInheritance())
         return;
+    // What the merge of drawn bases changed counts; the run's own carrying counts only when it
+    // leaves an entry or a record other than it found them.
+    const std::int16_t countBeforeRun = dd.fChangeCount;
     KeepRunEntries();
     if (!TypeAttributes() || !TypeOperations()) {
         RestoreRunEntries();
+        dd.fChangeCount = countBeforeRun;
         return;
     }
     if (fClassUnit) {
@@ -331,6 +332,10 @@ void TERDGenerateCode::Doit()
     }
     if (!shownEntry.empty())
         dd.GotoEntryByName(shownEntry, shownEntry);
+    if (RunChangedNothing())
+        dd.fChangeCount = countBeforeRun;
+    else if (dd.fChangeCount == countBeforeRun)
+        dd.BumpChangeCount();
     if (team)
         team->WriteCommon(true);
     for (const std::string &path : fOpenList)
@@ -341,11 +346,15 @@ void TERDGenerateCode::KeepRunEntries()
 {
     TDataDoc &dd = *fDataDoc;
     fKeptEntries.clear();
+    fKeptRecordBytes.clear();
+    fKeptRecords = dd.fMemberRecords;
     std::vector<std::int32_t> ids;
     const auto keep = [&](std::int32_t id) {
         if (id > 0 && dd.EntryAt(id) && std::find(ids.begin(), ids.end(), id) == ids.end()) {
             ids.push_back(id);
             fKeptEntries.emplace_back(id, dd.EntryAt(id)->Definition);
+            fKeptRecordBytes.emplace_back();
+            AppendEntryRecord(*dd.EntryAt(id), fKeptRecordBytes.back());
         }
     };
     for (const auto &[shape, entryID] : ClassesOfRun()) {
@@ -359,9 +368,27 @@ void TERDGenerateCode::KeepRunEntries()
     }
 }
 
+bool TERDGenerateCode::RunChangedNothing() const
+{
+    const TDataDoc &dd = *fDataDoc;
+    if (dd.fMemberRecords != fKeptRecords)
+        return false;
+    for (std::size_t i = 0; i < fKeptEntries.size(); ++i) {
+        const TDDEntry *entry = dd.EntryAt(fKeptEntries[i].first);
+        if (!entry || entry->Definition != fKeptEntries[i].second)
+            return false;
+        std::string bytes;
+        AppendEntryRecord(*entry, bytes);
+        if (i < fKeptRecordBytes.size() && bytes != fKeptRecordBytes[i])
+            return false;
+    }
+    return true;
+}
+
 void TERDGenerateCode::RestoreRunEntries()
 {
     TDataDoc &dd = *fDataDoc;
+    dd.fMemberRecords = fKeptRecords;
     for (auto &[id, definition] : fKeptEntries)
         if (TDDEntry *entry = dd.EntryAt(id); entry && entry->Definition != definition) {
             entry->Definition = definition;

@@ -2,6 +2,7 @@
 
 #include "app/core/CommandNumbers.h"
 #include "classmodel/commands/TERDCommand.h"
+#include "dictionary/model/MemberRecord.h"
 #include "runtime/records/QvTypes.h"
 #include "runtime/text/CompactText.h"
 
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,6 +112,13 @@ private:
     QSet<QString> fOpenListKeys;
     std::vector<ListedClass> fClasses;
     std::vector<std::pair<std::int32_t, CompactText>> fKeptEntries;
+    // Each kept entry's whole stored record (its kind and references too), to tell a run that
+    // changed it.
+    std::vector<std::string> fKeptRecordBytes;
+    // The member records and the dictionary's change count as the run found them: a run that in
+    // the end changed no entry and no record leaves the dictionary unchanged (RunChangedNothing).
+    std::map<std::int32_t, MemberRecord> fKeptRecords;
+    bool RunChangedNothing() const;
     mutable std::string fDefaultFolder;
     mutable bool fDefaultFolderKnown = false;
 };

@@ -1,5 +1,6 @@
 #include "codegen/cpp/CppGenerator.h"
 
+#include "codegen/driver/GeneratedCodeFiles.h"
 #include "codegen/driver/ClassParts.h"
 #include "codegen/driver/CodeOutput.h"
 #include "codegen/driver/GenerateEntryCode.h"
@@ -314,6 +315,14 @@ void CppWriter::staticDefinitions(const TDDEntry &entry, const ClassParts &parts
         // A constant whose value the class gives needs no definition since C++17.
         if (valueInClass)
             continue;
+        // A constant defined without a value is refused by the compiler: it is declared only, and
+        // the user is told which member lacks its value.
+        if (initial.empty() && (HasQualifier(doc, kConst) || TypeIsConst(dataType))) {
+            ShowCodeGenerationMessage("CONSTANT WITHOUT A VALUE" + MessageSeparator + name
+                                      + " is a static constant without a first value: its definition is left out "
+                                        "of the body.  Give it an initial value in its details.");
+            continue;
+        }
         // The definition names the type the declaration gives: its const and volatile too.
         const std::string qualify = "," + get(codefield::Qualify) + ",";
         const std::string prefix = std::string(HasQualifier(doc, kConst) && !TypeIsConst(dataType) ? "const " : "")

@@ -775,138 +775,6 @@ void setConstness(TDataDoc &dictionary, std::int32_t id, std::int16_t language, 
     setDetail(dictionary, id, language, codefield::Qualify, text);
 }
 
-// Each language's details of a member are that language's copy of the model's member. The
-// member's "CodeModel" section remembers from which language's details the model was last taken
-// and, for every language, a fingerprint of its details as a run left them and whether they then
-// followed the model. Details that changed since (the user edited them) are the model from then
-// on, and every other language takes them again when it is generated.
-constexpr std::array<std::int16_t, 9> kModelLanguages{lang::Cpp,  lang::CSharp, lang::Java,    lang::Pascal, lang::PHP,
-                                                      lang::Xojo, lang::Ada,    lang::Fortran, lang::Basic};
-constexpr const char *kModelSection = "CodeModel";
-
-struct ModelRecord {
-    bool Found = false;
-    std::int16_t Source = 0;
-    std::map<std::int16_t, std::pair<std::string, bool>> Languages; // fingerprint, follows the model
-};
-
-std::string fingerprintOf(TDataDoc &dictionary, std::int32_t id, std::int16_t language)
-{
-    const std::string definition = dictionary.EntryAt(id)->Definition;
-    const std::string section = LanguageDetailsName(language) + "Details";
-    // What the generators write into details they find empty ("void", "public") is no edit.
-    const std::string type = ExtractNamedSection("DataType", section, definition);
-    const std::string access = lowered(tidy(ExtractNamedSection("Access", section, definition)));
-    std::string text = (lacksType(type) ? std::string() : tidy(type)) + "\x1f"
-                       + tidy(ExtractNamedSection("Arguments", section, definition)) + "\x1f"
-                       + (access == "public" ? std::string() : access) + "\x1f"
-                       + tidy(ExtractNamedSection("Initialize", section, definition));
-    std::vector<std::string> words;
-    for (const std::string &item : qualifyItems(ExtractNamedSection("Qualify", section, definition)))
-        if (constnessWord(itemWord(item)))
-            words.push_back(item);
-    std::sort(words.begin(), words.end());
-    for (const std::string &word : words)
-        text += "\x1f" + word;
-    if (language == lang::Ada) {
-        bool found = false;
-        text += "\x1f" + tidy(ExtractNamedSection("Constraint", section, definition)) + "\x1f"
-                + GetEntrySection(dictionary, id, "ArgumentsCode", found);
-    }
-    // FNV-1a: the same text gives the same mark on every machine and in every run.
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ULL;
-    }
-    static const char *digits = "0123456789abcdef";
-    std::string mark;
-    for (int shift = 60; shift >= 0; shift -= 4)
-        mark += digits[(hash >> shift) & 0xF];
-    return mark;
-}
-
-ModelRecord readModel(TDataDoc &dictionary, std::int32_t id)
-{
-    ModelRecord record;
-    const std::string text = GetEntrySection(dictionary, id, kModelSection, record.Found);
-    if (!record.Found)
-        return record;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", at);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(at, end - at);
-        at = end + 1;
-        const std::size_t colon = line.find(':');
-        if (colon == std::string::npos)
-            continue;
-        const std::string key = tidy(line.substr(0, colon));
-        const std::string value = tidy(line.substr(colon + 1));
-        try {
-            if (key == "Source") {
-                record.Source = static_cast<std::int16_t>(std::stoi(value));
-            } else if (key.size() > 1 && key.front() == 'L') {
-                const auto language = static_cast<std::int16_t>(std::stoi(key.substr(1)));
-                const std::size_t blank = value.find(' ');
-                record.Languages[language] = {value.substr(0, blank),
-                                              blank != std::string::npos && tidy(value.substr(blank)) == "1"};
-            }
-        } catch (const std::exception &) {
-            // A line edited by hand into something else is no part of the record.
-        }
-    }
-    return record;
-}
-
-// Writes the record with every language's fingerprint as its details stand now.
-void writeModel(TDataDoc &dictionary, std::int32_t id, ModelRecord record)
-{
-    std::string text = "Source: " + std::to_string(record.Source) + "\r";
-    for (const std::int16_t language : kModelLanguages) {
-        const bool follows = record.Languages.count(language) != 0 && record.Languages[language].second;
-        text += "L" + std::to_string(language) + ": " + fingerprintOf(dictionary, id, language) + " "
-                + (follows ? "1" : "0") + "\r";
-    }
-    SetEntrySection(dictionary, id, kModelSection, text, false);
-}
-
-// Notes in the record the details edited since the last run (they become the model), and gives
-// the language whose details `language` is to take now: 0 when its own follow the model, or when
-// the member has no record yet (the caller's first-run rule decides then).
-std::int16_t modelSourceFor(TDataDoc &dictionary, std::int32_t id, std::int16_t language, ModelRecord &record)
-{
-    record = readModel(dictionary, id);
-    if (!record.Found)
-        return 0;
-    std::vector<std::int16_t> edited;
-    for (const std::int16_t other : kModelLanguages) {
-        // Ada's details (kinds, packages, subunits) are its own: the other languages take nothing
-        // from them, so an edit there is no edit of the model.
-        if (other == lang::Ada)
-            continue;
-        const auto known = record.Languages.find(other);
-        if (known == record.Languages.end() || known->second.first != fingerprintOf(dictionary, id, other))
-            edited.push_back(other);
-    }
-    // A record older than one of the languages knows nothing of its details: they are no edit.
-    if (!edited.empty() && edited.size() + 1 < kModelLanguages.size()) {
-        record.Source = std::find(edited.begin(), edited.end(), language) != edited.end() ? language : edited.front();
-        for (auto &[other, state] : record.Languages)
-            state.second = false;
-        record.Languages[record.Source].second = true;
-    }
-    // A record that names no model yet leaves the first-run rule to the caller.
-    if (record.Source == 0) {
-        record.Found = false;
-        return 0;
-    }
-    if (record.Source == language || record.Languages[language].second)
-        return 0;
-    return record.Source;
-}
-
 } // namespace
 
 std::string TypeInLanguage(TDataDoc &dictionary, const std::string &type, std::int16_t language)
@@ -1074,16 +942,561 @@ bool innerKind(const std::string &type)
     return key == "innerclass" || key == "innerinterface" || key == "innerstruct";
 }
 
-// The type of an attribute in `source`'s details as `language` writes it (Xojo declares an array
-// by its name: "() Order" is written as orders() As Order); empty when it has none.
-std::string attributeTypeFrom(TDataDoc &dictionary, const std::string &definition, std::int16_t source,
-                              std::int16_t language)
+// Each member's record (MemberRecord.h) is the model; each language's details are that language's
+// view of it. A run writes the view of the language it generates from the record; a Details dialog
+// changes in the record only the fields whose view it changed. A member without a record takes one
+// once, from the details of the language the dictionary is set to (or of the language an older
+// "CodeModel" section of its Definition named as the model, which is then taken out of the text).
+constexpr const char *kOldModelSection = "CodeModel";
+
+bool procedural(std::int16_t language);
+std::string typedProceduralArguments(const std::string &arguments, std::int16_t source);
+
+// The plain types as the record spells them, in the order of `Plain`.
+constexpr std::array<const char *, 14> kNeutralPlain{
+    "",     "int",  "unsigned int", "long",   "unsigned long", "short", "unsigned short",
+    "byte", "char", "float",        "double", "decimal",       "bool",  "string"};
+static_assert(kNeutralPlain.size() == kPlainSpellings.size());
+
+bool classLanguage(std::int16_t language)
 {
-    const std::string carried = TypeInLanguage(
-        dictionary, ExtractNamedSection("DataType", LanguageDetailsName(source) + "Details", definition), language);
-    const bool xojoArray = language == lang::Xojo && carried.size() > 2
-                           && carried.compare(carried.size() - 2, 2, "()") == 0;
-    return xojoArray ? "() " + carried.substr(0, carried.size() - 2) : carried;
+    return checkedLanguage(language);
+}
+
+// A type as `language` wrote it, in the record's spelling.
+std::string neutralType(TDataDoc &dictionary, const std::string &written, std::int16_t language)
+{
+    const std::string whole = tidy(written);
+    if (lacksType(whole))
+        return {};
+    std::string base = passedType(whole, lang::Java);
+    Plain plain = plainOf(base);
+    if (plain == Plain::None) {
+        std::string bare = base;
+        while (!bare.empty() && (bare.back() == '*' || bare.back() == '&' || bare.back() == ' '))
+            bare.pop_back();
+        // A pointer to a plain value is no plain value; "char *" is text (above).
+        if (bare == base)
+            plain = plainOf(bare);
+    }
+    // PHP has one floating type, a double.
+    if (language == lang::PHP && plain == Plain::Float)
+        plain = Plain::Double;
+    if (plain != Plain::None)
+        return kNeutralPlain[static_cast<std::size_t>(plain)];
+    // Any other type as C++ writes it: C++ has a form of every class, sequence and pointer the
+    // other languages write, and its own text is kept as the user wrote it.
+    if (language == lang::Cpp)
+        return base;
+    const std::string carried = TypeInLanguage(dictionary, base, lang::Cpp);
+    return carried.empty() ? whole : carried;
+}
+
+// A record type as C++ writes it.
+std::string cppType(const std::string &neutral)
+{
+    const Plain plain = plainOf(neutral);
+    if (plain != Plain::None)
+        return plainIn(plain, lang::Cpp);
+    if (neutral.rfind("list<", 0) == 0 && neutral.size() > 6 && neutral.back() == '>')
+        return "std::vector<" + cppType(neutral.substr(5, neutral.size() - 6)) + ">";
+    return neutral;
+}
+
+// A record type as `language` writes it; empty when the language has no form of it.
+std::string typeInView(TDataDoc &dictionary, const std::string &neutral, std::int16_t language)
+{
+    if (neutral.empty())
+        return {};
+    if (language == lang::Cpp)
+        return cppType(neutral);
+    return TypeInLanguage(dictionary, cppType(neutral), language);
+}
+
+// A default value in the record's (C) spelling.
+std::string neutralDefault(const std::string &value)
+{
+    return defaultIn(value, lang::Cpp);
+}
+
+MemberParameter neutralParameter(TDataDoc &dictionary, const std::string &item, std::size_t place,
+                                 std::int16_t language)
+{
+    const Parameter parameter = splitParameter(item, place);
+    const std::string type = tidy(parameter.Type);
+    const bool reference = !type.empty() && type.back() == '&';
+    const bool constant = (" " + type + " ").find(" const ") != std::string::npos;
+    MemberParameter p;
+    p.Name = parameter.Name;
+    p.Type = neutralType(dictionary, type, language);
+    p.Mode = reference ? (constant ? "const" : "inout") : "";
+    // An object of a class that a reference language passes goes to C++ by reference, so that a
+    // derived object is not cut down to the class.
+    if (!reference && referenceLanguage(language) && p.Type.size() > 2
+        && p.Type.compare(p.Type.size() - 2, 2, " *") == 0 && type.find('*') == std::string::npos) {
+        p.Type.erase(p.Type.size() - 2);
+        p.Mode = "inout";
+    }
+    p.Default = neutralDefault(parameter.Default);
+    return p;
+}
+
+// A parameter of the record as C++ writes it ("const std::string & title = \"main\"").
+std::string cppParameter(const MemberParameter &p)
+{
+    std::string type = cppType(p.Type);
+    if (p.Mode == "const")
+        type = "const " + type + " &";
+    else if (p.Mode == "inout" || p.Mode == "out")
+        type += " &";
+    const bool mark = !type.empty() && (type.back() == '&' || type.back() == '*');
+    return type + (mark ? "" : " ") + p.Name + (p.Default.empty() ? std::string() : " = " + p.Default);
+}
+
+// The record's parameters as `language` writes them; `written` false when a type has no form.
+std::string argumentsInView(TDataDoc &dictionary, const MemberRecord &record, std::int16_t language, bool &written,
+                            const std::string &current = {})
+{
+    written = true;
+    std::string out;
+    // A parameter the details already write as the record has it keeps its text (and spacing).
+    const std::vector<std::string> own = parameterItems(current);
+    for (std::size_t i = 0; i < record.Parameters.size(); ++i) {
+        if (i < own.size() && neutralParameter(dictionary, own[i], i, language) == record.Parameters[i]) {
+            out += (i == 0 ? "" : language == lang::Pascal ? "; " : ", ") + own[i];
+            continue;
+        }
+        const std::string parameter = language == lang::Cpp
+                                          ? cppParameter(record.Parameters[i])
+                                          : parameterInLanguage(dictionary, cppParameter(record.Parameters[i]), i,
+                                                                language);
+        if (parameter.empty()) {
+            written = false;
+            return {};
+        }
+        out += (i == 0 ? "" : language == lang::Pascal ? "; " : ", ") + parameter;
+    }
+    return out;
+}
+
+bool memberIsOperation(const std::string &name)
+{
+    const std::size_t mark = name.find_first_of("'.$-");
+    return mark == std::string::npos || name[mark] == '.';
+}
+
+// A constructor or destructor: an operation named as its class, or with "~"; it has no result
+// type, where any other operation without one returns nothing ("void").
+bool structorName(const std::string &name)
+{
+    const std::size_t mark = name.find('.');
+    if (mark == std::string::npos)
+        return false;
+    std::string owner = name.substr(0, mark);
+    owner.erase(0, owner.rfind(':') == std::string::npos ? 0 : owner.rfind(':') + 1);
+    std::string member = name.substr(mark + 1);
+    member.erase(std::min(member.find('$'), member.size()));
+    return member == owner || (!member.empty() && member.front() == '~');
+}
+
+// An operation's result type in the record's spelling: "void" for none, empty for a constructor.
+std::string neutralResult(TDataDoc &dictionary, const std::string &written, std::int16_t language,
+                          const std::string &name)
+{
+    if (!lacksType(written))
+        return neutralType(dictionary, written, language);
+    return structorName(name) ? std::string() : std::string("void");
+}
+
+std::string detailIn(const std::string &definition, std::int16_t language, const char *label)
+{
+    return ExtractNamedSection(label, LanguageDetailsName(language) + "Details", definition);
+}
+
+// The parameter list of the details of `language`; Fortran's and Basic's names typed by their rules.
+std::string argumentsOf(const std::string &definition, std::int16_t language)
+{
+    const std::string arguments = detailIn(definition, language, "Arguments");
+    return procedural(language) ? typedProceduralArguments(arguments, language) : arguments;
+}
+
+bool givesMember(const std::string &definition, std::int16_t language, bool operation)
+{
+    if (!lacksType(detailIn(definition, language, "DataType")))
+        return true;
+    return operation && !tidy(detailIn(definition, language, "Arguments")).empty();
+}
+
+// The whole record as the details of `language` in `definition` give it.
+MemberRecord recordFrom(TDataDoc &dictionary, const std::string &definition, std::int16_t language, bool operation,
+                        const std::string &name)
+{
+    MemberRecord record;
+    record.Operation = operation;
+    record.Type = operation ? neutralResult(dictionary, detailIn(definition, language, "DataType"), language, name)
+                            : neutralType(dictionary, detailIn(definition, language, "DataType"), language);
+    const std::vector<std::string> items = parameterItems(argumentsOf(definition, language));
+    for (std::size_t i = 0; i < items.size(); ++i)
+        record.Parameters.push_back(neutralParameter(dictionary, items[i], i, language));
+    const Constness c = constnessIn(definition, language);
+    record.Static = c.Static;
+    record.Const = c.Const;
+    record.Initial = neutralDefault(c.Initial);
+    record.Access = lowered(tidy(detailIn(definition, language, "Access")));
+    const std::vector<std::string> words = qualifyItems(detailIn(definition, language, "Qualify"));
+    for (const std::string &item : words) {
+        const std::string word = itemWord(item);
+        record.Abstract = record.Abstract || word == "purevirtual" || word == "abstract";
+        record.Virtual = record.Virtual || word == "virtual" || word == "dynamic";
+        record.Override = record.Override || word == "override";
+    }
+    // An operation's constness in C++ is its own (a const member function), not the field's.
+    if (operation)
+        record.Const = false;
+    return record;
+}
+
+// Takes an older "CodeModel" section out of the Definition: its header, the lines a record of it
+// holds ("Source:", "L<n>:") and its end mark. A section cut before its end mark ends at the
+// first other line, so the user's own sections after it stay. Gives the language it named as the
+// model (0 for none).
+std::int16_t takeOldModelSection(TDataDoc &dictionary, std::int32_t id)
+{
+    TDDEntry *entry = dictionary.EntryAt(id);
+    if (!entry)
+        return 0;
+    const std::string definition = entry->Definition;
+    const std::string header = "#" + lowered(kOldModelSection);
+    std::size_t at = 0;
+    std::int16_t source = 0;
+    while (at < definition.size()) {
+        std::size_t end = definition.find_first_of("\r\n", at);
+        if (end == std::string::npos)
+            end = definition.size();
+        if (lowered(tidy(definition.substr(at, end - at))) != header) {
+            at = end + 1;
+            continue;
+        }
+        std::size_t cut = end;
+        std::size_t next = end < definition.size() ? end + 1 : end;
+        while (next < definition.size()) {
+            std::size_t lineEnd = definition.find_first_of("\r\n", next);
+            if (lineEnd == std::string::npos)
+                lineEnd = definition.size();
+            const std::string line = tidy(definition.substr(next, lineEnd - next));
+            const bool last = line == "##";
+            const bool recordLine = line.rfind("Source:", 0) == 0
+                                    || (line.size() > 2 && line[0] == 'L'
+                                        && std::isdigit(static_cast<unsigned char>(line[1])) != 0
+                                        && line.find(':') != std::string::npos);
+            if (!last && !recordLine)
+                break;
+            if (line.rfind("Source:", 0) == 0) {
+                try {
+                    source = static_cast<std::int16_t>(std::stoi(tidy(line.substr(7))));
+                } catch (const std::exception &) {
+                    source = 0;
+                }
+            }
+            cut = lineEnd;
+            next = lineEnd < definition.size() ? lineEnd + 1 : lineEnd;
+            if (last)
+                break;
+        }
+        // The line end before the header goes with it, as a removed section's does.
+        std::size_t from = at;
+        if (from > 0 && (definition[from - 1] == '\r' || definition[from - 1] == '\n'))
+            --from;
+        else if (cut < definition.size())
+            ++cut;
+        std::string text = definition.substr(0, from) + definition.substr(std::min(cut, definition.size()));
+        if (!dictionary.fState.isProtected && text != definition) {
+            dictionary.NoteEntryChangedForTeam(id);
+            entry->Definition = std::move(text);
+            dictionary.BumpChangeCount();
+        }
+        return source;
+    }
+    return source;
+}
+
+// The language a member without a record takes its record from: the model an older section named,
+// else the language the dictionary is set to; when that language's details say nothing of the
+// member, the first language whose details do.
+std::int16_t firstSource(const std::string &definition, std::int16_t named, std::int16_t documentLanguage,
+                         bool operation)
+{
+    for (const std::int16_t language : {named, documentLanguage})
+        if (language != 0 && language != lang::Ada && givesMember(definition, language, operation))
+            return language;
+    for (const std::int16_t language : kSourceLanguages)
+        if (language != lang::Ada && givesMember(definition, language, operation))
+            return language;
+    return documentLanguage;
+}
+
+// Stores the record when it differs from the one held (a run that changes nothing marks nothing).
+void storeRecord(TDataDoc &dictionary, std::int32_t id, const MemberRecord &record)
+{
+    const auto held = dictionary.fMemberRecords.find(id);
+    if (held != dictionary.fMemberRecords.end() && held->second == record)
+        return;
+    if (dictionary.fState.isProtected)
+        return;
+    dictionary.fMemberRecords[id] = record;
+    dictionary.BumpChangeCount();
+}
+
+// The member's record, made once when it has none (`definition` is the text to make it from).
+MemberRecord &recordOf(TDataDoc &dictionary, std::int32_t id, const std::string &definition)
+{
+    auto held = dictionary.fMemberRecords.find(id);
+    const std::string name = dictionary.EntryAt(id)->Name;
+    if (held == dictionary.fMemberRecords.end()) {
+        const bool operation = memberIsOperation(name);
+        const std::int16_t named = takeOldModelSection(dictionary, id);
+        const std::int16_t documentLanguage = dictionary.fMemberRecordLanguage != 0 ? dictionary.fMemberRecordLanguage
+                                                                                    : dictionary.fDefaults.Language;
+        const std::int16_t source = firstSource(definition, named, documentLanguage, operation);
+        MemberRecord record = recordFrom(dictionary, definition, source, operation, name);
+        // An access the model's language leaves open is the first another language gives.
+        if (record.Access.empty())
+            for (const std::int16_t other : kSourceLanguages) {
+                const std::string access = accessIn(detailIn(definition, other, "Access"), lang::Cpp);
+                if (!access.empty() && other != lang::Ada) {
+                    record.Access = lowered(tidy(detailIn(definition, other, "Access")));
+                    break;
+                }
+            }
+        record.Name = name;
+        held = dictionary.fMemberRecords.emplace(id, std::move(record)).first;
+    }
+    held->second.Name = name;
+    return held->second;
+}
+
+// Writes the view of the record into the details of `language`; false when the language has no
+// form of a type (the details are then left as they were).
+bool writeView(TDataDoc &dictionary, std::int32_t id, std::int16_t language, const MemberRecord &record)
+{
+    const std::string definition = dictionary.EntryAt(id)->Definition;
+    const std::string ownType = detailIn(definition, language, "DataType");
+    if (!record.Operation) {
+        const bool xojoBlock = language == lang::Xojo
+                               && !tidy(ExtractNamedSection("Stereotype", "GeneralDetails", definition)).empty();
+        if (typedLanguage(language) && !xojoBlock && !innerKind(ownType)) {
+            std::string type = typeInView(dictionary, record.Type, language);
+            if (language == lang::Xojo && type.size() > 2 && type.compare(type.size() - 2, 2, "()") == 0)
+                type = "() " + type.substr(0, type.size() - 2);
+            if (type.empty())
+                return false;
+            if (tidy(type) != tidy(ownType) && neutralType(dictionary, ownType, language) != record.Type)
+                setDetail(dictionary, id, language, codefield::DataType, type);
+        }
+        const std::string access = accessIn(record.Access, language);
+        if (!access.empty())
+            setDetail(dictionary, id, language, codefield::Access, access);
+        setConstness(dictionary, id, language, {record.Static, record.Const, record.Initial});
+        return true;
+    }
+    const bool typeless = language == lang::Pascal || language == lang::Xojo;
+    std::string returned;
+    if (record.Type == "void") {
+        returned = typeless ? "" : "void";
+    } else if (!record.Type.empty()) {
+        returned = typeInView(dictionary, record.Type, language);
+        if (returned.empty() && language == lang::PHP)
+            returned = "void";
+        if (returned.empty())
+            return false;
+    } else if (!lacksType(ownType) || !typeless) {
+        // A constructor's empty type stays empty.
+        returned = lacksType(ownType) ? tidy(ownType) : typeless ? "" : "void";
+    } else {
+        returned = tidy(ownType);
+    }
+    bool written = false;
+    const std::string arguments = argumentsInView(dictionary, record, language, written,
+                                                  detailIn(definition, language, "Arguments"));
+    if (!written)
+        return false;
+    if (tidy(returned) != tidy(ownType)
+        && (lacksType(ownType) || neutralResult(dictionary, ownType, language, record.Name) != record.Type))
+        setDetail(dictionary, id, language, codefield::DataType, returned);
+    if (tidy(arguments) != tidy(detailIn(definition, language, "Arguments")))
+        setDetail(dictionary, id, language, codefield::Arguments, arguments);
+    const std::string access = accessIn(record.Access, language);
+    if (!access.empty())
+        setDetail(dictionary, id, language, codefield::Access, access);
+    // What belongs to the class rather than an object stays so where the language writes it.
+    if (language != lang::Pascal && language != lang::Xojo) {
+        const std::vector<std::string> items = qualifyItems(
+            detailIn(dictionary.EntryAt(id)->Definition, language, "Qualify"));
+        const bool isStatic = std::any_of(items.begin(), items.end(),
+                                          [](const std::string &item) { return itemWord(item) == "static"; });
+        if (isStatic != record.Static) {
+            std::string text;
+            for (const std::string &item : items)
+                if (itemWord(item) != "static")
+                    text += (text.empty() ? "" : ",") + item;
+            if (record.Static)
+                text += std::string(text.empty() ? "" : ",") + "static";
+            setDetail(dictionary, id, language, codefield::Qualify, text);
+        }
+    }
+    return true;
+}
+
+bool hasQualifier(const std::string &definition, std::int16_t language, const std::string &word)
+{
+    for (const std::string &item : qualifyItems(detailIn(definition, language, "Qualify")))
+        if (itemWord(item) == word)
+            return true;
+    return false;
+}
+
+// Takes into the record what the details of `language` changed from `before` to `after`: each
+// field whose view changed, and of the qualifier words only those in `stored` (the words the
+// language's dialog stores from its own controls; a dialog that writes its qualifier list afresh
+// drops the words it has no control for, which is no edit).
+void takeEdit(TDataDoc &dictionary, const std::string &before, const std::string &after, std::int16_t language,
+              const std::vector<std::string> &stored, MemberRecord &record)
+{
+    const auto storedWord = [&stored](const char *word) {
+        return std::find(stored.begin(), stored.end(), word) != stored.end();
+    };
+    const std::string typeBefore = tidy(detailIn(before, language, "DataType"));
+    const std::string typeAfter = tidy(detailIn(after, language, "DataType"));
+    if (typeBefore != typeAfter && !innerKind(typeAfter))
+        record.Type = record.Operation ? neutralResult(dictionary, typeAfter, language, record.Name)
+                                       : neutralType(dictionary, typeAfter, language);
+    const std::vector<std::string> itemsBefore = parameterItems(argumentsOf(before, language));
+    const std::vector<std::string> itemsAfter = parameterItems(argumentsOf(after, language));
+    if (itemsBefore != itemsAfter) {
+        std::vector<Parameter> was, now;
+        for (std::size_t i = 0; i < itemsBefore.size(); ++i)
+            was.push_back(splitParameter(itemsBefore[i], i));
+        for (std::size_t i = 0; i < itemsAfter.size(); ++i)
+            now.push_back(splitParameter(itemsAfter[i], i));
+        std::vector<MemberParameter> parameters;
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            // The parameter it was: the one of the same name, else the one in its place when the
+            // list kept its length (a rename).
+            std::size_t from = was.size();
+            for (std::size_t j = 0; j < was.size(); ++j)
+                if (was[j].Name == now[i].Name)
+                    from = j;
+            if (from == was.size() && was.size() == now.size())
+                from = i;
+            const MemberParameter given = neutralParameter(dictionary, itemsAfter[i], i, language);
+            if (from == was.size() || from >= record.Parameters.size()) {
+                parameters.push_back(given);
+                continue;
+            }
+            MemberParameter kept = record.Parameters[from];
+            kept.Name = given.Name;
+            if (tidy(was[from].Type) != tidy(now[i].Type)) {
+                kept.Type = given.Type;
+                kept.Mode = given.Mode;
+            }
+            if (tidy(was[from].Default) != tidy(now[i].Default))
+                kept.Default = given.Default;
+            parameters.push_back(kept);
+        }
+        record.Parameters = std::move(parameters);
+    }
+    const std::string accessBefore = lowered(tidy(detailIn(before, language, "Access")));
+    const std::string accessAfter = lowered(tidy(detailIn(after, language, "Access")));
+    if (accessBefore != accessAfter && !accessAfter.empty())
+        record.Access = accessAfter;
+    if (!record.Operation) {
+        const Constness was = constnessIn(before, language), now = constnessIn(after, language);
+        const bool staticWord = storedWord("static") || storedWord("shared");
+        const bool constWord = storedWord("const") || storedWord("final") || storedWord("readonly");
+        if (staticWord && was.Static != now.Static)
+            record.Static = now.Static;
+        if (constWord && was.Const != now.Const)
+            record.Const = now.Const;
+        if ((storedWord("initial") || language == lang::Cpp) && tidy(was.Initial) != tidy(now.Initial))
+            record.Initial = neutralDefault(now.Initial);
+    } else {
+        const auto changed = [&](const char *word) {
+            return storedWord(word) && hasQualifier(before, language, word) != hasQualifier(after, language, word);
+        };
+        if (changed("static"))
+            record.Static = hasQualifier(after, language, "static");
+        if (changed("purevirtual") || changed("abstract"))
+            record.Abstract = hasQualifier(after, language, "purevirtual") || hasQualifier(after, language, "abstract");
+        if (changed("virtual"))
+            record.Virtual = hasQualifier(after, language, "virtual");
+        if (changed("override"))
+            record.Override = hasQualifier(after, language, "override");
+    }
+}
+
+// A mark of the details of `language` that a view writes (FNV-1a of their text: the same on every
+// machine and in every run).
+std::string viewMark(const std::string &definition, std::int16_t language)
+{
+    const std::string text = tidy(detailIn(definition, language, "DataType")) + "\x1f"
+                             + tidy(detailIn(definition, language, "Arguments")) + "\x1f"
+                             + lowered(tidy(detailIn(definition, language, "Access"))) + "\x1f"
+                             + tidy(detailIn(definition, language, "Qualify")) + "\x1f"
+                             + tidy(detailIn(definition, language, "Initialize"));
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ULL;
+    }
+    static const char *digits = "0123456789abcdef";
+    std::string mark;
+    for (int shift = 60; shift >= 0; shift -= 4)
+        mark += digits[(hash >> shift) & 0xF];
+    return mark;
+}
+
+// Every word a details section may say of a member: an edit of the text says all of them.
+const std::vector<std::string> kEveryQualifier{"static",   "shared",  "const",    "final",       "readonly", "initial",
+                                               "abstract", "virtual", "override", "purevirtual", "constant", "dynamic"};
+
+// Takes into the record what the entry's text now says differently in the details of a language
+// whose view the record last wrote (an edit of the Definition in the entry window), except in
+// `skip`.
+void takeTextEdits(TDataDoc &dictionary, std::int32_t id, MemberRecord &record, std::int16_t skip)
+{
+    TDDEntry *entry = dictionary.EntryAt(id);
+    for (auto &[language, mark] : record.Views) {
+        if (language == skip || !classLanguage(language))
+            continue;
+        const std::string current = entry->Definition;
+        if (viewMark(current, language) == mark)
+            continue;
+        // The view as the record would write it, taken and put back.
+        const std::int16_t changes = dictionary.fChangeCount;
+        const MemberRecord shown = record;
+        const bool written = writeView(dictionary, id, language, shown);
+        const std::string view = entry->Definition;
+        entry->Definition = current;
+        dictionary.fChangeCount = changes;
+        if (written)
+            takeEdit(dictionary, view, current, language, kEveryQualifier, record);
+        mark = viewMark(current, language);
+    }
+}
+
+// The member's record with the edits of its text taken, ready for a run in `language`.
+MemberRecord currentRecord(TDataDoc &dictionary, std::int32_t id)
+{
+    MemberRecord record = recordOf(dictionary, id, dictionary.EntryAt(id)->Definition);
+    takeTextEdits(dictionary, id, record, 0);
+    return record;
+}
+
+// Notes that the details of `language` now say what the record says, and keeps the record.
+void noteView(TDataDoc &dictionary, std::int32_t id, std::int16_t language, MemberRecord record)
+{
+    record.Views[language] = viewMark(dictionary.EntryAt(id)->Definition, language);
+    storeRecord(dictionary, id, record);
 }
 
 } // namespace
@@ -1094,7 +1507,6 @@ std::vector<std::string> TypeClassAttributes(TDataDoc &dictionary, std::int32_t 
     const TDDEntry *owner = dictionary.EntryAt(classID);
     if (!owner || !checkedLanguage(language))
         return untyped;
-    const std::string sectionName = LanguageDetailsName(language) + "Details";
     for (const std::string &name : ParseAttributeNames(owner->Composition, false, true)) {
         const std::int32_t id = dictionary.FindEntryID(name);
         const TDDEntry *member = id > 0 ? dictionary.EntryAt(id) : nullptr;
@@ -1102,61 +1514,14 @@ std::vector<std::string> TypeClassAttributes(TDataDoc &dictionary, std::int32_t 
         // have; a missing entry is reported by the generator itself.
         if (!member)
             continue;
-        const std::string definition = member->Definition;
-        ModelRecord record;
-        std::int16_t source = modelSourceFor(dictionary, id, language, record);
-        const std::string own = ExtractNamedSection("DataType", sectionName, definition);
-        // A Xojo attribute with a stereotype is a block of its kind (an enumeration, a structure),
-        // which has no type.
-        const bool xojoBlock = language == lang::Xojo
-                               && !tidy(ExtractNamedSection("Stereotype", "GeneralDetails", definition)).empty();
-        const bool typed = typedLanguage(language) && !xojoBlock;
-        if (!record.Found) {
-            // The first run: a type of the language's own holds; without one, the first language
-            // whose type it can write gives it.
-            record.Source = language;
-            if (lacksType(own))
-                for (const std::int16_t other : kSourceLanguages)
-                    if (other != language && !attributeTypeFrom(dictionary, definition, other, language).empty()) {
-                        source = record.Source = other;
-                        break;
-                    }
-        }
-        // Inner classes and interfaces are written as stubs of their own, without a field type.
-        if (innerKind(own)
-            || (source != 0
-                && innerKind(ExtractNamedSection("DataType", LanguageDetailsName(source) + "Details", definition))))
-            source = 0;
-        bool carried = true;
-        if (source != 0) {
-            if (typed) {
-                // A language that writes no field types (PHP) leaves the type to the others.
-                std::string type = attributeTypeFrom(dictionary, definition, source, language);
-                if (type.empty()
-                    && lacksType(ExtractNamedSection("DataType", LanguageDetailsName(source) + "Details", definition)))
-                    type = CarriedAttributeType(dictionary, id, language);
-                if (type.empty())
-                    carried = false;
-                else
-                    setDetail(dictionary, id, language, codefield::DataType, type);
-            }
-            const std::string access = accessIn(ExtractNamedSection("Access", LanguageDetailsName(source) + "Details",
-                                                                    definition),
-                                                language);
-            if (!access.empty())
-                setDetail(dictionary, id, language, codefield::Access, access);
-            setConstness(dictionary, id, language, constnessIn(definition, source));
-        }
-        carryAccess(dictionary, id, language);
-        if (typed
-            && (!carried
-                || lacksType(ExtractNamedSection("DataType", sectionName, dictionary.EntryAt(id)->Definition)))) {
+        const MemberRecord record = currentRecord(dictionary, id);
+        if (!writeView(dictionary, id, language, record)) {
+            storeRecord(dictionary, id, record);
             untyped.push_back(name);
             continue;
         }
-        record.Languages[record.Source].second = true;
-        record.Languages[language].second = true;
-        writeModel(dictionary, id, record);
+        carryAccess(dictionary, id, language);
+        noteView(dictionary, id, language, record);
     }
     return untyped;
 }
@@ -1181,51 +1546,6 @@ void removeQualifier(TDataDoc &dictionary, std::int32_t id, std::int16_t languag
         setDetail(dictionary, id, language, codefield::Qualify, text);
 }
 
-// Adds a word to the Qualify field of the details of `language`.
-void addQualifierWord(TDataDoc &dictionary, std::int32_t id, std::int16_t language, const char *word)
-{
-    const std::string qualify = tidy(
-        ExtractNamedSection("Qualify", LanguageDetailsName(language) + "Details", dictionary.EntryAt(id)->Definition));
-    setDetail(dictionary, id, language, codefield::Qualify, qualify + (qualify.empty() ? "" : ",") + word);
-}
-
-// Takes an operation's signature (and access) from the details of `source` into those of
-// `language`; false when the language has no form of its types.
-bool carrySignature(TDataDoc &dictionary, std::int32_t id, std::int16_t source, std::int16_t language)
-{
-    const std::string definition = dictionary.EntryAt(id)->Definition;
-    const std::string section = LanguageDetailsName(source) + "Details";
-    const std::string returned = ExtractNamedSection("DataType", section, definition);
-    const std::string arguments = ExtractNamedSection("Arguments", section, definition);
-    // Pascal's procedures and Xojo's Subs are the routines without a result type.
-    const bool typeless = language == lang::Pascal || language == lang::Xojo;
-    std::string carriedReturn = lacksType(returned) ? std::string(typeless ? "" : "void")
-                                                    : passingType(dictionary, returned, language);
-    // PHP writes no return type: one it has no name for costs nothing.
-    if (carriedReturn.empty() && language == lang::PHP)
-        carriedReturn = "void";
-    bool argumentsWritten = false;
-    const std::string carriedArguments = ArgumentsInLanguage(dictionary, arguments, language, argumentsWritten);
-    if ((carriedReturn.empty() && !lacksType(returned)) || !argumentsWritten)
-        return false;
-    setDetail(dictionary, id, language, codefield::DataType, carriedReturn);
-    setDetail(dictionary, id, language, codefield::Arguments, carriedArguments);
-    const std::string access = accessIn(ExtractNamedSection("Access", section, definition), language);
-    if (!access.empty())
-        setDetail(dictionary, id, language, codefield::Access, access);
-    // What belongs to the class rather than an object stays so where the language writes it.
-    if (language != lang::Pascal && language != lang::Xojo) {
-        const bool isStatic = constnessIn(definition, source).Static;
-        if (constnessIn(dictionary.EntryAt(id)->Definition, language).Static != isStatic) {
-            if (isStatic)
-                addQualifierWord(dictionary, id, language, "static");
-            else
-                removeQualifier(dictionary, id, language, "static");
-        }
-    }
-    return true;
-}
-
 bool hasSignature(const std::string &definition, std::int16_t language)
 {
     const std::string section = LanguageDetailsName(language) + "Details";
@@ -1246,32 +1566,58 @@ std::vector<std::string> TypeClassOperations(TDataDoc &dictionary, std::int32_t 
         const TDDEntry *operation = id > 0 ? dictionary.EntryAt(id) : nullptr;
         if (!operation)
             continue;
-        ModelRecord record;
-        std::int16_t source = modelSourceFor(dictionary, id, language, record);
-        if (!record.Found) {
-            // The first run: details of the language's own hold; "void" with no parameters is also
-            // what a run in the language writes into details it found empty, so it does not hide a
-            // signature given in another language.
-            record.Source = language;
-            if (!hasSignature(operation->Definition, language))
-                for (const std::int16_t other : kSourceLanguages)
-                    if (other != language && hasSignature(operation->Definition, other)) {
-                        source = record.Source = other;
-                        break;
-                    }
-        }
-        if (source != 0) {
-            if (!carrySignature(dictionary, id, source, language)) {
-                unwritable.push_back(name);
-                continue;
-            }
+        const MemberRecord record = currentRecord(dictionary, id);
+        if (!writeView(dictionary, id, language, record)) {
+            storeRecord(dictionary, id, record);
+            unwritable.push_back(name);
+            continue;
         }
         carryAccess(dictionary, id, language);
-        record.Languages[record.Source].second = true;
-        record.Languages[language].second = true;
-        writeModel(dictionary, id, record);
+        noteView(dictionary, id, language, record);
     }
     return unwritable;
+}
+
+void ShowMemberView(TDataDoc &dictionary, std::int32_t id, std::int16_t language)
+{
+    const TDDEntry *entry = dictionary.EntryAt(id);
+    if (!entry || !classLanguage(language))
+        return;
+    // A record made only to be shown is not kept: the member takes one when it is edited or
+    // generated, from what its details say then.
+    const bool fresh = dictionary.fMemberRecords.count(id) == 0;
+    MemberRecord record = recordOf(dictionary, id, entry->Definition);
+    if (fresh)
+        dictionary.fMemberRecords.erase(id);
+    takeTextEdits(dictionary, id, record, 0);
+    writeView(dictionary, id, language, record);
+}
+
+void TakeMemberDetailsEdit(TDataDoc &dictionary, std::int32_t id, std::int16_t language, const std::string &before,
+                           const std::vector<std::string> &storedWords)
+{
+    const TDDEntry *entry = dictionary.EntryAt(id);
+    if (!entry || dictionary.fState.isProtected)
+        return;
+    const std::string after = entry->Definition;
+    if (language == lang::Ada) {
+        // Ada's details are its own (kinds, packages, subunits): once edited there, a run keeps them.
+        MemberRecord record = recordOf(dictionary, id, before);
+        if (after != before && !record.AdaOwnForm) {
+            record.AdaOwnForm = true;
+            storeRecord(dictionary, id, record);
+        }
+        return;
+    }
+    if (!classLanguage(language) && !procedural(language))
+        return;
+    MemberRecord record = recordOf(dictionary, id, before);
+    takeTextEdits(dictionary, id, record, language);
+    takeEdit(dictionary, before, after, language, storedWords, record);
+    storeRecord(dictionary, id, record);
+    // The language's view again: what its dialog could not show stays in its details too.
+    if (classLanguage(language) && writeView(dictionary, id, language, record))
+        noteView(dictionary, id, language, record);
 }
 
 namespace {
@@ -1341,62 +1687,42 @@ std::string typedProceduralArguments(const std::string &arguments, std::int16_t 
 std::string CarryModuleSignature(TDataDoc &dictionary, std::int32_t moduleID, std::int16_t language)
 {
     const TDDEntry *module = dictionary.EntryAt(moduleID);
-    if (!module || std::find(kModelLanguages.begin(), kModelLanguages.end(), language) == kModelLanguages.end()
-        || language == lang::Ada)
+    if (!module || language == lang::Ada || (!classLanguage(language) && !procedural(language)))
         return {};
-    ModelRecord record;
-    std::int16_t source = modelSourceFor(dictionary, moduleID, language, record);
-    const std::string definition = module->Definition;
-    const auto signatureIn = [&](std::int16_t other) {
-        const std::string section = LanguageDetailsName(other) + "Details";
-        return !lacksType(ExtractNamedSection("DataType", section, definition))
-               || !tidy(ExtractNamedSection("Arguments", section, definition)).empty();
-    };
-    if (!record.Found) {
-        record.Source = language;
-        if (!signatureIn(language))
-            for (const std::int16_t other : kModelLanguages)
-                if (other != language && other != lang::Ada && signatureIn(other)) {
-                    source = record.Source = other;
-                    break;
-                }
-    }
-    if (source != 0) {
-        const std::string section = LanguageDetailsName(source) + "Details";
-        std::string returned = tidy(ExtractNamedSection("DataType", section, definition));
-        std::string arguments = ExtractNamedSection("Arguments", section, definition);
-        if (procedural(source))
-            arguments = typedProceduralArguments(arguments, source);
-        std::string carriedReturn, carriedArguments;
-        if (procedural(language)) {
-            if (!lacksType(returned)) {
-                carriedReturn = proceduralType(returned, language);
-                if (carriedReturn.empty())
-                    return "its return type \"" + returned + "\" has no " + CodeLanguageName(language) + " form";
-            }
-            const std::vector<std::string> items = parameterItems(arguments);
-            for (std::size_t i = 0; i < items.size(); ++i)
-                carriedArguments += (i == 0 ? "" : ", ") + splitParameter(items[i], i).Name;
-        } else {
-            const bool typeless = language == lang::Pascal || language == lang::Xojo;
-            carriedReturn = lacksType(returned) ? std::string(typeless ? "" : "void")
-                                                : passingType(dictionary, returned, language);
-            if (carriedReturn.empty() && language == lang::PHP)
-                carriedReturn = "void";
-            if (carriedReturn.empty() && !lacksType(returned))
-                return "its return type \"" + returned + "\" has no " + CodeLanguageName(language) + " form";
-            bool written = false;
-            carriedArguments = ArgumentsInLanguage(dictionary, arguments, language, written);
-            if (!written)
-                return "a parameter's type of \"" + tidy(arguments) + "\" has no " + CodeLanguageName(language)
-                       + " form";
+    const MemberRecord record = currentRecord(dictionary, moduleID);
+    std::string carriedReturn, carriedArguments;
+    if (procedural(language)) {
+        if (!record.Type.empty() && record.Type != "void") {
+            carriedReturn = proceduralType(record.Type, language);
+            if (carriedReturn.empty())
+                return "its return type \"" + record.Type + "\" has no " + CodeLanguageName(language) + " form";
         }
-        setDetail(dictionary, moduleID, language, codefield::DataType, carriedReturn);
-        setDetail(dictionary, moduleID, language, codefield::Arguments, carriedArguments);
+        for (std::size_t i = 0; i < record.Parameters.size(); ++i)
+            carriedArguments += (i == 0 ? "" : ", ") + record.Parameters[i].Name;
+    } else {
+        const std::string returned = record.Type == "void" ? std::string()
+                                                           : typeInView(dictionary, record.Type, language);
+        if (returned.empty() && !record.Type.empty() && record.Type != "void" && language != lang::PHP)
+            return "its return type \"" + record.Type + "\" has no " + CodeLanguageName(language) + " form";
+        const bool typeless = language == lang::Pascal || language == lang::Xojo;
+        carriedReturn = !returned.empty() ? returned : typeless ? "" : "void";
+        bool written = false;
+        carriedArguments = argumentsInView(dictionary, record, language, written);
+        if (!written) {
+            std::string list;
+            for (std::size_t i = 0; i < record.Parameters.size(); ++i)
+                list += (i == 0 ? "" : ", ") + cppParameter(record.Parameters[i]);
+            return "a parameter's type of \"" + list + "\" has no " + CodeLanguageName(language) + " form";
+        }
     }
-    record.Languages[record.Source].second = true;
-    record.Languages[language].second = true;
-    writeModel(dictionary, moduleID, record);
+    const std::string definition = module->Definition;
+    const std::string ownReturn = detailIn(definition, language, "DataType");
+    if (tidy(carriedReturn) != tidy(ownReturn)
+        && (lacksType(ownReturn) || neutralResult(dictionary, ownReturn, language, record.Name) != record.Type))
+        setDetail(dictionary, moduleID, language, codefield::DataType, carriedReturn);
+    if (tidy(carriedArguments) != tidy(detailIn(definition, language, "Arguments")))
+        setDetail(dictionary, moduleID, language, codefield::Arguments, carriedArguments);
+    noteView(dictionary, moduleID, language, record);
     return {};
 }
 
@@ -1445,6 +1771,19 @@ Binding bindingOf(const std::string &definition)
         binding.Static = binding.Static || hasWord(words, "static");
     }
     binding.Virtual = binding.Virtual || binding.Abstract;
+    return binding;
+}
+
+// The binding as the member's record holds it; the union of every language's words without one.
+Binding bindingOf(TDataDoc &dictionary, std::int32_t id)
+{
+    const auto held = dictionary.fMemberRecords.find(id);
+    if (held == dictionary.fMemberRecords.end())
+        return bindingOf(dictionary.EntryAt(id)->Definition);
+    Binding binding;
+    binding.Abstract = held->second.Abstract;
+    binding.Virtual = held->second.Virtual || held->second.Override || held->second.Abstract;
+    binding.Static = held->second.Static;
     return binding;
 }
 
@@ -1567,7 +1906,7 @@ void CarryBindings(TDataDoc &dictionary, const std::vector<std::pair<std::int32_
             if (!entry)
                 continue;
             for (const auto &[own, id] : operationsOf(dictionary, *entry))
-                if (own == name && !bindingOf(dictionary.EntryAt(id)->Definition).Static
+                if (own == name && !bindingOf(dictionary, id).Static
                     && parameterSignature(dictionary, id, language) == signature)
                     return id;
         }
@@ -1602,7 +1941,7 @@ void CarryBindings(TDataDoc &dictionary, const std::vector<std::pair<std::int32_
     for (const RunClass &owner : run) {
         bool anyAbstract = owner.DrawnAbstract;
         for (const auto &[name, id] : owner.Operations) {
-            const Binding binding = bindingOf(dictionary.EntryAt(id)->Definition);
+            const Binding binding = bindingOf(dictionary, id);
             if (binding.Static)
                 continue;
             const bool overrides = redefined(owner, name, id) != 0;
@@ -1650,6 +1989,12 @@ void CarryBindings(TDataDoc &dictionary, const std::vector<std::pair<std::int32_
         // say so want it said.
         if (anyAbstract && (language == lang::Java || language == lang::CSharp || language == lang::PHP))
             addQualifiers(dictionary, owner.ID, language, {"abstract"});
+        // The words added here are the run's, not an edit of the text.
+        for (const auto &[name, id] : owner.Operations) {
+            const auto held = dictionary.fMemberRecords.find(id);
+            if (held != dictionary.fMemberRecords.end() && held->second.Views.count(language) != 0)
+                noteView(dictionary, id, language, held->second);
+        }
     }
 }
 
@@ -1905,20 +2250,10 @@ void setAdaDetail(TDataDoc &dictionary, std::int32_t id, int field, const std::s
     CurrentLanguage = kept;
 }
 
-// Carries one attribute; the reason it cannot be written in Ada, or empty.
-// The languages to take a member's Ada form from: the model's first when it is known.
-std::vector<std::int16_t> adaSourceOrder(std::int16_t first)
-{
-    std::vector<std::int16_t> order;
-    if (first != 0)
-        order.push_back(first);
-    for (const std::int16_t language : kSourceLanguages)
-        if (language != first)
-            order.push_back(language);
-    return order;
-}
-
-std::string carryAttributeToAda(TDataDoc &dictionary, std::int32_t id, const std::string &name, std::int16_t first)
+// Carries one attribute from the model (a C++ details section of the record); the reason it cannot
+// be written in Ada, or empty.
+std::string carryAttributeToAda(TDataDoc &dictionary, std::int32_t id, const std::string &name,
+                                const std::string &model)
 {
     const std::string definition = dictionary.EntryAt(id)->Definition;
     const std::string kind = adaDetail(definition, "Constraint");
@@ -1933,11 +2268,11 @@ std::string carryAttributeToAda(TDataDoc &dictionary, std::int32_t id, const std
     if (!IsAdaIdentifier(adaMemberName(name)))
         return "\"" + adaMemberName(name) + "\" is no Ada name (or a reserved word)";
     std::string firstType;
-    for (const std::int16_t source : adaSourceOrder(first)) {
+    for (const std::int16_t source : {lang::Cpp}) {
         if (source == lang::Ada)
             continue;
         const std::string section = LanguageDetailsName(source) + "Details";
-        const std::string type = ExtractNamedSection("DataType", section, definition);
+        const std::string type = ExtractNamedSection("DataType", section, model);
         if (lacksType(type))
             continue;
         if (firstType.empty())
@@ -1950,7 +2285,7 @@ std::string carryAttributeToAda(TDataDoc &dictionary, std::int32_t id, const std
         setAdaDetail(dictionary, id, codefield::Constraint, "Object");
         setAdaDetail(dictionary, id, codefield::Qualify, "variable");
         setAdaDetail(dictionary, id, codefield::DataType, carried);
-        setAdaDetail(dictionary, id, codefield::Access, adaAccess(ExtractNamedSection("Access", section, definition)));
+        setAdaDetail(dictionary, id, codefield::Access, adaAccess(ExtractNamedSection("Access", section, model)));
         return {};
     }
     if (firstType.empty())
@@ -1959,7 +2294,8 @@ std::string carryAttributeToAda(TDataDoc &dictionary, std::int32_t id, const std
 }
 
 // Carries one operation; the reason it cannot be written in Ada, or empty.
-std::string carryOperationToAda(TDataDoc &dictionary, std::int32_t id, const std::string &name, std::int16_t first)
+std::string carryOperationToAda(TDataDoc &dictionary, std::int32_t id, const std::string &name,
+                                const std::string &model)
 {
     const std::string definition = dictionary.EntryAt(id)->Definition;
     const std::string kind = adaDetail(definition, "Constraint");
@@ -1976,16 +2312,16 @@ std::string carryOperationToAda(TDataDoc &dictionary, std::int32_t id, const std
     // The first language whose details give a signature; none is a procedure without parameters,
     // as the operation dialog shows such an operation.
     std::string returned, arguments, access;
-    for (const std::int16_t source : adaSourceOrder(first)) {
+    for (const std::int16_t source : {lang::Cpp}) {
         if (source == lang::Ada)
             continue;
         const std::string section = LanguageDetailsName(source) + "Details";
         if (access.empty())
-            access = tidy(ExtractNamedSection("Access", section, definition));
-        returned = ExtractNamedSection("DataType", section, definition);
-        arguments = ExtractNamedSection("Arguments", section, definition);
+            access = tidy(ExtractNamedSection("Access", section, model));
+        returned = ExtractNamedSection("DataType", section, model);
+        arguments = ExtractNamedSection("Arguments", section, model);
         if (!lacksType(returned) || !tidy(arguments).empty()) {
-            access = tidy(ExtractNamedSection("Access", section, definition));
+            access = tidy(ExtractNamedSection("Access", section, model));
             break;
         }
     }
@@ -2007,7 +2343,12 @@ std::string carryOperationToAda(TDataDoc &dictionary, std::int32_t id, const std
         // A reference that may be changed is passed both ways.
         const bool changed = parameter.Type.find('&') != std::string::npos
                              && parameter.Type.find("const") == std::string::npos;
-        const std::string given = changed ? std::string() : defaultIn(parameter.Default, lang::Ada);
+        std::string given = changed ? std::string() : defaultIn(parameter.Default, lang::Ada);
+        // Ada takes no whole number for a real: the default of a Float or Long_Float is written
+        // with its point.
+        if ((type == "Float" || type == "Long_Float") && !given.empty()
+            && given.find_first_not_of("+-0123456789") == std::string::npos)
+            given += ".0";
         formals += (i == 0 ? "" : ";\r") + parameter.Name + (changed ? " : in out " : " : in ") + type
                    + (given.empty() ? std::string() : " := " + given);
     }
@@ -2018,36 +2359,24 @@ std::string carryOperationToAda(TDataDoc &dictionary, std::int32_t id, const std
     return {};
 }
 
-// A member whose Ada details no longer follow the model (the model changed in another language
-// since) takes its Ada form again, from the model's language first.
+// A member's Ada form made by carrying is made again from its record on every run; a form the user
+// gave in Ada's dialog (or a kind carrying never makes) stays.
 std::string carryFollowingModel(TDataDoc &dictionary, std::int32_t id, const std::string &name,
-                                std::string (*carry)(TDataDoc &, std::int32_t, const std::string &, std::int16_t))
+                                std::string (*carry)(TDataDoc &, std::int32_t, const std::string &,
+                                                     const std::string &))
 {
-    ModelRecord record;
-    std::int16_t source = modelSourceFor(dictionary, id, lang::Ada, record);
-    // Only an Ada form that carrying made, as carrying left it, is made again: a kind or details
-    // the user gave in Ada stay.
+    const MemberRecord record = recordOf(dictionary, id, dictionary.EntryAt(id)->Definition);
     const std::string kind = adaDetail(dictionary.EntryAt(id)->Definition, "Constraint");
-    const auto known = record.Languages.find(lang::Ada);
-    if (source != 0 && !kind.empty()
-        && ((kind != "Standard" && kind != "Object") || known == record.Languages.end()
-            || known->second.first != fingerprintOf(dictionary, id, lang::Ada)))
-        source = 0;
-    if (source != 0) {
+    if (!record.AdaOwnForm && (kind == "Standard" || kind == "Object")) {
         setAdaDetail(dictionary, id, codefield::Constraint, "");
         SetEntrySection(dictionary, id, "ArgumentsCode", "", false);
     }
-    const bool ownForm = !adaDetail(dictionary.EntryAt(id)->Definition, "Constraint").empty();
-    const std::string why = carry(dictionary, id, name, source);
-    if (!why.empty())
-        return why;
-    if (!record.Found)
-        record.Source = ownForm ? lang::Ada : 0;
-    if (record.Source != 0)
-        record.Languages[record.Source].second = true;
-    record.Languages[lang::Ada].second = true;
-    writeModel(dictionary, id, record);
-    return {};
+    std::string arguments;
+    for (std::size_t i = 0; i < record.Parameters.size(); ++i)
+        arguments += (i == 0 ? "" : ", ") + cppParameter(record.Parameters[i]);
+    const std::string model = "#" + LanguageDetailsName(lang::Cpp) + "Details\rDataType: " + cppType(record.Type)
+                              + "\rArguments: " + arguments + "\rAccess: " + record.Access + "\r##";
+    return carry(dictionary, id, name, model);
 }
 
 } // namespace

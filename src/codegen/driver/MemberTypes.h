@@ -107,3 +107,14 @@ std::string DefaultReturnStatement(const std::string &type, std::int16_t languag
 // have no Ada form, its name is no Ada name, its Ada details name no kind or access of Ada, or an
 // attribute's name is also another member's.
 std::vector<std::string> CarryMembersToAda(TDataDoc &dictionary, std::int32_t classID);
+
+// After a member's Details dialog stored its details in `language` (`before`: the Definition it
+// opened with; `storedWords`: the qualifier words the dialog's own controls store): each field of
+// the member's record whose view the dialog changed takes the new value, converted from the
+// language's form (PHP's float is a double); the rest of the record stays, and the language's
+// details show the record again. An Ada edit marks the member's Ada form as the user's own.
+void TakeMemberDetailsEdit(TDataDoc &dictionary, std::int32_t id, std::int16_t language, const std::string &before,
+                           const std::vector<std::string> &storedWords);
+
+// Writes the details of `language` as the member's record has them (what its Details dialog shows).
+void ShowMemberView(TDataDoc &dictionary, std::int32_t id, std::int16_t language);

@@ -1,5 +1,6 @@
 #include "codegen/java/JavaGenerator.h"
 
+#include "codegen/driver/GeneratedCodeFiles.h"
 #include "codegen/driver/CodeOutput.h"
 #include "codegen/driver/GenerateEntryCode.h"
 #include "codegen/driver/MemberTypes.h"
@@ -184,13 +185,22 @@ void JavaWriter::attribute(const std::string &name)
     if (!trailing)
         w.DescriptionComment(level);
     w.KeyLine(level, name, id);
-    std::string line = indent + "\t" + access
-                       + qualifiers({{kJavaGeneratorStatic, "static"},
-                                     {kFinal, "final"},
-                                     {kTransient, "transient"},
-                                     {kVolatile, "volatile"}})
-                       + dataType + arraySuffix() + " " + member;
     const std::string initial = GetQualifierValue(doc, "initial");
+    // A final field needs its value where it is declared (no constructor written here gives it
+    // one): without a value it is written as a plain field, and the user is told.
+    const bool blankFinal = initial.empty() && HasQualifier(doc, kFinal);
+    if (blankFinal)
+        ShowCodeGenerationMessage("CONSTANT WITHOUT A VALUE" + MessageSeparator + name
+                                  + " is final without an initial value: it is written without final.  Give it an "
+                                    "initial value in its details.");
+    std::string line = indent + "\t" + access
+                       + (blankFinal ? qualifiers(
+                              {{kJavaGeneratorStatic, "static"}, {kTransient, "transient"}, {kVolatile, "volatile"}})
+                                     : qualifiers({{kJavaGeneratorStatic, "static"},
+                                                   {kFinal, "final"},
+                                                   {kTransient, "transient"},
+                                                   {kVolatile, "volatile"}}))
+                       + dataType + arraySuffix() + " " + member;
     if (!initial.empty())
         line += " = " + initial;
     line += ";";

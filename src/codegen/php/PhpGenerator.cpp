@@ -1,14 +1,17 @@
 #include "codegen/php/PhpGenerator.h"
 
 #include "codegen/driver/CodeOutput.h"
+#include "codegen/driver/GeneratedCodeFiles.h"
 #include "codegen/driver/GenerateEntryCode.h"
 #include "codegen/driver/MemberTypes.h"
 #include "codegen/driver/TypeMembers.h"
 #include "dictionary/details/EntryDetails.h"
+#include "dictionary/document/EntrySections.h"
 #include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -46,10 +49,80 @@ private:
 
     void attribute(const std::string &name);
     void operation(const std::string &name);
-    // The parameters of the one method that stands for the overloads of a name.
+    // The parameters of the one method that stands for the overloads of a name, and this class's
+    // overloads of it.
     bool overloaded = false;
     std::string mergedArguments;
+    std::vector<std::string> ownOverloads;
+    // Writes the bodies of the overloads in the one method, each run for the number of arguments
+    // its overload takes and under its own parameter names; false when at most one has a body.
+    bool overloadBodies();
 };
+
+// The names of a PHP parameter list ("int $a, &$b = 1" gives a, b).
+std::vector<std::string> phpParameterNames(const std::string &arguments)
+{
+    std::vector<std::string> names;
+    for (std::size_t at = arguments.find('$'); at != std::string::npos; at = arguments.find('$', at + 1)) {
+        std::size_t end = at + 1;
+        while (end < arguments.size()
+               && (std::isalnum(static_cast<unsigned char>(arguments[end])) != 0 || arguments[end] == '_'))
+            ++end;
+        if (end > at + 1)
+            names.push_back(arguments.substr(at + 1, end - at - 1));
+    }
+    return names;
+}
+
+bool PhpWriter::overloadBodies()
+{
+    if (!w.Settings.InsertOperationNotes)
+        return false;
+    struct Body {
+        std::int32_t id;
+        std::vector<std::string> names;
+    };
+    std::vector<Body> bodies;
+    for (const std::string &overload : ownOverloads) {
+        const std::int32_t id = doc.FindEntryID(overload);
+        bool found = false;
+        if (id > 0 && !GetEntrySection(doc, id, "Notes", found).empty())
+            bodies.push_back({id, phpParameterNames(GetEntryDetailValue(doc, id, codefield::Arguments))});
+    }
+    if (bodies.size() < 2)
+        return false;
+    std::stable_sort(bodies.begin(), bodies.end(),
+                     [](const Body &a, const Body &b) { return a.names.size() < b.names.size(); });
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const Body &body = bodies[i];
+        if (i > 0 && bodies[i - 1].names.size() == body.names.size()) {
+            // Two bodies for one number of arguments: PHP cannot tell the calls apart.
+            ShowCodeGenerationMessage("PHP OVERLOADS" + MessageSeparator + doc.EntryNameByID(body.id)
+                                      + " takes as many " + "parameters as " + doc.EntryNameByID(bodies[i - 1].id)
+                                      + ": PHP has one method for both, which runs the first one's body.");
+            continue;
+        }
+        const bool last = i + 1 == bodies.size();
+        const std::string count = std::to_string(body.names.size());
+        if (i == 0)
+            w.Line("\t\tif (func_num_args() <= " + count + ") {");
+        else if (!last)
+            w.Line("\t\t} elseif (func_num_args() <= " + count + ") {");
+        else
+            w.Line("\t\t} else {");
+        // The method's own parameters are the longest overload's; the others take their names
+        // from the arguments given.
+        if (!last && !body.names.empty()) {
+            std::string list;
+            for (std::size_t n = 0; n < body.names.size(); ++n)
+                list += (n == 0 ? "$" : ", $") + body.names[n];
+            w.Line("\t\t\t[" + list + "] = array_pad(func_get_args(), " + count + ", null);");
+        }
+        w.NotesSection(body.id, 3);
+    }
+    w.Line("\t\t}");
+    return true;
+}
 
 void PhpWriter::openBlock(const std::string &head, const std::string &tabs)
 {
@@ -130,6 +203,10 @@ void PhpWriter::Class(TDDEntry &entry)
             }
             overloaded = ownCount > 1 || (ownCount == 1 && lists.size() > 1);
             mergedArguments = overloaded ? PhpMergedArguments(lists) : std::string();
+            ownOverloads.clear();
+            for (const std::string &other : members.Operations)
+                if (MemberPart(other).substr(0, MemberPart(other).find('$')) == own)
+                    ownOverloads.push_back(other);
             operation(member);
             overloaded = false;
         }
@@ -205,7 +282,8 @@ void PhpWriter::operation(const std::string &name)
     }
     openBlock("\t" + signature, "\t");
     w.ImplementComments(1);
-    w.NotesSection(id, 1);
+    if (!overloaded || !overloadBodies())
+        w.NotesSection(id, 1);
     w.Line("\t}");
     w.EndLine();
 }

@@ -2,7 +2,9 @@
 
 #include "app/services/NotAvailable.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class TDataDoc;
 
@@ -12,6 +14,15 @@ struct DictionaryCodeServices {
     // options, with the namespace when the generator's settings ask for it). Unregistered, the
     // dictionary uses the physical name alone.
     ServiceSlot<std::string(TDataDoc &, const std::string &)> MakeSQLName;
+    // After a member's Details dialog stored its details in `language`: takes what the dialog
+    // changed into the member's record (`before` is the Definition the dialog opened with,
+    // `storedWords` the qualifier words the dialog's own controls store). Unregistered, the
+    // details alone are changed.
+    ServiceSlot<void(TDataDoc &, std::int32_t, std::int16_t, const std::string &, const std::vector<std::string> &)>
+        MemberDetailsEdited;
+    // Before a member's Details dialog reads the details of `language`: writes them as the member's
+    // record has them (the dialog puts the entry's text back after reading).
+    ServiceSlot<void(TDataDoc &, std::int32_t, std::int16_t)> MemberDetailsShown;
 };
 
 extern DictionaryCodeServices DictionaryCodeHooks;

@@ -4,6 +4,7 @@
 // class in dictionary/document/.
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/storage/DictionaryBody.h"
+#include "dictionary/storage/MemberRecordBlock.h"
 #include "dictionary/model/EntryRecord.h"
 #include "dictionary/storage/TextTemplateBlock.h"
 #include "platform/FileNameText.h"
@@ -253,6 +254,7 @@ bool TDictDoc::WriteEntryBody(BodyWriter &out)
     if (!out.flush(true))
         return false;
     WriteTemplateTexts(*this, *fFile);
+    WriteMemberRecords(*this, *fFile);
     return !fFile->anyWriteFailed();
 }
 
@@ -334,6 +336,7 @@ void TDictDoc::ReadEntryBody(BodyReader &reader, bool tableWasEmpty)
     buffer.open(QIODevice::ReadOnly);
     BinaryStream templates(&buffer);
     ReadTemplateTexts(*this, templates);
+    ReadMemberRecords(*this, templates);
 
     fDocumentReferences = std::move(references);
     NewReferenceMarks.assign(fDocumentReferences.size(), false);

@@ -1175,6 +1175,9 @@ void TEditClassDlog::ShowMemberDetails()
     }
     if (!loaded.empty() || !selected.empty())
         doc.GotoEntryByName(loaded, selected);
+    // The member is done with: a name typed next is a new member's, which New adds, not a new name
+    // for the one whose details were shown.
+    clearSelection(*page, true);
     SetActiveEdit(fActiveEditControl);
     UpdateButtons();
 }

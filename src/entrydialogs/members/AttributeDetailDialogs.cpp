@@ -56,6 +56,7 @@ TCPlusAttrIntf::TCPlusAttrIntf(QWidget *parent) : TMemberDetailDlg(parent)
     AutoCheckBox = AddCheckBox(group, "AutoCheckBox", "Auto", 0, 2);
     ExternCheckBox = AddCheckBox(group, "ExternCheckBox", "Extern", 1, 0);
     RegisterCheckBox = AddCheckBox(group, "RegisterCheckBox", "Register", 1, 1);
+    InitialEdit = AddLineField("InitialEdit", "Initial:", kFieldLength);
 }
 
 std::vector<TMemberDetailDlg::QualifierBox> TCPlusAttrIntf::qualifiers() const
@@ -73,6 +74,7 @@ void TCPlusAttrIntf::LoadGeneral()
     SetText(DataTypeEdit, Detail(detailfield::DataType));
     LoadAccess(0);
     LoadQualifiers(qualifiers());
+    SetText(InitialEdit, Detail(detailfield::Initialize));
 }
 
 void TCPlusAttrIntf::StoreGeneral()
@@ -80,6 +82,7 @@ void TCPlusAttrIntf::StoreGeneral()
     SetDetail(detailfield::DataType, Text(DataTypeEdit));
     StoreAccess();
     SetDetail(detailfield::Qualify, BuildQualifiers(qualifiers()));
+    SetDetail(detailfield::Initialize, Text(InitialEdit));
 }
 
 // Generic ---------------------------------------------------------------------------------------
@@ -251,4 +254,14 @@ void TJavaAttrIntf::StoreGeneral()
     if (ArrayDimSpinEdit->value() != 0)
         extra.push_back("arraydim:" + std::to_string(ArrayDimSpinEdit->value()));
     SetDetail(detailfield::Qualify, BuildQualifiers(qualifiers(), extra));
+}
+
+std::vector<std::string> TCPlusAttrIntf::StoredQualifiers() const
+{
+    return QualifierWords(qualifiers());
+}
+
+std::vector<std::string> TJavaAttrIntf::StoredQualifiers() const
+{
+    return QualifierWords(qualifiers(), {"initial"});
 }

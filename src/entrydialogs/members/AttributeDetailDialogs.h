@@ -15,6 +15,8 @@ public:
     QCheckBox *AutoCheckBox = nullptr;
     QCheckBox *ExternCheckBox = nullptr;
     QCheckBox *RegisterCheckBox = nullptr;
+    // The first value (the Initialize detail): a constant's value, which its definition needs.
+    QLineEdit *InitialEdit = nullptr;
 
 protected:
     void LoadGeneral() override;
@@ -22,6 +24,7 @@ protected:
 
 private:
     std::vector<QualifierBox> qualifiers() const;
+    std::vector<std::string> StoredQualifiers() const override;
 };
 
 // "Attribute Details" for every language without a dialog of its own: Pascal/Delphi access and
@@ -78,6 +81,7 @@ protected:
 
 private:
     std::vector<QualifierBox> qualifiers() const;
+    std::vector<std::string> StoredQualifiers() const override;
 };
 
 // The Array Dim value of a stored "arraydim" item: its leading digits, 0 to 9 (0 for none or for a

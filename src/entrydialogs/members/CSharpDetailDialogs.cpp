@@ -443,3 +443,13 @@ void TCSharpEventIntf::WriteSections(TDataDoc &document)
     WriteAccessor(document, "AddMethod", AddCheckBox, AddEdit);
     WriteAccessor(document, "RemoveMethod", RemoveCheckBox, RemoveEdit);
 }
+
+std::vector<std::string> TCSharpAttrIntf::StoredQualifiers() const
+{
+    return QualifierWords(qualifiers(), {"initial"});
+}
+
+std::vector<std::string> TCSharpOperIntfDlog::StoredQualifiers() const
+{
+    return QualifierWords(qualifiers());
+}

@@ -30,6 +30,7 @@ protected:
 
 private:
     std::vector<QualifierBox> qualifiers() const;
+    std::vector<std::string> StoredQualifiers() const override;
 };
 
 // "C# Operation Details": qualifiers, the constructor initialiser, operator symbol, generic
@@ -68,6 +69,7 @@ protected:
 
 private:
     std::vector<QualifierBox> qualifiers() const;
+    std::vector<std::string> StoredQualifiers() const override;
 };
 
 // What the property and event dialogs share: the seven qualifiers and the two accessor texts

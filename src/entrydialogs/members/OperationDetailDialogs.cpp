@@ -358,3 +358,19 @@ void TJavaOperIntfDlog::StoreGeneral()
         extra.push_back("arraydim:" + std::to_string(ArrayDimSpinEdit->value()));
     SetDetail(detailfield::Qualify, BuildQualifiers(qualifiers(), extra));
 }
+
+std::vector<std::string> TCPlusOperIntfDlog::StoredQualifiers() const
+{
+    return QualifierWords(qualifiers());
+}
+
+std::vector<std::string> TStdOperIntfDlog::StoredQualifiers() const
+{
+    // Only Pascal/Delphi shows the qualifier boxes; the other languages keep the stored list.
+    return CurrentLanguage == kDelphi ? QualifierWords(qualifiers()) : std::vector<std::string>{};
+}
+
+std::vector<std::string> TJavaOperIntfDlog::StoredQualifiers() const
+{
+    return QualifierWords(qualifiers());
+}

@@ -66,6 +66,7 @@ protected:
 
 private:
     std::vector<QualifierBox> qualifiers() const;
+    std::vector<std::string> StoredQualifiers() const override;
 };
 
 // "Operation Details" for every other language and for modules: Pascal/Delphi access and
@@ -98,6 +99,7 @@ protected:
 
 private:
     std::vector<QualifierBox> qualifiers() const;
+    std::vector<std::string> StoredQualifiers() const override;
 };
 
 // "Operation Details" for Java: access, qualifiers, throws and array dimensions.
@@ -120,4 +122,5 @@ protected:
 
 private:
     std::vector<QualifierBox> qualifiers() const;
+    std::vector<std::string> StoredQualifiers() const override;
 };

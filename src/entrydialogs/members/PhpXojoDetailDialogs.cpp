@@ -186,3 +186,13 @@ void TREALbasicOperIntfDlog::StoreGeneral()
     SetDetail(detailfield::Implement, Text(ImplementationEdit));
     StoreAccess();
 }
+
+std::vector<std::string> TPhpAttrIntf::StoredQualifiers() const
+{
+    return QualifierWords(qualifiers(), {"initial"});
+}
+
+std::vector<std::string> TPhpOperIntfDlog::StoredQualifiers() const
+{
+    return QualifierWords(qualifiers());
+}

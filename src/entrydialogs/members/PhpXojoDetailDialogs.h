@@ -26,6 +26,7 @@ protected:
 
 private:
     std::vector<QualifierBox> qualifiers() const;
+    std::vector<std::string> StoredQualifiers() const override;
 };
 
 // "Operation Details" for PHP, and "Module Details" for a free function, which has no access,
@@ -49,6 +50,7 @@ protected:
 
 private:
     std::vector<QualifierBox> qualifiers() const;
+    std::vector<std::string> StoredQualifiers() const override;
 };
 
 // "Attribute Details" for Xojo: data type (a plain edit when the language lists no data types),

@@ -8,6 +8,7 @@
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/document/EntrySections.h"
 #include "dictionary/document/TDictDoc.h"
+#include "dictionary/services/DictionaryCodeServices.h"
 #include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/options/RuntimeOptions.h"
@@ -373,8 +374,21 @@ void TMemberDetailDlg::Init(TDataDoc &itsDocument, std::int32_t ID)
     if (fSetup.notesOptions)
         ApplyNotesOptions(Memo);
 
-    // 6.
-    ParseEntryDetails(itsDocument, ID);
+    // 6. The language's details as the member's record has them, so that the dialog shows the
+    // model; the entry keeps its text until OK, which compares with what was shown.
+    TDDEntry *shown = itsDocument.EntryAt(ID);
+    fShownDefinition = shown ? shown->Definition.str() : std::string();
+    if (shown && DictionaryCodeHooks.MemberDetailsShown.Available() && !itsDocument.fState.isProtected) {
+        const std::int16_t changes = itsDocument.fChangeCount;
+        DictionaryCodeHooks.MemberDetailsShown(itsDocument, ID, CurrentLanguage);
+        const std::string stored = fShownDefinition;
+        fShownDefinition = shown->Definition;
+        ParseEntryDetails(itsDocument, ID);
+        shown->Definition = stored;
+        itsDocument.fChangeCount = changes;
+    } else {
+        ParseEntryDetails(itsDocument, ID);
+    }
     const TDDEntry *entry = itsDocument.EntryAt(ID);
     fWhichTemplate = std::int16_t(entry ? MatchDetailTemplate(itsDocument, *entry) : 0);
     InitCustomFields();
@@ -495,6 +509,10 @@ void TMemberDetailDlg::OKBtnClick()
     }
     SetEntrySection(doc, fID, "Notes", notes, false);
     WriteSections(doc);
+    // What the language says of the member goes into its record, field by field: what this
+    // language cannot say (and what it left as it was) stays as the record holds it.
+    if (DictionaryCodeHooks.MemberDetailsEdited.Available())
+        DictionaryCodeHooks.MemberDetailsEdited(doc, fID, CurrentLanguage, fShownDefinition, StoredQualifiers());
     if (fSetup.markOwner)
         doc.MarkOwnerChanged(fID);
 }
@@ -682,6 +700,15 @@ void TMemberDetailDlg::LoadQualifiers(const std::vector<QualifierBox> &boxes) co
 {
     for (const QualifierBox &q : boxes)
         q.box->setChecked(Qualified(q.keyword));
+}
+
+std::vector<std::string> TMemberDetailDlg::QualifierWords(const std::vector<QualifierBox> &boxes,
+                                                          const std::vector<std::string> &extraWords)
+{
+    std::vector<std::string> words = extraWords;
+    for (const QualifierBox &box : boxes)
+        words.emplace_back(box.keyword);
+    return words;
 }
 
 std::string TMemberDetailDlg::BuildQualifiers(const std::vector<QualifierBox> &boxes,

@@ -126,6 +126,11 @@ protected:
     // The checked keywords joined by "," (no trailing ","), then the extra items.
     static std::string BuildQualifiers(const std::vector<QualifierBox> &boxes,
                                        const std::vector<std::string> &extraItems = {});
+    // The qualifier words OK stores from the dialog's own controls: an edit of the member's record
+    // in this language can change only what these say (StoredQualifiers).
+    static std::vector<std::string> QualifierWords(const std::vector<QualifierBox> &boxes,
+                                                   const std::vector<std::string> &extraWords = {});
+    virtual std::vector<std::string> StoredQualifiers() const { return {}; }
 
     // Parsed detail fields of the dictionary being edited.
     std::string Detail(int number) const;
@@ -141,6 +146,9 @@ protected:
     std::int32_t fID = 0;
     std::int16_t fWhichTemplate = 0;
     std::string fEntryName;
+    // The Definition as the dialog showed it (the language's details as the member's record has
+    // them): what OK compares its details with.
+    std::string fShownDefinition;
     QTextEdit *fMenuTarget = nullptr; // the edit the pop-up menu was last opened over
 
 public:
