@@ -63,6 +63,15 @@ public:
                              QMetaObject::invokeMethod(
                                  &fPlayer, [ended = fEnded] { ended(); }, Qt::QueuedConnection);
                          });
+        // A format without a decoder is only written to the error output by the backend; the
+        // player is told, so that the user hears why nothing plays.
+        QObject::connect(&fPlayer, &QMediaPlayer::errorOccurred, &fPlayer,
+                         [this](QMediaPlayer::Error error, const QString &why) {
+                             if (error == QMediaPlayer::NoError || !fFailed)
+                                 return;
+                             QMetaObject::invokeMethod(
+                                 &fPlayer, [failed = fFailed, why] { failed(why); }, Qt::QueuedConnection);
+                         });
     }
     ~QtMediaPlayer() override { fPlayer.stop(); }
 
@@ -70,6 +79,7 @@ public:
     // The player's own endless looping missed the end of a short file now and then and fell
     // silent; the file is started again from its end instead (SetEndedHandler).
     void SetEndedHandler(std::function<void()> ended) override { fEnded = std::move(ended); }
+    void SetFailedHandler(std::function<void(const QString &why)> failed) override { fFailed = std::move(failed); }
     bool HasSoundOutput() const override { return !QMediaDevices::audioOutputs().isEmpty(); }
     void Play() override { fPlayer.play(); }
     void Pause() override { fPlayer.pause(); }
@@ -81,6 +91,7 @@ private:
     QAudioOutput fAudio; // outlives the player, which plays through it
     QMediaPlayer fPlayer;
     std::function<void()> fEnded;
+    std::function<void(const QString &why)> fFailed;
 };
 
 } // namespace

@@ -20,6 +20,9 @@ public:
     // Called, after control has returned to the event loop, each time the file has played to its
     // end; whoever repeats it starts it again from there.
     virtual void SetEndedHandler(std::function<void()> ended) = 0;
+    // Called, after control has returned to the event loop, when the file cannot be played: no
+    // decoder for its format is installed, or it is damaged. `why` is the backend's own reason.
+    virtual void SetFailedHandler(std::function<void(const QString &why)> failed) = 0;
     // False when the desktop has no sound output: the file plays, but nothing is heard.
     virtual bool HasSoundOutput() const = 0;
     virtual void Play() = 0;

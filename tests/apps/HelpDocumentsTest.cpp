@@ -6,6 +6,7 @@
 #include "apps/TemporaryProgramHome.h"
 
 #include "app/core/TFrameForm.h"
+#include "app/dialogs/TWelcomeForm.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"
@@ -67,6 +68,24 @@ TEST(HelpDocuments, TheHelpMenuNamesDocumentsThatLieBesideTheProgram)
     ResetDocumentSlots();
     ResetFramework();
     AppOptions.reset();
+}
+
+// The welcome window's four guide links open files the build lays in "Documents and Guides" beside
+// the program: PDF books of the help's topics, a contents page and more.
+TEST(HelpDocuments, TheWelcomeWindowsGuidesLieBesideTheProgram)
+{
+    const QString folder = QStringLiteral(QV_QUORVANE_DIR "/Documents and Guides/");
+    for (int guide = 0; guide < 4; ++guide) {
+        const QString name = QFileInfo(WelcomeGuidePath(guide)).fileName();
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(WelcomeGuidePath(guide).endsWith(QStringLiteral("/Documents and Guides/") + name));
+        QFile pdf(folder + name);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << "the build writes it beside Quorvane";
+        const QByteArray bytes = pdf.readAll();
+        EXPECT_TRUE(bytes.startsWith("%PDF-"));
+        EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+        EXPECT_GE(bytes.count("/Type /Page\n"), 4) << "contents, topics and index";
+    }
 }
 
 } // namespace helpdocumentstest

@@ -17,6 +17,7 @@
 #include "diagram/view/DiagramWidget.h"
 #include "diagram/view/TMultiView.h"
 #include "diagram/window/TDiagramKindForm.h"
+#include "platform/CodePage.h"
 #include "objecttask/object/TOBJDoc.h"
 #include "runtime/records/ObjOperationList.h"
 #include "shapes/base/TDgmShape.h"
@@ -35,9 +36,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
@@ -365,6 +368,22 @@ int nextUserTime()
     return time;
 }
 
+// A press and release of the selection arrow at a point of the form's diagram, as the user clicks
+// there.
+void clickOnDiagram(TDiagramKindForm &form, SPoint at)
+{
+    QWidget *picture = form.Diagram()->Picture();
+    const QPointF p = form.MultiView()->DiagramToImage(at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, p, picture->mapToGlobal(p), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(picture, &event);
+    }
+    QCoreApplication::processEvents();
+    if (App)
+        App->CommitLastCommand();
+}
+
 class LineCase {
 public:
     explicit LineCase(const LineTool &tool) : fTool(tool) {}
@@ -458,6 +477,8 @@ public:
                     found = line;
         return found;
     }
+
+    void saveAs(const QString &path) { fDoc->SaveAsFile(platform::toCp1252(path), false); }
 
     TMultiView *view() const { return fForm->MultiView(); }
     TMultiDoc *doc() const { return fDoc; }
@@ -605,6 +626,61 @@ TEST(LineDoubleClick, ACancelledNewLineLeavesASavedDocumentUnchanged)
         EXPECT_EQ(c.lineFrom(nullptr), before) << "the cancelled line stayed";
         EXPECT_FALSE(c.doc()->HasChanges()) << "change count " << c.doc()->fChangeCount;
         EXPECT_FALSE(c.view()->LineInProgress);
+    }
+}
+
+// A connector in a diagram just opened, by a program just started, is selected by the first click
+// on it, with nothing clicked before.
+TEST(LineDoubleClick, AConnectorInADiagramJustOpenedIsSelectedByItsFirstClick)
+{
+    for (const LineTool &tool : kLineTools) {
+        if (!tool.betweenNodes || tool.objectView == ObjectView::Sequence)
+            continue;
+        SCOPED_TRACE(tool.label);
+        const std::string command = tool.command;
+        const char *extension = command == "NewDesignCmd"       ? "SC"
+                                : command == "NewDFDCmd"        ? "DFD"
+                                : command == "NewERDCmd"        ? "ERD"
+                                : command == "NewClassCmd"      ? "CLS"
+                                : command == "NewStateModelCmd" ? "STD"
+                                : command == "NewTaskCmd"       ? "TSK"
+                                                                : "OBJ";
+        QTemporaryDir kept;
+        const QString path = kept.filePath(QStringLiteral("Line.") + QString::fromLatin1(extension));
+        std::int32_t from = 0;
+        std::int32_t to = 0;
+        {
+            LineCase c(tool);
+            const bool down = command == "NewDesignCmd";
+            ASSERT_TRUE(c.start(down ? std::vector<SPoint>{{120, 60}, {120, 300}}
+                                     : std::vector<SPoint>{{150, 120}, {480, 120}}));
+            ASSERT_NE(c.drawLine(c.nodePoint(0), c.nodePoint(1), false), nullptr);
+            ASSERT_NE(c.lineFrom(c.node(0)), nullptr);
+            from = c.node(0)->fIdentifier;
+            to = c.node(1)->fIdentifier;
+            c.saveAs(path);
+        }
+        Program program;
+        program.frame->OpenOld(platform::toCp1252(path), false);
+        auto *form = qobject_cast<TDiagramKindForm *>(program.frame->ActiveDocumentWindow());
+        ASSERT_TRUE(form && form->MultiDocument());
+        TLine *line = nullptr;
+        for (TDgmShape *shape : shapesOf(*form->MultiDocument()))
+            if (auto *l = dynamic_cast<TLine *>(shape); l && l->fNode1ID == from && l->fNode2ID == to)
+                line = l;
+        ASSERT_NE(line, nullptr);
+        const std::vector<SPoint> points = line->Points();
+        ASSERT_GE(points.size(), 2u);
+        // Halfway along its middle stretch: on the line, clear of both nodes.
+        const std::size_t k = (points.size() - 1) / 2;
+        const SPoint middle{static_cast<std::int16_t>((points[k].X + points[k + 1].X) / 2),
+                            static_cast<std::int16_t>((points[k].Y + points[k + 1].Y) / 2)};
+        // Saved while it was the selected shape, it opens with nothing selected.
+        EXPECT_FALSE(line->fIsSelected);
+        clickOnDiagram(*form, middle);
+        TMultiDoc &doc = *form->MultiDocument();
+        EXPECT_TRUE(line->fIsSelected && doc.SingleSelected && doc.SelectedShape == line)
+            << "clicked at " << middle.X << "," << middle.Y;
     }
 }
 

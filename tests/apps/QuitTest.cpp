@@ -213,7 +213,8 @@ TEST(Quit, NoDiscardsTheChangesAndEnds)
 
 // Yes saves what has a name; the untitled model's Save As is cancelled, which ends the saving (no
 // project file is asked for), and so is the untitled model's own question: it alone stays,
-// changed, and the program goes on.
+// changed, and the program goes on, saying nothing more (the Cancel is the user's answer, not a
+// failed Exit).
 TEST(Quit, YesSavesTheNamedAndKeepsACancelledUntitledOneOpen)
 {
     QuitProgram p;
@@ -227,7 +228,7 @@ TEST(Quit, YesSavesTheNamedAndKeepsACancelledUntitledOneOpen)
     ASSERT_TRUE(p.isOpen(p.untitled));
     EXPECT_TRUE(p.untitled->HasChanges());
     EXPECT_EQ(p.pickers, (std::vector<std::string>{"Save As"}));
-    EXPECT_TRUE(saw(boxes, "OPEN DOCUMENTS"));
+    EXPECT_FALSE(saw(boxes, "OPEN DOCUMENTS"));
 }
 
 // Yes with a model that cannot be saved (its file is read-only on the disk): nothing is closed,

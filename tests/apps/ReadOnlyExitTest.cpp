@@ -170,6 +170,10 @@ TEST_F(ReadOnlyExit, CancelKeepsTheProgramAndEveryChange)
         EXPECT_FALSE(exitProgram());
         ASSERT_NE(App, nullptr);
         EXPECT_EQ(readOnlyQuestions(boxes).size(), noes + 1);
+        // Cancel is the user's answer, not a failure: nothing more is said.
+        EXPECT_EQ(boxes.seen.size(), noes + 1);
+        for (const BoxRequest &box : boxes.seen)
+            EXPECT_EQ(box.text.find("OPEN DOCUMENTS"), std::string::npos) << box.text;
         for (const TDocument *document : documents) {
             ASSERT_TRUE(isOpen(document)) << document->fFilename;
             EXPECT_TRUE(document->HasChanges()) << document->fFilename;

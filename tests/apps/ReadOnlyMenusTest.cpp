@@ -12,6 +12,7 @@
 #include "app/core/TApp.h"
 #include "app/core/TDocumentWindow.h"
 #include "app/core/TFrameForm.h"
+#include "app/documents/DocumentSlots.h"
 #include "classmodel/model/TERDDoc.h"
 #include "classmodel/view/TERDView.h"
 #include "classmodel/window/TERDForm.h"
@@ -20,6 +21,7 @@
 #include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "shapes/base/ShapeTypes.h"
+#include "shapes/states/TState.h"
 #include "runtime/messages/MsgB.h"
 
 #include <QAction>
@@ -222,6 +224,124 @@ TEST_F(ReadOnlyMenus, AReadOnlyDictionaryOffersSaveAsAndItsSaveSaysWhy)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(fileBytes(work(name)) == before);
     }
+}
+
+// Every command that would change a document of each read-only kind, chosen from its menu: one
+// "READONLY DOCUMENT" box each, no change counted (so Exit has nothing to ask about), and the
+// file never changed. Diagrams: Diagram > New, Duplicate, Delete, Lock and Unlock All Diagrams,
+// and a state model's Generate > Table; dictionaries and requirements: Replace, Apply
+// Namespace, Document Defaults and Default Colors.
+struct ReadOnlyWalkKind {
+    const char *newCommand;
+    const char *file;
+    std::vector<CommandNumber> refused;
+    std::int16_t method = 0; // a diagram's method, when it matters to a command (0: the kind's own)
+};
+
+TEST_F(ReadOnlyMenus, EachReadOnlyKindRefusesItsChangingCommandsWithTheOneBox)
+{
+    const std::vector<ReadOnlyWalkKind> kinds{
+        {"NewClassCmd", "Walk.CLS", {350, 364, 361, 2634, 2635}},
+        {"NewStateModelCmd", "Walk.STD", {350, 364, 361, 2634, 543}, kMealyMethod},
+        {"NewDDCmd", "Walk.DD", {402, 408, 854, 1809}},
+        {"NewTeamDDCmd", "Walk.TDD", {402, 408, 854, 1809}},
+        {"NewRqtCmd", "Walk.RQT", {402, 408, 854}},
+    };
+    for (const ReadOnlyWalkKind &kind : kinds) {
+        SCOPED_TRACE(kind.newCommand);
+        TDocument *made = makeNew(kind.newCommand);
+        ASSERT_NE(made, nullptr);
+        if (auto *diagram = dynamic_cast<TMultiDoc *>(made)) {
+            // A second diagram, so that Delete is offered; a state model whose diagrams make tables.
+            diagram->AddDiagram(0, "Second", 0);
+            if (kind.method != 0)
+                diagram->Method = kind.method;
+        } else if (auto *dictionary = dynamic_cast<TDictDoc *>(made)) {
+            ASSERT_NE(dictionary->AddEntry("Alpha"), nullptr);
+        }
+        const QString name = QString::fromLatin1(kind.file);
+        saveAndClose(*made, name);
+        const std::string before = fileBytes(work(name));
+        ASSERT_FALSE(before.empty());
+
+        TDocument *doc = openReadOnly(name);
+        ASSERT_NE(doc, nullptr);
+        if (auto *dictionary = dynamic_cast<TDictDoc *>(doc))
+            EXPECT_NE(dictionary->FindEntryID("Alpha"), 0);
+        for (const CommandNumber number : kind.refused) {
+            SCOPED_TRACE(number);
+            // As the user comes back to the window after each box, with the entry selected.
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(doc->fMainForm->parentWidget()))
+                frame->MdiArea()->setActiveSubWindow(sub);
+            if (auto *dictionary = dynamic_cast<TDictDoc *>(doc)) {
+                // Selected as a click in the list selects it; the menus follow the selection.
+                dictionary->SelectAllEntries();
+                frame->DisableCommands();
+                dictionary->DoSetupMenus();
+            }
+            BoxRecorder boxes;
+            boxes.answers = {BoxAnswer::Ok};
+            choose(number);
+            EXPECT_TRUE(saidReadOnly(boxes)) << (boxes.seen.empty() ? "no box" : boxes.seen[0].text);
+            if (App)
+                App->CommitLastCommand();
+            EXPECT_FALSE(doc->HasChanges());
+        }
+        if (auto *diagram = dynamic_cast<TMultiDoc *>(doc)) {
+            EXPECT_EQ(diagram->CountDiagrams(), 2);
+            for (std::int16_t d = 1; d <= 2; ++d)
+                if (const DgmRec *record = diagram->UsedDiagram(d))
+                    EXPECT_FALSE(record->Locked) << d;
+        }
+        {
+            BoxRecorder boxes;
+            for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
+                delete sub;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        EXPECT_TRUE(fileBytes(work(name)) == before);
+    }
+}
+
+// Report > Merge from a diagram whose dictionary is open read-only: refused with the one box
+// before anything is asked or counted; the dictionary's file is never changed.
+TEST_F(ReadOnlyMenus, AMergeIntoAReadOnlyDictionaryIsRefusedAndCountsNothing)
+{
+    TDocument *dictionary = makeNew("NewDDCmd");
+    ASSERT_NE(dictionary, nullptr);
+    saveAndClose(*dictionary, "Merge.DD");
+    const std::string before = fileBytes(work("Merge.DD"));
+    auto *doc = dynamic_cast<TDictDoc *>(openReadOnly("Merge.DD"));
+    ASSERT_NE(doc, nullptr);
+
+    auto *model = dynamic_cast<TERDDoc *>(makeNew("NewClassCmd"));
+    ASSERT_NE(model, nullptr);
+    auto *form = qobject_cast<TERDForm *>(frame->ActiveDocumentWindow());
+    ASSERT_NE(form, nullptr);
+    std::unique_ptr<TDgmShape> shape = form->ERDView()->ChooseShape(ERDTool::Entity);
+    shape->fExtentRect = SRect{100, 100, 200, 160};
+    shape->SetEntryName("Order");
+    ASSERT_TRUE(model->AddShapeToDiagram(shape, true));
+    {
+        BoxRecorder boxes;
+        boxes.answers = {BoxAnswer::Ok};
+        model->ListedInDictionary = true;
+        EXPECT_EQ(CurrentDictionaryDocument(), doc) << "the read-only dictionary is the current one";
+        model->DoMenuCommand(519);
+        QCoreApplication::processEvents();
+        frame->DoIdle();
+        if (App)
+            App->CompleteCommand(SPoint{});
+        EXPECT_TRUE(saidReadOnly(boxes)) << (boxes.seen.empty() ? "no box" : boxes.seen[0].text);
+    }
+    EXPECT_FALSE(doc->HasChanges());
+    EXPECT_EQ(doc->FindEntryID("Order"), 0);
+    model->fChangeCount = 0;
+    for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
+        delete sub;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(fileBytes(work("Merge.DD")) == before);
 }
 
 } // namespace readonlymenustest

@@ -170,6 +170,28 @@ TEST_F(DocumentReferencesTest, ANameInAnotherCaseIsRefused)
     EXPECT_EQ(doc.fDocumentReferences[1].FileName, "Plan.dfd") << "the rename was refused";
 }
 
+// New keeps the type the user chose: names typed one after another take it, until another is
+// chosen; a row clicked shows its own.
+TEST_F(DocumentReferencesTest, NewKeepsTheChosenTypeForTheNextName)
+{
+    TDataDoc &doc = dictionary();
+    TDocumentReferences dialog;
+    dialog.Init(doc);
+    dialog.CheckTypeButton("CODE");
+    for (const char *name : {"main.cpp", "util.cpp"}) {
+        dialog.FileNameEdit->setText(QString::fromLatin1(name));
+        dialog.NewBtnClick();
+    }
+    dialog.CheckTypeButton("CLAS");
+    dialog.FileNameEdit->setText(QStringLiteral("Shop.cls"));
+    dialog.NewBtnClick();
+    dialog.FileNameEdit->setText(QStringLiteral("Plan.txt"));
+    dialog.CheckTypeButton("TEXT");
+    dialog.OKBtnClick();
+    EXPECT_EQ(names(doc),
+              (std::vector<std::string>{"main.cpp:CODE", "util.cpp:CODE", "Shop.cls:CLAS", "Plan.txt:TEXT"}));
+}
+
 // A data model turned class model turns entity references to it into class references, and
 // back; the entries' types follow.
 TEST_F(DocumentReferencesTest, ChangingDataModelToClassModelCarriesTheEntries)

@@ -302,16 +302,30 @@ struct FakePlayerLog {
     int rewinds = 0;
     bool sound = true;
     std::function<void()> ended;
+    std::function<void(const QString &)> failed;
+    std::vector<bool> panels; // whether each player made had a video panel
+    QString failAtPlay;       // a play fails with this reason, twice, as a backend reports it
 };
 
 class FakeMediaPlayer : public platform::MediaPlayer {
 public:
     explicit FakeMediaPlayer(FakePlayerLog &log) : fLog(log) {}
-    ~FakeMediaPlayer() override { fLog.ended = nullptr; }
+    ~FakeMediaPlayer() override
+    {
+        fLog.ended = nullptr;
+        fLog.failed = nullptr;
+    }
     void SetSource(const QString &) override {}
     void SetEndedHandler(std::function<void()> ended) override { fLog.ended = std::move(ended); }
+    void SetFailedHandler(std::function<void(const QString &)> failed) override { fLog.failed = std::move(failed); }
     bool HasSoundOutput() const override { return fLog.sound; }
-    void Play() override { ++fLog.plays; }
+    void Play() override
+    {
+        ++fLog.plays;
+        if (!fLog.failAtPlay.isEmpty() && fLog.failed)
+            for (int i = 0; i < 2; ++i)
+                fLog.failed(fLog.failAtPlay);
+    }
     void Pause() override {}
     void Stop() override {}
     void SetVolume(float) override {}
@@ -326,7 +340,10 @@ protected:
     void SetUp() override
     {
         BrowseMedia::SetUp();
-        BrowseMediaPlayer::MakePlayer = [this](QWidget *) { return std::make_unique<FakeMediaPlayer>(log); };
+        BrowseMediaPlayer::MakePlayer = [this](QWidget *panel) {
+            log.panels.push_back(panel != nullptr);
+            return std::make_unique<FakeMediaPlayer>(log);
+        };
         BrowseMediaPlayer::NoSoundDeviceSaid = false;
     }
     void TearDown() override
@@ -390,6 +407,54 @@ TEST_F(BrowseMediaPlayers, AMissingSoundDeviceIsSaidOnceARun)
     run("%%VideoStop\"'Videos';1\"");
     const RunResult heard = run("%%AudioPlay\"'Sounds';1\"");
     EXPECT_TRUE(heard.boxes.empty());
+}
+
+// A video tag after a sound tag in the same organizer shows its picture: the sound's player has no
+// panel, so the video gets a player of its own, at the sound's volume.
+TEST_F(BrowseMediaPlayers, AVideoAfterASoundGetsAPlayerWithAPanel)
+{
+    ASSERT_EQ(run("%%AudioPlay\"'Sounds';1\"%%AudioVolume\"'Sounds';1;4\"").error, 0);
+    BrowseMediaPlayer *sound = player();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->Panel(), nullptr);
+    const RunResult video = run("%%VideoRepeat\"'Videos';1\"");
+    EXPECT_EQ(video.error, 0) << video.message;
+    BrowseMediaPlayer *shown = player();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->IsVideo());
+    ASSERT_NE(shown->Panel(), nullptr);
+    EXPECT_TRUE(shown->Panel()->isVisibleTo(&screen->host));
+    EXPECT_EQ(shown->Panel()->geometry().topLeft(), QPoint(22, 32));
+    EXPECT_EQ(log.panels, (std::vector<bool>{false, true}));
+    EXPECT_EQ(shown->Volume(), 400);
+    EXPECT_TRUE(shown->Playing());
+    EXPECT_TRUE(shown->File().endsWith(QStringLiteral("/clip.WMV")));
+    // A sound after the video plays on the video's player, as one player at a time does.
+    ASSERT_EQ(run("%%AudioPlay\"'Sounds';1\"").error, 0);
+    EXPECT_EQ(player(), shown);
+}
+
+// A file the desktop has no decoder for is said once, as an unknown extension is, and a repeat
+// stops instead of starting a file that cannot play.
+TEST_F(BrowseMediaPlayers, AFileWithoutADecoderIsSaidOnceAndNotRepeated)
+{
+    log.failAtPlay = QStringLiteral("Your GStreamer installation is missing a plug-in.");
+    for (const auto &[script, said] : {std::pair{"%%VideoRepeat\"'Videos';1\"", "Unsupported Video Format: \r\r"},
+                                       std::pair{"%%AudioRepeat\"'Sounds';1\"", "Unsupported Audio Format: \r\r"}}) {
+        SCOPED_TRACE(script);
+        run("%%VideoStop\"'Videos';1\"");
+        const RunResult result = run(script);
+        EXPECT_EQ(result.error, 0) << result.message;
+        ASSERT_EQ(result.boxes.size(), 1u);
+        EXPECT_EQ(result.boxes[0].text.rfind(said, 0), 0u) << result.boxes[0].text;
+        EXPECT_NE(result.boxes[0].text.find("missing a plug-in"), std::string::npos) << result.boxes[0].text;
+        ASSERT_NE(player(), nullptr);
+        EXPECT_FALSE(player()->Playing());
+        const int plays = log.plays;
+        if (log.ended)
+            log.ended();
+        EXPECT_EQ(log.plays, plays) << "a file that cannot play is not started again";
+    }
 }
 
 TEST_F(BrowseMedia, UnsupportedFormatsAreRefusedInEitherCase)
@@ -631,6 +696,120 @@ QByteArray browseTagsAvi(int frames, int fps, int width, int height, int audioRa
     return file + body;
 }
 
+// A silent MPEG-1 video of `frames` pictures at 25 a second, each one flat grey of a brightness
+// that changes from picture to picture: an elementary stream of intra pictures (every block only
+// its DC term) in a program stream with a time stamp on each picture, as MPEG-1 files are.
+QByteArray browseTagsMpeg1(int frames, int width, int height)
+{
+    QByteArray stream;
+    quint32 bits = 0;
+    int count = 0;
+    const auto put = [&](quint32 value, int n) {
+        for (int i = n - 1; i >= 0; --i) {
+            bits = (bits << 1) | ((value >> i) & 1);
+            if (++count == 8) {
+                stream.append(char(bits));
+                bits = 0;
+                count = 0;
+            }
+        }
+    };
+    const auto code = [&](quint8 id) {
+        while (count != 0)
+            put(0, 1);
+        stream.append(QByteArray("\0\0\1", 3));
+        stream.append(char(id));
+    };
+    const auto lumaDc = [&](int difference) {
+        // The DC size category's code, then the difference in that many bits.
+        static const char *const kSizeCodes[] = {"100", "00", "01", "101", "110", "1110", "11110", "111110", "1111110"};
+        int size = 0;
+        while ((1 << size) <= std::abs(difference))
+            ++size;
+        for (const char *c = kSizeCodes[size]; *c; ++c)
+            put(*c == '1' ? 1 : 0, 1);
+        if (size > 0)
+            put(quint32(difference > 0 ? difference : difference + (1 << size) - 1), size);
+    };
+    std::vector<int> pictureStarts;
+    const int across = (width + 15) / 16;
+    const int down = (height + 15) / 16;
+    for (int f = 0; f < frames; ++f) {
+        if (f == 0) {
+            code(0xB3); // sequence: size, square pixels, 25 pictures a second, variable rate
+            put(quint32(width), 12);
+            put(quint32(height), 12);
+            put(1, 4);
+            put(3, 4);
+            put(0x3FFFF, 18);
+            put(1, 1);
+            put(20, 10);
+            put(0, 3);
+            code(0xB8); // group of pictures at 00:00:00, closed
+            put(0, 1 + 5 + 6);
+            put(1, 1);
+            put(0, 6 + 6);
+            put(1, 1);
+            put(0, 1);
+        }
+        code(0x00); // an intra picture
+        pictureStarts.push_back(int(stream.size()) - 4);
+        put(quint32(f), 10);
+        put(1, 3);
+        put(0xFFFF, 16);
+        put(0, 1);
+        const int brightness = (f * 16) % 160 - 80;
+        for (int row = 0; row < down; ++row) {
+            code(quint8(row + 1)); // a slice a row of macroblocks, quantiser 8
+            put(8, 5);
+            put(0, 1);
+            for (int column = 0; column < across; ++column) {
+                put(1, 1); // the next macroblock
+                put(1, 1); // intra
+                for (int block = 0; block < 4; ++block) {
+                    lumaDc(column == 0 && block == 0 ? brightness : 0);
+                    put(2, 2); // end of block
+                }
+                for (int block = 0; block < 2; ++block) {
+                    put(0, 2); // chroma DC size 0
+                    put(2, 2);
+                }
+            }
+        }
+    }
+    code(0xB7);
+    pictureStarts.front() = 0; // the sequence header goes with the first picture
+
+    const auto stamp = [](QByteArray &out, quint8 prefix, qint64 value) {
+        out.append(char((prefix << 4) | (((value >> 30) & 7) << 1) | 1));
+        out.append(char((value >> 22) & 0xFF));
+        out.append(char((((value >> 15) & 0x7F) << 1) | 1));
+        out.append(char((value >> 7) & 0xFF));
+        out.append(char(((value & 0x7F) << 1) | 1));
+    };
+    QByteArray file;
+    for (std::size_t k = 0; k < pictureStarts.size(); ++k) {
+        const int from = pictureStarts[k];
+        const int to = k + 1 < pictureStarts.size() ? pictureStarts[k + 1] : int(stream.size());
+        const qint64 at = qint64(90000) * qint64(k) / 25;
+        file.append(QByteArray("\0\0\1\xBA", 4)); // pack: clock reference, mux rate
+        stamp(file, 2, at);
+        const quint32 muxRate = 2000;
+        file.append(char(0x80 | ((muxRate >> 15) & 0x7F)));
+        file.append(char((muxRate >> 7) & 0xFF));
+        file.append(char(((muxRate & 0x7F) << 1) | 1));
+        QByteArray body;
+        stamp(body, 2, at + 3600);
+        body.append(stream.mid(from, to - from));
+        file.append(QByteArray("\0\0\1\xE0", 4));
+        file.append(char((body.size() >> 8) & 0xFF));
+        file.append(char(body.size() & 0xFF));
+        file.append(body);
+    }
+    file.append(QByteArray("\0\0\1\xB9", 4));
+    return file;
+}
+
 // A PulseAudio server of the test's own, with a null sink as its only output.
 class NullSoundServer {
 public:
@@ -701,14 +880,17 @@ protected:
         BrowseMediaPlayer::NoSoundDeviceSaid = false;
         const QString wav = QDir(folder.path()).filePath(QStringLiteral("tune.wav"));
         const QString avi = QDir(folder.path()).filePath(QStringLiteral("clip.avi"));
+        const QString mpeg = QDir(folder.path()).filePath(QStringLiteral("second.mpg"));
         for (const auto &[path, data] :
-             {std::pair{wav, browseTagsWav(0.3)}, std::pair{avi, browseTagsAvi(6, 20, 64, 48, 8000)}}) {
+             {std::pair{wav, browseTagsWav(0.3)}, std::pair{avi, browseTagsAvi(6, 20, 64, 48, 8000)},
+              std::pair{mpeg, browseTagsMpeg1(25, 64, 48)}}) {
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             ASSERT_GT(data.size(), 0);
             file.write(data);
         }
         screen->organizers["Videos"] = {7, {"clip.avi"}, QRect(20, 30, 300, 200)};
+        screen->organizers["Clips"] = {7, {"second.mpg"}, QRect(20, 30, 300, 200)};
         screen->host.resize(400, 300);
         screen->host.show();
     }
@@ -783,6 +965,40 @@ protected:
             }
         }
     }
+
+    // A one-second MPEG-1 video repeated after a sound tag: where the desktop decodes it, it starts
+    // again about every second; where it has no decoder, the user is told so once and nothing
+    // repeats. Either way something is seen or said.
+    void expectMpegRepeatsOrIsRefused()
+    {
+        run("%%AudioPlay\"'Sounds';1\"");
+        const RunResult result = run("%%VideoRepeat\"'Clips';1\"");
+        if (!platform::mediaModuleError().isEmpty())
+            GTEST_SKIP() << platform::mediaModuleError().toStdString();
+        EXPECT_EQ(result.error, 0) << result.message;
+        BrowseMediaPlayer *playing = player();
+        ASSERT_NE(playing, nullptr);
+        ASSERT_NE(playing->Panel(), nullptr);
+        EXPECT_TRUE(playing->Panel()->inherits("QVideoWidget"));
+        QElapsedTimer played;
+        played.start();
+        while (played.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const int restarts = playing->Restarts();
+        int refusals = 0;
+        for (const BoxRequest &box : boxes)
+            refusals += box.text.rfind("Unsupported Video Format: \r\r", 0) == 0 ? 1 : 0;
+        std::string said;
+        for (const BoxRequest &box : boxes)
+            said += box.text + "|";
+        run("%%VideoStop\"'Clips';1\"");
+        if (refusals == 0) {
+            EXPECT_GE(restarts, 3) << "neither repeated nor said why; boxes: " << said;
+        } else {
+            EXPECT_EQ(refusals, 1) << said;
+            EXPECT_EQ(restarts, 0);
+        }
+    }
 };
 
 // AUDIOREPEAT and VIDEOREPEAT on a sound output: the item starts again each time it ends.
@@ -808,6 +1024,34 @@ TEST_F(BrowseMediaRealPlayer, RepeatedItemsPlayOnWithoutASoundDevice)
 {
     if (qgetenv(kRealMediaChild) == "silent") {
         expectRepeats(false);
+        return;
+    }
+    if (qEnvironmentVariableIsSet(kRealMediaChild))
+        return;
+    QTemporaryDir nowhere;
+    runInChild("silent", QStringLiteral("unix:") + nowhere.filePath(QStringLiteral("no-server")));
+}
+
+TEST_F(BrowseMediaRealPlayer, AShortMpegVideoRepeatsOrIsRefusedOnASoundOutput)
+{
+    if (qgetenv(kRealMediaChild) == "sound") {
+        expectMpegRepeatsOrIsRefused();
+        return;
+    }
+    if (qEnvironmentVariableIsSet(kRealMediaChild))
+        return;
+    QTemporaryDir server;
+    NullSoundServer sound(server.path());
+    QString why;
+    if (!sound.Start(why))
+        GTEST_SKIP() << why.toStdString();
+    runInChild("sound", QStringLiteral("unix:") + sound.Socket());
+}
+
+TEST_F(BrowseMediaRealPlayer, AShortMpegVideoRepeatsOrIsRefusedWithoutASoundDevice)
+{
+    if (qgetenv(kRealMediaChild) == "silent") {
+        expectMpegRepeatsOrIsRefused();
         return;
     }
     if (qEnvironmentVariableIsSet(kRealMediaChild))

@@ -916,8 +916,17 @@ bool TFrameForm::CloseQuery()
         if (window && window->isVisible())
             window->close();
     }
-    if (App && App->NonTextDocOpen())
+    // Documents still open after the project's close are the user's answer (a Cancel, or a save
+    // that failed and said so): the program stays, with nothing more to say.
+    bool keptByUser = false;
+    if (App && App->NonTextDocOpen()) {
         Hooks.CloseProject();
+        keptByUser = App && App->NonTextDocOpen();
+    }
+    if (keptByUser) {
+        fTimer->start();
+        return false;
+    }
     Hooks.CloseWelcomeWindow();
     if (SharedTextDocument && SharedTextDocument->fMainForm) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(SharedTextDocument->fMainForm->parentWidget()))

@@ -199,6 +199,12 @@ void TMultiDoc::DoRead()
     if (fileMaxID > tableSize && !SetShapeTableSize(fileMaxID))
         readFailed();
     ReadShapes(file);
+    // A file keeps each shape's selection as it was saved, but a document opens with nothing
+    // selected (above): a shape still marked would be neither drawn selected nor selectable by a
+    // click, which leaves a marked shape as it is, until a click elsewhere cleared the marks.
+    for (TDgmShape *shape : ShapeTable())
+        if (shape)
+            shape->fIsSelected = false;
     if (auto *trailer = dynamic_cast<KindFileTrailer *>(this))
         trailer->ReadKindTrailer(file);
     // Every version's reader takes its file to the end. Bytes left over mean the file was read

@@ -240,6 +240,9 @@ public:
     // Zoom codes 1 to 8 from the Scale commands: closes the in-place editor first, counts a change.
     void ScaleTo(std::int16_t code);
     void LockAllDiagrams(bool locked);
+    // True, after the read-only message, when the document is protected: for the menu commands
+    // that would change it.
+    bool RefusedAsProtected();
     bool CommandAvailable(CommandNumber number);
     // Double-click (with Control) on a named shape, by the options' actions 0 to 5.
     void DoDoubleClickAction(const std::string &name, std::int16_t explosionKind);

@@ -368,6 +368,8 @@ void TMultiDoc::ToggleDiagramLock()
     DgmRec *record = UsedDiagram(CurrentLevel);
     if (!record)
         return;
+    if (TMultiView *view = MultiViewOf(*this); view && view->RefusedAsProtected())
+        return;
     if (App)
         App->CommitLastCommand();
     if (fViewLink)

@@ -56,13 +56,15 @@ bool isRecolourCommand(CommandNumber number)
     return number >= 123 && number <= kPickColorMenuCommand;
 }
 
-// Commands that move, recolour or renumber shapes: a protected document refuses them with its
-// message, as it refuses a drag, instead of taking the change without a word.
+// Commands that move, recolour or renumber shapes, or make, copy, delete or lock diagrams: a
+// protected document refuses them with its message, as it refuses a drag, instead of taking the
+// change without a word.
 bool multiViewMenuChangesShapes(CommandNumber number)
 {
     return isRecolourCommand(number) || number == kBringToFrontCommand || number == kSendToBackCommand
            || number == kRenumberCommand || number == kAlignmentPaletteCommand || number == kObjectSizePaletteCommand
-           || number == kBackgroundColorMenuCommand;
+           || number == kBackgroundColorMenuCommand || number == 350 || number == 361 || number == 364 || number == 2634
+           || number == 2635;
 }
 
 // Commands whose work another part of the diagram framework registers (DiagramCommandTable).
@@ -97,12 +99,8 @@ void TMultiView::DoMenuCommand(CommandNumber number)
     }
     // Every command acts on the text as typed so far.
     EndTextEdit(false);
-    if (doc->Protected && multiViewMenuChangesShapes(number)) {
-        LastError = kReadOnlyDocumentMenu;
-        ShowLastError();
-        LastError = 0;
+    if (multiViewMenuChangesShapes(number) && RefusedAsProtected())
         return;
-    }
     if (number >= 711 && number <= 718) {
         ScaleTo(static_cast<std::int16_t>(number - 710));
         return;
@@ -431,6 +429,16 @@ void TMultiView::ScaleTo(std::int16_t code)
     MultiDoc->BumpChangeCount();
     if (FrameForm)
         FrameForm->SetupSpeedBtns();
+}
+
+bool TMultiView::RefusedAsProtected()
+{
+    if (!MultiDoc || !MultiDoc->Protected)
+        return false;
+    LastError = kReadOnlyDocumentMenu;
+    ShowLastError();
+    LastError = 0;
+    return true;
 }
 
 void TMultiView::LockAllDiagrams(bool locked)

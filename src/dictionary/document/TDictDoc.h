@@ -323,6 +323,9 @@ public:
     // Menus -------------------------------------------------------------------------------------
     void DoSetupMenus() override;
     void DoMenuCommand(CommandNumber number) override;
+    // True, after the read-only message, for a command that would change a document opened
+    // read-only (Replace, Apply Namespace, Document Defaults, Default Colors).
+    bool RefusedWhileReadOnly(CommandNumber number);
     // The enabling rule of the dictionary window's items, given the focused field of its form.
     std::vector<DictMenuItemState> MenuItemStates(bool editField, bool canUndo, bool hasSelection, bool canPaste) const;
     void ExpandAllEntries();

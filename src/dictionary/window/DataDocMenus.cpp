@@ -233,6 +233,8 @@ TDataDoc::~TDataDoc()
 
 void TDataDoc::DoMenuCommand(CommandNumber number)
 {
+    if (RefusedWhileReadOnly(number))
+        return;
     if (DoNamespaceImportCommand(*this, number))
         return;
     if (!DataDocMenuCommand(*this, number))

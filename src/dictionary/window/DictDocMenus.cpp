@@ -30,6 +30,15 @@ enum : CommandNumber {
 };
 
 constexpr MessageNumber kPrintRefused = 380;
+constexpr MessageNumber kReadOnlyDictionaryMenu = 16; // "READONLY DOCUMENT"
+
+// Commands that rewrite entries or the document's own settings: a document opened read-only
+// refuses them before any dialog, lock or change count, as it refuses any other edit.
+bool changesDictionaryDocument(CommandNumber number)
+{
+    return number == kReplaceCommand || number == kApplyNamespaceCommand || number == kDocumentDefaultsCmd
+           || number == kDefaultColorCommand;
+}
 
 // What the "not available" message names for a command nobody registered.
 struct CommandCaption {
@@ -161,8 +170,20 @@ void TDictDoc::DoSetupMenus()
     }
 }
 
+bool TDictDoc::RefusedWhileReadOnly(CommandNumber number)
+{
+    if (!fReadOnly || !changesDictionaryDocument(number))
+        return false;
+    LastError = kReadOnlyDictionaryMenu;
+    ShowLastError();
+    LastError = 0;
+    return true;
+}
+
 void TDictDoc::DoMenuCommand(CommandNumber number)
 {
+    if (RefusedWhileReadOnly(number))
+        return;
     DictionaryFormApi *form = FormApi();
     const bool inEditField = form && form->ActiveEditField().isEditField;
     switch (number) {

@@ -401,7 +401,12 @@ void TDocumentReferences::ClickRow(int row, Qt::KeyboardModifiers modifiers)
 void TDocumentReferences::NewBtnClick()
 {
     StoreEditedReference();
+    // The type stays as the user set it: references of one kind are added one after another, and
+    // a type that jumped back to Process Model would be given to the next name unseen.
+    const std::string type = CheckedType();
     ClearCurrent();
+    FileType = type;
+    CheckTypeButton(type);
     Redraw();
 }
 

@@ -489,6 +489,12 @@ bool RunMerge(TDDTextCom &command)
     TMultiDoc *started = command.fDgmDoc;
     if (!dictionary || !started)
         return false;
+    // A dictionary opened read-only takes no entries: it is refused before anything is asked or
+    // counted, so that it holds no change to be asked about later.
+    if (dictionary->fReadOnly) {
+        LastError = kReadOnlyDocument;
+        return false;
+    }
     if (associatedDictionaries(*started) >= 2
         && !AskYesNoText("Multiple Associated Dictionaries",
                          "\r\rThere are two or more open dictionary documents associated with this diagram document.  "

@@ -1,6 +1,7 @@
 #include "scripting/tags/BrowseMediaControls.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileNameText.h"
 #include "platform/MediaPlayback.h"
 #include "platform/WebPageView.h"
 #include "runtime/messages/MsgB.h"
@@ -86,6 +87,7 @@ BrowseMediaPlayer::BrowseMediaPlayer(QWidget *host, bool video) : QObject(host),
         } else {
             fPlayer->SetVolume(float(fVolume) / 1000.0f);
             fPlayer->SetEndedHandler([this] { ended(); });
+            fPlayer->SetFailedHandler([this](const QString &why) { failed(why); });
             // Said at the first play, once the video has its place: a box shown now would wait for
             // its answer while the video panel is made but not yet placed or shown.
             fSoundMissing = !fPlayer->HasSoundOutput();
@@ -133,6 +135,7 @@ void BrowseMediaPlayer::SetFile(const QString &file)
     if (file == fFile)
         return;
     fFile = file;
+    fFailureSaid = false;
     if (fPlayer)
         fPlayer->SetSource(file);
 }
@@ -154,9 +157,10 @@ void BrowseMediaPlayer::PlaceVideo(const QRect &organizer)
 void BrowseMediaPlayer::Play(bool repeat)
 {
     fRepeat = repeat;
+    // Playing before the player starts: a player that fails at once has it cleared again.
+    fPlaying = true;
     if (fPlayer)
         fPlayer->Play();
-    fPlaying = true;
     if (fSoundMissing) {
         fSoundMissing = false;
         reportNoSoundDevice();
@@ -171,6 +175,27 @@ void BrowseMediaPlayer::ended()
         fPlayer->Play();
         ++fRestarts;
     }
+}
+
+void BrowseMediaPlayer::failed(const QString &why)
+{
+    // A file the desktop has no decoder for is refused as a file of an unknown extension is; said
+    // once for the file (a backend reports one failure more than once), and a repeat stops.
+    fPlaying = false;
+    if (fFailureSaid)
+        return;
+    fFailureSaid = true;
+    const QString reason = why.trimmed().isEmpty() ? QString() : QStringLiteral("\r\r") + why.trimmed();
+    const std::string text = std::string(fVideo ? "Unsupported Video Format: " : "Unsupported Audio Format: ") + "\r\r"
+                             + platform::fileNameFromQString(fFile) + platform::toCp1252(reason);
+    // Said from the event loop: whatever message a running script has pending stays.
+    const MessageNumber pending = LastError;
+    const std::string pendingText = CustomMessage;
+    CustomMessage = text;
+    LastError = kCustomMessage;
+    ShowLastInfo();
+    LastError = pending;
+    CustomMessage = pendingText;
 }
 
 void BrowseMediaPlayer::Stop()

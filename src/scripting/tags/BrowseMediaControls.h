@@ -54,6 +54,7 @@ public:
 
 private:
     void ended();
+    void failed(const QString &why);
 
     QWidget *fHost;
     bool fVideo;
@@ -66,6 +67,7 @@ private:
     bool fRepeat = false;
     int fRestarts = 0;
     bool fSoundMissing = false;
+    bool fFailureSaid = false;
 };
 
 // The web page of an internet organizer, laid over the organizer (2 pixels in) as the host's child

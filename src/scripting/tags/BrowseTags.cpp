@@ -212,6 +212,14 @@ void media(ScriptInterpreter &s, const std::string &keyword, bool video, MediaAc
         return;
     }
     BrowseMediaPlayer *player = BrowseMediaPlayer::Current(found.host);
+    // A sound's player has no picture: a video after it gets a player with a panel, at the
+    // sound's volume.
+    if (player && video && !player->IsVideo()) {
+        const int volume = player->Volume();
+        player->Forget();
+        player = new BrowseMediaPlayer(found.host, true);
+        player->SetVolume(volume);
+    }
     if (!player)
         player = new BrowseMediaPlayer(found.host, video);
     player->SetFile(file);

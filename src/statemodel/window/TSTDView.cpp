@@ -394,8 +394,8 @@ void TSTDView::DoMenuCommand(CommandNumber number)
     switch (number) {
     case kGenerateTableCommand:
         // Only the methods whose diagrams read as state tables offer it; a script may still
-        // send the number.
-        if (GeneratesStateTables(fStateDoc->Method))
+        // send the number. The tables it makes are the document's: a protected one refuses it.
+        if (GeneratesStateTables(fStateDoc->Method) && !RefusedAsProtected())
             post(std::make_unique<TGenerateTable>(*this));
         return;
     case kSimulation:
