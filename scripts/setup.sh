@@ -87,8 +87,8 @@ case "${1:-test}" in
     python3 scripts/front-end-check.py build-gcc --jobs "$JOBS" ;;
   run)
     install_deps
-    # Only what it starts: Quorvane, TobrinelRT beside it, the help documents and the sample report
-    # scripts (the target `programs`), so that a test that does not compile never keeps a user
+    # Only what it starts: Quorvane, TobrinelRT beside it, the help documents, the welcome window's
+    # guides and the sample report scripts (the target `programs`), so that a test that does not compile never keeps a user
     # from the program. With clang, the compiler CI builds and checks with (docs/BUILD.md says why
     # gcc is not one), and the libraries a batch of files at a time, which takes most of a cold
     # build's time off.
