@@ -8,6 +8,7 @@
 #include "scripting/tags/BrowseMediaControls.h"
 #include "support/LaunchTargets.h"
 #include "support/ProgramStarts.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -78,31 +78,9 @@ constexpr const char *kWebPageChild = "QV_WEB_PAGE_LINKS_CHILD";
 // keeps to the end), and where it is gone once the case is done. The child's outcome is the case's.
 void runInChild()
 {
-    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kWebPageChild), QStringLiteral("1"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       (sanitizer.isEmpty() ? QString() : sanitizer + QLatin1Char(':'))
-                           + QStringLiteral("detect_leaks=0:new_delete_type_mismatch=0"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=%1.%2")
-                     .arg(QString::fromLatin1(info->test_suite_name()), QString::fromLatin1(info->name()))});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    const bool finished = child.waitForFinished(240000);
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    ASSERT_TRUE(finished) << output.toStdString();
-    if (output.contains(QStringLiteral("[  SKIPPED ]")) && child.exitCode() == 0)
-        GTEST_SKIP() << output.toStdString();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    qvtest::runCurrentTestInChild(environment, QStringLiteral("detect_leaks=0:new_delete_type_mismatch=0"), 240000);
 }
 
 TEST(BrowsePageLinks, NothingAPageLinksToReachesTheDesktopUnasked)

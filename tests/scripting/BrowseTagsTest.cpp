@@ -12,6 +12,7 @@
 #include "scripting/services/ScreenBrowseServices.h"
 #include "scripting/tags/BrowseMediaControls.h"
 #include "scripting/tags/BrowseTags.h"
+#include "support/TestSupport.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -903,33 +904,12 @@ protected:
     // Runs this test again in a child process (see above); its outcome becomes this test's.
     void runInChild(const char *mode, const QString &pulseServer)
     {
-        const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kRealMediaChild), QString::fromLatin1(mode));
         environment.insert(QStringLiteral("PULSE_SERVER"), pulseServer);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-        environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
         environment.remove(QStringLiteral("QT_MEDIA_BACKEND"));
         // What Qt Multimedia's backends keep until the end of the process is theirs, not ours.
-        const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
-        environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                           (sanitizer.isEmpty() ? QString() : sanitizer + QLatin1Char(':')) + "detect_leaks=0");
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=%1.%2")
-                         .arg(QString::fromLatin1(info->test_suite_name()), QString::fromLatin1(info->name()))});
-        ASSERT_TRUE(child.waitForStarted(10000));
-        const bool finished = child.waitForFinished(120000);
-        const QString output = QString::fromLocal8Bit(child.readAll());
-        ASSERT_TRUE(finished) << output.toStdString();
-        if (output.contains(QStringLiteral("[  SKIPPED ]")) && child.exitCode() == 0)
-            GTEST_SKIP() << output.toStdString();
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
-        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+        qvtest::runCurrentTestInChild(environment, QStringLiteral("detect_leaks=0"), 120000);
     }
 
     // Plays `script` for five seconds of media time and gives how often the item started again.

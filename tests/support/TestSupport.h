@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <string>
 
@@ -37,5 +38,12 @@ private:
     unsigned long long oldHard_;
     void (*oldHandler_)(int);
 };
+
+// Runs the running case again in a child copy of this test program and makes the child's outcome
+// the case's (a skip there skips it here). The child gets `environment` with the offscreen
+// platform, without the shard variables, and with `sanitizerOptions` added to ASAN_OPTIONS: for a
+// case that drives a large library of its own (a web engine, a media back end) whose allocations
+// the sanitizers would otherwise hold against us.
+void runCurrentTestInChild(QProcessEnvironment environment, const QString &sanitizerOptions, int timeoutMs);
 
 } // namespace qvtest
