@@ -266,8 +266,9 @@ TEST_F(ReadOnlyMenus, EachReadOnlyKindRefusesItsChangingCommandsWithTheOneBox)
 
         TDocument *doc = openReadOnly(name);
         ASSERT_NE(doc, nullptr);
-        if (auto *dictionary = dynamic_cast<TDictDoc *>(doc))
+        if (auto *dictionary = dynamic_cast<TDictDoc *>(doc)) {
             EXPECT_NE(dictionary->FindEntryID("Alpha"), 0);
+        }
         for (const CommandNumber number : kind.refused) {
             SCOPED_TRACE(number);
             // As the user comes back to the window after each box, with the entry selected.
@@ -289,9 +290,11 @@ TEST_F(ReadOnlyMenus, EachReadOnlyKindRefusesItsChangingCommandsWithTheOneBox)
         }
         if (auto *diagram = dynamic_cast<TMultiDoc *>(doc)) {
             EXPECT_EQ(diagram->CountDiagrams(), 2);
-            for (std::int16_t d = 1; d <= 2; ++d)
-                if (const DgmRec *record = diagram->UsedDiagram(d))
+            for (std::int16_t d = 1; d <= 2; ++d) {
+                if (const DgmRec *record = diagram->UsedDiagram(d)) {
                     EXPECT_FALSE(record->Locked) << d;
+                }
+            }
         }
         {
             BoxRecorder boxes;

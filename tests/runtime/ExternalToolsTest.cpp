@@ -374,8 +374,9 @@ TEST(OpenWithDesktop, EveryFormOfALocalAddressIsJudgedAsTheFileItNames)
             const bool goes = !c.file.isEmpty() && (!c.asked || given == BoxAnswer::Yes);
             EXPECT_EQ(OpenWithDesktop(c.address), goes);
             ASSERT_EQ(starts.starts().size(), goes ? 1u : 0u);
-            if (goes)
+            if (goes) {
                 EXPECT_EQ(starts.starts()[0].target, c.file);
+            }
             ASSERT_EQ(boxes.size(), c.asked || c.file.isEmpty() ? 1u : 0u);
             if (c.asked) {
                 EXPECT_EQ(boxes[0].kind, BoxKind::YesNo);

@@ -243,8 +243,9 @@ TEST(BrowsePageLinks, NothingAPageLinksToReachesTheDesktopUnasked)
         case Outcome::Opened:
             EXPECT_TRUE(boxes.empty()) << boxes.front().utf8Text;
             EXPECT_EQ(starts.starts().size(), 1u);
-            if (starts.starts().size() == 1u)
+            if (starts.starts().size() == 1u) {
                 EXPECT_EQ(starts.starts()[0].kind, platform::ProgramStartKind::DesktopOpen);
+            }
             break;
         case Outcome::Stays:
             EXPECT_TRUE(boxes.empty()) << boxes.front().utf8Text;
