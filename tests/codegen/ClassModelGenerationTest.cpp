@@ -210,18 +210,19 @@ protected:
     }
     LanguageSettingsRec &settings() { return *dictionary->LanguageSettings(CurrentLanguage); }
 
-    // The diagram a Chen data model Shop.erd, listed in the SQL dictionary's document references.
-    void startShopDataModel()
+    // The diagram a Chen data model of the name, listed in the SQL dictionary's document references.
+    void startDataModel(const char *name)
     {
         language(codelanguage::SQL);
         make("MERD", Notation::Chen);
-        doc->fFilename = path("Shop.erd");
+        doc->fFilename = path(name);
         doc->ListedInDictionary = true;
-        dictionary->fDocumentReferences.push_back({"Shop.erd", "MERD"});
+        dictionary->fDocumentReferences.push_back({name, "MERD"});
         dictionary->DocumentReferencesChanged();
         ReleaseDocumentSlot(dictionary.get());
         ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), &dictionary->DocumentReferenceList()));
     }
+    void startShopDataModel() { startDataModel("Shop.erd"); }
     // The SQL script of the diagram in the dialect, with drops on or off, written by the batch
     // command into the file.
     std::string generateScript(std::int16_t dialect, bool drops, const std::string &file)
@@ -667,14 +668,7 @@ int runInSQLite(const std::string &script, const std::string &statements, std::s
 
 TEST_F(ClassModelGeneration, ADataModelDrawnAsAUserDrawsItGivesTablesAndAnEnforcedForeignKey)
 {
-    language(codelanguage::SQL);
-    make("MERD", Notation::Chen);
-    doc->fFilename = path("Sales.erd");
-    doc->ListedInDictionary = true;
-    dictionary->fDocumentReferences.push_back({"Sales.erd", "MERD"});
-    dictionary->DocumentReferencesChanged();
-    ReleaseDocumentSlot(dictionary.get());
-    ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), &dictionary->DocumentReferenceList()));
+    ASSERT_NO_FATAL_FAILURE(startDataModel("Sales.erd"));
 
     // What the user types into the detail dialogs, by entry: the entities' columns and the
     // diamond's Relation Details.
@@ -798,14 +792,7 @@ TEST_F(ClassModelGeneration, ANamedConnectionWithoutAnEntryIsAForeignKeyOverTheR
 // is named ID). Nothing is stored before OK: Cancel leaves the details empty.
 TEST_F(ClassModelGeneration, DetailsOfARelationshipProposeItsTablesAndColumnsAndStoreThemOnOKOnly)
 {
-    language(codelanguage::SQL);
-    make("MERD", Notation::Chen);
-    doc->fFilename = path("Sales.erd");
-    doc->ListedInDictionary = true;
-    dictionary->fDocumentReferences.push_back({"Sales.erd", "MERD"});
-    dictionary->DocumentReferencesChanged();
-    ReleaseDocumentSlot(dictionary.get());
-    ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), &dictionary->DocumentReferenceList()));
+    ASSERT_NO_FATAL_FAILURE(startDataModel("Sales.erd"));
     TDataDoc &dd = *dictionary;
     entry("CUSTOMER", entrykind::Entity, "*CUSTOMER'ID +\rCUSTOMER'NAME");
     entry("ORDERS", entrykind::Entity, "*ORDERS'ID +\r@ORDERS'CUSTOMER_ID +\r@ORDERS'SHIP_TO_ID");
