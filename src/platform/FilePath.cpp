@@ -1,7 +1,6 @@
 #include "platform/FilePath.h"
 
-#include "platform/FileNameFromText.h"
-#include "platform/FileNameText.h"
+#include "platform/FileNameCodec.h"
 
 namespace platform {
 
@@ -69,6 +68,35 @@ FilePath FilePath::operator/(const FilePath &name) const
     if (fBytes.back() == '/')
         return FilePath(fBytes + (name.fBytes.front() == '/' ? name.fBytes.substr(1) : name.fBytes));
     return FilePath(fBytes + (name.fBytes.front() == '/' ? name.fBytes : '/' + name.fBytes));
+}
+
+FilePath FilePath::appended(std::string_view suffix) const
+{
+    return FilePath(fBytes + std::string(suffix));
+}
+
+std::string FilePath::extension() const
+{
+    const std::size_t slash = fBytes.find_last_of('/');
+    const std::size_t dot = fBytes.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    return fBytes.substr(dot);
+}
+
+FilePath FilePath::withoutExtension() const
+{
+    return FilePath(fBytes.substr(0, fBytes.size() - extension().size()));
+}
+
+bool FilePath::isAbsolute() const
+{
+    if (fBytes.empty())
+        return false;
+    if (fBytes[0] == '/' || fBytes[0] == '\\')
+        return true;
+    return fBytes.size() >= 3 && fBytes[1] == ':' && (fBytes[2] == '\\' || fBytes[2] == '/')
+           && ((fBytes[0] >= 'A' && fBytes[0] <= 'Z') || (fBytes[0] >= 'a' && fBytes[0] <= 'z'));
 }
 
 } // namespace platform

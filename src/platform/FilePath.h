@@ -15,6 +15,7 @@
 //    every form an older build stored (plain Windows-1252, raw UTF-8, "&#1050;" references for the
 //    letters the code page lacks, "\" and drive letters), recorded writes the references form;
 //  - a message: inMessage, the path as message text, never cut.
+// The codec behind these (platform/FileNameCodec.h) is the platform's own: nothing else includes it.
 namespace platform {
 
 class FilePath {
@@ -48,8 +49,16 @@ public:
     FilePath folder() const;
     // `name` (one or more components) inside this folder.
     FilePath operator/(const FilePath &name) const;
+    // The path with `suffix` (ASCII: ".BAK", "~", "1") added to its last component.
+    FilePath appended(std::string_view suffix) const;
+    // The last component's extension with its dot ("" when none), and the path without it.
+    std::string extension() const;
+    FilePath withoutExtension() const;
+    // Starts at the root ("/x"), or is stored the Windows way from a root ("C:\x", "\\server\x").
+    bool isAbsolute() const;
 
     friend bool operator==(const FilePath &, const FilePath &) = default;
+    friend auto operator<=>(const FilePath &, const FilePath &) = default;
 
 private:
     explicit FilePath(std::string bytes) : fBytes(std::move(bytes)) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <QString>
 #include <functional>
 
@@ -12,25 +14,26 @@ using ShellOpener = std::function<bool(const QString &fileOrUrl)>;
 // Installs `opener` and returns the one it replaces; an empty opener restores the desktop's.
 ShellOpener setShellOpener(ShellOpener opener);
 
-// `target` is a local file path or an address with a scheme ("https://..."). False when nothing
+// `address` has a scheme ("https://...", "mailto:", "file:"); a local file goes through
+// openDocumentWithAssociatedApplication or openFileWithAssociatedApplication. False when nothing
 // could be started.
-bool openWithAssociatedApplication(const QString &target);
+bool openAddressWithAssociatedApplication(const QString &address);
 
 // True for a file the desktop would run rather than open: program, script, installer and
 // launcher files by their extension (blanks and dots at the name's end passed over, as Windows
 // does) or by their first bytes, and executable files whose content is a program.
-bool isProgramFile(const QString &path);
+bool isProgramFile(const FilePath &path);
 
 // Opens a local document file or folder that another document names, with the application the
 // desktop associates with it, but refuses (false) anything else judgeDesktopTarget finds (a program,
 // script or launcher by its name or content, a file marked executable, a missing file): a name in
 // a shared document must never make this program start another one unasked.
 // A non-empty `fragment` (without its "#") names a place inside the document.
-bool openDocumentWithAssociatedApplication(const QString &path, const QString &fragment = QString());
+bool openDocumentWithAssociatedApplication(const FilePath &path, const QString &fragment = QString());
 
 // Opens a local file with the application the desktop associates with it, whatever it is: only for
 // a file the user has just agreed to open, having been told what it is.
-bool openFileWithAssociatedApplication(const QString &path, const QString &fragment = QString());
+bool openFileWithAssociatedApplication(const FilePath &path, const QString &fragment = QString());
 
 // What handing an address to the desktop (or to a browser, which may hand a file on to it) would do.
 enum class DesktopTarget {

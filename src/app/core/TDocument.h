@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/documents/DocumentFileHead.h"
+#include "platform/FilePath.h"
 #include "runtime/records/QvTypes.h"
 #include "runtime/files/TMyFileStream.h"
 #include "runtime/files/TypedBlock.h"
@@ -73,14 +74,14 @@ public:
     // Opening and saving ------------------------------------------------------------------------
     // Reads the file into this document; OpenSucceeded tells whether it worked. On failure the
     // window is closed and the message shown; the file is never changed by opening.
-    void DoOpen(const std::string &path);
+    void DoOpen(const platform::FilePath &path);
     // Saves to the document's file (Save As when untitled). A failed write keeps the old file,
     // reports message 2590 with the file name and leaves the document marked as changed.
     virtual void Save1Click();
     // Asks for a file name and saves under it; with promptForDocRef offers document references.
     void SaveAs1Click(bool promptForDocRef);
     // Saves under `path` (the file dialog's answer).
-    void SaveAsFile(const std::string &path, bool promptForDocRef);
+    void SaveAsFile(const platform::FilePath &path, bool promptForDocRef);
     void FreeIfReadonlyFile();
     // A read-only document with changes is about to close: its changes cannot go to its file, so
     // the user is asked whether to save them in another file (Save As) or drop them. True when
@@ -129,7 +130,7 @@ public:
     bool IsTypeOfTextWindow() const;
 
     // Fields --------------------------------------------------------------------------------------
-    std::string fFilename;
+    platform::FilePath fFilename;
     QWidget *fMainForm = nullptr;
     QAbstractScrollArea *fScroller = nullptr;
     std::int16_t fChangeCount = 0;
@@ -153,8 +154,8 @@ public:
 protected:
     // The backup kept of every opening: a temporary copy before the file is read, made the
     // backup once the reading succeeded (OpenSucceeded), removed otherwise.
-    void openWithBackup(const std::string &path, bool &copied);
-    void finishBackup(const std::string &path, bool copied);
+    void openWithBackup(const platform::FilePath &path, bool &copied);
+    void finishBackup(const platform::FilePath &path, bool copied);
 
 private:
     bool writeFile();
@@ -170,7 +171,7 @@ bool IsDiagramDocument(const TDocument *document);
 
 // Sets a file message as LastError (a custom message): the catalogue text of `number`, then the
 // file's name on a line of its own, so that the user knows which file is meant.
-void SetFileMessage(MessageNumber number, const std::string &name);
+void SetFileMessage(MessageNumber number, const platform::FilePath &name);
 
 // Globals of opening and saving.
 extern TDocument *ActiveDocument;          // the document of the active window (kept by the frame)
@@ -190,8 +191,8 @@ bool CheckDocumentVersion();
 std::uint16_t DocumentOpenMode(bool readOnly, bool locking);
 
 // Recent files and projects (at most 100 each, the newest first).
-void AddReopenFile(const std::string &path, bool readOnly);
-void AddReopenProject(const std::string &path);
+void AddReopenFile(const platform::FilePath &path, bool readOnly);
+void AddReopenProject(const platform::FilePath &path);
 
 // Fills a new document from the document template of its kind (extension with its dot). True
 // when a template was read; on a template that cannot be opened LastError is 30000 with message

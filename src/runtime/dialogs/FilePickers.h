@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QLineEdit;
 class QListWidget;
@@ -15,7 +16,7 @@ class QListWidget;
 // Asking the user for files and folders, and the type filters of the open dialogs.
 //
 // Filters are kept in the system's own form, "Name|pattern;pattern|Name|pattern", and turned into
-// Qt's form only when a dialog is shown. Paths are local paths in Windows-1252 bytes.
+// Qt's form only when a dialog is shown. What a picker gives back is a platform::FilePath.
 
 // ProjectFolderPath and LastDialogFolder: see runtime/Folders.h.
 extern std::string CodeFileFilter; // filter of the Open Code command, at most 255 characters
@@ -25,8 +26,8 @@ inline constexpr const char *kDefaultOpenFilter = "Text (*.TXT,*.RP,*.LIST)|*.TX
 
 struct SFReply {
     bool good = false;
-    std::string fType; // four characters
-    std::string fName; // full path
+    std::string fType;        // four characters
+    platform::FilePath fName; // full path
 };
 
 // The request a file dialog answers. The program shows Qt's file dialog; tests install a handler
@@ -83,17 +84,19 @@ bool CheckSaveTarget(const QString &path);
 std::string BuildOpenFileFilter(bool readOnly);
 void BuildCustomAppFilter();
 bool IsFilterChar(unsigned char c);
-bool HasListedExtension(const std::string &path, const std::string &patterns);
-std::string FindPictureFile(const std::string &name);
-std::string FindScriptFile(const std::string &name);
+bool HasListedExtension(const platform::FilePath &path, const std::string &patterns);
+// A picture or script file a document or script names (stored text: a folder macro, a name
+// relative to the usual folders), as the file found; empty when none is.
+platform::FilePath FindPictureFile(const std::string &storedName);
+platform::FilePath FindScriptFile(const std::string &storedName);
 // A folder choice: the chooser registered as DialogHooks.chooseFolder (the help
 // program's "Select Folder") gets the start folder as a path of this machine; without one, the file
 // dialog's folder mode asks.
-std::string SelectFolder(const std::string &start, bool emptyOnCancel);
-std::string ChooseOpenFile(const std::string &folder, const std::string &filter);
-std::string ChooseOpenFiles(const std::string &folder, const std::string &filter);
-std::string AskFileName(const std::string &proposed);
-std::string ChooseTextFile();
+platform::FilePath SelectFolder(const platform::FilePath &start, bool emptyOnCancel);
+platform::FilePath ChooseOpenFile(const platform::FilePath &folder, const std::string &filter);
+std::vector<platform::FilePath> ChooseOpenFiles(const platform::FilePath &folder, const std::string &filter);
+platform::FilePath AskFileName(const platform::FilePath &proposed);
+platform::FilePath ChooseTextFile();
 bool GetListImportFile(bool ask, SFReply &reply);
 // The index, in the list of open code documents (see DialogServices), of the chosen document, or
 // -1 for none.
