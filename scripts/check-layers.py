@@ -5,7 +5,7 @@ The layers are `platform`, then the subsystems in the order of QV_SUBSYSTEMS in
 cmake/Subsystems.cmake. A file under src/<layer>/ may include headers of its own layer and of lower
 ones only (platform includes none of the subsystems), and never a program's code under apps/. The
 tests of a layer (tests/<layer>/) likewise include, and their program links, only that layer and
-lower ones.
+lower ones. A few headers are private to named files (PRIVATE_HEADERS).
 
     scripts/check-layers.py [--build-dir DIR]
 
@@ -24,6 +24,12 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE_SUFFIXES = (".cpp", ".h", ".inc")
 # Layers that stand apart from the ones below them: the help program builds on these only.
 ONLY_REACHES = {"help": {"platform", "runtime", "help"}}
+# Headers only some files may include: the file-name codec stands behind platform::FilePath, so
+# that a path crosses to text or Qt through the type and nowhere by hand.
+PRIVATE_HEADERS = {
+    "platform/FileNameCodec.h": {"src/platform/FilePath.cpp", "src/platform/FileNameText.cpp",
+                                 "tests/platform/FileNameTextTest.cpp"},
+}
 
 
 def layer_order():
@@ -65,6 +71,10 @@ def check_includes(top, ranks, programs):
                     if not match:
                         continue
                     first = match.group(1).split("/", 1)[0]
+                    allowed = PRIVATE_HEADERS.get(match.group(1))
+                    if allowed is not None and rel not in allowed:
+                        offences.append(f"{rel}:{number}: includes {match.group(1)}, which only "
+                                        + ", ".join(sorted(allowed)) + " may include")
                     if first in ranks and ranks[first] > rank:
                         offences.append(f"{rel}:{number}: {layer} includes {match.group(1)} "
                                         f"of the higher layer {first}")

@@ -16,3 +16,14 @@ if QV_LAYERS_ROOT="$tree" python3 "$here/check-layers.py" 2>"$tree/out"; then
 fi
 grep -q "tests/help/Reaches.cpp:1: help includes app/core/TApp.h" "$tree/out"
 echo "layer check refuses help reaching into app"
+
+# The file-name codec is the path type's own: any other file that includes it is refused.
+rm -f "$tree/tests/help/Reaches.cpp"
+mkdir -p "$tree/src/runtime/files"
+printf '#include "platform/FileNameCodec.h"\n' > "$tree/src/runtime/files/ByHand.cpp"
+if QV_LAYERS_ROOT="$tree" python3 "$here/check-layers.py" 2>"$tree/out"; then
+  echo "a runtime file that includes the file-name codec passed the layer check" >&2
+  exit 1
+fi
+grep -q "src/runtime/files/ByHand.cpp:1: includes platform/FileNameCodec.h, which only" "$tree/out"
+echo "layer check refuses the file-name codec outside the path type"
