@@ -176,16 +176,16 @@ QString existingPath(const QString &name, bool stored)
 
 } // namespace
 
-bool isProgramFile(const QString &path)
+bool isProgramFile(const FilePath &path)
 {
-    return !programKind(path).isEmpty();
+    return !path.empty() && !programKind(path.toQString()).isEmpty();
 }
 
-bool openFileWithAssociatedApplication(const QString &path, const QString &fragment)
+bool openFileWithAssociatedApplication(const FilePath &path, const QString &fragment)
 {
-    if (path.isEmpty())
+    if (path.empty())
         return false;
-    QUrl url = QUrl::fromLocalFile(path);
+    QUrl url = QUrl::fromLocalFile(path.toQString());
     if (!fragment.isEmpty())
         url.setFragment(fragment);
     if (const ShellOpener &opener = currentOpener())
@@ -193,10 +193,12 @@ bool openFileWithAssociatedApplication(const QString &path, const QString &fragm
     return openUrlThroughGate(url);
 }
 
-bool openDocumentWithAssociatedApplication(const QString &path, const QString &fragment)
+bool openDocumentWithAssociatedApplication(const FilePath &path, const QString &fragment)
 {
-    const DesktopTarget kind = judgeDesktopTarget(path).kind;
-    if (path.isEmpty() || (kind != DesktopTarget::Document && kind != DesktopTarget::Folder))
+    if (path.empty())
+        return false;
+    const DesktopTarget kind = judgeDesktopTarget(path.toQString()).kind;
+    if (kind != DesktopTarget::Document && kind != DesktopTarget::Folder)
         return false;
     return openFileWithAssociatedApplication(path, fragment);
 }
@@ -259,13 +261,13 @@ ShellOpener setShellOpener(ShellOpener opener)
     return previous;
 }
 
-bool openWithAssociatedApplication(const QString &target)
+bool openAddressWithAssociatedApplication(const QString &address)
 {
-    if (target.isEmpty())
+    if (address.isEmpty())
         return false;
     if (const ShellOpener &opener = currentOpener())
-        return opener(target);
-    return desktopOpen(target);
+        return opener(address);
+    return desktopOpen(address);
 }
 
 } // namespace platform

@@ -14,7 +14,7 @@
 #include "dictionary/document/EntrySections.h"
 #include "dictionary/model/TDDEntry.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "runtime/ModalHelper.h"
 #include "dictionary/document/TDictDoc.h"
 #include "runtime/records/PointList.h"
@@ -434,7 +434,8 @@ TEST_F(CausalLoopSimulationDialogTest, FilesNamedBeyondWindows1252AreTheFilesOnD
 
     ASSERT_TRUE(dialog->BuildSimulationScript(false));
     const std::string script = read(file("Simulation.hs"));
-    EXPECT_NE(script.find(platform::fileNameFromQString(folder.filePath(output))), std::string::npos)
+    // The script is Windows-1252 text: it names the file as such text records it.
+    EXPECT_NE(script.find(platform::FilePath::fromQString(folder.filePath(output)).inMessage()), std::string::npos)
         << "the script writes the output file by its name";
 
     OnNextModal([&output](QWidget *modal) {

@@ -40,7 +40,7 @@ SimulationScriptInput smallModel()
                     variable("Label", "string#", "abc", "model", "datanosave", "0")};
     in.methods = {{"Fill", "%%SV\"Level = Level + 1\"", 0}};
     in.settings.fSimIncrementCount = "3";
-    in.folder = "/sim/";
+    in.folder = platform::FilePath::fromFileSystem("/sim/");
     in.user = "Ann Lee";
     in.organization = "Works";
     in.documentName = "Tank.std";
@@ -329,7 +329,7 @@ protected:
         });
         folder = dir.path().toStdString() + "/";
         in = smallModel();
-        in.folder = folder;
+        in.folder = platform::FilePath::fromFileSystem(folder);
         in.variables = {variable("Level", "numeric#litres#0#100", "5", "model", "Final.data")};
         in.methods = {{"Fill", "%%SV\"Level = Level + 2\"", 0}};
     }
@@ -396,10 +396,10 @@ TEST_F(SimulationRun, RunsCollectAsNumberedSeriesUntilResetRemovesTheOutput)
     EXPECT_EQ(numbers(valueOf("Simulation Output.data", "Run2_Level")), (std::vector<double>{1, 3, 5, 7}));
     EXPECT_EQ(std::stod(valueOf("Final.data", "Run2_Level")), 7);
 
-    const SimulationResetPlan plan = PlanSimulationReset(folder, kDefaultSimulationOutput, in.variables);
+    const SimulationResetPlan plan = PlanSimulationReset(in.folder, kDefaultSimulationOutput, in.variables);
     EXPECT_TRUE(plan.refused.empty());
-    for (const std::string &path : plan.remove)
-        QFile::remove(QString::fromStdString(path));
+    for (const platform::FilePath &path : plan.remove)
+        QFile::remove(path.toQString());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(folder + "Final.data")));
     run();
     EXPECT_EQ(valueOf("Simulation Output.data", "RunCount"), "1");
@@ -431,19 +431,19 @@ TEST(SimulationReset, DeletesOnlyTargetsInsideTheFolderThatNoVariableReads)
                                                         variable("Level", "numeric#", "", "model", c.target),
                                                         variable("Mass", "numeric#", "", "model", "model"),
                                                         variable("Rate", "numeric#", "", "model", "datanosave")};
-        const SimulationResetPlan plan = PlanSimulationReset(folder, "Simulation Output.data", variables);
-        std::vector<std::string> expected{"/work/sim/Simulation Output.data"};
+        const SimulationResetPlan plan = PlanSimulationReset(platform::FilePath::fromFileSystem(folder),
+                                                             "Simulation Output.data", variables);
+        std::vector<platform::FilePath> expected{
+            platform::FilePath::fromFileSystem("/work/sim/Simulation Output.data")};
         if (c.removed)
-            expected.push_back(
-                QDir::cleanPath(
-                    QString::fromStdString(c.target[0] == '/' ? c.target : folder + c.target).replace('\\', '/'))
-                    .toStdString());
+            expected.push_back(platform::FilePath::fromQString(QDir::cleanPath(
+                QString::fromStdString(c.target[0] == '/' ? c.target : folder + c.target).replace('\\', '/'))));
         EXPECT_EQ(plan.remove, expected) << c.target;
         EXPECT_EQ(plan.refused, c.removed ? std::vector<std::string>{} : std::vector<std::string>{c.target})
             << c.target;
     }
     // The output file is refused like any target that is also an input.
-    const SimulationResetPlan own = PlanSimulationReset(folder, "Inputs.data",
+    const SimulationResetPlan own = PlanSimulationReset(platform::FilePath::fromFileSystem(folder), "Inputs.data",
                                                         {variable("Speed", "numeric#", "", "Inputs.data")});
     EXPECT_TRUE(own.remove.empty());
     EXPECT_EQ(own.refused, std::vector<std::string>{"Inputs.data"});

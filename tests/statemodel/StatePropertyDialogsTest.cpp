@@ -948,9 +948,10 @@ TEST_F(StatePropertyDialogsTest, InteractionPicturesLoadBeforeTheOldOneGoes)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not a picture");
     }
-    EXPECT_TRUE(LoadInteractionPicture(broken.toStdString()).isNull());
-    EXPECT_TRUE(LoadInteractionPicture(folder.filePath(QStringLiteral("new.txt")).toStdString()).isNull());
-    EXPECT_FALSE(LoadInteractionPicture(good.toStdString()).isNull());
+    EXPECT_TRUE(LoadInteractionPicture(platform::FilePath::fromQString(broken)).isNull());
+    EXPECT_TRUE(
+        LoadInteractionPicture(platform::FilePath::fromQString(folder.filePath(QStringLiteral("new.txt")))).isNull());
+    EXPECT_FALSE(LoadInteractionPicture(platform::FilePath::fromQString(good)).isNull());
 
     make(kActivityMethod);
     TState *s = state("Talk", {300, 300});

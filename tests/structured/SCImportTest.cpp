@@ -352,14 +352,14 @@ TEST_F(SCImportFileTest, ListFilesAreJoinedWithoutLosingAFirstDefinition)
     const std::string two = write("two.txt", "CHILD LIST\r\nRUN CALLS STEP\r\n");
     const std::string list = write("all.LIST", one + "\n" + path("gone.txt") + "\n" + two + "\n");
     std::string text;
-    ASSERT_TRUE(ReadChildListFile(list, text));
+    ASSERT_TRUE(ReadChildListFile(platform::FilePath::fromFileSystem(list), text));
     EXPECT_TRUE(shown("FILE NOT FOUND"));
     ChildList parsed;
     ASSERT_EQ(ParseChildList(text, {}, parsed), 0);
     EXPECT_EQ(calls(parsed), "MAIN:INIT RUN;INIT:;RUN:STEP;STEP:");
 
     boxes.clear();
-    EXPECT_FALSE(ReadChildListFile(path("missing.txt"), text));
+    EXPECT_FALSE(ReadChildListFile(platform::FilePath::fromFileSystem(path("missing.txt")), text));
     EXPECT_TRUE(shown("FILE NOT FOUND"));
 }
 

@@ -1164,7 +1164,7 @@ void TDgmImportCmd::Doit()
     std::string text;
     if (doc.DiagramImportFromDisk) {
         SFReply reply;
-        const std::string preset = ListImportFilePathOption();
+        const platform::FilePath preset = ListImportFilePathOption();
         if (!GetListImportFile(true, reply) || !reply.good) {
             // The list file of the options is gone: say so rather than import nothing silently.
             if (!preset.empty())

@@ -621,7 +621,7 @@ bool TListEntryFieldsSectionsDlg::runScriptForm()
     return true;
 }
 
-void TListEntryFieldsSectionsDlg::showInBrowser(const std::string &before)
+void TListEntryFieldsSectionsDlg::showInBrowser(const platform::FilePath &before)
 {
     // The file remembered last is this report's only when this report was saved.
     if (LastListReportFile.empty()) {
@@ -642,9 +642,9 @@ bool TListEntryFieldsSectionsDlg::OKBtnClick()
     const AppOptionsRecType &o = Options();
     ListToDisk = o.ListFieldSectionToDisk;
     const bool browse = ShowBrowserCheckBox->isChecked() && ShowBrowserCheckBox->isEnabled();
-    const std::string before = LastListReportFile;
+    const platform::FilePath before = LastListReportFile;
     if (browse)
-        LastListReportFile.clear();
+        LastListReportFile = platform::FilePath();
     bool ran = false;
     if (o.ListFieldSectionFormat == 3) {
         ran = runScriptForm();

@@ -2,6 +2,8 @@
 
 #include "reports/lists/EntryDetailsReport.h"
 
+#include "platform/FilePath.h"
+
 #include <QDialog>
 
 #include <array>
@@ -101,7 +103,7 @@ private:
     std::vector<std::string> checkedNamespaces() const;
     void reportScriptProblem(EntryDetailsOutcome outcome, const std::string &name);
     bool runScriptForm();
-    void showInBrowser(const std::string &before);
+    void showInBrowser(const platform::FilePath &before);
 
     TDDTextCom *fCommand = nullptr;
     std::unique_ptr<EntryDetailsList> fList;

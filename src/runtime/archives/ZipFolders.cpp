@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileOps.h"
 #include "platform/FolderTree.h"
+#include "platform/LocalPath.h"
 #include "platform/SaveFile.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
@@ -115,9 +116,9 @@ constexpr double kMaxDeflateRatio = 1100.0;
 // A link's target is a path, never a document.
 constexpr zip_uint64_t kMaxLinkTarget = 4096;
 
-QString local(const std::string &path)
+QString local(const platform::FilePath &path)
 {
-    return ExpandToLocalPath(path);
+    return path.empty() ? QString() : platform::localPath(path.toQString());
 }
 
 QByteArray fileSystemName(const QString &path)
@@ -576,12 +577,12 @@ int extractAll(const QString &archivePath, const QByteArray &target, unsigned um
 
 } // namespace
 
-std::string ProjectArchivePath(const std::string &folder)
+platform::FilePath ProjectArchivePath(const platform::FilePath &folder)
 {
-    return folder + ".zip";
+    return folder.appended(".zip");
 }
 
-bool DeleteFolderTree(const std::string &folder)
+bool DeleteFolderTree(const platform::FilePath &folder)
 {
     const QString path = local(folder);
     if (path.isEmpty())
@@ -589,7 +590,7 @@ bool DeleteFolderTree(const std::string &folder)
     return platform::removeFolderTree(fileSystemName(path));
 }
 
-bool ZipFolder(const std::string &archiveName, const std::string &folderName, std::string *reason)
+bool ZipFolder(const platform::FilePath &archiveName, const platform::FilePath &folderName, std::string *reason)
 {
     const QString folder = local(folderName);
     const QString archivePath = local(archiveName);
@@ -700,7 +701,7 @@ bool ZipFolder(const std::string &archiveName, const std::string &folderName, st
     return finish(true);
 }
 
-bool UnzipToFolder(const std::string &archiveName, const std::string &folderName)
+bool UnzipToFolder(const platform::FilePath &archiveName, const platform::FilePath &folderName)
 {
     const QString archivePath = local(archiveName);
     if (!QFileInfo(archivePath).isFile())

@@ -1,7 +1,7 @@
 #include "runtime/dialogs/ExportPictureDlg.h"
 
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/services/PictureServices.h"
@@ -74,13 +74,13 @@ TExportPictureDlg::TExportPictureDlg(QWidget *parent) : QDialog(parent)
 
 void TExportPictureDlg::SetChoice(const PictureExportChoice &choice)
 {
-    PathEdit->setText(platform::fileNameToQString(choice.path));
+    PathEdit->setText(choice.path.toQString());
     (choice.format == 2 ? GIFRadio : choice.format == 3 ? JPEGRadio : BMPRadio)->setChecked(true);
 }
 
 PictureExportChoice TExportPictureDlg::Choice() const
 {
-    return PictureExportChoice{platform::fileNameFromQString(PathEdit->text()), checkedFormat()};
+    return PictureExportChoice{platform::FilePath::fromQString(PathEdit->text()), checkedFormat()};
 }
 
 std::int16_t TExportPictureDlg::checkedFormat() const
@@ -92,8 +92,9 @@ void TExportPictureDlg::replaceExtension()
 {
     if (PathEdit->text().isEmpty())
         return;
-    PathEdit->setText(platform::fileNameToQString(ReplacePathExtension(platform::fileNameFromQString(PathEdit->text()),
-                                                                       PictureExportExtension(checkedFormat()))));
+    PathEdit->setText(
+        ReplacePathExtension(platform::FilePath::fromQString(PathEdit->text()), PictureExportExtension(checkedFormat()))
+            .toQString());
 }
 
 void TExportPictureDlg::BMPRadioClick()
@@ -117,24 +118,20 @@ void TExportPictureDlg::JPEGRadioClick()
 void TExportPictureDlg::FolderBtnClick()
 {
     const std::string extension = PictureExportExtension(checkedFormat());
-    const std::string folder = SelectFolder(platform::fileNameFromQString(PathEdit->text()), true);
+    const platform::FilePath folder = SelectFolder(platform::FilePath::fromQString(PathEdit->text()), true);
     if (folder.empty())
         return;
-    // The folder's own separator, so that a Windows-style stored path keeps its form.
-    const char separator = folder.find('/') == std::string::npos && folder.find('\\') != std::string::npos ? '\\' : '/';
-    std::string path = folder;
-    if (path.back() != '/' && path.back() != '\\')
-        path += separator;
-    PathEdit->setText(platform::fileNameToQString(path + "ImageFile" + extension));
+    PathEdit->setText((folder / platform::FilePath::fromFileSystem("ImageFile" + extension)).toQString());
 }
 
-std::string ReplacePathExtension(const std::string &path, const std::string &extension)
+platform::FilePath ReplacePathExtension(const platform::FilePath &path, const std::string &extension)
 {
-    const std::size_t nameStart = path.find_last_of("/\\");
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (nameStart != std::string::npos && dot < nameStart))
-        return path + extension;
-    return path.substr(0, dot) + extension;
+    // A name typed the Windows way ("C:\\Pictures\\a") has no extension in its folder part either.
+    const QString text = path.toQString();
+    const qsizetype nameStart = std::max(text.lastIndexOf(QLatin1Char('/')), text.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype dot = text.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot < 0 || dot < nameStart ? text : text.left(dot);
+    return platform::FilePath::fromQString(stem).appended(extension);
 }
 
 bool AskExportPicture(PictureExportChoice &choice)

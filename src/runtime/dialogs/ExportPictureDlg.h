@@ -46,7 +46,7 @@ private:
 
 // `path` with the extension of its file name (the part after its last dot, none when there is no
 // dot) replaced by `extension` (with its dot). Folder names are left alone, dots and all.
-std::string ReplacePathExtension(const std::string &path, const std::string &extension);
+platform::FilePath ReplacePathExtension(const platform::FilePath &path, const std::string &extension);
 
 // Shows the dialog on `choice`; false on Cancel (the choice is left as it was).
 bool AskExportPicture(PictureExportChoice &choice);

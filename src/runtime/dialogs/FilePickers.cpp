@@ -2,8 +2,6 @@
 #include "runtime/files/FolderOptions.h"
 
 #include "platform/CodePage.h"
-#include "platform/FileNameFromText.h"
-#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/files/Folders.h"
@@ -33,6 +31,8 @@
 #include <algorithm>
 #include <utility>
 
+using platform::FilePath;
+
 std::string CodeFileFilter;
 
 namespace {
@@ -49,37 +49,21 @@ QString q(const std::string &bytes)
 {
     return platform::fromCp1252(bytes);
 }
-// A path the program keeps (the last folder, the project folder) or a folder field of the options,
-// in whichever form it holds it.
-QString qPath(const std::string &path)
-{
-    return platform::fileNameToQString(platform::fileNameFromText(path));
-}
-// What a picker hands back: the file system's own name of the file or folder chosen, never text.
-std::string filePickersChosenPath(const QString &chosen)
-{
-    return platform::fileNameFromQString(chosen);
-}
 std::string b(const QString &text)
 {
     return platform::toCp1252(text);
 }
 
-bool storedFileExists(const std::string &path)
+// The path as this machine names it: "\\" separators, drive letters and letter case that differs
+// from the files on disk resolved.
+QString localOf(const FilePath &path)
 {
-    return !path.empty() && QFileInfo(platform::localPath(qPath(path))).isFile();
+    return path.empty() ? QString() : platform::localPath(path.toQString());
 }
 
-std::string folderOf(const std::string &path)
+bool fileExists(const FilePath &path)
 {
-    const auto cut = path.find_last_of("/\\");
-    return cut == std::string::npos ? std::string() : path.substr(0, cut);
-}
-
-std::string nameOf(const std::string &path)
-{
-    const auto cut = path.find_last_of("/\\");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
+    return !path.empty() && QFileInfo(localOf(path)).isFile();
 }
 
 bool hasFolderPart(const std::string &name)
@@ -87,19 +71,10 @@ bool hasFolderPart(const std::string &name)
     return name.find_first_of("/\\:") != std::string::npos;
 }
 
-// A stored folder joined with a name, in the folder's own separator.
-std::string joinPath(const std::string &folder, const std::string &name)
+// A file named (stored text, relative) in a folder, as this machine names it.
+FilePath inFolder(const FilePath &folder, const std::string &storedName)
 {
-    const char sep = folder.find('\\') != std::string::npos ? '\\' : '/';
-    if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
-        return folder + name;
-    return folder + sep + name;
-}
-
-// A folder field of the options.
-std::string expanded(const std::string &path)
-{
-    return ExpandFolderOption(path);
+    return FilePath::fromQString(localOf(folder / FilePath::fromRecorded(storedName)));
 }
 
 ShiftQuery &shiftQuery()
@@ -176,12 +151,12 @@ QString documentsFolder()
 
 // The shared open dialog with `filter`; the default filter is what the next user finds, which
 // holds here because every request carries its own filter.
-QStringList askOpen(FileDialogMode mode, const std::string &folder, const std::string &filter)
+QStringList askOpen(FileDialogMode mode, const FilePath &folder, const std::string &filter)
 {
     FileDialogRequest r;
     r.mode = mode;
     r.title = QStringLiteral("Open");
-    r.folder = platform::localPath(qPath(folder));
+    r.folder = localOf(folder);
     r.filter = q(filter);
     return RunFileDialog(r);
 }
@@ -433,9 +408,12 @@ void BuildCustomAppFilter()
         StoreDialogOptions(o);
 }
 
-bool HasListedExtension(const std::string &path, const std::string &patterns)
+bool HasListedExtension(const FilePath &path, const std::string &patterns)
 {
-    const std::string name = nameOf(path);
+    // Extensions are ASCII: the name's letters beyond them may stand as references here.
+    const std::string text = path.inMessage();
+    const auto cut = text.find_last_of("/\\");
+    const std::string name = cut == std::string::npos ? text : text.substr(cut + 1);
     const auto dot = name.rfind('.');
     if (dot == std::string::npos)
         return false;
@@ -451,78 +429,83 @@ bool HasListedExtension(const std::string &path, const std::string &patterns)
     return false;
 }
 
-std::string FindPictureFile(const std::string &name)
+FilePath FindPictureFile(const std::string &storedName)
 {
-    if (hasFolderPart(name))
-        return name;
+    if (hasFolderPart(storedName))
+        return ExpandToLocalPath(storedName);
     const DialogOptions &o = RuntimeDialogOptions();
-    const std::string folders[] = {ProjectFolderPath, expanded(o.ScrapbookFolder), expanded(o.SimulationFolder)};
-    for (const std::string &folder : folders) {
+    const FilePath folders[] = {ProjectFolderPath, ExpandFolderOption(o.ScrapbookFolder),
+                                ExpandFolderOption(o.SimulationFolder)};
+    for (const FilePath &folder : folders) {
         if (folder.empty())
             continue;
-        const std::string candidate = joinPath(folder, name);
-        if (storedFileExists(candidate))
+        const FilePath candidate = inFolder(folder, storedName);
+        if (fileExists(candidate))
             return candidate;
     }
-    return name;
+    // Not found: the name itself, for the caller to report.
+    return FilePath::fromRecorded(storedName);
 }
 
-std::string FindScriptFile(const std::string &name)
+FilePath FindScriptFile(const std::string &storedName)
 {
-    if (storedFileExists(name))
-        return name;
-    if (name.find(':') != std::string::npos || name.find("//") != std::string::npos)
-        return name;
-    const std::string scripts = expanded(RuntimeDialogOptions().ScriptPath);
+    if (const FilePath as = ExpandToLocalPath(storedName); fileExists(as))
+        return as;
+    // An address, or a name with a drive, is taken as written.
+    if (storedName.find(':') != std::string::npos || storedName.find("//") != std::string::npos)
+        return FilePath::fromRecorded(storedName);
+    const FilePath scripts = ExpandFolderOption(RuntimeDialogOptions().ScriptPath);
     if (!scripts.empty()) {
-        const std::string candidate = joinPath(scripts, name);
-        if (storedFileExists(candidate))
+        const FilePath candidate = inFolder(scripts, storedName);
+        if (fileExists(candidate))
             return candidate;
     }
-    return FindPictureFile(name);
+    return FindPictureFile(storedName);
 }
 
-std::string SelectFolder(const std::string &start, bool emptyOnCancel)
+FilePath SelectFolder(const FilePath &start, bool emptyOnCancel)
 {
     if (const auto &chooser = DialogHooks.chooseFolder; chooser.Available()) {
-        const QString local = platform::localPath(qPath(start));
+        const QString local = localOf(start);
         const QString chosen = chooser(local, emptyOnCancel);
-        // The start handed back unchanged keeps its stored form.
+        // The start handed back unchanged keeps the form it came in.
         if (chosen == local && !chosen.isEmpty())
             return start;
-        return filePickersChosenPath(chosen);
+        return FilePath::fromQString(chosen);
     }
     FileDialogRequest r;
     r.mode = FileDialogMode::SelectFolder;
     r.title = QStringLiteral("Select Folder");
     r.acceptLabel = QStringLiteral("Select");
-    r.folder = platform::localPath(qPath(start));
+    r.folder = localOf(start);
     r.fileName = r.folder;
     const QStringList chosen = RunFileDialog(r);
-    const std::string folder = chosen.isEmpty() ? std::string() : filePickersChosenPath(chosen.first());
+    const FilePath folder = chosen.isEmpty() ? FilePath() : FilePath::fromQString(chosen.first());
     if (folder.empty() && !emptyOnCancel)
         return start;
     return folder;
 }
 
-std::string ChooseOpenFile(const std::string &folder, const std::string &filter)
+FilePath ChooseOpenFile(const FilePath &folder, const std::string &filter)
 {
-    std::string start = folder.substr(0, std::min<std::size_t>(folder.size(), 255));
+    FilePath start = folder;
     if (shiftHeld() && !ProjectFolderPath.empty())
         start = ProjectFolderPath;
     const QStringList chosen = askOpen(FileDialogMode::OpenFile, start, filter);
     if (chosen.isEmpty())
         return start;
-    return filePickersChosenPath(chosen.first());
+    return FilePath::fromQString(chosen.first());
 }
 
-std::string ChooseOpenFiles(const std::string &folder, const std::string &filter)
+std::vector<FilePath> ChooseOpenFiles(const FilePath &folder, const std::string &filter)
 {
-    std::string start = folder;
+    FilePath start = folder;
     if (shiftHeld() && !ProjectFolderPath.empty())
         start = ProjectFolderPath;
-    const QStringList chosen = askOpen(FileDialogMode::OpenFiles, start, filter);
-    return filePickersChosenPath(chosen.join(QLatin1Char('|')));
+    std::vector<FilePath> files;
+    for (const QString &chosen : askOpen(FileDialogMode::OpenFiles, start, filter))
+        files.push_back(FilePath::fromQString(chosen));
+    return files;
 }
 
 TPromptFileNameDlg::TPromptFileNameDlg(QWidget *parent) : QDialog(parent)
@@ -537,38 +520,35 @@ TPromptFileNameDlg::TPromptFileNameDlg(QWidget *parent) : QDialog(parent)
     resize(360, 90);
 }
 
-std::string AskFileName(const std::string &proposed)
+FilePath AskFileName(const FilePath &proposed)
 {
     TPromptFileNameDlg *dlg = nullptr;
     CreateDialogForm(dlg);
-    dlg->FileNameEdit->setText(q(proposed));
+    dlg->FileNameEdit->setText(proposed.toQString());
     const bool ok = dlg->exec() == QDialog::Accepted;
-    const std::string name = ok ? b(dlg->FileNameEdit->text()) : std::string();
+    const FilePath name = ok ? FilePath::fromQString(dlg->FileNameEdit->text()) : FilePath();
     delete dlg;
     return name;
 }
 
-std::string ChooseTextFile()
+FilePath ChooseTextFile()
 {
     const QStringList chosen = askOpen(FileDialogMode::OpenFile, GetOpenDialogFolder(), kTextFileFilter);
     if (chosen.isEmpty())
         return {};
-    const std::string path = filePickersChosenPath(chosen.first());
-    LastDialogFolder = folderOf(path);
-    // The name goes into a settings field, which records it as text.
-    const std::string name = platform::fileNameToText(nameOf(path));
-    if (platform::fileNameToQString(nameOf(path)).size() > 20) {
+    const FilePath path = FilePath::fromQString(chosen.first());
+    LastDialogFolder = path.folder();
+    const FilePath name = path.fileName();
+    if (name.toQString().size() > 20) {
         LastError = 2719;
         ShowLastError();
         LastError = 0;
         return name;
     }
-    const QString here = platform::localPath(qPath(LastDialogFolder));
-    const QString project = platform::localPath(qPath(ProjectFolderPath));
-    const std::string copied = joinPath(ProjectFolderPath, nameOf(path));
-    if (!ProjectFolderPath.empty() && QFileInfo(here) != QFileInfo(project) && !storedFileExists(copied)) {
-        const QString target = platform::localPath(qPath(copied));
-        LastError = QFile::copy(platform::localPath(qPath(path)), target) ? 2736 : 2720;
+    const FilePath copied = ProjectFolderPath / name;
+    if (!ProjectFolderPath.empty() && QFileInfo(localOf(LastDialogFolder)) != QFileInfo(localOf(ProjectFolderPath))
+        && !fileExists(copied)) {
+        LastError = QFile::copy(path.toQString(), localOf(copied)) ? 2736 : 2720;
         if (LastError == 2736)
             ShowLastInfo();
         else
@@ -582,21 +562,22 @@ bool GetListImportFile(bool ask, SFReply &reply)
 {
     if (!ask)
         return true;
-    const std::string preset = ListImportFilePathOption();
+    const FilePath preset = ListImportFilePathOption();
     if (!preset.empty()) {
         reply = SFReply{};
-        if (!storedFileExists(preset))
+        const FilePath file = FilePath::fromQString(localOf(preset));
+        if (!fileExists(file))
             return false;
-        LastDialogFolder = folderOf(preset);
-        reply = SFReply{true, "TEXT", preset};
+        LastDialogFolder = FolderOfPath(file);
+        reply = SFReply{true, "TEXT", file};
         return true;
     }
-    const std::string start = ProjectFolderPath.empty() ? std::string() : GetOpenDialogFolder();
+    const FilePath start = ProjectFolderPath.empty() ? FilePath() : GetOpenDialogFolder();
     const QStringList chosen = askOpen(FileDialogMode::OpenFile, start, kTextFileFilter);
     reply = SFReply{};
     if (!chosen.isEmpty()) {
-        reply = SFReply{true, "TEXT", filePickersChosenPath(chosen.first())};
-        LastDialogFolder = folderOf(reply.fName);
+        reply = SFReply{true, "TEXT", FilePath::fromQString(chosen.first())};
+        LastDialogFolder = FolderOfPath(reply.fName);
     }
     return reply.good;
 }
@@ -619,20 +600,18 @@ TSelectCodeFileDlg::TSelectCodeFileDlg(QWidget *parent) : QDialog(parent)
 int ChooseCodeDocument()
 {
     const auto &list = DialogHooks.openCodeDocuments;
-    const std::vector<std::string> docs = list();
+    const std::vector<FilePath> docs = list();
     TSelectCodeFileDlg *dlg = nullptr;
     CreateDialogForm(dlg);
-    for (const std::string &path : docs)
-        dlg->CodeFileListBox->addItem(q(nameOf(path)));
+    for (const FilePath &path : docs)
+        dlg->CodeFileListBox->addItem(path.fileName().toQString());
     int result = -1;
     const bool ok = dlg->exec() == QDialog::Accepted;
     const auto selected = dlg->CodeFileListBox->selectedItems();
     if (ok && !selected.isEmpty()) {
-        std::string chosen = b(selected.first()->text());
-        if (chosen.size() > 225)
-            chosen.resize(225);
+        const FilePath chosen = FilePath::fromQString(selected.first()->text());
         for (std::size_t i = 0; i < docs.size(); ++i)
-            if (nameOf(docs[i]) == chosen)
+            if (docs[i].fileName() == chosen)
                 result = static_cast<int>(i);
     }
     delete dlg;
@@ -647,11 +626,11 @@ namespace {
     SetReportSaveDialog([](const std::string &proposed, const std::string &filter) {
         FileDialogRequest request;
         request.mode = FileDialogMode::SaveFile;
-        request.folder = ExpandToLocalPath(GetOpenDialogFolder());
+        request.folder = localOf(GetOpenDialogFolder());
         request.fileName = platform::fromCp1252(proposed);
         request.filter = platform::fromCp1252(filter);
         const QStringList chosen = RunFileDialog(request);
-        return chosen.isEmpty() ? std::string() : platform::fileNameFromQString(chosen.first());
+        return chosen.isEmpty() ? FilePath() : FilePath::fromQString(chosen.first());
     });
     return true;
 }();

@@ -1,6 +1,6 @@
 #include "runtime/draw/PictureFileCache.h"
 
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/LocalPath.h"
 #include "runtime/draw/Pictures.h"
 
@@ -11,9 +11,9 @@
 
 namespace {
 
-qint64 pictureFileCacheStamp(const std::string &path)
+qint64 pictureFileCacheStamp(const platform::FilePath &path)
 {
-    const QFileInfo info(platform::localPath(platform::fileNameToQString(path)));
+    const QFileInfo info(platform::localPath(path.toQString()));
     return info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1;
 }
 
@@ -23,7 +23,7 @@ PictureFileCache::PictureFileCache(std::size_t maxPictures, qint64 maxBytes)
     : fMaxPictures(std::max<std::size_t>(maxPictures, 1)), fMaxBytes(maxBytes)
 {}
 
-std::shared_ptr<const TMyBitmap> PictureFileCache::Picture(const std::string &path)
+std::shared_ptr<const TMyBitmap> PictureFileCache::Picture(const platform::FilePath &path)
 {
     const qint64 stamp = pictureFileCacheStamp(path);
     auto found = fEntries.find(path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FilePath.h"
 #include "runtime/draw/MyBitmap.h"
 
 #include <QtGlobal>
@@ -20,7 +21,7 @@ public:
 
     // The file's picture, read again when the file's time has changed since it was read. Shared: it
     // stays valid for its holder after the cache has let it go.
-    std::shared_ptr<const TMyBitmap> Picture(const std::string &path);
+    std::shared_ptr<const TMyBitmap> Picture(const platform::FilePath &path);
     void Clear();
 
     std::size_t Count() const { return fEntries.size(); }
@@ -33,14 +34,14 @@ private:
         qint64 stamp = 0;
         qint64 bytes = 0;
         std::shared_ptr<const TMyBitmap> picture;
-        std::list<std::string>::iterator use;
+        std::list<platform::FilePath>::iterator use;
     };
     void trim();
 
     std::size_t fMaxPictures;
     qint64 fMaxBytes;
-    std::map<std::string, Entry> fEntries;
-    std::list<std::string> fUse; // most recently used first
+    std::map<platform::FilePath, Entry> fEntries;
+    std::list<platform::FilePath> fUse; // most recently used first
     qint64 fBytes = 0;
     long fReads = 0;
 };

@@ -3,7 +3,7 @@
 #include "runtime/draw/PictureFile.h"
 
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/FileOps.h"
 #include "platform/LocalPath.h"
 #include "runtime/text/DelimitedFields.h"
@@ -27,12 +27,14 @@ const std::string kDelimiter = "$|~";
 // (BMP, GIF, JPEG) holds such a picture in more bytes than it takes decoded.
 constexpr std::int64_t kLargestPictureFile = std::int64_t(256) << 20;
 
-QString localFile(const std::string &path)
+using platform::FilePath;
+
+QString localFile(const FilePath &path)
 {
-    return platform::localPath(platform::fileNameToQString(path));
+    return platform::localPath(path.toQString());
 }
 
-bool fileExists(const std::string &path)
+bool fileExists(const FilePath &path)
 {
     return !path.empty() && QFileInfo(localFile(path)).isFile();
 }
@@ -49,7 +51,7 @@ std::int32_t number(const std::string &text, int n)
 
 // A picture file read by its own format; a file that does not decode gives the text picture
 // rather than an empty picture.
-std::unique_ptr<TMyBitmap> readPicture(const std::string &path, const char *format)
+std::unique_ptr<TMyBitmap> readPicture(const FilePath &path, const char *format)
 {
     // Only a regular file, and none larger than the largest picture Qt decodes: a named pipe would
     // wait for a writer for ever, and a device such as /dev/zero never ends.
@@ -131,7 +133,7 @@ std::unique_ptr<TMyBitmap> MakeTextBitmap(const std::string &message)
     return bitmap;
 }
 
-std::unique_ptr<TMyBitmap> LoadPictureFile(const std::string &path)
+std::unique_ptr<TMyBitmap> LoadPictureFile(const FilePath &path)
 {
     if (!fileExists(path))
         return MakeTextBitmap("Picture Not Found");
@@ -150,7 +152,7 @@ std::unique_ptr<TMyBitmap> LoadPictureFile(const std::string &path)
     return MakeTextBitmap("Format Not Supported");
 }
 
-std::unique_ptr<TMyBitmap> LoadChartPicture(const std::string &path)
+std::unique_ptr<TMyBitmap> LoadChartPicture(const FilePath &path)
 {
     const PictureServices &services = PictureHooks;
     DataFileLists chart, data;
@@ -160,7 +162,8 @@ std::unique_ptr<TMyBitmap> LoadChartPicture(const std::string &path)
         if (it != chart.names.end()) {
             const size_t at = size_t(it - chart.names.begin());
             const std::string value = at < chart.values.size() ? chart.values[at] : std::string();
-            const std::string dataPath = services.simulationFolder() + "\\" + value;
+            // The data file is named in the chart's text, relative to the simulation folder.
+            const FilePath dataPath = services.simulationFolder() / FilePath::fromRecorded(value);
             if (!value.empty() && fileExists(dataPath) && services.readDataFile(dataPath, data))
                 if (auto bitmap = services.drawChart(chart, data))
                     return bitmap;
@@ -169,7 +172,7 @@ std::unique_ptr<TMyBitmap> LoadChartPicture(const std::string &path)
     return MakeTextBitmap("Incomplete Chart");
 }
 
-std::unique_ptr<TMyBitmap> GetDiagramPicture(const std::string &modelPath, const std::string &diagramName)
+std::unique_ptr<TMyBitmap> GetDiagramPicture(const FilePath &modelPath, const std::string &diagramName)
 {
     const PictureServices &services = PictureHooks;
     if (services.diagramPicture.Available() && fileExists(modelPath))

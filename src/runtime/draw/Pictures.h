@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FilePath.h"
 #include "runtime/draw/MyBitmap.h"
 
 #include <cstdint>
@@ -34,9 +35,9 @@ void FormatItemStyle(const ItemStyle &style, std::string &text);
 void ParseItemStyle(const std::string &text, ItemStyle &style);
 
 std::unique_ptr<TMyBitmap> MakeTextBitmap(const std::string &message);
-std::unique_ptr<TMyBitmap> LoadPictureFile(const std::string &path);
-std::unique_ptr<TMyBitmap> LoadChartPicture(const std::string &path);
-std::unique_ptr<TMyBitmap> GetDiagramPicture(const std::string &modelPath, const std::string &diagramName);
+std::unique_ptr<TMyBitmap> LoadPictureFile(const platform::FilePath &path);
+std::unique_ptr<TMyBitmap> LoadChartPicture(const platform::FilePath &path);
+std::unique_ptr<TMyBitmap> GetDiagramPicture(const platform::FilePath &modelPath, const std::string &diagramName);
 
 // The extension a format's file must have, in lower case with its dot (".bmp", ".gif", ".jpg").
 std::string PictureExportExtension(std::int16_t format);

@@ -2,7 +2,7 @@
 #include "platform/SaveFile.h"
 
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/FileOps.h"
 #include "platform/LocalPath.h"
 
@@ -14,7 +14,7 @@
 
 QString LocalFileName(const std::string &storedName)
 {
-    return platform::localPath(platform::fileNameToQString(storedName));
+    return platform::localPath(platform::FilePath::fromRecorded(storedName).toQString());
 }
 
 namespace {

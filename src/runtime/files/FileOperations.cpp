@@ -1,7 +1,7 @@
 #include "runtime/files/FileOperations.h"
 
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/FileOps.h"
 #include "platform/LocalPath.h"
 
@@ -12,25 +12,25 @@
 
 namespace {
 
-QString local(const std::string &path)
+QString local(const platform::FilePath &path)
 {
-    return platform::localPath(platform::fileNameToQString(path));
+    return platform::localPath(path.toQString());
 }
 
 } // namespace
 
-bool CopyFileContents(const std::string &source, const std::string &destination)
+bool CopyFileContents(const platform::FilePath &source, const platform::FilePath &destination)
 {
     // Qt opens files without sharing restrictions, so team files stay open to other stations.
     return platform::copyFileContents(local(source), local(destination));
 }
 
-void ForceDeleteFile(const std::string &path)
+void ForceDeleteFile(const platform::FilePath &path)
 {
     platform::forceDeleteFile(local(path));
 }
 
-bool SaveTextToFile(const std::string &path, std::string &text)
+bool SaveTextToFile(const platform::FilePath &path, std::string &text)
 {
     std::string bytes;
     bytes.swap(text);
@@ -50,7 +50,7 @@ bool SaveTextToFile(const std::string &path, std::string &text)
     return platform::writeWholeFile(file, bytes, kAnsiFilePieceBytes);
 }
 
-int WriteAnsiTextFile(std::string &text, const std::string &path)
+int WriteAnsiTextFile(std::string &text, const platform::FilePath &path)
 {
     const auto size = static_cast<std::int64_t>(text.size());
     const int pieces = int((size + kAnsiFilePieceBytes - 1) / kAnsiFilePieceBytes);
@@ -71,12 +71,12 @@ void StringToAnsiBuffer(const QString &text, char *buffer, std::int64_t capacity
     CopyAnsiToBuffer(platform::toCp1252(text), buffer, capacity, count);
 }
 
-bool IsFileReadOnly(const std::string &path)
+bool IsFileReadOnly(const platform::FilePath &path)
 {
     return platform::isFileReadOnly(local(path));
 }
 
-bool SetFileReadOnly(const std::string &path, bool readOnly)
+bool SetFileReadOnly(const platform::FilePath &path, bool readOnly)
 {
     return platform::setFileReadOnly(local(path), readOnly);
 }

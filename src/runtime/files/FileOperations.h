@@ -1,32 +1,34 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <string>
 
-// File operations and platform queries of the runtime. Paths are stored paths (Windows-1252
-// bytes, backslashes and drive letters allowed); they are turned into local paths here.
+// File operations and platform queries of the runtime. A path may still be in a stored form
+// (backslashes, a drive letter, letter case that differs from the disk): it is made local here.
 
 // Copies the whole source into the destination; true when every byte arrived. A team dictionary
 // or team requirements source (".TDD", ".TRQ") is read without keeping other stations out. A copy
 // that fails leaves no partial destination and an existing destination as it was.
-bool CopyFileContents(const std::string &source, const std::string &destination);
+bool CopyFileContents(const platform::FilePath &source, const platform::FilePath &destination);
 
 // Deletes the file, renaming it aside first when it refuses to go. Nothing for a missing file.
-void ForceDeleteFile(const std::string &path);
+void ForceDeleteFile(const platform::FilePath &path);
 
 // Makes the text the file's whole content; an empty text deletes the file and leaves none. The old
 // file is replaced only once the new text is written completely, so a failed save keeps it and
 // gives false. The text is consumed.
-bool SaveTextToFile(const std::string &path, std::string &text);
+bool SaveTextToFile(const platform::FilePath &path, std::string &text);
 
 // The pieces a very large text is written in.
 constexpr std::int64_t kAnsiFilePieceBytes = 100'000'000;
 
 // Writes the text's bytes unchanged as the file's whole content and empties the text. Errors are
 // not reported; a failed write keeps the old file. Gives the number of pieces written.
-int WriteAnsiTextFile(std::string &text, const std::string &path);
+int WriteAnsiTextFile(std::string &text, const platform::FilePath &path);
 
 // Copies the text's bytes into the caller's buffer of `capacity` bytes (never more); count := the
 // bytes copied.
@@ -36,8 +38,8 @@ void StringToAnsiBuffer(const QString &text, char *buffer, std::int64_t capacity
 
 // True when the file has the read-only attribute (a path whose attributes cannot be read, such as
 // a missing file, counts as read-only).
-bool IsFileReadOnly(const std::string &path);
-bool SetFileReadOnly(const std::string &path, bool readOnly);
+bool IsFileReadOnly(const platform::FilePath &path);
+bool SetFileReadOnly(const platform::FilePath &path, bool readOnly);
 
 // Platform queries. This system does not run on Windows: the version tests answer false and the
 // version code is 255 ("anything else").

@@ -1,14 +1,14 @@
 #include "runtime/files/Folders.h"
-#include "platform/FileNameFromText.h"
 #include "runtime/files/FolderOptions.h"
 
-#include "platform/CodePage.h"
-#include "platform/FileNameText.h"
 #include "runtime/programs/ExternalTools.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/options/RuntimeOptions.h"
 #include "runtime/dialogs/DefaultsDlg.h"
 #include "runtime/dialogs/DialogForm.h"
+
+#include "platform/CodePage.h"
+#include "platform/LocalPath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,8 +21,10 @@
 #include <memory>
 #include <string_view>
 
-std::string ProjectFolderPath;
-std::string LastDialogFolder;
+using platform::FilePath;
+
+FilePath ProjectFolderPath;
+FilePath LastDialogFolder;
 
 namespace {
 
@@ -47,43 +49,52 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix)
     return text.size() >= prefix.size() && lowerAscii(text.substr(0, prefix.size())) == lowerAscii(prefix);
 }
 
-// A folder of the system as the program keeps file names: the name the file system gives, so that a
-// Documents folder named "~/Документи" is that folder, not one named after its character references.
-std::string fromQt(const QString &s)
+// The system's folder without the separators at its end (the root folder keeps its one).
+QString withoutTrailingSeparator(QString folder)
 {
-    return platform::fileNameFromQString(QDir::fromNativeSeparators(s));
+    folder = QDir::fromNativeSeparators(folder);
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
 }
 
-std::string withoutTrailingSeparator(std::string s)
+// A folder of the system as the file system names it, so that a Documents folder named
+// "~/Документи" is that folder, not one named after its character references.
+FilePath systemFolder(const QString &folder)
 {
-    while (s.size() > 1 && isSeparator(s.back()))
-        s.pop_back();
-    return s;
+    return FilePath::fromQString(withoutTrailingSeparator(folder));
 }
 
-bool folderExists(const std::string &folder)
+bool folderExists(const FilePath &folder)
 {
-    return !folder.empty() && QFileInfo(LocalFileName(folder)).isDir();
+    return !folder.empty() && QFileInfo(folder.toQString()).isDir();
 }
 
-std::string programFolder()
+// `tail` (what followed a folder macro or a folder, starting with its separator) after `folder`,
+// as the two were written: a stored "\\" separator stays until the path is made local.
+FilePath joinedAsWritten(const FilePath &folder, const FilePath &tail)
 {
-    return FolderOfPath(fromQt(ProgramFilePath()));
+    return FilePath::fromFileSystem(folder.bytes() + tail.bytes());
+}
+
+FilePath programFolder()
+{
+    return FolderOfPath(FilePath::fromQString(QDir::fromNativeSeparators(ProgramFilePath())));
 }
 
 // The folder macros in the order they are tried.
 struct FolderMacro {
     std::string_view name;
-    std::string (*folder)();
+    FilePath (*folder)();
 };
 
 const FolderMacro kFolderMacros[] = {
     {"%%applicationfolder", programFolder},
     {"%%sharedfolder", GetPublicFolder},
-    {"%%sharedquorvanefolder", [] { return GetPublicFolder() + "/Quorvane"; }},
+    {"%%sharedquorvanefolder", [] { return GetPublicFolder() / FilePath::fromFileSystem("Quorvane"); }},
     {"%%documentfolder", GetUserDocumentsFolder},
     // The custom folder is an option's text, as typed in Preferences.
-    {"%%customfolder", [] { return platform::fileNameFromText(CustomFolderOption()); }},
+    {"%%customfolder", [] { return FilePath::fromRecorded(CustomFolderOption()); }},
 };
 
 // Captions of the template dialog by document extension.
@@ -119,61 +130,56 @@ void SetProgramFilePath(const QString &path)
 
 // System folders ---------------------------------------------------------------------------------
 
-std::string GetWindowsFolder()
+FilePath GetWindowsFolder()
 {
     const QString windir = qEnvironmentVariable("windir");
-    return windir.isEmpty() ? fromQt(QDir::rootPath()) : withoutTrailingSeparator(fromQt(windir));
+    return systemFolder(windir.isEmpty() ? QDir::rootPath() : windir);
 }
 
-std::string GetTempFolder()
+FilePath GetTempFolder()
 {
-    std::string temp = withoutTrailingSeparator(fromQt(QDir::tempPath()));
-    if (temp.empty() || !isSeparator(temp.back()))
-        temp += '/';
-    return temp;
+    QString temp = withoutTrailingSeparator(QDir::tempPath());
+    if (!temp.endsWith(QLatin1Char('/')))
+        temp += QLatin1Char('/');
+    return FilePath::fromQString(temp);
 }
 
-std::string GetTempParentFolder()
+FilePath GetTempParentFolder()
 {
-    const std::string temp = GetTempFolder();
-    const std::string lower = lowerAscii(temp);
-    for (std::string_view marker : {"\\temp\\", "/temp/"}) {
-        const size_t at = lower.find(marker);
-        if (at != std::string::npos)
-            return temp.substr(0, at);
-    }
-    return {};
+    const QString temp = GetTempFolder().toQString();
+    const qsizetype at = temp.indexOf(QLatin1String("/temp/"), 0, Qt::CaseInsensitive);
+    return at < 0 ? FilePath() : FilePath::fromQString(temp.left(at));
 }
 
-std::string GetUserAppDataFolder()
+FilePath GetUserAppDataFolder()
 {
     const QString configFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    const std::string config = withoutTrailingSeparator(fromQt(configFolder));
+    const FilePath config = systemFolder(configFolder);
     // A per-user configuration folder that does not exist yet is made, as a fresh account has none;
     // the fall-backs below would otherwise end at the root folder.
     if (!config.empty() && !folderExists(config))
         QDir().mkpath(configFolder);
     if (folderExists(config))
         return config;
-    const std::string tempParent = GetTempParentFolder();
+    const FilePath tempParent = GetTempParentFolder();
     if (folderExists(tempParent))
         return tempParent;
     return GetWindowsFolder();
 }
 
-std::string GetPublicFolder()
+FilePath GetPublicFolder()
 {
     // The folder shared by every user of the machine: the last system data folder.
     const QStringList data = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
     for (auto it = data.crbegin(); it != data.crend(); ++it)
         if (QFileInfo(*it).isDir())
-            return withoutTrailingSeparator(fromQt(*it));
-    return "/usr/share";
+            return systemFolder(*it);
+    return FilePath::fromFileSystem("/usr/share");
 }
 
-std::string GetUserDocumentsFolder()
+FilePath GetUserDocumentsFolder()
 {
-    return withoutTrailingSeparator(fromQt(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+    return systemFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
 QString GetOptionFileLocalPath()
@@ -190,9 +196,9 @@ QString GetOptionFileLocalPath()
     if (!config.isEmpty() && QFileInfo(config).isDir()) {
         folder = config;
     } else {
-        const std::string appData = GetUserAppDataFolder();
+        const FilePath appData = GetUserAppDataFolder();
         if (folderExists(appData))
-            folder = LocalFileName(appData);
+            folder = appData.toQString();
     }
     if (!folder.isEmpty()) {
         folder += QStringLiteral("/Brantock Software");
@@ -206,101 +212,128 @@ QString GetOptionFileLocalPath()
 
 std::string GetOptionFileName()
 {
-    return platform::toCp1252(QDir::fromNativeSeparators(GetOptionFileLocalPath()));
+    // Shown and compared as text, never opened: the option file is opened by its local path.
+    return FilePath::fromQString(QDir::fromNativeSeparators(GetOptionFileLocalPath())).inMessage();
 }
 
 // Folder macros ----------------------------------------------------------------------------------
 
-std::string ExpandFolderMacros(const std::string &path)
+FilePath ExpandFolderMacros(const std::string &storedPath)
 {
-    std::string result = path;
+    // The macros are ASCII: the text after one is the record of the rest of the path.
     for (const FolderMacro &macro : kFolderMacros) {
-        if (startsWithNoCase(result, macro.name))
-            result = macro.folder() + result.substr(macro.name.size());
+        if (startsWithNoCase(storedPath, macro.name))
+            return joinedAsWritten(macro.folder(),
+                                   FilePath::fromRecorded(std::string_view(storedPath).substr(macro.name.size())));
     }
-    return result;
+    return FilePath::fromRecorded(storedPath);
 }
 
-std::string ExpandFolderOption(const std::string &option)
+FilePath ExpandFolderOption(const std::string &option)
 {
-    // The macros are ASCII: decoding first leaves them as they are.
-    return ExpandFolderMacros(platform::fileNameFromText(option));
+    return ExpandFolderMacros(option);
 }
 
-std::string CollapseApplicationFolder(const std::string &path)
+std::optional<std::string> CollapseApplicationFolder(const FilePath &path)
 {
-    const std::string folder = programFolder();
-    if (!folder.empty() && startsWithNoCase(path, folder))
-        return "%%ApplicationFolder" + path.substr(folder.size());
-    return path;
+    const FilePath folder = programFolder();
+    if (!folder.empty() && startsWithNoCase(path.bytes(), folder.bytes())) {
+        const std::optional<std::string> rest =
+            FilePath::fromFileSystem(path.bytes().substr(folder.bytes().size())).recorded();
+        if (!rest)
+            return std::nullopt;
+        return "%%ApplicationFolder" + *rest;
+    }
+    return path.recorded();
 }
 
-std::string RebasePath(const std::string &path, const std::string &newFolder)
+FilePath RebasePath(const FilePath &path, const FilePath &newFolder)
 {
+    // A path read from a record may still begin with the macro it was stored under.
+    const std::string &bytes = path.bytes();
     for (const FolderMacro &macro : kFolderMacros) {
-        if (startsWithNoCase(path, macro.name))
-            return newFolder + path.substr(macro.name.size());
+        if (startsWithNoCase(bytes, macro.name))
+            return joinedAsWritten(newFolder, FilePath::fromFileSystem(bytes.substr(macro.name.size())));
     }
-    const size_t last = path.find_last_of("\\/");
+    const size_t last = bytes.find_last_of("\\/");
     if (last != std::string::npos)
-        return newFolder + path.substr(last);
+        return joinedAsWritten(newFolder, FilePath::fromFileSystem(bytes.substr(last)));
     return path;
 }
 
-QString ExpandToLocalPath(const std::string &storedPath)
+FilePath ExpandToLocalPath(const std::string &storedPath)
 {
-    return LocalFileName(ExpandFolderMacros(storedPath));
+    const FilePath expanded = ExpandFolderMacros(storedPath);
+    return expanded.empty() ? expanded : FilePath::fromQString(platform::localPath(expanded.toQString()));
 }
 
 // Paths ------------------------------------------------------------------------------------------
 
-std::string FolderOfPath(const std::string &path)
+FilePath FolderOfPath(const FilePath &path)
 {
-    const size_t last = path.find_last_of("\\/");
+    const std::string &bytes = path.bytes();
+    const size_t last = bytes.find_last_of("\\/");
     if (last == std::string::npos)
         return {};
     if (last == 0)
-        return path.substr(0, 1); // the root folder keeps its separator
-    return path.substr(0, last);
+        return FilePath::fromFileSystem(bytes.substr(0, 1)); // the root folder keeps its separator
+    return FilePath::fromFileSystem(bytes.substr(0, last));
 }
 
-bool IsAbsolutePath(const std::string &path)
+bool IsAbsolutePath(const FilePath &path)
 {
-    if (!path.empty() && path[0] == '/')
+    const std::string &bytes = path.bytes();
+    if (!bytes.empty() && bytes[0] == '/')
         return true; // a local absolute path of this machine
     // A drive letter, or a path from the root or from a server; "a\b" is relative.
-    return path.size() >= 2 && (path[1] == ':' || path[0] == '\\');
+    return bytes.size() >= 2 && (bytes[1] == ':' || bytes[0] == '\\');
 }
 
-std::string MakeRelativePath(const std::string &path, const std::string &folder)
+FilePath MakeRelativePath(const FilePath &path, const FilePath &folder)
 {
-    if (folder.size() < path.size() && lowerAscii(std::string_view(path).substr(0, folder.size())) == folder
-        && isSeparator(path[folder.size()]))
-        return path.substr(folder.size());
+    const std::string &bytes = path.bytes();
+    const std::string &within = folder.bytes();
+    if (within.size() < bytes.size() && lowerAscii(std::string_view(bytes).substr(0, within.size())) == within
+        && isSeparator(bytes[within.size()]))
+        return FilePath::fromFileSystem(bytes.substr(within.size()));
     return path;
 }
 
-std::string FileNameToIdentifier(const std::string &path)
+std::string FileNameToIdentifier(const FilePath &path)
 {
-    const size_t last = path.find_last_of("\\/");
-    const std::string name = last == std::string::npos ? path : path.substr(last + 1);
+    // Letters and digits of the name only; one beyond Windows-1252 is spelled by its code, so that
+    // names in other scripts give identifiers of their own rather than none.
+    constexpr std::size_t kLongest = 20;
+    const QString text = path.toQString();
+    const qsizetype last = std::max(text.lastIndexOf(QLatin1Char('/')), text.lastIndexOf(QLatin1Char('\\')));
     std::string id;
-    for (char c : name) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
-            id.push_back(c);
-        if (id.size() == 20)
+    for (const char32_t c : text.mid(last + 1).toUcs4()) {
+        std::string unit;
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            unit = std::string(1, static_cast<char>(c));
+        } else if (c >= 0x80 && QChar::isLetterOrNumber(c)) {
+            const unsigned char byte = platform::unicodeToCp1252(c, 0);
+            unit = byte != 0 ? std::string(1, static_cast<char>(byte))
+                             : "_u"
+                                   + QString::number(static_cast<uint>(c), 16)
+                                         .toUpper()
+                                         .rightJustified(4, QLatin1Char('0'))
+                                         .toStdString();
+        }
+        if (id.size() + unit.size() > kLongest)
             break;
+        id += unit;
     }
     if (id.empty() && !path.empty())
-        id = path.substr(0, 1);
+        id = path.inMessage().substr(0, 1);
     return id;
 }
 
-int DriveNumberOfPath(const std::string &path)
+int DriveNumberOfPath(const std::string &storedPath)
 {
-    if (path.empty() || path[0] == '\\')
+    if (storedPath.empty() || storedPath[0] == '\\')
         return 0;
-    const char c = path[0];
+    const char c = storedPath[0];
     if (c >= 'a' && c <= 'z')
         return c - 'a' + 1;
     if (c >= 'A' && c <= 'Z')
@@ -308,29 +341,28 @@ int DriveNumberOfPath(const std::string &path)
     return 0;
 }
 
-std::string GetOpenDialogFolder()
+FilePath GetOpenDialogFolder()
 {
-    std::string folder = !OpenToProjectFolderOption() && !LastDialogFolder.empty() ? LastDialogFolder
-                                                                                   : ProjectFolderPath;
+    FilePath folder = !OpenToProjectFolderOption() && !LastDialogFolder.empty() ? LastDialogFolder : ProjectFolderPath;
     if ((QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) && !ProjectFolderPath.empty())
         folder = ProjectFolderPath;
     return folder;
 }
 
-void ExploreFolder(const std::string &folder)
+void ExploreFolder(const FilePath &folder)
 {
-    OpenWithDesktop(ExpandToLocalPath(folder));
+    OpenWithDesktop(folder.empty() ? QString() : platform::localPath(folder.toQString()));
 }
 
-bool ChooseDocumentTemplate(const std::string &extensionIn, std::string &path, const std::string &creatingName)
+bool ChooseDocumentTemplate(const std::string &extensionIn, FilePath &path, const std::string &creatingName)
 {
     std::string extension = extensionIn;
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-    path.clear();
+    path = FilePath();
 
-    const std::string folder = ExpandFolderOption(DocumentTemplatesPathOption());
-    const QDir dir(LocalFileName(folder));
+    const FilePath folder = ExpandToLocalPath(DocumentTemplatesPathOption());
+    const QDir dir(folder.toQString());
     QStringList names;
     const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     for (const QString &file : files) {
@@ -341,7 +373,7 @@ bool ChooseDocumentTemplate(const std::string &extensionIn, std::string &path, c
             names << file.left(dot);
     }
     // The template is named as the folder holds it, whatever its letters.
-    auto pathOf = [&](const QString &name) { return folder + "/" + platform::fileNameFromQString(name) + extension; };
+    auto pathOf = [&](const QString &name) { return folder / FilePath::fromQString(name).appended(extension); };
     if (names.isEmpty())
         return false;
     if (names.size() == 1) {

@@ -1,19 +1,20 @@
 #include "runtime/files/UserFolders.h"
 
+#include "platform/LocalPath.h"
 #include "runtime/files/Folders.h"
 
 #include <QFileInfo>
 
-std::string GetUserProjectFolder()
+platform::FilePath GetUserProjectFolder()
 {
-    return GetUserDocumentsFolder() + "/Quorvane";
+    return GetUserDocumentsFolder() / platform::FilePath::fromFileSystem("Quorvane");
 }
 
-bool IsProgramFolder(const std::string &folder)
+bool IsProgramFolder(const platform::FilePath &folder)
 {
     if (folder.empty())
         return false;
-    const QString given = QFileInfo(ExpandToLocalPath(folder)).canonicalFilePath();
+    const QString given = QFileInfo(platform::localPath(folder.toQString())).canonicalFilePath();
     const QString program = QFileInfo(QFileInfo(ProgramFilePath()).absolutePath()).canonicalFilePath();
     return !given.isEmpty() && given == program;
 }

@@ -1,5 +1,4 @@
 #include "runtime/options/RuntimeOptions.h"
-#include "platform/FileNameFromText.h"
 #include "runtime/services/RuntimeOptionServices.h"
 
 #include "runtime/files/Folders.h"
@@ -107,7 +106,8 @@ void SetPreviousNextSaveOption(bool on)
 std::string CustomFolderOption()
 {
     const auto q = current().customFolder;
-    return q.Available() ? q() : GetUserDocumentsFolder();
+    // The option records a path as text; a folder no text can hold leaves the macro empty.
+    return q.Available() ? q() : GetUserDocumentsFolder().recorded().value_or(std::string());
 }
 
 bool OpenToProjectFolderOption()
@@ -115,10 +115,10 @@ bool OpenToProjectFolderOption()
     return answer(current().openToProjectFolder, false);
 }
 
-std::string ListImportFilePathOption()
+platform::FilePath ListImportFilePathOption()
 {
     // Preferences keeps the path as text; the file is the one its letters name.
-    return platform::fileNameFromText(answer(current().listImportFilePath, std::string()));
+    return ExpandFolderMacros(answer(current().listImportFilePath, std::string()));
 }
 
 int ListFieldSectionFormatOption()
@@ -126,14 +126,14 @@ int ListFieldSectionFormatOption()
     return answer(current().listFieldSectionFormat, 1);
 }
 
-std::string ProjectFolderPathValue()
+platform::FilePath ProjectFolderPathValue()
 {
     const auto q = current().projectFolderPath;
     return q.Available() ? q() : ProjectFolderPath;
 }
 
-std::string ExpandFolderMacrosHook(const std::string &folder)
+platform::FilePath ExpandFolderMacrosHook(const std::string &storedFolder)
 {
     const auto expand = current().expandFolderMacros;
-    return expand.Available() ? expand(folder) : ExpandFolderMacros(folder);
+    return expand.Available() ? expand(storedFolder) : ExpandFolderMacros(storedFolder);
 }

@@ -21,8 +21,9 @@ std::string DocumentTemplatesPathOption();
 bool PreviousNextSaveOption();
 std::string CustomFolderOption();
 bool OpenToProjectFolderOption();
-std::string ListImportFilePathOption();
+// The list file the option names (its text decoded, its folder macro expanded); empty for none.
+platform::FilePath ListImportFilePathOption();
 int ListFieldSectionFormatOption();
 void SetPreviousNextSaveOption(bool on);
-std::string ProjectFolderPathValue();
-std::string ExpandFolderMacrosHook(const std::string &folder);
+platform::FilePath ProjectFolderPathValue();
+platform::FilePath ExpandFolderMacrosHook(const std::string &storedFolder);

@@ -3,7 +3,7 @@
 #include "runtime/programs/DocumentPrograms.h"
 
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/LocalPath.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/ShellOpen.h"
@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QUrl>
 
 #include <array>
 #include <string_view>
@@ -103,9 +104,9 @@ void showNotAvailable(const char *what)
     showAndClear(kCustomMessage);
 }
 
-bool hasExtension(const std::string &file, std::string_view upperExtension)
+bool hasExtension(const platform::FilePath &file, std::string_view upperExtension)
 {
-    const QString suffix = QLatin1Char('.') + QFileInfo(platform::fileNameToQString(file)).suffix().toUpper();
+    const QString suffix = QLatin1Char('.') + QFileInfo(file.toQString()).suffix().toUpper();
     return suffix == QLatin1String(upperExtension.data(), qsizetype(upperExtension.size()));
 }
 
@@ -127,14 +128,13 @@ constexpr EditorRoute kSpecRoute{InsideEditorKind::Specification, &ExternalEdito
 constexpr EditorRoute kTestRoute{InsideEditorKind::Test, &ExternalEditorOptions::CustomTestEditor,
                                  &ExternalEditorOptions::TestEditor, ".TST", "Test windows"};
 
-void openThroughRoute(const EditorRoute &route, const std::string &file, bool readOnly)
+void openThroughRoute(const EditorRoute &route, const platform::FilePath &file, bool readOnly)
 {
     const ExternalEditorOptions options = CurrentExternalEditorOptions();
     if (options.*route.custom) {
         if (readOnly)
             showAndClear(kReadOnlyNotSupported);
-        RunExternalTool(platform::FilePath::fromRecorded(options.*route.editor),
-                        platform::FilePath::fromRecorded(file));
+        RunExternalTool(platform::FilePath::fromRecorded(options.*route.editor), file);
         return;
     }
     if (!file.empty() && !route.onlyExtension.empty() && !hasExtension(file, route.onlyExtension))
@@ -264,7 +264,12 @@ bool OpenWithDesktop(const QString &target)
 {
     if (!MayHandOver(target, QStringLiteral("the desktop")))
         return false;
-    if (platform::openWithAssociatedApplication(target))
+    // An address with a scheme ("https:", "file:") goes as an address; anything else names a file
+    // ("C:/x" parses with the scheme "c", which is no address).
+    const QUrl url(target, QUrl::StrictMode);
+    const bool address = url.isValid() && url.scheme().size() > 1;
+    if (address ? platform::openAddressWithAssociatedApplication(target)
+                : platform::openFileWithAssociatedApplication(platform::FilePath::fromQString(QDir::cleanPath(target))))
         return true;
     // The file or address stands on a line of its own: a full stop after it would read as part of it.
     CustomMessage = "CANNOT OPEN" + MessageSeparator + "Nothing on this computer could open this file or address:\r\r"
@@ -334,17 +339,17 @@ bool IsDialogToolName(const std::string &name)
     return false;
 }
 
-void OpenCodeFile(const std::string &file, bool readOnly)
+void OpenCodeFile(const platform::FilePath &file, bool readOnly)
 {
     openThroughRoute(kCodeRoute, file, readOnly);
 }
 
-void OpenSpecFile(const std::string &file, bool readOnly)
+void OpenSpecFile(const platform::FilePath &file, bool readOnly)
 {
     openThroughRoute(kSpecRoute, file, readOnly);
 }
 
-void OpenTestFile(const std::string &file, bool readOnly)
+void OpenTestFile(const platform::FilePath &file, bool readOnly)
 {
     openThroughRoute(kTestRoute, file, readOnly);
 }

@@ -83,6 +83,6 @@ bool IsDialogToolName(const std::string &name);
 
 // Open a code, specification or test file (empty: a new untitled document) in the custom editor
 // when one is configured, otherwise in a window inside the main window.
-void OpenCodeFile(const std::string &file, bool readOnly);
-void OpenSpecFile(const std::string &file, bool readOnly);
-void OpenTestFile(const std::string &file, bool readOnly);
+void OpenCodeFile(const platform::FilePath &file, bool readOnly);
+void OpenSpecFile(const platform::FilePath &file, bool readOnly);
+void OpenTestFile(const platform::FilePath &file, bool readOnly);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/records/QvTypes.h"
+#include "platform/FilePath.h"
 #include "runtime/services/ServiceSlot.h"
 
 #include <QDateTime>
@@ -48,7 +49,7 @@ struct DialogServices {
     // Replaces the drawing layer's palette for the colour dialogs (index 1 to 32, white outside).
     ServiceSlot<SystemColor(int index)> paletteColor;
     // Full paths of the open, named code and browse documents, in document-list order.
-    ServiceSlot<std::vector<std::string>()> openCodeDocuments;
+    ServiceSlot<std::vector<platform::FilePath>()> openCodeDocuments;
     // The calendar dialog: shows it starting at `firstYear` for `years` years on `date`; true and the
     // chosen date, or false on Cancel. Unregistered, the runtime's own simple picker stands in.
     ServiceSlot<bool(int firstYear, int years, QDateTime &date)> showCalendar;

@@ -7,7 +7,7 @@ ExternalEditorOptions CurrentExternalEditorOptions()
     return ExternalToolHooks.EditorOptions();
 }
 
-bool OpenInInsideEditor(InsideEditorKind kind, const std::string &file, bool readOnly)
+bool OpenInInsideEditor(InsideEditorKind kind, const platform::FilePath &file, bool readOnly)
 {
     if (!ExternalToolHooks.OpenInsideEditor.Available())
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FilePath.h"
 #include "runtime/services/ServiceSlot.h"
 
 #include <string>
@@ -27,10 +28,10 @@ struct ExternalToolServices {
     ServiceSlot<ExternalEditorOptions()> EditorOptions;
     // Opens `file` (empty: a new untitled document filled from the kind's template) in a window of
     // the kind inside the main window, read-only when asked.
-    ServiceSlot<void(InsideEditorKind kind, const std::string &file, bool readOnly)> OpenInsideEditor;
+    ServiceSlot<void(InsideEditorKind kind, const platform::FilePath &file, bool readOnly)> OpenInsideEditor;
 };
 extern ExternalToolServices ExternalToolHooks;
 
 ExternalEditorOptions CurrentExternalEditorOptions();
 // False when no window of that kind can be made in this build.
-bool OpenInInsideEditor(InsideEditorKind kind, const std::string &file, bool readOnly);
+bool OpenInInsideEditor(InsideEditorKind kind, const platform::FilePath &file, bool readOnly);

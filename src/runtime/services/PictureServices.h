@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FilePath.h"
 #include "runtime/services/ServiceSlot.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ struct DataFileLists {
 
 // The Export Picture dialog's choice: the file and its format (2 GIF, 3 JPEG, anything else BMP).
 struct PictureExportChoice {
-    std::string path;
+    platform::FilePath path;
     std::int16_t format = 1;
 };
 
@@ -25,11 +26,12 @@ class TMyBitmap;
 struct PictureServices {
     // The picture of a diagram (or state table) of a model file; none when the model does not
     // open or lacks the diagram.
-    ServiceSlot<std::unique_ptr<TMyBitmap>(const std::string &modelPath, const std::string &diagram)> diagramPicture;
-    ServiceSlot<bool(const std::string &path, DataFileLists &lists)> readDataFile;
+    ServiceSlot<std::unique_ptr<TMyBitmap>(const platform::FilePath &modelPath, const std::string &diagram)>
+        diagramPicture;
+    ServiceSlot<bool(const platform::FilePath &path, DataFileLists &lists)> readDataFile;
     ServiceSlot<std::unique_ptr<TMyBitmap>(const DataFileLists &chart, const DataFileLists &data)> drawChart;
     // The simulation folder with its folder macros expanded.
-    ServiceSlot<std::string()> simulationFolder;
+    ServiceSlot<platform::FilePath()> simulationFolder;
     // The Export Picture dialog: shows the choice, lets the user change it; false on Cancel.
     ServiceSlot<bool(PictureExportChoice &choice)> askExportPicture;
     // The options SaveImageFile and SaveImageFormat: read before the dialog, stored after OK.

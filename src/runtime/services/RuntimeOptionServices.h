@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FilePath.h"
 #include "runtime/services/ServiceSlot.h"
 
 #include <array>
@@ -38,8 +39,9 @@ struct RuntimeOptionQueries {
     ServiceSlot<int()> listFieldSectionFormat;        // 1 plain text, 2 HTML; factory value: 1
     ServiceSlot<void(bool)> setPreviousNextSave;      // without it the setting lasts for the run
     // Not options, but application state that the runtime reads the same way.
-    ServiceSlot<std::string()> projectFolderPath;                     // unset: the global ProjectFolderPath
-    ServiceSlot<std::string(const std::string &)> expandFolderMacros; // unset: ExpandFolderMacros
+    ServiceSlot<platform::FilePath()> projectFolderPath; // unset: the global ProjectFolderPath
+    // A stored folder (option text) as the folder it names; unset: ExpandFolderMacros.
+    ServiceSlot<platform::FilePath(const std::string &)> expandFolderMacros;
 };
 
 // The readers in use. The queries below copy the set under a lock, so a whole set is put in place

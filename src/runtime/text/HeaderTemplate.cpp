@@ -1,9 +1,9 @@
 #include "runtime/text/HeaderTemplate.h"
-#include "platform/FileNameFromText.h"
 #include "runtime/services/HeaderTemplateServices.h"
 #include "platform/SaveFile.h"
 
 #include "platform/CodePage.h"
+#include "platform/FilePath.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/options/RuntimeOptions.h"
@@ -41,7 +41,7 @@ bool askFileNameDialog(const std::string &label, std::string &name)
     dialog.setWindowTitle(QStringLiteral("File Name"));
     auto *layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLabel(platform::fromCp1252(label), &dialog));
-    auto *edit = new QLineEdit(platform::fromCp1252(name), &dialog);
+    auto *edit = new QLineEdit(platform::FilePath::fromRecorded(name).toQString(), &dialog);
     edit->setObjectName(QStringLiteral("FileNameEdit"));
     layout->addWidget(edit);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
@@ -50,7 +50,11 @@ bool askFileNameDialog(const std::string &label, std::string &name)
     layout->addWidget(buttons);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    name = platform::toCp1252(edit->text());
+    // The name is kept as its record, a letter beyond Windows-1252 as its reference.
+    const std::optional<std::string> recorded = platform::FilePath::fromQString(edit->text()).recorded();
+    if (!recorded)
+        return false;
+    name = *recorded;
     return true;
 }
 
@@ -61,7 +65,7 @@ bool readTemplate(const QString &path, CharBlock &text)
     if (!file.exists()) {
         std::string message;
         GetMessageText(kFileNotFound, message);
-        CustomMessage = message + platform::toCp1252(QDir::toNativeSeparators(path));
+        CustomMessage = message + platform::FilePath::fromQString(QDir::toNativeSeparators(path)).inMessage();
         LastError = kCustomMessage;
         ShowLastError();
         return false;
@@ -88,7 +92,8 @@ enum class WriteResult { Written, Declined, Failed };
 WriteResult writeTemplate(const QString &path, const CharBlock &text, bool ask)
 {
     if (ask && QFileInfo::exists(path)) {
-        CustomMessage = "Replace existing file, " + platform::toCp1252(QFileInfo(path).fileName()) + "?";
+        CustomMessage = "Replace existing file, "
+                        + platform::FilePath::fromQString(QFileInfo(path).fileName()).inMessage() + "?";
         if (!AskYesNo(kCustomMessage))
             return WriteResult::Declined;
     }
@@ -101,7 +106,8 @@ WriteResult writeTemplate(const QString &path, const CharBlock &text, bool ask)
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !platform::commitSaveFile(file)) {
-        CustomMessage = "Unable to write file: " + platform::toCp1252(QDir::toNativeSeparators(path));
+        CustomMessage = "Unable to write file: "
+                        + platform::FilePath::fromQString(QDir::toNativeSeparators(path)).inMessage();
         LastError = kCustomMessage;
         ShowLastError();
         return WriteResult::Failed;
@@ -131,20 +137,20 @@ std::string NewHeaderTemplateText(bool functionHeader)
     return text;
 }
 
-std::string HeaderTemplateFolder()
+platform::FilePath HeaderTemplateFolder()
 {
     if (UseDocumentTemplatesOption() && !DocumentTemplatesPathOption().empty())
-        return ExpandFolderMacrosHook(platform::fileNameFromText(DocumentTemplatesPathOption()));
+        return ExpandFolderMacrosHook(DocumentTemplatesPathOption());
     return ProjectFolderPathValue();
 }
 
 void EditHeaderTemplate(std::string &fileName, bool &inUse, std::string &buttonCaption, bool functionHeader)
 {
     const bool templatesFolder = UseDocumentTemplatesOption() && !DocumentTemplatesPathOption().empty();
-    const QDir folder(platform::fromCp1252(HeaderTemplateFolder()));
+    const QDir folder(HeaderTemplateFolder().toQString());
     QString path;
     if (!fileName.empty()) {
-        path = folder.filePath(platform::fromCp1252(fileName));
+        path = folder.filePath(platform::FilePath::fromRecorded(fileName).toQString());
     } else {
         const std::string label = templatesFolder
                                       ? "The new header file will be stored in the Document Templates folder."
@@ -154,11 +160,12 @@ void EditHeaderTemplate(std::string &fileName, bool &inUse, std::string &buttonC
                                                                     : askFileNameDialog(label, name);
         if (!ok || name.empty())
             return;
-        path = folder.filePath(platform::fromCp1252(name));
+        path = folder.filePath(platform::FilePath::fromRecorded(name).toQString());
         // Declining to replace an existing file keeps that file as the template.
         if (writeTemplate(path, NewHeaderTemplateText(functionHeader), true) == WriteResult::Failed)
             return;
-        fileName = platform::toCp1252(QFileInfo(path).fileName());
+        // The setting records the name as it was typed, which a record always holds.
+        fileName = platform::FilePath::fromQString(QFileInfo(path).fileName()).recorded().value_or(name);
         inUse = true;
         buttonCaption = "Open";
     }
@@ -169,12 +176,13 @@ void EditHeaderTemplate(std::string &fileName, bool &inUse, std::string &buttonC
     if (!HeaderTemplateHooks.editText.Available()) {
         CustomMessage = "HEADER TEMPLATE" + MessageSeparator
                         + "The Script Edit dialog is not available, so the header template cannot be edited here: "
-                        + platform::toCp1252(QDir::toNativeSeparators(path));
+                        + platform::FilePath::fromQString(QDir::toNativeSeparators(path)).inMessage();
         LastError = kCustomMessage;
         ShowLastError();
         return;
     }
-    const std::string caption = "File Header: " + platform::toCp1252(QDir::toNativeSeparators(path));
+    const std::string caption = "File Header: "
+                                + platform::FilePath::fromQString(QDir::toNativeSeparators(path)).inMessage();
     if (HeaderTemplateHooks.editText(caption, text))
         writeTemplate(path, text, false);
 }

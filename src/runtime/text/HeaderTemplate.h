@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <string>
 
 // The file and function header templates that the code generators put at the top of generated
@@ -10,7 +12,7 @@
 std::string NewHeaderTemplateText(bool functionHeader);
 // The folder for templates: the project folder, or the document templates folder when templates
 // are in use.
-std::string HeaderTemplateFolder();
+platform::FilePath HeaderTemplateFolder();
 
 // Creates (when fileName is empty) and edits a header template. On creation fileName becomes the
 // new name, inUse true and buttonCaption "Open"; a cancelled creation changes none of them.

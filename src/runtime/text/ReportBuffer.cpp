@@ -1,7 +1,7 @@
 #include "runtime/text/ReportBuffer.h"
 
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/LocalPath.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
@@ -17,7 +17,7 @@ CharBlock ReportBuffer;
 std::int64_t ReportBufferSize = 0;
 TFastReport *FastReport = nullptr;
 bool AppendTextToReport = false;
-std::string LastListReportFile;
+platform::FilePath LastListReportFile;
 
 namespace {
 
@@ -139,7 +139,7 @@ ReportSaveDialog SetReportSaveDialog(ReportSaveDialog dialog)
 
 bool SaveListReport(CharBlock &block, MessageNumber reportName)
 {
-    std::string file = ListImportFilePathOption();
+    platform::FilePath file = ListImportFilePathOption();
     if (file.empty()) {
         std::string time, date;
         GetTimeAndDate(time, date);
@@ -150,12 +150,12 @@ bool SaveListReport(CharBlock &block, MessageNumber reportName)
         std::string proposed = name + date + " " + time + (html ? ".HTML" : ".RP");
         std::replace_if(
             proposed.begin(), proposed.end(), [](char c) { return c == ':' || c == '/'; }, '.');
-        file = saveDialog() ? saveDialog()(proposed, filter) : std::string();
+        file = saveDialog() ? saveDialog()(proposed, filter) : platform::FilePath();
     }
     if (file.empty())
         return false;
 
-    const QString local = LocalFileName(file);
+    const QString local = platform::localPath(file.toQString());
     const bool exists = QFileInfo::exists(local);
     std::string earlier;
     if (AppendTextToReport && exists && ReadFileBytes(local, earlier))
@@ -164,13 +164,14 @@ bool SaveListReport(CharBlock &block, MessageNumber reportName)
     bool saved = false;
     bool write = true;
     if (exists) {
-        CustomMessage = "Replace existing file, " + platform::toCp1252(QFileInfo(local).fileName()) + "?";
+        CustomMessage = "Replace existing file, "
+                        + platform::FilePath::fromQString(QFileInfo(local).fileName()).inMessage() + "?";
         write = AskYesNo(kCustomMessage);
     }
     if (write) {
         saved = WriteFileBytes(local, ExpandLineEnds(block, LineEnds::CRLF));
         if (!saved) {
-            CustomMessage = "Unable to write file: " + platform::fileNameInMessage(file);
+            CustomMessage = "Unable to write file: " + file.inMessage();
             LastError = kCustomMessage;
             ShowLastError();
         }

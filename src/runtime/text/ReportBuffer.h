@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FilePath.h"
 #include "runtime/records/QvTypes.h"
 
 #include <QString>
@@ -17,7 +18,7 @@ extern CharBlock ReportBuffer;
 extern std::int64_t ReportBufferSize; // the room taken while a fast report is built, then its length
 extern TFastReport *FastReport;
 extern bool AppendTextToReport; // "Append Text To Report": add to the text already in the file
-extern std::string LastListReportFile;
+extern platform::FilePath LastListReportFile;
 
 // Builds a report in the buffer, taking room in large steps so that reports of millions of lines
 // are built in linear time.
@@ -57,5 +58,5 @@ bool SaveListReport(CharBlock &block, MessageNumber reportName);
 
 // The save dialog of list reports; the program shows the shared one, tests answer it.
 // Arguments: the proposed file name and the filter ("Report (*.RP)|*.RP"). Empty answer: cancelled.
-using ReportSaveDialog = std::function<std::string(const std::string &proposedName, const std::string &filter)>;
+using ReportSaveDialog = std::function<platform::FilePath(const std::string &proposedName, const std::string &filter)>;
 ReportSaveDialog SetReportSaveDialog(ReportSaveDialog dialog);

@@ -1,6 +1,6 @@
 #include "statemodel/document/TSTDDoc.h"
 
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/documents/DocumentPaths.h"
@@ -384,8 +384,7 @@ std::string TSTDDoc::GetTableTitle() const
     else
         // The title is stored text; the file name is the file system's (UTF-8), converted so that
         // the caption shows the letters of the name, not its bytes.
-        title += platform::fileNameInMessage(Options().FullFileNameInWindowTitles ? fFilename
-                                                                                  : DocumentFileName(fFilename));
+        title += (Options().FullFileNameInWindowTitles ? fFilename : DocumentFileName(fFilename)).inMessage();
     const StateTableRec &slot = CurrentTable();
     if (!slot.Number.empty())
         title += ":" + slot.Number;

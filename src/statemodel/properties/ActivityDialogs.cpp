@@ -75,9 +75,9 @@ std::int16_t ActivityEntryType(std::int16_t stateType)
     return 0;
 }
 
-QImage LoadInteractionPicture(const std::string &path)
+QImage LoadInteractionPicture(const platform::FilePath &path)
 {
-    const QString file = platform::FilePath::fromFileSystem(path).toQString();
+    const QString file = path.toQString();
     const QString suffix = QFileInfo(file).suffix().toLower();
     const char *format = suffix == QStringLiteral("bmp")   ? "BMP"
                          : suffix == QStringLiteral("gif") ? "GIF"
@@ -202,7 +202,7 @@ void TActivityStateAttributes::choosePicture()
     if (cancel)
         return;
     if (yes) {
-        const std::string path = ChooseOpenFile(std::string(), kPictureFilter);
+        const platform::FilePath path = ChooseOpenFile(platform::FilePath(), kPictureFilter);
         if (path.empty())
             return;
         // Read first: a file that cannot be read leaves the state's picture as it was.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FilePath.h"
 #include "statemodel/properties/StateAttributeDialogs.h"
 
 #include <QImage>
@@ -24,7 +25,7 @@ std::int16_t ActivityEntryType(std::int16_t stateType);
 
 // Loads an interaction picture from a ".bmp", ".gif" or ".jpg" file (the extension in any case).
 // A file of another kind or one that cannot be read gives a null image.
-QImage LoadInteractionPicture(const std::string &path);
+QImage LoadInteractionPicture(const platform::FilePath &path);
 
 // "State Properties" of activity diagrams: names, the thirteen kinds, and an interaction's
 // reference (a diagram of another document) or picture (an image file or the clipboard window's

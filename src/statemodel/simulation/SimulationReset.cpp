@@ -1,7 +1,5 @@
 #include "statemodel/simulation/SimulationReset.h"
-#include "platform/FileNameFromText.h"
 
-#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/messages/MsgB.h"
 
@@ -17,7 +15,7 @@ namespace {
 QString resolved(const QString &folder, const std::string &name)
 {
     // A name of the settings or of an entry's details is stored text: its references are letters.
-    const QString stored = platform::fileNameToQString(platform::fileNameFromText(name));
+    const QString stored = platform::FilePath::fromRecorded(name).toQString();
     if (platform::isAbsoluteStoredPath(stored))
         return QDir::cleanPath(platform::localPath(stored));
     QString relative = stored;
@@ -33,10 +31,10 @@ bool sameFile(const QString &a, const QString &b)
 
 } // namespace
 
-SimulationResetPlan PlanSimulationReset(const std::string &folderText, const std::string &outputFile,
+SimulationResetPlan PlanSimulationReset(const platform::FilePath &simulationFolder, const std::string &outputFile,
                                         const std::vector<SimulationVariable> &variables)
 {
-    const QString folder = QDir::cleanPath(platform::fileNameToQString(folderText));
+    const QString folder = QDir::cleanPath(simulationFolder.toQString());
     std::vector<std::string> targets;
     if (!outputFile.empty())
         targets.push_back(outputFile);
@@ -60,7 +58,7 @@ SimulationResetPlan PlanSimulationReset(const std::string &folderText, const std
             plan.refused.push_back(target);
             continue;
         }
-        const std::string local = platform::fileNameFromQString(path);
+        const platform::FilePath local = platform::FilePath::fromQString(path);
         if (std::find(plan.remove.begin(), plan.remove.end(), local) == plan.remove.end())
             plan.remove.push_back(local);
     }

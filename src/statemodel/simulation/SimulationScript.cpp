@@ -1,7 +1,4 @@
 #include "statemodel/simulation/SimulationScript.h"
-#include "platform/FileNameFromText.h"
-
-#include "platform/FileNameText.h"
 
 #include <charconv>
 #include <set>
@@ -20,9 +17,9 @@ public:
     {
         result.incrementCount = ClampSimulationIncrementCount(in.settings.fSimIncrementCount);
         points = std::to_string(result.incrementCount + 1);
-        // The folder is a file name; a name from the settings is stored text, made one too, so that
-        // the script names the very file.
-        outputPath = in.folder + platform::fileNameFromText(in.settings.fSimOutputFile);
+        // A name from the settings is stored text; the script names the file in its own text, which
+        // the interpreter reads back as the very file.
+        outputPath = scriptTextOf(in.settings.fSimOutputFile);
 
         line("%%COMMENT\"Simulation Script Generated from Quorvane on " + in.date + " " + in.time + "\"");
         line("%%COMMENT\"Created by " + in.user + " at " + in.organization + " from causal loop diagram '"
@@ -209,6 +206,12 @@ private:
         }
     }
 
+    // The file `storedName` of the simulation folder as the script's text names it.
+    std::string scriptTextOf(const std::string &storedName) const
+    {
+        return (in.folder / platform::FilePath::fromRecorded(storedName)).inMessage();
+    }
+
     void runCountLines(const std::string &path)
     {
         line("%%SV\"OutputFileName = '" + path + "'\"");
@@ -315,7 +318,7 @@ private:
             const std::string &target = first.writeData;
             if (target == "datanosave" || target == "model" || !done.insert(target).second)
                 continue;
-            const std::string path = in.folder + platform::fileNameFromText(target);
+            const std::string path = scriptTextOf(target);
             runCountLines(path);
             for (const SimulationVariable &v : in.variables)
                 if (v.writeData == target)

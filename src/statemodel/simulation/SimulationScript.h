@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FilePath.h"
 #include "runtime/records/QvTypes.h"
 #include "statemodel/simulation/SimulationModel.h"
 #include "statemodel/simulation/SimulationSettings.h"
@@ -20,7 +21,7 @@ struct SimulationScriptInput {
     std::vector<SimulationVariable> variables;
     std::vector<SimulationMethod> methods;
     SimulationSettings settings;
-    std::string folder; // the simulation folder with its final separator
+    platform::FilePath folder; // the simulation folder
     std::string user, organization, documentName, date, time;
     bool debug = false;
     // Whether a helper script of that bare name is in the folder.

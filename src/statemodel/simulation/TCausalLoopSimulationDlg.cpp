@@ -1,5 +1,4 @@
 #include "statemodel/simulation/TCausalLoopSimulationDlg.h"
-#include "platform/FileNameFromText.h"
 
 #include "app/clipboard/TClipboardForm.h"
 #include "app/core/AppGlobals.h"
@@ -13,7 +12,7 @@
 #include "dictionary/document/TDictDoc.h"
 #include "entrydialogs/codesettings/TScriptEditDlg.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/SaveFile.h"
 #include "runtime/files/FileOperations.h"
 #include "runtime/messages/MsgB.h"
@@ -79,22 +78,32 @@ std::string fromQ(const QString &text)
     return platform::toCp1252(text);
 }
 
-QString localFile(const std::string &path)
+using platform::FilePath;
+
+// The chart, data-file and folder routines of the report language name a file by the file system's
+// own bytes: the one place where this dialog's paths meet them.
+std::string scriptingPath(const FilePath &path)
 {
-    return platform::fileNameToQString(path);
+    return path.bytes();
+}
+
+FilePath fromScripting(const std::string &bytes)
+{
+    return FilePath::fromFileSystem(bytes);
 }
 
 // The settings and the lists name the folder's files as stored text, where a letter beyond
 // Windows-1252 is a character reference: the file itself is named with the letters.
-std::string fileOf(const std::string &folder, const std::string &name)
+FilePath fileOf(const FilePath &folder, const std::string &name)
 {
-    return folder + platform::fileNameFromText(name);
+    return folder / FilePath::fromRecorded(name);
 }
 
-// A file name (typed and made a file of the folder) as the settings keep it.
+// A file name (typed and made a file of the folder) as the settings keep it; empty when no record
+// can hold it.
 std::string storedName(const std::string &fileName)
 {
-    return platform::toCp1252(platform::fileNameToQString(fileName));
+    return fromScripting(fileName).recorded().value_or(std::string());
 }
 
 void showCustom(const std::string &text)
@@ -138,16 +147,16 @@ std::string listText(const QComboBox *list)
     return list->currentIndex() < 0 ? std::string() : fromQ(list->currentText());
 }
 
-bool writeBytes(const std::string &path, const std::string &bytes)
+bool writeBytes(const FilePath &path, const std::string &bytes)
 {
-    platform::SaveFile file(localFile(path));
+    platform::SaveFile file(path.toQString());
     if (!file.open(QIODevice::WriteOnly)) {
-        showCustom("FILE ERROR" + MessageSeparator + "Unable to write file: " + path);
+        showCustom("FILE ERROR" + MessageSeparator + "Unable to write file: " + path.inMessage());
         return false;
     }
     file.write(bytes.data(), qint64(bytes.size()));
     if (!platform::commitSaveFile(file)) {
-        showCustom("FILE ERROR" + MessageSeparator + "Unable to write file: " + path);
+        showCustom("FILE ERROR" + MessageSeparator + "Unable to write file: " + path.inMessage());
         return false;
     }
     return true;
@@ -312,7 +321,7 @@ void TCausalLoopSimulationDlg::Init(TSTDDoc &document)
     fSTDDoc = &document;
     fDataDoc = CurrentDictionary();
     loadSettings();
-    fDirectoryName = SimulationFolderPath();
+    fDirectoryName = fromScripting(SimulationFolderPath());
     FillDataFileLists();
     FillScriptLists();
     SimScriptBtn->setEnabled(fileInFolder(kSimulationScriptName));
@@ -400,7 +409,7 @@ SimulationSettings TCausalLoopSimulationDlg::CurrentSettings() const
 
 bool TCausalLoopSimulationDlg::fileInFolder(const std::string &name) const
 {
-    return isBareName(name) && QFileInfo(localFile(fileOf(fDirectoryName, name))).isFile();
+    return isBareName(name) && QFileInfo(fileOf(fDirectoryName, name).toQString()).isFile();
 }
 
 // Variables --------------------------------------------------------------------------------------------
@@ -516,7 +525,7 @@ bool TCausalLoopSimulationDlg::BuildSimulationScript(bool debug)
     const AppOptionsRecType &options = Options();
     input.user = options.Name;
     input.organization = options.Organization;
-    input.documentName = fromQ(QFileInfo(localFile(fSTDDoc->fFilename)).fileName());
+    input.documentName = fSTDDoc->fFilename.fileName().inMessage();
     const QDateTime now = QDateTime::currentDateTime();
     input.date = fromQ(QLocale::system().toString(now.date(), QLocale::ShortFormat));
     input.time = fromQ(QLocale::system().toString(now.time(), QLocale::LongFormat));
@@ -531,7 +540,7 @@ bool TCausalLoopSimulationDlg::BuildSimulationScript(bool debug)
         return false;
     }
     // Written whole or not at all: a failed write keeps the previous script.
-    if (!writeBytes(fDirectoryName + kSimulationScriptName, result.script))
+    if (!writeBytes(fileOf(fDirectoryName, kSimulationScriptName), result.script))
         return false;
     SimScriptBtn->setEnabled(true);
     return true;
@@ -552,7 +561,7 @@ void TCausalLoopSimulationDlg::RunBtnClick()
         // The script is made from the model and its dictionary (their methods' scripts and the
         // settings), which may come from someone else: a program it would start is asked for
         // first, in the name of the script file, and asked again whenever what it holds changes.
-        const std::string script = fDirectoryName + kSimulationScriptName;
+        const std::string script = scriptingPath(fileOf(fDirectoryName, kSimulationScriptName));
         DoDocumentToolScript(script, script);
         ClosePleaseWait();
         FillDataFileLists();
@@ -566,8 +575,8 @@ void TCausalLoopSimulationDlg::ResetBtnClick()
         selectText(OutputFileComboBox, kDefaultSimulationOutput);
     const SimulationResetPlan plan = PlanSimulationReset(fDirectoryName, listText(OutputFileComboBox),
                                                          fModel.variables);
-    for (const std::string &path : plan.remove)
-        if (QFileInfo(localFile(path)).isFile())
+    for (const FilePath &path : plan.remove)
+        if (QFileInfo(path.toQString()).isFile())
             ForceDeleteFile(path);
     if (!plan.refused.empty())
         showCustom(SimulationResetRefusal(plan.refused));
@@ -593,7 +602,7 @@ void TCausalLoopSimulationDlg::FillDataFileLists()
     if (OutputFileComboBox->currentIndex() >= 0)
         fSettings.fSimOutputFile = listText(OutputFileComboBox);
     QStringList files;
-    for (const QString &file : QDir(localFile(fDirectoryName)).entryList(QDir::Files, QDir::NoSort))
+    for (const QString &file : QDir(fDirectoryName.toQString()).entryList(QDir::Files, QDir::NoSort))
         if (file.size() >= 3 && file.endsWith(QLatin1String(".data")))
             files << file;
     fFilling = true;
@@ -615,7 +624,7 @@ void TCausalLoopSimulationDlg::FillDataFileLists()
 void TCausalLoopSimulationDlg::FillScriptLists()
 {
     QStringList files;
-    for (const QString &file : QDir(localFile(fDirectoryName)).entryList(QDir::Files, QDir::NoSort))
+    for (const QString &file : QDir(fDirectoryName.toQString()).entryList(QDir::Files, QDir::NoSort))
         if (file.toUpper().endsWith(QLatin1String(".HS")))
             files << file;
     for (QComboBox *list : {InitializationScriptComboBox, IterationScriptComboBox, CompletionScriptComboBox}) {
@@ -654,11 +663,11 @@ void TCausalLoopSimulationDlg::editDataFile(QComboBox *list)
         if (name.empty())
             return;
     }
-    const std::string path = fileOf(fDirectoryName, name);
+    const FilePath path = fileOf(fDirectoryName, name);
     if ((name == listText(list) || name == kDefaultSimulationOutput || list->currentText() == kCreateNewFile)
-        && !QFileInfo(localFile(path)).exists())
-        WriteDataFile(path, nullptr, {}, {});
-    ::EditDataFile(path);
+        && !QFileInfo(path.toQString()).exists())
+        WriteDataFile(scriptingPath(path), nullptr, {}, {});
+    ::EditDataFile(scriptingPath(path));
     addDataFileChoice(name, list);
     LabelChartTabs();
 }
@@ -684,13 +693,13 @@ void TCausalLoopSimulationDlg::editScriptFile(QComboBox *list, const std::string
         if (name.empty())
             return;
         CharBlock empty;
-        SaveBlockToFile(empty, localFile(fileOf(fDirectoryName, name)));
+        SaveBlockToFile(empty, fileOf(fDirectoryName, name).toQString());
     }
-    const std::string path = fileOf(fDirectoryName, name);
+    const FilePath path = fileOf(fDirectoryName, name);
     CharBlock text;
-    if (!ReadFileToBlock(localFile(path), text))
+    if (!ReadFileToBlock(path.toQString(), text))
         return;
-    if (EditTextInScriptEdit("Script: " + platform::fileNameInMessage(path), text))
+    if (EditTextInScriptEdit("Script: " + path.inMessage(), text))
         writeBytes(path, text);
     addScriptChoice(name, fixedName.empty() ? list : nullptr);
 }
@@ -751,13 +760,14 @@ void TCausalLoopSimulationDlg::ShowChart()
     if (fileInFolder(chart)) {
         TabControl->setTabText(page, toQ(withoutExtension(chart)));
         DataFileLists definition, data;
-        ReadDataFile(fileOf(fDirectoryName, chart), definition.names, definition.values, definition.types);
+        ReadDataFile(scriptingPath(fileOf(fDirectoryName, chart)), definition.names, definition.values,
+                     definition.types);
         const auto it = std::find(definition.names.begin(), definition.names.end(), "DataFile");
         const std::size_t at = std::size_t(it - definition.names.begin());
         if (it != definition.names.end() && at < definition.values.size()) {
             const std::string dataFile = definition.values[at];
             if (fileInFolder(dataFile))
-                ReadDataFile(fileOf(fDirectoryName, dataFile), data.names, data.values, data.types);
+                ReadDataFile(scriptingPath(fileOf(fDirectoryName, dataFile)), data.names, data.values, data.types);
             fPicture = DrawChartBitmap(definition, data);
         }
     } else if (page >= 0) {
@@ -797,7 +807,7 @@ void TCausalLoopSimulationDlg::ChartBtnClick()
         return;
     // The builder takes and gives the chart as a file name; the settings keep it as stored text.
     std::string name = chartFileOfPage(page);
-    name = fileInFolder(name) ? platform::fileNameFromText(name) : std::string();
+    name = fileInFolder(name) ? scriptingPath(FilePath::fromRecorded(name)) : std::string();
     const bool saved = ShowChartBuilder(name);
     // Cancelling the naming of a new chart leaves the page as it was.
     if (saved && !name.empty())
@@ -851,8 +861,11 @@ void TCausalLoopSimulationDlg::ImageFileBtnClick()
         return;
     }
     AppOptionsRecType &options = Options();
-    options.SaveImageFile = fileOf(fDirectoryName, withoutExtension(chartFileOfPage(TabControl->currentIndex())))
-                            + PictureExportExtension(options.SaveImageFormat);
+    // The option records the proposed file; one no record can hold leaves the last choice proposed.
+    const FilePath proposed = fileOf(fDirectoryName, withoutExtension(chartFileOfPage(TabControl->currentIndex())))
+                                  .appended(PictureExportExtension(options.SaveImageFormat));
+    if (const std::optional<std::string> recorded = proposed.recorded())
+        options.SaveImageFile = *recorded;
     ExportPicture(fPicture.get());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FilePath.h"
 #include "runtime/draw/MyBitmap.h"
 #include "statemodel/simulation/SimulationModel.h"
 #include "statemodel/simulation/SimulationSettings.h"
@@ -71,7 +72,7 @@ public:
     SimulationSettings CurrentSettings() const;
 
     const SimulationModel &Model() const { return fModel; }
-    const std::string &DirectoryName() const { return fDirectoryName; }
+    const platform::FilePath &DirectoryName() const { return fDirectoryName; }
     const QImage &ChartPicture() const;
 
     QLineEdit *StartTimeEdit = nullptr;
@@ -128,7 +129,7 @@ private:
     TDataDoc *fDataDoc = nullptr;
     SimulationModel fModel;
     SimulationSettings fSettings;
-    std::string fDirectoryName;
+    platform::FilePath fDirectoryName;
     std::unique_ptr<TMyBitmap> fPicture;
     QList<QWidget *> fHelperRows;
     bool fFilling = false;

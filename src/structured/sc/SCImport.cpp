@@ -14,6 +14,7 @@
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/FilePickers.h"
+#include "runtime/files/Folders.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
@@ -254,10 +255,10 @@ const ChildListImportFindings &LastChildListImportFindings()
     return findings();
 }
 
-bool ReadChildListFile(const std::string &path, std::string &text)
+bool ReadChildListFile(const platform::FilePath &path, std::string &text)
 {
     text.clear();
-    const QString file = QString::fromStdString(path);
+    const QString file = path.toQString();
     if (!QFile::exists(file)) {
         CharBlock none;
         ReadFileToBlock(file, none); // says the file is not there
@@ -283,7 +284,8 @@ bool ReadChildListFile(const std::string &path, std::string &text)
         if (name.empty())
             continue;
         CharBlock part;
-        if (!ReadFileToBlock(QString::fromStdString(name), part))
+        // A line is text: the name as this program or a Windows one wrote it, in either encoding.
+        if (!ReadFileToBlock(ExpandToLocalPath(name).toQString(), part))
             continue;
         if (first) {
             text = std::move(part);

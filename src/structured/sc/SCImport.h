@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagram/commands/TMultiCmd.h"
+#include "platform/FilePath.h"
 #include "structured/sc/SCImportParse.h"
 
 #include <QDialog>
@@ -41,7 +42,7 @@ struct ChildListImportRequest {
 // Reads list text from a file: a ".LIST" file names, one a line, the files to read and join (a
 // missing one is reported and skipped; from the second file on its header is left out). False
 // (a message shown) when nothing could be read.
-bool ReadChildListFile(const std::string &path, std::string &text);
+bool ReadChildListFile(const platform::FilePath &path, std::string &text);
 
 // Builds the diagrams of the request into the document. The whole text is parsed and every
 // root laid out before the document changes: on any fault the message is shown and the document
