@@ -12,7 +12,7 @@
 #include "app/services/DiagramDocumentApi.h"
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/LargeImage.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/FilePickers.h"

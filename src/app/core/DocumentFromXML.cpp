@@ -12,7 +12,7 @@
 #include "app/core/FrameDocuments.h"
 #include "app/options/AppOptions.h"
 #include "platform/FileAccess.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "runtime/files/Folders.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"

@@ -182,6 +182,11 @@ bool PickDictionaryEntryPreselected(std::string &name)
 
 bool IsDocListedInRqt(const std::string &fileName, const std::string &type)
 {
+    return IsDocListedInRqt(platform::FilePath::fromFileSystem(fileName), type);
+}
+
+bool IsDocListedInRqt(const platform::FilePath &fileName, const std::string &type)
+{
     TDocument *requirements = CurrentRqtDocument();
     if (!requirements || !RequirementHooks.RequirementIsProtected.Available()
         || RequirementHooks.RequirementIsProtected(*requirements))

@@ -13,7 +13,7 @@
 #include "app/services/AppHooks.h"
 #include "platform/FileAccess.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/FileOps.h"
 #include "platform/LocalPath.h"
 #include "runtime/files/FileOperations.h"

@@ -23,7 +23,7 @@
 #include "app/services/ProjectServices.h"
 #include "app/core/ProjectWindowPlaces.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/LocalPath.h"
 #include "runtime/programs/ExternalTools.h"
 #include "runtime/files/Folders.h"
@@ -65,9 +65,10 @@ QString shownLiterally(const std::string &text)
     return platform::fromCp1252(text).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
-QString shownPathLiterally(const std::string &path)
+// An entry of a recent list as its caption: the path it records.
+QString shownPathLiterally(const std::string &recorded)
 {
-    return platform::fileNameToQString(path).replace(QLatin1Char('&'), QLatin1String("&&"));
+    return platform::FilePath::fromRecorded(recorded).toQString().replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
 constexpr MessageNumber kTooManyDictionaries = 195;
@@ -132,7 +133,7 @@ const DocumentRoute *routeBy(const std::string &value, const char *DocumentRoute
 }
 
 // The extension in capitals with its dot; empty when the file name has none.
-std::string upperExtension(const std::string &path)
+std::string upperExtension(const platform::FilePath &path)
 {
     return UpperAscii(SplitDocumentName(path).second);
 }
@@ -146,9 +147,9 @@ bool sameExtension(const std::string &ext, const std::string &option)
     return ext == UpperAscii(wanted);
 }
 
-bool fileExists(const std::string &path)
+bool fileExists(const platform::FilePath &path)
 {
-    return QFileInfo::exists(platform::localPath(platform::fileNameToQString(path)));
+    return QFileInfo::exists(DocumentLocalPath(path));
 }
 
 void showAndClear()
@@ -159,9 +160,9 @@ void showAndClear()
 
 // The type under which the current dictionary (failing that, the current requirement document)
 // lists the file; four blanks when neither does.
-std::string referencedType(const std::string &name)
+std::string referencedType(const platform::FilePath &name)
 {
-    const std::string wanted = DocumentFileName(name);
+    const platform::FilePath wanted = DocumentFileName(name);
     for (const auto &[slotArray, current] :
          {std::pair{&DictionarySlots, CurrentDictionarySlot}, std::pair{&RqtSlots, CurrentRqtSlot}}) {
         if (!slotArray->Taken(current) || !(*slotArray)[current].references)
@@ -177,7 +178,7 @@ std::string referencedType(const std::string &name)
 
 // Reads the file into the window's document (the base class's opening: reopen list, backups,
 // the kind's reader). False when it could not be read; the opening has shown why.
-bool readDocumentFile(TDocumentWindow *window, const std::string &name, bool readOnly)
+bool readDocumentFile(TDocumentWindow *window, const platform::FilePath &name, bool readOnly)
 {
     TDocument *document = window->Document();
     if (!document)
@@ -232,7 +233,7 @@ TDocumentWindow *makeWindow(TFrameForm *frame, const DocumentRoute &row)
     return window;
 }
 
-void openInsideEditor(InsideEditorKind kind, const std::string &file, bool readOnly);
+void openInsideEditor(InsideEditorKind kind, const platform::FilePath &file, bool readOnly);
 
 // Opens (name not empty) or makes new a document of the route in its window. The document, or
 // nil when none was made (or it is kept by an outside editor).
@@ -251,7 +252,7 @@ TDocument *documentAddedBy(const std::function<void()> &open)
     return nullptr;
 }
 
-TDocument *openRoute(TFrameForm *frame, const DocumentRoute &row, const std::string &name, bool readOnly)
+TDocument *openRoute(TFrameForm *frame, const DocumentRoute &row, const platform::FilePath &name, bool readOnly)
 {
     switch (row.route) {
     case Route::Specification:
@@ -287,7 +288,7 @@ TDocument *openRoute(TFrameForm *frame, const DocumentRoute &row, const std::str
 }
 
 // A code, specification or test document opened inside the main window (no custom editor).
-void openInsideEditor(InsideEditorKind kind, const std::string &file, bool readOnly)
+void openInsideEditor(InsideEditorKind kind, const platform::FilePath &file, bool readOnly)
 {
     if (!FrameForm)
         return;
@@ -313,7 +314,7 @@ void openInsideEditor(InsideEditorKind kind, const std::string &file, bool readO
 }
 
 // An open document already holds this file (under this or another spelling of its path).
-bool openedExactly(const std::string &path)
+bool openedExactly(const platform::FilePath &path)
 {
     return DocumentFileIsOpen(path);
 }
@@ -321,7 +322,7 @@ bool openedExactly(const std::string &path)
 // A file asked for again (a link followed twice, the command line, a project naming an open file)
 // is shown in the window that holds it: a second window on it would let one save overwrite the
 // other's edits.
-bool showOpenDocument(TFrameForm *frame, const std::string &path)
+bool showOpenDocument(TFrameForm *frame, const platform::FilePath &path)
 {
     if (!App || path.empty())
         return false;
@@ -334,20 +335,29 @@ bool showOpenDocument(TFrameForm *frame, const std::string &path)
     return false;
 }
 
+// Opens the project through the project commands, which take its path as the options record it.
+void openProject(const platform::FilePath &project)
+{
+    std::string recorded;
+    if (RecordDocumentPath(project, "The list of recent projects", recorded))
+        Hooks.OpenProject(recorded);
+}
+
 // Starts on the filter entry the user chose last and remembers the one chosen now.
-std::vector<std::string> chooseFiles(const std::string &folder, const std::string &filter, const std::string &name)
+std::vector<platform::FilePath> chooseFiles(const platform::FilePath &folder, const std::string &filter,
+                                            const platform::FilePath &name)
 {
     FileDialogRequest request;
     request.mode = FileDialogMode::OpenFiles;
-    request.folder = platform::localPath(platform::fileNameToQString(folder));
-    request.fileName = platform::fileNameToQString(name);
+    request.folder = DocumentLocalPath(folder);
+    request.fileName = name.toQString();
     request.filter = platform::fromCp1252(filter);
     int chosenIndex = RememberedOpenFilterEntry(filter);
     request.filterIndex = chosenIndex;
     request.chosenFilterIndex = &chosenIndex;
-    std::vector<std::string> files;
+    std::vector<platform::FilePath> files;
     for (const QString &file : RunFileDialog(request))
-        files.push_back(platform::fileNameFromQString(file));
+        files.push_back(platform::FilePath::fromQString(file));
     if (!files.empty())
         RememberOpenFilterEntry(filter, chosenIndex);
     return files;
@@ -396,7 +406,7 @@ void TFrameForm::NewChild(const std::string &itemName)
 {
     LastError = 0;
     if (const DocumentRoute *row = routeBy(itemName, &DocumentRoute::itemName))
-        openRoute(this, *row, std::string(), false);
+        openRoute(this, *row, platform::FilePath(), false);
     showAndClear();
     SetupSpeedBtns();
 }
@@ -408,7 +418,7 @@ bool TFrameForm::NoScreenDocOpen() const
     });
 }
 
-void TFrameForm::OpenOld(const std::string &name, bool readOnly)
+void TFrameForm::OpenOld(const platform::FilePath &name, bool readOnly)
 {
     LastError = 0;
     const std::string ext = upperExtension(name);
@@ -440,9 +450,9 @@ void TFrameForm::OpenOld(const std::string &name, bool readOnly)
                 LastError = kProjectAlreadyOpen;
             } else if (Hooks.OpenProject.Available()) {
                 AddReopenProject(name);
-                Hooks.OpenProject(name);
+                openProject(name);
             } else {
-                ReportNotAvailable("Opening projects (" + platform::fileNameInMessage(name) + ")");
+                ReportNotAvailable("Opening projects (" + name.inMessage() + ")");
             }
         } else {
             OpenCodeFile(name, readOnly);
@@ -451,11 +461,26 @@ void TFrameForm::OpenOld(const std::string &name, bool readOnly)
     showAndClear();
 }
 
+void TFrameForm::OpenOld(const std::string &recordedName, bool readOnly)
+{
+    OpenOld(platform::FilePath::fromRecorded(recordedName), readOnly);
+}
+
+void TFrameForm::OpenOldByType(const std::string &recordedName, const std::string &type, bool readOnly)
+{
+    OpenOldByType(platform::FilePath::fromRecorded(recordedName), type, readOnly);
+}
+
+std::unique_ptr<TDocument> TFrameForm::OpenInvisibleReadonlyModel(const std::string &recordedName)
+{
+    return OpenInvisibleReadonlyModel(platform::FilePath::fromRecorded(recordedName));
+}
+
 TDocument *NewDocumentOfType(const std::string &type)
 {
     LastError = 0;
     const DocumentRoute *row = routeBy(type, &DocumentRoute::type);
-    TDocument *document = row && FrameForm ? openRoute(FrameForm, *row, std::string(), false) : nullptr;
+    TDocument *document = row && FrameForm ? openRoute(FrameForm, *row, platform::FilePath(), false) : nullptr;
     if (!row)
         ReportNotAvailable("New documents of type " + type, FeatureCount::Several);
     showAndClear();
@@ -464,7 +489,7 @@ TDocument *NewDocumentOfType(const std::string &type)
     return document;
 }
 
-std::unique_ptr<TDocument> TFrameForm::OpenInvisibleReadonlyModel(const std::string &name)
+std::unique_ptr<TDocument> TFrameForm::OpenInvisibleReadonlyModel(const platform::FilePath &name)
 {
     struct HiddenKind {
         const char *extension;
@@ -514,7 +539,7 @@ std::unique_ptr<TDocument> TFrameForm::OpenInvisibleReadonlyModel(const std::str
     return document;
 }
 
-void TFrameForm::OpenOldByType(const std::string &name, const std::string &type, bool readOnly)
+void TFrameForm::OpenOldByType(const platform::FilePath &name, const std::string &type, bool readOnly)
 {
     LastError = 0;
     if (showOpenDocument(this, name))
@@ -529,10 +554,11 @@ void TFrameForm::OpenOldByType(const std::string &name, const std::string &type,
 
 void TFrameForm::OpenChild(bool readOnly)
 {
-    const std::vector<std::string> files = chooseFiles(GetOpenDialogFolder(), BuildOpenFileFilter(readOnly), {});
+    const std::vector<platform::FilePath> files =
+        chooseFiles(GetOpenDialogFolder(), BuildOpenFileFilter(readOnly), platform::FilePath());
     if (!files.empty()) {
         LastDialogFolder = FolderOfPath(files.front());
-        for (const std::string &file : files) {
+        for (const platform::FilePath &file : files) {
             if (openedExactly(file)) {
                 SetFileMessage(kAlreadyOpen, file);
                 showAndClear();
@@ -547,20 +573,23 @@ void TFrameForm::OpenChild(bool readOnly)
 void TFrameForm::OpenCode(bool readOnly)
 {
     AppOptionsRecType &options = CreateAppOptions();
-    std::string folder = ProjectFolderPath.empty() ? std::string() : GetOpenDialogFolder();
+    platform::FilePath folder = ProjectFolderPath.empty() ? platform::FilePath() : GetOpenDialogFolder();
     if (options.RememberCodeFolder && !options.LastCodeFolderPath.empty())
-        folder = options.LastCodeFolderPath;
-    const std::vector<std::string> files = chooseFiles(folder, CodeFileFilter,
-                                                       options.RememberCodeFile ? options.LastCodeFileName
-                                                                                : std::string());
+        folder = platform::FilePath::fromRecorded(options.LastCodeFolderPath);
+    const std::vector<platform::FilePath> files =
+        chooseFiles(folder, CodeFileFilter,
+                    options.RememberCodeFile ? platform::FilePath::fromRecorded(options.LastCodeFileName)
+                                             : platform::FilePath());
     if (!files.empty()) {
+        // The options record the folder and file; one they cannot record is left as it was.
         if (options.RememberCodeFolder)
-            options.LastCodeFolderPath = FolderOfPath(files.front());
+            options.LastCodeFolderPath =
+                FolderOfPath(files.front()).recorded().value_or(options.LastCodeFolderPath);
         else
             LastDialogFolder = FolderOfPath(files.front());
-        options.LastCodeFileName = files.front();
+        options.LastCodeFileName = files.front().recorded().value_or(options.LastCodeFileName);
     }
-    for (const std::string &file : files) {
+    for (const platform::FilePath &file : files) {
         if (openedExactly(file)) {
             SetFileMessage(kAlreadyOpen, file);
             showAndClear();
@@ -610,10 +639,11 @@ void TFrameForm::DoHistoryWindowCmd(int entry)
     if (entry < 1 || entry > kWindowHistorySize || !App)
         return;
     const WindowHistoryRec record = WindowHistory[std::size_t(entry)];
-    TDocument *document = App->FindOpenDocument(record.FileName);
+    const platform::FilePath &file = record.FileName;
+    TDocument *document = App->FindOpenDocument(file);
     if (!document) {
-        OpenOld(record.FileName, false);
-        document = App->FindOpenDocument(record.FileName);
+        OpenOld(file, false);
+        document = App->FindOpenDocument(file);
     }
     if (!document)
         return;
@@ -672,7 +702,8 @@ void TFrameForm::DoReopenCmd(int tag)
             options.NumReopenFiles = 0;
         }
     } else if (tag >= 1 && tag <= projects) {
-        const std::string path = options.ReopenProjects[std::size_t(tag - 1)];
+        const std::string recorded = options.ReopenProjects[std::size_t(tag - 1)];
+        const platform::FilePath path = platform::FilePath::fromRecorded(recorded);
         if (!fileExists(path)) {
             LastError = kProjectNotFound;
         } else {
@@ -681,13 +712,14 @@ void TFrameForm::DoReopenCmd(int tag)
             if (App && App->NonTextDocOpen())
                 return; // the user kept the open project
             if (Hooks.OpenProject.Available())
-                Hooks.OpenProject(path);
+                Hooks.OpenProject(recorded);
             else
-                ReportNotAvailable("Opening projects (" + platform::fileNameInMessage(path) + ")");
+                ReportNotAvailable("Opening projects (" + path.inMessage() + ")");
         }
     } else if (tag > projects && tag <= projects + files) {
         bool readOnly = false;
-        const std::string path = ReopenFilePath(options.ReopenFiles[std::size_t(tag - projects - 1)], readOnly);
+        const platform::FilePath path =
+            ReopenFilePath(options.ReopenFiles[std::size_t(tag - projects - 1)], readOnly);
         // As with Open: a second window on the file would let one save overwrite the other's edits.
         if (!fileExists(path))
             LastError = kFileNotFound;
@@ -734,18 +766,18 @@ void InstallDocumentCommands()
         if (FrameForm)
             FrameForm->OpenCode(readOnly);
     });
-    Hooks.OpenDocument.Register([](const std::string &name, bool readOnly) {
+    Hooks.OpenDocument.Register([](const std::string &recorded, bool readOnly) {
         if (FrameForm)
-            FrameForm->OpenOld(name, readOnly);
+            FrameForm->OpenOld(platform::FilePath::fromRecorded(recorded), readOnly);
     });
     Hooks.BuildReopenMenu.Register([](QMenu *menu) {
         if (FrameForm)
             FrameForm->BuildReopenMenu(menu);
     });
     Hooks.LaunchHelpFile.Register(LaunchHelpFile);
-    ProjectHooks.OpenOldByType.Register([](const std::string &path, const std::string &type, bool readOnly) {
+    ProjectHooks.OpenOldByType.Register([](const std::string &recorded, const std::string &type, bool readOnly) {
         if (FrameForm)
-            FrameForm->OpenOldByType(path, type, readOnly);
+            FrameForm->OpenOldByType(platform::FilePath::fromRecorded(recorded), type, readOnly);
     });
     ProjectHooks.NewDocument.Register(NewDocumentOfType);
     ProjectHooks.CanMakeDocument.Register([](const std::string &type) {

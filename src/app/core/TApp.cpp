@@ -27,7 +27,7 @@
 #include "app/core/ToolWindows.h"
 #include "platform/Clipboard.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/LocalPath.h"
 #include "runtime/messages/MsgB.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include "app/core/TCommand.h"
 #include "runtime/records/QvTypes.h"
 
@@ -79,12 +81,16 @@ public:
     bool ForAllDocumentsDo(std::int16_t &cursor, TDocument *&document) const;
     bool ForAllRqtDocsDo(std::int16_t &cursor, TDocument *&document) const;
     // The open document of that file name, folders and letter case aside (the oldest of several).
-    TDocument *FindOpenDocument(const std::string &name) const;
+    TDocument *FindOpenDocument(const platform::FilePath &path) const;
+    // The same for a file name as an entry or a list records it (with or without its folder).
+    TDocument *FindOpenDocument(const std::string &recordedName) const;
     static bool IsMyDocReferenced(const TDocument *document, const TypedBlock *list);
     // Chooses the current dictionary and requirement document for the document being worked on.
     void SetActiveDDandRqt(const TDocument *document);
     // Writes every other open document (by file name without folder, case counting) to XML and
     // clears XMLRepeatPending, so that one export covers all open documents.
+    void RepeatDoWriteToXML(const platform::FilePath &fileName);
+    // The same for the file system's bytes of the name.
     void RepeatDoWriteToXML(const std::string &fileName);
     // Makes documents from the XML files of the Document From XML dialog (`path` empty) or from
     // the one file given.

@@ -128,14 +128,26 @@ bool TApp::ForAllRqtDocsDo(std::int16_t &cursor, TDocument *&document) const
     return false;
 }
 
-TDocument *TApp::FindOpenDocument(const std::string &name) const
+TDocument *TApp::FindOpenDocument(const platform::FilePath &path) const
 {
-    const std::string wanted = DocumentFileName(name.substr(0, kFileNameLimit));
+    const QString wanted = DocumentFileName(path).toQString();
     TDocument *match = nullptr;
     for (TDocument *document : fDocumentList) {
-        // The name may come from a record (an entry's file), the document's is the file system's.
-        if (SameShortString(DocumentFileName(document->fFilename), wanted, false)
-            || RecordedNameIsFile(wanted, DocumentFileName(document->fFilename)))
+        if (DocumentFileName(document->fFilename).toQString().compare(wanted, Qt::CaseInsensitive) == 0)
+            match = document;
+    }
+    return match;
+}
+
+TDocument *TApp::FindOpenDocument(const std::string &recordedName) const
+{
+    // The record's own file name: a record may still hold the Windows separator.
+    const std::string cut = recordedName.substr(0, kFileNameLimit);
+    const auto slash = cut.find_last_of("\\/");
+    const std::string wanted = slash == std::string::npos ? cut : cut.substr(slash + 1);
+    TDocument *match = nullptr;
+    for (TDocument *document : fDocumentList) {
+        if (RecordedNameIsFile(wanted, DocumentFileName(document->fFilename)))
             match = document;
     }
     return match;
@@ -145,7 +157,7 @@ bool TApp::IsMyDocReferenced(const TDocument *document, const TypedBlock *list)
 {
     if (!document || !list)
         return false;
-    const std::string name = DocumentFileName(document->fFilename);
+    const platform::FilePath name = DocumentFileName(document->fFilename);
     const int count = DocumentReferenceCount(*list);
     for (int i = 0; i < count; ++i) {
         // The list records names as document text; the document's own name is the file system's.
@@ -223,7 +235,12 @@ void TApp::RetitleWindows()
 
 void TApp::RepeatDoWriteToXML(const std::string &fileName)
 {
-    const std::string written = DocumentFileName(fileName);
+    RepeatDoWriteToXML(platform::FilePath::fromFileSystem(fileName));
+}
+
+void TApp::RepeatDoWriteToXML(const platform::FilePath &fileName)
+{
+    const platform::FilePath written = DocumentFileName(fileName);
     // A document's export may open or close others: work on a copy, skip the ones that went.
     const std::vector<TDocument *> documents = fDocumentList;
     for (TDocument *document : documents) {

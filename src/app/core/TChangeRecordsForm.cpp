@@ -81,8 +81,7 @@ std::string TChangeRecordsForm::ChangeLine(const TDocument &document, int i)
 void TChangeRecordsForm::Init(TDocument *document)
 {
     fDocument = document;
-    const std::string name = document->fFilename.substr(document->fFilename.find_last_of("\\/") + 1);
-    setWindowTitle(platform::fromCp1252("Change Notes: " + name));
+    setWindowTitle(QStringLiteral("Change Notes: ") + DocumentFileName(document->fFilename).toQString());
     fill();
 }
 

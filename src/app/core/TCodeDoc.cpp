@@ -11,7 +11,7 @@
 #include "runtime/text/CharBlockControls.h"
 #include "app/documents/TTextFindDlg.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/EditControls.h"

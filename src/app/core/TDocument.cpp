@@ -13,7 +13,6 @@
 #include "app/services/DocumentServices.h"
 #include "platform/FileAccess.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/files/BlockIO.h"
 #include "runtime/records/CodeTables.h"
@@ -106,12 +105,12 @@ private:
 
 // The failure of an opening or saving, the file's name set apart on a line of its own after the
 // catalogue text (which ends with a full sentence, some with spaces after it).
-void SetFileMessage(MessageNumber number, const std::string &name)
+void SetFileMessage(MessageNumber number, const platform::FilePath &name)
 {
     std::string text = documentMessageText(number);
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
-    CustomMessage = text + "\r\r" + platform::fileNameInMessage(name);
+    CustomMessage = text + "\r\r" + name.inMessage();
     LastError = kCustomMessage;
 }
 
@@ -150,7 +149,7 @@ void TDocument::IDocument()
     fDocInfo.WindowScroll = {0, 0};
 
     fReadOnly = false;
-    fFilename.clear();
+    fFilename = platform::FilePath();
     fFile.reset();
     fChangeCount = 0;
     fNoteText.clear();
@@ -177,8 +176,8 @@ void TDocument::StuffTitle()
     if (!fMainForm)
         return;
     std::string kind = itsFileType == "SPEC" ? documentMessageText(2569) : DocTypeTermText(itsFileType);
-    const std::string name = options().FullFileNameInWindowTitles ? fFilename : DocumentFileName(fFilename);
-    fMainForm->setWindowTitle(platform::fromCp1252(kind + " : ") + platform::fileNameToQString(name)
+    const platform::FilePath name = options().FullFileNameInWindowTitles ? fFilename : DocumentFileName(fFilename);
+    fMainForm->setWindowTitle(platform::fromCp1252(kind + " : ") + name.toQString()
                               + (fReadOnly ? QStringLiteral("[READONLY]") : QString()));
 }
 
@@ -307,7 +306,7 @@ std::uint16_t DocumentOpenMode(bool readOnly, bool locking)
                    : std::uint16_t(kFileModeDenyNone | kFileModeReadWrite);
 }
 
-void TDocument::DoOpen(const std::string &path)
+void TDocument::DoOpen(const platform::FilePath &path)
 {
     LastError = 0;
     // The file's read-only attribute is never touched: a file that cannot be written is read
@@ -358,7 +357,7 @@ void TDocument::DoOpen(const std::string &path)
         fFile.reset();
         // A pipe, device, folder or dangling link is named for what it is: no lock is to blame.
         if (const std::string what = platform::notAFileKind(localPath); !what.empty()) {
-            CustomMessage = "FILE WILL NOT OPEN" + MessageSeparator + platform::fileNameInMessage(path) + "\ris " + what
+            CustomMessage = "FILE WILL NOT OPEN" + MessageSeparator + path.inMessage() + "\ris " + what
                             + ", not a document file.";
             LastError = kCustomMessage;
         } else {
@@ -416,11 +415,11 @@ void TDocument::DoOpen(const std::string &path)
 
 void TDocument::tellWhyNotSavable(bool madeReadOnly, bool fileReadOnly) const
 {
-    const std::string name = platform::fileNameInMessage(DocumentFileName(fFilename));
+    const std::string name = DocumentFileName(fFilename).inMessage();
     std::string text;
     if (madeReadOnly && IsTeamDocument() && platform::mayWriteFile(DocumentLocalPath(fFilename))) {
         text = "READ ONLY" + MessageSeparator + "This user may not make files in the folder "
-               + platform::fileNameInMessage(FolderOfPath(fFilename)) + ", where the team's lock file is made, so "
+               + FolderOfPath(fFilename).inMessage() + ", where the team's lock file is made, so "
                + name + " is open read only, without taking its lock: changes cannot be saved to it.";
     } else if (madeReadOnly) {
         text = "READ ONLY" + MessageSeparator + "This user may not change " + name + ", so it is open read only"
@@ -436,7 +435,7 @@ void TDocument::tellWhyNotSavable(bool madeReadOnly, bool fileReadOnly) const
         if (platform::mayWriteFile(folder))
             return;
         text = "FOLDER READ ONLY" + MessageSeparator + "The folder "
-               + platform::fileNameInMessage(FolderOfPath(fFilename)) + " does not allow new files, so " + name
+               + FolderOfPath(fFilename).inMessage() + " does not allow new files, so " + name
                + " cannot be saved there.  It is open for editing; Save As saves the changes in another folder.";
     } else {
         return;
@@ -503,7 +502,7 @@ void TDocument::Save1Click()
         // Nothing goes to a read-only document's file; changes it holds are told about, so that
         // nobody takes the save for done.
         if (HasChanges()) {
-            CustomMessage = "READ ONLY" + MessageSeparator + platform::fileNameInMessage(DocumentFileName(fFilename))
+            CustomMessage = "READ ONLY" + MessageSeparator + DocumentFileName(fFilename).inMessage()
                             + " is open read only, so its changes cannot be saved to it.  They are kept and can "
                               "be saved in another file with Save As.";
             LastError = kCustomMessage;
@@ -538,7 +537,7 @@ void TDocument::Save1Click()
         if (readOnlyFile) {
             // The same account as the opening gave: the document is open for editing, only its
             // file refuses the changes.
-            CustomMessage = "READ ONLY" + MessageSeparator + platform::fileNameInMessage(DocumentFileName(fFilename))
+            CustomMessage = "READ ONLY" + MessageSeparator + DocumentFileName(fFilename).inMessage()
                             + " is a read-only file: it is open for editing, but changes cannot be saved to it.  "
                               "The changes are kept and can be saved in another file with Save As.";
             LastError = kCustomMessage;
@@ -546,9 +545,9 @@ void TDocument::Save1Click()
             // The file is replaced through a new file beside it; a folder that refuses new files
             // is no fault of the disk.
             CustomMessage = "FOLDER READ ONLY" + MessageSeparator + "The folder "
-                            + platform::fileNameInMessage(FolderOfPath(fFilename))
+                            + FolderOfPath(fFilename).inMessage()
                             + (folderInfo.isDir() ? " does not allow new files" : " does not exist") + ", so "
-                            + platform::fileNameInMessage(DocumentFileName(fFilename))
+                            + DocumentFileName(fFilename).inMessage()
                             + " cannot be saved there.  The changes are kept and can be saved with Save As.";
             LastError = kCustomMessage;
         } else {
@@ -591,12 +590,6 @@ constexpr SaveKind kSaveKinds[] = {
     {"TRQT", "TRQ", "Team Requirement (*.TRQ)|*.TRQ"},
 };
 
-std::string withoutExtension(const std::string &name)
-{
-    const auto dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
 // "*.DFD" as a proposed name is a pattern, not a name: a user who presses Save gets a file called
 // "*.DFD" or nothing at all. The kind's title is proposed instead, with the characters that no file
 // name may hold turned into blanks; "Untitled" when it has none.
@@ -614,7 +607,7 @@ std::string proposedStem(std::string stem)
 
 } // namespace
 
-bool DocumentFileIsOpen(const std::string &path)
+bool DocumentFileIsOpen(const platform::FilePath &path)
 {
     if (!App)
         return false;
@@ -632,9 +625,9 @@ void TDocument::SaveAs1Click(bool promptForDocRef)
     request.title = QStringLiteral("Save As");
     // A titled document is saved anew beside its own file; an untitled one where the open and
     // save dialogs start (the project folder or the last folder used, as the options say).
-    std::string folder = GetOpenDialogFolder();
+    platform::FilePath folder = GetOpenDialogFolder();
     if (!fFilename.empty() && !OpenToProjectFolderOption()) {
-        const std::string own = FolderOfPath(fFilename);
+        const platform::FilePath own = FolderOfPath(fFilename);
         if (QFileInfo(DocumentLocalPath(own)).isDir())
             folder = own;
     }
@@ -649,15 +642,16 @@ void TDocument::SaveAs1Click(bool promptForDocRef)
         }
     }
     if (!extension.empty()) {
-        const std::string base = fFilename.empty() ? proposedStem(UntitledFileStem())
-                                                   : withoutExtension(DocumentFileName(fFilename));
-        request.fileName = platform::fileNameToQString(base + "." + extension);
+        // The stem is the kind's title (document text) for an untitled document, else the file's own.
+        const QString base = fFilename.empty() ? platform::fromCp1252(proposedStem(UntitledFileStem()))
+                                               : DocumentFileName(fFilename).withoutExtension().toQString();
+        request.fileName = base + QLatin1Char('.') + QString::fromLatin1(extension.c_str());
     }
     request.defaultSuffix = QString::fromLatin1(extension.c_str());
     const QStringList chosen = RunFileDialog(request);
     if (chosen.isEmpty())
         return;
-    const std::string path = platform::fileNameFromQString(platform::storedPath(chosen.first()));
+    const platform::FilePath path = platform::FilePath::fromQString(platform::storedPath(chosen.first()));
     LastDialogFolder = FolderOfPath(path);
     if (QFileInfo::exists(DocumentLocalPath(path))) {
         if (DocumentFileIsOpen(path)) {
@@ -666,19 +660,19 @@ void TDocument::SaveAs1Click(bool promptForDocRef)
             LastError = 0;
             return;
         }
-        CustomMessage = "Replace existing file, " + platform::fileNameInMessage(DocumentFileName(path)) + "?";
+        CustomMessage = "Replace existing file, " + DocumentFileName(path).inMessage() + "?";
         if (!AskYesNo(kCustomMessage))
             return;
     }
     SaveAsFile(path, promptForDocRef);
 }
 
-void TDocument::SaveAsFile(const std::string &path, bool promptForDocRef)
+void TDocument::SaveAsFile(const platform::FilePath &path, bool promptForDocRef)
 {
     // The document takes the new name only once it has been written there: a failed save leaves
     // it named after the file that holds its last saved state.
-    const std::string oldName = fFilename;
-    const std::string oldProjectFolder = ProjectFolderPath;
+    const platform::FilePath oldName = fFilename;
+    const platform::FilePath oldProjectFolder = ProjectFolderPath;
     const bool failedBefore = WriteFailedFlag();
     WriteFailedFlag() = false;
     fFilename = path;
@@ -715,7 +709,7 @@ bool TDocument::AskBeforeDroppingReadOnlyChanges()
 {
     if (!fReadOnly || !HasChanges())
         return true;
-    CustomMessage = "READ ONLY" + MessageSeparator + platform::fileNameInMessage(DocumentFileName(fFilename))
+    CustomMessage = "READ ONLY" + MessageSeparator + DocumentFileName(fFilename).inMessage()
                     + " is open read only, so its changes cannot be saved to it.  Save them in another file?";
     bool yes = false;
     bool cancel = false;
@@ -806,23 +800,31 @@ void pushFront(FileList &list, std::int16_t &count, std::size_t from, const std:
 
 } // namespace
 
-void AddReopenFile(const std::string &path, bool readOnly)
+void AddReopenFile(const platform::FilePath &path, bool readOnly)
 {
     if (HiddenOpening || !AppOptions)
         return;
     AppOptionsRecType &o = *AppOptions;
-    const std::string entry = readOnly ? path + "[READONLY]" : path;
     if (UpperAscii(SplitDocumentName(path).second) == ".PJ")
         return;
+    // The list holds the option file's records: a path no record can hold is left out, and said so.
+    std::string entry;
+    if (!RecordDocumentPath(path, "The list of recent files", entry))
+        return;
+    if (readOnly)
+        entry += "[READONLY]";
     const int count = std::clamp<int>(o.NumReopenFiles, 0, kMaxReopen);
     if (std::find(o.ReopenFiles.begin(), o.ReopenFiles.begin() + count, entry) != o.ReopenFiles.begin() + count)
         return;
     pushFront(o.ReopenFiles, o.NumReopenFiles, std::size_t(std::min(count, kMaxReopen - 1)), entry);
 }
 
-void AddReopenProject(const std::string &path)
+void AddReopenProject(const platform::FilePath &project)
 {
     if (!AppOptions)
+        return;
+    std::string path;
+    if (!RecordDocumentPath(project, "The list of recent projects", path))
         return;
     AppOptionsRecType &o = *AppOptions;
     const int count = std::clamp<int>(o.NumReopenProjects, 0, kMaxReopen);
@@ -838,10 +840,10 @@ void AddReopenProject(const std::string &path)
 
 bool LoadDocumentTemplate(TDocument &document, const std::string &extension)
 {
-    std::string path;
+    platform::FilePath path;
     if (!options().UseDocumentTemplates || !ChooseDocumentTemplate(extension, path))
         return false;
-    CustomMessage = documentMessageText(2666) + path;
+    CustomMessage = documentMessageText(2666) + path.inMessage();
     const std::string kind = UpperAscii(extension);
     if (kind == ".TDD" || kind == ".TRQ") {
         if (!DocumentHooks.ReadTeamTemplate.Available()) {
@@ -852,7 +854,7 @@ bool LoadDocumentTemplate(TDocument &document, const std::string &extension)
         document.fFilename = path;
         const bool read = document.fFile->isOpen() && DocumentHooks.ReadTeamTemplate(document);
         document.fFile.reset();
-        document.fFilename.clear();
+        document.fFilename = platform::FilePath();
         if (!read)
             LastError = kCustomMessage;
         return read;

@@ -207,7 +207,7 @@ std::string GetBackupFolder(const std::string &documentPath);
 std::string BackupFileName(const std::string &documentPath);
 
 // True when an open document has exactly this file name.
-bool DocumentFileIsOpen(const std::string &path);
+bool DocumentFileIsOpen(const platform::FilePath &path);
 
 // The Restore From Backup command.
 void DoRestoreFromBackup();

@@ -3,7 +3,7 @@
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/LocalPath.h"
 #include "runtime/files/Folders.h"
 #include "runtime/dialogs/FilePickers.h"

@@ -21,7 +21,7 @@
 #include "app/services/ScriptingServices.h"
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/LocalPath.h"
 #include "runtime/messages/MsgB.h"
 

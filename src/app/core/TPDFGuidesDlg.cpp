@@ -1,10 +1,10 @@
 #include "app/core/TPDFGuidesDlg.h"
 #include "runtime/files/FolderOptions.h"
 
+#include "app/documents/DocumentPaths.h"
 #include "app/options/AppOptions.h"
 #include "platform/CodePage.h"
 #include "runtime/programs/ExternalTools.h"
-#include "runtime/files/FileBytes.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -50,15 +50,22 @@ void storeEntries(const std::vector<std::string> &entries)
     AppOptions->GuideDocuments = joined;
 }
 
-QString shownName(const std::string &path)
+// An entry is the option's record of a path, perhaps with a folder macro.
+QString entryLocalPath(const std::string &entry)
 {
-    return QFileInfo(LocalFileName(ExpandFolderMacros(path))).completeBaseName();
+    return DocumentLocalPath(ExpandFolderMacros(entry));
 }
 
-bool listedAlready(const std::vector<std::string> &entries, const std::string &path)
+QString shownName(const std::string &entry)
 {
-    for (const std::string &entry : entries) {
-        if (QString::compare(platform::fromCp1252(entry), platform::fromCp1252(path), Qt::CaseInsensitive) == 0)
+    return QFileInfo(entryLocalPath(entry)).completeBaseName();
+}
+
+bool listedAlready(const std::vector<std::string> &entries, const std::string &entry)
+{
+    const QString wanted = ExpandFolderMacros(entry).toQString();
+    for (const std::string &listed : entries) {
+        if (QString::compare(ExpandFolderMacros(listed).toQString(), wanted, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -94,7 +101,7 @@ TPDFGuidesDlg::TPDFGuidesDlg(QWidget *parent) : QDialog(parent)
     FormCreate();
 }
 
-std::string TPDFGuidesDlg::DocumentsFolder()
+platform::FilePath TPDFGuidesDlg::DocumentsFolder()
 {
     if (!AppOptions)
         return ExpandFolderMacros("%%ApplicationFolder\\Documents And Guides");
@@ -108,17 +115,19 @@ void TPDFGuidesDlg::FormCreate()
     GuideListBox->clear();
     std::vector<std::string> kept;
     for (const std::string &entry : guideEntries()) {
-        if (!entry.empty() && QFileInfo::exists(LocalFileName(ExpandFolderMacros(entry))))
+        if (!entry.empty() && QFileInfo::exists(entryLocalPath(entry)))
             kept.push_back(entry);
     }
-    const std::string folder = DocumentsFolder();
-    const QDir dir(LocalFileName(folder));
+    const platform::FilePath folder = DocumentsFolder();
+    const QDir dir(DocumentLocalPath(folder));
     for (const QString &name : dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         if (name.size() <= 2)
             continue;
-        const std::string path = CollapseApplicationFolder(folder + "\\" + platform::toCp1252(name));
-        if (!listedAlready(kept, path))
-            kept.push_back(path);
+        // A file whose path the option cannot record is left off the list, never listed as another.
+        const std::optional<std::string> path =
+            CollapseApplicationFolder(folder / platform::FilePath::fromQString(name));
+        if (path && !listedAlready(kept, *path))
+            kept.push_back(*path);
     }
     for (const std::string &entry : kept)
         GuideListBox->addItem(shownName(entry));
@@ -130,7 +139,7 @@ void TPDFGuidesDlg::showWhetherEmpty()
 {
     const bool empty = GuideListBox->count() == 0;
     if (empty) {
-        const QString folder = QDir::toNativeSeparators(LocalFileName(DocumentsFolder()));
+        const QString folder = QDir::toNativeSeparators(DocumentLocalPath(DocumentsFolder()));
         EmptyListNote->setText(
             (QFileInfo(folder).isDir() ? QStringLiteral("No documents are listed: the folder %1 holds none.")
                                        : QStringLiteral("No documents are listed: the folder %1 does not exist."))
@@ -141,16 +150,26 @@ void TPDFGuidesDlg::showWhetherEmpty()
     EmptyListNote->setVisible(empty);
 }
 
-bool TPDFGuidesDlg::AddBtnClick(const std::string &given)
+bool TPDFGuidesDlg::AddBtnClick(const std::string &recordedPath)
 {
-    std::string path = given;
-    if (path.empty()) {
+    return AddBtnClick(platform::FilePath::fromRecorded(recordedPath));
+}
+
+bool TPDFGuidesDlg::AddBtnClick(const platform::FilePath &given)
+{
+    platform::FilePath chosen = given;
+    if (chosen.empty()) {
         // A cancelled picker answers its start folder (the project folder while Shift is held).
-        path = ChooseOpenFile({}, {});
-        if (!QFileInfo(LocalFileName(path)).isFile())
+        chosen = ChooseOpenFile(platform::FilePath(), {});
+        if (!QFileInfo(DocumentLocalPath(chosen)).isFile())
             return false;
     }
-    path = CollapseApplicationFolder(path);
+    const std::optional<std::string> recorded = CollapseApplicationFolder(chosen);
+    if (!recorded) {
+        ReportPathNotRecorded(chosen, "The list of documents and guides");
+        return false;
+    }
+    const std::string &path = *recorded;
     std::vector<std::string> entries = guideEntries();
     if (listedAlready(entries, path))
         return false;
@@ -173,10 +192,10 @@ void TPDFGuidesDlg::RemoveBtnClick()
     }
     if (!AskYesNo(2874))
         return;
-    const QFileInfo file(LocalFileName(ExpandFolderMacros(entries[std::size_t(row)])));
-    if (QDir(file.absolutePath()) == QDir(LocalFileName(DocumentsFolder()))) {
+    const QFileInfo file(entryLocalPath(entries[std::size_t(row)]));
+    if (QDir(file.absolutePath()) == QDir(DocumentLocalPath(DocumentsFolder()))) {
         CustomMessage = "Documents in this folder are automatically added to list when presenting dialog: \r\r"
-                        + DocumentsFolder();
+                        + DocumentsFolder().inMessage();
         LastError = kCustomMessage;
         ShowLastInfo();
     }
@@ -193,6 +212,6 @@ void TPDFGuidesDlg::GuideListBoxDblClick()
     if (row < 0 || std::size_t(row) >= entries.size())
         return;
     // Left open when the document could not be opened, so that another can be chosen.
-    if (OpenWithDesktop(LocalFileName(ExpandFolderMacros(entries[std::size_t(row)]))))
+    if (OpenWithDesktop(entryLocalPath(entries[std::size_t(row)])))
         accept();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <QDialog>
 #include <string>
 
@@ -14,11 +16,13 @@ class TPDFGuidesDlg : public QDialog {
 public:
     explicit TPDFGuidesDlg(QWidget *parent = nullptr);
     void FormCreate();
-    // Adds `path` (empty: ask for one); false when empty or already listed.
-    bool AddBtnClick(const std::string &path = {});
+    // Adds `path` (empty: ask for one); false when empty, already listed or not recordable.
+    bool AddBtnClick(const platform::FilePath &path = platform::FilePath());
+    // The same for a path as the options record it.
+    bool AddBtnClick(const std::string &recordedPath);
     void RemoveBtnClick();
     void GuideListBoxDblClick();
-    static std::string DocumentsFolder();
+    static platform::FilePath DocumentsFolder();
 
     QListWidget *GuideListBox = nullptr;
     QLabel *EmptyListNote = nullptr; // says why the list is empty and how to fill it

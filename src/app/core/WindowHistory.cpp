@@ -1,6 +1,5 @@
 #include "app/core/WindowHistory.h"
 
-#include "platform/FileNameText.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TDocument.h"
 #include "app/core/TFrameForm.h"
@@ -18,7 +17,7 @@
 
 WindowHistoryArray WindowHistory;
 
-WindowHistoryRec MakeWindowHistoryRec(const std::string &fileName, const std::string &fileType,
+WindowHistoryRec MakeWindowHistoryRec(const platform::FilePath &fileName, const std::string &fileType,
                                       const std::string &target)
 {
     WindowHistoryRec record;
@@ -27,7 +26,7 @@ WindowHistoryRec MakeWindowHistoryRec(const std::string &fileName, const std::st
     record.FileType = fileType.empty() ? std::string(4, ' ') : fileType;
     record.Target = target.substr(0, 200);
     record.MenuName = DocTypeTermText(record.FileType) + " : "
-                      + platform::fileNameInMessage(DocumentFileName(record.FileName));
+                      + DocumentFileName(record.FileName).inMessage();
     if (!record.Target.empty())
         record.MenuName += " : " + record.Target;
     return record;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <array>
 #include <string>
 
@@ -7,7 +9,7 @@
 // the window recorded last (the current one); entries 1 to 100 are the history.
 struct WindowHistoryRec {
     std::string MenuName;  // type term " : " file name [" : " target]
-    std::string FileName;  // full path, at most 225 characters
+    platform::FilePath FileName; // the document's file
     std::string FileType;  // four characters
     std::string Target;    // diagram title, state table or entry name; at most 200 characters
     bool LastUsed = false; // the window active before the current one (Ctrl+B)
@@ -20,7 +22,7 @@ extern WindowHistoryArray WindowHistory;
 
 // The record of a window: the menu caption is made from the type's term, the file's name without
 // folder and the target.
-WindowHistoryRec MakeWindowHistoryRec(const std::string &fileName, const std::string &fileType,
+WindowHistoryRec MakeWindowHistoryRec(const platform::FilePath &fileName, const std::string &fileType,
                                       const std::string &target);
 
 // Puts `record` at the top of `history`: nothing when it equals entry 0; otherwise the older

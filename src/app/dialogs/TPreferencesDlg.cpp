@@ -19,7 +19,7 @@
 #include "app/services/RequirementServices.h"
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/ToolTipDelay.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/dialogs/NamespaceCombo.h"

@@ -2,7 +2,7 @@
 
 #include "app/options/AppOptions.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/FilePickers.h"

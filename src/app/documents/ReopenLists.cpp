@@ -6,9 +6,9 @@ constexpr const char *kReadOnlyMark = "[READONLY]";
 
 } // namespace
 
-std::string ReopenFilePath(const std::string &entry, bool &readOnly)
+platform::FilePath ReopenFilePath(const std::string &entry, bool &readOnly)
 {
     const size_t mark = entry.find(kReadOnlyMark);
     readOnly = mark != std::string::npos;
-    return readOnly ? entry.substr(0, mark) : entry;
+    return platform::FilePath::fromRecorded(readOnly ? std::string_view(entry).substr(0, mark) : std::string_view(entry));
 }

@@ -27,8 +27,8 @@ std::string WriteFailureMessage(const std::string &fileName, const platform::Wri
              " once the cause is mended.";
 }
 
-void SetWriteFailureMessage(const std::string &fileName)
+void SetWriteFailureMessage(const platform::FilePath &path)
 {
-    CustomMessage = WriteFailureMessage(fileName, platform::DiagnoseWriteFailure(DocumentLocalPath(fileName)));
+    CustomMessage = WriteFailureMessage(path.inMessage(), platform::DiagnoseWriteFailure(DocumentLocalPath(path)));
     LastError = kCustomMessage;
 }

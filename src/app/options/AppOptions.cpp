@@ -2,7 +2,7 @@
 #include "runtime/files/FolderOptions.h"
 
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "runtime/files/Folders.h"
 #include "runtime/files/UserFolders.h"
 #include "runtime/options/RuntimeOptions.h"

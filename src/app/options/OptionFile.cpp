@@ -5,7 +5,7 @@
 
 #include "app/options/UserList.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "runtime/files/BinaryStream.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/files/Folders.h"

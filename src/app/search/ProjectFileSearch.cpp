@@ -1,5 +1,5 @@
 #include "app/search/ProjectFileSearch.h"
-#include "platform/FileNameFromText.h"
+#include "platform/FilePath.h"
 
 #include "app/core/TDocument.h"
 #include "app/documents/DocumentPaths.h"

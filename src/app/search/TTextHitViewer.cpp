@@ -2,7 +2,7 @@
 
 #include "app/search/TGlobalSearchDlg.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "runtime/files/FileBytes.h"
 
 #include <QFontDatabase>

@@ -7,7 +7,7 @@
 #include "app/tools/ToolHost.h"
 #include "app/tools/ToolReportFolder.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/LocalPath.h"
 #include "runtime/programs/ExternalTools.h"
 #include "runtime/messages/MsgB.h"

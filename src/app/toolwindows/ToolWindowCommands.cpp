@@ -12,7 +12,7 @@
 #include "app/services/ToolWindowServices.h"
 #include "app/core/ToolWindows.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/LocalPath.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"

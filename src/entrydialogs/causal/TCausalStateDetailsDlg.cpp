@@ -1,6 +1,6 @@
 #include "entrydialogs/causal/TCausalStateDetailsDlg.h"
 #include "runtime/files/FolderOptions.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 
 #include "app/options/AppOptions.h"
 #include "app/options/DataFile.h"

@@ -5,7 +5,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "app/tools/ToolCommands.h"
 #include "dictionary/document/TDictDoc.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/LocalPath.h"
 #include "runtime/messages/MsgB.h"
 #include "scripting/ScriptInterpreter.h"

@@ -11,7 +11,7 @@
 #include "diagram/model/DgmRec.h"
 #include "diagram/model/ShapeIterators.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/LocalPath.h"
 #include "runtime/programs/DocumentPrograms.h"
 #include "runtime/programs/ExternalTools.h"

@@ -3,7 +3,7 @@
 
 #include "dictionary/current/EntryCombos.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "runtime/messages/NameRefusal.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"

@@ -4,7 +4,7 @@
 #include "dictionary/current/EntryCombos.h"
 #include "diagram/model/ShapeIterators.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/records/NameList.h"

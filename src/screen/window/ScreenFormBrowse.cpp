@@ -10,7 +10,7 @@
 #include "app/services/AppHooks.h"
 #include "diagram/view/DiagramWidget.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/LocalPath.h"
 #include "scripting/tags/BrowseMediaControls.h"
 #include "screen/view/TScreenView.h"
