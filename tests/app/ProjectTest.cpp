@@ -78,7 +78,7 @@ protected:
         folder = tmp.filePath("Shop");
         QDir().mkpath(folder);
         ProjectFolderPath = local(folder);
-        ProjectFileName.clear();
+        ProjectFileName = {};
         ProjectHooks.OpenOldByType.Replace([this](const std::string &path, const std::string &type, bool readOnly) {
             if (refuseOpen.count(path))
                 return;
@@ -95,8 +95,8 @@ protected:
         Hooks.WriteOptions.Unregister();
         SetUpgradeProjectQuestion(nullptr);
         FrameFixture::TearDown();
-        ProjectFolderPath.clear();
-        ProjectFileName.clear();
+        ProjectFolderPath = {};
+        ProjectFileName = {};
         AppOptions.reset();
     }
 
@@ -136,7 +136,7 @@ protected:
 TEST_F(ProjectTest, SaveAndReopenPutsEveryWindowBack)
 {
     BoxRecorder boxes;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     TDocument *dfd = openDocument(inProject("Shop.DFD"), "MDFD", {10, 20, 300, 200});
     TDocument *other = openDocument("/elsewhere/Common.DD", "MDIC", {50, 60, 320, 220});
     TDocument *erd = openDocument(inProject("Data.ERD"), "MERD", {5, 5, 200, 150});
@@ -160,7 +160,7 @@ TEST_F(ProjectTest, SaveAndReopenPutsEveryWindowBack)
     (void)erd;
 
     closeAll();
-    ProjectFileName.clear();
+    ProjectFileName = {};
     OpenProject(projectPath());
     ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened.back(), inProject("Shop.DFD"));
@@ -188,7 +188,7 @@ TEST_F(ProjectTest, SaveAndReopenPutsEveryWindowBack)
 TEST_F(ProjectTest, AMovedOrCopiedProjectOpensItsSubFolderDocumentsFromTheNewPlace)
 {
     BoxRecorder boxes;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     putFile("/Top.CLS", "top");
     putFile("/Models/Sub/Deep.CLS", "deep");
     const QString shared = tmp.filePath("Shared");
@@ -203,7 +203,7 @@ TEST_F(ProjectTest, AMovedOrCopiedProjectOpensItsSubFolderDocumentsFromTheNewPla
     const std::vector<std::string> expectedNames = {"Top.CLS", "Models/Sub/Deep.CLS"};
     auto openAt = [&](const QString &projectFolder) {
         opened.clear();
-        ProjectFileName.clear();
+        ProjectFileName = {};
         OpenProject(local(projectFolder) + "/Ann.PJ");
         std::set<std::string> got(opened.begin(), opened.end());
         std::set<std::string> want = {local(shared) + "/Common.DD"};
@@ -265,7 +265,7 @@ TEST(ProjectSlotPaths, OnlySubFoldersOfTheProjectFollowIt)
 TEST_F(ProjectTest, AToolWindowNotYetMadeIsMadeWhenAProjectReopensIt)
 {
     BoxRecorder boxes;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     int made = 0;
     ToolWindowHooks.MakeTeamWindow.Replace([&made](QWidget *owner) {
         ++made;
@@ -301,7 +301,7 @@ TEST_F(ProjectTest, AToolWindowNotYetMadeIsMadeWhenAProjectReopensIt)
 TEST_F(ProjectTest, ToolWindowsAndFarPlacesComeBackInsideTheFrame)
 {
     BoxRecorder boxes;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     auto *clipboard = new QWidget(frame.get(), Qt::Window);
     ClipboardWindow = clipboard;
     ShowToolWindow(clipboard);
@@ -342,13 +342,13 @@ TEST_F(ProjectTest, AProjectNamedFromTheCurrentFolderIsHeldByItsFullPath)
 {
     // Closing packs and removes the project folder by this path: "." would be the current folder.
     BoxRecorder boxes;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
     DoSaveProject();
     closeAll();
     const QString kept = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folder));
-    ProjectFolderPath.clear();
+    ProjectFolderPath = {};
     OpenProject("Ann.PJ");
     QDir::setCurrent(kept);
     EXPECT_EQ(ProjectFolderPath, local(QFileInfo(folder).absoluteFilePath()));
@@ -358,7 +358,7 @@ TEST_F(ProjectTest, AProjectNamedFromTheCurrentFolderIsHeldByItsFullPath)
 TEST_F(ProjectTest, MaximisedAndReadOnlyDocumentsAreMarked)
 {
     BoxRecorder boxes;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     openDocument(inProject("A.SC"), "DESD", {0, 0, 100, 100});
     TDocument *ro = openDocument(inProject("B.SC"), "DESD", {0, 0, 100, 100});
     ro->fReadOnly = true;
@@ -393,7 +393,7 @@ TEST_F(ProjectTest, MaximisedAndReadOnlyDocumentsAreMarked)
 TEST_F(ProjectTest, DocumentsNamedInAnyScriptAreRecordedAndReopen)
 {
     BoxRecorder boxes;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     const std::string cafe = inProject(QStringLiteral("Caf\u00e9.DFD").toStdString());
     const std::string plan = inProject(QStringLiteral("\u043f\u043b\u0430\u043d.SC").toStdString());
     TDocument *first = openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 100, 100});
@@ -420,7 +420,7 @@ TEST_F(ProjectTest, DocumentsNamedInAnyScriptAreRecordedAndReopen)
     const QString documents = tmp.filePath(QStringLiteral("\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b"));
     ASSERT_TRUE(QDir().mkpath(documents));
     ProjectFolderPath = local(documents);
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 100, 100});
     DoSaveProject();
     EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
@@ -497,7 +497,7 @@ TEST_F(ProjectTest, SlotRectangleOfAMaximisedWindowFollowsItsSlotNumber)
 TEST_F(ProjectTest, SavingWithoutDocumentsWritesNothing)
 {
     BoxRecorder boxes;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     DoSaveProject();
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find("NO PROJECT DOCUMENTS"), std::string::npos);
@@ -508,7 +508,7 @@ TEST_F(ProjectTest, OpeningKeepsABackupOfTheProjectFileThatRestoreReopens)
 {
     BoxRecorder boxes;
     AppOptions->SaveBackups = true;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
     DoSaveProject();
     const std::string good = qvtestRead(projectPath());
@@ -592,7 +592,7 @@ TEST_F(ProjectTest, AProjectFileThatIsAPipeOrADeviceIsRefusedWithoutWaiting)
 TEST_F(ProjectTest, ClosingAProjectWhoseFileBecameAPipeDoesNotWait)
 {
     // The list is read once more on closing, to tell the project's own files from others.
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     const QString local = QString::fromStdString(projectPath());
     QFile::remove(local);
     qvtest::NamedPipe fifo(local);
@@ -688,7 +688,7 @@ TEST_F(ProjectTest, ClosingPacksTheFolderOnlyWhenAskedAndNotCancelled)
 {
     putFile("/Shop.DFD", "model");
     AppOptions->CompressProjectFolders = true;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     TDocument *d = openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
     DoSaveProject();
 
@@ -720,7 +720,7 @@ TEST_F(ProjectTest, RetainedFolderStaysAndAFailedPackKeepsIt)
 {
     AppOptions->CompressProjectFolders = true;
     AppOptions->RetainUncompressProjects = true;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
     DoSaveProject();
     EXPECT_TRUE(DoCloseProject());
@@ -732,7 +732,7 @@ TEST_F(ProjectTest, RetainedFolderStaysAndAFailedPackKeepsIt)
     QFile::remove(folder + ".zip");
     QDir().mkpath(folder + ".zip/blocker");
     BoxRecorder boxes;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     EXPECT_TRUE(DoCloseProject());
     EXPECT_TRUE(QFileInfo(folder).isDir());
     ASSERT_EQ(boxes.seen.size(), 1u);
@@ -753,7 +753,7 @@ TEST_F(ProjectTest, ClosingRemovesOnlyAProjectFolderAndAsksAboutForeignFiles)
         std::fclose(raw);
     }
     auto closeProject = [&](std::deque<BoxAnswer> answers) {
-        ProjectFileName = "Ann.PJ";
+        ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
         openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
         DoSaveProject();
         BoxRecorder boxes;
@@ -799,7 +799,7 @@ TEST_F(ProjectTest, AHomeFolderHoldingTheProjectFileIsNeverRemoved)
     const QByteArray home = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(folder));
     putFile("/Shop.DFD", "model");
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
     DoSaveProject();
     BoxRecorder boxes;
@@ -815,7 +815,7 @@ TEST_F(ProjectTest, ClosingWithoutAnOpenProjectPacksAndDeletesNoFolder)
     // The folder of loose documents (or the program's, at start) is not a project to pack away.
     putFile("/Loose.DFD", "model");
     AppOptions->CompressProjectFolders = true;
-    ProjectFileName.clear();
+    ProjectFileName = {};
     openDocument(inProject("Loose.DFD"), "MDFD", {0, 0, 200, 200});
     BoxRecorder boxes;
     EXPECT_TRUE(DoCloseProject());
@@ -885,7 +885,7 @@ SavingDocument *openSavingDocument(TFrameForm &frame, const std::string &path, L
 TEST_F(ProjectTest, ADocumentClosedWhileSavingGetsNoSlot)
 {
     BoxRecorder boxes;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     TDocument *gone = openDocument(inProject("Gone.SC"), "DESD", {0, 0, 200, 200});
     SavingDocument *d = openSavingDocument(*frame, inProject("Data.ERD"), &log);
     d->onSave = [gone] {
@@ -901,7 +901,7 @@ TEST_F(ProjectTest, ADocumentClosedWhileSavingGetsNoSlot)
 TEST_F(ProjectTest, ClosingWithSaveKeepsEverythingOpenWhenAWriteFails)
 {
     AppOptions->CompressProjectFolders = true;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
     DoSaveProject();
     SavingDocument *d = openSavingDocument(*frame, inProject("Data.ERD"), &log);
@@ -942,7 +942,7 @@ TEST_F(ProjectTest, ADocumentThatStaysOpenKeepsTheProjectOpenAndItsFolderUnpacke
 {
     putFile("/Shop.DFD", "model");
     AppOptions->CompressProjectFolders = true;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     openDocument(inProject("Other.SC"), "DESD", {0, 0, 200, 200});
     TDocument *d = openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
     RefuseClose refuse;
@@ -1306,7 +1306,7 @@ TEST_F(NewProjectTest, TheProposedFolderIsBesideTheProjectOrInTheUsersDocuments)
 {
     dialog->FormCreate();
     EXPECT_EQ(dialog->EditProjectPath->text(), tmp.path() + "/untitled");
-    ProjectFolderPath.clear();
+    ProjectFolderPath = {};
     dialog->FormCreate();
     const QString proposed = dialog->EditProjectPath->text();
     EXPECT_FALSE(proposed.startsWith(QCoreApplication::applicationDirPath())) << proposed.toStdString();
@@ -1316,7 +1316,7 @@ TEST_F(NewProjectTest, TheProposedFolderIsBesideTheProjectOrInTheUsersDocuments)
     EXPECT_TRUE(proposed.endsWith("/untitled"));
 
     // The factory project folder is the program's own: no project is open beside it.
-    ProjectFolderPath = platform::toCp1252(QFileInfo(ProgramFilePath()).absolutePath());
+    ProjectFolderPath = platform::FilePath::fromQString(QFileInfo(ProgramFilePath()).absolutePath());
     dialog->FormCreate();
     EXPECT_EQ(dialog->EditProjectPath->text(), proposed);
 }
@@ -1349,7 +1349,7 @@ TEST_F(NewProjectTest, ADocumentThatCannotBeMadeLeavesNothingBehindAndSaysWhy)
     for (int k : {0, 2, 8})
         dialog->KindCheckBoxes[std::size_t(k)]->setChecked(true);
     const std::string openFolder = ProjectFolderPath;
-    ProjectFileName = "Shop.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Shop.PJ");
     BoxRecorder boxes;
     dialog->OKBtnClick();
 
@@ -1404,7 +1404,7 @@ TEST_F(NewProjectTest, ErrorsStopEverythingBeforeTheFolderIsMade)
     dialog->KindCheckBoxes[0]->setChecked(true);
     // The project open meanwhile stays the project: a later Save Project still writes its file.
     const std::string openFolder = ProjectFolderPath;
-    ProjectFileName = "Shop.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Shop.PJ");
     BoxRecorder boxes;
     dialog->OKBtnClick();
     EXPECT_FALSE(asked);
@@ -1565,7 +1565,7 @@ TEST_F(NewProjectTest, ANewProjectGoesIntoADocumentsFolderNamedBeyondWindows1252
     EXPECT_EQ(GetUserDocumentsFolder(), local(desktop.documents));
     EXPECT_EQ(ExpandToLocalPath("%%DocumentFolder\\Quorvane"), desktop.documents + QStringLiteral("/Quorvane"));
 
-    ProjectFolderPath.clear();
+    ProjectFolderPath = {};
     dialog->FormCreate();
     typeProjectName(QStringLiteral("Shop"));
     EXPECT_EQ(dialog->EditProjectPath->text(), desktop.documents + QStringLiteral("/Shop"));
