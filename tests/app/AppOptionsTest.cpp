@@ -32,7 +32,7 @@ TEST(AppOptions, FactoryValues)
     EXPECT_EQ(o.Version, 0);
     EXPECT_EQ(o.ClipboardDPI, ScreenPixelsPerInch);
     EXPECT_EQ(o.DefaultTargetDocRef, -1);
-    EXPECT_EQ(o.CustomFolder, GetUserDocumentsFolder());
+    EXPECT_EQ(platform::FilePath::fromRecorded(o.CustomFolder), GetUserDocumentsFolder());
     EXPECT_EQ(o.LangPrefs[3].FilterName, "Report/List (*.rp;*.list)");
     EXPECT_EQ(o.LangPrefs[0].Filter, "*.h;*.c");
     EXPECT_EQ(o.PaperSize[3].YPixels, 757);
@@ -47,11 +47,11 @@ TEST(AppOptions, FactoryValues)
                                                            {DocumentTemplatesPathOption(), "Document Templates"}};
     for (const auto &[value, name] : folders) {
         EXPECT_EQ(value, "%%DocumentFolder\\Quorvane\\" + name);
-        EXPECT_EQ(ExpandFolderMacros(value), GetUserDocumentsFolder() + "\\Quorvane\\" + name);
+        EXPECT_EQ(ExpandFolderMacros(value), GetUserDocumentsFolder().appended("\\Quorvane\\" + name));
     }
     // Until a project is chosen, the project folder is the user's own, not the program's.
     EXPECT_EQ(o.ProjectFolder, GetUserProjectFolder());
-    EXPECT_EQ(GetUserProjectFolder(), GetUserDocumentsFolder() + "/Quorvane");
+    EXPECT_EQ(platform::FilePath::fromRecorded(GetUserProjectFolder()), GetUserDocumentsFolder().appended("/Quorvane"));
     // The runtime library now sees these options.
     EXPECT_EQ(CustomFolderOption(), o.CustomFolder);
 }
@@ -110,10 +110,10 @@ TEST(AppOptions, FactoryUserFoldersAreMadeWithTheInstalledFiles)
     };
     write(shipped + "/Sample.HS", "sample");
 
-    const QString scripts = ExpandToLocalPath(kFactoryScriptFolder);
+    const QString scripts = ExpandToLocalPath(kFactoryScriptFolder).toQString();
     ASSERT_TRUE(scripts.startsWith(home.path())) << scripts.toStdString();
     EXPECT_TRUE(MakeFactoryUserFolder(kFactoryScrapbookFolder, ""));
-    EXPECT_TRUE(QFileInfo(ExpandToLocalPath(kFactoryScrapbookFolder)).isDir());
+    EXPECT_TRUE(QFileInfo(ExpandToLocalPath(kFactoryScrapbookFolder).toQString()).isDir());
     ASSERT_FALSE(QFileInfo::exists(scripts));
     EXPECT_TRUE(MakeFactoryUserFolder(kFactoryScriptFolder, shipped.toStdString()));
     QFile sample(scripts + "/Sample.HS");
@@ -125,5 +125,5 @@ TEST(AppOptions, FactoryUserFoldersAreMadeWithTheInstalledFiles)
     EXPECT_FALSE(QFile::exists(scripts + "/Sample.HS"));
     // A folder the user chose is never made.
     EXPECT_FALSE(MakeFactoryUserFolder("%%DocumentFolder\\Elsewhere", shipped.toStdString()));
-    EXPECT_FALSE(QFileInfo::exists(ExpandToLocalPath("%%DocumentFolder\\Elsewhere")));
+    EXPECT_FALSE(QFileInfo::exists(ExpandToLocalPath("%%DocumentFolder\\Elsewhere").toQString()));
 }

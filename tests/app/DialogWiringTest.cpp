@@ -134,7 +134,7 @@ TEST_F(DialogWiring, ServicesAnswerFromTheFrameAndTheApplication)
     for (const auto &[type, path] : kinds) {
         docs.push_back(std::make_unique<apptest::RecordingDocument>(type, &log));
         docs.back()->IDocument(); // a new document starts untitled
-        docs.back()->fFilename = path;
+        docs.back()->fFilename = platform::FilePath::fromFileSystem(path);
     }
     EXPECT_EQ(s.openCodeDocuments(), (std::vector<std::string>{"/p/b.h", "/p/a.cpp"}));
 }

@@ -154,7 +154,7 @@ protected:
     template <typename Document>
     Document &open(std::unique_ptr<Document> document, const std::string &path)
     {
-        document->fFilename = path;
+        document->fFilename = platform::FilePath::fromFileSystem(path);
         Document &opened = *document;
         App->AddDocument(&opened);
         owned.push_back(std::move(document));

@@ -79,7 +79,7 @@ TEST_F(DocumentFixture, HeadInformationAndChangeListHaveTheirExactBytes)
 {
     SampleDocument doc;
     doc.payload = "x";
-    doc.SaveAsFile(path("Model.dfd"), false);
+    doc.SaveAsFile(filePath("Model.dfd"), false);
     ASSERT_EQ(LastError, 0);
     const std::string file = readFile(path("Model.dfd"));
 
@@ -113,13 +113,13 @@ TEST_F(DocumentFixture, ChangeRecordsAndRevisionFollowEachOpening)
     SampleDocument created;
     created.payload = "contents";
     created.BumpChangeCount();
-    created.SaveAsFile(path("Model.dfd"), false);
+    created.SaveAsFile(filePath("Model.dfd"), false);
     EXPECT_EQ(created.fChangeCount, 0);
     EXPECT_EQ(NumChangeRecs(created.fFileChangePtr), 1);
     EXPECT_EQ(created.fDocInfo.Revision, 2);
 
     SampleDocument reopened;
-    reopened.DoOpen(path("Model.dfd"));
+    reopened.DoOpen(filePath("Model.dfd"));
     ASSERT_TRUE(OpenSucceeded);
     EXPECT_EQ(reopened.payload, "contents");
     EXPECT_EQ(NumChangeRecs(reopened.fFileChangePtr), 2);
@@ -127,7 +127,7 @@ TEST_F(DocumentFixture, ChangeRecordsAndRevisionFollowEachOpening)
     reopened.Save1Click();
 
     SampleDocument third;
-    third.DoOpen(path("Model.dfd"));
+    third.DoOpen(filePath("Model.dfd"));
     ASSERT_TRUE(OpenSucceeded);
     EXPECT_EQ(NumChangeRecs(third.fFileChangePtr), 3);
     EXPECT_EQ(third.fDocInfo.Revision, 4);
@@ -139,12 +139,12 @@ TEST_F(DocumentFixture, TeamDocumentHasItsOwnRecordAtOffset136)
 {
     SampleDocument team("TDIC");
     team.payload = "T";
-    team.SaveAsFile(path("Shared.tdd"), false);
+    team.SaveAsFile(filePath("Shared.tdd"), false);
     const std::string file = readFile(path("Shared.tdd"));
     EXPECT_EQ(hex(bytesAt(file, 136, 2)), "05 14"); // the version 1300, no change-list length before it
 
     SampleDocument again("TDIC");
-    again.DoOpen(path("Shared.tdd"));
+    again.DoOpen(filePath("Shared.tdd"));
     ASSERT_TRUE(OpenSucceeded);
     EXPECT_EQ(again.payload, "T");
     EXPECT_EQ(NumChangeRecs(again.fFileChangePtr), 1); // only this session: team files keep no list
@@ -154,7 +154,7 @@ TEST_F(DocumentFixture, FormatOneFileHasNoChangeList)
 {
     writeFile(path("Old.dfd"), handMadeFile("MDFD", 1, false, 1300));
     SampleDocument doc;
-    doc.DoOpen(path("Old.dfd"));
+    doc.DoOpen(filePath("Old.dfd"));
     ASSERT_TRUE(OpenSucceeded);
     EXPECT_EQ(doc.payload, "hi");
     EXPECT_EQ(doc.fDocInfo.ContentsWidth, 190);
@@ -177,7 +177,7 @@ TEST_P(ValidationTest, ChecksTypeCodeFormatAndExtension)
     const ValidationCase &c = GetParam();
     writeFile(path(c.fileName), handMadeFile(c.headType, c.format, c.format >= 2, 1300));
     SampleDocument doc(c.documentType);
-    doc.DoOpen(path(c.fileName));
+    doc.DoOpen(filePath(c.fileName));
     EXPECT_EQ(OpenSucceeded, c.error == 0);
     if (c.error == 0) {
         EXPECT_TRUE(boxes.empty());
@@ -209,7 +209,7 @@ TEST_F(DocumentFixture, NewerDocumentIsRefusedAndTheProgramGoesOn)
 {
     writeFile(path("Future.dfd"), handMadeFile("MDFD", 6, true, 1301));
     SampleDocument doc;
-    doc.DoOpen(path("Future.dfd"));
+    doc.DoOpen(filePath("Future.dfd"));
     EXPECT_FALSE(OpenSucceeded);
     std::string expected;
     GetMessageText(501, expected);
@@ -221,7 +221,7 @@ TEST_F(DocumentFixture, NewerDocumentIsRefusedAndTheProgramGoesOn)
 
     SampleDocument other;
     writeFile(path("Now.dfd"), handMadeFile("MDFD", 6, true, 1300));
-    other.DoOpen(path("Now.dfd"));
+    other.DoOpen(filePath("Now.dfd"));
     EXPECT_TRUE(OpenSucceeded);
 
     // File > Reopen offers the file that opened, never the refused one.
@@ -246,7 +246,7 @@ TEST_F(DocumentFixture, DamagedFilesAreRefusedAsUnreadable)
         boxes.clear();
         writeFile(path("Bad.dfd"), bytes);
         SampleDocument doc;
-        doc.DoOpen(path("Bad.dfd"));
+        doc.DoOpen(filePath("Bad.dfd"));
         EXPECT_FALSE(OpenSucceeded);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find("UNREADABLE DOCUMENT"), std::string::npos);
@@ -266,7 +266,7 @@ TEST_F(DocumentFixture, FileTooShortForAHeadIsRefusedAndAnEmptyOneOpensEmpty)
         writeFile(path("Short.dfd"), bytes);
         boxes.clear();
         SampleDocument doc;
-        doc.DoOpen(path("Short.dfd"));
+        doc.DoOpen(filePath("Short.dfd"));
         EXPECT_FALSE(OpenSucceeded);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find("UNREADABLE DOCUMENT"), std::string::npos);
@@ -278,10 +278,10 @@ TEST_F(DocumentFixture, FileTooShortForAHeadIsRefusedAndAnEmptyOneOpensEmpty)
     writeFile(path("Empty.dfd"), "");
     boxes.clear();
     SampleDocument doc;
-    doc.DoOpen(path("Empty.dfd"));
+    doc.DoOpen(filePath("Empty.dfd"));
     EXPECT_TRUE(OpenSucceeded);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(doc.fFilename, path("Empty.dfd"));
+    EXPECT_EQ(doc.fFilename, filePath("Empty.dfd"));
 }
 
 TEST_F(DocumentFixture, MissingFileReportsThatItWillNotOpen)
@@ -292,7 +292,7 @@ TEST_F(DocumentFixture, MissingFileReportsThatItWillNotOpen)
         AppOptions->SaveBackups = backups;
         boxes.clear();
         SampleDocument doc;
-        doc.DoOpen(path("Nowhere.dfd"));
+        doc.DoOpen(filePath("Nowhere.dfd"));
         EXPECT_FALSE(OpenSucceeded);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find("FILE WILL NOT OPEN"), std::string::npos);
@@ -317,7 +317,7 @@ TEST_F(DocumentFixture, SpecialFilesAreNamedForWhatTheyAre)
         SCOPED_TRACE(name);
         boxes.clear();
         SampleDocument doc;
-        doc.DoOpen(path(name));
+        doc.DoOpen(filePath(name));
         EXPECT_FALSE(OpenSucceeded);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find("FILE WILL NOT OPEN"), std::string::npos) << boxes[0];
@@ -332,7 +332,7 @@ TEST_F(DocumentFixture, ADocumentThisUserMayOnlyReadOpensReadOnly)
 {
     SampleDocument original;
     original.payload = "a colleague's model";
-    original.SaveAsFile(path("Theirs.dfd"), false);
+    original.SaveAsFile(filePath("Theirs.dfd"), false);
     const std::string before = readFile(path("Theirs.dfd"));
     const QString folder = QFileInfo(QString::fromStdString(path("Theirs.dfd"))).absolutePath();
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
@@ -344,7 +344,7 @@ TEST_F(DocumentFixture, ADocumentThisUserMayOnlyReadOpensReadOnly)
     boxes.clear();
     SampleDocument doc;
     ASSERT_EQ(::seteuid(65534), 0);
-    doc.DoOpen(path("Theirs.dfd"));
+    doc.DoOpen(filePath("Theirs.dfd"));
     const bool succeeded = OpenSucceeded;
     ASSERT_EQ(::seteuid(owner), 0);
     EXPECT_TRUE(succeeded) << (boxes.empty() ? "" : boxes[0]);
@@ -358,7 +358,7 @@ TEST_F(DocumentFixture, FailedSaveKeepsTheOldFileAndTheChanges)
 {
     SampleDocument doc;
     doc.payload = "the first contents";
-    doc.SaveAsFile(path("Model.dfd"), false);
+    doc.SaveAsFile(filePath("Model.dfd"), false);
     const std::string before = readFile(path("Model.dfd"));
 
     WriteFailedFlag() = false;
@@ -384,7 +384,7 @@ TEST_F(DocumentFixture, ADiskThatFillsUpPartWayIsToldAsFull)
 {
     SampleDocument doc;
     doc.payload = "the first contents";
-    doc.SaveAsFile(path("Model.dfd"), false);
+    doc.SaveAsFile(filePath("Model.dfd"), false);
     const std::string before = readFile(path("Model.dfd"));
     boxes.clear();
     doc.payload = std::string(20000, 'x');
@@ -415,10 +415,10 @@ TEST_F(DocumentFixture, SaveIntoAMissingFolderIsReportedAsFailed)
 {
     SampleDocument doc;
     doc.BumpChangeCount();
-    doc.SaveAsFile(path("gone/Model.dfd"), false);
+    doc.SaveAsFile(filePath("gone/Model.dfd"), false);
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("gone/Model.dfd"))));
     EXPECT_EQ(doc.fChangeCount, 1);
-    EXPECT_EQ(doc.fFilename, "") << "an untitled document stays untitled";
+    EXPECT_TRUE(doc.fFilename.empty()) << "an untitled document stays untitled";
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("does not exist"), std::string::npos) << boxes[0];
     EXPECT_EQ(boxes[0].find("disk space"), std::string::npos) << "the disk is not to blame";
@@ -429,15 +429,15 @@ TEST_F(DocumentFixture, AFailedSaveAsKeepsTheOldName)
 {
     SampleDocument doc;
     doc.payload = "saved";
-    doc.SaveAsFile(path("Model.dfd"), false);
+    doc.SaveAsFile(filePath("Model.dfd"), false);
     ASSERT_FALSE(WriteFailedFlag());
     boxes.clear();
     doc.payload = "changed";
     doc.BumpChangeCount();
     doc.failAfterHead = true;
-    doc.SaveAsFile(path("Other.dfd"), false);
+    doc.SaveAsFile(filePath("Other.dfd"), false);
     EXPECT_TRUE(WriteFailedFlag());
-    EXPECT_EQ(doc.fFilename, path("Model.dfd"));
+    EXPECT_EQ(doc.fFilename, filePath("Model.dfd"));
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("Other.dfd"))));
     EXPECT_EQ(doc.fChangeCount, 1);
     // The next save goes where the document came from.
@@ -453,7 +453,7 @@ TEST_F(DocumentFixture, AReadOnlyFolderIsNamedNotTheDisk)
     SampleDocument doc;
     doc.payload = "saved";
     QDir().mkpath(QString::fromStdString(path("Locked")));
-    doc.SaveAsFile(path("Locked/Model.dfd"), false);
+    doc.SaveAsFile(filePath("Locked/Model.dfd"), false);
     ASSERT_FALSE(WriteFailedFlag());
     QFile::setPermissions(QString::fromStdString(path("Locked")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const bool enforced = !QFileInfo(QString::fromStdString(path("Locked"))).isWritable();
@@ -496,7 +496,7 @@ TEST_F(DocumentFixture, ShorterSaveLeavesNoOldTail)
 {
     SampleDocument doc;
     doc.payload = std::string(5000, 'z');
-    doc.SaveAsFile(path("Model.dfd"), false);
+    doc.SaveAsFile(filePath("Model.dfd"), false);
     doc.payload = "z";
     doc.Save1Click();
     EXPECT_EQ(readFile(path("Model.dfd")).size(), 140u + 132u + 2u + 4u + 1u);
@@ -505,13 +505,13 @@ TEST_F(DocumentFixture, ShorterSaveLeavesNoOldTail)
 TEST_F(DocumentFixture, ReadOnlyFileStaysReadOnly)
 {
     SampleDocument original;
-    original.SaveAsFile(path("Locked.dfd"), false);
+    original.SaveAsFile(filePath("Locked.dfd"), false);
     ASSERT_TRUE(SetFileReadOnly(path("Locked.dfd"), true));
 
     for (bool honour : {false, true}) {
         AppOptions->HonorReadOnlyFileAttribute = honour;
         SampleDocument doc;
-        doc.DoOpen(path("Locked.dfd"));
+        doc.DoOpen(filePath("Locked.dfd"));
         EXPECT_TRUE(OpenSucceeded);
         EXPECT_TRUE(IsFileReadOnly(path("Locked.dfd"))) << honour;
         EXPECT_EQ(doc.fReadOnly, honour);
@@ -526,13 +526,13 @@ TEST_F(DocumentFixture, SavingAReadOnlyFileSaysItIsReadOnlyAndKeepsTheChanges)
 {
     SampleDocument original;
     original.payload = "the first contents";
-    original.SaveAsFile(path("Locked.dfd"), false);
+    original.SaveAsFile(filePath("Locked.dfd"), false);
     const std::string before = readFile(path("Locked.dfd"));
     ASSERT_TRUE(SetFileReadOnly(path("Locked.dfd"), true));
 
     AppOptions->HonorReadOnlyFileAttribute = false;
     SampleDocument doc;
-    doc.DoOpen(path("Locked.dfd"));
+    doc.DoOpen(filePath("Locked.dfd"));
     ASSERT_FALSE(doc.fReadOnly);
     boxes.clear();
     WriteFailedFlag() = false;
@@ -579,18 +579,18 @@ TEST_F(DocumentFixture, NewDocumentStartsWithDefaultsAndOneSession)
 TEST_F(DocumentFixture, RecentFilesKeepAHundredNewestFirst)
 {
     for (int i = 0; i < 101; ++i)
-        AddReopenFile("f" + std::to_string(i) + ".dfd", false);
+        AddReopenFile(platform::FilePath::fromFileSystem("f" + std::to_string(i) + ".dfd"), false);
     EXPECT_EQ(AppOptions->NumReopenFiles, 100);
     EXPECT_EQ(AppOptions->ReopenFiles[0], "f100.dfd");
     EXPECT_EQ(AppOptions->ReopenFiles[99], "f1.dfd");
-    AddReopenFile("f50.dfd", false); // already listed: keeps its place
+    AddReopenFile(platform::FilePath::fromFileSystem("f50.dfd"), false); // already listed: keeps its place
     EXPECT_EQ(AppOptions->ReopenFiles[0], "f100.dfd");
-    AddReopenFile("Project.pj", false);
+    AddReopenFile(platform::FilePath::fromFileSystem("Project.pj"), false);
     EXPECT_EQ(AppOptions->ReopenFiles[0], "f100.dfd");
 
-    AddReopenProject("a.PJ");
-    AddReopenProject("b.PJ");
-    AddReopenProject("a.PJ"); // moves to the top
+    AddReopenProject(platform::FilePath::fromFileSystem("a.PJ"));
+    AddReopenProject(platform::FilePath::fromFileSystem("b.PJ"));
+    AddReopenProject(platform::FilePath::fromFileSystem("a.PJ")); // moves to the top
     EXPECT_EQ(AppOptions->NumReopenProjects, 2);
     EXPECT_EQ(AppOptions->ReopenProjects[0], "a.PJ");
     EXPECT_EQ(AppOptions->ReopenProjects[1], "b.PJ");
@@ -600,22 +600,22 @@ TEST_F(DocumentFixture, SaveAsOfAReadOnlyDocumentWritesTheCopy)
 {
     SampleDocument original;
     original.payload = "kept";
-    original.SaveAsFile(path("Locked.dfd"), false);
+    original.SaveAsFile(filePath("Locked.dfd"), false);
     ASSERT_TRUE(SetFileReadOnly(path("Locked.dfd"), true));
     AppOptions->HonorReadOnlyFileAttribute = true;
 
     SampleDocument doc;
-    doc.DoOpen(path("Locked.dfd"));
+    doc.DoOpen(filePath("Locked.dfd"));
     ASSERT_TRUE(OpenSucceeded);
     ASSERT_TRUE(doc.fReadOnly);
-    doc.SaveAsFile(path("Copy.dfd"), false);
+    doc.SaveAsFile(filePath("Copy.dfd"), false);
     EXPECT_FALSE(WriteFailedFlag());
-    EXPECT_EQ(doc.fFilename, path("Copy.dfd"));
+    EXPECT_EQ(doc.fFilename, filePath("Copy.dfd"));
     EXPECT_TRUE(doc.fReadOnly) << "the document stays as it was opened";
     EXPECT_EQ(doc.fFile, nullptr) << "a read-only document holds no file";
 
     SampleDocument copy;
-    copy.DoOpen(path("Copy.dfd"));
+    copy.DoOpen(filePath("Copy.dfd"));
     ASSERT_TRUE(OpenSucceeded);
     EXPECT_EQ(copy.payload, "kept");
     // The copy is the user's new file: the recent list reopens it for editing.
@@ -627,7 +627,7 @@ TEST_F(DocumentFixture, AFailedSaveLeavesTheRecentListAlone)
 {
     SampleDocument doc;
     doc.BumpChangeCount();
-    doc.SaveAsFile(path("gone/Model.dfd"), false);
+    doc.SaveAsFile(filePath("gone/Model.dfd"), false);
     ASSERT_TRUE(WriteFailedFlag());
     for (int i = 0; i < AppOptions->NumReopenFiles; ++i)
         EXPECT_EQ(AppOptions->ReopenFiles[i].find("gone"), std::string::npos) << AppOptions->ReopenFiles[i];

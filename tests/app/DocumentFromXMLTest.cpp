@@ -91,14 +91,14 @@ protected:
             ++windowsMade;
             return new XMLModelWindow("MDFD");
         });
-        LastDialogFolder = folder();
+        LastDialogFolder = platform::FilePath::fromQString(dir.path());
     }
     void TearDown() override
     {
         for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
             delete sub;
         fakes.Restore();
-        LastDialogFolder.clear();
+        LastDialogFolder = {};
         ResetDocumentSlots();
         AppOptions.reset();
         FrameFixture::TearDown();
@@ -267,7 +267,7 @@ TEST_F(DocumentFromXML, TheCommandImportsTheCheckedFilesAndNamesTheLastDocumentO
     // Model_dfd.xml made "One" and "Two": only the last is named and saved.
     XMLModelDocument *two = models()[1];
     EXPECT_EQ(two->fTitle, "Two");
-    EXPECT_EQ(two->fFilename, folder() + "/Model.dfd");
+    EXPECT_EQ(two->fFilename, platform::FilePath::fromQString(dir.filePath("Model.dfd")));
     EXPECT_FALSE(two->HasChanges());
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("Model.dfd")));
     EXPECT_TRUE(models()[2]->fFilename.empty());
@@ -292,7 +292,7 @@ TEST_F(DocumentFromXML, NamingNeverReplacesTheFileOfAnOpenDocument)
     AppOptions->AutoNameFromXML = true;
     TDocument *mine = NewDocumentOfType("MDFD");
     ASSERT_NE(mine, nullptr);
-    mine->fFilename = folder() + "/Model.dfd";
+    mine->fFilename = platform::FilePath::fromFileSystem(folder() + "/Model.dfd");
     write("Model.dfd", "my own model");
     write("Model_dfd.xml", "<Documents>" + model("Imported") + "</Documents>");
     OnNextModal([](QWidget *modal) {
@@ -372,7 +372,7 @@ TEST_F(DocumentFromXML, InvisibleModelsAreReadOnlyWindowlessAndNotOpenDocuments)
     auto &written = static_cast<XMLModelDocument &>(*source.Document());
     written.fTitle = "Hidden";
     const std::string path = folder() + "/model.dfd";
-    written.SaveAsFile(path, false);
+    written.SaveAsFile(platform::FilePath::fromFileSystem(path), false);
     App->RemoveDocument(&written);
     const auto reopenFiles = AppOptions->NumReopenFiles;
 
@@ -389,7 +389,7 @@ TEST_F(DocumentFromXML, InvisibleModelsAreReadOnlyWindowlessAndNotOpenDocuments)
     // A file the kind's reader cannot read gives nothing.
     written.fTitle.clear();
     const std::string headOnly = folder() + "/head.DFD";
-    written.SaveAsFile(headOnly, false);
+    written.SaveAsFile(platform::FilePath::fromFileSystem(headOnly), false);
     App->RemoveDocument(&written);
     EXPECT_EQ(frame->OpenInvisibleReadonlyModel(headOnly), nullptr);
 }
@@ -400,7 +400,7 @@ TEST_F(DocumentFromXML, RepeatedExportWritesEveryOtherOpenDocument)
     for (const char *name : {"/a/Orders.dfd", "/b/orders.dfd", "/c/Orders.dfd", ""}) {
         open.push_back(std::make_unique<XMLModelDocument>("MDFD"));
         open.back()->IDocument();
-        open.back()->fFilename = name;
+        open.back()->fFilename = platform::FilePath::fromFileSystem(name);
     }
     XMLRepeatPending = true;
     App->RepeatDoWriteToXML("/elsewhere/Orders.dfd");

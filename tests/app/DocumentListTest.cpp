@@ -31,7 +31,7 @@ protected:
     {
         auto document = std::make_unique<apptest::ScriptedDocument>(type);
         document->IDocument(); // an initialised document is untitled
-        document->fFilename = file;
+        document->fFilename = platform::FilePath::fromFileSystem(file);
         owned.push_back(std::move(document));
         return owned.back().get();
     }
@@ -156,13 +156,13 @@ TEST_F(DocumentList, ReferenceTestMatchesNamesInCapitalsAndDataModelsAsClassMode
     };
     for (const Case &c : cases) {
         TDocument document(c.type);
-        document.fFilename = c.file;
+        document.fFilename = platform::FilePath::fromFileSystem(c.file);
         EXPECT_EQ(TApp::IsMyDocReferenced(&document, &list), c.referenced) << c.type << " " << c.file;
     }
     TypedBlock reversed;
     AppendDocumentReference(reversed, "Orders.CLS", "MERD");
     TDocument classModel("CLAS");
-    classModel.fFilename = "Orders.CLS";
+    classModel.fFilename = platform::FilePath::fromFileSystem("Orders.CLS");
     EXPECT_FALSE(TApp::IsMyDocReferenced(&classModel, &reversed));
     EXPECT_FALSE(TApp::IsMyDocReferenced(&classModel, nullptr));
 }

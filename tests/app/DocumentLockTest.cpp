@@ -47,7 +47,7 @@ protected:
         DocumentFixture::SetUp();
         previous = SetLockRetryWaiter([this](int ms) { waits.push_back(ms); });
         SampleDocument maker("TDIC");
-        maker.SaveAsFile(path("Model.TDD"), false);
+        maker.SaveAsFile(filePath("Model.TDD"), false);
     }
     void TearDown() override
     {
@@ -60,8 +60,8 @@ protected:
     std::unique_ptr<SampleDocument> openTeam()
     {
         auto doc = std::make_unique<SampleDocument>("TDIC");
-        doc->fFilename = path("Model.TDD");
-        doc->fFile = std::make_unique<TMyFileStream>(QString::fromStdString(doc->fFilename), kFileModeRead);
+        doc->fFilename = platform::FilePath::fromFileSystem(path("Model.TDD"));
+        doc->fFile = std::make_unique<TMyFileStream>(doc->fFilename.toQString(), kFileModeRead);
         return doc;
     }
 
@@ -184,13 +184,13 @@ TEST_F(LockFixture, NonTeamDocumentWithoutFileGetsNoLockAndNoMessage)
 {
     writeLock(path("Plain_dfd.LK"), "another-station", 1);
     SampleDocument plain;
-    plain.fFilename = path("Plain.dfd");
+    plain.fFilename = platform::FilePath::fromFileSystem(path("Plain.dfd"));
     EXPECT_FALSE(plain.LockDocument(false));
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(exists(path("Plain_dfd.LK"))); // someone else's lock stays
 
     SampleDocument unopened("TDIC");
-    unopened.fFilename = path("Other.TDD");
+    unopened.fFilename = platform::FilePath::fromFileSystem(path("Other.TDD"));
     EXPECT_FALSE(unopened.LockDocument(false));
     EXPECT_FALSE(exists(path("Other_TDD.LK")));
 }
@@ -200,12 +200,12 @@ TEST_F(DocumentFixture, OpeningKeepsOneBackupOfTheLastGoodOpening)
     AppOptions->SaveBackups = true;
     SampleDocument doc;
     doc.payload = "first";
-    doc.SaveAsFile(path("Model.DFD"), false);
+    doc.SaveAsFile(filePath("Model.DFD"), false);
     const std::string firstBytes = qvtest::readFileBytes(QString::fromStdString(path("Model.DFD")));
 
     for (int i = 0; i < 2; ++i) {
         SampleDocument reader;
-        reader.DoOpen(path("Model.DFD"));
+        reader.DoOpen(filePath("Model.DFD"));
         ASSERT_TRUE(OpenSucceeded);
     }
     const QDir backups(QString::fromStdString(path("Backups")));
@@ -218,7 +218,7 @@ TEST_F(DocumentFixture, OpeningKeepsOneBackupOfTheLastGoodOpening)
     damaged.write(firstBytes.substr(0, 60).data(), 60);
     damaged.close();
     SampleDocument reader;
-    reader.DoOpen(path("Model.DFD"));
+    reader.DoOpen(filePath("Model.DFD"));
     EXPECT_FALSE(OpenSucceeded);
     EXPECT_EQ(backups.entryList(QDir::Files), QStringList{"ModelBK.DFD"});
     EXPECT_EQ(qvtest::readFileBytes(backups.filePath("ModelBK.DFD")), firstBytes);
@@ -226,7 +226,7 @@ TEST_F(DocumentFixture, OpeningKeepsOneBackupOfTheLastGoodOpening)
     // A backup is not backed up itself.
     QDir().rename(backups.filePath("ModelBK.DFD"), QString::fromStdString(path("ModelBK.DFD")));
     SampleDocument backupReader;
-    backupReader.DoOpen(path("ModelBK.DFD"));
+    backupReader.DoOpen(filePath("ModelBK.DFD"));
     EXPECT_TRUE(OpenSucceeded);
     EXPECT_TRUE(backups.entryList(QDir::Files).isEmpty());
 }
@@ -238,10 +238,10 @@ TEST_F(DocumentFixture, AFileEmptiedOnDiskKeepsTheBackupOfItsLastGoodOpening)
     AppOptions->SaveBackups = true;
     SampleDocument doc;
     doc.payload = "the work";
-    doc.SaveAsFile(path("Model.DFD"), false);
+    doc.SaveAsFile(filePath("Model.DFD"), false);
     const std::string goodBytes = qvtest::readFileBytes(QString::fromStdString(path("Model.DFD")));
     SampleDocument first;
-    first.DoOpen(path("Model.DFD"));
+    first.DoOpen(filePath("Model.DFD"));
     ASSERT_TRUE(OpenSucceeded);
     const QString backup = QString::fromStdString(path("Backups/ModelBK.DFD"));
     ASSERT_EQ(qvtest::readFileBytes(backup), goodBytes);
@@ -253,7 +253,7 @@ TEST_F(DocumentFixture, AFileEmptiedOnDiskKeepsTheBackupOfItsLastGoodOpening)
         emptied.write(goodBytes.data(), qint64(kept));
         emptied.close();
         SampleDocument reader;
-        reader.DoOpen(path("Model.DFD"));
+        reader.DoOpen(filePath("Model.DFD"));
         // An empty file opens as a document not yet written; a few bytes are a damaged file.
         EXPECT_EQ(OpenSucceeded, kept == 0);
         EXPECT_EQ(qvtest::readFileBytes(backup), goodBytes);
@@ -264,7 +264,7 @@ TEST_F(DocumentFixture, AFileEmptiedOnDiskKeepsTheBackupOfItsLastGoodOpening)
     QFile::resize(QString::fromStdString(path("Model.DFD")), 0);
     QFile::remove(backup);
     SampleDocument reader;
-    reader.DoOpen(path("Model.DFD"));
+    reader.DoOpen(filePath("Model.DFD"));
     EXPECT_TRUE(QFileInfo(backup).isFile());
 }
 
@@ -272,7 +272,7 @@ TEST_F(DocumentFixture, AFailedBackupStillOpensTheDocumentAndSaysSo)
 {
     SampleDocument doc;
     doc.payload = std::string(8000, 'x');
-    doc.SaveAsFile(path("Model.DFD"), false);
+    doc.SaveAsFile(filePath("Model.DFD"), false);
     AppOptions->SaveBackups = true;
     const QString backups = QString::fromStdString(path("Backups"));
 
@@ -291,7 +291,7 @@ TEST_F(DocumentFixture, AFailedBackupStillOpensTheDocumentAndSaysSo)
             std::optional<qvtest::ScopedFileSizeLimit> full;
             if (cause == Cause::FullDisk)
                 full.emplace(1000);
-            reader.DoOpen(path("Model.DFD"));
+            reader.DoOpen(filePath("Model.DFD"));
         }
         EXPECT_TRUE(OpenSucceeded) << "reading needs no disk space";
         EXPECT_EQ(reader.reads, 1);
@@ -310,9 +310,9 @@ TEST_F(DocumentFixture, RestoreFromBackupCopiesTheBackupBackAndOpensIt)
     AppOptions->SaveBackups = true;
     SampleDocument doc;
     doc.payload = "good";
-    doc.SaveAsFile(path("Model.DFD"), false);
+    doc.SaveAsFile(filePath("Model.DFD"), false);
     SampleDocument reader;
-    reader.DoOpen(path("Model.DFD"));
+    reader.DoOpen(filePath("Model.DFD"));
     const std::string good = qvtest::readFileBytes(QString::fromStdString(path("Model.DFD")));
     QFile broken(QString::fromStdString(path("Model.DFD")));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -353,9 +353,9 @@ TEST_F(DocumentFixture, RestoreFromBackupCopiesTheBackupBackAndOpensIt)
 TEST_F(DocumentFixture, NotesShowOneLinePerSessionAndKeepTheNote)
 {
     SampleDocument doc;
-    doc.SaveAsFile(path("Model.dfd"), false);
+    doc.SaveAsFile(filePath("Model.dfd"), false);
     SampleDocument reopened;
-    reopened.DoOpen(path("Model.dfd"));
+    reopened.DoOpen(filePath("Model.dfd"));
 
     TChangeRecordsForm form;
     form.Init(&reopened);

@@ -63,7 +63,7 @@ protected:
         AppOptions->Name = "Ann Example";
         AppOptions->StdTextFont = "Arial";
         AppOptions->StdTextSize = 12;
-        ProjectFolderPath = dir.path().toStdString();
+        ProjectFolderPath = platform::FilePath::fromQString(dir.path());
         LastError = 0;
         SetMessageBoxHandler([this](const BoxRequest &request) {
             boxes.push_back(request.text);
@@ -79,10 +79,15 @@ protected:
     {
         SetMessageBoxHandler(nullptr);
         LastError = 0;
-        ProjectFolderPath.clear();
+        ProjectFolderPath = {};
     }
 
     std::string path(const std::string &name) const { return dir.path().toStdString() + "/" + name; }
+    // The same file as the documents name it.
+    platform::FilePath filePath(const std::string &name) const
+    {
+        return platform::FilePath::fromQString(dir.path()) / platform::FilePath::fromFileSystem(name);
+    }
 
     QTemporaryDir dir;
     std::vector<std::string> boxes;

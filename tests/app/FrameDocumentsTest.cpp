@@ -142,10 +142,10 @@ TEST(ReopenListRules, FilesAndProjectsGoToTheTopOnce)
 {
     AppOptions.reset();
     AppOptionsRecType &options = CreateAppOptions();
-    AddReopenFile("/p/a.txt", false);
-    AddReopenFile("/p/b.txt", true);
-    AddReopenFile("/p/a.txt", false); // listed already: keeps its place
-    AddReopenFile("/p/x.PJ", false);  // projects never join the file list
+    AddReopenFile(platform::FilePath::fromFileSystem("/p/a.txt"), false);
+    AddReopenFile(platform::FilePath::fromFileSystem("/p/b.txt"), true);
+    AddReopenFile(platform::FilePath::fromFileSystem("/p/a.txt"), false); // listed already: keeps its place
+    AddReopenFile(platform::FilePath::fromFileSystem("/p/x.PJ"), false);  // projects never join the file list
     EXPECT_EQ(options.NumReopenFiles, 2);
     EXPECT_EQ(options.ReopenFiles[0], "/p/b.txt[READONLY]");
     EXPECT_EQ(options.ReopenFiles[1], "/p/a.txt");
@@ -154,13 +154,13 @@ TEST(ReopenListRules, FilesAndProjectsGoToTheTopOnce)
     EXPECT_TRUE(readOnly);
 
     for (const char *p : {"/p/one.PJ", "/p/two.PJ", "/p/three.PJ", "/p/one.PJ"})
-        AddReopenProject(p);
+        AddReopenProject(platform::FilePath::fromFileSystem(p));
     EXPECT_EQ(options.NumReopenProjects, 3);
     EXPECT_EQ((std::vector<std::string>{options.ReopenProjects[0], options.ReopenProjects[1],
                                         options.ReopenProjects[2]}),
               (std::vector<std::string>{"/p/one.PJ", "/p/three.PJ", "/p/two.PJ"}));
     for (int i = 0; i < 120; ++i)
-        AddReopenFile("/p/n" + std::to_string(i), false);
+        AddReopenFile(platform::FilePath::fromFileSystem("/p/n" + std::to_string(i)), false);
     EXPECT_EQ(options.NumReopenFiles, 100);
     AppOptions.reset();
 }
@@ -178,7 +178,7 @@ TEST_F(FrameDocuments, ReopenListsFilesOpenedSinceAnEmptyStart)
     emit file->aboutToShow();
     EXPECT_TRUE(reopen->actions().isEmpty());
 
-    AddReopenFile("/p/opened.CLS", false);
+    AddReopenFile(platform::FilePath::fromFileSystem("/p/opened.CLS"), false);
     emit file->aboutToShow();
     ASSERT_FALSE(reopen->actions().isEmpty());
     EXPECT_EQ(reopen->actions().first()->text(), QStringLiteral("/p/opened.CLS"));
@@ -194,8 +194,8 @@ TEST_F(FrameDocuments, ReopenMenuListsProjectsThenFilesAndClearingKeepsTheTexts)
     EXPECT_FALSE(menu.menuAction()->isEnabled());
     EXPECT_TRUE(menu.actions().isEmpty());
 
-    AddReopenProject("/gone/p.PJ");
-    AddReopenFile("/gone/a.txt", false);
+    AddReopenProject(platform::FilePath::fromFileSystem("/gone/p.PJ"));
+    AddReopenFile(platform::FilePath::fromFileSystem("/gone/a.txt"), false);
     frame->BuildReopenMenu(&menu);
     QStringList texts;
     QList<int> tags;
@@ -221,7 +221,7 @@ TEST_F(FrameDocuments, ReopenMenuListsProjectsThenFilesAndClearingKeepsTheTexts)
     EXPECT_EQ(options.ReopenFiles[0], "/gone/a.txt");
 
     // A path is shown as it is: an "&" in it is no keyboard mnemonic.
-    AddReopenFile("/R&D/plan.txt", false);
+    AddReopenFile(platform::FilePath::fromFileSystem("/R&D/plan.txt"), false);
     frame->BuildReopenMenu(&menu);
     EXPECT_EQ(menu.actions().first()->text(), "/R&&D/plan.txt");
 }
@@ -772,7 +772,7 @@ TEST_F(FrameDocuments, TextDocumentsLiveInFoldersOfAnyScript)
             window->Document()->SaveAs1Click(false);
             EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
         }
-        EXPECT_EQ(window->Document()->fFilename, plan.toStdString());
+        EXPECT_EQ(window->Document()->fFilename, platform::FilePath::fromQString(plan));
         EXPECT_FALSE(window->Document()->HasChanges());
         EXPECT_TRUE(window->windowTitle().contains(QStringLiteral(" : ") + name + QStringLiteral(" [")))
             << window->windowTitle().toStdString();
@@ -812,7 +812,7 @@ TEST_F(FrameDocuments, SaveAsStartsBesideTheDocumentAndAnUntitledOneWhereTheDial
     frame->OpenOld(first, false);
     TEditForm *window = editWindows().back();
     QTemporaryDir elsewhere;
-    LastDialogFolder = platform::toCp1252(elsewhere.path());
+    LastDialogFolder = platform::FilePath::fromQString(elsewhere.path());
     std::vector<QString> folders;
     SetFileDialogHandler([&folders](const FileDialogRequest &r) {
         folders.push_back(r.folder);
@@ -825,7 +825,7 @@ TEST_F(FrameDocuments, SaveAsStartsBesideTheDocumentAndAnUntitledOneWhereTheDial
     ASSERT_EQ(folders.size(), 2u);
     EXPECT_EQ(QDir(folders[0]).canonicalPath(), QDir(dir.path()).canonicalPath()) << folders[0].toStdString();
     EXPECT_EQ(QDir(folders[1]).canonicalPath(), QDir(elsewhere.path()).canonicalPath()) << folders[1].toStdString();
-    LastDialogFolder.clear();
+    LastDialogFolder = {};
 }
 
 // A file already open, reached again through another spelling of its path (a linked folder,
@@ -868,7 +868,7 @@ TEST_F(FrameDocuments, AnOpenFileUnderAnotherPathIsNotOpenedOrSavedOverTwice)
         EXPECT_NE(boxes.seen[0].text.find("DOCUMENT ALREADY OPEN"), std::string::npos) << boxes.seen[0].text;
         EXPECT_NE(boxes.seen[0].text.find("TXT"), std::string::npos) << boxes.seen[0].text; // names the file
         EXPECT_EQ(qvtest::readFileBytes(dir.filePath("first.TXT")), "first\r\n");
-        EXPECT_EQ(second->Document()->fFilename, platform::toCp1252(dir.filePath("second.TXT")));
+        EXPECT_EQ(second->Document()->fFilename, platform::FilePath::fromQString(dir.filePath("second.TXT")));
     }
 }
 

@@ -334,7 +334,7 @@ TEST_F(GlobalSearchWindowTest, ClickingAHitSelectsItsLine)
 
     // An open document of that file: its window comes forward and the line is selected.
     apptest::RecordingView *view = apptest::OpenWindow(*frame, "CODE", &log);
-    view->fDocument->fFilename = platform::toCp1252(path);
+    view->fDocument->fFilename = platform::FilePath::fromQString(path);
     auto *memo = new QPlainTextEdit(view->fDocument->fMainForm);
     memo->setPlainText("zero\none\ntwo hit\nthree\n");
 
@@ -345,7 +345,7 @@ TEST_F(GlobalSearchWindowTest, ClickingAHitSelectsItsLine)
     EXPECT_EQ(memo->textCursor().selectedText(), QString("two hit") + QChar(0x2029));
 
     // No window for the file and no code windows: a read-only view at the line.
-    view->fDocument->fFilename = "elsewhere.c";
+    view->fDocument->fFilename = platform::FilePath::fromFileSystem("elsewhere.c");
     int asked = 0;
     ExternalToolHooks.OpenInsideEditor.Replace([&](InsideEditorKind, const std::string &, bool) { ++asked; });
     dlg.ResultsListBoxClick();

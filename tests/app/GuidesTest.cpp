@@ -63,8 +63,8 @@ protected:
 TEST_F(GuidesTest, AddThroughThePickerAddsOnlyAChosenFile)
 {
     touch("chosen.txt");
-    const std::string savedProject = ProjectFolderPath;
-    ProjectFolderPath = platform::toCp1252(dir.filePath("project"));
+    const platform::FilePath savedProject = ProjectFolderPath;
+    ProjectFolderPath = platform::FilePath::fromQString(dir.filePath("project"));
     QDir().mkpath(dir.filePath("project"));
     const ShiftQuery savedShift = SetShiftQuery([] { return true; }); // the picker starts in the project
     QStringList answer;
@@ -170,7 +170,7 @@ TEST_F(GuidesTest, WhatTheDesktopCannotOpenIsReported)
              guides.GuideListBox->setCurrentRow(0);
              guides.GuideListBoxDblClick();
          }},
-        {"folder", [&] { ExploreFolder(platform::toCp1252(dir.path())); }},
+        {"folder", [&] { ExploreFolder(platform::FilePath::fromQString(dir.path())); }},
     };
     for (const auto &[what, press] : presses) {
         boxes.seen.clear();

@@ -21,7 +21,7 @@ protected:
     {
         RecordingView *view = OpenWindow(*frame, type, &log);
         auto *document = static_cast<RecordingDocument *>(view->fDocument);
-        document->fFilename = file;
+        document->fFilename = platform::FilePath::fromFileSystem(file);
         if (changed)
             document->BumpChangeCount();
         return document;
@@ -117,7 +117,7 @@ TEST_F(IdleFixture, SaveAllStopsAtTheFirstFailedWrite)
     };
     auto *window = new TDocumentWindow;
     auto document = std::make_unique<Failing>("MDFD", &log);
-    document->fFilename = "fails.dfd";
+    document->fFilename = platform::FilePath::fromFileSystem("fails.dfd");
     document->BumpChangeCount();
     window->SetDocument(std::move(document), nullptr);
     frame->AddDocumentWindow(window);

@@ -42,7 +42,7 @@ protected:
         ResetDocumentSlots();
         CreateAppOptions();
         InstallDocumentCommands();
-        ProjectFolderPath = platform::toCp1252(project.path());
+        ProjectFolderPath = platform::FilePath::fromQString(project.path());
         QDir(project.path()).mkpath(QStringLiteral("ns1"));
         QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
         platform::setShellOpener([this](const QString &target) {
@@ -79,7 +79,7 @@ protected:
             delete sub;
         platform::setShellOpener({});
         ResetDocumentSlots();
-        ProjectFolderPath.clear();
+        ProjectFolderPath = {};
         AppOptions.reset();
         FrameFixture::TearDown();
     }
@@ -88,7 +88,7 @@ protected:
     TDocument &openDocument(const std::string &type, const std::string &path)
     {
         documents.push_back(std::make_unique<apptest::ScriptedDocument>(type));
-        documents.back()->fFilename = path;
+        documents.back()->fFilename = platform::FilePath::fromFileSystem(path);
         App->AddDocument(documents.back().get());
         return *documents.back();
     }

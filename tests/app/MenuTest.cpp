@@ -276,7 +276,7 @@ TEST_F(MenuFixture, ItemsWithNothingBehindThemAreNotOffered)
 
     // The scrapbook item follows its window, and goes off again when the window is gone.
     QTemporaryDir folder;
-    ProjectFolderPath = folder.path().toStdString();
+    ProjectFolderPath = platform::FilePath::fromQString(folder.path());
     auto scrapbook = std::make_unique<QWidget>();
     ScrapbookWindow = scrapbook.get();
     frame->MenuClick();
@@ -284,7 +284,7 @@ TEST_F(MenuFixture, ItemsWithNothingBehindThemAreNotOffered)
     scrapbook.reset();
     frame->MenuClick();
     EXPECT_FALSE(frame->MenuItemForCommand(cmdScrapbook)->isEnabled());
-    ProjectFolderPath.clear();
+    ProjectFolderPath = {};
 }
 
 TEST_F(MenuFixture, WindowMenuListsTheOpenWindowsWithTheActiveOneChecked)

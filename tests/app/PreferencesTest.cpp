@@ -11,7 +11,6 @@
 #include "app/services/AppHooks.h"
 #include "app/services/DictionaryServices.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/files/Folders.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -264,7 +263,9 @@ TEST_F(PreferencesTest, FoldersNamedBeyondWindows1252AreTheFoldersUsed)
     }
     AppOptions->SimulationFolder.clear();
     ReadOptions();
-    const auto used = [](const std::string &option) { return platform::fileNameToQString(ExpandFolderOption(option)); };
+    const auto used = [](const std::string &option) {
+        return platform::FilePath::fromFileSystem(ExpandFolderOption(option)).toQString();
+    };
     EXPECT_EQ(used(AppOptions->SimulationFolder), simulation);
     EXPECT_EQ(used(AppOptions->ScriptPath), scripts);
     EXPECT_EQ(used(AppOptions->DocumentTemplatesPath), custom + QStringLiteral("\\Шаблони"));

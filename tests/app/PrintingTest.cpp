@@ -58,8 +58,10 @@ protected:
     // Two open diagram documents; each diagram prints one page, or two when its name says so.
     void openDiagrams()
     {
-        apptest::OpenWindow(*frame, "MDFD", &log)->fDocument->fFilename = "/p/Flows.dfd";
-        apptest::OpenWindow(*frame, "MSTD", &log)->fDocument->fFilename = "/p/States.std";
+        apptest::OpenWindow(*frame, "MDFD", &log)->fDocument->fFilename = platform::FilePath::fromFileSystem(
+            "/p/Flows.dfd");
+        apptest::OpenWindow(*frame, "MSTD", &log)->fDocument->fFilename = platform::FilePath::fromFileSystem(
+            "/p/States.std");
         apptest::Diagram.ListPrintableItems.Replace([](TDocument &d) {
             if (d.itsFileType == "MDFD")
                 return std::vector<PrintableItem>{{"Context", "DFD"}, {"Bank:Deposit", "DFD"}};

@@ -48,8 +48,23 @@
 #include "support/TestSupport.h"
 
 using namespace apptest;
+using platform::FilePath;
 
 namespace {
+
+// A path as the file system (or a literal in the test) names it.
+FilePath pj(const std::string &bytes)
+{
+    return FilePath::fromFileSystem(bytes);
+}
+FilePath pj(const char *bytes)
+{
+    return FilePath::fromFileSystem(bytes);
+}
+FilePath pj(const QString &path)
+{
+    return FilePath::fromQString(path);
+}
 
 std::string local(const QString &path)
 {
@@ -64,6 +79,10 @@ std::string qvtestRead(const QString &path)
 {
     return qvtest::readFileBytes(path);
 }
+std::string qvtestRead(const FilePath &path)
+{
+    return qvtest::readFileBytes(path.toQString());
+}
 
 // Project fixture: a frame, a project folder, and document kinds that open as recording windows.
 class ProjectTest : public FrameFixture {
@@ -77,15 +96,15 @@ protected:
         AppOptions->Name = "Ann";
         folder = tmp.filePath("Shop");
         QDir().mkpath(folder);
-        ProjectFolderPath = local(folder);
-        ProjectFileName.clear();
+        ProjectFolderPath = pj(folder);
+        ProjectFileName = {};
         ProjectHooks.OpenOldByType.Replace([this](const std::string &path, const std::string &type, bool readOnly) {
-            if (refuseOpen.count(path))
+            if (refuseOpen.count(pj(path)))
                 return;
             RecordingView *view = OpenWindow(*frame, type, &log);
-            view->fDocument->fFilename = path;
+            view->fDocument->fFilename = pj(path);
             view->fDocument->fReadOnly = readOnly;
-            opened.push_back(path);
+            opened.push_back(pj(path));
         });
         Hooks.WriteOptions.Replace([this] { ++optionWrites; });
     }
@@ -95,12 +114,12 @@ protected:
         Hooks.WriteOptions.Unregister();
         SetUpgradeProjectQuestion(nullptr);
         FrameFixture::TearDown();
-        ProjectFolderPath.clear();
-        ProjectFileName.clear();
+        ProjectFolderPath = {};
+        ProjectFileName = {};
         AppOptions.reset();
     }
 
-    TDocument *openDocument(const std::string &path, const std::string &type, QRect place)
+    TDocument *openDocument(const FilePath &path, const std::string &type, QRect place)
     {
         RecordingView *view = OpenWindow(*frame, type, &log);
         view->fDocument->fFilename = path;
@@ -109,7 +128,7 @@ protected:
         window->setGeometry(place);
         return view->fDocument;
     }
-    std::string inProject(const std::string &name) const { return ProjectFolderPath + "/" + name; }
+    FilePath inProject(const std::string &name) const { return ProjectFolderPath / pj(name); }
     // A file in the project folder (name with its leading separator) holding `contents`.
     void putFile(const QString &name, const QByteArray &contents) const
     {
@@ -118,7 +137,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(contents);
     }
-    std::string projectPath() const { return ProjectFolderPath + "/Ann.PJ"; }
+    FilePath projectPath() const { return ProjectFolderPath / pj("Ann.PJ"); }
     void closeAll()
     {
         frame->MdiArea()->closeAllSubWindows();
@@ -128,17 +147,17 @@ protected:
 
     QTemporaryDir tmp;
     QString folder;
-    std::vector<std::string> opened;
-    std::set<std::string> refuseOpen;
+    std::vector<FilePath> opened;
+    std::set<FilePath> refuseOpen;
     int optionWrites = 0;
 };
 
 TEST_F(ProjectTest, SaveAndReopenPutsEveryWindowBack)
 {
     BoxRecorder boxes;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     TDocument *dfd = openDocument(inProject("Shop.DFD"), "MDFD", {10, 20, 300, 200});
-    TDocument *other = openDocument("/elsewhere/Common.DD", "MDIC", {50, 60, 320, 220});
+    TDocument *other = openDocument(pj("/elsewhere/Common.DD"), "MDIC", {50, 60, 320, 220});
     TDocument *erd = openDocument(inProject("Data.ERD"), "MERD", {5, 5, 200, 150});
     frame->BringToFront(dfd->fMainForm); // the active document is stored last
     DoSaveProject();
@@ -160,22 +179,22 @@ TEST_F(ProjectTest, SaveAndReopenPutsEveryWindowBack)
     (void)erd;
 
     closeAll();
-    ProjectFileName.clear();
+    ProjectFileName = {};
     OpenProject(projectPath());
     ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened.back(), inProject("Shop.DFD"));
-    EXPECT_EQ(opened[1], "/elsewhere/Common.DD"); // its own folder, not the project's
+    EXPECT_EQ(opened[1], pj("/elsewhere/Common.DD")); // its own folder, not the project's
     for (TDocument *d : App->fDocumentList) {
         const QRect g = DocumentFrameWindow(d)->geometry();
-        const ProjectDocRec &slot = byName[QFileInfo(QString::fromStdString(d->fFilename)).fileName().toStdString()];
+        const ProjectDocRec &slot = byName[QFileInfo(d->fFilename.toQString()).fileName().toStdString()];
         EXPECT_EQ(g, QRect(slot.WindowRect.Left, slot.WindowRect.Top, slot.WindowRect.Right - slot.WindowRect.Left,
                            slot.WindowRect.Bottom - slot.WindowRect.Top))
-            << d->fFilename;
+            << d->fFilename.inMessage();
     }
     EXPECT_EQ(ActiveProjectDocument()->fFilename, inProject("Shop.DFD"));
-    EXPECT_EQ(ProjectFileName, "Ann.PJ");
-    EXPECT_EQ(AppOptions->LastProjectName, projectPath());
-    EXPECT_EQ(AppOptions->ReopenProjects[0], projectPath());
+    EXPECT_EQ(ProjectFileName, pj("Ann.PJ"));
+    EXPECT_EQ(FilePath::fromRecorded(AppOptions->LastProjectName), projectPath());
+    EXPECT_EQ(FilePath::fromRecorded(AppOptions->ReopenProjects[0]), projectPath());
 
     // Documents already open are not opened twice.
     opened.clear();
@@ -188,7 +207,7 @@ TEST_F(ProjectTest, SaveAndReopenPutsEveryWindowBack)
 TEST_F(ProjectTest, AMovedOrCopiedProjectOpensItsSubFolderDocumentsFromTheNewPlace)
 {
     BoxRecorder boxes;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     putFile("/Top.CLS", "top");
     putFile("/Models/Sub/Deep.CLS", "deep");
     const QString shared = tmp.filePath("Shared");
@@ -196,19 +215,19 @@ TEST_F(ProjectTest, AMovedOrCopiedProjectOpensItsSubFolderDocumentsFromTheNewPla
     QFile(shared + "/Common.DD").open(QIODevice::WriteOnly);
     openDocument(inProject("Top.CLS"), "CLAS", {10, 10, 200, 150});
     openDocument(inProject("Models/Sub/Deep.CLS"), "CLAS", {20, 20, 200, 150});
-    openDocument(local(shared) + "/Common.DD", "MDIC", {30, 30, 200, 150});
+    openDocument(pj(shared + "/Common.DD"), "MDIC", {30, 30, 200, 150});
     DoSaveProject();
     closeAll();
 
     const std::vector<std::string> expectedNames = {"Top.CLS", "Models/Sub/Deep.CLS"};
     auto openAt = [&](const QString &projectFolder) {
         opened.clear();
-        ProjectFileName.clear();
-        OpenProject(local(projectFolder) + "/Ann.PJ");
-        std::set<std::string> got(opened.begin(), opened.end());
-        std::set<std::string> want = {local(shared) + "/Common.DD"};
+        ProjectFileName = {};
+        OpenProject(pj(projectFolder + "/Ann.PJ"));
+        std::set<FilePath> got(opened.begin(), opened.end());
+        std::set<FilePath> want = {pj(shared + "/Common.DD")};
         for (const std::string &name : expectedNames)
-            want.insert(local(projectFolder) + "/" + name);
+            want.insert(pj(projectFolder) / pj(name));
         EXPECT_EQ(got, want);
         closeAll();
     };
@@ -241,6 +260,10 @@ TEST(ProjectSlotPaths, OnlySubFoldersOfTheProjectFollowIt)
         QDir().mkpath(QFileInfo(tmp.path() + file).path());
         QFile(tmp.path() + file).open(QIODevice::WriteOnly);
     }
+    // The slot's path, as the file system names it.
+    auto slotPath = [](const ProjectDocRec &slot, const std::string &projectFolder, const char *projectFile) {
+        return ProjectSlotPath(slot, pj(projectFolder), pj(projectFile)).bytes();
+    };
     auto slotOf = [](const std::string &folder, const std::string &name) {
         ProjectDocRec slot;
         slot.DocFolder = folder;
@@ -248,15 +271,15 @@ TEST(ProjectSlotPaths, OnlySubFoldersOfTheProjectFollowIt)
         return slot;
     };
     const std::string now = root + "/New/Shop";
-    EXPECT_EQ(ProjectSlotPath(slotOf("", "A.CLS[READONLY]"), now, "Ann.PJ"), now + "/A.CLS");
-    EXPECT_EQ(ProjectSlotPath(slotOf(root + "/Old/Shop/Sub", "A.CLS"), now, "Ann.PJ"), now + "/Sub/A.CLS");
-    EXPECT_EQ(ProjectSlotPath(slotOf(root + "/Old/Shop/Sub/", "A.CLS"), now, "Ann.PJ"), now + "/Sub/A.CLS");
+    EXPECT_EQ(slotPath(slotOf("", "A.CLS[READONLY]"), now, "Ann.PJ"), now + "/A.CLS");
+    EXPECT_EQ(slotPath(slotOf(root + "/Old/Shop/Sub", "A.CLS"), now, "Ann.PJ"), now + "/Sub/A.CLS");
+    EXPECT_EQ(slotPath(slotOf(root + "/Old/Shop/Sub/", "A.CLS"), now, "Ann.PJ"), now + "/Sub/A.CLS");
     // The library's folder never held the project: it is another folder of the user's.
-    EXPECT_EQ(ProjectSlotPath(slotOf(root + "/Old/Lib", "L.CLS"), now, "Ann.PJ"), root + "/Old/Lib/L.CLS");
-    EXPECT_EQ(ProjectSlotPath(slotOf(root + "/Gone/Shop/Sub", "X.CLS"), now, "Ann.PJ"), root + "/Gone/Shop/Sub/X.CLS");
-    EXPECT_EQ(ProjectSlotPath(slotOf(root + "/Gone/Shop/Sub", "A.CLS"), now, "Ann.PJ"), now + "/Sub/A.CLS");
+    EXPECT_EQ(slotPath(slotOf(root + "/Old/Lib", "L.CLS"), now, "Ann.PJ"), root + "/Old/Lib/L.CLS");
+    EXPECT_EQ(slotPath(slotOf(root + "/Gone/Shop/Sub", "X.CLS"), now, "Ann.PJ"), root + "/Gone/Shop/Sub/X.CLS");
+    EXPECT_EQ(slotPath(slotOf(root + "/Gone/Shop/Sub", "A.CLS"), now, "Ann.PJ"), now + "/Sub/A.CLS");
     // Unmoved: the stored place is the project's own.
-    EXPECT_EQ(ProjectSlotPath(slotOf(root + "/Old/Shop/Sub", "A.CLS"), root + "/Old/Shop", "Ann.PJ"),
+    EXPECT_EQ(slotPath(slotOf(root + "/Old/Shop/Sub", "A.CLS"), root + "/Old/Shop", "Ann.PJ"),
               root + "/Old/Shop/Sub/A.CLS");
 }
 
@@ -265,7 +288,7 @@ TEST(ProjectSlotPaths, OnlySubFoldersOfTheProjectFollowIt)
 TEST_F(ProjectTest, AToolWindowNotYetMadeIsMadeWhenAProjectReopensIt)
 {
     BoxRecorder boxes;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     int made = 0;
     ToolWindowHooks.MakeTeamWindow.Replace([&made](QWidget *owner) {
         ++made;
@@ -292,7 +315,7 @@ TEST_F(ProjectTest, AToolWindowNotYetMadeIsMadeWhenAProjectReopensIt)
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(sub->mdiArea(), frame->MdiArea());
     EXPECT_EQ(sub->geometry(), QRect(20, 30, 300, 200));
-    EXPECT_EQ(opened, std::vector<std::string>{inProject("A.DFD")});
+    EXPECT_EQ(opened, std::vector<FilePath>{inProject("A.DFD")});
     HideToolWindow(TeamWindow);
     delete TeamWindow.data();
     ToolWindowHooks.MakeTeamWindow = {};
@@ -301,7 +324,7 @@ TEST_F(ProjectTest, AToolWindowNotYetMadeIsMadeWhenAProjectReopensIt)
 TEST_F(ProjectTest, ToolWindowsAndFarPlacesComeBackInsideTheFrame)
 {
     BoxRecorder boxes;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     auto *clipboard = new QWidget(frame.get(), Qt::Window);
     ClipboardWindow = clipboard;
     ShowToolWindow(clipboard);
@@ -342,23 +365,23 @@ TEST_F(ProjectTest, AProjectNamedFromTheCurrentFolderIsHeldByItsFullPath)
 {
     // Closing packs and removes the project folder by this path: "." would be the current folder.
     BoxRecorder boxes;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
     DoSaveProject();
     closeAll();
     const QString kept = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folder));
-    ProjectFolderPath.clear();
-    OpenProject("Ann.PJ");
+    ProjectFolderPath = {};
+    OpenProject(pj("Ann.PJ"));
     QDir::setCurrent(kept);
-    EXPECT_EQ(ProjectFolderPath, local(QFileInfo(folder).absoluteFilePath()));
-    EXPECT_EQ(opened, std::vector<std::string>{local(QFileInfo(folder).absoluteFilePath()) + "/Shop.DFD"});
+    EXPECT_EQ(ProjectFolderPath, pj(QFileInfo(folder).absoluteFilePath()));
+    EXPECT_EQ(opened, std::vector<FilePath>{pj(QFileInfo(folder).absoluteFilePath() + "/Shop.DFD")});
 }
 
 TEST_F(ProjectTest, MaximisedAndReadOnlyDocumentsAreMarked)
 {
     BoxRecorder boxes;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     openDocument(inProject("A.SC"), "DESD", {0, 0, 100, 100});
     TDocument *ro = openDocument(inProject("B.SC"), "DESD", {0, 0, 100, 100});
     ro->fReadOnly = true;
@@ -379,7 +402,7 @@ TEST_F(ProjectTest, MaximisedAndReadOnlyDocumentsAreMarked)
     OpenProject(projectPath());
     ASSERT_EQ(App->fDocumentList.size(), 3u);
     for (TDocument *d : App->fDocumentList) {
-        EXPECT_EQ(d->fReadOnly, d->fFilename == inProject("B.SC")) << d->fFilename;
+        EXPECT_EQ(d->fReadOnly, d->fFilename == inProject("B.SC")) << d->fFilename.inMessage();
         if (d->fFilename == inProject("C.SC")) {
             EXPECT_TRUE(DocumentFrameWindow(d)->isMaximized());
         }
@@ -393,9 +416,9 @@ TEST_F(ProjectTest, MaximisedAndReadOnlyDocumentsAreMarked)
 TEST_F(ProjectTest, DocumentsNamedInAnyScriptAreRecordedAndReopen)
 {
     BoxRecorder boxes;
-    ProjectFileName = "Ann.PJ";
-    const std::string cafe = inProject(QStringLiteral("Caf\u00e9.DFD").toStdString());
-    const std::string plan = inProject(QStringLiteral("\u043f\u043b\u0430\u043d.SC").toStdString());
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
+    const FilePath cafe = ProjectFolderPath / pj(QStringLiteral("Caf\u00e9.DFD"));
+    const FilePath plan = ProjectFolderPath / pj(QStringLiteral("\u043f\u043b\u0430\u043d.SC"));
     TDocument *first = openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 100, 100});
     openDocument(cafe, "MDFD", {0, 0, 100, 100});
     openDocument(plan, "DESD", {0, 0, 100, 100});
@@ -411,7 +434,7 @@ TEST_F(ProjectTest, DocumentsNamedInAnyScriptAreRecordedAndReopen)
 
     closeAll();
     OpenProject(projectPath());
-    EXPECT_EQ(opened, (std::vector<std::string>{plan, cafe, inProject("Shop.DFD")}));
+    EXPECT_EQ(opened, (std::vector<FilePath>{plan, cafe, inProject("Shop.DFD")}));
 
     // A project folder in another script is never recorded: its documents are listed by name.
     closeAll();
@@ -419,8 +442,8 @@ TEST_F(ProjectTest, DocumentsNamedInAnyScriptAreRecordedAndReopen)
     boxes.seen.clear();
     const QString documents = tmp.filePath(QStringLiteral("\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b"));
     ASSERT_TRUE(QDir().mkpath(documents));
-    ProjectFolderPath = local(documents);
-    ProjectFileName = "Ann.PJ";
+    ProjectFolderPath = pj(documents);
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 100, 100});
     DoSaveProject();
     EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
@@ -430,8 +453,8 @@ TEST_F(ProjectTest, DocumentsNamedInAnyScriptAreRecordedAndReopen)
     EXPECT_EQ(there.Doc[0].DocFolder, "");
     closeAll();
     OpenProject(projectPath());
-    EXPECT_EQ(opened, std::vector<std::string>{inProject("Shop.DFD")});
-    EXPECT_EQ(AppOptions->ReopenProjects[0], projectPath());
+    EXPECT_EQ(opened, std::vector<FilePath>{inProject("Shop.DFD")});
+    EXPECT_EQ(FilePath::fromRecorded(AppOptions->ReopenProjects[0]), projectPath());
 }
 
 TEST_F(ProjectTest, CancellingASaveAsEndsTheCommand)
@@ -444,12 +467,12 @@ TEST_F(ProjectTest, CancellingASaveAsEndsTheCommand)
         return QStringList{};
     });
     openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
-    openDocument("", "MERD", {0, 0, 200, 200});
+    openDocument(FilePath(), "MERD", {0, 0, 200, 200});
     EXPECT_FALSE(DoSaveProject());
     SetFileDialogHandler(nullptr);
     EXPECT_EQ(std::count(asked.begin(), asked.end(), "Save Project"), 0);
     EXPECT_TRUE(ProjectFileName.empty());
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(projectPath())));
+    EXPECT_FALSE(QFileInfo::exists(projectPath().toQString()));
 }
 
 // With no user name set, the project is named after its first document, else "Untitled"; a name
@@ -458,15 +481,15 @@ TEST_F(ProjectTest, SaveProjectProposesARealNameAndRefusesABareExtension)
 {
     BoxRecorder boxes;
     AppOptions->Name.clear();
-    EXPECT_EQ(ProposedProjectFileName(), "Untitled.PJ");
+    EXPECT_EQ(ProposedProjectFileName(), pj("Untitled.PJ"));
     openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
-    EXPECT_EQ(ProposedProjectFileName(), "Shop.PJ");
+    EXPECT_EQ(ProposedProjectFileName(), pj("Shop.PJ"));
     AppOptions->Name = "Ann";
-    EXPECT_EQ(ProposedProjectFileName(), "Ann.PJ");
+    EXPECT_EQ(ProposedProjectFileName(), pj("Ann.PJ"));
     AppOptions->Name.clear();
 
     std::vector<QString> proposed;
-    std::deque<QString> answers{QString::fromStdString(inProject(".PJ")), QString::fromStdString(inProject("Shop.PJ"))};
+    std::deque<QString> answers{inProject(".PJ").toQString(), inProject("Shop.PJ").toQString()};
     SetFileDialogHandler([&](const FileDialogRequest &request) {
         proposed.push_back(request.fileName);
         const QString answer = answers.front();
@@ -478,9 +501,9 @@ TEST_F(ProjectTest, SaveProjectProposesARealNameAndRefusesABareExtension)
     EXPECT_EQ(proposed, (std::vector<QString>{"Shop.PJ", "Shop.PJ"}));
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find("is only an extension"), std::string::npos) << boxes.seen[0].text;
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(inProject(".PJ"))));
-    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(inProject("Shop.PJ"))));
-    EXPECT_EQ(ProjectFileName, "Shop.PJ");
+    EXPECT_FALSE(QFileInfo::exists(inProject(".PJ").toQString()));
+    EXPECT_TRUE(QFileInfo::exists(inProject("Shop.PJ").toQString()));
+    EXPECT_EQ(ProjectFileName, pj("Shop.PJ"));
 }
 
 TEST_F(ProjectTest, SlotRectangleOfAMaximisedWindowFollowsItsSlotNumber)
@@ -497,18 +520,18 @@ TEST_F(ProjectTest, SlotRectangleOfAMaximisedWindowFollowsItsSlotNumber)
 TEST_F(ProjectTest, SavingWithoutDocumentsWritesNothing)
 {
     BoxRecorder boxes;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     DoSaveProject();
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find("NO PROJECT DOCUMENTS"), std::string::npos);
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(projectPath())));
+    EXPECT_FALSE(QFileInfo::exists(projectPath().toQString()));
 }
 
 TEST_F(ProjectTest, OpeningKeepsABackupOfTheProjectFileThatRestoreReopens)
 {
     BoxRecorder boxes;
     AppOptions->SaveBackups = true;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
     DoSaveProject();
     const std::string good = qvtestRead(projectPath());
@@ -521,7 +544,7 @@ TEST_F(ProjectTest, OpeningKeepsABackupOfTheProjectFileThatRestoreReopens)
     closeAll();
 
     // A damaged project file leaves the backup of the last good opening, which Restore puts back.
-    QFile damaged(QString::fromStdString(projectPath()));
+    QFile damaged(projectPath().toQString());
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
     damaged.write("x");
     damaged.close();
@@ -530,15 +553,14 @@ TEST_F(ProjectTest, OpeningKeepsABackupOfTheProjectFileThatRestoreReopens)
     EXPECT_EQ(backups.entryList(QDir::Files), QStringList{"AnnBK.PJ"});
 
     opened.clear();
-    SetFileDialogHandler(
-        [this](const FileDialogRequest &) { return QStringList{QString::fromStdString(projectPath())}; });
+    SetFileDialogHandler([this](const FileDialogRequest &) { return QStringList{projectPath().toQString()}; });
     boxes.answers = {BoxAnswer::Yes};
-    Hooks.OpenProject.Replace([](const std::string &p) { OpenProject(p); });
+    Hooks.OpenProject.Replace([](const std::string &p) { OpenProject(FilePath::fromRecorded(p)); });
     DoRestoreFromBackup();
     Hooks.OpenProject.Unregister();
     SetFileDialogHandler(nullptr);
     EXPECT_EQ(qvtestRead(projectPath()), good);
-    EXPECT_EQ(opened, std::vector<std::string>{inProject("Shop.DFD")});
+    EXPECT_EQ(opened, std::vector<FilePath>{inProject("Shop.DFD")});
 }
 
 TEST_F(ProjectTest, RestoreRefusesAFileThatIsOpenInAWindow)
@@ -551,8 +573,7 @@ TEST_F(ProjectTest, RestoreRefusesAFileThatIsOpenInAWindow)
     boxes.answers = {BoxAnswer::Yes};
     std::vector<std::string> reopened;
     Hooks.OpenDocument.Replace([&reopened](const std::string &p, bool) { reopened.push_back(p); });
-    SetFileDialogHandler(
-        [this](const FileDialogRequest &) { return QStringList{QString::fromStdString(inProject("Shop.DFD"))}; });
+    SetFileDialogHandler([this](const FileDialogRequest &) { return QStringList{inProject("Shop.DFD").toQString()}; });
     DoRestoreFromBackup();
     SetFileDialogHandler(nullptr);
     Hooks.OpenDocument.Unregister();
@@ -565,7 +586,7 @@ TEST_F(ProjectTest, RestoreRefusesAFileThatIsOpenInAWindow)
 
 TEST_F(ProjectTest, AProjectFileThatIsAPipeOrADeviceIsRefusedWithoutWaiting)
 {
-    const QString local = QString::fromStdString(projectPath());
+    const QString local = projectPath().toQString();
     for (const bool pipe : {true, false}) {
         SCOPED_TRACE(pipe ? "named pipe" : "link to /dev/zero");
         QFile::remove(local);
@@ -592,8 +613,8 @@ TEST_F(ProjectTest, AProjectFileThatIsAPipeOrADeviceIsRefusedWithoutWaiting)
 TEST_F(ProjectTest, ClosingAProjectWhoseFileBecameAPipeDoesNotWait)
 {
     // The list is read once more on closing, to tell the project's own files from others.
-    ProjectFileName = "Ann.PJ";
-    const QString local = QString::fromStdString(projectPath());
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
+    const QString local = projectPath().toQString();
     QFile::remove(local);
     qvtest::NamedPipe fifo(local);
     ASSERT_TRUE(fifo.made());
@@ -607,7 +628,7 @@ TEST_F(ProjectTest, ProjectFilesOfOtherSizesAreRefusedAndOldOnesUpgraded)
 {
     for (int size : {48401, 48403, 100}) {
         BoxRecorder boxes;
-        QFile f(QString::fromStdString(projectPath()));
+        QFile f(projectPath().toQString());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(size, '\0'));
         f.close();
@@ -629,7 +650,7 @@ TEST_F(ProjectTest, ProjectFilesOfOtherSizesAreRefusedAndOldOnesUpgraded)
         QByteArray current;
         ASSERT_TRUE(EncodeProjectDocs(docs, current));
         const QByteArray cut = current.left(28002);
-        QFile f(QString::fromStdString(projectPath()));
+        QFile f(projectPath().toQString());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(cut);
         f.close();
@@ -652,7 +673,7 @@ TEST_F(ProjectTest, ProjectFilesOfOtherSizesAreRefusedAndOldOnesUpgraded)
     old[2] = 6;
     old.replace(3, 6, "Old.SC");
     old.replace(2 + 124, 4, "DESD");
-    QFile f(QString::fromStdString(projectPath()));
+    QFile f(projectPath().toQString());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(old);
     f.close();
@@ -661,19 +682,19 @@ TEST_F(ProjectTest, ProjectFilesOfOtherSizesAreRefusedAndOldOnesUpgraded)
     SetUpgradeProjectQuestion([] { return false; });
     OpenProject(projectPath());
     EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(QFileInfo(QString::fromStdString(projectPath())).size(), 28002);
+    EXPECT_EQ(QFileInfo(projectPath().toQString()).size(), 28002);
 
     SetUpgradeProjectQuestion([] { return true; });
     OpenProject(projectPath());
-    EXPECT_EQ(opened, std::vector<std::string>{inProject("Old.SC")});
-    EXPECT_EQ(QFileInfo(QString::fromStdString(projectPath())).size(), 48402);
+    EXPECT_EQ(opened, std::vector<FilePath>{inProject("Old.SC")});
+    EXPECT_EQ(QFileInfo(projectPath().toQString()).size(), 48402);
 }
 
 TEST_F(ProjectTest, DamagedProjectFileEndsTheCommandWithItsMessage)
 {
     QByteArray bad(48402, '\0');
     bad[0] = char(200); // more slots than the record holds
-    QFile f(QString::fromStdString(projectPath()));
+    QFile f(projectPath().toQString());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bad);
     f.close();
@@ -688,7 +709,7 @@ TEST_F(ProjectTest, ClosingPacksTheFolderOnlyWhenAskedAndNotCancelled)
 {
     putFile("/Shop.DFD", "model");
     AppOptions->CompressProjectFolders = true;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     TDocument *d = openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
     DoSaveProject();
 
@@ -713,14 +734,14 @@ TEST_F(ProjectTest, ClosingPacksTheFolderOnlyWhenAskedAndNotCancelled)
     // Opening the project path again unpacks its folder first.
     OpenProject(projectPath());
     EXPECT_EQ(qvtestRead(folder + "/Shop.DFD"), "model");
-    EXPECT_EQ(opened, std::vector<std::string>{inProject("Shop.DFD")});
+    EXPECT_EQ(opened, std::vector<FilePath>{inProject("Shop.DFD")});
 }
 
 TEST_F(ProjectTest, RetainedFolderStaysAndAFailedPackKeepsIt)
 {
     AppOptions->CompressProjectFolders = true;
     AppOptions->RetainUncompressProjects = true;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
     DoSaveProject();
     EXPECT_TRUE(DoCloseProject());
@@ -732,7 +753,7 @@ TEST_F(ProjectTest, RetainedFolderStaysAndAFailedPackKeepsIt)
     QFile::remove(folder + ".zip");
     QDir().mkpath(folder + ".zip/blocker");
     BoxRecorder boxes;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     EXPECT_TRUE(DoCloseProject());
     EXPECT_TRUE(QFileInfo(folder).isDir());
     ASSERT_EQ(boxes.seen.size(), 1u);
@@ -753,7 +774,7 @@ TEST_F(ProjectTest, ClosingRemovesOnlyAProjectFolderAndAsksAboutForeignFiles)
         std::fclose(raw);
     }
     auto closeProject = [&](std::deque<BoxAnswer> answers) {
-        ProjectFileName = "Ann.PJ";
+        ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
         openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
         DoSaveProject();
         BoxRecorder boxes;
@@ -799,7 +820,7 @@ TEST_F(ProjectTest, AHomeFolderHoldingTheProjectFileIsNeverRemoved)
     const QByteArray home = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(folder));
     putFile("/Shop.DFD", "model");
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
     DoSaveProject();
     BoxRecorder boxes;
@@ -815,7 +836,7 @@ TEST_F(ProjectTest, ClosingWithoutAnOpenProjectPacksAndDeletesNoFolder)
     // The folder of loose documents (or the program's, at start) is not a project to pack away.
     putFile("/Loose.DFD", "model");
     AppOptions->CompressProjectFolders = true;
-    ProjectFileName.clear();
+    ProjectFileName = {};
     openDocument(inProject("Loose.DFD"), "MDFD", {0, 0, 200, 200});
     BoxRecorder boxes;
     EXPECT_TRUE(DoCloseProject());
@@ -870,7 +891,7 @@ public:
     std::function<void()> onSave;
 };
 
-SavingDocument *openSavingDocument(TFrameForm &frame, const std::string &path, Log *log)
+SavingDocument *openSavingDocument(TFrameForm &frame, const FilePath &path, Log *log)
 {
     auto *window = new TDocumentWindow;
     auto document = std::make_unique<SavingDocument>("MERD", log);
@@ -885,7 +906,7 @@ SavingDocument *openSavingDocument(TFrameForm &frame, const std::string &path, L
 TEST_F(ProjectTest, ADocumentClosedWhileSavingGetsNoSlot)
 {
     BoxRecorder boxes;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     TDocument *gone = openDocument(inProject("Gone.SC"), "DESD", {0, 0, 200, 200});
     SavingDocument *d = openSavingDocument(*frame, inProject("Data.ERD"), &log);
     d->onSave = [gone] {
@@ -901,7 +922,7 @@ TEST_F(ProjectTest, ADocumentClosedWhileSavingGetsNoSlot)
 TEST_F(ProjectTest, ClosingWithSaveKeepsEverythingOpenWhenAWriteFails)
 {
     AppOptions->CompressProjectFolders = true;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
     DoSaveProject();
     SavingDocument *d = openSavingDocument(*frame, inProject("Data.ERD"), &log);
@@ -912,7 +933,7 @@ TEST_F(ProjectTest, ClosingWithSaveKeepsEverythingOpenWhenAWriteFails)
     EXPECT_FALSE(DoCloseProject());
     EXPECT_EQ(App->fDocumentList.size(), 2u);
     EXPECT_TRUE(d->HasChanges());
-    EXPECT_EQ(ProjectFileName, "Ann.PJ");
+    EXPECT_EQ(ProjectFileName, pj("Ann.PJ"));
     EXPECT_FALSE(QFileInfo::exists(folder + ".zip"));
     EXPECT_FALSE(ProjectCommandBusy);
     WriteFailedFlag() = false;
@@ -942,7 +963,7 @@ TEST_F(ProjectTest, ADocumentThatStaysOpenKeepsTheProjectOpenAndItsFolderUnpacke
 {
     putFile("/Shop.DFD", "model");
     AppOptions->CompressProjectFolders = true;
-    ProjectFileName = "Ann.PJ";
+    ProjectFileName = platform::FilePath::fromFileSystem("Ann.PJ");
     openDocument(inProject("Other.SC"), "DESD", {0, 0, 200, 200});
     TDocument *d = openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 200, 200});
     RefuseClose refuse;
@@ -952,7 +973,7 @@ TEST_F(ProjectTest, ADocumentThatStaysOpenKeepsTheProjectOpenAndItsFolderUnpacke
     EXPECT_FALSE(DoCloseProject());
     ASSERT_EQ(App->fDocumentList.size(), 1u);
     EXPECT_EQ(App->fDocumentList.front(), d);
-    EXPECT_EQ(ProjectFileName, "Ann.PJ");
+    EXPECT_EQ(ProjectFileName, pj("Ann.PJ"));
     EXPECT_FALSE(QFileInfo::exists(folder + ".zip"));
     EXPECT_EQ(qvtestRead(folder + "/Shop.DFD"), "model");
     d->fMainForm->removeEventFilter(&refuse);
@@ -1006,7 +1027,7 @@ TEST_F(ProjectTest, OpenProjectListDropsVanishedProjectsAndWritesOptionsOnOpen)
     dialog.OpenBtnClick();
     EXPECT_EQ(optionWrites, 1);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.SelectedProject(), local(tmp.filePath("A/Ann.PJ")));
+    EXPECT_EQ(dialog.SelectedProject(), pj(tmp.filePath("A/Ann.PJ")));
 }
 
 TEST_F(ProjectTest, SampleProjectsAreAddedWhenPresent)
@@ -1014,7 +1035,7 @@ TEST_F(ProjectTest, SampleProjectsAreAddedWhenPresent)
     BoxRecorder boxes;
     TOpenProjectDlg dialog;
     dialog.Init();
-    EXPECT_FALSE(dialog.AddSampleProjects(local(tmp.filePath("NoSamples"))));
+    EXPECT_FALSE(dialog.AddSampleProjects(pj(tmp.filePath("NoSamples"))));
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find("SAMPLE PROJECTS NOT FOUND"), std::string::npos);
 
@@ -1023,10 +1044,10 @@ TEST_F(ProjectTest, SampleProjectsAreAddedWhenPresent)
     ASSERT_TRUE(zip.open(QIODevice::WriteOnly));
     zip.close();
     QDir().mkpath(tmp.filePath("Samples/Matrix"));
-    QFile pj(tmp.filePath("Samples/Matrix/Factory.pj"));
-    ASSERT_TRUE(pj.open(QIODevice::WriteOnly));
-    pj.close();
-    EXPECT_TRUE(dialog.AddSampleProjects(local(tmp.filePath("Samples"))));
+    QFile factory(tmp.filePath("Samples/Matrix/Factory.pj"));
+    ASSERT_TRUE(factory.open(QIODevice::WriteOnly));
+    factory.close();
+    EXPECT_TRUE(dialog.AddSampleProjects(pj(tmp.filePath("Samples"))));
     // Twenty entries were added; only those whose file or archive exists stay listed.
     EXPECT_EQ(AppOptions->NumReopenProjects, 2);
     ASSERT_EQ(dialog.ProjectsListBox->count(), 2);
@@ -1095,7 +1116,7 @@ TEST(NewProjectRules, FolderRuleOnThisSystem)
         {"C:\\Shop", false},      {"", false},  {"/home/Shop\\", false},
     };
     for (const auto &[folder, valid] : cases)
-        EXPECT_EQ(IsValidProjectFolder(folder), valid) << folder;
+        EXPECT_EQ(IsValidProjectFolder(pj(folder)), valid) << folder;
 }
 
 TEST(NewProjectRules, FurtherNamesTakeTheKindsExtension)
@@ -1155,7 +1176,7 @@ TEST_F(NewProjectTest, ValidationRefusesBadFoldersAndNames)
         dialog->FormCreate();
         dialog->fEditDependentList[0].EditDependent->setText(QString::fromStdString(c.dfdName));
         dialog->SetMoreDocumentNames(1, c.further);
-        dialog->DirectoryName = c.folder;
+        dialog->DirectoryName = pj(c.folder);
         dialog->HasKind = {};
         dialog->HasKind[0] = true;
         dialog->HasDD = true;
@@ -1273,7 +1294,7 @@ TEST_F(NewProjectTest, TheCreatedProjectIsOfferedForOpeningAndItsClassModelsMake
         // The box asks its own question; it does not send the user to a button.
         EXPECT_EQ(last.text.find("Open Project button"), std::string::npos) << last.text;
         EXPECT_NE(last.text.find("Open the new project now?"), std::string::npos) << last.text;
-        EXPECT_EQ(dialog->ProjectToOpen(), c.opens ? local(folder) + "/" + name.toStdString() + "/Ann.PJ" : "");
+        EXPECT_EQ(dialog->ProjectToOpen(), c.opens ? pj(folder + "/" + name + "/Ann.PJ") : FilePath());
         EXPECT_EQ(autoEntry, (std::vector<std::pair<std::string, bool>>{{"CLAS", c.dictionary}}));
     }
 }
@@ -1306,7 +1327,7 @@ TEST_F(NewProjectTest, TheProposedFolderIsBesideTheProjectOrInTheUsersDocuments)
 {
     dialog->FormCreate();
     EXPECT_EQ(dialog->EditProjectPath->text(), tmp.path() + "/untitled");
-    ProjectFolderPath.clear();
+    ProjectFolderPath = {};
     dialog->FormCreate();
     const QString proposed = dialog->EditProjectPath->text();
     EXPECT_FALSE(proposed.startsWith(QCoreApplication::applicationDirPath())) << proposed.toStdString();
@@ -1316,7 +1337,7 @@ TEST_F(NewProjectTest, TheProposedFolderIsBesideTheProjectOrInTheUsersDocuments)
     EXPECT_TRUE(proposed.endsWith("/untitled"));
 
     // The factory project folder is the program's own: no project is open beside it.
-    ProjectFolderPath = platform::toCp1252(QFileInfo(ProgramFilePath()).absolutePath());
+    ProjectFolderPath = platform::FilePath::fromQString(QFileInfo(ProgramFilePath()).absolutePath());
     dialog->FormCreate();
     EXPECT_EQ(dialog->EditProjectPath->text(), proposed);
 }
@@ -1348,8 +1369,8 @@ TEST_F(NewProjectTest, ADocumentThatCannotBeMadeLeavesNothingBehindAndSaysWhy)
     dialog->EditProjectPath->setText(folder + "/Gamma");
     for (int k : {0, 2, 8})
         dialog->KindCheckBoxes[std::size_t(k)]->setChecked(true);
-    const std::string openFolder = ProjectFolderPath;
-    ProjectFileName = "Shop.PJ";
+    const FilePath openFolder = ProjectFolderPath;
+    ProjectFileName = platform::FilePath::fromFileSystem("Shop.PJ");
     BoxRecorder boxes;
     dialog->OKBtnClick();
 
@@ -1362,7 +1383,7 @@ TEST_F(NewProjectTest, ADocumentThatCannotBeMadeLeavesNothingBehindAndSaysWhy)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(App->fDocumentList.empty()) << "the dictionary made before the failure is closed";
     EXPECT_EQ(ProjectFolderPath, openFolder);
-    EXPECT_EQ(ProjectFileName, "Shop.PJ");
+    EXPECT_EQ(ProjectFileName, pj("Shop.PJ"));
     EXPECT_FALSE(GeneratingDocuments);
 }
 
@@ -1377,7 +1398,7 @@ TEST_F(NewProjectTest, AFailureInAnExistingFolderRemovesOnlyTheFilesItMade)
         window->SetDocument(std::unique_ptr<TDocument>(d), std::make_unique<RecordingView>(d, window->Image(), &log));
         frame->AddDocumentWindow(window);
         d->onSave = [d] {
-            QFile f(QFile::decodeName(QByteArray::fromStdString(d->fFilename)));
+            QFile f(d->fFilename.toQString());
             (void)f.open(QIODevice::WriteOnly);
         };
         return d;
@@ -1403,8 +1424,8 @@ TEST_F(NewProjectTest, ErrorsStopEverythingBeforeTheFolderIsMade)
     dialog->EditProjectPath->setText(folder + "/Beta/");
     dialog->KindCheckBoxes[0]->setChecked(true);
     // The project open meanwhile stays the project: a later Save Project still writes its file.
-    const std::string openFolder = ProjectFolderPath;
-    ProjectFileName = "Shop.PJ";
+    const FilePath openFolder = ProjectFolderPath;
+    ProjectFileName = platform::FilePath::fromFileSystem("Shop.PJ");
     BoxRecorder boxes;
     dialog->OKBtnClick();
     EXPECT_FALSE(asked);
@@ -1414,7 +1435,7 @@ TEST_F(NewProjectTest, ErrorsStopEverythingBeforeTheFolderIsMade)
     EXPECT_NE(boxes.seen[0].text.find("absolute path"), std::string::npos) << boxes.seen[0].text;
     EXPECT_EQ(boxes.seen[0].text.find("drive C"), std::string::npos);
     EXPECT_EQ(ProjectFolderPath, openFolder);
-    EXPECT_EQ(ProjectFileName, "Shop.PJ");
+    EXPECT_EQ(ProjectFileName, pj("Shop.PJ"));
     // The refusal leaves the dialog open with every choice, to mend the folder there.
     EXPECT_NE(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(dialog->EditProjectName->text(), QStringLiteral("Beta"));
@@ -1548,10 +1569,10 @@ TEST_F(NewProjectTest, FoldersAndNamesBeyondWindows1252AreTheNamesOnDisk)
 
     closeAll();
     opened.clear();
-    OpenProject(local(made + QStringLiteral("/Ганна.PJ")));
-    EXPECT_EQ(opened, (std::vector<std::string>{local(made + QStringLiteral("/Процеси 東京 😀.DFD")),
-                                                local(made + QStringLiteral("/ДаніΕλλάδα.SC"))}));
-    EXPECT_EQ(ProjectFolderPath, local(made));
+    OpenProject(pj(made + QStringLiteral("/Ганна.PJ")));
+    EXPECT_EQ(opened, (std::vector<FilePath>{pj(made + QStringLiteral("/Процеси 東京 😀.DFD")),
+                                             pj(made + QStringLiteral("/ДаніΕλλάδα.SC"))}));
+    EXPECT_EQ(ProjectFolderPath, pj(made));
 }
 
 // With the Documents folder named in Cyrillic, a new project is proposed and made in that folder,
@@ -1562,10 +1583,11 @@ TEST_F(NewProjectTest, ANewProjectGoesIntoADocumentsFolderNamedBeyondWindows1252
     ProjectHooks.NewDocument.Replace(
         [&](const std::string &type) -> TDocument * { return OpenWindow(*frame, type, &log)->fDocument; });
     CyrillicDocuments desktop;
-    EXPECT_EQ(GetUserDocumentsFolder(), local(desktop.documents));
-    EXPECT_EQ(ExpandToLocalPath("%%DocumentFolder\\Quorvane"), desktop.documents + QStringLiteral("/Quorvane"));
+    EXPECT_EQ(GetUserDocumentsFolder(), pj(desktop.documents));
+    EXPECT_EQ(ExpandToLocalPath("%%DocumentFolder\\Quorvane").toQString(),
+              desktop.documents + QStringLiteral("/Quorvane"));
 
-    ProjectFolderPath.clear();
+    ProjectFolderPath = {};
     dialog->FormCreate();
     typeProjectName(QStringLiteral("Shop"));
     EXPECT_EQ(dialog->EditProjectPath->text(), desktop.documents + QStringLiteral("/Shop"));

@@ -209,7 +209,7 @@ TEST_F(FrameFixture, ExitWithNothingOpenEndsTheApplication)
 {
     std::vector<std::string> calls;
     Hooks.WriteOptions.Replace([&calls] { calls.push_back("write options"); });
-    ProjectFolderPath = "/somewhere";
+    ProjectFolderPath = platform::FilePath::fromFileSystem("/somewhere");
     EXPECT_TRUE(frame->close());
     EXPECT_EQ(App, nullptr);
     EXPECT_FALSE(frame->Timer1()->isActive());

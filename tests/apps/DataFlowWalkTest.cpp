@@ -84,7 +84,7 @@ public:
     {
         frame = StartWiredProgram();
         QDir().mkpath(home.filePath("work"));
-        ProjectFolderPath = platform::toCp1252(home.filePath("work"));
+        ProjectFolderPath = platform::FilePath::fromQString(home.filePath("work"));
     }
     ~Walk()
     {
@@ -100,7 +100,7 @@ public:
         ResetDocumentSlots();
         ResetFramework();
         AppOptions.reset();
-        ProjectFolderPath.clear();
+        ProjectFolderPath = {};
     }
 
     // Runs `action` with every modal dialog it opens answered by `answer` (OK by default).

@@ -283,7 +283,7 @@ protected:
     // The files and options every dialog starts from; a press may have changed them.
     void freshState()
     {
-        ProjectFolderPath = platform::toCp1252(home.filePath("project"));
+        ProjectFolderPath = platform::FilePath::fromQString(home.filePath("project"));
         LastDialogFolder = ProjectFolderPath;
         // Something in every list, so that the buttons acting on lines have lines to act on.
         for (const char *name :
@@ -321,8 +321,8 @@ protected:
         DialogHooks = DialogServices{};
         OptionFileHooks = {};
         OptionFileName.clear();
-        ProjectFolderPath.clear();
-        LastDialogFolder.clear();
+        ProjectFolderPath = {};
+        LastDialogFolder = {};
         AppOptions.reset();
         FrameFixture::TearDown();
         for (const auto &[name, value] : kept) {
@@ -516,13 +516,13 @@ TEST_F(DialogWalk, EveryButtonOfEveryDialogCanBePressed)
 {
     apptest::RecordingDocument code("CODE", &log);
     code.IDocument();
-    code.fFilename = platform::toCp1252(home.filePath("project/a.cpp"));
+    code.fFilename = platform::FilePath::fromQString(home.filePath("project/a.cpp"));
     apptest::RecordingDocument notes("MDFD", &log);
     notes.IDocument();
     QTextEdit editor;
     const std::string hitFile = platform::toCp1252(home.filePath("project/hit.txt"));
     WalkDiagramDoc diagram;
-    diagram.fFilename = platform::toCp1252(home.filePath("project/Walk.dfd"));
+    diagram.fFilename = platform::FilePath::fromQString(home.filePath("project/Walk.dfd"));
     // Caption defaults of the user's own, which a fresh caption does not have yet: Restore
     // Defaults then has something to restore.
     diagram.DefaultCaptionFont = "Arial";

@@ -84,8 +84,8 @@ public:
         ResetDocumentSlots();
         ResetFramework();
         AppOptions.reset();
-        ProjectFileName.clear();
-        ProjectFolderPath.clear();
+        ProjectFileName = {};
+        ProjectFolderPath = {};
         OpenFilterName.clear();
     }
 
@@ -203,7 +203,7 @@ TEST(FilesAndMenus, SaveProjectProposesARealNameAndRefusesABareExtension)
     Program p;
     ASSERT_NE(p.shop, nullptr);
     AppOptions->Name.clear();
-    ProjectFileName.clear();
+    ProjectFileName = {};
     p.shop->BumpChangeCount(); // something to save, so that the command is offered
     BoxRecorder boxes;
     QStringList proposed;
@@ -449,7 +449,7 @@ TEST(FilesAndMenus, TheScrapbookShownAgainKeepsItsPlaceAndItsButtonsInView)
     Program p;
     ASSERT_NE(p.shop, nullptr);
     ASSERT_NE(p.newClassModel(), nullptr);
-    ProjectFolderPath = platform::toCp1252(p.home.filePath("work"));
+    ProjectFolderPath = platform::FilePath::fromQString(p.home.filePath("work"));
     QAction *item = p.item({"Window", "Project Scrapbook"});
     ASSERT_TRUE(item && item->isEnabled());
     QWidget *viewport = p.frame->MdiArea()->viewport();
@@ -500,8 +500,8 @@ TEST(FilesAndMenus, ToolWindowsShownComeBackWithTheProject)
     ASSERT_NE(needs, nullptr);
     needs->SaveAsFile(platform::toCp1252(p.work("Needs.RQT")), false);
     ASSERT_TRUE(QFile::exists(p.work("Needs.RQT")));
-    ProjectFolderPath = platform::toCp1252(p.home.filePath("work"));
-    ProjectFileName = "Shop.PJ";
+    ProjectFolderPath = platform::FilePath::fromQString(p.home.filePath("work"));
+    ProjectFileName = platform::FilePath::fromFileSystem("Shop.PJ");
     const QString projectFile = p.work("Shop.PJ");
     ASSERT_TRUE(DoSaveProject());
     ASSERT_TRUE(QFile::exists(projectFile));

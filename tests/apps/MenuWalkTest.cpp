@@ -172,8 +172,8 @@ public:
         ResetDocumentSlots();
         ResetFramework();
         AppOptions.reset();
-        ProjectFileName.clear();
-        ProjectFolderPath.clear();
+        ProjectFileName = {};
+        ProjectFolderPath = {};
     }
 
     QString work(const QString &name) const { return home.filePath("work/" + name); }
@@ -266,8 +266,8 @@ void untitledChangedText(WiredProgram &p)
 void projectOpen(WiredProgram &p)
 {
     QDir().mkpath(p.work("Shop"));
-    ProjectFolderPath = platform::toCp1252(p.work("Shop"));
-    ProjectFileName = "Shop.PJ";
+    ProjectFolderPath = platform::FilePath::fromQString(p.work("Shop"));
+    ProjectFileName = platform::FilePath::fromFileSystem("Shop.PJ");
     {
         QFile code(p.work("Shop/main.cpp"));
         ASSERT_TRUE(code.open(QIODevice::WriteOnly));
@@ -281,7 +281,7 @@ void projectOpen(WiredProgram &p)
     p.frame->MdiArea()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(App->fDocumentList.empty());
-    ProjectFileName.clear();
+    ProjectFileName = {};
     OpenProject(project);
     ASSERT_TRUE(App->NonTextDocOpen());
     ASSERT_EQ(ProjectFileName, "Shop.PJ");

@@ -82,8 +82,8 @@ public:
     {
         SetFileDialogHandler(nullptr);
         CloseWiredProgram(frame);
-        ProjectFolderPath.clear();
-        LastDialogFolder.clear();
+        ProjectFolderPath = {};
+        LastDialogFolder = {};
     }
 
     // Ends the program and starts it again in the same home, as a user does.
@@ -298,7 +298,7 @@ TEST(PathsInAnyScript, HTMLReportsGoIntoFoldersOfAnyScript)
     AppOptions->HTMLReportFolder.clear();
     const QString project = p.documents + QStringLiteral("/\u041a\u0438\u0457\u0432");
     ASSERT_TRUE(QDir().mkpath(project));
-    ProjectFolderPath = project.toUtf8().toStdString();
+    ProjectFolderPath = platform::FilePath::fromQString(project);
     for (const QString &name : kNames) {
         SCOPED_TRACE(name.toStdString());
         const QString folder = project + QStringLiteral("/\u0417\u0432\u0456\u0442\u0438 ") + name;

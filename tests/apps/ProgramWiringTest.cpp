@@ -356,7 +356,7 @@ TEST(ProgramWiring, TheWindowHistoryRecordsAndBringsBackADiagram)
     auto model = std::make_unique<TERDDoc>("CLAS");
     model->IERDDoc(0);
     model->itsFileType = "CLAS";
-    model->fFilename = program.home.filePath("work/Orders.CLS").toStdString();
+    model->fFilename = platform::FilePath::fromQString(program.home.filePath("work/Orders.CLS"));
     std::unique_ptr<TERDView> view = model->MakeView();
     model->SetPageCount(1, 1);
     model->Diagram(1)->DiagramTitle = "Overview";
@@ -420,7 +420,7 @@ TEST(ProgramWiring, ASavedDocumentIsOfferedToTheDictionaryThenTheRequirementDocu
     apptest::BoxRecorder boxes;
     boxes.answers = {BoxAnswer::Yes, BoxAnswer::Yes};
     TDocument model("MCLS");
-    model.fFilename = program.home.filePath("work/Orders.CLS").toStdString();
+    model.fFilename = platform::FilePath::fromQString(program.home.filePath("work/Orders.CLS"));
     DocumentHooks.OfferDocumentReferences(model);
     EXPECT_EQ(boxes.seen.size(), 2u) << "one question for each document";
     for (const TDictDoc *document :

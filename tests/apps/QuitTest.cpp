@@ -85,8 +85,8 @@ public:
         ResetDocumentSlots();
         ResetFramework();
         AppOptions.reset();
-        ProjectFileName.clear();
-        ProjectFolderPath.clear();
+        ProjectFileName = {};
+        ProjectFolderPath = {};
     }
 
     QString work(const QString &name) const { return home.filePath("work/" + name); }

@@ -61,7 +61,7 @@ public:
     {
         frame = StartWiredProgram();
         QDir().mkpath(home.filePath("work"));
-        ProjectFolderPath = platform::toCp1252(home.filePath("work"));
+        ProjectFolderPath = platform::FilePath::fromQString(home.filePath("work"));
         AppOptionsRecType &o = Options();
         o.ShowRequirementMatrix = true;
         o.ShowReport = false;
@@ -92,7 +92,7 @@ public:
     ~MatrixWalk()
     {
         CloseWiredProgram(frame);
-        ProjectFolderPath.clear();
+        ProjectFolderPath = {};
         ClearNamedValues();
     }
 

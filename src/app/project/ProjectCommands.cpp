@@ -10,6 +10,7 @@
 #include "app/project/ProjectDocs.h"
 #include "app/project/ProjectFolderRemoval.h"
 #include "app/core/ProjectWindowPlaces.h"
+#include "app/documents/DocumentPaths.h"
 #include "app/project/TNewProjectDlg.h"
 #include "app/project/TOpenProjectDlg.h"
 #include "app/project/TProjectFile.h"
@@ -17,7 +18,6 @@
 #include "app/services/ProjectServices.h"
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
 #include "platform/FileOps.h"
 #include "platform/LocalPath.h"
 #include "runtime/files/Folders.h"
@@ -34,6 +34,8 @@
 
 #include <algorithm>
 #include <memory>
+
+using platform::FilePath;
 
 namespace {
 
@@ -86,12 +88,24 @@ void showMessage(MessageNumber number)
     LastError = 0;
 }
 
+// The archive calls take a path as stored text, which they read back as the path it records.
+std::string archiveText(const FilePath &path)
+{
+    return path.recorded().value_or(path.bytes());
+}
+
+// The archive a project folder is packed into, as messages name it.
+std::string archiveInMessage()
+{
+    return FilePath::fromRecorded(ProjectArchivePath(archiveText(ProjectFolderPath))).inMessage();
+}
+
 // The top-level names inside the project folder that belong to the project: its file, the
 // documents it lists and the documents open now (or the folders holding them).
 QStringList projectOwnNames(const std::vector<TDocument *> &documents)
 {
     QStringList names;
-    const QString folder = QDir::cleanPath(ExpandToLocalPath(ProjectFolderPath));
+    const QString folder = QDir::cleanPath(ProjectFolderPath.toQString());
     auto addPath = [&](const QString &path) {
         if (path.isEmpty())
             return;
@@ -102,11 +116,11 @@ QStringList projectOwnNames(const std::vector<TDocument *> &documents)
     };
     for (const TDocument *d : documents) {
         if (!d->fFilename.empty())
-            addPath(ExpandToLocalPath(d->fFilename));
+            addPath(DocumentLocalPath(d->fFilename));
     }
     if (ProjectFileName.empty())
         return names;
-    const QString projectFile = ExpandToLocalPath(ProjectFolderPath + "/" + ProjectFileName);
+    const QString projectFile = OpenProjectFilePath().toQString();
     addPath(projectFile);
     // Only a regular file of the list's size: a pipe in its place would block the opening for good.
     QByteArray bytes;
@@ -118,7 +132,7 @@ QStringList projectOwnNames(const std::vector<TDocument *> &documents)
             const ProjectDocRec &slot = docs.Doc[std::size_t(i)];
             bool readOnly = false;
             if (!ProjectSlotFileName(slot.DocName, readOnly).empty())
-                addPath(ExpandToLocalPath(ProjectSlotPath(slot, ProjectFolderPath, ProjectFileName)));
+                addPath(DocumentLocalPath(ProjectSlotPath(slot, ProjectFolderPath, ProjectFileName)));
         }
     } catch (const MyException &) {
         // A damaged list names nothing: what it held is then foreign, and the user is asked.
@@ -130,14 +144,14 @@ QStringList projectOwnNames(const std::vector<TDocument *> &documents)
 // first when it holds what the project did not make.
 void removePackedProjectFolder(const QStringList &projectNames)
 {
-    const QString folder = QDir::cleanPath(ExpandToLocalPath(ProjectFolderPath));
+    const QString folder = QDir::cleanPath(ProjectFolderPath.toQString());
     const QString optionFolder = OptionFileName.empty() ? QString() : QFileInfo(OptionFileLocalPath()).path();
     const ProjectFolderRemoval::Check check =
         ProjectFolderRemoval::classify(folder, projectNames, ProjectFolderRemoval::standardKeptFolders(optionFolder));
-    const std::string shownFolder = platform::toCp1252(QDir::toNativeSeparators(folder));
+    const std::string shownFolder = FilePath::fromQString(QDir::toNativeSeparators(folder)).inMessage();
     if (check.verdict == ProjectFolderRemoval::Verdict::Refuse) {
         CustomMessage = "PROJECT FOLDER KEPT" + MessageSeparator + "The project has been packed into "
-                        + ProjectArchivePath(ProjectFolderPath) + ", but the folder " + shownFolder
+                        + archiveInMessage() + ", but the folder " + shownFolder
                         + " is kept: " + platform::toCp1252(check.reason) + ".";
         showMessage(kCustomMessage);
         return;
@@ -156,9 +170,9 @@ void removePackedProjectFolder(const QStringList &projectNames)
     }
     QString leftOver;
     if (!ProjectFolderRemoval::remove(folder, leftOver)) {
-        CustomMessage = "PROJECT FOLDER NOT REMOVED" + MessageSeparator + "The project is safe in "
-                        + ProjectArchivePath(ProjectFolderPath) + ", but "
-                        + platform::toCp1252(QDir::toNativeSeparators(leftOver)) + " could not be removed completely.";
+        CustomMessage = "PROJECT FOLDER NOT REMOVED" + MessageSeparator + "The project is safe in " + archiveInMessage()
+                        + ", but " + FilePath::fromQString(QDir::toNativeSeparators(leftOver)).inMessage()
+                        + " could not be removed completely.";
         showMessage(kCustomMessage);
     }
 }
@@ -172,7 +186,7 @@ void DoNewProject()
     TNewProjectDlg *dialog = nullptr;
     CreateDialogForm(dialog, FrameForm);
     dialog->exec();
-    const std::string created = dialog->ProjectToOpen();
+    const FilePath created = dialog->ProjectToOpen();
     delete dialog;
     if (!created.empty()) {
         AddProjectToReopenList(created);
@@ -255,18 +269,18 @@ bool DoSaveProject()
     return completed;
 }
 
-void OpenProject(const std::string &given)
+void OpenProject(const FilePath &given)
 {
     // A project named from the current folder (a command-line argument) is held by its full path:
     // its folder is later packed, and perhaps removed, by that path.
-    const std::string path = given.empty() || IsAbsolutePath(given)
-                                 ? given
-                                 : platform::fileNameFromQString(
-                                     platform::storedPath(QFileInfo(ExpandToLocalPath(given)).absoluteFilePath()));
-    const std::string folder = FolderOfPath(path);
-    if (!folder.empty() && !QFileInfo(ExpandToLocalPath(folder)).isDir()) {
+    const FilePath path = given.empty() || IsAbsolutePath(given)
+                              ? given
+                              : FilePath::fromQString(
+                                  platform::storedPath(QFileInfo(DocumentLocalPath(given)).absoluteFilePath()));
+    const FilePath folder = FolderOfPath(path);
+    if (!folder.empty() && !QFileInfo(DocumentLocalPath(folder)).isDir()) {
         try {
-            UnzipToFolder(ProjectArchivePath(folder), folder);
+            UnzipToFolder(ProjectArchivePath(archiveText(folder)), archiveText(folder));
         } catch (const MyException &e) {
             CustomMessage = "PROJECT OPEN ABORTED" + MessageSeparator + e.what();
             showMessage(kCustomMessage);
@@ -280,9 +294,12 @@ void OpenProject(const std::string &given)
             TProjectFile project;
             project.Init();
             project.ReadWithBackup(path);
+            // The options record the project for the next start; one they cannot record is left
+            // out, and the start opens none rather than another.
             AppOptionsRecType &o = CreateAppOptions();
-            if (o.LastProjectName != path) {
-                o.LastProjectName = path;
+            const std::string recorded = path.recorded().value_or(std::string());
+            if (o.LastProjectName != recorded) {
+                o.LastProjectName = recorded;
                 Hooks.WriteOptions();
             }
         } catch (const std::exception &) {
@@ -300,7 +317,7 @@ void DoOpenProject()
     TOpenProjectDlg *dialog = nullptr;
     CreateDialogForm(dialog, FrameForm);
     dialog->Init();
-    std::string chosen;
+    FilePath chosen;
     if (dialog->exec() == QDialog::Accepted)
         chosen = dialog->SelectedProject();
     delete dialog;
@@ -319,7 +336,7 @@ namespace {
 std::string unsavedDocumentName(const TDocument &document)
 {
     if (!document.fFilename.empty())
-        return platform::toCp1252(QFileInfo(platform::fileNameToQString(document.fFilename)).fileName());
+        return document.fFilename.fileName().inMessage();
     if (const QWidget *window = DocumentFrameWindow(&document); window && !window->windowTitle().isEmpty())
         return platform::toCp1252(window->windowTitle()) + " (not yet saved)";
     return "A document not yet saved";
@@ -368,7 +385,7 @@ bool DoCloseProject()
             if (FrameForm)
                 FrameForm->BringToFront(d->fMainForm);
             const std::int16_t count = d->fChangeCount;
-            const std::string file = d->fFilename;
+            const FilePath file = d->fFilename;
             if (!d->AskBeforeDroppingReadOnlyChanges()) {
                 cancel = true;
                 break;
@@ -447,8 +464,8 @@ bool DoCloseProject()
                 // Only the folder of a project that was open is packed (and perhaps removed): not
                 // the folder of loose documents, nor the program's folder it holds at start.
                 packable = !ProjectFileName.empty() && !ProjectFolderPath.empty()
-                           && QFileInfo(ExpandToLocalPath(ProjectFolderPath + "/" + ProjectFileName)).isFile();
-                ProjectFileName.clear();
+                           && QFileInfo(DocumentLocalPath(OpenProjectFilePath())).isFile();
+                ProjectFileName = {};
                 for (const QPointer<QWidget> &window : {ScrapbookWindow, ClipboardWindow, TeamWindow}) {
                     if (visible(window))
                         window->close();
@@ -463,11 +480,12 @@ bool DoCloseProject()
     if (closed && packable && o && o->CompressProjectFolders) {
         // The folder goes only once its archive has been written and read back whole.
         std::string why;
-        const bool packed = ZipFolder(ProjectArchivePath(ProjectFolderPath), ProjectFolderPath, &why);
+        const bool packed = ZipFolder(ProjectArchivePath(archiveText(ProjectFolderPath)),
+                                      archiveText(ProjectFolderPath), &why);
         if (!packed) {
-            CustomMessage = "PROJECT NOT COMPRESSED" + MessageSeparator + "The project folder " + ProjectFolderPath
-                            + " could not be packed into " + ProjectArchivePath(ProjectFolderPath) + ": " + why
-                            + ".  The folder has been kept.";
+            CustomMessage = "PROJECT NOT COMPRESSED" + MessageSeparator + "The project folder "
+                            + ProjectFolderPath.inMessage() + " could not be packed into " + archiveInMessage() + ": "
+                            + why + ".  The folder has been kept.";
             showMessage(kCustomMessage);
         } else if (!o->RetainUncompressProjects) {
             removePackedProjectFolder(projectNames);
@@ -482,8 +500,9 @@ void RegisterProjectCommands(TApp &app)
     app.RegisterCommand(cmdOpenProject, [] { DoOpenProject(); });
     app.RegisterCommand(cmdSaveProject, [] { DoSaveProject(); });
     app.RegisterCommand(cmdCloseProject, [] { DoCloseProject(); });
-    Hooks.OpenProject.Register([](const std::string &path) { OpenProject(path); });
+    // The hook's path is a file name as the command line, the recent projects or the options give it.
+    Hooks.OpenProject.Register([](const std::string &path) { OpenProject(FilePath::fromRecorded(path)); });
     Hooks.CloseProject.Register([] { DoCloseProject(); });
     Hooks.ProjectToolWindowsChanged.Register(ProjectToolWindowsChanged);
-    ProjectHooks.AddReopenProject.Register([](const std::string &path) { AddReopenProject(path); });
+    ProjectHooks.AddReopenProject.Register([](const FilePath &path) { AddReopenProject(path); });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "platform/FilePath.h"
 
 class TApp;
 
@@ -8,7 +8,7 @@ class TApp;
 // by its file (command line, recent projects, last project at start-up).
 
 void DoNewProject();
-void OpenProject(const std::string &path);
+void OpenProject(const platform::FilePath &path);
 void DoOpenProject();
 // False when the user cancelled a Save As on the way, which ends the command.
 bool DoSaveProject();

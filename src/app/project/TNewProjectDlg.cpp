@@ -1,5 +1,4 @@
 #include "app/project/TNewProjectDlg.h"
-#include "platform/FileNameFromText.h"
 
 #include "app/dialogs/TDocumentDlg.h"
 
@@ -17,7 +16,6 @@
 #include "app/services/ProjectServices.h"
 #include "platform/CodePage.h"
 #include "platform/FilePath.h"
-#include "platform/FileNameText.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/MyException.h"
@@ -236,9 +234,9 @@ std::string text(const QLineEdit *edit)
 
 // The folder edit names a folder of the file system: the path is made from the letters shown, never
 // from their stored-text form (a folder "Київ" would otherwise be made as "&#1050;&#1080;...").
-std::string folderText(const QLineEdit *edit)
+platform::FilePath folderText(const QLineEdit *edit)
 {
-    return platform::fileNameFromQString(edit->text());
+    return platform::FilePath::fromQString(edit->text());
 }
 
 std::string upper(std::string s)
@@ -257,26 +255,26 @@ std::string extensionOf(const std::string &name)
 
 } // namespace
 
-QString NewProjectParentFolder()
+platform::FilePath NewProjectParentFolder()
 {
     // Beside the project open now; else in the user's documents. The program's own folder (the
     // factory project folder) is neither writable nor the user's, nor is the folder holding it.
     if (!ProjectFolderPath.empty()) {
-        const QFileInfo open(ExpandToLocalPath(ProjectFolderPath));
+        const QFileInfo open(DocumentLocalPath(ProjectFolderPath));
         const QString program = QFileInfo(QFileInfo(ProgramFilePath()).absolutePath()).canonicalFilePath();
         if (open.isDir() && (program.isEmpty() || open.canonicalFilePath() != program))
-            return open.absolutePath();
+            return platform::FilePath::fromQString(open.absolutePath());
     }
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    return platform::FilePath::fromQString(QFileInfo(documents).isDir() ? documents : QDir::homePath());
 }
 
-bool IsValidProjectFolder(const std::string &folder)
+bool IsValidProjectFolder(const platform::FilePath &path)
 {
-    if (folder.size() < 2 || folder.front() != '/')
+    const QString folder = path.toQString();
+    if (folder.size() < 2 || !folder.startsWith(QLatin1Char('/')))
         return false;
-    const char last = folder.back();
-    return last != '/' && last != '\\';
+    return !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'));
 }
 
 std::string FurtherDocumentName(const std::string &row, const std::string &suffix)
@@ -430,7 +428,7 @@ void TNewProjectDlg::FormCreate()
         ObjectMethodComboBox->setCurrentText(QStringLiteral("Sequence"));
     }
     EditProjectName->setText(QStringLiteral("untitled"));
-    EditProjectPath->setText(NewProjectParentFolder() + QStringLiteral("/untitled"));
+    EditProjectPath->setText((NewProjectParentFolder() / platform::FilePath::fromFileSystem("untitled")).toQString());
     CaseSensitiveCheckBox->setChecked(false);
     SingleRadio->setChecked(true);
     fIsTeam = false;
@@ -545,25 +543,24 @@ void TNewProjectDlg::ProjectChange(QObject *sender)
     UpdateDocumentNames();
     UpdateAvailableKinds();
     if (sender == EditProjectName) {
-        const std::string folder = folderText(EditProjectPath);
-        const std::size_t slash = folder.find_last_of("/\\");
-        const std::string parent = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
-        EditProjectPath->setText(platform::fileNameToQString(parent + folderText(EditProjectName)));
+        // The last part of the folder follows the name; a folder typed without one is the name alone.
+        const QString folder = EditProjectPath->text();
+        const qsizetype slash = std::max(folder.lastIndexOf(QLatin1Char('/')), folder.lastIndexOf(QLatin1Char('\\')));
+        EditProjectPath->setText(folder.left(slash + 1) + EditProjectName->text());
     }
 }
 
 void TNewProjectDlg::PickPathButtonClick()
 {
     // The choice is the folder's own name (an older option's text start is read as the folder it names).
-    const std::string folder = platform::fileNameFromText(SelectFolder(folderText(EditProjectPath), false));
-    EditProjectPath->setText(platform::fileNameToQString(folder));
-    if (EditProjectName->text() == QLatin1String("untitled") && !folder.empty()) {
-        std::string last = folder;
-        while (!last.empty() && (last.back() == '/' || last.back() == '\\'))
-            last.pop_back();
-        const std::size_t slash = last.find_last_of("/\\");
-        EditProjectName->setText(
-            platform::fileNameToQString(slash == std::string::npos ? last : last.substr(slash + 1)));
+    const QString folder = SelectFolder(folderText(EditProjectPath), false).toQString();
+    EditProjectPath->setText(folder);
+    if (EditProjectName->text() == QLatin1String("untitled") && !folder.isEmpty()) {
+        QString last = folder;
+        while (last.endsWith(QLatin1Char('/')) || last.endsWith(QLatin1Char('\\')))
+            last.chop(1);
+        const qsizetype slash = std::max(last.lastIndexOf(QLatin1Char('/')), last.lastIndexOf(QLatin1Char('\\')));
+        EditProjectName->setText(last.mid(slash + 1));
         EditNameChange(EditProjectName);
         UpdateDocumentNames();
     }
@@ -613,7 +610,9 @@ void TNewProjectDlg::ValidateNames()
         // " .DD" is an extension with a blank for a name: no file anybody could tell apart.
         const std::string base = name.substr(0, name.size() - std::min(name.size(), suffix.size() + 1));
         const bool blank = base.find_first_not_of(' ') == std::string::npos;
-        if (name.empty() || blank || duplicate || extensionOf(name) != "." + suffix)
+        // The project's list holds a name in 225 bytes: a longer one would be cut to another file's.
+        if (name.empty() || blank || duplicate || extensionOf(name) != "." + suffix
+            || name.size() > kProjectNameCapacity)
             LastError = 2172;
         used.push_back(upper(name));
     };
@@ -648,15 +647,14 @@ void TNewProjectDlg::OKBtnClick()
         EditProjectName->setFocus();
         return;
     }
-    fProjectToOpen.clear();
+    fProjectToOpen = {};
     IsCaseSensitive = CaseSensitiveCheckBox->isChecked();
     // Until the folder is made, the project open now stays the current one.
-    const std::string keptFolder = ProjectFolderPath, keptFile = ProjectFileName;
+    const platform::FilePath keptFolder = ProjectFolderPath, keptFile = ProjectFileName;
     // The project file is named after the user; without a user name, after the project. The user's
     // name is stored text: the file is named with its letters, not their character references.
     const std::string user = AppOptions ? AppOptions->Name : std::string();
-    ProjectFileName = (user.empty() ? text(EditProjectName) : platform::fileNameFromQString(platform::fromCp1252(user)))
-                      + ".PJ";
+    ProjectFileName = FileNameOfText(user.empty() ? text(EditProjectName) : user).appended(".PJ");
     DirectoryName = folderText(EditProjectPath);
     ProjectFolderPath = DirectoryName;
     const bool single = SingleRadio->isChecked();
@@ -673,7 +671,7 @@ void TNewProjectDlg::OKBtnClick()
         for (const NewDocumentRec &r : NewDocuments)
             needed += qint64(r.Count) * 50000;
         // The nearest existing folder on the way tells which volume the project goes on.
-        QString probe = ExpandToLocalPath(DirectoryName);
+        QString probe = DirectoryName.toQString();
         while (!probe.isEmpty() && !QFileInfo(probe).isDir() && probe != QLatin1String("/"))
             probe = QFileInfo(probe).path();
         const QStorageInfo volume(probe);
@@ -684,7 +682,7 @@ void TNewProjectDlg::OKBtnClick()
     if (LastError == 0 && !ProjectHooks.NewDocument.Available()) {
         ReportNotAvailable("Generating project documents");
     } else if (LastError == 0) {
-        const QString folder = ExpandToLocalPath(DirectoryName);
+        const QString folder = DirectoryName.toQString();
         const bool folderExisted = QFileInfo(folder).isDir();
         QDir().mkpath(folder);
         if (QFileInfo(folder).isDir()) {
@@ -696,12 +694,12 @@ void TNewProjectDlg::OKBtnClick()
                 // open as if complete.
                 GeneratingDocuments = false;
                 ProjectFile = nullptr;
-                undoGeneration(folder, folderExisted);
+                undoGeneration(DirectoryName, folderExisted);
                 generated = false;
                 CustomMessage = "PROJECT NOT CREATED" + MessageSeparator + e.what() + ".  "
-                                + (folderExisted ? "The files made for the project have been removed."
-                                                 : "The project folder " + platform::fileNameInMessage(DirectoryName)
-                                                       + " has been removed.");
+                                + (folderExisted
+                                       ? "The files made for the project have been removed."
+                                       : "The project folder " + DirectoryName.inMessage() + " has been removed.");
                 LastError = kCustomMessage;
             }
         } else {
@@ -717,7 +715,7 @@ void TNewProjectDlg::OKBtnClick()
         CustomMessage = "INVALID FOLDER" + MessageSeparator
                         + "A valid folder path must be an absolute path (beginning with /) and not terminate with a / "
                           "character: "
-                        + platform::fileNameInMessage(DirectoryName);
+                        + DirectoryName.inMessage();
         LastError = kCustomMessage;
     }
     ShowLastError();
@@ -740,10 +738,13 @@ TDocument *TNewProjectDlg::CreateProjectDocument(int kind, const std::string &ty
     }
     fMadeDocuments.push_back(document);
     // The name is recorded text; the file takes the letters it stands for.
-    document->fFilename = ProjectFolderPath + "/" + platform::FilePath::fromRecorded(NameStr).bytes();
+    document->fFilename = ProjectFolderPath / platform::FilePath::fromRecorded(NameStr);
     if (kind >= 0 && kind < 8)
         applyMethodSettings(document, kind);
-    ProjectFile->AddDoc(document);
+    // A document the project's list cannot name would be missing from the project (the user has
+    // been told why): nothing is generated.
+    if (!ProjectFile->AddDoc(document))
+        RaiseMyException("The document " + NameStr + " cannot be listed in the project file");
     return document;
 }
 
@@ -791,25 +792,25 @@ void TNewProjectDlg::applyMethodSettings(TDocument *document, int kind)
 
 void TNewProjectDlg::SaveProjectDocument(TDocument *document)
 {
-    const QString local = ExpandToLocalPath(document->fFilename);
+    const QString local = document->fFilename.toQString();
     bool save = true;
     if (QFileInfo::exists(local)) {
         std::string message;
         GetMessageText(2797, message);
-        CustomMessage = message + document->fFilename;
+        CustomMessage = message + document->fFilename.inMessage();
         save = AskYesNo(kCustomMessage);
     }
     if (save) {
         const bool existed = QFileInfo::exists(local);
         document->Save1Click();
         if (!existed && QFileInfo::exists(local))
-            fMadeFiles.push_back(local);
+            fMadeFiles.push_back(document->fFilename);
     }
     if (QWidget *window = DocumentFrameWindow(document))
         window->close();
 }
 
-void TNewProjectDlg::undoGeneration(const QString &folder, bool folderExisted)
+void TNewProjectDlg::undoGeneration(const platform::FilePath &folder, bool folderExisted)
 {
     for (TDocument *document : fMadeDocuments) {
         const std::vector<TDocument *> &open = App ? App->fDocumentList : std::vector<TDocument *>{};
@@ -821,11 +822,11 @@ void TNewProjectDlg::undoGeneration(const QString &folder, bool folderExisted)
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (folderExisted) {
-        for (const QString &file : fMadeFiles)
-            QFile::remove(file);
+        for (const platform::FilePath &file : fMadeFiles)
+            QFile::remove(file.toQString());
     } else {
         // The folder was made by this command: all in it is its own.
-        QDir(folder).removeRecursively();
+        QDir(folder.toQString()).removeRecursively();
     }
     fMadeDocuments.clear();
     fMadeFiles.clear();
@@ -884,9 +885,9 @@ void TNewProjectDlg::GenerateDocuments()
     // The box offers the opening itself, so its text asks instead of sending the user to the Open
     // Project button.
     CustomMessage = "PROJECT CREATED" + MessageSeparator + "Your new project documents have been created in "
-                    + platform::fileNameInMessage(ProjectFolderPath) + ".  Open the new project now?";
+                    + ProjectFolderPath.inMessage() + ".  Open the new project now?";
     if (AskYesNo(kCustomMessage))
-        fProjectToOpen = ProjectFolderPath + "/" + ProjectFileName;
+        fProjectToOpen = OpenProjectFilePath();
     LastError = 0;
     GeneratingDocuments = false;
     fMadeDocuments.clear();

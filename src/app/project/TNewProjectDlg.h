@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/TDocument.h"
+#include "platform/FilePath.h"
 
 #include <QDialog>
 
@@ -35,10 +36,10 @@ using NewDocumentType = std::array<NewDocumentRec, 8>;
 
 // The project folder rule on this system: an absolute path ("/..."), not the root itself and
 // without a trailing separator. (Written for Windows the rule asked for a drive or "\\".)
-bool IsValidProjectFolder(const std::string &folder);
+bool IsValidProjectFolder(const platform::FilePath &folder);
 // Where a new project folder is proposed: beside the open project's folder, else in the user's
 // documents folder.
-QString NewProjectParentFolder();
+platform::FilePath NewProjectParentFolder();
 // A further document name typed into the "..." grid as it is stored: cut at its first "$", "'",
 // "-" or "." and given "." + suffix; empty when nothing is left of it.
 std::string FurtherDocumentName(const std::string &row, const std::string &suffix);
@@ -67,7 +68,7 @@ public:
     std::int16_t LanguageCode() const;
     // The project file just generated, when the user chose to open it at once (the New Project
     // command opens it once the dialog has closed); empty otherwise.
-    const std::string &ProjectToOpen() const { return fProjectToOpen; }
+    const platform::FilePath &ProjectToOpen() const { return fProjectToOpen; }
 
     QLineEdit *EditProjectName = nullptr;
     QLineEdit *EditProjectPath = nullptr;
@@ -99,7 +100,7 @@ public:
     bool HasDD = false, HasRqt = false, HasTeamDD = false, HasTeamRqt = false;
     std::array<bool, 8> HasKind{}; // process, structure, data, state, task, class, object, screen
     bool IsCaseSensitive = false;
-    std::string DirectoryName;
+    platform::FilePath DirectoryName;
 
 private:
     void GenerateDocuments();
@@ -107,12 +108,12 @@ private:
     void SaveProjectDocument(TDocument *document);
     void applyMethodSettings(TDocument *document, int kind);
     // Takes back what a failed generation made: its windows, its files and a folder it created.
-    void undoGeneration(const QString &folder, bool folderExisted);
+    void undoGeneration(const platform::FilePath &folder, bool folderExisted);
 
     TProjectFile *ProjectFile = nullptr;
-    std::vector<TDocument *> fMadeDocuments; // while generating
-    std::vector<QString> fMadeFiles;         // files that did not exist before generating
-    std::string fProjectToOpen;
+    std::vector<TDocument *> fMadeDocuments;    // while generating
+    std::vector<platform::FilePath> fMadeFiles; // files that did not exist before generating
+    platform::FilePath fProjectToOpen;
 };
 
 // Set while New Project generates its documents (the template chooser names the document).

@@ -1,12 +1,12 @@
 #include "app/project/TOpenProjectDlg.h"
 
 #include "app/dialogs/TRelocateFoldersDlg.h"
+#include "app/documents/DocumentPaths.h"
 #include "app/options/AppOptions.h"
 #include "app/project/ProjectDocs.h"
 #include "app/project/TProjectFile.h"
 #include "app/services/AppHooks.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/MyException.h"
@@ -28,21 +28,30 @@
 
 #include <algorithm>
 
+using platform::FilePath;
+
 namespace {
 
 constexpr const char *kProjectFilter = "Project File (*.PJ)|*.PJ";
 constexpr const char *kArchiveFilter = "Compressed Project File (*.ZIP)|*.ZIP";
 
-bool storedFileExists(const std::string &path)
+// A recorded path may have been written on Windows: its separators, drive and case are resolved.
+bool fileExists(const FilePath &path)
 {
-    return QFileInfo(ExpandToLocalPath(path)).isFile();
+    return QFileInfo(DocumentLocalPath(path)).isFile();
+}
+
+// The archive calls take a path as stored text, which they read back as the path it records.
+std::string archiveText(const FilePath &path)
+{
+    return path.recorded().value_or(path.bytes());
 }
 
 // The project's folder kept as an archive beside it.
-bool archiveExists(const std::string &projectPath)
+bool archiveExists(const FilePath &projectPath)
 {
-    const std::string folder = FolderOfPath(projectPath);
-    return !folder.empty() && storedFileExists(ProjectArchivePath(folder));
+    const FilePath folder = FolderOfPath(projectPath);
+    return !folder.empty() && fileExists(folder.appended(".zip"));
 }
 
 void removeReopenEntry(AppOptionsRecType &o, int index)
@@ -56,39 +65,37 @@ void removeReopenEntry(AppOptionsRecType &o, int index)
     }
 }
 
-std::string withSeparator(const std::string &folder)
-{
-    if (folder.empty() || folder.back() == '/' || folder.back() == '\\')
-        return folder;
-    return folder + "/";
-}
-
 } // namespace
 
-const std::vector<std::string> &SampleProjectPaths()
+const std::vector<FilePath> &SampleProjectPaths()
 {
-    static const std::vector<std::string> paths = {
-        "Analyzer [SA&SD]/Factory.pj",
-        "Bank Account Causal Loop/Factory.pj",
-        "Company [SA]/Factory.pj",
-        "NewOrder [I.E.]/Factory.pj",
-        "MicroDCS [UML]/Factory.pj",
-        "SimpApp [UML]/Factory.pj",
-        "Matrix/Factory.pj",
-        "System Models/Demographics/Factory.pj",
-        "System Models/Pond Water/Factory.pj",
-        "System Models/Population/Factory.pj",
-        "System Models/Production/Factory.pj",
-        "Flowchart/Factory.pj",
-        "Pertchart/Factory.pj",
-        "Business Process Model/Factory.pj",
-        "Screen Models/Buy Car/Factory.pj",
-        "Screen Models/Digital Clock/Factory.pj",
-        "Screen Models/Piano/Factory.pj",
-        "Screen Models/Slide Show/Factory.pj",
-        "Screen Models/Website/Factory.pj",
-        "Screen Models/Dialog/Factory.pj",
-    };
+    static const std::vector<FilePath> paths = [] {
+        std::vector<FilePath> list;
+        for (const char *path : {
+                 "Analyzer [SA&SD]/Factory.pj",
+                 "Bank Account Causal Loop/Factory.pj",
+                 "Company [SA]/Factory.pj",
+                 "NewOrder [I.E.]/Factory.pj",
+                 "MicroDCS [UML]/Factory.pj",
+                 "SimpApp [UML]/Factory.pj",
+                 "Matrix/Factory.pj",
+                 "System Models/Demographics/Factory.pj",
+                 "System Models/Pond Water/Factory.pj",
+                 "System Models/Population/Factory.pj",
+                 "System Models/Production/Factory.pj",
+                 "Flowchart/Factory.pj",
+                 "Pertchart/Factory.pj",
+                 "Business Process Model/Factory.pj",
+                 "Screen Models/Buy Car/Factory.pj",
+                 "Screen Models/Digital Clock/Factory.pj",
+                 "Screen Models/Piano/Factory.pj",
+                 "Screen Models/Slide Show/Factory.pj",
+                 "Screen Models/Website/Factory.pj",
+                 "Screen Models/Dialog/Factory.pj",
+             })
+            list.push_back(FilePath::fromFileSystem(path));
+        return list;
+    }();
     return paths;
 }
 
@@ -144,9 +151,9 @@ void TOpenProjectDlg::FillList()
     ProjectsListBox->clear();
     int i = 0;
     while (i < std::clamp<int>(o.NumReopenProjects, 0, kMaxProjectDocs)) {
-        const std::string &path = o.ReopenProjects[std::size_t(i)];
-        if (!path.empty() && (storedFileExists(path) || archiveExists(path))) {
-            ProjectsListBox->addItem(platform::fileNameToQString(path));
+        const FilePath path = FilePath::fromRecorded(o.ReopenProjects[std::size_t(i)]);
+        if (!path.empty() && (fileExists(path) || archiveExists(path))) {
+            ProjectsListBox->addItem(path.toQString());
             ++i;
         } else {
             removeReopenEntry(o, i);
@@ -165,10 +172,10 @@ void TOpenProjectDlg::UpdateButtons()
     OpenBtn->setEnabled(selected);
 }
 
-std::string TOpenProjectDlg::SelectedProject() const
+FilePath TOpenProjectDlg::SelectedProject() const
 {
     const QListWidgetItem *item = ProjectsListBox->currentItem();
-    return item ? platform::fileNameFromQString(item->text()) : std::string();
+    return item ? FilePath::fromQString(item->text()) : FilePath();
 }
 
 void TOpenProjectDlg::focusOpen()
@@ -179,8 +186,8 @@ void TOpenProjectDlg::focusOpen()
 
 void TOpenProjectDlg::AddProjectBtnClick()
 {
-    const std::string chosen = ChooseOpenFile(GetOpenDialogFolder(), kProjectFilter);
-    if (storedFileExists(chosen)) { // a cancelled picker answers its start folder
+    const FilePath chosen = ChooseOpenFile(GetOpenDialogFolder(), kProjectFilter);
+    if (fileExists(chosen)) { // a cancelled picker answers its start folder
         AddProjectToReopenList(chosen);
         FillList();
     }
@@ -190,14 +197,13 @@ void TOpenProjectDlg::AddProjectBtnClick()
 
 void TOpenProjectDlg::AddCompressedProjectBtnClick()
 {
-    const std::string archive = ChooseOpenFile(GetOpenDialogFolder(), kArchiveFilter);
-    if (storedFileExists(archive)) {
-        const QFileInfo info(ExpandToLocalPath(archive));
-        const std::string folder = platform::fileNameFromQString(info.path() + QLatin1Char('/')
-                                                                 + info.completeBaseName());
+    const FilePath archive = ChooseOpenFile(GetOpenDialogFolder(), kArchiveFilter);
+    if (fileExists(archive)) {
+        const QFileInfo info(archive.toQString());
+        const FilePath folder = FilePath::fromQString(info.path() + QLatin1Char('/') + info.completeBaseName());
         bool unpacked = false;
         try {
-            unpacked = UnzipToFolder(archive, folder);
+            unpacked = UnzipToFolder(archiveText(archive), archiveText(folder));
         } catch (const MyException &e) {
             CustomMessage = std::string("CANNOT UNPACK") + MessageSeparator + e.what();
             LastError = kCustomMessage;
@@ -205,8 +211,8 @@ void TOpenProjectDlg::AddCompressedProjectBtnClick()
             LastError = 0;
         }
         if (unpacked) {
-            const std::string project = ChooseOpenFile(folder, kProjectFilter);
-            if (storedFileExists(project)) {
+            const FilePath project = ChooseOpenFile(folder, kProjectFilter);
+            if (fileExists(project)) {
                 AddProjectToReopenList(project);
                 FillList();
             }
@@ -222,10 +228,10 @@ void TOpenProjectDlg::RemoveBtnClick()
     if (row < 0)
         return;
     AppOptionsRecType &o = CreateAppOptions();
-    const std::string path = SelectedProject();
+    const FilePath path = SelectedProject();
     const int count = std::clamp<int>(o.NumReopenProjects, 0, kMaxProjectDocs);
     for (int i = 0; i < count; ++i) {
-        if (o.ReopenProjects[std::size_t(i)] == path) {
+        if (FilePath::fromRecorded(o.ReopenProjects[std::size_t(i)]) == path) {
             removeReopenEntry(o, i);
             break;
         }
@@ -236,19 +242,19 @@ void TOpenProjectDlg::RemoveBtnClick()
     focusOpen();
 }
 
-bool TOpenProjectDlg::AddSampleProjects(const std::string &folderName)
+bool TOpenProjectDlg::AddSampleProjects(const FilePath &folder)
 {
-    const std::string folder = withSeparator(folderName);
-    if (!storedFileExists(folder + "NewOrder [I.E.]/Factory.pj") && !storedFileExists(folder + "NewOrder [I.E.].zip")) {
+    if (!fileExists(folder / FilePath::fromFileSystem("NewOrder [I.E.]/Factory.pj"))
+        && !fileExists(folder / FilePath::fromFileSystem("NewOrder [I.E.].zip"))) {
         LastError = 2824;
         ShowLastError();
         LastError = 0;
         return false;
     }
-    for (const std::string &sample : SampleProjectPaths()) {
-        const QString path = platform::fromCp1252(folder + sample);
-        if (ProjectsListBox->findItems(path, Qt::MatchExactly).isEmpty())
-            AddProjectToReopenList(folder + sample);
+    for (const FilePath &sample : SampleProjectPaths()) {
+        const FilePath path = folder / sample;
+        if (ProjectsListBox->findItems(path.toQString(), Qt::MatchExactly).isEmpty())
+            AddProjectToReopenList(path);
     }
     FillList();
     UpdateButtons();
@@ -259,7 +265,7 @@ void TOpenProjectDlg::AddSampleProjectsBtnClick()
 {
     TAddSampleProjectsDlg *dialog = nullptr;
     CreateDialogForm(dialog, this);
-    std::string folder;
+    FilePath folder;
     if (dialog->exec() == QDialog::Accepted)
         folder = dialog->ChosenFolder();
     delete dialog;
@@ -312,14 +318,13 @@ TAddSampleProjectsDlg::TAddSampleProjectsDlg(QWidget *parent) : QDialog(parent)
         const SampleFolderChoice &c = kSampleFolderChoices[i];
         QString caption = QString::fromLatin1(c.caption);
         if (c.macro)
-            caption += platform::fileNameToQString(ExpandFolderMacros(c.macro))
-                           .replace(QLatin1Char('&'), QStringLiteral("&&"));
+            caption += ExpandFolderMacros(c.macro).toQString().replace(QLatin1Char('&'), QStringLiteral("&&"));
         *radios[i] = new QRadioButton(caption, this);
         (*radios[i])->setObjectName(QString::fromLatin1(c.name));
         group->addButton(*radios[i]);
         layout->addWidget(*radios[i]);
     }
-    const bool shared = QFileInfo(ExpandToLocalPath(ExpandFolderMacros("%%SharedQuorvaneFolder"))).isDir();
+    const bool shared = QFileInfo(ExpandFolderMacros("%%SharedQuorvaneFolder").toQString()).isDir();
     (shared ? SharedQuorvaneFolderRadio : ApplicationFolderRadio)->setChecked(true);
     auto *note = new QLabel(QStringLiteral("The samples are added to the top of the Open Project list."), this);
     note->setWordWrap(true);
@@ -350,7 +355,7 @@ void TAddSampleProjectsDlg::DefaultRelocationBtnClick()
         reject();
 }
 
-std::string TAddSampleProjectsDlg::ChosenFolder() const
+FilePath TAddSampleProjectsDlg::ChosenFolder() const
 {
     QRadioButton *const radios[] = {ApplicationFolderRadio, SharedFolderRadio,   CustomFolderRadio,
                                     ChooseFolderRadio,      DocumentFolderRadio, SharedQuorvaneFolderRadio};
@@ -358,8 +363,7 @@ std::string TAddSampleProjectsDlg::ChosenFolder() const
         if (!radios[i]->isChecked())
             continue;
         const SampleFolderChoice &c = kSampleFolderChoices[i];
-        const std::string folder = c.macro ? ExpandFolderMacros(c.macro) : SelectFolder(GetOpenDialogFolder(), true);
-        return folder.empty() ? folder : withSeparator(folder);
+        return c.macro ? ExpandFolderMacros(c.macro) : SelectFolder(GetOpenDialogFolder(), true);
     }
     return {};
 }

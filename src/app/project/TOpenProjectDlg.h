@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <QDialog>
 #include <string>
 #include <vector>
@@ -19,16 +21,16 @@ public:
     void FillList();
     void UpdateButtons();
     // The path of the selected line; empty when none is selected.
-    std::string SelectedProject() const;
+    platform::FilePath SelectedProject() const;
 
     void AddProjectBtnClick();
     void AddCompressedProjectBtnClick();
     void RemoveBtnClick();
     void AddSampleProjectsBtnClick();
     void OpenBtnClick();
-    // Puts every sample project found in `folder` (with its trailing separator) on the list;
-    // false (message 2824) when the samples are not there.
-    bool AddSampleProjects(const std::string &folder);
+    // Puts every sample project found in `folder` on the list; false (message 2824) when the
+    // samples are not there.
+    bool AddSampleProjects(const platform::FilePath &folder);
 
     QListWidget *ProjectsListBox = nullptr;
     QPushButton *OpenBtn = nullptr;
@@ -48,8 +50,8 @@ class TAddSampleProjectsDlg : public QDialog {
     Q_OBJECT
 public:
     explicit TAddSampleProjectsDlg(QWidget *parent = nullptr);
-    // The chosen folder with a trailing separator; empty when Choose Folder was cancelled.
-    std::string ChosenFolder() const;
+    // The chosen folder; empty when Choose Folder was cancelled.
+    platform::FilePath ChosenFolder() const;
     // Relocates the program's folders and the sample projects to the shared program folder, then
     // (after message 2892) closes with that folder chosen; No closes as Cancel.
     void DefaultRelocationBtnClick();
@@ -64,4 +66,4 @@ public:
 };
 
 // The sample projects, relative to the folder that holds them, in the order they are added.
-const std::vector<std::string> &SampleProjectPaths();
+const std::vector<platform::FilePath> &SampleProjectPaths();

@@ -17,7 +17,6 @@
 #include "app/services/ProjectServices.h"
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
 #include "platform/FileOps.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
@@ -29,13 +28,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
-std::string ProjectFileName;
+platform::FilePath ProjectFileName;
 
 namespace {
 
@@ -48,9 +48,11 @@ QWidget *stateTableWindowOf(TDocument &document)
 
 constexpr const char *kProjectFilter = "Project File (*.PJ)|*.PJ";
 
-QString localOf(const std::string &path)
+using platform::FilePath;
+
+QString localOf(const FilePath &path)
 {
-    return ExpandToLocalPath(path);
+    return DocumentLocalPath(path);
 }
 
 bool showUpgradeDialog()
@@ -129,7 +131,7 @@ ListedToolWindows toolWindowsShown()
 
 // What the project file at `path` listed when it was last read or written here.
 struct ProjectToolWindowRecord {
-    std::string path;
+    FilePath path;
     ListedToolWindows listed{};
 };
 
@@ -139,13 +141,16 @@ ProjectToolWindowRecord &projectToolWindowRecord()
     return record;
 }
 
-void rememberListedToolWindows(const std::string &path, const ProjectDocsType &docs)
+void rememberListedToolWindows(const FilePath &path, const ProjectDocsType &docs)
 {
     projectToolWindowRecord() = {path, toolWindowsListedIn(docs)};
 }
 
-void defaultAddReopenProject(const std::string &path)
+void defaultAddReopenProject(const FilePath &project)
 {
+    std::string path;
+    if (!RecordDocumentPath(project, "The list of recent projects", path))
+        return;
     AppOptionsRecType &o = CreateAppOptions();
     const int count = std::clamp<int>(o.NumReopenProjects, 0, kMaxProjectDocs);
     int found = -1;
@@ -162,18 +167,21 @@ void defaultAddReopenProject(const std::string &path)
     Hooks.WriteOptions();
 }
 
-// A document path as the project stores it.
-std::string joinPath(const std::string &folder, const std::string &name)
-{
-    if (folder.empty())
-        return name;
-    const char last = folder.back();
-    return last == '/' || last == '\\' ? folder + name : folder + "/" + name;
-}
-
-bool isFileAt(const std::string &path)
+bool isFileAt(const FilePath &path)
 {
     return QFileInfo(localOf(path)).isFile();
+}
+
+// A document whose name or folder does not fit its field of the project's list: the list would name
+// another file, so the document is left out and the user told which field and which path.
+void reportSlotTooLong(const FilePath &path, const char *part, std::size_t limit)
+{
+    CustomMessage = "PATH NOT RECORDED" + MessageSeparator + "The project's document list records a " + part
+                    + " in at most " + std::to_string(limit) + " bytes of Windows-1252, too few for " + path.inMessage()
+                    + ".  It has been left out: to list it, give the file or its folders a shorter name.";
+    LastError = kCustomMessage;
+    ShowLastError();
+    LastError = 0;
 }
 
 // The newest document of the application, when it is not one of `before`.
@@ -194,7 +202,7 @@ UpgradeProjectQuestion SetUpgradeProjectQuestion(UpgradeProjectQuestion question
     return previous;
 }
 
-void AddProjectToReopenList(const std::string &path)
+void AddProjectToReopenList(const FilePath &path)
 {
     if (ProjectHooks.AddReopenProject.Available())
         ProjectHooks.AddReopenProject(path);
@@ -202,40 +210,46 @@ void AddProjectToReopenList(const std::string &path)
         defaultAddReopenProject(path);
 }
 
-std::string ProjectSlotPath(const ProjectDocRec &slot, const std::string &projectFolder,
-                            const std::string &projectFileName)
+FilePath ProjectSlotPath(const ProjectDocRec &slot, const FilePath &projectFolder, const FilePath &projectFileName)
 {
     bool readOnly = false;
     // The list records Windows-1252; the program names files as the file system does.
-    const std::string name = platform::fileNameFromRecorded(ProjectSlotFileName(slot.DocName, readOnly));
-    const std::string docFolder = platform::fileNameFromRecorded(slot.DocFolder);
-    if (docFolder.empty())
-        return joinPath(projectFolder, name);
-    const std::string stored = joinPath(docFolder, name);
+    const FilePath name = FilePath::fromRecorded(ProjectSlotFileName(slot.DocName, readOnly));
+    if (slot.DocFolder.empty())
+        return projectFolder / name;
+    const FilePath docFolder = FilePath::fromRecorded(slot.DocFolder);
+    const FilePath stored = docFolder / name;
     const bool storedExists = isFileAt(stored);
 
-    // The stored folder's last parts, shortest first, looked for under the project folder.
-    std::vector<std::size_t> starts; // where each part begins
-    for (std::size_t i = 0; i < docFolder.size(); ++i) {
-        const bool separator = docFolder[i] == '/' || docFolder[i] == '\\';
-        if (!separator && (i == 0 || docFolder[i - 1] == '/' || docFolder[i - 1] == '\\'))
-            starts.push_back(i);
-    }
-    for (std::size_t k = starts.size(); k-- > 1;) {
-        const std::string tail = docFolder.substr(starts[k]);
-        const std::string candidate = joinPath(joinPath(projectFolder, tail), name);
+    // The stored folder's last parts, shortest first, looked for under the project folder. A folder
+    // recorded on Windows has "\" for its separators.
+    const QStringList parts = docFolder.toQString().split(QRegularExpression(QStringLiteral("[/\\\\]")));
+    qsizetype first = 0;
+    while (first < parts.size() && parts[first].isEmpty())
+        ++first;
+    QStringList tail;
+    for (qsizetype k = parts.size(); k-- > first + 1;) {
+        if (parts[k].isEmpty())
+            continue;
+        tail.prepend(parts[k]);
+        const FilePath candidate = projectFolder / FilePath::fromQString(tail.join(QLatin1Char('/'))) / name;
         if (candidate == stored || !isFileAt(candidate))
             continue;
         if (!storedExists)
             return candidate;
         // Both are there: the stored one is the old copy's when its place held this project too.
-        const std::string oldFolder = docFolder.substr(0, starts[k]);
+        const FilePath oldFolder = FilePath::fromQString(parts.mid(0, k).join(QLatin1Char('/')) + QLatin1Char('/'));
         if (!projectFileName.empty() && !SameDocumentFile(oldFolder, projectFolder)
-            && isFileAt(joinPath(oldFolder, projectFileName)))
+            && isFileAt(oldFolder / projectFileName))
             return candidate;
         break;
     }
     return stored;
+}
+
+FilePath OpenProjectFilePath()
+{
+    return ProjectFileName.empty() ? FilePath() : ProjectFolderPath / ProjectFileName;
 }
 
 TDocument *ActiveProjectDocument()
@@ -258,7 +272,7 @@ bool ProjectToolWindowsChanged()
         return false;
     const ProjectToolWindowRecord &record = projectToolWindowRecord();
     // A project file this program has not read or written is not compared.
-    if (record.path != joinPath(ProjectFolderPath, ProjectFileName))
+    if (record.path != OpenProjectFilePath())
         return false;
     return toolWindowsShown() != record.listed;
 }
@@ -295,13 +309,23 @@ bool TProjectFile::AddDoc(TDocument *document)
     // The list records each document's name, and its folder when that is not the project's, in
     // Windows-1252: a document it cannot name stays out of the project, said so, rather than be
     // listed under a name that finds no file. A project folder in any script is never recorded.
-    const QFileInfo file(platform::fileNameToQString(document->fFilename));
-    const bool inProjectFolder = platform::fileNameFromQString(file.path()) == ProjectFolderPath;
-    std::string docName;
-    std::string docFolder;
-    if (!platform::fileNameToRecorded(platform::fileNameFromQString(file.fileName()), docName)
-        || (!inProjectFolder && !platform::fileNameToRecorded(platform::fileNameFromQString(file.path()), docFolder))) {
-        ReportPathNotRecorded(document->fFilename, "The project's document list");
+    // Each field holds 225 bytes: a name or folder cut there would name another file, so a longer
+    // one is refused whole.
+    const FilePath &path = document->fFilename;
+    const QFileInfo file(path.toQString());
+    const FilePath folder = FilePath::fromQString(file.path());
+    const bool inProjectFolder = folder == ProjectFolderPath;
+    const std::size_t nameLimit = kProjectNameCapacity
+                                  - (document->fReadOnly ? std::char_traits<char>::length(kReadOnlyMark) : 0);
+    const std::optional<std::string> docName = FilePath::fromQString(file.fileName()).recorded();
+    const std::optional<std::string> docFolder = inProjectFolder ? std::string() : folder.recorded();
+    if (!docName || !docFolder) {
+        ReportPathNotRecorded(path, "The project's document list");
+        return false;
+    }
+    if (docName->size() > nameLimit || docFolder->size() > kProjectNameCapacity) {
+        reportSlotTooLong(path, docName->size() > nameLimit ? "file name" : "folder",
+                          docName->size() > nameLimit ? nameLimit : kProjectNameCapacity);
         return false;
     }
     const int n = fProjectDocs.NumDocs + 1;
@@ -316,10 +340,10 @@ bool TProjectFile::AddDoc(TDocument *document)
     fProjectDocs.NumDocs = std::int16_t(n);
     ProjectDocRec &slot = fProjectDocs.Doc[std::size_t(n - 1)];
     slot = ProjectDocRec{};
-    slot.DocName = docName.substr(0, kProjectNameCapacity);
+    slot.DocName = *docName;
     if (document->fReadOnly)
         slot.DocName += kReadOnlyMark;
-    slot.DocFolder = docFolder;
+    slot.DocFolder = *docFolder;
     slot.DocType = document->itsFileType;
     placeOf(DocumentFrameWindow(document), slot.WindowRect, slot.WindowScroll, slot.WindowState);
 
@@ -344,8 +368,8 @@ bool TProjectFile::NameProjectFile()
     request.mode = FileDialogMode::SaveFile;
     request.title = QStringLiteral("Save Project");
     if (!ProjectFolderPath.empty())
-        request.folder = localOf(GetOpenDialogFolder());
-    request.fileName = platform::fileNameToQString(ProposedProjectFileName());
+        request.folder = GetOpenDialogFolder().toQString();
+    request.fileName = ProposedProjectFileName().toQString();
     request.filter = QString::fromLatin1(kProjectFilter);
     request.defaultSuffix = QStringLiteral("PJ");
     for (;;) {
@@ -357,40 +381,43 @@ bool TProjectFile::NameProjectFile()
         if (file.completeBaseName().trimmed().isEmpty()) {
             CustomMessage = "NO PROJECT NAME" + MessageSeparator + "\"" + platform::toCp1252(file.fileName())
                             + "\" is only an extension.  Type a name for the project file, such as \""
-                            + platform::fileNameInMessage(ProposedProjectFileName()) + "\".";
+                            + ProposedProjectFileName().inMessage() + "\".";
             LastError = kCustomMessage;
             ShowLastError();
             LastError = 0;
             request.folder = file.path();
             continue;
         }
-        LastDialogFolder = platform::fileNameFromQString(file.path());
+        LastDialogFolder = FilePath::fromQString(file.path());
         ProjectFolderPath = LastDialogFolder;
-        ProjectFileName = platform::fileNameFromQString(file.fileName());
+        ProjectFileName = FilePath::fromQString(file.fileName());
         return true;
     }
 }
 
-std::string ProposedProjectFileName()
+FilePath FileNameOfText(const std::string &text)
+{
+    return FilePath::fromQString(platform::fromCp1252(text));
+}
+
+FilePath ProposedProjectFileName()
 {
     // The user's name when one is set; else the project is named after its first document.
     // The user's name is stored text: the file is named with its letters, not their references.
-    std::string stem = AppOptions ? platform::fileNameFromQString(platform::fromCp1252(AppOptions->Name))
-                                  : std::string();
-    if (stem.find_first_not_of(' ') == std::string::npos && App) {
+    QString stem = AppOptions ? FileNameOfText(AppOptions->Name).toQString() : QString();
+    if (stem.trimmed().isEmpty() && App) {
         stem.clear();
         for (const TDocument *d : App->fDocumentList) {
             if (d == SharedTextDocument || d->itsFileType == "PROJ" || d->fFilename.empty())
                 continue;
-            stem = platform::fileNameFromQString(
-                QFileInfo(platform::fileNameToQString(d->fFilename)).completeBaseName());
-            if (!stem.empty())
+            stem = QFileInfo(d->fFilename.toQString()).completeBaseName();
+            if (!stem.isEmpty())
                 break;
         }
     }
-    if (stem.find_first_not_of(' ') == std::string::npos)
-        stem = "Untitled";
-    return stem + ".PJ";
+    if (stem.trimmed().isEmpty())
+        stem = QStringLiteral("Untitled");
+    return FilePath::fromQString(stem).appended(".PJ");
 }
 
 bool TProjectFile::WriteProjectFile()
@@ -403,12 +430,12 @@ bool TProjectFile::WriteProjectFile()
     }
     if (ProjectFileName.empty())
         return false;
-    const std::string path = joinPath(ProjectFolderPath, ProjectFileName);
+    const FilePath path = OpenProjectFilePath();
     const QString local = localOf(path);
     if (fConfirmOverwrite && QFileInfo::exists(local)) {
         std::string text;
         GetMessageText(2797, text);
-        CustomMessage = text + path;
+        CustomMessage = text + path.inMessage();
         if (!AskYesNo(kCustomMessage))
             return false;
     }
@@ -419,7 +446,8 @@ bool TProjectFile::WriteProjectFile()
     QSaveFile file(local);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !platform::commitSaveFile(file)) {
         WriteFailedFlag() = true;
-        CustomMessage = "WRITE FAILED" + MessageSeparator + "The project file could not be written: " + path;
+        CustomMessage = "WRITE FAILED" + MessageSeparator
+                        + "The project file could not be written: " + path.inMessage();
         LastError = kCustomMessage;
         ShowLastError();
         LastError = 0;
@@ -437,7 +465,7 @@ void TProjectFile::DoWrite()
         WriteFailed = true;
 }
 
-bool TProjectFile::DoRead(const std::string &path)
+bool TProjectFile::DoRead(const FilePath &path)
 {
     // The tool windows come back only when the project shows them.
     for (const ToolWindowSlot &tool : toolWindowSlots()) {
@@ -456,7 +484,7 @@ bool TProjectFile::DoRead(const std::string &path)
     // Only a file that holds what an older one holds is offered for upgrading: a current file cut
     // short to the older size would lose its list when rewritten.
     if (form == ProjectFileForm::Unknown || (form == ProjectFileForm::Old && !LooksLikeOldProjectRecord(bytes))) {
-        CustomMessage = "PROJECT FILE DAMAGED" + MessageSeparator + "The project file " + path + " ("
+        CustomMessage = "PROJECT FILE DAMAGED" + MessageSeparator + "The project file " + path.inMessage() + " ("
                         + std::to_string(size)
                         + " bytes) is not a project file of this program, or it has been damaged or cut short.  "
                           "A project file holds 48402 bytes (28002 for an older one).  It has been left as it is.";
@@ -471,15 +499,15 @@ bool TProjectFile::DoRead(const std::string &path)
     fFilename = path;
 
     const QFileInfo info(localOf(path));
-    ProjectFolderPath = platform::fileNameFromQString(info.path());
-    ProjectFileName = platform::fileNameFromQString(info.fileName());
+    ProjectFolderPath = FilePath::fromQString(info.path());
+    ProjectFileName = FilePath::fromQString(info.fileName());
 
     for (int i = 0; i < fProjectDocs.NumDocs; ++i) {
         LastError = 0;
         openSlot(fProjectDocs.Doc[std::size_t(i)]);
     }
     LastError = 0;
-    rememberListedToolWindows(joinPath(ProjectFolderPath, ProjectFileName), fProjectDocs);
+    rememberListedToolWindows(OpenProjectFilePath(), fProjectDocs);
     if (form == ProjectFileForm::Old)
         WriteProjectFile();
     TDocument *active = ActiveProjectDocument();
@@ -488,7 +516,7 @@ bool TProjectFile::DoRead(const std::string &path)
     return true;
 }
 
-bool TProjectFile::ReadWithBackup(const std::string &path)
+bool TProjectFile::ReadWithBackup(const FilePath &path)
 {
     auto showPending = [] {
         if (LastError != 0)
@@ -537,7 +565,7 @@ void TProjectFile::openSlot(const ProjectDocRec &slot)
     }
     bool readOnly = false;
     const std::string name = ProjectSlotFileName(slot.DocName, readOnly);
-    const std::string path = ProjectSlotPath(slot, ProjectFolderPath, ProjectFileName);
+    const FilePath path = ProjectSlotPath(slot, ProjectFolderPath, ProjectFileName);
     const QString local = localOf(path);
     if (App) {
         for (const TDocument *d : App->fDocumentList) {
@@ -566,9 +594,9 @@ void TProjectFile::openSlot(const ProjectDocRec &slot)
 
     const std::vector<TDocument *> before = App ? App->fDocumentList : std::vector<TDocument *>{};
     if (ProjectHooks.OpenOldByType.Available())
-        ProjectHooks.OpenOldByType(path, slot.DocType, readOnly);
+        ProjectHooks.OpenOldByType(path.bytes(), slot.DocType, readOnly);
     else if (Hooks.OpenDocument.Available())
-        Hooks.OpenDocument(path, readOnly);
+        Hooks.OpenDocument(path.bytes(), readOnly);
     else {
         ReportNotAvailable("Opening " + name);
         return;

@@ -2,6 +2,7 @@
 
 #include "app/core/TDocument.h"
 #include "app/project/ProjectDocs.h"
+#include "platform/FilePath.h"
 #include "runtime/dialogs/InputState.h"
 
 #include <functional>
@@ -11,7 +12,7 @@ class QWidget;
 
 // The project's file name without folder (empty when the project has no file); the folder is
 // ProjectFolderPath (runtime/files/Folders.h).
-extern std::string ProjectFileName;
+extern platform::FilePath ProjectFileName;
 // Set while a project is opened, saved or closed.
 // ProjectCommandBusy is kept with the input state (runtime/dialogs/InputState.h).
 
@@ -36,11 +37,11 @@ public:
     void DoWrite() override;
     // Reads the project file at `path` and reopens its documents and windows. False when the file
     // was refused or could not be read (the reason has been shown).
-    bool DoRead(const std::string &path);
+    bool DoRead(const platform::FilePath &path);
     using TDocument::DoRead;
     // DoRead with the backup every opened document keeps (when the options ask for backups), so
     // that Restore From Backup can put a damaged project file back.
-    bool ReadWithBackup(const std::string &path);
+    bool ReadWithBackup(const platform::FilePath &path);
 
     ProjectDocsType fProjectDocs;
     bool fConfirmOverwrite = false;
@@ -52,7 +53,10 @@ private:
 
 // The name Save Project proposes: the user's name, else the first open document's, else
 // "Untitled", with ".PJ"; never an extension alone.
-std::string ProposedProjectFileName();
+platform::FilePath ProposedProjectFileName();
+// The file name made of a text the user typed or set (stored Windows-1252): the file is named with
+// the letters themselves, never with their character references.
+platform::FilePath FileNameOfText(const std::string &text);
 
 // Asks whether an older project file is to be upgraded (the "Upgrade Project" dialog). Tests and
 // batch runs replace the question; true means Upgrade.
@@ -60,16 +64,18 @@ using UpgradeProjectQuestion = std::function<bool()>;
 UpgradeProjectQuestion SetUpgradeProjectQuestion(UpgradeProjectQuestion question);
 
 // Puts a project path on top of the recent projects (through the registered service when there
-// is one) and writes the options.
-void AddProjectToReopenList(const std::string &path);
+// is one) and writes the options. A path the options cannot record is left out (the user is told).
+void AddProjectToReopenList(const platform::FilePath &path);
 
 // The file a slot names, `projectFolder` being where the project file is now. A document outside
 // the project folder is stored with its full folder; when the project folder has been moved or
 // copied since, a document kept in one of its sub-folders is found there in the new place, not
 // left missing (moved) or taken from the old copy (copied: the old place still holds
 // `projectFileName`).
-std::string ProjectSlotPath(const ProjectDocRec &slot, const std::string &projectFolder,
-                            const std::string &projectFileName);
+platform::FilePath ProjectSlotPath(const ProjectDocRec &slot, const platform::FilePath &projectFolder,
+                                   const platform::FilePath &projectFileName);
+// The project file now open (ProjectFolderPath/ProjectFileName); empty when there is none.
+platform::FilePath OpenProjectFilePath();
 
 // The document of the frame's active window, or nil.
 TDocument *ActiveProjectDocument();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/services/NotAvailable.h"
+#include "platform/FilePath.h"
 #include "runtime/records/QvTypes.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ class TDocument;
 // DictionaryDocumentApi and EntryDocumentApi.
 struct ProjectServices {
     // Puts a project path on top of the recent projects and writes the options.
-    ServiceSlot<void(const std::string &path)> AddReopenProject;
+    ServiceSlot<void(const platform::FilePath &path)> AddReopenProject;
     // Opens a document file as the given FileTypeCode (the frame's open by type).
     ServiceSlot<void(const std::string &path, const std::string &type, bool readOnly)> OpenOldByType;
     // Makes a new untitled document of the type (the kind's New command); nil when it failed.
