@@ -51,8 +51,11 @@ public:
         const QString document = documentPath.empty() ? QString()
                                                       : LocalScriptFile(platform::FilePath::fromRecorded(documentPath));
         fRun.fProgramCheck = [document](const std::string &program, const std::string &argument) {
-            return MayDocumentStartProgram(document, ProgramCommandLine(platform::fromCp1252(program),
-                                                                        platform::fromCp1252(argument)));
+            // Asked about as it would start: the program file and its argument with the letters the
+            // script's text stands for.
+            return MayDocumentStartProgram(document,
+                                           ProgramCommandLine(platform::FilePath::fromRecorded(program).toQString(),
+                                                              platform::FilePath::fromRecorded(argument).toQString()));
         };
     }
 
