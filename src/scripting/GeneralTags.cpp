@@ -174,14 +174,13 @@ void RegisterGeneralTags(ScriptTagTable &t)
           [](ScriptInterpreter &s, const std::string &, std::string &) { s.fReport = removeBlankLines(s.fReport); });
 
     t.Add(F::FoldersAndLanguage, "PROJECTFOLDER",
-          [](ScriptInterpreter &, const std::string &, std::string &r) { r = ProjectFolderPath; });
+          [](ScriptInterpreter &, const std::string &, std::string &r) { r = ProjectFolderPath.inMessage(); });
     t.Add(F::FoldersAndLanguage, "SETPROJECTFOLDER", [](ScriptInterpreter &s, const std::string &, std::string &) {
-        std::string folder = s.DoGetVariable(s.TakeTagParameter(true));
+        const std::string folder = s.DoGetVariable(s.TakeTagParameter(true));
         if (LastError != 0)
             return;
-        if (folder.size() > 255)
-            folder.resize(255);
-        ProjectFolderPath = folder;
+        // The folder is taken whole: a path cut short names another folder.
+        ProjectFolderPath = platform::FilePath::fromRecorded(folder);
         // The scrapbook window reads its file from the project folder: hiding and showing it again
         // makes it read the new one.
         if (ScrapbookWindow && ScrapbookWindow->isVisible()) {

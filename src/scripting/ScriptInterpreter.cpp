@@ -1,5 +1,4 @@
 #include "scripting/ScriptInterpreter.h"
-#include "runtime/files/FolderOptions.h"
 #include "platform/CharacterReferences.h"
 #include "scripting/storage/TimerDrivenMethod.h"
 
@@ -150,7 +149,7 @@ void ScriptInterpreter::InitStructures(TDataDoc *dataDoc)
     fTagTraceMade = false;
     fTagTrace.clear();
     fTagTracePrefix.clear();
-    fDirectoryName.clear();
+    fDirectoryName = {};
     fWritesNoFiles = false;
     fQuotedStrInExpression.clear();
     ClearNameLists();
@@ -192,12 +191,15 @@ void ScriptInterpreter::InitStructures(TDataDoc *dataDoc)
 
     std::string scriptPath = AppOptions ? AppOptions->ScriptPath : std::string();
     if (!scriptPath.empty()) {
-        fScriptPath = ExpandFolderOption(scriptPath) + "/";
+        fScriptPath = ExpandFolderMacros(scriptPath).appended("/");
     } else {
-        const std::string programFolder = QFileInfo(ProgramFilePath()).absolutePath().toStdString();
-        fScriptPath = programFolder + "/HTML SCRIPTS/";
+        const platform::FilePath scripts = platform::FilePath::fromQString(QFileInfo(ProgramFilePath()).absolutePath())
+                                           / platform::FilePath::fromFileSystem("HTML SCRIPTS");
+        fScriptPath = scripts.appended("/");
+        // The option records the folder only when its field can hold it; the run uses it either way.
         if (AppOptions)
-            AppOptions->ScriptPath = programFolder + "/HTML SCRIPTS";
+            if (const std::optional<std::string> recorded = scripts.recorded())
+                AppOptions->ScriptPath = *recorded;
     }
 }
 

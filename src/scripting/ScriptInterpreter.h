@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scripting/NamedLists.h"
+#include "platform/FilePath.h"
 #include "runtime/text/PresentationRules.h"
 #include "runtime/xml/XMLNode.h"
 #include "scripting/output/ReportOutput.h"
@@ -226,7 +227,9 @@ public:
     // The page of the script debugger shown when it last closed in this run.
     std::string fScriptDebugActivePage;
     bool fMyCaseSensitive = false;
-    std::string fScriptPath, fDirectoryName;
+    // The folders a run reads its script files from and writes the report's files to, each with
+    // its trailing separator (GETINPUTPATH and GETOUTPUTPATH hand them to the script so).
+    platform::FilePath fScriptPath, fDirectoryName;
     // A run that only judges a text (a requirement matrix rule's script) has no output folder:
     // the tags that would write, copy or delete a file stop it with an error instead.
     bool fWritesNoFiles = false;

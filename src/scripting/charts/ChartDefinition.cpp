@@ -3,7 +3,6 @@
 #include "app/options/DataFile.h"
 #include "runtime/text/DelimitedFields.h"
 #include "runtime/text/NumberConversions.h"
-#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/services/PictureServices.h"
 
@@ -279,12 +278,13 @@ DataFileLists BuildChartDefinition(const ChartDefinition &d)
     return lists;
 }
 
-bool ReadChartFile(const std::string &path, ChartDefinition &definition, ChartReadNotes *notes)
+bool ReadChartFile(const platform::FilePath &path, ChartDefinition &definition, ChartReadNotes *notes)
 {
     DataFileLists lists;
-    if (path.empty() || !QFileInfo(platform::localPath(platform::fileNameToQString(path))).isFile())
+    if (path.empty() || !QFileInfo(platform::localPath(path.toQString())).isFile())
         return false;
-    const DataFileRead read = ReadDataFile(path, lists.names, lists.values, lists.types);
+    // The data file's reader takes the file system's name.
+    const DataFileRead read = ReadDataFile(path.bytes(), lists.names, lists.values, lists.types);
     if (lists.names.empty())
         return false;
     ChartReadNotes found = ApplyChartEntries(lists, definition);
@@ -294,8 +294,8 @@ bool ReadChartFile(const std::string &path, ChartDefinition &definition, ChartRe
     return true;
 }
 
-bool WriteChartFile(const std::string &path, const ChartDefinition &definition)
+bool WriteChartFile(const platform::FilePath &path, const ChartDefinition &definition)
 {
     const DataFileLists lists = BuildChartDefinition(definition);
-    return WriteDataFile(path, &lists.names, lists.values, lists.types);
+    return WriteDataFile(path.bytes(), &lists.names, lists.values, lists.types);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FilePath.h"
 #include "runtime/draw/Pictures.h"
 #include "runtime/services/PictureServices.h"
 
@@ -108,10 +109,10 @@ DataFileLists BuildChartDefinition(const ChartDefinition &definition);
 
 // Reads a chart file; false (definition untouched) when the file is missing or holds no entries.
 // A file cut short applies the entries before the cut, with a message that says so.
-bool ReadChartFile(const std::string &path, ChartDefinition &definition, ChartReadNotes *notes = nullptr);
+bool ReadChartFile(const platform::FilePath &path, ChartDefinition &definition, ChartReadNotes *notes = nullptr);
 // Writes through a temporary file renamed over the old one: a write that fails is reported
 // (message 2842) and keeps the old file; false then.
-bool WriteChartFile(const std::string &path, const ChartDefinition &definition);
+bool WriteChartFile(const platform::FilePath &path, const ChartDefinition &definition);
 
 // The value of the entry named `name` (exact case), empty when there is none.
 std::string ListValueForName(const DataFileLists &lists, const std::string &name);

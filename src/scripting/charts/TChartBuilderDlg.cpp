@@ -1,12 +1,9 @@
 #include "scripting/charts/TChartBuilderDlg.h"
-#include "platform/FileNameFromText.h"
-#include "runtime/files/FolderOptions.h"
 
 #include "app/dialogs/TChooseStyleDlg.h"
 #include "app/options/AppOptions.h"
 #include "app/options/DataFile.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/text/DelimitedFields.h"
 #include "runtime/files/Folders.h"
@@ -65,16 +62,16 @@ std::string b(const QString &text)
     return platform::toCp1252(text);
 }
 
-QString localFile(const std::string &path)
+QString localFile(const platform::FilePath &path)
 {
-    return platform::localPath(platform::fileNameToQString(path));
+    return platform::localPath(path.toQString());
 }
 
 // The lists show the folder's files by their own names; a chosen one is kept as a file name, never
 // as stored text, whose references would name another file.
-std::string fileOf(const QString &listed)
+platform::FilePath fileOf(const QString &listed)
 {
-    return platform::fileNameFromQString(listed);
+    return platform::FilePath::fromQString(listed);
 }
 
 void showCustom(const std::string &title, const std::string &text)
@@ -93,16 +90,19 @@ std::string typeField(const std::string &type, int n)
 
 } // namespace
 
-std::string SimulationFolderPath()
+platform::FilePath SimulationFolder()
 {
     AppOptionsRecType &options = CreateAppOptions();
     if (options.SimulationFolder.empty())
         options.SimulationFolder = "%%DocumentFolder\\Quorvane\\Simulation"; // the factory setting
-    QString folder = ExpandToLocalPath(ExpandFolderOption(options.SimulationFolder));
-    QDir().mkpath(folder);
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return platform::fileNameFromQString(folder);
+    const platform::FilePath folder = ExpandToLocalPath(options.SimulationFolder);
+    QDir().mkpath(folder.toQString());
+    return folder;
+}
+
+std::string SimulationFolderPath()
+{
+    return SimulationFolder().appended("/").bytes();
 }
 
 TChartBuilderDlg::TChartBuilderDlg(QWidget *parent) : QDialog(parent)
@@ -373,13 +373,13 @@ void TChartBuilderDlg::connectControls()
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
 }
 
-void TChartBuilderDlg::Init(const std::string &fileName)
+void TChartBuilderDlg::Init(const platform::FilePath &fileName)
 {
     fDrawEnabled = false;
     fRunListNames.clear();
     fRunListColors.clear();
     fFileName = fileName;
-    fDirectoryName = SimulationFolderPath();
+    fDirectoryName = SimulationFolder();
     QStringList charts, dataFiles;
     const QDir folder(localFile(fDirectoryName));
     for (const QString &file : folder.entryList(QDir::Files, QDir::NoSort)) {
@@ -396,7 +396,7 @@ void TChartBuilderDlg::Init(const std::string &fileName)
         FileNameComboBox->clear();
         FileNameComboBox->addItem(QString::fromLatin1(kCreateNewFile));
         FileNameComboBox->addItems(charts);
-        const int at = fileName.empty() ? -1 : FileNameComboBox->findText(platform::fileNameToQString(fileName));
+        const int at = fileName.empty() ? -1 : FileNameComboBox->findText(fileName.toQString());
         FileNameComboBox->setCurrentIndex(at > 0 ? at : 0);
         DataFileComboBox->clear();
         DataFileComboBox->addItem(QString::fromLatin1(kSelectDataFile));
@@ -541,7 +541,7 @@ void TChartBuilderDlg::LoadChartFile()
     ChartDefinition definition = CurrentDefinition();
     definition.runs.clear();
     ChartReadNotes notes;
-    if (!ReadChartFile(fDirectoryName + fFileName, definition, &notes))
+    if (!ReadChartFile(fDirectoryName / fFileName, definition, &notes))
         definition.dataFile.clear();
     if (notes.pictureLeftOut)
         showCustom("CANNOT LOAD PICTURE",
@@ -570,8 +570,10 @@ void TChartBuilderDlg::LoadDataFile(const std::vector<ChartRun> *savedRuns)
         fDataWatcher->removePaths(fDataWatcher->files());
     fDataStamp = dataFileStamp();
     if (real) {
-        ReadDataFile(fDirectoryName + fileOf(DataFileComboBox->currentText()), fData.names, fData.values, fData.types);
-        fDataWatcher->addPath(localFile(fDirectoryName + fileOf(DataFileComboBox->currentText())));
+        const platform::FilePath data = fDirectoryName / fileOf(DataFileComboBox->currentText());
+        // The data file's reader takes the file system's name.
+        ReadDataFile(data.bytes(), fData.names, fData.values, fData.types);
+        fDataWatcher->addPath(localFile(data));
     }
     RunListLabel->setVisible(real);
     RunListBox->setVisible(real);
@@ -763,7 +765,7 @@ QString TChartBuilderDlg::dataFileStamp() const
 {
     if (DataFileComboBox->currentIndex() <= 0)
         return {};
-    const QFileInfo file(localFile(fDirectoryName + fileOf(DataFileComboBox->currentText())));
+    const QFileInfo file(localFile(fDirectoryName / fileOf(DataFileComboBox->currentText())));
     if (!file.exists())
         return QStringLiteral("gone");
     return QString::number(file.size()) + QLatin1Char('@') + QString::number(file.lastModified().toMSecsSinceEpoch());
@@ -817,7 +819,7 @@ void TChartBuilderDlg::FileNameComboBoxChange()
         LoadChartFile();
         fDrawEnabled = drawing;
     } else {
-        fFileName = kCreateNewFile;
+        fFileName = platform::FilePath::fromFileSystem(kCreateNewFile);
     }
     UpdateControls();
     preview();
@@ -994,7 +996,7 @@ void TChartBuilderDlg::ChartSizeChanged()
     preview();
 }
 
-bool TChartBuilderDlg::LoadPicture(const std::string &path)
+bool TChartBuilderDlg::LoadPicture(const platform::FilePath &path)
 {
     const QString file = localFile(path);
     const QString extension = QFileInfo(file).suffix().toLower();
@@ -1029,30 +1031,29 @@ bool TChartBuilderDlg::LoadPicture(const std::string &path)
 
 void TChartBuilderDlg::ImageBtnClick()
 {
-    const std::string start = fDirectoryName;
-    const std::string chosen = ChooseOpenFile(start, "Bitmap (*.bmp)|*.bmp|GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg");
+    const platform::FilePath start = fDirectoryName;
+    const platform::FilePath chosen = ChooseOpenFile(start,
+                                                     "Bitmap (*.bmp)|*.bmp|GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg");
     if (chosen.empty() || chosen == start)
         return;
-    // The choice comes as stored text; the picture is read from the file it names.
-    const std::string picture = platform::fileNameFromText(chosen);
-    if (QFileInfo(localFile(picture)).isFile())
-        LoadPicture(picture);
+    if (QFileInfo(localFile(chosen)).isFile())
+        LoadPicture(chosen);
 }
 
 bool TChartBuilderDlg::SaveChartFile()
 {
-    std::string name = fileOf(FileNameComboBox->currentText());
+    platform::FilePath name = fileOf(FileNameComboBox->currentText());
     if (FileNameComboBox->currentIndex() <= 0) {
         std::string typed = "Untitled.chrt";
         while (true) {
             if (!AskSimulationFileName("File Name", typed))
                 return false; // a cancelled naming keeps the builder and its edits
-            name = SimulationFileName(typed, ".chrt");
+            name = platform::FilePath::fromFileSystem(SimulationFileName(typed, ".chrt"));
             if (name.empty()) {
                 showCustom("INVALID NAME", "A chart file name may hold no folder: " + typed);
                 continue;
             }
-            if (!QFileInfo::exists(localFile(fDirectoryName + name)))
+            if (!QFileInfo::exists(localFile(fDirectoryName / name)))
                 break;
             bool yes = false, cancel = false;
             AskYesNoCancel(kReplaceChartFile, yes, cancel);
@@ -1062,7 +1063,7 @@ bool TChartBuilderDlg::SaveChartFile()
                 break;
         }
     }
-    if (!WriteChartFile(fDirectoryName + name, CurrentDefinition()))
+    if (!WriteChartFile(fDirectoryName / name, CurrentDefinition()))
         return false;
     fFileName = name;
     return true;
@@ -1079,7 +1080,7 @@ void TChartBuilderDlg::CancelBtnClick()
     reject();
 }
 
-bool ShowChartBuilder(std::string &fileName)
+bool ShowChartBuilder(platform::FilePath &fileName)
 {
     TChartBuilderDlg *created = nullptr;
     std::unique_ptr<TChartBuilderDlg> dialog(CreateDialogForm(created));

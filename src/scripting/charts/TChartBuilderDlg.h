@@ -33,9 +33,9 @@ public:
     explicit TChartBuilderDlg(QWidget *parent = nullptr);
 
     // Sets the builder up for a chart file name (bare name in the simulation folder, or empty).
-    void Init(const std::string &fileName);
+    void Init(const platform::FilePath &fileName);
     // The chart file name after Save; empty when the naming of a new chart was cancelled.
-    const std::string &FileName() const { return fFileName; }
+    const platform::FilePath &FileName() const { return fFileName; }
 
     // Handlers, public so that scripts and tests drive the builder as a user does.
     void SelectChartType();
@@ -72,10 +72,10 @@ public:
     std::string PressedChartType() const;
     void PressChartType(const std::string &type);
     // Loads a picture file (".bmp", ".gif", ".jpg") as the chart's picture; false when it cannot.
-    bool LoadPicture(const std::string &path);
+    bool LoadPicture(const platform::FilePath &path);
     // The preview as last drawn (the image the builder shows).
     const QImage &PreviewImage() const { return fPreview; }
-    const std::string &DirectoryName() const { return fDirectoryName; }
+    const platform::FilePath &DirectoryName() const { return fDirectoryName; }
     const DataFileLists &DataLists() const { return fData; }
     int BackgroundIndex() const { return fBackgroundIndex; }
     void SetBackgroundIndex(int index);
@@ -170,7 +170,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    std::string fDirectoryName;
+    platform::FilePath fDirectoryName;
     ItemStyle fChartTitleStyle = DefaultChartStyle();
     ItemStyle fHorizontalLabelStyle = DefaultChartStyle();
     ItemStyle fVerticalLabelStyle = DefaultChartStyle();
@@ -185,7 +185,7 @@ private:
     std::string fPictureData;
     int fBackgroundIndex = 0;
     bool fDrawEnabled = false;
-    std::string fFileName;
+    platform::FilePath fFileName;
     QButtonGroup *fChartTypes = nullptr;
     QImage fPreview;
     QFileSystemWatcher *fDataWatcher = nullptr;
@@ -195,8 +195,11 @@ private:
 // Opens the Chart Builder on a chart file name (bare name, or empty for a new chart). On Save the
 // name becomes the saved chart's name (empty when the naming of a new chart was cancelled);
 // otherwise it stays. True when the builder closed with Save.
-bool ShowChartBuilder(std::string &fileName);
+bool ShowChartBuilder(platform::FilePath &fileName);
 
 // The simulation folder (the option, or the factory folder in the user's documents when it is empty), made
-// when missing, with a trailing separator.
+// when missing.
+platform::FilePath SimulationFolder();
+// The same folder as the file system's bytes with a trailing separator, for the simulation's own
+// dialog, which joins names to it.
 std::string SimulationFolderPath();

@@ -1,7 +1,7 @@
 #include "scripting/dialogs/TFileNameDlg.h"
 
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <QHBoxLayout>
@@ -76,7 +76,8 @@ SimulationFileNameAsker SetSimulationFileNameAsker(SimulationFileNameAsker repla
 
 std::string SimulationFileName(const std::string &typed, const std::string &extension)
 {
-    std::string name = platform::fileNameFromQString(platform::fromCp1252(typed));
+    // The bytes the file system names the file by: the typed text's references are its letters.
+    std::string name = platform::FilePath::fromRecorded(typed).bytes();
     while (!name.empty() && name.back() == ' ')
         name.pop_back();
     while (!name.empty() && name.front() == ' ')

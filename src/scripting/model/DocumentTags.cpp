@@ -15,6 +15,7 @@
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/NumberConversions.h"
 #include "runtime/text/ShortStrings.h"
+#include "scripting/storage/ScriptFiles.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/TagTable.h"
 #include "scripting/model/ModelTagSupport.h"
@@ -616,13 +617,12 @@ void RegisterDocumentTags(ScriptTagTable &t)
     t.Add(F::ImagesAndDocuments, "BEGINEACHINHERITANCEGRAPH",
           [](ScriptInterpreter &s, const std::string &, std::string &) {
               s.SkipLineBreak();
-              std::string folder = s.fDirectoryName;
-              if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
-                  folder += '/';
               std::int16_t graph = 0;
               s.RunLoop([&](std::int64_t) {
                   while (++graph <= 100) {
-                      if (QFileInfo(platform::fromCp1252(folder + graphFile(graph))).isFile()) {
+                      if (QFileInfo(
+                              LocalScriptFile(s.fDirectoryName / platform::FilePath::fromRecorded(graphFile(graph))))
+                              .isFile()) {
                           s.CurrentLevel().WhichGraph = graph;
                           return true;
                       }

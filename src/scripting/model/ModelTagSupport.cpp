@@ -57,6 +57,11 @@ std::string FileNameOnly(const std::string &path)
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
+std::string FileNameOnly(const platform::FilePath &path)
+{
+    return path.fileName().inMessage();
+}
+
 TDocument *OpenDocumentNamed(const std::string &name)
 {
     if (!App || name.empty())

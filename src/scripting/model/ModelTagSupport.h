@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,8 +28,11 @@ bool DocumentIsOpen(const TDocument *document);
 TMultiDoc *CurrentDiagramDocument(ScriptInterpreter &s);
 // With the selection "AddBRforCR", trailing line ends go and "<BR>" comes before each line end.
 void AddLineBreaksForHTML(const ScriptInterpreter &s, std::string &text);
-// The file name of a path without its folder (either separator).
+// The file name of a path a document or script records (its text) without its folder (either separator).
 std::string FileNameOnly(const std::string &path);
+// A document's file name without its folder as a script sees it: text, a letter beyond Windows-1252
+// as its reference.
+std::string FileNameOnly(const platform::FilePath &path);
 // A diagram or state table is visited by loops when it exists and, with the option
 // IgnoreUntitledDiagram, has a title.
 bool IsDiagramIncluded(const TMultiDoc &document, std::int16_t diagram);

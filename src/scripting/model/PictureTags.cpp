@@ -9,10 +9,10 @@
 #include "diagram/view/TMultiView.h"
 #include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/draw/PictureFile.h"
+#include "scripting/storage/ScriptFiles.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/TagTable.h"
 #include "scripting/model/ModelTagSupport.h"
@@ -201,9 +201,6 @@ void buildInheritanceGraphs(ScriptInterpreter &s)
     if (!AppOptions || !s.fDataDoc || !DocumentIsOpen(s.fDataDoc))
         return;
     const AppOptionsRecType &o = *AppOptions;
-    std::string folder = s.fDirectoryName;
-    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
-        folder += '/';
     const PictureFileFormat format = o.ImageFormat == 1   ? PictureFileFormat::JPEG
                                      : o.ImageFormat == 3 ? PictureFileFormat::GIF
                                                           : PictureFileFormat::BMP;
@@ -215,9 +212,11 @@ void buildInheritanceGraphs(ScriptInterpreter &s)
         const QImage graph = InheritanceGraphImage(*s.fDataDoc, root);
         if (graph.isNull())
             continue;
-        const std::string file = folder + "graph" + std::to_string(i + 1) + graphExtension();
-        if (!WritePictureFile(graph, format, platform::localPath(platform::fileNameToQString(file)), quality)) {
-            CustomMessage = "CANNOT WRITE" + MessageSeparator + "The inheritance graph " + file
+        const platform::FilePath file = s.fDirectoryName
+                                        / platform::FilePath::fromRecorded("graph" + std::to_string(i + 1)
+                                                                           + graphExtension());
+        if (!WritePictureFile(graph, format, LocalScriptFile(file), quality)) {
+            CustomMessage = "CANNOT WRITE" + MessageSeparator + "The inheritance graph " + file.inMessage()
                             + " could not be written.";
             LastError = kCustomMessage;
             return;

@@ -6,6 +6,7 @@
 #include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"
+#include "scripting/storage/ScriptFiles.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/TagTable.h"
 #include "scripting/model/ModelTagSupport.h"
@@ -80,10 +81,7 @@ std::string EntryPageText(ScriptInterpreter &s, const std::string &kind, const s
     if (!found.Found || found.FileName.size() < extension.size()
         || found.FileName.compare(found.FileName.size() - extension.size(), extension.size(), extension) != 0)
         return {};
-    std::string folder = s.fDirectoryName;
-    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
-        folder += '/';
-    QFile page(platform::fromCp1252(folder + PageNameOf(found.FileName)));
+    QFile page(LocalScriptFile(s.fDirectoryName / platform::FilePath::fromRecorded(PageNameOf(found.FileName))));
     if (!page.open(QIODevice::ReadOnly)) {
         LastError = 2738;
         return {};

@@ -1,7 +1,6 @@
 #include "scripting/output/ReportOutput.h"
 
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/messages/MsgB.h"
 
@@ -15,14 +14,15 @@
 
 namespace {
 
-QString local(const std::string &stored)
+QString local(const platform::FilePath &path)
 {
-    return platform::localPath(platform::fileNameToQString(stored));
+    return platform::localPath(path.toQString());
 }
 
-std::string stored(const QString &localPath)
+// A picture's name is ASCII that this program made (PictureFileName), never a name from a script.
+platform::FilePath pictureIn(const platform::FilePath &folder, const std::string &pictureName)
 {
-    return platform::toCp1252(localPath);
+    return folder / platform::FilePath::fromRecorded(pictureName);
 }
 
 bool isAsciiAlnum(char c)
@@ -36,13 +36,6 @@ std::string lowerAscii(std::string text)
         if (c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');
     return text;
-}
-
-std::string withSeparator(const std::string &folder)
-{
-    if (folder.empty() || folder.back() == '/' || folder.back() == '\\')
-        return folder;
-    return folder + '/';
 }
 
 const char *kLineBreak = "\r\n";
@@ -69,38 +62,33 @@ std::string NewPictureFileName(const std::string &pictureName)
     return (dot == std::string::npos ? pictureName : pictureName.substr(0, dot)) + ".NEW";
 }
 
-std::string UniquePictureFileName(const std::string &folder, const std::string &pictureName)
+std::string UniquePictureFileName(const platform::FilePath &folder, const std::string &pictureName)
 {
-    const std::string dir = withSeparator(folder);
     const std::size_t dot = pictureName.rfind('.');
     const std::string base = dot == std::string::npos ? pictureName : pictureName.substr(0, dot);
     const std::string extension = dot == std::string::npos ? std::string() : pictureName.substr(dot);
     std::string name = pictureName;
-    for (int number = 2; QFileInfo::exists(local(dir + NewPictureFileName(name))); ++number)
+    for (int number = 2; QFileInfo::exists(local(pictureIn(folder, NewPictureFileName(name)))); ++number)
         name = base + std::to_string(number) + extension;
     return name;
 }
 
-void KeepPictureFile(const std::string &folder, const std::string &pictureName)
+void KeepPictureFile(const platform::FilePath &folder, const std::string &pictureName)
 {
     // Only the picture's own name counts: a name from the script never leaves the folder.
     if (pictureName.empty() || pictureName.find_first_of("/\\") != std::string::npos)
         return;
-    const std::string dir = withSeparator(folder);
-    const QString from = local(dir + NewPictureFileName(pictureName));
+    const QString from = local(pictureIn(folder, NewPictureFileName(pictureName)));
     if (QFileInfo::exists(from))
-        (void)QFile::rename(from, local(dir + pictureName));
+        (void)QFile::rename(from, local(pictureIn(folder, pictureName)));
 }
 
-void DeleteNewImageFiles(const std::string &folder)
+void DeleteNewImageFiles(const platform::FilePath &folder)
 {
     QDir dir(local(folder));
     for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Hidden)) {
-        const std::string name = stored(file.fileName());
-        if (name.size() <= 2 || file.isSymLink())
-            continue;
-        const std::size_t dot = name.rfind('.');
-        if (dot == std::string::npos || name.substr(dot) != ".NEW")
+        if (file.fileName().size() <= 2 || file.isSymLink()
+            || platform::FilePath::fromQString(file.fileName()).extension() != ".NEW")
             continue;
         if (QFile::remove(file.absoluteFilePath()))
             continue;
@@ -218,13 +206,15 @@ void TRelocateableAnchors::AddAnchor(const std::string &anchorName)
         fAnchorNames.push_back(name);
 }
 
-void TRelocateableAnchors::AddFileName(const std::string &fileName)
+void TRelocateableAnchors::AddFileName(const platform::FilePath &file)
 {
-    if (!fFileSet.emplace(fileName, true).second)
+    const platform::FilePath fileName = file.fileName();
+    if (!fFileSet.insert(fileName).second)
         return;
     fFileNames.push_back(fileName);
-    const std::size_t separator = fileName.find_last_of("/\\");
-    const std::string ownName = separator == std::string::npos ? fileName : fileName.substr(separator + 1);
+    // The reference is report text: a letter of the name beyond Windows-1252 is its reference there,
+    // which the browser reads as the letter of the file's real name.
+    const std::string ownName = fileName.inMessage();
     while (fUniqueAnchorNames.size() < fAnchorNames.size()) {
         const std::string base = (ownName + "#" + fAnchorNames[fUniqueAnchorNames.size()]).substr(0, 198);
         std::string unique = base;
@@ -287,14 +277,11 @@ bool TRelocateableAnchors::Substitute(std::string &text) const
     return true;
 }
 
-bool TRelocateableAnchors::SubstituteUniqueAnchorNames(const std::string &folder) const
+bool TRelocateableAnchors::SubstituteUniqueAnchorNames(const platform::FilePath &folder) const
 {
     bool written = true;
-    const std::string dir = withSeparator(folder);
-    for (const std::string &fileName : fFileNames) {
-        const std::size_t separator = fileName.find_last_of("/\\");
-        const std::string ownName = separator == std::string::npos ? fileName : fileName.substr(separator + 1);
-        const QString path = local(dir + ownName);
+    for (const platform::FilePath &fileName : fFileNames) {
+        const QString path = local(folder / fileName);
         QFile in(path);
         if (!in.open(QIODevice::ReadOnly))
             continue;

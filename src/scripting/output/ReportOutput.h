@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <cstdint>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,17 +15,16 @@
 // an ASCII letter or digit made "_", the extension of `imageFormat` (1 ".jpg", 3 ".gif", else
 // ".bmp"), all in lower case.
 std::string PictureFileName(const std::string &title, int imageFormat);
-// The name under which a picture is written in `folder` (stored form, ending in a separator): the
-// base name, or the base name followed by 2, 3 ... when that name's ".NEW" file is already there.
-// Answers the final name (with its own extension).
-std::string UniquePictureFileName(const std::string &folder, const std::string &pictureName);
+// The name under which a picture is written in `folder`: the base name, or the base name followed by 2, 3 ... when that
+// name's ".NEW" file is already there. Answers the final name (with its own extension).
+std::string UniquePictureFileName(const platform::FilePath &folder, const std::string &pictureName);
 // The temporary name of a picture: its extension replaced by ".NEW".
 std::string NewPictureFileName(const std::string &pictureName);
 // A picture a tag asked for: its ".NEW" file in `folder` takes the picture's own name, so that it
 // stays after the run. A move that fails (the picture's file is there already) is ignored.
-void KeepPictureFile(const std::string &folder, const std::string &pictureName);
+void KeepPictureFile(const platform::FilePath &folder, const std::string &pictureName);
 // Deletes every ".NEW" file of the folder (pictures no tag asked for).
-void DeleteNewImageFiles(const std::string &folder);
+void DeleteNewImageFiles(const platform::FilePath &folder);
 
 // The page of a linked text file: its name without folder, cut to 225 characters, every "."
 // made "_", then the extension option, all in lower case. Never leaves the report folder.
@@ -69,10 +71,11 @@ public:
     // An anchor the script defined (not one written right after "#").
     void AddAnchor(const std::string &anchorName);
     // A file of the report is written: the anchors defined since the previous file belong to it.
-    void AddFileName(const std::string &fileName);
+    // The references name it by its file name (without folder) as report text.
+    void AddFileName(const platform::FilePath &file);
     // Rewrites the references in every collected file of `folder`. False when a file could not
     // be written again.
-    bool SubstituteUniqueAnchorNames(const std::string &folder) const;
+    bool SubstituteUniqueAnchorNames(const platform::FilePath &folder) const;
     // The text of one file with its references rewritten; false when nothing changed.
     bool Substitute(std::string &text) const;
 
@@ -82,9 +85,11 @@ public:
 private:
     std::string key(const std::string &name) const;
     bool fCaseSensitive;
-    std::vector<std::string> fAnchorNames, fUniqueAnchorNames, fFileNames;
+    std::vector<std::string> fAnchorNames, fUniqueAnchorNames;
+    std::vector<platform::FilePath> fFileNames; // without folder
+    std::set<platform::FilePath> fFileSet;
     std::unordered_map<std::string, std::size_t> fAnchorIndex; // key -> position in fAnchorNames
-    std::unordered_map<std::string, bool> fUniqueSet, fFileSet;
+    std::unordered_map<std::string, bool> fUniqueSet;
     // The names of the anchors that belong to a file, made once for all files of a report.
     mutable std::unordered_map<std::string, std::size_t> fByName;
     mutable std::size_t fByNameAnchors = 0, fByNameUnique = 0, fLongest = 0;

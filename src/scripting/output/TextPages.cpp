@@ -1,7 +1,6 @@
 #include "scripting/output/TextPages.h"
 
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/text/ReportText.h"
 #include "scripting/output/ReportOutput.h"
@@ -12,7 +11,7 @@ namespace {
 
 const char *const kCrLf = "\r\n";
 
-std::string frameFile(const std::string &script, const std::string &directive, const std::string &folder)
+std::string frameFile(const std::string &script, const std::string &directive, const platform::FilePath &folder)
 {
     const std::size_t at = script.find(directive + '"');
     if (at == std::string::npos)
@@ -23,10 +22,7 @@ std::string frameFile(const std::string &script, const std::string &directive, c
     // The texts come from the script folder only.
     if (name.empty() || name.find_first_of("/\\:") != std::string::npos || name == "." || name == "..")
         return {};
-    std::string path = folder;
-    if (!path.empty() && path.back() != '/' && path.back() != '\\')
-        path += '/';
-    QFile file(platform::localPath(platform::fileNameToQString(path + name)));
+    QFile file(platform::localPath((folder / platform::FilePath::fromRecorded(name)).toQString()));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll().toStdString();
@@ -39,7 +35,7 @@ bool isCode(const std::string &kind)
 
 } // namespace
 
-TextPageFrames ReadHeadersFooters(const std::string &script, const std::string &scriptFolder)
+TextPageFrames ReadHeadersFooters(const std::string &script, const platform::FilePath &scriptFolder)
 {
     TextPageFrames frames;
     frames.CodeHeader = frameFile(script, "%%CodeFileHeader", scriptFolder);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -16,7 +18,7 @@ struct TextPageFrames {
 // For each of the six header and footer directives found in the script directly followed by a
 // double quote (the first one counts), the file it names in the script folder gives that text;
 // the others stay empty. Only a bare file name is read: a name with a folder gives nothing.
-TextPageFrames ReadHeadersFooters(const std::string &script, const std::string &scriptFolder);
+TextPageFrames ReadHeadersFooters(const std::string &script, const platform::FilePath &scriptFolder);
 
 // How a page is built.
 struct TextPageSettings {

@@ -4,7 +4,6 @@
 #include "app/options/AppOptions.h"
 #include "diagram/model/TMultiDoc.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/draw/PictureFile.h"
@@ -16,6 +15,7 @@
 #include "scripting/services/ScriptModelServices.h"
 #include "shapes/base/TDgmShape.h"
 #include "scripting/run/ReportRun.h"
+#include "scripting/storage/ScriptFiles.h"
 
 #include <QScopeGuard>
 
@@ -55,7 +55,8 @@ bool ReportRun::writePicture(const QImage &picture, const std::string &title, co
         return false;
     }
     const std::string name = UniquePictureFileName(fDirectoryName, PictureFileName(title, o.ImageFormat));
-    const QString path = platform::localPath(platform::fileNameToQString(fDirectoryName + NewPictureFileName(name)));
+    // The picture's name is ASCII this program made.
+    const QString path = LocalScriptFile(fDirectoryName / platform::FilePath::fromRecorded(NewPictureFileName(name)));
     if (!WritePictureFile(picture, formatOf(o.ImageFormat), path, quality)) {
         LastError = 2716;
         return false;

@@ -4,8 +4,6 @@
 #include "app/services/AppHooks.h"
 #include "app/tools/ToolReportFolder.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameFromText.h"
-#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/programs/ExternalTools.h"
 #include "runtime/files/Folders.h"
@@ -36,14 +34,9 @@
 
 namespace {
 
-QString local(const std::string &stored)
+QString local(const platform::FilePath &path)
 {
-    return platform::localPath(platform::fileNameToQString(stored));
-}
-
-std::string stored(const QString &localPath)
-{
-    return platform::toCp1252(localPath);
+    return platform::localPath(path.toQString());
 }
 
 std::string upperAscii(std::string text)
@@ -80,12 +73,14 @@ void setCustomError(const std::string &title, const std::string &text)
 
 } // namespace
 
-std::vector<std::string> ListReportScripts(const std::string &folder, bool caseSensitive)
+std::vector<std::string> ListReportScripts(const platform::FilePath &folder, bool caseSensitive)
 {
     std::vector<std::string> names;
     const QDir dir(local(folder));
     for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Hidden)) {
-        const std::string name = stored(file.fileName());
+        // A script is offered by its name as the options record it (DefaultScriptName): a letter
+        // beyond Windows-1252 as its reference, which loadScript reads back as the file's letter.
+        const std::string name = platform::FilePath::fromQString(file.fileName()).inMessage();
         if (name.size() <= 2)
             continue;
         const std::size_t dot = name.rfind('.');
@@ -266,26 +261,26 @@ bool ReportRun::prepareFolder()
         return true;
     case ToolReportFolder::Action::Remove:
         if (o.ConfirmReportOverwrite) {
-            CustomMessage = "Directory " + platform::fileNameInMessage(fDirectoryName)
+            CustomMessage = "Directory " + fDirectoryName.inMessage()
                             + " already exists.  Delete its contents and continue?";
             if (!AskOkCancel(kCustomMessage))
                 return false;
         }
         break;
     case ToolReportFolder::Action::Ask:
-        if (!AskYesNoText("DELETE FOLDER", "The report folder " + platform::fileNameInMessage(fDirectoryName)
+        if (!AskYesNoText("DELETE FOLDER", "The report folder " + fDirectoryName.inMessage()
                                                + " was not made by Quorvane for reports.  Delete it with all its "
                                                  "files before the report is written into it?"))
             return false;
         break;
     case ToolReportFolder::Action::Refuse:
-        setCustomError("FOLDER NOT EMPTIED", "The report folder " + platform::fileNameInMessage(fDirectoryName)
+        setCustomError("FOLDER NOT EMPTIED", "The report folder " + fDirectoryName.inMessage()
                                                  + " is a root folder or holds your own folders, so a report may "
                                                    "not empty it.  Choose a folder of its own for the report.");
         return false;
     }
     if (!QDir(path).removeRecursively()) {
-        setCustomError("FOLDER NOT EMPTIED", "The report folder " + platform::fileNameInMessage(fDirectoryName)
+        setCustomError("FOLDER NOT EMPTIED", "The report folder " + fDirectoryName.inMessage()
                                                  + " could not be emptied.  The script did not run.");
         return false;
     }
@@ -306,10 +301,10 @@ bool ReportRun::loadScript()
         SetScript(std::move(script));
         return true;
     }
-    const std::string file = fScriptPath + o.DefaultScriptName + ".HS";
+    const platform::FilePath file = fScriptPath / platform::FilePath::fromRecorded(o.DefaultScriptName + ".HS");
     QFile in(local(file));
     if (!in.open(QIODevice::ReadOnly)) {
-        setCustomError("NO SUCH SCRIPT", "No Script exists named: " + file);
+        setCustomError("NO SUCH SCRIPT", "No Script exists named: " + file.inMessage());
         return false;
     }
     SetScript(ScriptWithCrLfLineEnds(in.readAll().toStdString()));
@@ -331,27 +326,26 @@ void ReportRun::writeReportFile()
     }
     const QString path = local(fReportFile);
     if (QFileInfo::exists(path)
-        && !AskYesNoText("CONFIRM", "Replace existing file, " + platform::fileNameInMessage(fReportFile) + "?")) {
-        fReportFile.clear();
+        && !AskYesNoText("CONFIRM", "Replace existing file, " + fReportFile.inMessage() + "?")) {
+        fReportFile = {};
         return;
     }
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(crlf.data(), qint64(crlf.size())) != qint64(crlf.size())
         || !out.commit()) {
         if (LastError == 0)
-            setCustomError("CANNOT WRITE",
-                           "The report file " + platform::fileNameInMessage(fReportFile) + " could not be written.");
-        fReportFile.clear();
+            setCustomError("CANNOT WRITE", "The report file " + fReportFile.inMessage() + " could not be written.");
+        fReportFile = {};
     }
 }
 
 void ReportRun::GenerateReport()
 {
     AppOptionsRecType &o = Options();
-    fReportFile.clear();
+    fReportFile = {};
     fFolderMade = false;
     fDebugMethod = o.DefaultScriptName;
-    fDirectoryName = o.DirectoryName;
+    fDirectoryName = platform::FilePath::fromRecorded(o.DirectoryName);
     fRanOnWorker = !onUiThread();
     fWorkerPriority = fRanOnWorker ? int(QThread::currentThread()->priority()) : 0;
     ClearImageList();
@@ -382,16 +376,18 @@ void ReportRun::GenerateReport()
     bool go = true;
     std::string outputPath;
     if (DirectiveParameter(fLoadedScript, "%%SetOutputPath", outputPath))
-        fDirectoryName = platform::fileNameFromText(outputPath);
+        fDirectoryName = platform::FilePath::fromRecorded(outputPath);
     if (fDirectoryName.empty())
         fDirectoryName = fReportFolderBox;
     if (fDirectoryName.empty()) {
         setCustomError("NO REPORT FOLDER", "Choose a report folder, or open a project, before generating a report.");
         go = false;
     }
-    if (go && !fDirectoryName.empty() && fDirectoryName.back() != '/' && fDirectoryName.back() != '\\')
-        fDirectoryName += '/';
-    o.DirectoryName = fDirectoryName;
+    if (go && !fDirectoryName.empty() && !fDirectoryName.inMessage().ends_with('/')
+        && !fDirectoryName.inMessage().ends_with('\\'))
+        fDirectoryName = fDirectoryName.appended("/");
+    // The run's folder is handed on as text (never stored): the tool runs and matrices read it back.
+    o.DirectoryName = fDirectoryName.inMessage();
 
     if (go && !fFolderEmptied)
         go = prepareFolder();
@@ -428,7 +424,7 @@ void ReportRun::GenerateReport()
             fFolderMade = true;
             // The report's name is text; its file takes the letters the name stands for.
             fReportFile = fDirectoryName
-                          + platform::fileNameFromText(
+                          / platform::FilePath::fromRecorded(
                               ReportFileName(o.ReportName, o.TimestampReportFile, o.HTMLExt,
                                              fClock ? fClock() : QDateTime::currentDateTime()));
         }
@@ -457,17 +453,17 @@ void ReportRun::GenerateReport()
         if (fWriteOutputFile)
             writeReportFile();
         else
-            fReportFile.clear();
+            fReportFile = {};
         if (fRelocateableAnchors && !fReportFile.empty())
             fRelocateableAnchors->AddFileName(fReportFile);
         if (fFolderMade)
             DeleteNewImageFiles(fDirectoryName);
         if (fRelocateableAnchors && !fRelocateableAnchors->SubstituteUniqueAnchorNames(fDirectoryName)
             && LastError == 0)
-            setCustomError("CANNOT WRITE", "A file of the report in " + platform::fileNameInMessage(fDirectoryName)
+            setCustomError("CANNOT WRITE", "A file of the report in " + fDirectoryName.inMessage()
                                                + " could not be written again with its anchors.");
     } else {
-        fReportFile.clear();
+        fReportFile = {};
     }
 
     const MessageNumber error = LastError;
@@ -477,7 +473,7 @@ void ReportRun::GenerateReport()
             ShowLastError();
         }
         if (!fReportFile.empty() && error != 2801 && o.ShowReport && !fNoBrowser)
-            OpenInBrowser(fReportFile);
+            OpenInBrowser(fReportFile.inMessage());
         cleanUp();
     });
 }
@@ -486,7 +482,7 @@ bool ReportRun::JudgeField(const std::string &script, bool &needsDictionary, std
 {
     needsDictionary = false;
     failure.clear();
-    fReportFile.clear();
+    fReportFile = {};
     fFolderMade = false;
     SetScript(ScriptWithCrLfLineEnds(script));
     if (!fDataDoc && fScript.find("%%NoDictionaryNeeded") == std::string::npos) {
@@ -497,7 +493,7 @@ bool ReportRun::JudgeField(const std::string &script, bool &needsDictionary, std
     }
     // Nothing is written: the tags that would write, copy or delete a file stop the run with an
     // error that names them, rather than write into the program's working folder.
-    fDirectoryName.clear();
+    fDirectoryName = {};
     fWritesNoFiles = true;
     fWriteOutputFile = false;
     fNeedImages = fNeedTextFiles = false;

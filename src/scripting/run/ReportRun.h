@@ -19,7 +19,7 @@ class TMultiDoc;
 
 // The ".HS" scripts of `folder` without their extension, sorted; names beginning with the prefixes
 // of matrix, tool and chart scripts ("RqtMatrix-", "Tool-", "Chart-", with case) are not offered.
-std::vector<std::string> ListReportScripts(const std::string &folder, bool caseSensitive);
+std::vector<std::string> ListReportScripts(const platform::FilePath &folder, bool caseSensitive);
 
 // The text after the first `directive` that is directly followed by a double quote, up to the next
 // double quote or the end of the script. False when the script has no such directive.
@@ -51,12 +51,12 @@ public:
     ~ReportRun() override;
 
     // The folder the run writes into when neither the options nor the script name one (the
-    // dialog's "Report Folder:" box). Stored form, no trailing separator needed.
-    std::string fReportFolderBox;
+    // dialog's "Report Folder:" box). No trailing separator needed.
+    platform::FilePath fReportFolderBox;
     // The script as the dialog loaded it; %%SetOutputPath is read from it before the folder is made.
     std::string fLoadedScript;
     // Where the report went, once written (empty when none was).
-    std::string fReportFile;
+    platform::FilePath fReportFile;
     // Polled between loop passes and steps; true stops the run as an error would.
     std::function<bool()> fCancelRequested;
     // The selection button's current choice (a selection of the run when not empty).

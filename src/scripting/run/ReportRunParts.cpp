@@ -1,4 +1,5 @@
 #include "scripting/run/ReportRunParts.h"
+#include "scripting/storage/ScriptFiles.h"
 
 #include "app/core/CommandNumbers.h"
 #include "app/core/TApp.h"
@@ -7,8 +8,6 @@
 #include "app/services/ToolScriptServices.h"
 #include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameFromText.h"
-#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/programs/DocumentPrograms.h"
 #include "runtime/dialogs/ProgressDlg.h"
@@ -30,12 +29,13 @@ public:
     std::string InitStructures() override
     {
         fRun.InitStructures(dynamic_cast<TDataDoc *>(CurrentDictionaryDocument()));
-        return fRun.fScriptPath;
+        // Handed over as text, which platform::FilePath::fromRecorded reads back as the folder.
+        return fRun.fScriptPath.inMessage();
     }
 
     void GenerateReport() override
     {
-        fRun.fReportFolderBox = platform::fileNameFromText(Options().HTMLReportFolder);
+        fRun.fReportFolderBox = platform::FilePath::fromRecorded(Options().HTMLReportFolder);
         fRun.fFolderEmptied = true;
         const bool ownProgress = ProgressDlg == nullptr;
         if (ownProgress)
@@ -49,10 +49,13 @@ public:
     void AskBeforeProgramsOf(const std::string &documentPath) override
     {
         const QString document = documentPath.empty() ? QString()
-                                                      : platform::localPath(platform::fileNameToQString(documentPath));
+                                                      : LocalScriptFile(platform::FilePath::fromRecorded(documentPath));
         fRun.fProgramCheck = [document](const std::string &program, const std::string &argument) {
-            return MayDocumentStartProgram(document, ProgramCommandLine(platform::fromCp1252(program),
-                                                                        platform::fromCp1252(argument)));
+            // Asked about as it would start: the program file and its argument with the letters the
+            // script's text stands for.
+            return MayDocumentStartProgram(document,
+                                           ProgramCommandLine(platform::FilePath::fromRecorded(program).toQString(),
+                                                              platform::FilePath::fromRecorded(argument).toQString()));
         };
     }
 
@@ -61,9 +64,10 @@ public:
     FieldScriptResult JudgeField(const std::string &scriptFile, std::string &failure) override
     {
         fRun.InitStructures(dynamic_cast<TDataDoc *>(CurrentDictionaryDocument()));
-        QFile in(platform::localPath(platform::fileNameToQString(scriptFile)));
+        const platform::FilePath script = platform::FilePath::fromRecorded(scriptFile);
+        QFile in(LocalScriptFile(script));
         if (!in.open(QIODevice::ReadOnly)) {
-            failure = "The script " + scriptFile + " could not be read.";
+            failure = "The script " + script.inMessage() + " could not be read.";
             fRun.EndRun();
             return FieldScriptResult::Failed;
         }

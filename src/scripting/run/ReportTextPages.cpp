@@ -12,12 +12,11 @@
 #include "dictionary/files/EntryFiles.h"
 #include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameFromText.h"
-#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/files/ExchangeText.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/ReportText.h"
+#include "scripting/storage/ScriptFiles.h"
 #include "runtime/options/RuntimeOptions.h"
 #include "runtime/dialogs/ProgressDlg.h"
 #include "scripting/model/ModelTagSupport.h"
@@ -60,7 +59,7 @@ TCodeDoc *openTextWindow(const std::string &fileName)
         if (type != "CODE" && type != "BROW" && type != "TEST" && type != "SPEC")
             continue;
         // The reference records the name as document text; the window's is the file system's.
-        if (RecordedNameIsFile(wanted, scriptmodel::FileNameOnly(text->fFilename)))
+        if (RecordedNameIsFile(wanted, text->fFilename.fileName()))
             return text;
     }
     return nullptr;
@@ -114,9 +113,10 @@ bool ReportRun::WriteTextPages()
         // A name from a shared dictionary never leads out of the folders it is looked for in.
         if (!wanted || !IsPlainFileName(reference.FileName))
             continue;
-        std::string path;
-        if (!FindProjectFile(reference.FileName, path))
+        std::string found;
+        if (!FindProjectFile(reference.FileName, found))
             continue;
+        const platform::FilePath path = platform::FilePath::fromRecorded(found);
         if (TCodeDoc *window = openTextWindow(reference.FileName)) {
             const std::string extension = extensionOf(reference.FileName);
             if ((kind == "SPEC" && extension != ".SPC") || (kind == "TEST" && extension != ".TST"))
@@ -130,9 +130,9 @@ bool ReportRun::WriteTextPages()
         const AppOptionsRecType &o = Options();
         if ((kind == "SPEC" && o.CustomSpecEditor) || (kind == "TEST" && o.CustomTestEditor))
             continue;
-        QFile file(platform::localPath(platform::fileNameToQString(path)));
+        QFile file(LocalScriptFile(path));
         if (!file.open(QIODevice::ReadOnly)) {
-            if (!goOnWithout(path))
+            if (!goOnWithout(path.inMessage()))
                 return false;
             continue;
         }
@@ -171,13 +171,13 @@ void ReportRun::WriteTextPage(const std::string &fileName, const std::string &ki
         settings.footer = fFrames.TestFooter;
     }
     const std::string page = BuildTextPage(fileName, kind, text, settings);
-    const QString folder = platform::localPath(platform::fileNameToQString(fDirectoryName));
+    const QString folder = LocalScriptFile(fDirectoryName);
     // A folder made here is a report folder like the one the run makes for its report file.
     ToolReportFolder::prepare(folder);
     const std::string pageName = HTMLPageName(fileName, o.HTMLExt);
     // A page that cannot be written is passed over; the report links to it all the same.
     // The name is text, as the report's links give it: the file takes the letters it stands for.
-    QSaveFile out(QDir(folder).filePath(platform::fileNameToQString(platform::fileNameFromText(pageName))));
+    QSaveFile out(QDir(folder).filePath(platform::FilePath::fromRecorded(pageName).toQString()));
     if (out.open(QIODevice::WriteOnly) && out.write(page.data(), qint64(page.size())) == qint64(page.size()))
         (void)out.commit();
 }
@@ -207,7 +207,7 @@ bool ReportRun::OpenDocumentReferences()
         bool open = false;
         // The reference records the name as document text; an open document's is the file system's.
         for (TDocument *document : App->fDocumentList)
-            if (document && RecordedNameIsFile(wanted, scriptmodel::FileNameOnly(document->fFilename)))
+            if (document && RecordedNameIsFile(wanted, document->fFilename.fileName()))
                 open = true;
         if (open)
             continue;

@@ -1,5 +1,4 @@
 #include "scripting/run/THTMLReportDlg.h"
-#include "runtime/files/FolderOptions.h"
 #include "scripting/run/ReportOptionDialogs.h"
 
 #include "app/core/AppGlobals.h"
@@ -8,8 +7,7 @@
 #include "dictionary/document/TDictDoc.h"
 #include "app/documents/DocumentSlots.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameFromText.h"
-#include "platform/FileNameText.h"
+#include "app/documents/DocumentPaths.h"
 #include "platform/LocalPath.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
@@ -51,9 +49,9 @@ std::string stored(const QString &shown)
     return platform::toCp1252(shown);
 }
 
-QString local(const std::string &storedPath)
+QString local(const platform::FilePath &path)
 {
-    return platform::localPath(platform::fileNameToQString(storedPath));
+    return platform::localPath(path.toQString());
 }
 
 int screenDpi()
@@ -214,9 +212,9 @@ THTMLReportDlg::THTMLReportDlg(QWidget *parent) : QDialog(parent), fRun(std::mak
     connect(ScriptListBox, &QListWidget::currentRowChanged, this, [this] { ShowScriptDescription(); });
     connect(ScriptListBox, &QListWidget::itemDoubleClicked, this, [this] { OkButtonClick(); });
     connect(pick, &QPushButton::clicked, this, [this] {
-        const std::string folder = SelectFolder(platform::fileNameFromQString(ReportFolderEdit->text()), true);
+        const platform::FilePath folder = SelectFolder(platform::FilePath::fromQString(ReportFolderEdit->text()), true);
         if (!folder.empty())
-            ReportFolderEdit->setText(platform::fileNameToQString(folder));
+            ReportFolderEdit->setText(folder.toQString());
     });
     connect(MakeImagePaperSizeCheckBox, &QCheckBox::toggled, this, [this](bool on) {
         CenterImageCheckBox->setEnabled(on);
@@ -230,7 +228,7 @@ THTMLReportDlg::THTMLReportDlg(QWidget *parent) : QDialog(parent), fRun(std::mak
         }
     });
     connect(HelpBtn, &QPushButton::clicked, this, [this] {
-        QFile file(local(fScriptPath + fHelpFilename));
+        QFile file(local(fScriptPath / platform::FilePath::fromRecorded(fHelpFilename)));
         TMemoDlg *help = nullptr;
         CreateDialogForm(help, this);
         const std::unique_ptr<TMemoDlg> owner(help);
@@ -274,9 +272,9 @@ void THTMLReportDlg::fillFromOptions()
     if (!o.HTMLReportFolder.empty()) {
         SameFolderCheckBox->setChecked(true);
         // The option keeps the folder as text; the field shows the folder's own name.
-        ReportFolderEdit->setText(platform::fileNameToQString(platform::fileNameFromText(o.HTMLReportFolder)));
+        ReportFolderEdit->setText(platform::FilePath::fromRecorded(o.HTMLReportFolder).toQString());
     } else if (!ProjectFolderPath.empty()) {
-        ReportFolderEdit->setText(platform::fileNameToQString(ProjectFolderPath + "/HTML Report"));
+        ReportFolderEdit->setText((ProjectFolderPath / platform::FilePath::fromFileSystem("HTML Report")).toQString());
     }
     ReportNameEdit->setText(text(o.ReportName.empty() ? std::string("Project Report") : o.ReportName));
     OrganizationEdit->setText(text(o.HTMLOrganization));
@@ -308,18 +306,21 @@ bool THTMLReportDlg::Init(TDataDoc *dataDoc)
 
     AppOptionsRecType &o = Options();
     if (!QFileInfo(local(fScriptPath)).isDir()) {
-        if (!AskYesNoText("SCRIPT FOLDER",
-                          "Script folder not found at " + fScriptPath + ".  Would you like to locate it now?"))
+        if (!AskYesNoText("SCRIPT FOLDER", "Script folder not found at " + fScriptPath.inMessage()
+                                               + ".  Would you like to locate it now?"))
             return false;
-        const std::string picked = SelectFolder(ExpandFolderOption(o.ScriptPath), true);
+        const platform::FilePath picked = SelectFolder(ExpandFolderMacros(o.ScriptPath), true);
         if (picked.empty())
             return false;
-        // The option keeps the folder as text; the run reads the folder picked.
-        o.ScriptPath = platform::fileNameToText(picked);
-        fScriptPath = picked + "/";
+        // The option records the folder as text; a folder its text cannot hold is used for this
+        // report only (the user is told), never recorded cut.
+        std::string recorded;
+        if (RecordDocumentPath(picked, "Script Folder", recorded))
+            o.ScriptPath = recorded;
+        fScriptPath = picked.appended("/");
         fRun->fScriptPath = fScriptPath;
         if (!QFileInfo(local(fScriptPath)).isDir()) {
-            showCustom("SCRIPT FOLDER", "Script folder not found at " + fScriptPath);
+            showCustom("SCRIPT FOLDER", "Script folder not found at " + fScriptPath.inMessage());
             return false;
         }
     }
@@ -327,7 +328,7 @@ bool THTMLReportDlg::Init(TDataDoc *dataDoc)
     if (scripts.empty()) {
         std::string message;
         GetMessageText(2638, message);
-        showCustom("NO SCRIPTS", message + "\r\r" + fScriptPath);
+        showCustom("NO SCRIPTS", message + "\r\r" + fScriptPath.inMessage());
         return false;
     }
     int selected = 0;
@@ -349,7 +350,7 @@ void THTMLReportDlg::ShowScriptDescription()
     fRun->fLoadedScript.clear();
     std::string description;
     if (QListWidgetItem *item = ScriptListBox->currentItem()) {
-        QFile file(local(fScriptPath + stored(item->text()) + ".HS"));
+        QFile file(local(fScriptPath / platform::FilePath::fromRecorded(stored(item->text()) + ".HS")));
         if (file.open(QIODevice::ReadOnly))
             fRun->fLoadedScript = file.readAll().toStdString();
         const std::string &script = fRun->fLoadedScript;
@@ -373,9 +374,15 @@ void THTMLReportDlg::ShowScriptDescription()
 void THTMLReportDlg::storeOptions()
 {
     AppOptionsRecType &o = Options();
-    o.HTMLReportFolder = SameFolderCheckBox->isChecked()
-                             ? platform::fileNameToText(platform::fileNameFromQString(ReportFolderEdit->text()))
-                             : std::string();
+    if (!SameFolderCheckBox->isChecked()) {
+        o.HTMLReportFolder.clear();
+    } else {
+        // A folder the option's text cannot hold keeps the option as it was (the user is told);
+        // the run takes the folder from the field all the same.
+        std::string recorded;
+        if (RecordDocumentPath(platform::FilePath::fromQString(ReportFolderEdit->text()), "Report Folder", recorded))
+            o.HTMLReportFolder = recorded;
+    }
     o.HTMLOrganization = stored(OrganizationEdit->text());
     o.HTMLUserName = stored(UserNameEdit->text());
     o.ImageFormat = JpegRadio->isChecked() ? 1 : GifRadio->isChecked() ? 3 : 2;
@@ -416,7 +423,7 @@ void THTMLReportDlg::runReport()
     if (ProgressDlg)
         ProgressDlg->hide();
     ReportRun &run = *fRun;
-    run.fReportFolderBox = platform::fileNameFromQString(ReportFolderEdit->text());
+    run.fReportFolderBox = platform::FilePath::fromQString(ReportFolderEdit->text());
     run.fSelectionChoice = fSelectionButtonChoice;
     run.fCancelRequested = [] { return ProgressDlg && ProgressDlg->Cancelled(); };
     if (Options().LowPriorityExecution)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -48,7 +50,7 @@ public:
 
     // The run the dialog prepares (tests read its state after OK).
     ReportRun &Run() { return *fRun; }
-    std::string fScriptPath;
+    platform::FilePath fScriptPath;
     std::string fHelpFilename;
     std::string fSelectionButtonStr;
     std::string fSelectionButtonChoice;

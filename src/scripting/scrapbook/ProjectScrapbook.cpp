@@ -1,7 +1,7 @@
 #include "scripting/scrapbook/ProjectScrapbook.h"
 
-#include "platform/FileNameFromText.h"
 #include "platform/FileOps.h"
+#include "platform/LocalPath.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/files/UserFolders.h"
 #include "runtime/messages/MyException.h"
@@ -67,7 +67,9 @@ constexpr int kLockWaitInAllMs = 30000;
 
 class ScrapbookLock {
 public:
-    explicit ScrapbookLock(const std::string &path) : fPath(LocalFileName(path + ".lck")) {}
+    explicit ScrapbookLock(const platform::FilePath &path)
+        : fPath(platform::localPath(path.appended(".lck").toQString()))
+    {}
     ~ScrapbookLock()
     {
         if (fTaken)
@@ -108,22 +110,18 @@ private:
 
 } // namespace
 
-std::string ScrapbookFileName(const std::string &projectFolder)
+platform::FilePath ScrapbookFileName(const platform::FilePath &projectFolder)
 {
     // Without a project folder the scrapbook is the user's own, never one in the current folder.
-    const std::string folder = projectFolder.empty() ? GetUserProjectFolder() : projectFolder;
-    const char last = folder.back();
-    if (last == '\\' || last == '/')
-        return folder + "ProjectScrapbook.scrp";
-    // The name joins the folder with the separator the folder is written with.
-    const bool windows = folder.find('\\') != std::string::npos && folder.find('/') == std::string::npos;
-    return folder + (windows ? "\\" : "/") + "ProjectScrapbook.scrp";
+    const platform::FilePath folder = projectFolder.empty() ? platform::FilePath::fromRecorded(GetUserProjectFolder())
+                                                            : projectFolder;
+    return folder / platform::FilePath::fromFileSystem("ProjectScrapbook.scrp");
 }
 
-bool ReadScrapbookFile(const std::string &path, ScrapbookContents &contents, std::string &error)
+bool ReadScrapbookFile(const platform::FilePath &path, ScrapbookContents &contents, std::string &error)
 {
     contents = ScrapbookContents{};
-    const QString local = LocalFileName(path);
+    const QString local = platform::localPath(path.toQString());
     if (!QFileInfo::exists(local))
         return true;
     try {
@@ -131,7 +129,7 @@ bool ReadScrapbookFile(const std::string &path, ScrapbookContents &contents, std
         document.ReadXMLFile(local);
         const TXMLNode *root = document.FindChild("Scrapbook");
         if (!root) {
-            error = "The file is no Project Scrapbook: " + path;
+            error = "The file is no Project Scrapbook: " + path.inMessage();
             return false;
         }
         std::int32_t position = 0;
@@ -166,17 +164,17 @@ bool ReadScrapbookFile(const std::string &path, ScrapbookContents &contents, std
         }
     } catch (const MyException &e) {
         contents = ScrapbookContents{};
-        error = "The Project Scrapbook cannot be read: " + path + " (" + e.what() + ")";
+        error = "The Project Scrapbook cannot be read: " + path.inMessage() + " (" + e.what() + ")";
         return false;
     } catch (const std::bad_alloc &) {
         contents = ScrapbookContents{};
-        error = "The Project Scrapbook is too large to read: " + path;
+        error = "The Project Scrapbook is too large to read: " + path.inMessage();
         return false;
     }
     return true;
 }
 
-bool WriteScrapbookFile(const std::string &path, const ScrapbookContents &contents)
+bool WriteScrapbookFile(const platform::FilePath &path, const ScrapbookContents &contents)
 {
     TXMLNode document(kXmlDocument);
     document.SetDeclaration(kWindows1252XmlDeclaration);
@@ -197,10 +195,10 @@ bool WriteScrapbookFile(const std::string &path, const ScrapbookContents &conten
             node->CreateChildNodeNameValue(kApplicationFields[i], *applicationField(copy, i));
     }
     apps->SetAttribute("Count", std::to_string(contents.Applications.size()));
-    return document.WriteXML(path);
+    return document.WriteXMLFile(platform::localPath(path.toQString()));
 }
 
-ScrapbookWrite UpdateScrapbook(const std::string &path, const std::function<bool(ScrapbookContents &)> &change,
+ScrapbookWrite UpdateScrapbook(const platform::FilePath &path, const std::function<bool(ScrapbookContents &)> &change,
                                std::string &error)
 {
     ScrapbookLock lock(path);
@@ -210,7 +208,7 @@ ScrapbookWrite UpdateScrapbook(const std::string &path, const std::function<bool
         return taken;
     }
     if (taken == ScrapbookWrite::Failed) {
-        error = "Unable to write Project Scrapbook file: \r\r" + path;
+        error = "Unable to write Project Scrapbook file: \r\r" + path.inMessage();
         return taken;
     }
     ScrapbookContents contents;
@@ -219,7 +217,7 @@ ScrapbookWrite UpdateScrapbook(const std::string &path, const std::function<bool
     if (!change(contents))
         return ScrapbookWrite::Unchanged;
     if (!WriteScrapbookFile(path, contents)) {
-        error = "Unable to write Project Scrapbook file: \r\r" + path;
+        error = "Unable to write Project Scrapbook file: \r\r" + path.inMessage();
         return ScrapbookWrite::Failed;
     }
     return ScrapbookWrite::Written;
@@ -331,11 +329,11 @@ std::string ScrapbookModelTypeCode(const std::string &path)
     return {};
 }
 
-std::string ScrapbookItemFile(const ScrapbookItem &item)
+platform::FilePath ScrapbookItemFile(const ScrapbookItem &item)
 {
     const std::string &own = item.LinuxPath.empty() ? item.WindowsPath : item.LinuxPath;
     if (own.empty())
         return {};
     // The item records the name as text; the file is found by the name the file system has.
-    return FindPictureFile(platform::fileNameFromText(own));
+    return FindPictureFile(own);
 }

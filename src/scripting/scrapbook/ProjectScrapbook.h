@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FilePath.h"
 #include "runtime/text/PresentationRules.h"
 
 #include <array>
@@ -32,15 +33,15 @@ struct ScrapbookContents {
 // The item types the window knows besides the applications' names.
 extern const char *const kScrapbookBuiltinTypes[6]; // "Note", "Model", "Bitmap", "GIF", "JPEG", "Chart"
 
-// The scrapbook file of a project folder, as a stored path; with no project folder, the one in the
-// user's own folder (GetUserProjectFolder).
-std::string ScrapbookFileName(const std::string &projectFolder);
+// The scrapbook file of a project folder; with no project folder, the one in the user's own folder
+// (GetUserProjectFolder).
+platform::FilePath ScrapbookFileName(const platform::FilePath &projectFolder);
 
 // Reads the file; a missing file gives an empty scrapbook. False with `error` set when the file
 // exists but cannot be read or parsed; `contents` is then empty.
-bool ReadScrapbookFile(const std::string &path, ScrapbookContents &contents, std::string &error);
+bool ReadScrapbookFile(const platform::FilePath &path, ScrapbookContents &contents, std::string &error);
 // Replaces the file atomically; false when that failed (the old file is then kept).
-bool WriteScrapbookFile(const std::string &path, const ScrapbookContents &contents);
+bool WriteScrapbookFile(const platform::FilePath &path, const ScrapbookContents &contents);
 
 enum class ScrapbookWrite {
     Written,   // the change was made and the file replaced
@@ -52,7 +53,7 @@ enum class ScrapbookWrite {
 // Read-modify-write under the lock file next to the scrapbook: reads the newest file, lets
 // `change` edit it (returning false when nothing is to be written) and writes it back. A file that
 // cannot be read is never overwritten: that would drop everyone's items.
-ScrapbookWrite UpdateScrapbook(const std::string &path, const std::function<bool(ScrapbookContents &)> &change,
+ScrapbookWrite UpdateScrapbook(const platform::FilePath &path, const std::function<bool(ScrapbookContents &)> &change,
                                std::string &error);
 
 // --- The list's rules ------------------------------------------------------------------------
@@ -77,5 +78,5 @@ void ReplaceScrapbookApplications(ScrapbookContents &contents,
 std::string ScrapbookModelTypeCode(const std::string &path);
 // The file an item refers to, as this machine reaches it: this platform's own path when stored,
 // else the Windows path; a bare file name is looked for in the project, Scrapbook and Simulation
-// folders.
-std::string ScrapbookItemFile(const ScrapbookItem &item);
+// folders. Empty when no file is found.
+platform::FilePath ScrapbookItemFile(const ScrapbookItem &item);

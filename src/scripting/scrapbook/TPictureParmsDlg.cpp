@@ -1,5 +1,4 @@
 #include "scripting/scrapbook/TPictureParmsDlg.h"
-#include "runtime/files/FolderOptions.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TFrameForm.h"
@@ -8,8 +7,7 @@
 #include "diagram/services/DiagramModelServices.h"
 #include "dictionary/commands/DictionaryCommands.h"
 #include "dictionary/document/TDictDoc.h"
-#include "platform/FileNameFromText.h"
-#include "platform/FileNameText.h"
+#include "platform/LocalPath.h"
 #include "platform/Clipboard.h"
 #include "runtime/dialogs/EditControls.h"
 #include "platform/CodePage.h"
@@ -60,29 +58,23 @@ std::string commentsFromEditor(const QString &edited)
     return bytes(t);
 }
 
-std::string folderOf(const std::string &path)
-{
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-bool sameFolder(const std::string &a, std::string b)
+bool sameFolder(const platform::FilePath &a, const platform::FilePath &b)
 {
     if (a.empty() || b.empty())
         return false;
-    while (b.size() > 1 && (b.back() == '/' || b.back() == '\\'))
-        b.pop_back();
-    return QFileInfo(LocalFileName(a)).canonicalFilePath() == QFileInfo(LocalFileName(b)).canonicalFilePath();
+    // canonicalFilePath leaves out a trailing separator.
+    return QFileInfo(platform::localPath(a.toQString())).canonicalFilePath()
+           == QFileInfo(platform::localPath(b.toQString())).canonicalFilePath();
 }
 
 } // namespace
 
-std::vector<std::string> ScrapbookModelDiagramNames(const std::string &modelPath)
+std::vector<std::string> ScrapbookModelDiagramNames(const platform::FilePath &modelPath)
 {
     std::vector<std::string> names;
     if (!FrameForm)
         return names;
-    const std::unique_ptr<TDocument> document = FrameForm->OpenInvisibleReadonlyModel(modelPath);
+    const std::unique_ptr<TDocument> document = FrameForm->OpenInvisibleReadonlyModel(modelPath.bytes());
     auto *model = dynamic_cast<TMultiDoc *>(document.get());
     if (!model)
         return names;
@@ -95,14 +87,14 @@ std::vector<std::string> ScrapbookModelDiagramNames(const std::string &modelPath
     return names;
 }
 
-std::string ScrapbookStoredFileName(const std::string &path)
+std::string ScrapbookStoredFileName(const platform::FilePath &path)
 {
-    const std::string folder = folderOf(path);
-    const std::string simulation = ExpandFolderOption(AppOptions ? AppOptions->SimulationFolder : std::string());
-    const std::string scrapbook = ExpandFolderOption(AppOptions ? AppOptions->ScrapbookFolder : std::string());
+    const platform::FilePath folder = path.folder();
+    const platform::FilePath simulation = ExpandFolderMacros(AppOptions ? AppOptions->SimulationFolder : std::string());
+    const platform::FilePath scrapbook = ExpandFolderMacros(AppOptions ? AppOptions->ScrapbookFolder : std::string());
     if (sameFolder(folder, simulation) || sameFolder(folder, scrapbook) || sameFolder(folder, ProjectFolderPath))
-        return platform::fileNameToText(path.substr(folder.size() + 1));
-    return platform::fileNameToText(path);
+        return path.fileName().inMessage();
+    return path.inMessage();
 }
 
 TPictureParmsDlg::TPictureParmsDlg(const ScrapbookContents &contents, int index, const ScrapbookItem &item,
@@ -194,8 +186,9 @@ void TPictureParmsDlg::FillDiagramList()
     const QString remembered = DiagramComboBox->currentText();
     DiagramComboBox->clear();
     // The field shows the item's name; the file is found by the name the file system has.
-    const std::string file = FindPictureFile(platform::fileNameFromQString(FileNameEdit->text()));
-    const bool model = TypeComboBox->currentText() == QStringLiteral("Model") && !ScrapbookModelTypeCode(file).empty();
+    const platform::FilePath file = FindPictureFile(bytes(FileNameEdit->text()));
+    const bool model = TypeComboBox->currentText() == QStringLiteral("Model")
+                       && !ScrapbookModelTypeCode(file.extension()).empty();
     if (model)
         for (const std::string &name : ScrapbookModelDiagramNames(file))
             DiagramComboBox->addItem(text(name));
@@ -227,7 +220,7 @@ void TPictureParmsDlg::SelectFileBtnClick()
         filter = bytes(type) + "|"
                  + (slot >= 0 ? fContents.Applications[std::size_t(slot)].Filter : std::string("*.*"));
     }
-    const std::string chosen = ChooseOpenFile(GetOpenDialogFolder(), filter);
+    const platform::FilePath chosen = ChooseOpenFile(GetOpenDialogFolder(), filter);
     if (chosen.empty())
         return;
     const std::string stored = ScrapbookStoredFileName(chosen);

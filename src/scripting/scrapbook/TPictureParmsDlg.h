@@ -47,8 +47,9 @@ private:
 
 // The names of the diagrams in use of a model file, in diagram order, then its state tables; empty
 // when the file does not open.
-std::vector<std::string> ScrapbookModelDiagramNames(const std::string &modelPath);
+std::vector<std::string> ScrapbookModelDiagramNames(const platform::FilePath &modelPath);
 
 // Chooses the stored form of a picked file: its bare name when it lies in the Simulation folder,
-// the Scrapbook folder or the project folder (where bare names are looked for), else the full path.
-std::string ScrapbookStoredFileName(const std::string &path);
+// the Scrapbook folder or the project folder (where bare names are looked for), else the full path;
+// as the item records it (text, a letter beyond Windows-1252 as its reference).
+std::string ScrapbookStoredFileName(const platform::FilePath &path);

@@ -1,5 +1,4 @@
 #include "scripting/scrapbook/TPictureWindow.h"
-#include "platform/FileNameFromText.h"
 #include "runtime/files/FolderOptions.h"
 
 #include "app/clipboard/TClipboardForm.h"
@@ -10,7 +9,7 @@
 #include "app/search/LinkedDocuments.h"
 #include "platform/CodePage.h"
 #include "platform/Clipboard.h"
-#include "platform/FileNameText.h"
+#include "platform/LocalPath.h"
 #include "platform/LocalPath.h"
 #include "platform/ProcessLauncher.h"
 #include "runtime/text/CharClasses.h"
@@ -68,10 +67,10 @@ QString approvalsFile()
     return QFileInfo(GetOptionFileLocalPath()).absolutePath() + QStringLiteral("/ScrapbookPrograms.ini");
 }
 
-bool askProgram(const std::string &scrapbook, const QString &program, const QString &file)
+bool askProgram(const platform::FilePath &scrapbook, const QString &program, const QString &file)
 {
     QSettings approvals(approvalsFile(), QSettings::IniFormat);
-    const QString key = text(scrapbook) + QLatin1Char('\n') + program;
+    const QString key = scrapbook.toQString() + QLatin1Char('\n') + program;
     QStringList approved = approvals.value(QStringLiteral("Approved")).toStringList();
     if (approved.contains(key))
         return true;
@@ -222,9 +221,10 @@ void TPictureWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     fPictureFile = ScrapbookFileName(ProjectFolderPath);
     // A project without a scrapbook gets an empty one, so that every user shares the same file.
-    if (!QFileInfo::exists(LocalFileName(fPictureFile))) {
+    const QString local = platform::localPath(fPictureFile.toQString());
+    if (!QFileInfo::exists(local)) {
         // The user's own folder, standing in for a project's, is made on first use.
-        const QString folder = QFileInfo(LocalFileName(fPictureFile)).absolutePath();
+        const QString folder = QFileInfo(local).absolutePath();
         if (folder == LocalFileName(GetUserProjectFolder()))
             QDir().mkpath(folder);
         update([](ScrapbookContents &) { return true; });
@@ -282,22 +282,21 @@ QImage TPictureWindow::makePicture(const ScrapbookContents &contents)
         bitmap = MakeTextBitmap("No Picture Selected");
     } else {
         const ScrapbookItem &item = contents.Items[std::size_t(found)];
-        const std::string file = ScrapbookItemFile(item);
+        const platform::FilePath file = ScrapbookItemFile(item);
         if (item.ItemType == "Note") {
             bitmap = MakeTextBitmap(item.Comments);
         } else if (item.ItemType == "Model") {
-            bitmap = GetDiagramPicture(file, item.Diagram);
+            bitmap = GetDiagramPicture(file.bytes(), item.Diagram);
         } else if (item.ItemType == "Bitmap" || item.ItemType == "GIF" || item.ItemType == "JPEG"
                    || item.ItemType == "Chart") {
-            bitmap = LoadPictureFile(file);
+            bitmap = LoadPictureFile(file.bytes());
         } else {
             const int slot = FindScrapbookApplication(contents, item.ItemType);
             if (slot < 0) {
                 bitmap = MakeTextBitmap("Undefined Application");
             } else {
-                std::string hint = "Doubleclick here to view \""
-                                   + platform::toCp1252(QFileInfo(platform::fileNameToQString(file)).fileName())
-                                   + "\" using " + contents.Applications[std::size_t(slot)].Name;
+                std::string hint = "Doubleclick here to view \"" + file.fileName().inMessage() + "\" using "
+                                   + contents.Applications[std::size_t(slot)].Name;
                 if (!item.Comments.empty())
                     hint += "\r\r" + item.Comments;
                 bitmap = MakeTextBitmap(hint);
@@ -487,21 +486,23 @@ void TPictureWindow::PasteBtnClick()
     PictureServices &services = PictureHooks;
     if (services.exportChoice.Available() && services.storeExportChoice.Available()) {
         PictureExportChoice proposal = services.exportChoice();
-        const std::string folder = !ProjectFolderPath.empty()
-                                       ? ProjectFolderPath
-                                       : ExpandFolderOption(AppOptions ? AppOptions->ScrapbookFolder : std::string());
+        const platform::FilePath folder = !ProjectFolderPath.empty()
+                                              ? ProjectFolderPath
+                                              : ExpandFolderMacros(AppOptions ? AppOptions->ScrapbookFolder
+                                                                              : std::string());
         // The folder as this machine names it: a stored folder joined with "\\" would make one
         // file name of the folder and the picture, which then titled the item.
         if (!folder.empty())
-            proposal.path = platform::fileNameFromQString(platform::storedPath(
-                platform::localPath(platform::fileNameToQString(folder)) + QStringLiteral("/ImageFile.bmp")));
+            proposal.path = (platform::FilePath::fromQString(platform::localPath(folder.toQString()))
+                             / platform::FilePath::fromFileSystem("ImageFile.bmp"))
+                                .bytes();
         services.storeExportChoice(proposal);
     }
     TMyBitmap bitmap(pasted);
     if (!ExportPicture(&bitmap) || !services.exportChoice.Available())
         return;
-    const std::string saved = services.exportChoice().path;
-    QFileInfo info(platform::localPath(platform::fileNameToQString(saved)));
+    const platform::FilePath saved = platform::FilePath::fromFileSystem(services.exportChoice().path);
+    QFileInfo info(platform::localPath(saved.toQString()));
     const QString extension = info.suffix().toLower();
     const char *type = extension == QStringLiteral("bmp")   ? "Bitmap"
                        : extension == QStringLiteral("gif") ? "GIF"
@@ -573,15 +574,15 @@ bool TPictureWindow::runProgram(const ScrapbookContents &contents, const Scrapbo
     const std::string stored = application.LinuxPath.empty() ? application.WindowsPath : application.LinuxPath;
     if (stored.empty())
         return false;
-    const QString program = LocalFileName(FindScriptFile(stored));
-    const QString file = LocalFileName(ScrapbookItemFile(item));
+    const QString program = platform::localPath(FindScriptFile(stored).toQString());
+    const QString file = platform::localPath(ScrapbookItemFile(item).toQString());
     // The item's file is judged as well as the program: an approved viewer (the desktop's opener,
     // say) handed a launcher would run it.
     if (!MayGiveFileToApplication(file, program) || !ConfirmProgram(program, file))
         return false;
     if (!StartProgram(program, file)) {
         CustomMessage = "CANNOT START PROGRAM" + MessageSeparator + "The program could not be started: \r\r"
-                        + platform::toCp1252(program);
+                        + platform::FilePath::fromQString(program).inMessage();
         LastError = kCustomMessage;
         ShowLastError();
         LastError = 0;
@@ -604,23 +605,25 @@ void TPictureWindow::ImageDblClick()
     const ScrapbookItem item = contents.Items[std::size_t(found)];
     if (item.ItemType == "Chart") {
         // The builder takes and gives a file name; the scrapbook keeps the chart's name as text.
-        const std::string listed = platform::fileNameFromText(item.WindowsPath);
-        std::string name = listed;
+        const platform::FilePath listed = platform::FilePath::fromRecorded(item.WindowsPath);
+        platform::FilePath name = listed;
         ShowChartBuilder(name);
-        if (!name.empty() && name != listed) {
+        // The item records the chart's name as text; a name its text cannot hold is left as it was.
+        const std::optional<std::string> recorded = name.recorded();
+        if (!name.empty() && name != listed && recorded) {
             update([&](ScrapbookContents &now) {
                 const int index = FindScrapbookItem(now, title);
                 if (index < 0)
                     return false;
-                now.Items[std::size_t(index)].WindowsPath = platform::toCp1252(platform::fileNameToQString(name));
+                now.Items[std::size_t(index)].WindowsPath = *recorded;
                 return true;
             });
         }
     } else if (item.ItemType == "Model") {
         const std::string code = ScrapbookModelTypeCode(item.WindowsPath);
-        const std::string file = ScrapbookItemFile(item);
-        if (!code.empty() && file.size() <= 225)
-            OpenLinkedDocument(file, code, item.Diagram, "", 0);
+        const platform::FilePath file = ScrapbookItemFile(item);
+        if (!code.empty() && file.bytes().size() <= 225)
+            OpenLinkedDocument(file.bytes(), code, item.Diagram, "", 0);
     } else {
         runProgram(contents, item);
     }

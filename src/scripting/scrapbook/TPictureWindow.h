@@ -41,7 +41,7 @@ public:
     void ImageDblClick();
     void UpdateButtons();
 
-    const std::string &PictureFile() const { return fPictureFile; }
+    const platform::FilePath &PictureFile() const { return fPictureFile; }
     const std::string &SelectedTitle() const { return fSelected; }
     void SelectTitle(const std::string &title);
     const QImage &ShownPicture() const { return fShown; }
@@ -82,7 +82,7 @@ private:
     // The item added or pasted: edited first, written only after OK, so that cancelling adds nothing.
     void addEdited(ScrapbookItem item);
 
-    std::string fPictureFile;
+    platform::FilePath fPictureFile;
     std::string fSelected;
     QImage fPicture; // the item's picture
     QImage fShown;   // as shown, centred on the scroll box

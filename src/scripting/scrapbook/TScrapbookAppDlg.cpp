@@ -1,7 +1,7 @@
 #include "scripting/scrapbook/TScrapbookAppDlg.h"
 
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "runtime/files/Folders.h"
 #include "runtime/dialogs/FilePickers.h"
 
@@ -29,9 +29,10 @@ TScrapbookAppDlg::TScrapbookAppDlg(const Slots &applications, QWidget *parent)
         grid->addWidget(new QLabel(QString::number(row), this), row, 0);
         NameEdits[i] = new QLineEdit(platform::fromCp1252(applications[i].Name), this);
         FilterEdits[i] = new QLineEdit(platform::fromCp1252(applications[i].Filter), this);
-        PathEdits[i] = new QLineEdit(platform::fromCp1252(applications[i].LinuxPath.empty()
-                                                              ? applications[i].WindowsPath
-                                                              : applications[i].LinuxPath),
+        PathEdits[i] = new QLineEdit(platform::FilePath::fromRecorded(applications[i].LinuxPath.empty()
+                                                                          ? applications[i].WindowsPath
+                                                                          : applications[i].LinuxPath)
+                                         .toQString(),
                                      this);
         NameEdits[i]->setObjectName(QStringLiteral("NameEdit%1").arg(row));
         FilterEdits[i]->setObjectName(QStringLiteral("FilterEdit%1").arg(row));
@@ -59,10 +60,14 @@ TScrapbookAppDlg::Slots TScrapbookAppDlg::Applications() const
         result[i].Name = platform::toCp1252(NameEdits[i]->text().trimmed());
         result[i].Filter = platform::toCp1252(FilterEdits[i]->text());
         // The path edited here is this platform's; a Windows path stays for the stations that use it.
-        const std::string path = platform::toCp1252(PathEdits[i]->text());
-        if (fApplications[i].LinuxPath.empty() && path == fApplications[i].WindowsPath)
+        // The item records the path as text, a letter beyond Windows-1252 as its reference; a path
+        // no text can hold keeps what was recorded.
+        const platform::FilePath path = platform::FilePath::fromQString(PathEdits[i]->text());
+        if (fApplications[i].LinuxPath.empty()
+            && path == platform::FilePath::fromRecorded(fApplications[i].WindowsPath))
             continue;
-        result[i].LinuxPath = path;
+        if (const std::optional<std::string> recorded = path.recorded())
+            result[i].LinuxPath = *recorded;
     }
     return result;
 }
@@ -70,10 +75,12 @@ TScrapbookAppDlg::Slots TScrapbookAppDlg::Applications() const
 void TScrapbookAppDlg::PickBtnClick(int row)
 {
     const std::size_t i = std::size_t(row);
-    const std::string chosen = ChooseOpenFile(ProjectFolderPath.empty() ? std::string() : GetOpenDialogFolder(), "");
+    const platform::FilePath chosen = ChooseOpenFile(ProjectFolderPath.empty() ? platform::FilePath()
+                                                                               : GetOpenDialogFolder(),
+                                                     "");
     if (chosen.empty())
         return;
-    PathEdits[i]->setText(platform::fileNameToQString(chosen));
+    PathEdits[i]->setText(chosen.toQString());
     if (NameEdits[i]->text().trimmed().isEmpty())
-        NameEdits[i]->setText(QFileInfo(platform::fileNameToQString(chosen)).completeBaseName());
+        NameEdits[i]->setText(QFileInfo(chosen.toQString()).completeBaseName());
 }

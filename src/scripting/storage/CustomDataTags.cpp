@@ -29,10 +29,9 @@ std::string field(ScriptInterpreter &s, std::string &params)
 }
 
 // A file parameter of the custom data tags: a text without "." names a variable that holds the name.
-std::string customDataFile(ScriptInterpreter &s, const std::string &text, const std::string &folder)
+platform::FilePath customDataFile(ScriptInterpreter &s, const std::string &text, const platform::FilePath &folder)
 {
-    const std::string name = text.find('.') == std::string::npos ? s.DoGetVariable(text) : text;
-    return IsFullScriptPath(name) ? name : folder + name;
+    return ScriptFileIn(folder, text.find('.') == std::string::npos ? s.DoGetVariable(text) : text);
 }
 
 std::string lookup(const std::string &name)
@@ -130,7 +129,7 @@ void RegisterCustomDataTags(ScriptTagTable &t)
     t.Add(F::CustomDataAndXml, "CUSTOMDATAREAD", [](ScriptInterpreter &s, const std::string &, std::string &) {
         std::string params = s.TakeTagParameter(true);
         const std::string name = CustomDataWrittenName(s, field(s, params));
-        const std::string path = customDataFile(s, params, s.fScriptPath);
+        const platform::FilePath path = customDataFile(s, params, s.fScriptPath);
         std::string text;
         if (!ScriptFileExists(path) || !ReadScriptTextFile(path, text)) {
             ReportFileUnavailable(path);

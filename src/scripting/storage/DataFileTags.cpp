@@ -1,9 +1,7 @@
 // The data-file tags of scripts: a run's variables, arrays and named lists exchanged with data
 // files through three parallel lists (names, type texts, value texts) that the run keeps.
 #include "runtime/messages/MsgB.h"
-#include "platform/FileNameFromText.h"
 #include "platform/CharacterReferences.h"
-#include "platform/FileNameText.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/ScriptTags.h"
 #include "scripting/TagTable.h"
@@ -27,12 +25,10 @@ std::string field(ScriptInterpreter &s, std::string &params)
 
 // A file parameter without "." names a variable that holds the file name; a name that is not a
 // full path lies in the script folder.
-std::string dataFilePath(ScriptInterpreter &s, const std::string &text)
+platform::FilePath dataFilePath(ScriptInterpreter &s, const std::string &text)
 {
     // Stored text, as the script holds it: its references are the letters of the file's name.
-    const std::string name = platform::fileNameFromText(text.find('.') == std::string::npos ? s.DoGetVariable(text)
-                                                                                            : text);
-    return IsFullScriptPath(name) ? name : s.fScriptPath + name;
+    return ScriptFileIn(s.fScriptPath, text.find('.') == std::string::npos ? s.DoGetVariable(text) : text);
 }
 
 std::vector<std::string> splitAt(const std::string &text, const std::string &separator)
@@ -181,25 +177,26 @@ void RegisterDataFileTags(ScriptTagTable &t)
 {
     using F = TagFamily;
     t.Add(F::Files, "DATAFILEREAD", [](ScriptInterpreter &s, const std::string &, std::string &) {
-        const std::string path = dataFilePath(s, s.TakeTagParameter(true));
+        const platform::FilePath path = dataFilePath(s, s.TakeTagParameter(true));
         if (LastError != 0)
             return;
         if (!ScriptFileExists(path)) {
             ReportFileUnavailable(path);
             return;
         }
-        ReadDataFile(path, s.fDataFileVariableNames, s.fDataFileVariableValues, s.fDataFileVariableTypes);
+        // The data file's reader takes the file system's name.
+        ReadDataFile(path.bytes(), s.fDataFileVariableNames, s.fDataFileVariableValues, s.fDataFileVariableTypes);
         // The three lists stay parallel whatever the file held.
         const std::size_t n = s.fDataFileVariableNames.size();
         s.fDataFileVariableValues.resize(n);
         s.fDataFileVariableTypes.resize(n);
     });
     t.Add(F::Files, "DATAFILEWRITE", [](ScriptInterpreter &s, const std::string &, std::string &) {
-        const std::string path = dataFilePath(s, s.TakeTagParameter(true));
+        const platform::FilePath path = dataFilePath(s, s.TakeTagParameter(true));
         if (LastError != 0)
             return;
         // A failed write is shown by the writer; the run goes on.
-        WriteDataFile(path, &s.fDataFileVariableNames, s.fDataFileVariableValues, s.fDataFileVariableTypes);
+        WriteDataFile(path.bytes(), &s.fDataFileVariableNames, s.fDataFileVariableValues, s.fDataFileVariableTypes);
         LastError = 0;
     });
     t.Add(F::Files, "DATAFILECLEAR", [](ScriptInterpreter &s, const std::string &, std::string &) {

@@ -2,8 +2,7 @@
 // writing the pending output to a file, splicing or running other script files, moving the
 // script and report folders; and the anchor counters that give scripts unique file names.
 #include "platform/CodePage.h"
-#include "platform/FileNameFromText.h"
-#include "platform/FileNameText.h"
+#include "platform/FileOps.h"
 #include "platform/LocalPath.h"
 #include "runtime/files/BinaryStream.h"
 #include "runtime/files/FileOperations.h"
@@ -24,11 +23,6 @@
 #include <string>
 
 namespace {
-
-QString localFile(const std::string &stored)
-{
-    return platform::localPath(platform::fileNameToQString(stored));
-}
 
 std::string upperAscii(std::string text)
 {
@@ -61,28 +55,34 @@ std::string withCrLf(const std::string &text)
 
 } // namespace
 
-bool ReadScriptTextFile(const std::string &path, std::string &text)
+QString LocalScriptFile(const platform::FilePath &path)
 {
-    QFile in(localFile(path));
+    return platform::localPath(path.toQString());
+}
+
+bool ReadScriptTextFile(const platform::FilePath &path, std::string &text)
+{
+    QFile in(LocalScriptFile(path));
     if (!in.open(QIODevice::ReadOnly))
         return false;
     text = withCrLf(in.readAll().toStdString());
     return true;
 }
 
-void ReportFileUnavailable(const std::string &path)
+void ReportFileUnavailable(const platform::FilePath &path)
 {
     std::string text;
     GetMessageText(2629, text);
-    CustomMessage = text + path + "?";
+    CustomMessage = text + path.inMessage() + "?";
     LastError = kCustomMessage;
 }
 
-bool WriteScriptFile(const std::string &path, const std::string &bytes)
+bool WriteScriptFile(const platform::FilePath &path, const std::string &bytes)
 {
-    if (ScriptFileExists(path) && Interactive && !AskYesNoText("Replace File", "Replace existing file, " + path + "?"))
+    if (ScriptFileExists(path) && Interactive
+        && !AskYesNoText("Replace File", "Replace existing file, " + path.inMessage() + "?"))
         return true;
-    QSaveFile out(localFile(path));
+    QSaveFile out(LocalScriptFile(path));
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())
         || !out.commit()) {
         WriteFailed = true;
@@ -92,26 +92,32 @@ bool WriteScriptFile(const std::string &path, const std::string &bytes)
 }
 
 // Stored paths with a drive letter or a UNC prefix are full, and so is an absolute path of this machine.
-bool IsFullScriptPath(const std::string &path)
+bool IsFullScriptPath(const std::string &text)
 {
-    return path.find(':') != std::string::npos || path.find("\\\\") != std::string::npos
-           || platform::isAbsoluteStoredPath(platform::fileNameToQString(path));
+    return text.find(':') != std::string::npos || text.find("\\\\") != std::string::npos
+           || platform::isAbsoluteStoredPath(platform::FilePath::fromRecorded(text).toQString());
 }
 
-std::string ResolveScriptFilePath(ScriptInterpreter &s, const std::string &text, const std::string &folder)
+platform::FilePath ScriptFileIn(const platform::FilePath &folder, const std::string &text)
+{
+    // A script's text is stored text: a letter beyond Windows-1252 in a file name is a character
+    // reference there, and the file is named with the letter.
+    const platform::FilePath name = platform::FilePath::fromRecorded(text);
+    return IsFullScriptPath(text) ? name : folder / name;
+}
+
+platform::FilePath ResolveScriptFilePath(ScriptInterpreter &s, const std::string &text,
+                                         const platform::FilePath &folder)
 {
     std::string name = text;
     if (name.find('.') == std::string::npos || (!name.empty() && name[0] == '\''))
         name = s.DoGetVariable(name);
-    // A script's text is stored text: a letter beyond Windows-1252 in a file name is a character
-    // reference there, and the file is named with the letter.
-    name = platform::fileNameFromText(name);
-    return IsFullScriptPath(name) ? name : folder + name;
+    return ScriptFileIn(folder, name);
 }
 
-bool ScriptFileExists(const std::string &path)
+bool ScriptFileExists(const platform::FilePath &path)
 {
-    return QFileInfo(localFile(path)).isFile();
+    return QFileInfo(LocalScriptFile(path)).isFile();
 }
 
 // The deepest READFILE may splice files into files; the same bound as the levels of PROCESSFILE.
@@ -131,29 +137,34 @@ void RegisterFileTags(ScriptTagTable &t)
         const std::size_t open = s.fScript.find('"', from);
         if (open != std::string::npos)
             s.fScriptIndex = std::int64_t(open) + 2;
-        CopyFileContents(s.fScriptPath + name, s.fDirectoryName + name);
+        const platform::FilePath file = platform::FilePath::fromRecorded(name);
+        platform::copyFileContents(LocalScriptFile(s.fScriptPath / file), LocalScriptFile(s.fDirectoryName / file));
         r = "\"";
     });
     t.Add(F::Files, "SETINPUTPATH", [](ScriptInterpreter &s, const std::string &, std::string &) {
-        s.fScriptPath = s.ValueOrName(s.TakeTagParameter(true));
+        s.fScriptPath = platform::FilePath::fromRecorded(s.ValueOrName(s.TakeTagParameter(true)));
     });
+    // A path handed to the script is its text: a letter beyond Windows-1252 as its reference, which
+    // SETINPUTPATH and the file tags read back as the letter.
     t.Add(F::Files, "GETINPUTPATH",
-          [](ScriptInterpreter &s, const std::string &, std::string &r) { r = s.fScriptPath; });
+          [](ScriptInterpreter &s, const std::string &, std::string &r) { r = s.fScriptPath.inMessage(); });
     t.Add(F::Files, "RESETOUTPUTPATH", [](ScriptInterpreter &s, const std::string &, std::string &) {
-        s.fDirectoryName += s.ValueOrName(s.TakeTagParameter(true));
+        // The text is added to the folder's last name as it stands (a script adds "sub/" or "2").
+        s.fDirectoryName = s.fDirectoryName.appended(
+            platform::FilePath::fromRecorded(s.ValueOrName(s.TakeTagParameter(true))).bytes());
     });
     t.Add(F::Files, "GETOUTPUTPATH",
-          [](ScriptInterpreter &s, const std::string &, std::string &r) { r = s.fDirectoryName; });
+          [](ScriptInterpreter &s, const std::string &, std::string &r) { r = s.fDirectoryName.inMessage(); });
     t.Add(F::Files, "FILEEXISTS", [](ScriptInterpreter &s, const std::string &, std::string &r) {
-        const std::string path = ResolveScriptFilePath(s, s.TakeTagParameter(true), s.fDirectoryName);
+        const platform::FilePath path = ResolveScriptFilePath(s, s.TakeTagParameter(true), s.fDirectoryName);
         r = ScriptFileExists(path) ? "1" : "0";
     });
     t.Add(F::Files, "DELETEFILE", [](ScriptInterpreter &s, const std::string &, std::string &) {
         if (s.RefuseFileWrite("DELETEFILE"))
             return;
-        const std::string path = ResolveScriptFilePath(s, s.TakeTagParameter(true), s.fDirectoryName);
+        const platform::FilePath path = ResolveScriptFilePath(s, s.TakeTagParameter(true), s.fDirectoryName);
         if (ScriptFileExists(path))
-            ForceDeleteFile(path);
+            platform::forceDeleteFile(LocalScriptFile(path));
     });
     t.Add(F::Files, "COPYFILE", [](ScriptInterpreter &s, const std::string &, std::string &r) {
         if (s.RefuseFileWrite("COPYFILE"))
@@ -161,7 +172,10 @@ void RegisterFileTags(ScriptTagTable &t)
         std::string params = s.TakeTagParameter(true), source, destination;
         s.TakeParameter(params, source);
         s.TakeParameter(params, destination);
-        r = CopyFileContents(s.ValueOrName(source), s.ValueOrName(destination)) ? "1" : "0";
+        r = platform::copyFileContents(LocalScriptFile(platform::FilePath::fromRecorded(s.ValueOrName(source))),
+                                       LocalScriptFile(platform::FilePath::fromRecorded(s.ValueOrName(destination))))
+                ? "1"
+                : "0";
     });
     t.Add(F::Files, "WRITEFILE", [](ScriptInterpreter &s, const std::string &, std::string &) {
         if (s.RefuseFileWrite("WRITEFILE"))
@@ -174,22 +188,22 @@ void RegisterFileTags(ScriptTagTable &t)
                    + (AppOptions ? AppOptions->HTMLExt : std::string(".html"));
             ++counter;
         }
-        const std::string path = ResolveScriptFilePath(s, name, s.fDirectoryName);
+        const platform::FilePath path = ResolveScriptFilePath(s, name, s.fDirectoryName);
         std::string text = s.Output();
         s.fPartialReport.clear();
         s.fReport.clear();
         // The report's files are text with CR LF line ends, however the script wrote them.
         WriteScriptFile(path, withCrLf(text));
         if (s.fRelocateableAnchors)
-            s.fRelocateableAnchors->AddFileName(QFileInfo(localFile(path)).fileName().toStdString());
+            s.fRelocateableAnchors->AddFileName(path.fileName());
     });
     t.Add(F::Files, "READFILE", [](ScriptInterpreter &s, const std::string &, std::string &) {
         std::string param = s.TakeTagParameter(true);
         if (param.size() >= 2 && param.front() == '"' && param.back() == '"')
             param = param.substr(1, param.size() - 2);
-        std::string name = param.find('.') == std::string::npos ? s.DoGetVariable(param) : param;
-        if (!IsFullScriptPath(name))
-            name = s.fScriptPath + name;
+        const platform::FilePath name = ScriptFileIn(s.fScriptPath, param.find('.') == std::string::npos
+                                                                        ? s.DoGetVariable(param)
+                                                                        : param);
         std::string text;
         if (!ScriptFileExists(name) || !ReadScriptTextFile(name, text)) {
             ReportFileUnavailable(name);
@@ -206,7 +220,7 @@ void RegisterFileTags(ScriptTagTable &t)
         });
         if (depth >= kMaxReadFileNesting) {
             CustomMessage = "FILES READ TOO DEEPLY" + MessageSeparator + "Report generation stopped at %%ReadFile \""
-                            + name + "\": files read into the script may read other files only "
+                            + name.inMessage() + "\": files read into the script may read other files only "
                             + std::to_string(kMaxReadFileNesting) + " levels deep.";
             LastError = kCustomMessage;
             return;
@@ -230,7 +244,7 @@ void RegisterFileTags(ScriptTagTable &t)
         const std::string param = s.TakeTagParameter(true);
         const std::string savedMethod = s.fDebugMethod;
         s.fDebugMethod = param;
-        const std::string path = ResolveScriptFilePath(s, param, s.fScriptPath);
+        const platform::FilePath path = ResolveScriptFilePath(s, param, s.fScriptPath);
         std::string text;
         if (!ScriptFileExists(path) || !ReadScriptTextFile(path, text)) {
             ReportFileUnavailable(path);

@@ -1,25 +1,37 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
+#include <QString>
 #include <string>
 
 class ScriptInterpreter;
 
-// How the file tags of scripts name files. Paths are stored paths (Windows-1252, "\" separators and
-// drive letters allowed); they reach the disk through the platform path helper.
+// How the file tags of scripts name files. A script names a file in its own text (Windows-1252, a
+// letter beyond it as its character reference, "\" separators and drive letters allowed); the tags
+// turn that text into a platform::FilePath once, and the path reaches the disk through
+// LocalScriptFile.
+
+// The path for Qt's file calls: a path a script or an older record wrote the Windows way ("\", a
+// drive letter, another case) as the file of this machine it names.
+QString LocalScriptFile(const platform::FilePath &path);
 
 // A drive letter, a UNC prefix or an absolute path of this machine: the path is used as it is.
-bool IsFullScriptPath(const std::string &path);
+bool IsFullScriptPath(const std::string &text);
+// A file name a script gives (its text) in `folder`, or where it says when it is a full path.
+platform::FilePath ScriptFileIn(const platform::FilePath &folder, const std::string &text);
 // A file parameter: a text without "." or beginning with "'" is evaluated first; a result that is
 // not a full path gets `folder` in front.
-std::string ResolveScriptFilePath(ScriptInterpreter &s, const std::string &text, const std::string &folder);
-bool ScriptFileExists(const std::string &path);
+platform::FilePath ResolveScriptFilePath(ScriptInterpreter &s, const std::string &text,
+                                         const platform::FilePath &folder);
+bool ScriptFileExists(const platform::FilePath &path);
 // Reads a text file whole, line ends made CR LF as scripts keep them; false when it cannot be read.
-bool ReadScriptTextFile(const std::string &path, std::string &text);
+bool ReadScriptTextFile(const platform::FilePath &path, std::string &text);
 // Stops the run: the file a script names is not there (message 2629 and the path).
-void ReportFileUnavailable(const std::string &path);
+void ReportFileUnavailable(const platform::FilePath &path);
 // Writes the bytes as the file's whole content through a temporary file; an existing file is
 // replaced only when the user agrees (always when no user is there). False when writing failed.
-bool WriteScriptFile(const std::string &path, const std::string &bytes);
+bool WriteScriptFile(const platform::FilePath &path, const std::string &bytes);
 
 // The name of custom data a script gives: operator characters removed, a variable's value when it
 // names one, lower case.

@@ -126,14 +126,14 @@ void RegisterXmlTags(ScriptTagTable &t)
     t.Add(F::XmlRoots, "READXMLROOT", [](ScriptInterpreter &s, const std::string &, std::string &) {
         std::string params = s.TakeTagParameter(true);
         const std::string name = CustomDataName(s, field(s, params));
-        const std::string path = ResolveScriptFilePath(s, params, s.fScriptPath);
+        const platform::FilePath path = ResolveScriptFilePath(s, params, s.fScriptPath);
         if (!ScriptFileExists(path)) {
             ReportFileUnavailable(path);
             return;
         }
         auto tree = std::make_unique<TXMLNode>(kXmlDocument);
         tree->InitNode(kXmlDocument);
-        tree->ReadXML(path);
+        tree->ReadXMLFile(LocalScriptFile(path));
         keepTree(s, name, std::move(tree));
     });
     t.Add(F::CustomDataAndXml, "GETXMLSTR", [](ScriptInterpreter &s, const std::string &, std::string &r) {

@@ -64,15 +64,14 @@ bool bareProgramName(const ScriptInterpreter &s, const std::string &field, std::
 
 // The script folder a program name is looked up in: a folder stored the Windows way names the same
 // folder here with "/" between its parts, and the name follows after one "/".
-std::string programInScriptFolder(std::string folder, const std::string &name)
+platform::FilePath programInScriptFolder(const platform::FilePath &scriptFolder, const std::string &name)
 {
+    QString folder = scriptFolder.toQString();
 #ifndef Q_OS_WIN
-    if (folder.rfind("\\\\", 0) != 0)
-        std::replace(folder.begin(), folder.end(), '\\', '/');
+    if (!folder.startsWith(QStringLiteral("\\\\")))
+        folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
 #endif
-    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
-        folder += '/';
-    return folder + name;
+    return platform::FilePath::fromQString(folder) / platform::FilePath::fromRecorded(name);
 }
 
 int numberAfter(const std::string &keyword, std::size_t prefix)
@@ -82,9 +81,9 @@ int numberAfter(const std::string &keyword, std::size_t prefix)
 
 // The user tag library lives in the script folder only: a library is code, and the script folder
 // is the one place a script's author chose.
-std::string userTagLibrary(const ScriptInterpreter &s)
+platform::FilePath userTagLibrary(const ScriptInterpreter &s)
 {
-    return s.fScriptPath + "UserTag.DLL";
+    return s.fScriptPath / platform::FilePath::fromFileSystem("UserTag.DLL");
 }
 
 void callUserTag(ScriptInterpreter &s, const std::string &keyword, std::string &result)
@@ -97,7 +96,7 @@ void callUserTag(ScriptInterpreter &s, const std::string &keyword, std::string &
         params = s.OptionalTagParameter(true);
     }
     const std::string procedure = keyword.substr(3);
-    if (!mayStart(s, userTagLibrary(s), procedure)) {
+    if (!mayStart(s, userTagLibrary(s).inMessage(), procedure)) {
         // Refused: the tag gives nothing, and a loop tag's body is passed over.
         if (keyword.size() > 12 && keyword.compare(0, 12, "TAGBEGINEACH") == 0)
             s.SkipToEndEach();
@@ -117,7 +116,7 @@ void callUserTag(ScriptInterpreter &s, const std::string &keyword, std::string &
     const auto call = [&] {
         s.fTagParameters = params;
         s.fTagReturn.clear();
-        RunExternalTool(platform::FilePath::fromRecorded(userTagLibrary(s)), procedure);
+        RunExternalTool(userTagLibrary(s), procedure);
     };
     call();
     if (keyword.size() > 12 && keyword.compare(0, 12, "TAGBEGINEACH") == 0) {
@@ -201,8 +200,8 @@ void RegisterNumberedTags(ScriptTagTable &t)
             if (LastError != 0)
                 return;
         }
-        if (!IsFullScriptPath(path))
-            path = programInScriptFolder(s.fScriptPath, path);
+        const platform::FilePath program = IsFullScriptPath(path) ? platform::FilePath::fromRecorded(path)
+                                                                  : programInScriptFolder(s.fScriptPath, path);
         // A parameter that is a plain absolute path (a file for the program) is taken as written
         // too: read as an expression, its leading "/" would be a division.
         std::string parameter;
@@ -211,12 +210,13 @@ void RegisterNumberedTags(ScriptTagTable &t)
             if (LastError != 0)
                 return;
         }
-        if (!mayStart(s, path, parameter))
+        if (!mayStart(s, program.inMessage(), parameter))
             return;
-        LastError = StartExternalTool(platform::FilePath::fromRecorded(path), parameter);
+        LastError = StartExternalTool(program, parameter);
         // A name that was read as a program beside the script says where it was looked for.
         if (LastError == kToolNotFound) {
-            CustomMessage = MessageTextForBox(kToolNotFound) + MessageSeparator + "The program looked for: " + path;
+            CustomMessage = MessageTextForBox(kToolNotFound) + MessageSeparator
+                            + "The program looked for: " + program.inMessage();
             LastError = kCustomMessage;
         }
         ShowLastError();

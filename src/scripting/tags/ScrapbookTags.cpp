@@ -1,8 +1,6 @@
 #include "scripting/tags/ScrapbookTags.h"
-#include "runtime/files/FolderOptions.h"
 
 #include "app/options/AppOptions.h"
-#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/text/CharClasses.h"
 #include "runtime/files/Folders.h"
@@ -11,6 +9,8 @@
 #include "runtime/draw/PictureFile.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/TagTable.h"
+#include "scripting/model/ModelTagSupport.h"
+#include "scripting/storage/ScriptFiles.h"
 #include "scripting/scrapbook/ProjectScrapbook.h"
 
 #include <QFileInfo>
@@ -55,11 +55,11 @@ void eachScrapbookItem(ScriptInterpreter &s)
 
 std::unique_ptr<TMyBitmap> itemPicture(const PictureRec &item)
 {
-    const std::string file = ScrapbookItemFile(item);
+    const platform::FilePath file = ScrapbookItemFile(item);
     if (item.ItemType == "Model")
-        return GetDiagramPicture(file, item.Diagram);
+        return GetDiagramPicture(file.bytes(), item.Diagram);
     if (item.ItemType == "Bitmap" || item.ItemType == "GIF" || item.ItemType == "JPEG" || item.ItemType == "Chart")
-        return LoadPictureFile(file);
+        return LoadPictureFile(file.bytes());
     return nullptr;
 }
 
@@ -107,16 +107,14 @@ void chartFile(ScriptInterpreter &s, std::string &r)
     const std::string name = s.DoGetVariable(s.TakeTagParameter(true));
     if (LastError != 0 || name.empty())
         return;
-    const std::string folder = ExpandFolderOption(AppOptions ? AppOptions->SimulationFolder : std::string());
-    const std::string path = folder + "\\" + name;
-    if (!QFileInfo(platform::localPath(platform::fileNameToQString(path))).isFile())
+    const platform::FilePath path = ExpandFolderMacros(AppOptions ? AppOptions->SimulationFolder : std::string())
+                                    / platform::FilePath::fromRecorded(name);
+    if (!QFileInfo(LocalScriptFile(path)).isFile())
         return;
-    std::unique_ptr<TMyBitmap> chart = LoadChartPicture(path);
+    std::unique_ptr<TMyBitmap> chart = LoadChartPicture(path.bytes());
     if (!chart || chart->image().isNull())
         return;
-    const std::string written = SaveRunPicture(s, chart->image(), "CHARTFILE");
-    const std::size_t slash = written.find_last_of("/\\");
-    r = slash == std::string::npos ? written : written.substr(slash + 1);
+    r = scriptmodel::FileNameOnly(SaveRunPicture(s, chart->image(), "CHARTFILE"));
 }
 
 } // namespace
@@ -143,23 +141,23 @@ std::string SaveRunPicture(ScriptInterpreter &s, const QImage &picture, const st
         return {};
     const std::int16_t format = AppOptions ? AppOptions->ImageFormat : 0;
     const int quality = AppOptions && AppOptions->JPEGCompressionQuality > 0 ? AppOptions->JPEGCompressionQuality : 90;
-    std::string folder = s.fDirectoryName;
-    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
-        folder += '/';
-    const std::string path = folder + "picture" + std::to_string(s.fPictureFileID)
-                             + (format == 1   ? ".jpg"
-                                : format == 3 ? ".gif"
-                                              : ".bmp");
+    const platform::FilePath path = s.fDirectoryName
+                                    / platform::FilePath::fromRecorded("picture" + std::to_string(s.fPictureFileID)
+                                                                       + (format == 1   ? ".jpg"
+                                                                          : format == 3 ? ".gif"
+                                                                                        : ".bmp"));
     ++s.fPictureFileID;
     const PictureFileFormat kind = format == 1   ? PictureFileFormat::JPEG
                                    : format == 3 ? PictureFileFormat::GIF
                                                  : PictureFileFormat::BMP;
-    if (!WritePictureFile(picture, kind, platform::localPath(platform::fileNameToQString(path)), quality)) {
-        CustomMessage = "CANNOT WRITE" + MessageSeparator + "The picture " + path + " could not be written.";
+    if (!WritePictureFile(picture, kind, LocalScriptFile(path), quality)) {
+        CustomMessage = "CANNOT WRITE" + MessageSeparator + "The picture " + path.inMessage()
+                        + " could not be written.";
         LastError = kCustomMessage;
         return {};
     }
-    return path;
+    // The script gets the path as its text.
+    return path.inMessage();
 }
 
 void RegisterScrapbookTags(ScriptTagTable &t)
