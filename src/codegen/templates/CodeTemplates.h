@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FilePath.h"
 #include "runtime/records/QvTypes.h"
 
 #include <cstddef>
@@ -14,7 +15,7 @@ class TDataDoc;
 // The path of a template named `name`: the project folder's file when it exists, else the
 // document templates folder's when templates are in use. Empty for an empty name or a name with
 // folder parts (a template is only ever taken from those two folders).
-std::string FindCodeTemplate(const std::string &name);
+platform::FilePath FindCodeTemplate(const std::string &name);
 
 // When FileHeader is on and named: the file header template becomes the output (callers call it
 // on an empty output and expand the macros afterwards).
