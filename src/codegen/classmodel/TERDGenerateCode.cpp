@@ -1263,9 +1263,10 @@ platform::FilePath TERDGenerateCode::GenerateOneFile(const platform::FilePath &p
         if (chosen.isEmpty())
             return {};
         path = platform::FilePath::fromQString(chosen.first());
-        // The code names the file in Windows-1252; the guard spells every letter of its real name.
-        guard = QualifiedHead(cut(fileNameOf(path), kProposedNameChars));
-        includeGuard = erdGenerateCodeIncludeGuard(platform::FilePath::fromRecorded(guard));
+        // A compiler finds an included header by the bytes the file system names it by, so the
+        // code names the header so; the guard spells every letter of that name as an identifier.
+        guard = QualifiedHead(cut(path.fileName().bytes(), kProposedNameChars));
+        includeGuard = erdGenerateCodeIncludeGuard(platform::FilePath::fromFileSystem(guard));
         if (QFileInfo::exists(chosen.first())) {
             TDocument *window = FindCodeWindowOf(path);
             const bool unsaved = window && window->HasChanges();

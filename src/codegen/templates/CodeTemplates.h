@@ -33,5 +33,6 @@ void AppendFileFooter(TDataDoc &dictionary, CharBlock &output);
 // Replaces the macros of the output from offset `from` on (text before it was expanded when it was
 // written). Macros inside inserted values are expanded too, but a macro met again inside its own
 // value is left as it stands and the expansion depth is bounded, so every expansion ends.
+// `filePath` is the generated file as the code names it (Windows-1252 text: FilePath::inMessage).
 void ExpandTemplateMacros(TDataDoc &dictionary, CharBlock &output, std::size_t from, const std::string &itemName,
                           const std::string &filePath, std::int32_t entryID);
