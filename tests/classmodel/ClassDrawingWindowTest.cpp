@@ -236,14 +236,14 @@ TEST_F(ClassDrawingWindowTest, ConnectionNameKeepsItsPlaceAfterSaveReopenAndProp
     const SRect saved = line->fDisplayNameRect;
     ASSERT_GT(saved.Right - saved.Left, 10);
     const std::string file = (dir.path() + "/Links.cls").toStdString();
-    doc->SaveAsFile(file, false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(file), false);
     form->parentWidget()->close();
     QApplication::processEvents();
 
     frame->OpenOld(file, false);
     TERDDoc *read = nullptr;
     for (TDocument *document : App->fDocumentList)
-        if (document->fFilename == file)
+        if (document->fFilename == platform::FilePath::fromFileSystem(file))
             read = AsERDDoc(document);
     ASSERT_NE(read, nullptr);
     form = dynamic_cast<TERDForm *>(read->fMainForm);

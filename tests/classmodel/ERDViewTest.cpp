@@ -56,7 +56,7 @@ protected:
     // A current dictionary that names this document's file, and member parsers over plain lines.
     void useDictionary()
     {
-        doc->fFilename = path("model.cls");
+        doc->fFilename = platform::FilePath::fromFileSystem(path("model.cls"));
         dictionary = std::make_unique<TDataDoc>("MDIC");
         ResetDocumentSlots();
         FindFreeDictionarySlot();

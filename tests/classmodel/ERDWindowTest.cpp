@@ -81,7 +81,7 @@ protected:
     TERDDoc *openedERD(const std::string &file)
     {
         for (TDocument *document : App->fDocumentList) {
-            if (document->fFilename == file)
+            if (document->fFilename == platform::FilePath::fromFileSystem(file))
                 return AsERDDoc(document);
         }
         return nullptr;
@@ -199,7 +199,7 @@ TEST_F(ERDWindowTest, SavedModelReopensWithItsShapesRecordAndRules)
     auto *order = static_cast<TEntity *>(doc.FindShapeByEntryName("Order"));
     order->AddInterface("IPrintable", SRect{160, 70, 172, 82}, 2);
     const std::string file = path("Orders.cls");
-    doc.SaveAsFile(file, false);
+    doc.SaveAsFile(platform::FilePath::fromFileSystem(file), false);
     ASSERT_FALSE(doc.HasChanges());
     frame->MenuClick();
     EXPECT_FALSE(enabled(30)); // saved and unchanged
@@ -311,7 +311,7 @@ TEST_F(ERDWindowTest, SizeDialogCountsShapesByKind)
         std::unique_ptr<TDgmShape> shape = form->ERDView()->CreateShape(type);
         ASSERT_TRUE(doc.AddShapeToDiagram(shape, true));
     }
-    doc.fFilename = "/tmp/Sales.erd";
+    doc.fFilename = platform::FilePath::fromFileSystem("/tmp/Sales.erd");
     TERDDocSize dialog;
     dialog.Init(doc);
     EXPECT_EQ(dialog.CountShown("Entities/Classes in Document:"), 2);
@@ -405,7 +405,7 @@ TEST_F(ERDWindowTest, ClassUnitCodeNeedsANamespaceThatGeneratesCode)
     TERDForm *form = newWindow("CLAS");
     ASSERT_NE(form, nullptr);
     TERDDoc &doc = *form->ERDDocument();
-    doc.fFilename = path("Orders.cls");
+    doc.fFilename = platform::FilePath::fromFileSystem(path("Orders.cls"));
     TDataDoc dictionary("MDIC");
     ResetDocumentSlots();
     dictionary.fDocumentReferences.push_back({"Orders.cls", "CLAS"});
@@ -436,6 +436,42 @@ TEST_F(ERDWindowTest, ClassUnitCodeNeedsANamespaceThatGeneratesCode)
     ReleaseDocumentSlot(&dictionary);
 }
 
+// A class model saved under a name in any script is the one its dictionary lists, whether the list
+// records the name with its letters as references (as this build writes it) or as the raw bytes an
+// older build wrote: its code commands are offered, and its dictionary type is found.
+TEST_F(ERDWindowTest, AModelNamedInAnyScriptIsTheOneItsDictionaryLists)
+{
+    TERDForm *form = newWindow("CLAS");
+    ASSERT_NE(form, nullptr);
+    TERDDoc &doc = *form->ERDDocument();
+    const std::int16_t keptLanguage = CurrentLanguage;
+    CurrentLanguage = 1;
+    RegisterDictionaryLinkParts();
+    const auto generateCode = ReplaceFor(RegisterERDDocumentCommand, 542, [](TERDDoc &, CommandNumber) {});
+    const char *names[] = {"Orders.cls", "\u0417\u0430\u043c\u043e\u0432\u043b\u0435\u043d\u043d\u044f.cls",
+                           "\u03a0\u03b1\u03c1\u03b1\u03b3\u03b3\u03b5\u03bb\u03af\u03b5\u03c2.cls",
+                           "\u6ce8\u6587.cls", "Caf\u00e9 \U0001F600.cls"};
+    for (const char *name : names) {
+        for (const bool older : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (older ? " (raw bytes)" : " (references)"));
+            const platform::FilePath file = platform::FilePath::fromFileSystem(name);
+            doc.fFilename = platform::FilePath::fromFileSystem(path(name));
+            const std::optional<std::string> recorded = file.recorded();
+            ASSERT_TRUE(recorded.has_value());
+            TDataDoc dictionary("MDIC");
+            ResetDocumentSlots();
+            dictionary.fDocumentReferences.push_back({older ? file.bytes() : *recorded, "CLAS"});
+            dictionary.DocumentReferencesChanged();
+            ASSERT_TRUE(dictionary.InitDocRef());
+            EXPECT_EQ(doc.DictionaryFileType(), "CLAS");
+            frame->MenuClick();
+            EXPECT_TRUE(enabled(542));
+            ReleaseDocumentSlot(&dictionary);
+        }
+    }
+    CurrentLanguage = keptLanguage;
+}
+
 // Batch code (542) is offered for the languages whose batch dialog exists: the class languages, SQL
 // and Ada (its dialog chooses the selected classes, all, or one namespace).
 TEST_F(ERDWindowTest, BatchCodeIsOfferedForTheLanguagesWithABatchDialog)
@@ -443,7 +479,7 @@ TEST_F(ERDWindowTest, BatchCodeIsOfferedForTheLanguagesWithABatchDialog)
     TERDForm *form = newWindow("CLAS");
     ASSERT_NE(form, nullptr);
     TERDDoc &doc = *form->ERDDocument();
-    doc.fFilename = path("Orders.cls");
+    doc.fFilename = platform::FilePath::fromFileSystem(path("Orders.cls"));
     TDataDoc dictionary("MDIC");
     ResetDocumentSlots();
     dictionary.fDocumentReferences.push_back({"Orders.cls", "CLAS"});

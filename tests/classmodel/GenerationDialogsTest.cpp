@@ -38,7 +38,7 @@ protected:
     {
         ClassModelFixture::SetUp();
         make("CLAS", Notation::UML);
-        doc->fFilename = path("model.cls");
+        doc->fFilename = platform::FilePath::fromFileSystem(path("model.cls"));
         dictionary = std::make_unique<TDataDoc>("MDIC");
         ResetDocumentSlots();
         FindFreeDictionarySlot();

@@ -78,7 +78,7 @@ protected:
 
     void useDictionary()
     {
-        doc->fFilename = path("model.cls");
+        doc->fFilename = platform::FilePath::fromFileSystem(path("model.cls"));
         dictionary = std::make_unique<TDataDoc>("MDIC");
         ResetDocumentSlots();
         FindFreeDictionarySlot();

@@ -496,7 +496,7 @@ TEST_F(AdaGenerator, BodyWithHandlerAndAClassWithoutBodyKeepsTheBlock)
 TEST_F(AdaGenerator, SubunitFilesFollowTheGenerationSetting)
 {
     QTemporaryDir folder;
-    doc.fFilename = folder.filePath("Project.DD").toStdString();
+    doc.fFilename = platform::FilePath::fromQString(folder.filePath("Project.DD"));
     doc.fDefaults.SeparateOperationFiles = true;
     settings().BodyFileSuffix = ".adb";
     cls("Pkg", {}, {"Pkg.Step"}, {{"Constraint", "Utility"}, {"Alias", "Pkg"}});
@@ -540,7 +540,7 @@ TEST_F(AdaGenerator, SubunitFilesFollowTheGenerationSetting)
 TEST_F(AdaGenerator, SubunitNamesThatWouldLeaveTheFolderAreRefused)
 {
     QTemporaryDir folder;
-    doc.fFilename = folder.filePath("work/Project.DD").toStdString();
+    doc.fFilename = platform::FilePath::fromQString(folder.filePath("work/Project.DD"));
     QDir().mkpath(folder.filePath("work"));
     doc.fDefaults.SeparateOperationFiles = true;
     doc.fDefaults.SeparateSubprogramGeneration = 2;

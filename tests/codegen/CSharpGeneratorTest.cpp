@@ -31,7 +31,7 @@ protected:
     std::string csharp(const std::string &name, const std::string &path = "/tmp/out/Order.cs")
     {
         CharBlock out;
-        GenerateEntryCode(doc, name, kClassDeclaration, 0, 0, path, out);
+        GenerateEntryCode(doc, name, kClassDeclaration, 0, 0, platform::FilePath::fromFileSystem(path), out);
         return out;
     }
     void addNamespace(const std::string &name, const std::string &description)

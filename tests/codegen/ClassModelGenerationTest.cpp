@@ -146,10 +146,10 @@ protected:
     {
         ClassModelFixture::SetUp();
         make("CLAS", Notation::UML);
-        doc->fFilename = path("Shop.cls");
+        doc->fFilename = platform::FilePath::fromFileSystem(path("Shop.cls"));
         dictionary = std::make_unique<TDataDoc>("MDIC");
         dictionary->SetNewDocumentDefaults();
-        dictionary->fFilename = path("Shop.dic");
+        dictionary->fFilename = platform::FilePath::fromFileSystem(path("Shop.dic"));
         ResetDocumentSlots();
         FindFreeDictionarySlot();
         ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), nullptr));
@@ -159,7 +159,7 @@ protected:
         dictionary->fDefaults.OpenGeneratedCode = true;
         dictionary->fDefaults.GenerateCodeNewDoc = true;
         keptProject = ProjectFolderPath;
-        ProjectFolderPath = path("");
+        ProjectFolderPath = platform::FilePath::fromFileSystem(path(""));
         keptInteractive = Interactive;
         Interactive = true;
         keptBoxes = SetMessageBoxHandler([this](const BoxRequest &request) {
@@ -186,7 +186,7 @@ protected:
             steps.pop_front();
             return step(dialog);
         });
-        keptOpener = SetGeneratedFileOpener([this](const std::string &file) { opened.push_back(file); });
+        keptOpener = SetGeneratedFileOpener([this](const platform::FilePath &file) { opened.push_back(file.bytes()); });
     }
     void TearDown() override
     {
@@ -215,7 +215,7 @@ protected:
     {
         language(codelanguage::SQL);
         make("MERD", Notation::Chen);
-        doc->fFilename = path(name);
+        doc->fFilename = platform::FilePath::fromFileSystem(path(name));
         doc->ListedInDictionary = true;
         dictionary->fDocumentReferences.push_back({name, "MERD"});
         dictionary->DocumentReferencesChanged();
@@ -299,7 +299,10 @@ protected:
     {
         TERDGenerateCode command(number, *view, number == TERDGenerateCode::kClassUnit);
         command.Doit();
-        return command.OpenList();
+        std::vector<std::string> files;
+        for (const platform::FilePath &file : command.OpenList())
+            files.push_back(file.bytes());
+        return files;
     }
     bool askedAbout(const std::string &part) const
     {
@@ -320,7 +323,7 @@ protected:
     int boxes = 0;
 
 private:
-    std::string keptProject;
+    platform::FilePath keptProject;
     bool keptInteractive = false;
     MessageBoxHandler keptBoxes;
     FileDialogHandler keptFiles;
@@ -887,7 +890,7 @@ TEST_F(ClassModelGeneration, EntitiesRecordedAsClassesAreTablesOnADataModelAndAn
     // On a data model the same kind of entry, as earlier versions made it through Details, is
     // a table.
     make("MERD", Notation::Chen);
-    doc->fFilename = path("Old.erd");
+    doc->fFilename = platform::FilePath::fromFileSystem(path("Old.erd"));
     dictionary->fDocumentReferences.push_back({"Old.erd", "MERD"});
     dictionary->DocumentReferencesChanged();
     ReleaseDocumentSlot(dictionary.get());
@@ -1065,19 +1068,21 @@ TEST_F(ClassModelGeneration, CodeNeverGoesIntoTheProgramsFolder)
         {programFolder, programFolder + "/a.cls", programFolder + "/b.dic", home},
     };
     for (const Case &c : cases) {
-        ProjectFolderPath = c.project;
-        EXPECT_EQ(DefaultCodeFolder(c.diagram, c.dictionaryFile), c.expected) << c.project << " | " << c.diagram;
+        ProjectFolderPath = platform::FilePath::fromFileSystem(c.project);
+        EXPECT_EQ(DefaultCodeFolder(platform::FilePath::fromFileSystem(c.diagram), platform::FilePath::fromFileSystem(c.dictionaryFile)).bytes(), c.expected)
+            << c.project << " | " << c.diagram;
     }
-    EXPECT_EQ(ResolveCodeFolder(programFolder, path("")), path("")) << "a stored folder naming the program's own";
+    EXPECT_EQ(ResolveCodeFolder(programFolder, platform::FilePath::fromFileSystem(path(""))).bytes(), path(""))
+        << "a stored folder naming the program's own";
     // A folder stored on Windows (drive letter, backslashes, other letter case) is this machine's.
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("Code/Sub"))));
     std::string windowsForm = "C:" + path("CODE/sub");
     std::replace(windowsForm.begin(), windowsForm.end(), '/', '\\');
-    EXPECT_EQ(ResolveCodeFolder(windowsForm + "\\", home), path("Code/Sub/"));
+    EXPECT_EQ(ResolveCodeFolder(windowsForm + "\\", platform::FilePath::fromFileSystem(home)).bytes(), path("Code/Sub/"));
 
     // The command itself, with the project folder set to the program's folder.
     language(codelanguage::Cpp);
-    ProjectFolderPath = programFolder;
+    ProjectFolderPath = platform::FilePath::fromFileSystem(programFolder);
     classBox("Ledger", true);
     run(TERDGenerateCode::kClassUnit);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(path("Ledger" + settings().BodyFileSuffix))));
@@ -1092,8 +1097,8 @@ TEST_F(ClassModelGeneration, CodeGoesIntoAProjectFolderNamedInAnyScript)
     for (const char *name : {"Документы", "文档", "Έγγραφα"}) {
         const QString folder = QString::fromStdString(path("")) + QString::fromUtf8(name);
         ASSERT_TRUE(QDir().mkpath(folder));
-        ProjectFolderPath = folder.toStdString();
-        EXPECT_EQ(DefaultCodeFolder("", ""), folder.toStdString() + "/");
+        ProjectFolderPath = platform::FilePath::fromQString(folder);
+        EXPECT_EQ(DefaultCodeFolder({}, {}).bytes(), folder.toStdString() + "/");
         const std::string className = "Ledger" + std::to_string(n++);
         classBox(className, true);
         run(TERDGenerateCode::kClassUnit);
@@ -1125,7 +1130,7 @@ TEST_F(ClassModelGeneration, AFailedWriteKeepsTheOldFileAndIsReported)
     const std::string folder = path("locked");
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
     writeFile(folder + "/Account.cpp", "old text");
-    ProjectFolderPath = folder;
+    ProjectFolderPath = platform::FilePath::fromFileSystem(folder);
     classBox("Account", true);
     {
         LockedFolder lock(QString::fromStdString(folder));
@@ -1179,7 +1184,7 @@ TEST_F(ClassModelGeneration, AnOpenWindowWithUnsavedEditsIsNeverReplacedWithoutA
     ResetDocumentSlots();
     FindFreeDictionarySlot();
     ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), nullptr));
-    auto *window = dynamic_cast<TCodeDoc *>(FindCodeWindowOf(path("Account.cpp")));
+    auto *window = dynamic_cast<TCodeDoc *>(FindCodeWindowOf(platform::FilePath::fromFileSystem(path("Account.cpp"))));
     ASSERT_TRUE(window && window->fMemo) << (asked.empty() ? std::string("no message") : asked.back());
     window->fMemo->appendPlainText(QStringLiteral("unsaved edit"));
     window->fChangeCount = 1;
@@ -1188,7 +1193,7 @@ TEST_F(ClassModelGeneration, AnOpenWindowWithUnsavedEditsIsNeverReplacedWithoutA
     run(TERDGenerateCode::kClassUnit);
     EXPECT_TRUE(askedAbout("changes that were not saved"));
     EXPECT_EQ(readFile(path("Account.cpp")), "old text\r\n") << "declining keeps the file";
-    ASSERT_EQ(FindCodeWindowOf(path("Account.cpp")), window) << "and the window with its edits";
+    ASSERT_EQ(FindCodeWindowOf(platform::FilePath::fromFileSystem(path("Account.cpp"))), window) << "and the window with its edits";
     EXPECT_TRUE(window->fMemo->toPlainText().contains(QStringLiteral("unsaved edit")));
 
     asked.clear();
@@ -1197,7 +1202,7 @@ TEST_F(ClassModelGeneration, AnOpenWindowWithUnsavedEditsIsNeverReplacedWithoutA
     EXPECT_TRUE(askedAbout("changes that were not saved"));
     EXPECT_TRUE(contains(readFile(path("Account.cpp")), "class Account"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(FindCodeWindowOf(path("Account.cpp")), nullptr) << "the old window was closed";
+    EXPECT_EQ(FindCodeWindowOf(platform::FilePath::fromFileSystem(path("Account.cpp"))), nullptr) << "the old window was closed";
     for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
         delete sub;
     frame.reset();
@@ -1256,7 +1261,7 @@ TEST_F(ClassModelGeneration, BatchIntoAnExistingCodeWindowInsertsAtTheCaretWitho
     ResetDocumentSlots();
     FindFreeDictionarySlot();
     ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), nullptr));
-    auto *window = dynamic_cast<TCodeDoc *>(FindCodeWindowOf(path("target.cpp")));
+    auto *window = dynamic_cast<TCodeDoc *>(FindCodeWindowOf(platform::FilePath::fromFileSystem(path("target.cpp"))));
     ASSERT_TRUE(window && window->fMemo);
     window->fMemo->moveCursor(QTextCursor::End);
 
@@ -1302,7 +1307,8 @@ TEST_F(ClassModelGeneration, AnInnerClassReplacesItsStubInTheParentsCodeWindow)
     ResetDocumentSlots();
     FindFreeDictionarySlot();
     ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), nullptr));
-    SetGeneratedFileOpener([&frame](const std::string &file) { frame->OpenOldByType(file, "CODE", false); });
+    SetGeneratedFileOpener(
+        [&frame](const platform::FilePath &file) { frame->OpenOldByType(file.bytes(), "CODE", false); });
 
     // Before its parent has a code file, the inner class is reported and skipped.
     parent->fIsSelected = false;
@@ -1317,7 +1323,7 @@ TEST_F(ClassModelGeneration, AnInnerClassReplacesItsStubInTheParentsCodeWindow)
     asked.clear();
     run(TERDGenerateCode::kClassUnit);
     EXPECT_TRUE(asked.empty()) << asked.front();
-    auto *window = dynamic_cast<TCodeDoc *>(FindCodeWindowOf(path("Account.cpp")));
+    auto *window = dynamic_cast<TCodeDoc *>(FindCodeWindowOf(platform::FilePath::fromFileSystem(path("Account.cpp"))));
     ASSERT_TRUE(window && window->fMemo) << (asked.empty() ? std::string("-") : asked.back());
     const QString text = window->fMemo->toPlainText();
     EXPECT_FALSE(text.contains(QStringLiteral("class Entry{"))) << "the stub is gone:\n" << text.toStdString();
@@ -2595,7 +2601,7 @@ protected:
         std::string said;
         const std::string folder = path(edited ? "edited/" : "first/");
         QDir().mkpath(QString::fromStdString(folder));
-        ProjectFolderPath = folder;
+        ProjectFolderPath = platform::FilePath::fromFileSystem(folder);
         const auto file = [&](const char *name) { return readFile(folder + name); };
         switch (code) {
         case codelanguage::Cpp: {
@@ -2941,7 +2947,7 @@ protected:
     {
         const std::string folder = path(name + "/");
         QDir().mkpath(QString::fromStdString(folder));
-        ProjectFolderPath = folder;
+        ProjectFolderPath = platform::FilePath::fromFileSystem(folder);
         return folder;
     }
 

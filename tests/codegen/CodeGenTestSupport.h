@@ -80,7 +80,7 @@ protected:
     std::string generate(const std::string &name, std::int16_t fragment, const std::string &path = "/tmp/out/file.h")
     {
         CharBlock out;
-        GenerateEntryCode(doc, name, fragment, 0, 0, path, out);
+        GenerateEntryCode(doc, name, fragment, 0, 0, platform::FilePath::fromFileSystem(path), out);
         return out;
     }
 

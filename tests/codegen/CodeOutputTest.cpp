@@ -280,7 +280,7 @@ TEST_F(CodeOutput, LanguagesWithoutAGenerator)
         r.Output += "\tx\r";
     });
     CharBlock out = "\tkept\r";
-    GenerateEntryCode(doc, "account", 8, 3, 4, "/a/b/A.java", out);
+    GenerateEntryCode(doc, "account", 8, 3, 4, platform::FilePath::fromFileSystem("/a/b/A.java"), out);
     java.Restore();
     EXPECT_EQ(calls, std::vector<std::string>{"A.java|/a/b/A.java|8|34"});
     // Only what the call wrote has its tabs made blanks.

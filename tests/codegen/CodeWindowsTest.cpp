@@ -242,7 +242,7 @@ protected:
     void bind(TCodeWindowDoc &document)
     {
         std::int32_t number = 0;
-        std::string name = DocumentFileName(document.fFilename);
+        std::string name = RecordedDocumentName(document.fFilename);
         dictionary->AddDocRef(number, name, "CODE");
         document.fEvaluateDict = true;
         document.DoSetupMenus();
@@ -612,7 +612,7 @@ TEST_F(CodeWindows, SizeAndLocationReportsTheFileAndItsLength)
 {
     TCodeWindowDoc &code = openCode("size.cpp", "ab\r\ncd");
     TTextDocSize box(code);
-    EXPECT_EQ(box.LocationStr->text().toStdString(), code.fFilename);
+    EXPECT_EQ(box.LocationStr->text(), code.fFilename.toQString());
     EXPECT_EQ(box.NumChars->text(), "5") << "a line end counts one character";
     EXPECT_EQ(box.NumLines->text(), "2");
 }

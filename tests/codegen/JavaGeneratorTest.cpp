@@ -30,7 +30,7 @@ protected:
     std::string java(const std::string &name, const std::string &path = "/nowhere/Order.java")
     {
         CharBlock out;
-        GenerateEntryCode(doc, name, kClassDeclaration, 0, 0, path, out);
+        GenerateEntryCode(doc, name, kClassDeclaration, 0, 0, platform::FilePath::fromFileSystem(path), out);
         return out;
     }
     void roots(const std::vector<RootPathRec> &paths)

@@ -86,7 +86,7 @@ class RemoveRqtReferences : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        doc.fFilename = "/work/Needs.rqt";
+        doc.fFilename = platform::FilePath::fromFileSystem("/work/Needs.rqt");
         doc.fDocumentReferences.push_back({"Pay.cpp", "CODE"});
         doc.fDocumentReferences.push_back({"FLOWS.DFD", "MDFD"});
         doc.fDocumentReferences.push_back({"Modes.stt", "MSTT"});
@@ -116,7 +116,7 @@ protected:
         EXPECT_EQ(boxes.count(), 1u);
         return boxes.last().text;
     }
-    static RqtReferenceTarget codeFile() { return {"/src/pay.CPP", RqtReferenceTarget::kTextWindow, {}, {}}; }
+    static RqtReferenceTarget codeFile() { return {platform::FilePath::fromFileSystem("/src/pay.CPP"), RqtReferenceTarget::kTextWindow, {}, {}}; }
 
     TDictDoc doc{"MRQT"};
     ScriptedMessageBoxes boxes;

@@ -235,9 +235,9 @@ TEST_F(AttrCmdTest, AnOpenDictionaryListingTheDocumentIsFoundWithoutTheHooks)
     ASSERT_TRUE(AppendDocumentReference(references, "Kind.dfd", "MDFD"));
     ASSERT_TRUE(RegisterDictionarySlot(&dictionary, &references));
     EXPECT_TRUE(CurrentDictionaryReferences(*doc));
-    doc->fFilename = "/tmp/Other.dfd";
+    doc->fFilename = platform::FilePath::fromFileSystem("/tmp/Other.dfd");
     EXPECT_FALSE(CurrentDictionaryReferences(*doc));
-    doc->fFilename = "/tmp/Kind.dfd";
+    doc->fFilename = platform::FilePath::fromFileSystem("/tmp/Kind.dfd");
 
     // Listed, but the part that writes entries is missing: said so, and no message 90.
     TDgmShape *a = addBase(kStoreType, {10, 10, 40, 40});
@@ -274,7 +274,7 @@ TEST_F(AttrCmdTest, AutomaticEntriesOfADataModelsBoxesAreEntities)
     } cases[] = {{"/tmp/Sales.erd", false, 13}, {"/tmp/Sales.erd", true, 110}, {"/tmp/Shop.cls", false, 102}};
     int n = 0;
     for (const auto &c : cases) {
-        doc->fFilename = c.file;
+        doc->fFilename = platform::FilePath::fromFileSystem(c.file);
         auto *box = dynamic_cast<TEntity *>(addShape(kEntityType, {10, 10, 80, 60}));
         ASSERT_TRUE(box);
         if (c.view)

@@ -77,7 +77,7 @@ TEST_F(DiagramApi, SaveAsProposesTheTitleWithItsOwnLetters)
 {
     const QString titles[] = {QStringLiteral("План Київ"), QStringLiteral("计划 Ελλάδα"), QStringLiteral("Mood 😀")};
     for (const QString &title : titles) {
-        doc->fFilename.clear();
+        doc->fFilename = {};
         doc->UsedDiagram(1)->DiagramTitle = platform::toCp1252(title);
         QString proposed;
         const FileDialogHandler kept = SetFileDialogHandler([&proposed](const FileDialogRequest &request) {

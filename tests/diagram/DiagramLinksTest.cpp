@@ -145,7 +145,7 @@ TEST_F(DiagramLinks, ModelExplosionsMakeTheDiagramCurrentAndSelectWhatTheKeyName
     for (const Case &c : cases) {
         SCOPED_TRACE(c.key);
         TestDiagramDoc target;
-        target.fFilename = "/tmp/Flows.dfd";
+        target.fFilename = platform::FilePath::fromFileSystem("/tmp/Flows.dfd");
         const std::int16_t context = target.AddDiagram(0, "Context", 0);
         target.SetCurrentLevel(context);
         for (const char *name : {"First", "Second", "Third", "Fourth", "Fifth"})
@@ -293,7 +293,7 @@ TEST_F(DiagramLinks, ShowEntryOnAMissingEntryAsksAndCancelCreatesNothing)
         });
     edit.SelectAndShowEntry.Replace([&](const std::string &name) { shown.push_back(name); });
     TestDiagramDoc doc("CLAS");
-    doc.fFilename = "/work/Model.cls";
+    doc.fFilename = platform::FilePath::fromFileSystem("/work/Model.cls");
     doc.Diagram(1)->DiagramTitle = "Main";
     TDgmShape *shape = diagramtest::AddShape(doc, 13, "Order");
     shape->fIsSelected = true;
@@ -326,7 +326,7 @@ TEST_F(DiagramLinks, DetailsOpenTheDialogThatFitsTheDocumentAndTheName)
     // its own kind is a class.
     makeDictionary("Model.cls", "CLAS");
     TestDiagramDoc classes("CLAS");
-    classes.fFilename = "/work/Model.cls";
+    classes.fFilename = platform::FilePath::fromFileSystem("/work/Model.cls");
     classes.ListedInDictionary = true;
     EditShapeEntry(classes, "Order'quantity", 102);
     ASSERT_EQ(dialogs.size(), 1u);
@@ -338,7 +338,7 @@ TEST_F(DiagramLinks, DetailsOpenTheDialogThatFitsTheDocumentAndTheName)
     references.reset();
     makeDictionary("Data.erd", "MERD");
     TestDiagramDoc data("MERD");
-    data.fFilename = "/work/Data.erd";
+    data.fFilename = platform::FilePath::fromFileSystem("/work/Data.erd");
     data.ListedInDictionary = true;
     EditShapeEntry(data, "Order'quantity", 13);
     ASSERT_EQ(dialogs.size(), 2u);
@@ -363,7 +363,7 @@ TEST_F(DiagramLinks, ShapesAreFiledUnderTheirOwnEntryTypeButDataModelClasses)
         references.reset();
         makeDictionary("Data.erd", dictionaryType);
         TestDiagramDoc data("MERD");
-        data.fFilename = "/work/Data.erd";
+        data.fFilename = platform::FilePath::fromFileSystem("/work/Data.erd");
         for (std::int16_t type = kFirstShapeType; type <= kLastShapeTypeCode; ++type) {
             std::unique_ptr<TDgmShape> shape;
             try {
@@ -402,7 +402,7 @@ TEST_F(DiagramLinks, DetailsOnAMissingEntryOffersToCreateIt)
     DiagramLinkHooks.OpenEntryDetails.Replace(
         [&](EntryDetailDialog dialog, const std::string &name) { dialogs.emplace_back(dialog, name); });
     TestDiagramDoc classes("CLAS");
-    classes.fFilename = "/work/Model.cls";
+    classes.fFilename = platform::FilePath::fromFileSystem("/work/Model.cls");
     classes.Diagram(1)->DiagramTitle = "Main";
     classes.ListedInDictionary = true;
 
@@ -459,7 +459,7 @@ TEST(DiagramLinksDialogChoice, EveryDocumentKindHasItsDialogs)
 TEST_F(DiagramLinks, ANewDiagramTitleOrObjectNameFollowsInThePathLinksToThisFile)
 {
     TestDiagramDoc renamed;
-    renamed.fFilename = "/work/Main.dfd";
+    renamed.fFilename = platform::FilePath::fromFileSystem("/work/Main.dfd");
     TestDiagramDoc linking;
     auto path = [&](const std::string &file, const std::string &key) {
         TExplodeNode *node = addNode(linking, 21, "Path");
@@ -493,7 +493,7 @@ TEST_F(DiagramLinks, OnlyTheLastShapeOfANameOffersToDeleteItsRequirementReferenc
     DiagramLinkHooks.UpdateAffectedRqtReferences.Replace(
         [&](const AffectedRqtChange &change) { changes.push_back(change); });
     TestDiagramDoc doc;
-    doc.fFilename = "/work/Flows.dfd";
+    doc.fFilename = platform::FilePath::fromFileSystem("/work/Flows.dfd");
     doc.Diagram(1)->DiagramTitle = "Context";
     TDgmShape *first = diagramtest::AddShape(doc, 9, "Pay");
     TDgmShape *second = diagramtest::AddShape(doc, 9, "Pay");
@@ -538,7 +538,7 @@ TEST_F(DiagramLinks, DroppedFilesPastePicturesAndRefuseTheRest)
     ASSERT_TRUE(high.save(QString::fromStdString(tall)));
     PastingDoc doc;
 
-    EXPECT_EQ(DropImageFiles(doc, {text, picture, huge, tall}), 1);
+    EXPECT_EQ(DropImageFiles(doc, {platform::FilePath::fromFileSystem(text), platform::FilePath::fromFileSystem(picture), platform::FilePath::fromFileSystem(huge), platform::FilePath::fromFileSystem(tall)}), 1);
     EXPECT_EQ(doc.pastes, 1);
     ASSERT_EQ(boxes.count(), 3u);
     EXPECT_EQ(boxes.requests()[0].text, "Unsupported image file!");
@@ -550,7 +550,7 @@ TEST_F(DiagramLinks, DroppedFilesPastePicturesAndRefuseTheRest)
     ASSERT_TRUE(pipe.made());
     const std::string zero = dir.filePath(QStringLiteral("zero.bmp")).toStdString();
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), QString::fromStdString(zero)));
-    EXPECT_EQ(DropImageFiles(doc, {dir.filePath(QStringLiteral("pipe.png")).toStdString(), zero}), 0);
+    EXPECT_EQ(DropImageFiles(doc, {platform::FilePath::fromQString(dir.filePath(QStringLiteral("pipe.png"))), platform::FilePath::fromFileSystem(zero)}), 0);
     EXPECT_EQ(boxes.count(), 5u);
     std::this_thread::sleep_for(std::chrono::milliseconds(350));
     EXPECT_FALSE(pipe.readerWaited());

@@ -111,7 +111,7 @@ protected:
         SetDuplicateDateClock({});
         SetDuplicateDateSeparator(0);
         platform::setShellOpener({});
-        ProjectFolderPath.clear();
+        ProjectFolderPath = {};
         ViewFixture::TearDown();
         apptest::ResetFramework();
     }
@@ -535,7 +535,7 @@ protected:
     {
         WindowFixture::SetUp();
         ASSERT_TRUE(folder.isValid());
-        ProjectFolderPath = platform::toCp1252(folder.path() + QStringLiteral("/project"));
+        ProjectFolderPath = platform::FilePath::fromQString(folder.path() + QStringLiteral("/project"));
         QDir(folder.path()).mkpath(QStringLiteral("project"));
         QDir(folder.path()).mkpath(QStringLiteral("ns1"));
         platform::setShellOpener([this](const QString &target) {
@@ -580,6 +580,22 @@ TEST_F(LinkFixture, RelativeLinkFoundInANamespaceFolderOpensAfterConfirmation)
     answers = {BoxAnswer::No};
     EXPECT_TRUE(OpenLinkFile("orders.c", "Order"));
     EXPECT_EQ(opened.size(), 1u) << "declined: nothing opens";
+}
+
+// A link with a scheme is an address, not a file looked for in the project: it opens as the address
+// it is (a drive letter is no scheme), and no "cannot locate" is said about it.
+TEST_F(LinkFixture, ALinkWithASchemeOpensAsAnAddress)
+{
+    for (const std::string link : {"https://example.com/spec.html", "mailto:team@example.com"}) {
+        SCOPED_TRACE(link);
+        opened.clear();
+        boxes.clear();
+        EXPECT_TRUE(OpenLinkFile(link, "Order"));
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0], link);
+        for (const std::string &box : boxes)
+            EXPECT_EQ(box.find("relative file name"), std::string::npos) << box;
+    }
 }
 
 TEST_F(LinkFixture, MissingLinksReportAndNeverFallBack)
@@ -715,7 +731,7 @@ TEST_F(WindowFixture, RequirementLinksAskOnce)
 {
     TDiagramForm *form = open();
     TMultiDoc &d = *form->MultiDocument();
-    d.fFilename = "/models/Shop.dfd";
+    d.fFilename = platform::FilePath::fromFileSystem("/models/Shop.dfd");
     std::vector<std::pair<std::int32_t, std::string>> appended;
     std::vector<std::int16_t> fields;
     DiagramWindowHooks.SelectedRequirementEntries.Replace([] { return std::vector<std::int32_t>{4, 9}; });

@@ -61,8 +61,8 @@ TEST_F(DiagramXml, EachKindHasItsGroupDefaultsAndFileName)
     for (const Kind &k : kinds) {
         SCOPED_TRACE(k.type);
         TestDiagramDoc doc(k.type);
-        doc.fFilename = "/d/orders.any";
-        EXPECT_EQ(doc.DefaultXMLFileName(), k.file);
+        doc.fFilename = platform::FilePath::fromFileSystem("/d/orders.any");
+        EXPECT_EQ(doc.DefaultXMLFileName(), platform::FilePath::fromFileSystem(k.file));
         auto xml = tree(doc);
         ASSERT_TRUE(xml);
         TXMLNode *g = group(*xml);
@@ -79,8 +79,8 @@ TEST_F(DiagramXml, EachKindHasItsGroupDefaultsAndFileName)
         EXPECT_EQ(defaults->ChildAt(20)->Tag(), "AutoNumbering");
     }
     TestDiagramDoc other("TEXT");
-    other.fFilename = "/d/notes.txt";
-    EXPECT_EQ(other.DefaultXMLFileName(), "/d/notes.xml");
+    other.fFilename = platform::FilePath::fromFileSystem("/d/notes.txt");
+    EXPECT_EQ(other.DefaultXMLFileName(), platform::FilePath::fromFileSystem("/d/notes.xml"));
 }
 
 TEST_F(DiagramXml, FiveRecordsOfWhichThreeAreUsedComeBackInPlace)
@@ -322,11 +322,11 @@ TEST_F(DiagramXml, OtherEditionRefusesUnsupportedMethodsAndNotesOptions)
 
     boxes.clear();
     TestDiagramDoc erd("MERD");
-    erd.fFilename = "/d/model.erd";
+    erd.fFilename = platform::FilePath::fromFileSystem("/d/model.erd");
     erd.Method = 7;
     erd.CheckDeprecatedFeatures();
     EXPECT_FALSE(erd.fDeprecated);
-    erd.fFilename = "/d/model.cls";
+    erd.fFilename = platform::FilePath::fromFileSystem("/d/model.cls");
     erd.CheckDeprecatedFeatures();
     EXPECT_TRUE(erd.fDeprecated);
 
@@ -352,7 +352,7 @@ TEST_F(DiagramXml, OtherEditionRefusesRelationshipDiamondsInDataModelsOnly)
     for (const Kind &kind : kinds) {
         for (std::int16_t type = 1; type <= 37; ++type) {
             TestDiagramDoc doc(kind.fileType);
-            doc.fFilename = "/d/model.erd";
+            doc.fFilename = platform::FilePath::fromFileSystem("/d/model.erd");
             doc.Method = kind.method;
             ASSERT_NE(AddShape(doc, type, "Shape"), nullptr) << type;
             doc.CheckDeprecatedFeatures();
@@ -365,7 +365,7 @@ TEST_F(DiagramXml, OtherEditionRefusesRelationshipDiamondsInDataModelsOnly)
 TEST_F(DiagramXml, ExportWithoutAFileNameAsksOrSaysItIsNotAvailable)
 {
     TestDiagramDoc doc;
-    doc.fFilename = path("asked.dfd");
+    doc.fFilename = platform::FilePath::fromFileSystem(path("asked.dfd"));
     DiagramFileHooks.AskDocumentToXML.Unregister();
     doc.WriteToXML(std::string());
     EXPECT_EQ(boxes.size(), 1u);

@@ -427,11 +427,11 @@ TEST_F(TitleBlockDialogTest, ExportImportRoundTripAndCancelAfterImport)
     dialog.Rows[0].Cells[0].Text->setText(QStringLiteral("Exported"));
     dialog.fTitleBlock.DiagramParameterField[2] = "Approver";
     const std::string file = path("block.xml");
-    ASSERT_TRUE(dialog.Export(false, file));
+    ASSERT_TRUE(dialog.Export(false, platform::FilePath::fromFileSystem(file)));
 
     TTitleBlockDlg other;
     other.Init(doc.get());
-    ASSERT_TRUE(other.Import(false, file));
+    ASSERT_TRUE(other.Import(false, platform::FilePath::fromFileSystem(file)));
     EXPECT_EQ(other.fTitleBlock.Rows[0].Columns[0].Text, "Exported");
     EXPECT_EQ(other.fTitleBlock.DiagramParameterField[2], "Approver");
     EXPECT_EQ(other.Rows[0].Cells[0].Text->text(), QStringLiteral("Exported")) << "the controls are refilled";
@@ -453,10 +453,10 @@ TEST_F(TitleBlockDialogTest, CellsKeepLettersBeyondLatin1ThroughExportAndImport)
     dialog.Rows[0].Cells[0].Text->setText(typed);
     EXPECT_EQ(dialog.fTitleBlock.Rows[0].Columns[0].Text, platform::toCp1252(typed));
     const std::string file = path("letters.xml");
-    ASSERT_TRUE(dialog.Export(false, file));
+    ASSERT_TRUE(dialog.Export(false, platform::FilePath::fromFileSystem(file)));
     TTitleBlockDlg other;
     other.Init(doc.get());
-    ASSERT_TRUE(other.Import(false, file));
+    ASSERT_TRUE(other.Import(false, platform::FilePath::fromFileSystem(file)));
     EXPECT_EQ(other.Rows[0].Cells[0].Text->text(), typed);
 }
 
@@ -487,7 +487,7 @@ TEST_F(TitleBlockDialogTest, AFileThatIsNoTitleBlockIsRefusedAndChangesNothing)
     EXPECT_EQ(LastError, kCustomMessage);
     EXPECT_EQ(record.RowCount, 2);
     EXPECT_FALSE(ImportTitleBlockText("", record));
-    EXPECT_FALSE(ImportTitleBlockFile(path("missing.xml"), record));
+    EXPECT_FALSE(ImportTitleBlockFile(platform::FilePath::fromFileSystem(path("missing.xml")), record));
     EXPECT_EQ(record.DiagramParameterField[1], "Kept");
     LastError = 0;
 
@@ -509,7 +509,7 @@ TEST_F(TitleBlockDialogTest, PictureFilesAreLoadedOrRefusedWith2836)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not a picture");
     }
-    EXPECT_FALSE(dialog.LoadPicture(bad));
+    EXPECT_FALSE(dialog.LoadPicture(platform::FilePath::fromFileSystem(bad)));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("valid bitmap"), std::string::npos);
     EXPECT_TRUE(dialog.fTitleBlock.PictureStr.empty());
@@ -518,7 +518,7 @@ TEST_F(TitleBlockDialogTest, PictureFilesAreLoadedOrRefusedWith2836)
     QImage image(3, 2, QImage::Format_RGB32);
     image.fill(Qt::red);
     ASSERT_TRUE(image.save(QString::fromStdString(good), "BMP"));
-    EXPECT_TRUE(dialog.LoadPicture(good));
+    EXPECT_TRUE(dialog.LoadPicture(platform::FilePath::fromFileSystem(good)));
     EXPECT_EQ(dialog.fTitleBlock.PictureStr.size(), 3u * 2u * 6u);
     ASSERT_TRUE(dialog.fTitleBlock.PictureImage);
     EXPECT_EQ(dialog.fTitleBlock.PictureImage->width(), 3);
@@ -533,7 +533,7 @@ TEST_F(TitleBlockDialogTest, PicturesTheFilesCannotHoldAreRefused)
     QImage image(kMaxTitleBlockPictureSide + 1, 1, QImage::Format_RGB32);
     image.fill(Qt::blue);
     ASSERT_TRUE(image.save(QString::fromStdString(wide), "BMP"));
-    EXPECT_FALSE(dialog.LoadPicture(wide));
+    EXPECT_FALSE(dialog.LoadPicture(platform::FilePath::fromFileSystem(wide)));
     EXPECT_TRUE(dialog.fTitleBlock.PictureStr.empty());
     EXPECT_FALSE(dialog.fTitleBlock.PictureImage);
     ASSERT_EQ(boxes.size(), 1u);
@@ -549,9 +549,9 @@ TEST_F(TitleBlockDialogTest, OnlyRegularFilesOfATitleBlocksSizeAreImported)
     qvtest::NamedPipe pipe(QString::fromStdString(path("pipe.xml")));
     ASSERT_TRUE(pipe.made());
     LastError = 0;
-    EXPECT_FALSE(ImportTitleBlockFile(path("pipe.xml"), record));
+    EXPECT_FALSE(ImportTitleBlockFile(platform::FilePath::fromFileSystem(path("pipe.xml")), record));
     EXPECT_EQ(LastError, kCustomMessage);
-    EXPECT_FALSE(ImportTitleBlockFile("/dev/zero", record));
+    EXPECT_FALSE(ImportTitleBlockFile(platform::FilePath::fromFileSystem("/dev/zero"), record));
     {
         QFile big(QString::fromStdString(path("big.xml")));
         ASSERT_TRUE(big.open(QIODevice::WriteOnly));
@@ -559,7 +559,7 @@ TEST_F(TitleBlockDialogTest, OnlyRegularFilesOfATitleBlocksSizeAreImported)
         ASSERT_TRUE(big.resize(qint64(4096) * 4096 * 6 + (2 << 20))); // sparse: no disk used
     }
     LastError = 0;
-    EXPECT_FALSE(ImportTitleBlockFile(path("big.xml"), record));
+    EXPECT_FALSE(ImportTitleBlockFile(platform::FilePath::fromFileSystem(path("big.xml")), record));
     EXPECT_NE(CustomMessage.find("larger than any title block"), std::string::npos) << CustomMessage;
     EXPECT_EQ(record.DiagramParameterField[1], "Kept");
     LastError = 0;
@@ -569,7 +569,7 @@ TEST_F(TitleBlockDialogTest, OnlyRegularFilesOfATitleBlocksSizeAreImported)
     TTitleBlockDlg dialog;
     dialog.Init(doc.get());
     boxes.clear();
-    EXPECT_FALSE(dialog.LoadPicture(path("pipe.bmp")));
+    EXPECT_FALSE(dialog.LoadPicture(platform::FilePath::fromFileSystem(path("pipe.bmp"))));
     EXPECT_EQ(boxes.size(), 1u);
     std::this_thread::sleep_for(std::chrono::milliseconds(350));
     EXPECT_FALSE(pipe.readerWaited());

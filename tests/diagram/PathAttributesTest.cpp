@@ -29,7 +29,7 @@ protected:
         InitDrawingState();
         RegisterShapeParts();
         target = std::make_unique<diagramtest::TestDiagramDoc>();
-        target->fFilename = "/tmp/Target.dfd";
+        target->fFilename = platform::FilePath::fromFileSystem("/tmp/Target.dfd");
         target->Diagram(1)->DiagramTitle = "Context";
         target->AddDiagram(1, "Orders", 1);
         if (std::find(App->fDocumentList.begin(), App->fDocumentList.end(), target.get()) == App->fDocumentList.end())

@@ -371,7 +371,7 @@ TEST_F(PropertyDialogsTest, PictureIntakeCropsAndScales)
     EXPECT_TRUE(PreparePicture(QImage()).isNull());
     EXPECT_TRUE(PreparePicture(QImage(20000, 2, QImage::Format_RGB32)).isNull());
     LastError = 0;
-    EXPECT_EQ(GetBitmap("/nonexistent/picture.bmp"), nullptr);
+    EXPECT_EQ(GetBitmap(platform::FilePath::fromFileSystem("/nonexistent/picture.bmp")), nullptr);
     EXPECT_EQ(LastError, 2889);
 
     // A GIF whose screen is 23300 pixels high around a frame of 6 by 4 is beyond the limit too.
@@ -383,7 +383,7 @@ TEST_F(PropertyDialogsTest, PictureIntakeCropsAndScales)
     ASSERT_TRUE(
         WriteFileBytes(QString::fromStdString(screen), std::string(reinterpret_cast<const char *>(gif), sizeof gif)));
     LastError = 0;
-    EXPECT_EQ(GetBitmap(screen), nullptr);
+    EXPECT_EQ(GetBitmap(platform::FilePath::fromFileSystem(screen)), nullptr);
     EXPECT_EQ(LastError, 2889);
     LastError = 0;
 }

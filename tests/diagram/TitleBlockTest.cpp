@@ -140,7 +140,7 @@ TEST_F(TitleBlock, EveryFieldKeyword)
     AppOptions->Name = "Ann";
     AppOptions->Organization = "Works";
     TestDiagramDoc doc;
-    doc.fFilename = "/projects/orders.dfd";
+    doc.fFilename = platform::FilePath::fromFileSystem("/projects/orders.dfd");
     doc.fDocInfo.Revision = 3;
     doc.Method = 22;
     DgmRec &first = *doc.Diagram(1);

@@ -31,7 +31,7 @@ public:
     {
         fDocInfo.WindowsStdTextFont = "Arial";
         fDocInfo.WindowsStdTextSize = 10;
-        fFilename = "/tmp/Kind.dfd";
+        fFilename = platform::FilePath::fromFileSystem("/tmp/Kind.dfd");
     }
 
     void FillKindDrawingSettings(KindDrawingSettings &settings) const override

@@ -60,7 +60,7 @@ protected:
     std::string generate(std::int16_t mode, bool newFile = true, const std::string &base = "A")
     {
         std::string text;
-        stopped = !GenerateSCCode(*doc, dd, mode, newFile, base, path("out"), text);
+        stopped = !GenerateSCCode(*doc, dd, mode, newFile, base, platform::FilePath::fromFileSystem(path("out")), text);
         return text;
     }
 

@@ -24,7 +24,6 @@
 #include "diagram/view/DiagramWindowTitle.h"
 #include "diagram/view/UnavailableCommandHint.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
 
 #include <QWidget>
 #include "dictionary/document/TDictDoc.h"

@@ -16,7 +16,7 @@
 #include "diagram/commands/DiagramReportCommands.h"
 #include "diagram/view/DiagramWindowTitle.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 
 #include <QWidget>
 #include "dictionary/document/TDictDoc.h"
@@ -222,7 +222,7 @@ bool TERDDoc::SaveBeforeClosing()
     std::string text;
     GetMessageText(2563, text);
     CustomMessage = text + "\r\r"
-                    + (fFilename.empty() ? std::string("Untitled") : platform::fileNameInMessage(fFilename));
+                    + (fFilename.empty() ? std::string("Untitled") : fFilename.inMessage());
     bool yes = false;
     bool cancel = false;
     AskYesNoCancel(kCustomMessage, yes, cancel);
@@ -245,9 +245,10 @@ std::string TERDDoc::DictionaryFileType() const
     const TDataDoc *dictionary = CurrentDictionary();
     if (!dictionary || fFilename.empty())
         return {};
-    const std::string wanted = UpperAscii(DocumentFileName(fFilename));
+    // The dictionary records the name as text, in whichever form the build that listed it wrote.
+    const platform::FilePath fileName = DocumentFileName(fFilename);
     for (const DocumentReference &reference : dictionary->fDocumentReferences) {
-        if (UpperAscii(DocumentFileName(reference.FileName)) == wanted)
+        if (RecordedNameIsFile(RecordedNameWithoutFolder(reference.FileName), fileName))
             return reference.FileType;
     }
     return {};

@@ -147,7 +147,7 @@ void openAttributeEntry(TERDDoc &document, const std::string &name)
     const DgmRec *diagram = document.UsedDiagram(document.CurrentLevel);
     const std::string title = diagram ? diagram->DiagramTitle.substr(0, 220) : std::string();
     OpenOrCreateDictionaryEntry(name.substr(0, 201), kAttributeDictType, title,
-                                DocumentFileName(document.fFilename).substr(0, 225), document);
+                                RecordedDocumentName(document.fFilename), document);
     if (LastError != 0) {
         ShowLastError();
         LastError = 0;

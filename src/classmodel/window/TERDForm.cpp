@@ -10,7 +10,6 @@
 #include "diagram/links/DroppedPictures.h"
 #include "diagram/model/TMultiDoc.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/options/RuntimeOptions.h"
 #include "runtime/dialogs/EditCommandNumbers.h"

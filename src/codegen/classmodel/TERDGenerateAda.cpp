@@ -56,7 +56,7 @@ constexpr const char *kIncompleteMark = "*** INCOMPLETE CODE ***";
 
 // Generates one part of a class into the block; the entries it found missing or incomplete are
 // added to `incomplete` (the class itself when the generator named none).
-void generatePart(TDataDoc &dd, const std::string &className, std::int16_t part, const std::string &path,
+void generatePart(TDataDoc &dd, const std::string &className, std::int16_t part, const platform::FilePath &path,
                   CharBlock &block, std::vector<std::string> &incomplete)
 {
     const std::size_t before = block.size();
@@ -158,13 +158,13 @@ void TERDGenerateCode::GenerateAdaFiles()
         const std::string bodyName = cut(AdaFileName(package, settings.BodyFileSuffix), kPathChars);
         if (!CheckCodeFileName(specName) || (!combined && !CheckCodeFileName(bodyName)))
             continue;
-        const std::string folder = ClassFolder(listed.EntryID);
-        const std::string specPath = folder + specName;
-        const std::string bodyPath = folder + bodyName;
+        const platform::FilePath folder = ClassFolder(listed.EntryID);
+        const platform::FilePath specPath = folder / platform::FilePath::fromRecorded(specName);
+        const platform::FilePath bodyPath = folder / platform::FilePath::fromRecorded(bodyName);
 
         CharBlock spec;
         LoadFileHeader(dd, spec);
-        ExpandTemplateMacros(dd, spec, 0, listed.Name, specPath, listed.EntryID);
+        ExpandTemplateMacros(dd, spec, 0, listed.Name, specPath.inMessage(), listed.EntryID);
         std::vector<std::string> incomplete;
         generatePart(dd, listed.Name, kClassDeclaration, specPath, spec, incomplete);
         if (GenerationStopped)
@@ -177,7 +177,7 @@ void TERDGenerateCode::GenerateAdaFiles()
         if (combined || bodyKind) {
             if (!combined) {
                 LoadFileHeader(dd, body);
-                ExpandTemplateMacros(dd, body, 0, listed.Name, bodyPath, listed.EntryID);
+                ExpandTemplateMacros(dd, body, 0, listed.Name, bodyPath.inMessage(), listed.EntryID);
             }
             CharBlock &bodyBlock = combined ? spec : body;
             const std::size_t before = bodyBlock.size();
@@ -194,14 +194,14 @@ void TERDGenerateCode::GenerateAdaFiles()
         }
 
         bool replaceAgreed = false;
-        if (!ReleaseOpenWindow(specPath, specName, replaceAgreed))
+        if (!ReleaseOpenWindow(specPath, replaceAgreed))
             continue;
         bool written = WriteGeneratedFile(specPath, spec, dd.fDefaults.ConfirmCodeReplacement && !replaceAgreed);
         if (written && dd.fDefaults.OpenGeneratedCode)
             AddToOpenList(specPath);
         if (!combined && hasBody) {
             replaceAgreed = false;
-            if (ReleaseOpenWindow(bodyPath, bodyName, replaceAgreed)) {
+            if (ReleaseOpenWindow(bodyPath, replaceAgreed)) {
                 const bool bodyWritten = WriteGeneratedFile(bodyPath, body,
                                                             dd.fDefaults.ConfirmCodeReplacement && !replaceAgreed);
                 if (bodyWritten && dd.fDefaults.OpenGeneratedCode)

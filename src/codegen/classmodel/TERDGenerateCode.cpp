@@ -32,7 +32,7 @@
 #include "dictionary/model/EntryRecord.h"
 #include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/DelimitedFields.h"
@@ -60,10 +60,10 @@ namespace lang = codelanguage;
 // "_"; a letter beyond ASCII becomes "_u" and four hexadecimal digits of its code ("_U" and eight
 // beyond the first plane), as C spells such a letter, so that the guard stays a macro name whatever
 // the file is called and headers named in other letters get other guards.
-std::string erdGenerateCodeIncludeGuard(const std::string &fileName)
+std::string erdGenerateCodeIncludeGuard(const platform::FilePath &fileName)
 {
     std::string guard;
-    for (const char32_t ch : platform::fileNameToQString(fileName).toUcs4()) {
+    for (const char32_t ch : fileName.toQString().toUcs4()) {
         const bool asciiAlnum = (ch >= U'a' && ch <= U'z') || (ch >= U'A' && ch <= U'Z') || (ch >= U'0' && ch <= U'9');
         if (asciiAlnum)
             guard += static_cast<char>(ch);
@@ -100,10 +100,10 @@ std::string message(MessageNumber number)
     return text;
 }
 
-std::string fileNameOf(const std::string &path)
+// The name of the file without folder, as Windows-1252 text (a letter beyond it as its reference).
+std::string fileNameOf(const platform::FilePath &path)
 {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return path.fileName().inMessage();
 }
 
 std::string namespacePrefix(const std::string &name)
@@ -338,7 +338,7 @@ void TERDGenerateCode::Doit()
         dd.BumpChangeCount();
     if (team)
         team->WriteCommon(true);
-    for (const std::string &path : fOpenList)
+    for (const platform::FilePath &path : fOpenList)
         OpenGeneratedFile(path);
 }
 
@@ -552,9 +552,7 @@ void TERDGenerateCode::RunBatchDialog()
         if (language == lang::Java || language == lang::Xojo) {
             GenerateClassFiles();
         } else {
-            const std::string path = GenerateOneFile(cut(ProposedName() + languageSettings(dd).BodyFileSuffix,
-                                                         kPathChars),
-                                                     1, 1);
+            const platform::FilePath path = GenerateOneFile(ProposedPath(languageSettings(dd).BodyFileSuffix), 1, 1);
             if (!path.empty() && !GenerationStopped && dd.fDefaults.OpenGeneratedCode
                 && dd.fDefaults.GenerateCodeNewDoc)
                 AddToOpenList(path);
@@ -570,16 +568,15 @@ void TERDGenerateCode::RunBatchDialog()
         sqlDialog.Init(dd);
     for (;;) {
         const int result = headerAndBody ? RunModelDialog(codeDialog) : RunModelDialog(sqlDialog);
-        const std::string proposed = ProposedName();
         const LanguageSettingsRec &settings = languageSettings(dd);
-        std::string path;
+        platform::FilePath path;
         if (result == 6 && headerAndBody) {
-            path = GenerateOneFile(cut(proposed + settings.ClassFileSuffix, kPathChars), 6, 1);
+            path = GenerateOneFile(ProposedPath(settings.ClassFileSuffix), 6, 1);
         } else if (result == 7) {
             if (headerAndBody)
-                path = GenerateOneFile(cut(proposed + settings.BodyFileSuffix, kPathChars), 7, 2);
+                path = GenerateOneFile(ProposedPath(settings.BodyFileSuffix), 7, 2);
             else
-                path = GenerateOneFile(cut(proposed + ".SQL", kPathChars), 7, kTableLikeEntry);
+                path = GenerateOneFile(ProposedPath(".SQL"), 7, kTableLikeEntry);
         }
         if ((result == 6 || result == 7) && !path.empty() && !GenerationStopped && dd.fDefaults.OpenGeneratedCode
             && dd.fDefaults.GenerateCodeNewDoc)
@@ -595,29 +592,29 @@ void TERDGenerateCode::RunBatchDialog()
     }
 }
 
-std::string TERDGenerateCode::DefaultFolder() const
+platform::FilePath TERDGenerateCode::DefaultFolder() const
 {
     // Decided once a run: finding it looks for the project's, the diagram's and the dictionary's
     // folders on the disk, which is no work to repeat for every class written.
     if (!fDefaultFolderKnown) {
-        fDefaultFolder = DefaultCodeFolder(fERDDoc.fFilename, fDataDoc ? fDataDoc->fFilename : std::string());
+        fDefaultFolder = DefaultCodeFolder(fERDDoc.fFilename, fDataDoc ? fDataDoc->fFilename : platform::FilePath());
         fDefaultFolderKnown = true;
     }
     return fDefaultFolder;
 }
 
-std::string TERDGenerateCode::ClassFolder(std::int32_t entryID) const
+platform::FilePath TERDGenerateCode::ClassFolder(std::int32_t entryID) const
 {
     const EntryCodeFolder folder = fDataDoc->EntryCodeFolderOf(entryID);
     LastError = 0;
     return ResolveCodeFolder(folder.folder, DefaultFolder());
 }
 
-std::string TERDGenerateCode::ProposedName() const
+platform::FilePath TERDGenerateCode::ProposedPath(const std::string &suffix) const
 {
     TDataDoc &dd = *fDataDoc;
     std::string name = QualifiedHead(cut(fileNameOf(fERDDoc.fFilename), kProposedNameChars));
-    std::string folder = DefaultFolder();
+    platform::FilePath folder = DefaultFolder();
     if (dd.fDefaults.GenerateCodeSelected) {
         int selected = 0;
         const TDgmShape *only = nullptr;
@@ -640,7 +637,8 @@ std::string TERDGenerateCode::ProposedName() const
     }
     if (name.empty())
         name = "Untitled";
-    return cut(folder + name, kPathChars);
+    // The name is cut, never the folder: a folder cut short is another folder.
+    return folder / platform::FilePath::fromRecorded(cut(name + suffix, kPathChars));
 }
 
 bool TERDGenerateCode::InScope(const TDgmShape &shape) const
@@ -712,7 +710,7 @@ bool TERDGenerateCode::CollectClasses(std::int16_t partCode)
     return true;
 }
 
-void TERDGenerateCode::GenerateEntry(std::int16_t partCode, CharBlock &block, const std::string &path,
+void TERDGenerateCode::GenerateEntry(std::int16_t partCode, CharBlock &block, const platform::FilePath &path,
                                      const ListedClass &listed)
 {
     if (GenerationStopped)
@@ -720,18 +718,18 @@ void TERDGenerateCode::GenerateEntry(std::int16_t partCode, CharBlock &block, co
     GenerateEntryCode(*fDataDoc, listed.Name, partCode, 0, 0, path, block);
 }
 
-void TERDGenerateCode::AddToOpenList(const std::string &path)
+void TERDGenerateCode::AddToOpenList(const platform::FilePath &path)
 {
     // Listed paths are kept case-folded beside the list, so a run of many files looks each one up
     // once instead of comparing it with every path listed before.
-    const QString key = platform::fileNameToQString(path).toCaseFolded();
+    const QString key = path.toQString().toCaseFolded();
     if (fOpenListKeys.contains(key))
         return;
     fOpenListKeys.insert(key);
     fOpenList.push_back(path);
 }
 
-bool TERDGenerateCode::ReleaseOpenWindow(const std::string &path, const std::string &fileName, bool &replaceAgreed)
+bool TERDGenerateCode::ReleaseOpenWindow(const platform::FilePath &path, bool &replaceAgreed)
 {
     TDocument *window = FindCodeWindowOf(path);
     if (!window)
@@ -739,7 +737,7 @@ bool TERDGenerateCode::ReleaseOpenWindow(const std::string &path, const std::str
     // Unsaved edits in the window are never thrown away without asking, whatever the setting.
     const bool unsaved = window->HasChanges();
     if (fDataDoc->fDefaults.ConfirmCodeReplacement || unsaved) {
-        std::string question = message(2683) + fileName;
+        std::string question = message(2683) + fileNameOf(path);
         if (unsaved)
             question += "\r\rThe window of this file has changes that were not saved; they will be lost.";
         if (!AskCodeGenerationQuestion(question))
@@ -770,30 +768,31 @@ void TERDGenerateCode::GenerateClassFiles()
             InsertInnerClass(listed);
             continue;
         }
-        std::string fileName = cut(WithoutNamespace(listed.Name) + settings.BodyFileSuffix, kPathChars);
+        // The name is made of the entry's (Windows-1252) name; the user may answer with any name.
+        platform::FilePath name =
+            platform::FilePath::fromRecorded(cut(WithoutNamespace(listed.Name) + settings.BodyFileSuffix, kPathChars));
         if (settings.PromptForFile) {
-            fileName = AskFileName(fileName);
-            if (fileName.empty())
+            name = AskFileName(name);
+            if (name.empty())
                 break;
         }
+        const std::string fileName = name.inMessage();
         if (!CheckCodeFileName(fileName))
             continue;
-        std::string folder = ClassFolder(listed.EntryID);
+        platform::FilePath folder = ClassFolder(listed.EntryID);
         if (settings.PromptForFolder) {
             folder = SelectFolder(folder, true);
             if (folder.empty())
                 continue;
-            if (folder.back() != '/' && folder.back() != '\\')
-                folder += '/';
         }
-        const std::string path = folder + fileName;
+        const platform::FilePath path = folder / name;
         bool replaceAgreed = false;
-        if (!ReleaseOpenWindow(path, fileName, replaceAgreed))
+        if (!ReleaseOpenWindow(path, replaceAgreed))
             continue;
 
         CharBlock block;
         LoadFileHeader(dd, block);
-        ExpandTemplateMacros(dd, block, 0, listed.Name, path, listed.EntryID);
+        ExpandTemplateMacros(dd, block, 0, listed.Name, path.inMessage(), listed.EntryID);
         const std::size_t includesAt = block.size();
         if (language == lang::Pascal)
             block += "UNIT " + QualifiedHead(fileName) + ";\r\rINTERFACE\r\rTYPE\r\r";
@@ -847,18 +846,18 @@ void TERDGenerateCode::InsertInnerClass(const ListedClass &listed)
     const std::size_t underscore = listed.Name.find('_');
     const std::string parentName = underscore == std::string::npos ? listed.Name : listed.Name.substr(0, underscore);
     const std::int32_t parentID = dd.FindEntryID(parentName);
-    std::string path;
+    platform::FilePath path;
     if (parentID > 0) {
         const EntryFileFind file = FindEntryFile(dd, false, parentID, false, "CODE");
         LastError = 0;
         if (file.Found && IsPlainFileName(file.FileName)) {
-            path = LocateEntryCodeFile(dd, listed.EntryID, file.FileName);
-            if (path.empty())
-                path = LocateEntryCodeFile(dd, parentID, file.FileName);
+            std::string located = LocateEntryCodeFile(dd, listed.EntryID, file.FileName);
+            if (located.empty())
+                located = LocateEntryCodeFile(dd, parentID, file.FileName);
             // The reference keeps the name in capitals; the file is the one the local path helper
             // matches without case.
-            if (!path.empty())
-                path = platform::fileNameFromQString(ExpandToLocalPath(path));
+            if (!located.empty())
+                path = ExpandToLocalPath(located);
             LastError = 0;
         }
     }
@@ -1144,7 +1143,7 @@ std::vector<std::size_t> TERDGenerateCode::ClassesUsedBeforeDeclared() const
     return forwards;
 }
 
-void TERDGenerateCode::EmitClasses(std::int16_t partCode, const std::string &path, CharBlock &block)
+void TERDGenerateCode::EmitClasses(std::int16_t partCode, const platform::FilePath &path, CharBlock &block)
 {
     TDataDoc &dd = *fDataDoc;
     const std::int16_t language = CurrentLanguage;
@@ -1238,7 +1237,8 @@ void TERDGenerateCode::EmitClasses(std::int16_t partCode, const std::string &pat
         GenerateEntry(partCode, block, path, listed);
 }
 
-std::string TERDGenerateCode::GenerateOneFile(const std::string &proposedName, int mode, std::int16_t partCode)
+platform::FilePath TERDGenerateCode::GenerateOneFile(const platform::FilePath &proposedPath, int mode,
+                                                     std::int16_t partCode)
 {
     TDataDoc &dd = *fDataDoc;
     const std::int16_t language = CurrentLanguage;
@@ -1248,24 +1248,25 @@ std::string TERDGenerateCode::GenerateOneFile(const std::string &proposedName, i
     GenerationStopped = false;
     LastError = 0;
 
-    std::string path;
+    platform::FilePath path;
     std::string guard;
     std::string includeGuard;
     if (newDocument) {
         FileDialogRequest request;
         request.mode = FileDialogMode::SaveFile;
         request.title = QStringLiteral("Save Code As");
-        request.folder = platform::fileNameToQString(
-            proposedName.substr(0, proposedName.size() - fileNameOf(proposedName).size()));
-        request.fileName = platform::fileNameToQString(fileNameOf(proposedName));
+        request.folder = proposedPath.folder().toQString();
+        request.fileName = proposedPath.fileName().toQString();
         request.filter = QStringLiteral("CODE (*.*)|*.*");
         const QStringList chosen = RunFileDialog(request);
         // The user chose not to save: nothing failed, and the generation dialog comes back.
         if (chosen.isEmpty())
             return {};
-        path = platform::fileNameFromQString(chosen.first());
-        guard = QualifiedHead(cut(fileNameOf(path), kProposedNameChars));
-        includeGuard = erdGenerateCodeIncludeGuard(guard);
+        path = platform::FilePath::fromQString(chosen.first());
+        // A compiler finds an included header by the bytes the file system names it by, so the
+        // code names the header so; the guard spells every letter of that name as an identifier.
+        guard = QualifiedHead(cut(path.fileName().bytes(), kProposedNameChars));
+        includeGuard = erdGenerateCodeIncludeGuard(platform::FilePath::fromFileSystem(guard));
         if (QFileInfo::exists(chosen.first())) {
             TDocument *window = FindCodeWindowOf(path);
             const bool unsaved = window && window->HasChanges();
@@ -1294,7 +1295,7 @@ std::string TERDGenerateCode::GenerateOneFile(const std::string &proposedName, i
     std::size_t includesAt = std::string::npos;
     if (newDocument) {
         LoadFileHeader(dd, block);
-        ExpandTemplateMacros(dd, block, 0, guard, path, 0);
+        ExpandTemplateMacros(dd, block, 0, guard, path.inMessage(), 0);
         if (mode == 6 && language == lang::Cpp) {
             block += "#ifndef " + includeGuard + "_included\r#define " + includeGuard + "_included\r\r";
             includesAt = block.size();
@@ -1340,7 +1341,7 @@ std::string TERDGenerateCode::GenerateOneFile(const std::string &proposedName, i
         if (!GenerationStopped)
             written = WriteGeneratedFile(path, block, false);
         ReleaseFunctionHeader(dd);
-        return written ? path : std::string();
+        return written ? path : platform::FilePath();
     }
     if (!GenerationStopped) {
         path = ChooseOpenCodeWindow();

@@ -3,6 +3,7 @@
 #include "app/core/CommandNumbers.h"
 #include "classmodel/commands/TERDCommand.h"
 #include "dictionary/model/MemberRecord.h"
+#include "platform/FilePath.h"
 #include "runtime/records/QvTypes.h"
 #include "runtime/text/CompactText.h"
 
@@ -35,7 +36,7 @@ public:
     void Doit() override;
 
     // The files written in this run that are to be opened, in order (no duplicates).
-    const std::vector<std::string> &OpenList() const { return fOpenList; }
+    const std::vector<platform::FilePath> &OpenList() const { return fOpenList; }
 
     // One class of the run: its shape's name and identifier and its entry.
     struct ListedClass {
@@ -73,20 +74,23 @@ private:
     // about (message 2778), and No stops the run.
     void CheckAdaAssociations();
     // All classes into one file (or an open code window); the path written, empty when none.
-    std::string GenerateOneFile(const std::string &proposedName, int mode, std::int16_t partCode);
-    void EmitClasses(std::int16_t partCode, const std::string &path, CharBlock &block);
+    platform::FilePath GenerateOneFile(const platform::FilePath &proposedPath, int mode, std::int16_t partCode);
+    void EmitClasses(std::int16_t partCode, const platform::FilePath &path, CharBlock &block);
     // The classes of the run whose names a class's members use before the class is declared.
     std::vector<std::size_t> ClassesUsedBeforeDeclared() const;
-    void GenerateEntry(std::int16_t partCode, CharBlock &block, const std::string &path, const ListedClass &listed);
+    void GenerateEntry(std::int16_t partCode, CharBlock &block, const platform::FilePath &path,
+                       const ListedClass &listed);
     // Collects the classes of the current diagram in scope and order; false when the user stopped.
     bool CollectClasses(std::int16_t partCode);
     bool InScope(const TDgmShape &shape) const;
-    std::string ProposedName() const;
-    std::string ClassFolder(std::int32_t entryID) const;
-    std::string DefaultFolder() const;
+    // The file proposed for the code of the whole diagram, `suffix` (Windows-1252 text) added to
+    // its name.
+    platform::FilePath ProposedPath(const std::string &suffix) const;
+    platform::FilePath ClassFolder(std::int32_t entryID) const;
+    platform::FilePath DefaultFolder() const;
     // Handles an open window of the path before it is replaced; false when the class is skipped.
-    bool ReleaseOpenWindow(const std::string &path, const std::string &fileName, bool &replaceAgreed);
-    void AddToOpenList(const std::string &path);
+    bool ReleaseOpenWindow(const platform::FilePath &path, bool &replaceAgreed);
+    void AddToOpenList(const platform::FilePath &path);
     // An inner class replaces its stub in the parent class's code window.
     void InsertInnerClass(const ListedClass &listed);
     // The tables a class references and the relationships that make the references, one entry per
@@ -107,7 +111,7 @@ private:
 
     TDataDoc *fDataDoc = nullptr;
     bool fClassUnit = false;
-    std::vector<std::string> fOpenList;
+    std::vector<platform::FilePath> fOpenList;
     // The case-folded paths of fOpenList.
     QSet<QString> fOpenListKeys;
     std::vector<ListedClass> fClasses;
@@ -119,7 +123,7 @@ private:
     // the end changed no entry and no record leaves the dictionary unchanged (RunChangedNothing).
     std::map<std::int32_t, MemberRecord> fKeptRecords;
     bool RunChangedNothing() const;
-    mutable std::string fDefaultFolder;
+    mutable platform::FilePath fDefaultFolder;
     mutable bool fDefaultFolderKnown = false;
 };
 

@@ -11,7 +11,7 @@
 #include "dictionary/document/EntrySections.h"
 #include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "runtime/text/ShortStrings.h"
 
 #include <QCheckBox>
@@ -122,7 +122,7 @@ void TKeyDlg::OKBtnClick()
         fDocument.ReplaceSelection(key);
     }
     const std::string target = keyName != fDefaultKey ? keyName : std::string();
-    RecordEntryKeyReference(fDictionary, fMyEntryID, DocumentFileName(fDocument.fFilename), fDocument.itsFileType,
+    RecordEntryKeyReference(fDictionary, fMyEntryID, RecordedDocumentName(fDocument.fFilename), fDocument.itsFileType,
                             target);
     fDictionary.GotoEntryByName(fWasLoadName[0], fWasLoadName[1]);
     RedrawDictionaryList(fDictionary);
@@ -135,7 +135,7 @@ TTextDocSize::TTextDocSize(TCodeWindowDoc &document, QWidget *parent) : QDialog(
     setObjectName(QStringLiteral("TextDocSize"));
     setWindowTitle(QStringLiteral("Size & Location"));
     const QPlainTextEdit *memo = document.fMemo;
-    LocationStr = label(this, "LocationStr", platform::fileNameToQString(document.fFilename));
+    LocationStr = label(this, "LocationStr", document.fFilename.toQString());
     NumChars = label(this, "NumChars", QString::number(memo ? memo->document()->characterCount() - 1 : 0));
     NumLines = label(this, "NumLines", QString::number(memo ? memo->document()->blockCount() : 0));
     auto *ok = button(this, "OKBtn", "OK");

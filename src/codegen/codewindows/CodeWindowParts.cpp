@@ -27,7 +27,7 @@ bool pasteKeyInWindow(TDataDoc &dictionary, const std::string &fileName)
         return false;
     for (TDocument *open : App->fDocumentList) {
         TCodeWindowDoc *code = CodeWindowDocumentOf(open);
-        if (!code || UpperAscii(DocumentFileName(open->fFilename)) != UpperAscii(fileName))
+        if (!code || !RecordedNameIsFile(fileName, DocumentFileName(open->fFilename)))
             continue;
         code->BindDictionary(&dictionary);
         return code->DoPasteKeyFor(dictionary.CurrentEntryID);

@@ -122,7 +122,7 @@ void TCodeView::DoCapture()
                                + texts.Definition.substr(end);
     }
     texts.Composition = DocTypeTermText(fCodeDoc->itsFileType) + " "
-                        + QuoteShortString(DocumentFileName(fCodeDoc->fFilename));
+                        + QuoteShortString(DocumentFileName(fCodeDoc->fFilename).inMessage());
     form->SetEntryFormTexts(texts);
     requirements->EntryEditPending = true;
     DoEntryCommand(*requirements, kEntrySaveCommand);
@@ -136,7 +136,7 @@ void TCodeView::DoAllocateRqt(std::int16_t number)
         return;
     const std::string selected = selectedText(memo);
     const std::string prefix = DocTypeTermText(fCodeDoc->itsFileType) + " "
-                               + QuoteShortString(DocumentFileName(fCodeDoc->fFilename)) + " ";
+                               + QuoteShortString(DocumentFileName(fCodeDoc->fFilename).inMessage()) + " ";
     if (selected.size() > kKeyLength) {
         LastError = kInvalidKey;
         ShowLastError();

@@ -26,7 +26,6 @@
 namespace {
 
 constexpr int kRequirementNameLength = 100;
-constexpr std::size_t kDocumentFileNameLength = 225;
 
 QPushButton *dialogButton(QWidget *parent, const char *name, const char *caption)
 {
@@ -186,7 +185,8 @@ TRemoveRqtRefDlg::TRemoveRqtRefDlg(TDictDoc &requirements, RqtReferenceTarget ta
 
     fTargetType = fDocument.targetType;
     std::int32_t number = 0;
-    std::string name = DocumentFileName(fDocument.fileName).substr(0, kDocumentFileNameLength);
+    // Looked for as the list records it.
+    std::string name = RecordedDocumentName(fDocument.fileName);
     std::string type;
     fRequirements.FindDocumentReference(number, name, type);
     fDocID = static_cast<std::int16_t>(std::clamp<std::int32_t>(number, 0, INT16_MAX));

@@ -58,7 +58,7 @@ bool unprotectedDictionary(const TCodeWindowDoc &document)
 // The current requirement document, when it lists this window's file; otherwise null.
 TDictDoc *currentRequirementsListing(const TCodeWindowDoc &document)
 {
-    if (!IsDocListedInRqt(DocumentFileName(document.fFilename), document.itsFileType))
+    if (!IsDocListedInRqt(DocumentFileName(document.fFilename).bytes(), document.itsFileType))
         return nullptr;
     return dynamic_cast<TDictDoc *>(CurrentRqtDocument());
 }
@@ -311,8 +311,7 @@ void TCodeView::DoDefine()
         LastError = 0;
         return;
     }
-    std::string documentName = DocumentFileName(fCodeDoc->fFilename);
-    documentName.resize(std::min<std::size_t>(documentName.size(), 225));
+    const std::string documentName = RecordedDocumentName(fCodeDoc->fFilename);
     std::string key = GetKeyPrefix(fCodeDoc->itsFileType) + name + GetKeySuffix(fCodeDoc->itsFileType);
     key.resize(std::min<std::size_t>(key.size(), 220));
     TDataDoc *dictionary = fCodeDoc->fDataDict;

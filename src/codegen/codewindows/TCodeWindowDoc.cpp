@@ -188,7 +188,7 @@ void TCodeWindowDoc::DoPrint()
         AppOptions->PrinterOrientation = printer.pageLayout().orientation() == QPageLayout::Landscape
                                              ? TPrinterOrientation::poLandscape
                                              : TPrinterOrientation::poPortrait;
-    printer.setDocName(platform::fromCp1252(DocumentFileName(fFilename)));
+    printer.setDocName(DocumentFileName(fFilename).toQString());
     QTextDocument *text = fMemo->document();
     int first = 0;
     int last = text->blockCount() - 1;
@@ -319,7 +319,7 @@ void TCodeWindowDoc::DoAddReferenceToLoadedEntry(std::int32_t entryID)
 {
     if (!fDataDict)
         return;
-    RecordEntryKeyReference(*fDataDict, entryID, DocumentFileName(fFilename), itsFileType, {});
+    RecordEntryKeyReference(*fDataDict, entryID, RecordedDocumentName(fFilename), itsFileType, {});
     const std::string name = EntryDisplayName(*fDataDict, entryID);
     fDataDict->GotoEntryByName(name, name);
 }

@@ -72,10 +72,13 @@ std::string CodeFileNamePart(const std::string &path)
 }
 
 void GenerateEntryCode(TDataDoc &dictionary, const std::string &entryName, std::int16_t fragment,
-                       std::int16_t sqlValue1, std::int16_t sqlValue2, const std::string &filePath, CharBlock &output)
+                       std::int16_t sqlValue1, std::int16_t sqlValue2, const platform::FilePath &file,
+                       CharBlock &output)
 {
     if (GenerationStopped)
         return;
+    // The code is Windows-1252 text: it names the file as a message would.
+    const std::string filePath = file.inMessage();
     const std::string fileName = CodeFileNamePart(filePath);
     const std::string name = entryName.substr(0, std::min(entryName.size(), kKeyStringLength));
     const std::size_t from = output.size();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FilePath.h"
 #include "runtime/records/QvTypes.h"
 
 #include <cstdint>
@@ -18,6 +19,7 @@ struct LanguageRequest {
     std::int16_t Fragment;
     std::int16_t SQLValue1;
     std::int16_t SQLValue2;
+    // The generated file's path and name as the code names them (Windows-1252 text).
     const std::string &FilePath;
     const std::string &FileName;
     CharBlock &Output;
@@ -49,7 +51,8 @@ bool LanguageGeneratorRegistered(std::int16_t language);
 // generator is not built says so once per run and writes nothing; Visual Basic and unknown codes
 // write nothing. With ReplaceTabsWithSpaces on, the tabs of what this call wrote become blanks.
 void GenerateEntryCode(TDataDoc &dictionary, const std::string &entryName, std::int16_t fragment,
-                       std::int16_t sqlValue1, std::int16_t sqlValue2, const std::string &filePath, CharBlock &output);
+                       std::int16_t sqlValue1, std::int16_t sqlValue2, const platform::FilePath &file,
+                       CharBlock &output);
 
 // Forgets which unavailable languages were reported (BeginCodeGenerationRun calls it).
 void ForgetUnavailableLanguageReports();

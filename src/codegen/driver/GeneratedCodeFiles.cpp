@@ -5,9 +5,9 @@
 #include "app/core/TDocument.h"
 #include "app/core/TFrameForm.h"
 #include "app/core/TCodeDoc.h"
+#include "app/documents/DocumentPaths.h"
 #include "classmodel/generation/ModelDialogRunner.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
 #include "platform/FileOps.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
@@ -29,12 +29,6 @@ GeneratedFileOpener &opener()
     return installed;
 }
 
-std::string fileNameOf(const std::string &path)
-{
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 QString canonicalFolder(const QString &folder)
 {
     const QFileInfo info(folder);
@@ -47,12 +41,12 @@ bool isProgramFolder(const QString &folder)
     return canonicalFolder(folder) == canonicalFolder(QCoreApplication::applicationDirPath());
 }
 
-std::string withSeparator(const QString &folder)
+platform::FilePath withSeparator(const QString &folder)
 {
-    std::string bytes = platform::fileNameFromQString(QDir::cleanPath(folder));
-    if (bytes.empty() || bytes.back() != '/')
-        bytes += '/';
-    return bytes;
+    QString clean = QDir::cleanPath(folder);
+    if (!clean.endsWith(QLatin1Char('/')))
+        clean += QLatin1Char('/');
+    return platform::FilePath::fromQString(clean);
 }
 
 // A folder that may receive generated files: it exists and is not the program's own folder.
@@ -61,18 +55,18 @@ bool usableFolder(const QString &folder)
     return !folder.isEmpty() && QFileInfo(folder).isDir() && !isProgramFolder(folder);
 }
 
-QString folderOfFile(const std::string &path)
+QString folderOfFile(const platform::FilePath &path)
 {
     if (path.empty())
         return {};
-    return QFileInfo(ExpandToLocalPath(path)).absolutePath();
+    return QFileInfo(DocumentLocalPath(path)).absolutePath();
 }
 
 } // namespace
 
-std::string DefaultCodeFolder(const std::string &diagramPath, const std::string &dictionaryPath)
+platform::FilePath DefaultCodeFolder(const platform::FilePath &diagramPath, const platform::FilePath &dictionaryPath)
 {
-    const QString project = ProjectFolderPath.empty() ? QString() : ExpandToLocalPath(ProjectFolderPath);
+    const QString project = ProjectFolderPath.empty() ? QString() : DocumentLocalPath(ProjectFolderPath);
     for (const QString &candidate : {project, folderOfFile(diagramPath), folderOfFile(dictionaryPath)}) {
         if (usableFolder(candidate))
             return withSeparator(candidate);
@@ -80,11 +74,11 @@ std::string DefaultCodeFolder(const std::string &diagramPath, const std::string 
     return withSeparator(QDir::homePath());
 }
 
-std::string ResolveCodeFolder(const std::string &storedFolder, const std::string &fallback)
+platform::FilePath ResolveCodeFolder(const std::string &storedFolder, const platform::FilePath &fallback)
 {
     if (storedFolder.empty())
         return fallback;
-    const QString local = ExpandToLocalPath(storedFolder);
+    const QString local = ExpandToLocalPath(storedFolder).toQString();
     if (local.isEmpty() || isProgramFolder(local))
         return fallback;
     return withSeparator(local);
@@ -101,14 +95,12 @@ bool CheckCodeFileName(const std::string &fileName)
     return !bad;
 }
 
-bool WriteGeneratedFile(const std::string &path, const CharBlock &block, bool askBeforeReplacing)
+bool WriteGeneratedFile(const platform::FilePath &path, const CharBlock &block, bool askBeforeReplacing)
 {
-    const QString file = platform::fileNameToQString(path);
+    const QString file = path.toQString();
     const QFileInfo info(file);
     if (askBeforeReplacing && info.exists()) {
-        if (!AskCodeGenerationQuestion("Replace existing file, "
-                                       + platform::fileNameInMessage(platform::fileNameFromQString(info.fileName()))
-                                       + "?"))
+        if (!AskCodeGenerationQuestion("Replace existing file, " + path.fileName().inMessage() + "?"))
             return false;
     }
     std::string bytes;
@@ -119,22 +111,22 @@ bool WriteGeneratedFile(const std::string &path, const CharBlock &block, bool as
             bytes += '\n';
     }
     if (!QDir().mkpath(info.absolutePath()) || !platform::replaceRegenerableFile(file, bytes)) {
-        ShowCodeGenerationMessage("The code file " + platform::fileNameInMessage(path)
+        ShowCodeGenerationMessage("The code file " + path.inMessage()
                                   + " could not be written. Any file that was there before is kept as it was.");
         return false;
     }
     return true;
 }
 
-TDocument *FindCodeWindowOf(const std::string &path)
+TDocument *FindCodeWindowOf(const platform::FilePath &path)
 {
     if (!App)
         return nullptr;
-    const QString wanted = QDir::cleanPath(platform::fileNameToQString(path));
+    const QString wanted = QDir::cleanPath(path.toQString());
     for (TDocument *document : App->fDocumentList) {
         if (document->itsFileType != "CODE" && document->itsFileType != "BROW")
             continue;
-        const QString shown = QDir::cleanPath(ExpandToLocalPath(document->fFilename));
+        const QString shown = QDir::cleanPath(DocumentLocalPath(document->fFilename));
         if (shown.compare(wanted, Qt::CaseInsensitive) == 0)
             return document;
     }
@@ -156,16 +148,16 @@ void CloseWithoutSaving(TDocument &document)
         window->close();
 }
 
-std::string ChooseOpenCodeWindow()
+platform::FilePath ChooseOpenCodeWindow()
 {
-    std::vector<std::string> paths;
+    std::vector<platform::FilePath> paths;
     if (App)
         for (const TDocument *document : App->fDocumentList)
             if ((document->itsFileType == "CODE" || document->itsFileType == "BROW") && !document->fFilename.empty())
                 paths.push_back(document->fFilename);
     TSelectCodeFileDlg dialog;
-    for (const std::string &path : paths)
-        dialog.CodeFileListBox->addItem(platform::fileNameToQString(fileNameOf(path)));
+    for (const platform::FilePath &path : paths)
+        dialog.CodeFileListBox->addItem(path.fileName().toQString());
     if (RunModelDialog(dialog) != QDialog::Accepted)
         return {};
     const int row = dialog.CodeFileListBox->currentRow();
@@ -174,7 +166,7 @@ std::string ChooseOpenCodeWindow()
     return paths[static_cast<std::size_t>(row)];
 }
 
-bool InsertIntoCodeWindow(const std::string &path, const std::string &text)
+bool InsertIntoCodeWindow(const platform::FilePath &path, const std::string &text)
 {
     auto *code = dynamic_cast<TCodeDoc *>(FindCodeWindowOf(path));
     if (!code || !code->fMemo)
@@ -193,7 +185,7 @@ GeneratedFileOpener SetGeneratedFileOpener(GeneratedFileOpener replacement)
     return previous;
 }
 
-void OpenGeneratedFile(const std::string &path)
+void OpenGeneratedFile(const platform::FilePath &path)
 {
     if (opener()) {
         opener()(path);
@@ -202,7 +194,7 @@ void OpenGeneratedFile(const std::string &path)
     // Generated files open as code documents whatever the dictionary records them as (a browse
     // reference would otherwise route them to a browse window).
     if (FrameForm)
-        FrameForm->OpenOldByType(path, "CODE", false);
+        FrameForm->OpenOldByType(path.bytes(), "CODE", false); // the frame takes the file system's bytes
 }
 
 void ShowCodeGenerationMessage(const std::string &text)

@@ -1,5 +1,4 @@
 #include "codegen/templates/CodeTemplates.h"
-#include "platform/FileNameFromText.h"
 
 #include "app/options/AppOptions.h"
 #include "codegen/templates/CodeText.h"
@@ -7,7 +6,7 @@
 #include "dictionary/document/EntrySections.h"
 #include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/options/RuntimeOptions.h"
 #include "runtime/files/TMyFileStream.h"
@@ -39,24 +38,23 @@ bool hasFolderParts(const std::string &name)
     return name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." || name == "..";
 }
 
-QString pathIn(const std::string &folder, const std::string &name)
+QString pathIn(const platform::FilePath &folder, const std::string &name)
 {
     if (folder.empty())
         return {};
-    // The template's name is a dictionary setting's text; the folder is a file name.
-    return QDir(platform::fileNameToQString(folder))
-        .filePath(platform::fileNameToQString(platform::fileNameFromText(name)));
+    // The template's name is a dictionary setting's text; the folder is a path.
+    return QDir(folder.toQString()).filePath(platform::FilePath::fromRecorded(name).toQString());
 }
 
 // Reads a template whole; a missing or unreadable file gives nothing and says nothing.
 bool readTemplate(const std::string &name, CharBlock &text)
 {
-    const std::string path = FindCodeTemplate(name);
+    const platform::FilePath path = FindCodeTemplate(name);
     if (path.empty())
         return false;
     CharBlock block;
     const MessageNumber pending = LastError;
-    const bool read = ReadFileToBlock(platform::fileNameToQString(path), block);
+    const bool read = ReadFileToBlock(path.toQString(), block);
     LastError = pending;
     if (!read)
         return false;
@@ -135,19 +133,20 @@ struct MacroExpansion {
 
 } // namespace
 
-std::string FindCodeTemplate(const std::string &name)
+platform::FilePath FindCodeTemplate(const std::string &name)
 {
     if (name.empty() || hasFolderParts(name))
         return {};
-    const QString inProject = pathIn(ProjectFolderPathValue(), name);
+    // The runtime's option hooks give the folders as the file system's bytes.
+    const QString inProject = pathIn(platform::FilePath::fromFileSystem(ProjectFolderPathValue()), name);
     if (!inProject.isEmpty() && QFileInfo(inProject).isFile())
-        return platform::fileNameFromQString(inProject);
+        return platform::FilePath::fromQString(inProject);
     if (!UseDocumentTemplatesOption() || DocumentTemplatesPathOption().empty())
         return {};
     const QString inTemplates =
-        pathIn(ExpandFolderMacrosHook(platform::fileNameFromText(DocumentTemplatesPathOption())), name);
+        pathIn(platform::FilePath::fromFileSystem(ExpandFolderMacrosHook(DocumentTemplatesPathOption())), name);
     if (!inTemplates.isEmpty() && QFileInfo(inTemplates).isFile())
-        return platform::fileNameFromQString(inTemplates);
+        return platform::FilePath::fromQString(inTemplates);
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "diagram/commands/ShapeLineRules.h"
 
 #include "app/core/TView.h"
+#include "app/documents/DocumentPaths.h"
 #include "app/options/AppOptions.h"
 #include "diagram/links/ShapeEntries.h"
 #include "diagram/model/DocumentImages.h"
@@ -51,12 +52,6 @@ bool isEntryShape(const TDgmShape &shape)
 {
     const std::int16_t type = shape.GetDictionaryType();
     return IsKnownDictionaryType(type) && IsValidEntryType(type);
-}
-
-std::string fileNameOnly(const std::string &path)
-{
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace
@@ -431,7 +426,8 @@ void TAttrCmd::SyncDictionaryEntry()
         RenamePathReferences(*fMultiDoc, 2, title, After.EntryName, Before.EntryName);
     }
     DiagramEditServices &dictionary = DiagramEditHooks;
-    const std::string fileName = fileNameOnly(fMultiDoc->fFilename);
+    // The reference records the name as the dictionary's list does.
+    const std::string fileName = RecordedDocumentName(fMultiDoc->fFilename);
     if (!CurrentDictionaryReferences(*fMultiDoc)) {
         if (fMultiDoc->AutoEntry)
             LastError = kAutoEntryFailed;

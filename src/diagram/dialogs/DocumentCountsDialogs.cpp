@@ -2,7 +2,7 @@
 
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "runtime/dialogs/ColorSwatch.h"
 #include "shapes/base/TDgmShape.h"
 
@@ -58,7 +58,7 @@ TDocumentSizeDlg::TDocumentSizeDlg(const char *objectName, std::vector<DocumentC
 
 void TDocumentSizeDlg::Init(TMultiDoc &document)
 {
-    LocationStr->setPlainText(platform::fileNameToQString(document.fFilename));
+    LocationStr->setPlainText(document.fFilename.toQString());
     std::vector<int> counts(fRows.size(), 0);
     ShapeWalk walk;
     TDgmShape *shape = nullptr;

@@ -508,28 +508,26 @@ void TIconEditor::SelectNewPicture()
     std::size_t paths = 0;
     if (choice == 2) {
         AppOptionsRecType *options = AppOptions.get();
+        // The option records its folder as Windows-1252 text; a folder it cannot hold is not kept.
         if (options && options->DefaultIconFolder.empty()) {
             const QString icons =
                 QDir(LocalFileName(ExpandFolderOption(options->ScriptPath))).filePath(QStringLiteral("Icons"));
             if (!options->ScriptPath.empty() && QFileInfo(icons).isDir())
-                options->DefaultIconFolder = platform::FilePath::fromQString(icons).bytes();
+                if (const std::optional<std::string> recorded = platform::FilePath::fromQString(icons).recorded())
+                    options->DefaultIconFolder = *recorded;
         }
-        const std::string chosen = ChooseOpenFiles(options ? options->DefaultIconFolder : std::string(),
-                                                   "Images (*.bmp;*.gif;*.jpg)|*.bmp;*.gif;*.jpg");
-        std::size_t start = 0;
-        while (!chosen.empty() && start <= chosen.size()) {
-            const std::size_t bar = chosen.find('|', start);
-            const std::string path = chosen.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
-            if (!path.empty()) {
-                ++paths;
-                if (options)
-                    options->DefaultIconFolder = platform::FilePath::fromFileSystem(path).folder().bytes();
-                if (std::unique_ptr<TMyBitmap> bitmap = GetBitmap(path))
-                    loaded.push_back(std::move(bitmap));
-            }
-            if (bar == std::string::npos)
-                break;
-            start = bar + 1;
+        const std::vector<platform::FilePath> chosen =
+            ChooseOpenFiles(options ? platform::FilePath::fromRecorded(options->DefaultIconFolder) : platform::FilePath(),
+                            "Images (*.bmp;*.gif;*.jpg)|*.bmp;*.gif;*.jpg");
+        for (const platform::FilePath &path : chosen) {
+            if (path.empty())
+                continue;
+            ++paths;
+            if (options)
+                if (const std::optional<std::string> recorded = path.folder().recorded())
+                    options->DefaultIconFolder = *recorded;
+            if (std::unique_ptr<TMyBitmap> bitmap = GetBitmap(path))
+                loaded.push_back(std::move(bitmap));
         }
     } else if (choice == 1) {
         if (QClipboard *clipboard = QGuiApplication::clipboard()) {
@@ -618,7 +616,10 @@ void TIconEditor::ExportBtnClick()
             const std::string extension = options->SaveImageFormat == 2   ? ".gif"
                                           : options->SaveImageFormat == 3 ? ".jpg"
                                                                           : ".bmp";
-            options->SaveImageFile = platform::FilePath::fromQString(icons).bytes() + "/ImageFile" + stamp + extension;
+            const platform::FilePath file =
+                platform::FilePath::fromQString(icons) / platform::FilePath::fromFileSystem("ImageFile" + stamp + extension);
+            if (const std::optional<std::string> recorded = file.recorded())
+                options->SaveImageFile = *recorded;
         }
     }
     ExportPicture(picture);

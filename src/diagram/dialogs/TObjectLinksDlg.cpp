@@ -3,7 +3,7 @@
 #include "app/options/AppOptions.h"
 #include "platform/CharacterReferences.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "app/documents/DocumentPaths.h"
 #include "runtime/files/Folders.h"
 #include "runtime/dialogs/DialogForm.h"
@@ -162,15 +162,17 @@ void TObjectLinksDlg::pick(QLineEdit *edit, const char *field)
     request.mode = FileDialogMode::OpenFile;
     request.title = QStringLiteral("Pick");
     const bool shift = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
-    request.folder = platform::fileNameToQString(shift && !ProjectFolderPath.empty() ? ProjectFolderPath
-                                                                                     : folderOf(old));
+    // The old link is a record; its folder a path of this machine.
+    request.folder = (shift && !ProjectFolderPath.empty() ? ProjectFolderPath
+                                                          : platform::FilePath::fromRecorded(folderOf(old)))
+                         .toQString();
     request.filter = QStringLiteral("All|*.*");
     const QStringList chosen = RunFileDialog(request);
     // The link is recorded in Windows-1252, a letter beyond it as its reference; only a name no text
     // can hold is refused, not linked under a name that finds another file or none.
     std::string path;
     if (!chosen.isEmpty()
-        && !RecordDocumentPath(platform::fileNameFromQString(chosen.first()), std::string("The shape's ") + field,
+        && !RecordDocumentPath(platform::FilePath::fromQString(chosen.first()), std::string("The shape's ") + field,
                                path))
         return;
     const std::string link = PickedLinkText(old, path, StripPathCheckBox->isChecked());

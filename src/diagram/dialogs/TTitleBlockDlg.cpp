@@ -9,7 +9,7 @@
 #include "diagram/titleblock/TitleBlockFile.h"
 #include "diagram/titleblock/TitleBlockPicture.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/dialogs/DialogForm.h"
@@ -73,7 +73,7 @@ std::string bytes(const QString &text)
 // The small "Import/Export TitleBlock" dialog: the option file or a disk file.
 class TImportExportTitleBlockDlg : public QDialog {
 public:
-    TImportExportTitleBlockDlg(bool exporting, std::string fileName) : fFileName(std::move(fileName))
+    TImportExportTitleBlockDlg(bool exporting, platform::FilePath fileName) : fFileName(std::move(fileName))
     {
         setWindowTitle(exporting ? QStringLiteral("Export Title Block") : QStringLiteral("Import Title Block"));
         auto *layout = new QVBoxLayout(this);
@@ -93,36 +93,35 @@ public:
         connect(ok, &QPushButton::clicked, this, &QDialog::accept);
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
         connect(DiskFileRadio, &QRadioButton::clicked, this, [this, exporting] {
-            std::string chosen;
+            platform::FilePath chosen;
             if (exporting) {
                 FileDialogRequest request;
                 request.mode = FileDialogMode::SaveFile;
                 request.title = QStringLiteral("Export Title Block");
-                request.folder = fFileName.empty() ? QString()
-                                                   : QFileInfo(platform::fileNameToQString(fFileName)).path();
-                request.fileName = fFileName.empty() ? QStringLiteral("TitleBlock.xml")
-                                                     : QFileInfo(platform::fileNameToQString(fFileName)).fileName();
+                request.folder = fFileName.empty() ? QString() : QFileInfo(fFileName.toQString()).path();
+                request.fileName =
+                    fFileName.empty() ? QStringLiteral("TitleBlock.xml") : QFileInfo(fFileName.toQString()).fileName();
                 request.filter = QStringLiteral("TitleBlock (*.xml)|*.xml");
                 request.defaultSuffix = QStringLiteral("xml");
                 const QStringList answer = RunFileDialog(request);
                 if (!answer.isEmpty()) {
                     const QFileInfo info(answer.front());
-                    chosen = platform::fileNameFromQString(info.path() + QLatin1Char('/') + info.completeBaseName()
-                                                           + QStringLiteral(".xml"));
+                    chosen = platform::FilePath::fromQString(info.path() + QLatin1Char('/') + info.completeBaseName()
+                                                             + QStringLiteral(".xml"));
                 }
             } else {
-                chosen = ChooseOpenFile(std::string(), "TitleBlock (*.xml)|*.xml");
+                chosen = ChooseOpenFile(platform::FilePath(), "TitleBlock (*.xml)|*.xml");
             }
             if (!chosen.empty()) {
                 fFileName = chosen;
-                DiskFileRadio->setText(QStringLiteral("Disk File: ") + platform::fileNameToQString(chosen));
+                DiskFileRadio->setText(QStringLiteral("Disk File: ") + chosen.toQString());
             }
         });
     }
 
     QRadioButton *PreferenceFileRadio = nullptr;
     QRadioButton *DiskFileRadio = nullptr;
-    std::string fFileName;
+    platform::FilePath fFileName;
 };
 
 // "Title Block Cell Style".
@@ -612,9 +611,9 @@ void TTitleBlockDlg::RedrawSample()
     }
 }
 
-bool TTitleBlockDlg::LoadPicture(const std::string &localPath)
+bool TTitleBlockDlg::LoadPicture(const platform::FilePath &path)
 {
-    switch (LoadTitleBlockPicture(localPath, fTitleBlock)) {
+    switch (LoadTitleBlockPicture(path, fTitleBlock)) {
     case TitleBlockPictureLoad::NotOffered:
         return false;
     case TitleBlockPictureLoad::Unreadable:
@@ -631,8 +630,8 @@ bool TTitleBlockDlg::LoadPicture(const std::string &localPath)
 
 void TTitleBlockDlg::chooseImage()
 {
-    const std::string chosen = ChooseOpenFile(std::string(),
-                                              "Bitmap (*.bmp)|*.bmp|GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg");
+    const platform::FilePath chosen =
+        ChooseOpenFile(platform::FilePath(), "Bitmap (*.bmp)|*.bmp|GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg");
     if (!chosen.empty())
         LoadPicture(chosen);
 }
@@ -667,7 +666,7 @@ void TTitleBlockDlg::editCellStyle(int row, int column)
     }
 }
 
-bool TTitleBlockDlg::Export(bool preferenceFile, const std::string &localPath)
+bool TTitleBlockDlg::Export(bool preferenceFile, const platform::FilePath &localPath)
 {
     if (preferenceFile) {
         if (!AppOptions)
@@ -681,7 +680,7 @@ bool TTitleBlockDlg::Export(bool preferenceFile, const std::string &localPath)
     return ExportTitleBlockFile(fTitleBlock, localPath);
 }
 
-bool TTitleBlockDlg::Import(bool preferenceFile, const std::string &localPath)
+bool TTitleBlockDlg::Import(bool preferenceFile, const platform::FilePath &localPath)
 {
     bool read = false;
     if (preferenceFile) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/options/TitleBlock.h"
+#include "platform/FilePath.h"
 
 #include <QDialog>
 
@@ -33,10 +34,10 @@ public:
 
     // Loads a picture file (.bmp, .gif, .jpg) as the block's picture; error 2836 when it cannot
     // be read (the record unchanged).
-    bool LoadPicture(const std::string &localPath);
+    bool LoadPicture(const platform::FilePath &path);
     // Export and import without their small dialog: the option file's block or a file.
-    bool Export(bool preferenceFile, const std::string &localPath);
-    bool Import(bool preferenceFile, const std::string &localPath);
+    bool Export(bool preferenceFile, const platform::FilePath &path);
+    bool Import(bool preferenceFile, const platform::FilePath &path);
     // Applies the "Stretch" box: checked gives margins 0, unchecked -1 for bottom and right.
     void StretchChanged(bool checked);
     void SetRowCount(int rows);
@@ -90,7 +91,7 @@ public:
     TitleBlockRec fTitleBlock;
     TMultiDoc *fDoc = nullptr;
     bool fCtrlEnabled = false;
-    std::string fFileName; // the title block file chosen last
+    platform::FilePath fFileName; // the title block file chosen last
 
 private:
     void build();

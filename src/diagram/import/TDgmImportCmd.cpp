@@ -1,5 +1,5 @@
 #include "diagram/import/TDgmImportCmd.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"
@@ -1168,13 +1168,13 @@ void TDgmImportCmd::Doit()
         if (!GetListImportFile(true, reply) || !reply.good) {
             // The list file of the options is gone: say so rather than import nothing silently.
             if (!preset.empty())
-                reply.fName = preset;
+                reply.fName = ExpandToLocalPath(preset);
             else
                 return;
         }
         std::string bytes;
-        if (!ReadFileBytes(LocalFileName(reply.fName), bytes)) {
-            CustomMessage = catalogueText(kFileNotFound) + platform::fileNameInMessage(reply.fName);
+        if (!ReadFileBytes(reply.fName.toQString(), bytes)) {
+            CustomMessage = catalogueText(kFileNotFound) + reply.fName.inMessage();
             LastError = kCustomMessage;
             ShowLastError();
             LastError = 0;

@@ -4,7 +4,7 @@
 #include "diagram/model/DocumentImages.h"
 #include "diagram/model/TMultiDoc.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/FileOps.h"
 #include "platform/LocalPath.h"
 #include "runtime/messages/MsgB.h"
@@ -29,11 +29,12 @@ void refuse()
 // The picture of the file, read only after its stated size is known to be within the limits, so
 // that a huge or lying header never makes the program allocate for it; null when it is no
 // usable picture.
-QImage readPicture(const std::string &file)
+QImage readPicture(const platform::FilePath &file)
 {
     // Only a regular file: a named pipe dropped on the window would wait for a writer for ever.
+    // The path is read whole: cut, it would name another file or none.
     QFile device;
-    if (platform::openRegularFile(platform::localPath(platform::fileNameToQString(file.substr(0, 255))), device)
+    if (platform::openRegularFile(platform::localPath(file.toQString()), device)
         != platform::RegularFileResult::Opened)
         return {};
     QImageReader reader(&device);
@@ -54,10 +55,10 @@ QImage readPicture(const std::string &file)
 
 } // namespace
 
-int DropImageFiles(TMultiDoc &document, const std::vector<std::string> &files)
+int DropImageFiles(TMultiDoc &document, const std::vector<platform::FilePath> &files)
 {
     int pasted = 0;
-    for (const std::string &file : files) {
+    for (const platform::FilePath &file : files) {
         const QImage image = readPicture(file);
         if (image.isNull()) {
             refuse();

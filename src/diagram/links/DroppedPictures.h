@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <string>
 #include <vector>
 
@@ -9,4 +11,4 @@ class TMultiDoc;
 // that is a readable picture within the picture limits goes to the clipboard and is pasted into
 // the current diagram; any other file shows "Unsupported image file!" and the next one follows.
 // Answers how many pictures were pasted.
-int DropImageFiles(TMultiDoc &document, const std::vector<std::string> &files);
+int DropImageFiles(TMultiDoc &document, const std::vector<platform::FilePath> &files);

@@ -5,8 +5,7 @@
 #include "app/services/AppHooks.h"
 #include "app/services/NotAvailable.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameFromText.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/LocalPath.h"
 #include "platform/ShellOpen.h"
 #include "runtime/programs/ExternalTools.h"
@@ -36,9 +35,9 @@ void showError(MessageNumber number)
 
 // A folder where the link's file should be, kept to say so: "does not exist" would send the user
 // looking for a name that is there.
-bool exists(const std::string &stored, QString &local, QString &folder)
+bool exists(const platform::FilePath &path, QString &local, QString &folder)
 {
-    local = platform::localPath(platform::fileNameToQString(stored));
+    local = platform::localPath(path.toQString());
     const QFileInfo info(local);
     if (info.isDir() && folder.isEmpty())
         folder = local;
@@ -48,7 +47,7 @@ bool exists(const std::string &stored, QString &local, QString &folder)
 // The link names a folder: said as what it is.
 void refuseFolder(const QString &folder)
 {
-    CustomMessage = "CANNOT OPEN OBJECT LINK" + MessageSeparator + "\"" + platform::fileNameFromQString(folder)
+    CustomMessage = "CANNOT OPEN OBJECT LINK" + MessageSeparator + "\"" + platform::FilePath::fromQString(folder).inMessage()
                     + "\" is a folder, not a file. An object link opens a file: choose one in the Document Links "
                       "dialog.";
     LastError = kCustomMessage;
@@ -56,14 +55,14 @@ void refuseFolder(const QString &folder)
     LastError = 0;
 }
 
-std::string customApplicationFor(const std::string &link)
+platform::FilePath customApplicationFor(const platform::FilePath &link)
 {
     const AppOptionsRecType &options = Options();
     if (!options.SpecifyOpeningApp)
         return {};
     for (const CustomAppType &app : options.CustomApp)
         if (!app.Path.empty() && !app.Filter.empty() && HasListedExtension(link, app.Filter))
-            return app.Path;
+            return platform::FilePath::fromRecorded(app.Path);
     return {};
 }
 
@@ -75,14 +74,46 @@ void refuse(const std::string &text)
     LastError = 0;
 }
 
+void copyEntryName(const std::string &entryName)
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(platform::fromCp1252(StripNamespacePrefix(entryName)));
+}
+
+// A link with a scheme ("https://…", "mailto:…") is an address, not a file: a web address goes to
+// the browser, any other goes to the desktop once the user agrees (its handler may be a program).
+// A drive letter ("C:\…") is one letter and so no scheme.
+bool openLinkAddress(const std::string &link)
+{
+    std::string address = link;
+    if (IsWebAddress(address)) {
+        OpenInBrowser(address);
+        return true;
+    }
+    const std::size_t colon = link.find(':');
+    if (colon == std::string::npos || colon < 2)
+        return false;
+    for (std::size_t i = 0; i < colon; ++i) {
+        const char c = link[i];
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool other = i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.');
+        if (!letter && !other)
+            return false;
+    }
+    const QString target = platform::fromCp1252(link);
+    if (MayHandOver(target, QStringLiteral("the desktop")) && !platform::openAddressWithAssociatedApplication(target))
+        refuse("No application could open \"" + link + "\".");
+    return true;
+}
+
 } // namespace
 
-bool IsOwnDocumentFile(const std::string &path)
+bool IsOwnDocumentFile(const platform::FilePath &path)
 {
     static constexpr std::array<std::string_view, 16> extensions{"dfd", "erd", "cls",  "std", "sc",  "tsk",
                                                                  "obj", "srn", "dd",   "tdd", "rqt", "trq",
                                                                  "txt", "rp",  "list", "spc"};
-    const QString suffix = QFileInfo(platform::fileNameToQString(path)).suffix().toLower();
+    const QString suffix = QFileInfo(path.toQString()).suffix().toLower();
     for (std::string_view e : extensions)
         if (suffix == QLatin1String(e.data(), static_cast<int>(e.size())))
             return true;
@@ -93,14 +124,20 @@ bool OpenLinkFile(const std::string &link, const std::string &entryName)
 {
     if (link.empty())
         return false;
-    const std::string application = customApplicationFor(link);
+    if (openLinkAddress(link)) {
+        copyEntryName(entryName);
+        return true;
+    }
+    // The link is a record; the file it names is a path of this machine.
+    const platform::FilePath linked = platform::FilePath::fromRecorded(link);
+    const platform::FilePath application = customApplicationFor(linked);
     QString local;
     const bool absolute = (link.size() > 1 && (link[1] == ':' || link[1] == '\\'))
-                          || platform::isAbsoluteStoredPath(platform::fromCp1252(link));
+                          || platform::isAbsoluteStoredPath(linked.toQString());
     bool found = false;
     QString folderFound;
     if (absolute) {
-        found = exists(platform::fileNameFromRecorded(link), local, folderFound);
+        found = exists(linked, local, folderFound);
         if (!found) {
             if (!folderFound.isEmpty())
                 refuseFolder(folderFound);
@@ -109,22 +146,17 @@ bool OpenLinkFile(const std::string &link, const std::string &entryName)
             return true;
         }
     } else {
+        if (!ProjectFolderPath.empty())
+            found = exists(ProjectFolderPath / linked, local, folderFound);
         std::string path;
-        if (!ProjectFolderPath.empty()) {
-            std::string folder = ProjectFolderPath;
-            if (folder.back() != '\\' && folder.back() != '/')
-                folder += '\\';
-            // The project folder is named as the file system names it, the link as it is recorded.
-            found = exists(folder + platform::fileNameFromRecorded(link), local, folderFound);
-        }
         if (!found && FindFileInNamespaceFolders(link, path))
-            found = exists(path, local, folderFound);
+            found = exists(platform::FilePath::fromRecorded(path), local, folderFound);
         // The namespace folders are searched for files only: a folder of the name is looked for too.
         for (const std::string &space : CurrentNamespaceFolders()) {
             if (found || !folderFound.isEmpty())
                 break;
             QString candidate;
-            exists(space + platform::fileNameFromText(link), candidate, folderFound);
+            exists(platform::FilePath::fromRecorded(space + link), candidate, folderFound);
         }
         if (!found) {
             if (!folderFound.isEmpty())
@@ -134,20 +166,20 @@ bool OpenLinkFile(const std::string &link, const std::string &entryName)
             return true;
         }
     }
-    const std::string stored = platform::fileNameFromQString(platform::storedPath(local));
-    const std::string shown = platform::fileNameInMessage(stored);
-    if (IsOwnDocumentFile(stored)) {
+    const platform::FilePath file = platform::FilePath::fromQString(platform::storedPath(local));
+    const std::string shown = file.inMessage();
+    if (IsOwnDocumentFile(file)) {
+        // The hook still takes the path as the file system's bytes.
         if (Hooks.OpenDocument.Available())
-            Hooks.OpenDocument(stored, false);
+            Hooks.OpenDocument(file.bytes(), false);
         else
             ReportNotAvailable("Opening this kind of document");
     } else if (!application.empty()) {
-        if (!MayGiveFileToApplication(local, platform::fileNameToQString(application)))
+        if (!MayGiveFileToApplication(local, application.toQString()))
             return true;
         // The file is the program's one argument; no command interpreter sees it.
-        if (!RunProgram(platform::FilePath::fromRecorded(application), platform::FilePath(),
-                        platform::FilePath::fromFileSystem(stored)))
-            refuse("The program \"" + application + "\" could not be started.");
+        if (!RunProgram(application, platform::FilePath(), file))
+            refuse("The program \"" + application.inMessage() + "\" could not be started.");
     } else {
         // Judged by what the file is, not by its name: a launcher named ".txt" or ".pdf" is one.
         const platform::DesktopTargetJudgement judged = platform::judgeDesktopTarget(local);
@@ -162,10 +194,9 @@ bool OpenLinkFile(const std::string &link, const std::string &entryName)
                                 : MayHandOver(local, QStringLiteral("the desktop"));
         if (!agreed)
             return true;
-        if (!platform::openFileWithAssociatedApplication(local))
+        if (!platform::openFileWithAssociatedApplication(platform::FilePath::fromQString(local)))
             refuse("No application could open \"" + shown + "\".");
     }
-    if (QClipboard *clipboard = QGuiApplication::clipboard())
-        clipboard->setText(platform::fromCp1252(StripNamespacePrefix(entryName)));
+    copyEntryName(entryName);
     return true;
 }

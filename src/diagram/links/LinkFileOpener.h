@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <string>
 
 // Opening the file a shape's Document Links name (its code, specification, test or HTML link).
@@ -14,9 +16,10 @@
 // - Anything else opens with the desktop's handler only after the user confirms, naming the file;
 //   programs and scripts are refused outright.
 // Afterwards the entry name without its namespace is put on the clipboard, to search for in the
-// opened file. Answers false only for an empty link (the caller then opens the entry's file);
+// opened file. A link with a scheme (a web or mail address) is an address and opens as one.
+// Answers false only for an empty link (the caller then opens the entry's file);
 // true also after an error, so the caller does not fall back.
 bool OpenLinkFile(const std::string &link, const std::string &entryName);
 
 // Whether the extension of `path` is one of this program's document kinds.
-bool IsOwnDocumentFile(const std::string &path);
+bool IsOwnDocumentFile(const platform::FilePath &path);

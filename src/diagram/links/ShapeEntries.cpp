@@ -1,6 +1,4 @@
 #include "diagram/links/ShapeEntries.h"
-#include "platform/FileNameFromText.h"
-#include "platform/FileNameText.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
@@ -24,23 +22,16 @@ constexpr MessageNumber kCreateEntry = 96;
 constexpr std::int16_t kCSharpLanguage = 11;
 const std::string kNoType = "    ";
 
-std::string upper(std::string text)
-{
-    UpperShortString(text);
-    return text;
-}
-
 std::string typeFromSlot(const DocumentSlotArray &table, std::int16_t current, const TMultiDoc &document)
 {
     if (!table.Taken(current) || !table[current].references || document.fFilename.empty())
         return kNoType;
     const TypedBlock &list = *table[current].references;
-    // The list records the name as text, a letter beyond Windows-1252 as its reference.
-    const std::string wanted = upper(platform::fileNameToText(DocumentFileName(document.fFilename)));
+    // The list records the name as text, in whichever form the build that listed it wrote.
+    const platform::FilePath fileName = DocumentFileName(document.fFilename);
     const int count = DocumentReferenceCount(list);
     for (int i = 0; i < count; ++i)
-        if (upper(DocumentFileName(DocumentReferenceName(list, i))) == wanted
-            || upper(DocumentFileName(DocumentReferenceName(list, i))) == upper(DocumentFileName(document.fFilename)))
+        if (RecordedNameIsFile(RecordedNameWithoutFolder(DocumentReferenceName(list, i)), fileName))
             return DocumentReferenceType(list, i);
     return kNoType;
 }
@@ -86,6 +77,12 @@ std::string withoutQualifierHead(std::string name)
 
 } // namespace
 
+std::string RecordedNameWithoutFolder(const std::string &recorded)
+{
+    const std::size_t slash = recorded.find_last_of("/\\");
+    return slash == std::string::npos ? recorded : recorded.substr(slash + 1);
+}
+
 std::string DictionaryFileType(const TMultiDoc &document)
 {
     return typeFromSlot(DictionarySlots, CurrentDictionarySlot, document);
@@ -94,7 +91,7 @@ std::string DictionaryFileType(const TMultiDoc &document)
 std::string RequirementsFileType(const TMultiDoc &document)
 {
     if (DiagramWindowHooks.RequirementsFileType.Available()) {
-        const std::string type = DiagramWindowHooks.RequirementsFileType(DocumentFileName(document.fFilename));
+        const std::string type = DiagramWindowHooks.RequirementsFileType(RecordedDocumentName(document.fFilename));
         return type.empty() ? kNoType : type;
     }
     return typeFromSlot(RqtSlots, CurrentRqtSlot, document);
@@ -324,7 +321,7 @@ void ShowAffectedRqtReferences(TMultiDoc &document, std::int16_t mode, const std
     if (!hooks.UpdateAffectedRqtReferences.Available())
         return; // no requirement document can hold references before the requirements register
     AffectedRqtChange change;
-    change.fileName = DocumentFileName(document.fFilename);
+    change.fileName = RecordedDocumentName(document.fFilename);
     change.fileType = document.itsFileType;
     change.newName = newName;
     change.oldName = oldName;
@@ -338,14 +335,14 @@ void RenamePathReferencesIn(const std::vector<TMultiDoc *> &documents, const TMu
 {
     if (newName == oldName)
         return;
-    const std::string file = upper(DocumentFileName(document.fFilename));
+    const platform::FilePath file = DocumentFileName(document.fFilename);
     for (TMultiDoc *open : documents) {
         if (!open)
             continue;
         bool changed = false;
         for (TDgmShape *shape : open->ShapeTable()) {
             auto *path = dynamic_cast<TExplodeNode *>(shape);
-            if (!path || path->Typ != kPathType || upper(DocumentFileName(path->FileName())) != file)
+            if (!path || path->Typ != kPathType || !RecordedNameIsFile(RecordedNameWithoutFolder(path->FileName()), file))
                 continue;
             const std::string link = path->Key();
             const std::size_t bar = link.find('|');

@@ -18,6 +18,10 @@ class TMultiDoc;
 
 // The type the current dictionary (requirement document) records for the document's file name,
 // compared without folder and ignoring case; four blanks when none.
+// A document name as a document or a reference list records it (Windows-1252 text, a folder
+// separated by "/" or "\\"), without its folder.
+std::string RecordedNameWithoutFolder(const std::string &recorded);
+
 std::string DictionaryFileType(const TMultiDoc &document);
 std::string RequirementsFileType(const TMultiDoc &document);
 

@@ -186,9 +186,9 @@ std::int16_t AddPicture(TMultiDoc &document, const QImage &image)
     return number;
 }
 
-std::unique_ptr<TMyBitmap> GetBitmap(const std::string &path)
+std::unique_ptr<TMyBitmap> GetBitmap(const platform::FilePath &path)
 {
-    const QString name = platform::FilePath::fromFileSystem(path).toQString();
+    const QString name = path.toQString();
     const QFileInfo info(name);
     const QString suffix = info.suffix().toLower();
     if (!info.isFile() || (suffix != "bmp" && suffix != "gif" && suffix != "jpg" && suffix != "jpeg")) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FilePath.h"
 #include "runtime/files/TypedBlock.h"
 
 #include <QImage>
@@ -51,7 +52,7 @@ std::int16_t AddPicture(TMultiDoc &document, const QImage &image);
 QImage PreparePicture(const QImage &image);
 // A picture file (".bmp", ".gif", ".jpg", ".jpeg", any case); null when the file is missing, has
 // another extension, cannot be read or is too large (the last-error word then says why: 2889).
-std::unique_ptr<TMyBitmap> GetBitmap(const std::string &path);
+std::unique_ptr<TMyBitmap> GetBitmap(const platform::FilePath &path);
 
 // Deleting: every shape of the document (all diagrams and the pending paste) showing the number
 // gets 0, every shape showing a higher number of the same table one less; the slots above move

@@ -421,7 +421,7 @@ public:
     // ending of the default file name ("_sc.xml"), by type code.
     std::string XMLGroupName() const;
     std::string XMLDefaultsName() const;
-    std::string DefaultXMLFileName() const;
+    platform::FilePath DefaultXMLFileName() const;
 
     // Tables ---------------------------------------------------------------------------------------
     std::vector<DgmRec> DgmArray;                     // records 1 to 1000 at 0 to 999

@@ -35,10 +35,10 @@ Control *named(const char *name)
 
 } // namespace
 
-std::string ListedFileName(const std::string &path)
+std::string ListedFileName(const platform::FilePath &path)
 {
-    const std::size_t slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const platform::FilePath fileName = path.fileName();
+    std::string name = fileName.recorded().value_or(fileName.inMessage());
     if (name.size() > 200)
         name.resize(200);
     return name;

@@ -1,5 +1,5 @@
 #include "diagram/properties/TPathAttributes.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
@@ -7,6 +7,7 @@
 #include "app/services/AppHooks.h"
 #include "diagram/commands/TAttrCmd.h"
 #include "diagram/properties/PropertyDialogParts.h"
+#include "diagram/properties/TExtChildDgmDlg.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/services/DiagramModelServices.h"
@@ -44,15 +45,6 @@ Control *pathNamed(const char *name, const QString &caption)
     auto *control = new Control(caption);
     control->setObjectName(QString::fromLatin1(name));
     return control;
-}
-
-std::string baseName(const std::string &path)
-{
-    const std::size_t slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.size() > 200)
-        name.resize(200);
-    return name;
 }
 
 bool sameIgnoringCase(const std::string &a, const std::string &b)
@@ -217,7 +209,7 @@ void TPathAttributes::FormCreate()
     DocListBox->clear();
     fTargetDoc = nullptr;
     for (TMultiDoc *document : openDiagramDocuments()) {
-        const std::string name = baseName(document->fFilename);
+        const std::string name = ListedFileName(document->fFilename);
         DocListBox->addItem(ToDisplay(name));
         if (!isFileLinkType(type) && sameIgnoringCase(name, fNewFileName) && document->itsFileType == type) {
             fTargetDoc = document;
@@ -293,7 +285,7 @@ void TPathAttributes::DocListBoxClick()
     const std::vector<TMultiDoc *> documents = openDiagramDocuments();
     fTargetDoc = row >= 0 && row < static_cast<int>(documents.size()) ? documents[std::size_t(row)] : nullptr;
     if (fTargetDoc) {
-        fNewFileName = baseName(fTargetDoc->fFilename);
+        fNewFileName = ListedFileName(fTargetDoc->fFilename);
         fNewType = fTargetDoc->itsFileType;
     }
     fillDiagrams({});
@@ -334,11 +326,10 @@ void TPathAttributes::PickBtnClick()
                      : "Test (*.tst)|*.tst|All Files (*.*)|*.*";
     else if (HTMLRadioButton->isChecked())
         filter = "HTML (*.htm;*.html)|*.htm;*.html|All Files (*.*)|*.*";
-    const std::string chosen = ChooseOpenFile(GetOpenDialogFolder(), filter);
+    const platform::FilePath chosen = ChooseOpenFile(GetOpenDialogFolder(), filter);
     if (chosen.empty())
         return;
-    const std::string name = StripPathCheckBox->isChecked() ? baseName(chosen) : chosen;
-    DocumentNameEdit->setText(platform::fileNameToQString(name));
+    DocumentNameEdit->setText((StripPathCheckBox->isChecked() ? chosen.fileName() : chosen).toQString());
 }
 
 void TPathAttributes::OKBtnClick()
@@ -367,7 +358,7 @@ void TPathAttributes::OKBtnClick()
         const int docRow = DocListBox->currentRow();
         if (docRow >= 0 && docRow < static_cast<int>(documents.size())) {
             fTargetDoc = documents[std::size_t(docRow)];
-            fNewFileName = baseName(fTargetDoc->fFilename);
+            fNewFileName = ListedFileName(fTargetDoc->fFilename);
         }
         const int row = DgmListBox->currentRow();
         // The "<<None>>" row names no diagram: it is never stored as a key.

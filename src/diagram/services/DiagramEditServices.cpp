@@ -4,6 +4,7 @@
 #include "app/documents/DocumentSlots.h"
 #include "app/services/DictionaryServices.h"
 #include "app/core/TDocument.h"
+#include "app/documents/DocumentPaths.h"
 
 DiagramEditServices DiagramEditHooks;
 
@@ -11,9 +12,9 @@ bool CurrentDictionaryReferences(const TDocument &document)
 {
     DiagramEditServices &hooks = DiagramEditHooks;
     if (hooks.DictionaryReferencesDocument.Available()) {
-        const std::string &path = document.fFilename;
-        const std::size_t slash = path.find_last_of("/\\");
-        return hooks.DictionaryReferencesDocument(slash == std::string::npos ? path : path.substr(slash + 1));
+        // Asked by the name as the dictionary's list records it, a letter beyond Windows-1252 as its
+        // reference: the raw name of a file named in another script is never listed.
+        return hooks.DictionaryReferencesDocument(RecordedDocumentName(document.fFilename));
     }
     if (!DictionarySlots.Taken(CurrentDictionarySlot))
         return false;

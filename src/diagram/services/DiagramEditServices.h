@@ -20,6 +20,7 @@ struct DiagramEditServices {
     // Dictionary ---------------------------------------------------------------------------------
     // True when a dictionary is current and lists the document (by its file name without folder)
     // among its document references. Unregistered: false (no dictionary is open).
+    // The document's file name without folder, as a reference list records it (RecordedDocumentName).
     ServiceSlot<bool(const std::string &documentFileName)> DictionaryReferencesDocument;
     // The current dictionary's settings.
     ServiceSlot<bool()> DictionaryCaseSensitive;

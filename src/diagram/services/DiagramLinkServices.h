@@ -29,7 +29,7 @@ enum class EntryDetailDialog {
 // requirement references to this document follow. No new name means the diagram or object was
 // deleted.
 struct AffectedRqtChange {
-    std::string fileName; // the diagram document's file name without folder
+    std::string fileName; // the diagram document's file name without folder, as reference lists record it
     std::string fileType; // its FileTypeCode
     std::optional<std::string> newName;
     std::string oldName;

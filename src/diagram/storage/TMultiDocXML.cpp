@@ -6,11 +6,12 @@
 // These are TMultiDoc's XML members; they stand with the other file forms of the document.
 
 #include "diagram/model/TMultiDoc.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 
 #include "app/options/AppOptions.h"
 #include "app/core/TApp.h"
 #include "app/core/AppGlobals.h"
+#include "app/documents/DocumentPaths.h"
 #include "app/documents/DocumentSlots.h"
 #include "diagram/model/DiagramViewLink.h"
 #include "diagram/model/ShapeIterators.h"
@@ -312,15 +313,10 @@ std::string TMultiDoc::XMLDefaultsName() const
     return kind ? kind->defaults : "DiagramDefaults";
 }
 
-std::string TMultiDoc::DefaultXMLFileName() const
+platform::FilePath TMultiDoc::DefaultXMLFileName() const
 {
     const KindNames *kind = kindOf(itsFileType);
-    std::string base = fFilename;
-    const std::size_t slash = base.find_last_of("/\\");
-    const std::size_t dot = base.rfind('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-        base.resize(dot);
-    return base + (kind ? kind->suffix : ".xml");
+    return fFilename.withoutExtension().appended(kind ? kind->suffix : ".xml");
 }
 
 // Writing ----------------------------------------------------------------------------------------------
@@ -332,16 +328,19 @@ void TMultiDoc::WriteToXML(const std::string &fileName)
 
 void TMultiDoc::DoWriteToXML(const std::string &fileName)
 {
-    std::string target = fileName;
+    // The frame names the file as the file system's bytes, or asks for the tree (kNodeTree).
+    const bool keepTree = fileName == kNodeTree;
+    platform::FilePath target = keepTree ? platform::FilePath() : platform::FilePath::fromFileSystem(fileName);
     bool asked = false;
     bool repeatBefore = false;
-    if (target.empty()) {
+    if (target.empty() && !keepTree) {
         if (!DiagramFileHooks.AskDocumentToXML.Available()) {
             ReportNotAvailable("Document To XML");
             return;
         }
         repeatBefore = XMLRepeatPending;
-        target = DiagramFileHooks.AskDocumentToXML(*this, DefaultXMLFileName());
+        target =
+            platform::FilePath::fromFileSystem(DiagramFileHooks.AskDocumentToXML(*this, DefaultXMLFileName().bytes()));
         asked = true;
         if (target.empty()) {
             // Nothing written here: an export of every open document does not start from it.
@@ -367,7 +366,6 @@ void TMultiDoc::DoWriteToXML(const std::string &fileName)
     TXMLNode *icons = group->CreateChildNodeNameValue("UserSymbolIcons", {});
     WriteUserIconsToXML(*icons);
     // A tree kept for the caller is whole; a file gets the kind's large elements one at a time.
-    const bool keepTree = target == kNodeTree;
     WriteKindGroupsToXML(*group, !keepTree);
 
     if (keepTree) {
@@ -381,20 +379,20 @@ void TMultiDoc::DoWriteToXML(const std::string &fileName)
     options.makeElement = [this](const TXMLNode &placeholder, TXMLNode &element) {
         MakeKindElementXML(placeholder, element);
     };
-    const bool written = tree->WriteXML(target, options);
+    const bool written = tree->WriteXMLFile(DocumentLocalPath(target), options);
     SetScreenCursor(keptCursor);
     tree.reset();
     if (!written) {
         std::string text;
         GetMessageText(kXMLWriteFailed, text);
-        CustomMessage = text + platform::fileNameInMessage(target);
+        CustomMessage = text + target.inMessage();
         LastError = kCustomMessage;
         ShowLastError();
         LastError = 0;
         return;
     }
     if (asked && !repeatBefore && XMLRepeatPending && App)
-        App->RepeatDoWriteToXML(fFilename);
+        App->RepeatDoWriteToXML(fFilename.bytes());
 }
 
 void TMultiDoc::WriteDefaultsToXML(TXMLNode &group)
@@ -783,8 +781,7 @@ void TMultiDoc::CheckDeprecatedFeatures()
     if (itsFileType == "MDFD") {
         methodOk = Method == 21 || Method == 22;
     } else if (itsFileType == "MERD") {
-        const std::size_t dot = fFilename.rfind('.');
-        std::string extension = dot == std::string::npos ? std::string() : fFilename.substr(dot);
+        std::string extension = fFilename.extension();
         for (char &c : extension)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         methodOk = extension == ".ERD" ? Method == 7 : Method == 26;

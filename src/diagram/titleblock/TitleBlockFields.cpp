@@ -23,12 +23,6 @@ std::string upper(std::string text)
     return text;
 }
 
-std::string fileNameOf(const std::string &path)
-{
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The value of FIELD"name": the last parameter of that name (compared in capitals).
 std::string parameterValue(const TMultiDoc &document, const TitleBlockRec &record, const std::string &keyword,
                            std::int16_t diagram)
@@ -60,10 +54,11 @@ std::string fieldValue(const TMultiDoc &document, const TitleBlockRec &record, c
         return Options().Name;
     if (keyword == "ORGANIZATION")
         return Options().Organization;
+    // The block is Windows-1252 text: the path as a message shows it.
     if (keyword == "FILEPATH")
-        return document.fFilename;
+        return document.fFilename.inMessage();
     if (keyword == "FILENAME")
-        return fileNameOf(document.fFilename);
+        return document.fFilename.fileName().inMessage();
     if (keyword == "REVISION")
         return std::to_string(document.fDocInfo.Revision);
     if (keyword == "DIAGRAMTITLE")

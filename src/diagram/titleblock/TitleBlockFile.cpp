@@ -29,11 +29,11 @@ void refuse(const char *text)
 
 } // namespace
 
-bool ExportTitleBlockFile(const TitleBlockRec &record, const std::string &localPath)
+bool ExportTitleBlockFile(const TitleBlockRec &record, const platform::FilePath &path)
 {
     TXMLNode doc(kXmlDocument);
     WriteTitleBlockToXML(doc, record);
-    return doc.WriteXMLFile(platform::FilePath::fromFileSystem(localPath).toQString());
+    return doc.WriteXMLFile(path.toQString());
 }
 
 bool ImportTitleBlockText(std::string_view text, TitleBlockRec &record)
@@ -64,10 +64,10 @@ bool ImportTitleBlockText(std::string_view text, TitleBlockRec &record)
     return true;
 }
 
-bool ImportTitleBlockFile(const std::string &localPath, TitleBlockRec &record)
+bool ImportTitleBlockFile(const platform::FilePath &path, TitleBlockRec &record)
 {
     QByteArray bytes;
-    switch (platform::readRegularFile(platform::FilePath::fromFileSystem(localPath).toQString(),
+    switch (platform::readRegularFile(path.toQString(),
                                       kMaxTitleBlockFileBytes, bytes)) {
     case platform::RegularFileResult::Opened:
         break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <string>
 #include <string_view>
 
@@ -11,7 +13,7 @@ struct TitleBlockRec;
 // refused with a message (LastError set) and the record keeps what it held.
 
 // Writes the record to the file (an existing file is replaced only when the write succeeds).
-bool ExportTitleBlockFile(const TitleBlockRec &record, const std::string &localPath);
+bool ExportTitleBlockFile(const TitleBlockRec &record, const platform::FilePath &path);
 // Reads every top-level "TitleBlock" element of the text into the record, in order.
 bool ImportTitleBlockText(std::string_view text, TitleBlockRec &record);
-bool ImportTitleBlockFile(const std::string &localPath, TitleBlockRec &record);
+bool ImportTitleBlockFile(const platform::FilePath &path, TitleBlockRec &record);

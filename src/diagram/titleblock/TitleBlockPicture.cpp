@@ -3,7 +3,7 @@
 #include "app/options/TitleBlock.h"
 #include "diagram/storage/TitleBlockBinary.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/FileOps.h"
 #include "platform/LocalPath.h"
 #include "runtime/draw/MyBitmap.h"
@@ -15,9 +15,9 @@
 
 #include <memory>
 
-TitleBlockPictureLoad LoadTitleBlockPicture(const std::string &path, TitleBlockRec &record)
+TitleBlockPictureLoad LoadTitleBlockPicture(const platform::FilePath &path, TitleBlockRec &record)
 {
-    const QString local = platform::localPath(platform::fileNameToQString(path));
+    const QString local = platform::localPath(path.toQString());
     const QFileInfo info(local);
     const QString suffix = info.suffix().toLower();
     if (suffix != QLatin1String("bmp") && suffix != QLatin1String("gif") && suffix != QLatin1String("jpg"))

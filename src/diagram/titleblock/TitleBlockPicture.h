@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <string>
 
 struct TitleBlockRec;
@@ -11,8 +13,8 @@ enum class TitleBlockPictureLoad {
     Unreadable, // no picture could be made of it: the record is left alone
 };
 
-// Reads the picture of a title block from a picture file (a path as the program stores it). Only a regular file is
+// Reads the picture of a title block from a picture file (a stored Windows form is resolved). Only a regular file is
 // read, and its stated size is checked before a pixel is decoded: a side beyond kMaxTitleBlockPictureSide could not be
 // read back from the diagram file or the title block file the picture is saved in, and a damaged header must not make
 // the program allocate for a picture it would then drop.
-TitleBlockPictureLoad LoadTitleBlockPicture(const std::string &path, TitleBlockRec &record);
+TitleBlockPictureLoad LoadTitleBlockPicture(const platform::FilePath &path, TitleBlockRec &record);

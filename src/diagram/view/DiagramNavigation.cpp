@@ -18,7 +18,7 @@
 #include "diagram/view/ShapeViewRules.h"
 #include "diagram/view/TMultiView.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/LocalPath.h"
 #include "platform/ShellOpen.h"
 #include "runtime/programs/ExternalTools.h"
@@ -62,9 +62,11 @@ std::string upper(std::string text)
     return text;
 }
 
-bool sameFile(const std::string &a, const std::string &b)
+// Whether the open document's file is the one a document records by name, however the record
+// spells a letter beyond Windows-1252.
+bool sameFile(const platform::FilePath &open, const std::string &recorded)
 {
-    return upper(DocumentFileName(a)) == upper(DocumentFileName(b));
+    return !open.empty() && RecordedNameIsFile(RecordedNameWithoutFolder(recorded), DocumentFileName(open));
 }
 
 void bringForward(QWidget *window)
@@ -151,18 +153,19 @@ TDocument *lastOpenDocumentNamed(const std::string &fileName)
     return found;
 }
 
-void openDocument(const std::string &path)
+// The document hooks take the path as the file system's bytes.
+void openDocument(const platform::FilePath &path)
 {
     if (Hooks.OpenDocument.Available())
-        Hooks.OpenDocument(path, false);
+        Hooks.OpenDocument(path.bytes(), false);
     else
         ReportNotAvailable("Opening documents");
 }
 
-void openDocumentByType(const std::string &path, const std::string &type)
+void openDocumentByType(const platform::FilePath &path, const std::string &type)
 {
     if (ProjectHooks.OpenOldByType.Available())
-        ProjectHooks.OpenOldByType(path, type, false);
+        ProjectHooks.OpenOldByType(path.bytes(), type, false);
     else
         ReportNotAvailable("Opening documents");
 }
@@ -182,14 +185,15 @@ bool parseIdentifier(const std::string &text, std::int16_t &identifier)
 
 // A file named by a document that is none of our kinds: web addresses in the browser, programs
 // never, anything else with the desktop's handler once the user agrees.
-void openOutsideFile(const std::string &path)
+void openOutsideFile(const std::string &recorded)
 {
-    std::string address = path;
+    std::string address = recorded;
     if (IsWebAddress(address)) {
         OpenInBrowser(address);
         return;
     }
-    const QString local = platform::localPath(platform::fileNameToQString(path));
+    const platform::FilePath path = platform::FilePath::fromRecorded(recorded);
+    const QString local = platform::localPath(path.toQString());
     if (!QFileInfo(local).isFile()) {
         showInfo(kObjectNotFound);
         return;
@@ -197,17 +201,17 @@ void openOutsideFile(const std::string &path)
     // Judged by what the file is, not by its name: a launcher named ".txt" or ".pdf" is one.
     const platform::DesktopTargetJudgement judged = platform::judgeDesktopTarget(local);
     if (judged.kind == platform::DesktopTarget::Program) {
-        CustomMessage = "CANNOT OPEN TARGET" + MessageSeparator + "The file \"" + path + "\" is "
+        CustomMessage = "CANNOT OPEN TARGET" + MessageSeparator + "The file \"" + path.inMessage() + "\" is "
                         + platform::toCp1252(judged.what) + "; explosions never run programs.";
         showError(kCustomMessage);
         return;
     }
     const bool agreed = judged.kind == platform::DesktopTarget::Document
                             ? AskYesNoText("Open Target",
-                                           "Open the file \"" + path
+                                           "Open the file \"" + path.inMessage()
                                                + "\" with the application the desktop associates with it?")
                             : MayHandOver(local, QStringLiteral("the desktop"));
-    if (agreed && !platform::openFileWithAssociatedApplication(local))
+    if (agreed && !platform::openFileWithAssociatedApplication(platform::FilePath::fromQString(local)))
         showError(kToolStartFailed);
 }
 
@@ -230,10 +234,12 @@ void openCustomApplicationTarget(const TExplodeNode &node, int application)
         showError(kCustomMessage);
         return;
     }
-    if (!MayGiveFileToApplication(platform::fileNameToQString(file), platform::fileNameToQString(program)))
+    const platform::FilePath programPath = platform::FilePath::fromRecorded(program);
+    const platform::FilePath filePath = platform::FilePath::fromRecorded(file);
+    if (!MayGiveFileToApplication(filePath.toQString(), programPath.toQString()))
         return;
     // The user's own program gets the file as its one argument; no command interpreter is used.
-    RunExternalTool(platform::FilePath::fromRecorded(program), platform::FilePath::fromRecorded(file));
+    RunExternalTool(programPath, filePath);
 }
 
 void openFileTarget(const TExplodeNode &node, const std::string &code)
@@ -265,16 +271,17 @@ void openFileTarget(const TExplodeNode &node, const std::string &code)
         else
             CopyTextToClipboard(key);
     }
+    const platform::FilePath file = platform::FilePath::fromRecorded(path);
     if (code == "0005")
-        openDocumentByType(path, "TEXT");
+        openDocumentByType(file, "TEXT");
     else if (code == "0007")
-        openDocumentByType(path, "SPEC");
+        openDocumentByType(file, "SPEC");
     else if (code == "0008")
-        openDocumentByType(path + anchor, "HTML");
+        openDocumentByType(file.appended(anchor), "HTML");
     else if (code == "0009")
-        openDocumentByType(path, "TEST");
-    else if (IsOwnDocumentFile(path))
-        openDocument(path);
+        openDocumentByType(file, "TEST");
+    else if (IsOwnDocumentFile(file))
+        openDocument(file);
     else
         openOutsideFile(path);
 }
@@ -400,8 +407,8 @@ bool ResolveDiagramReference(const TExplodeNode &node, TMultiDoc *&document, std
     document = lastOpenDocument(fileName, type);
     if (!document && !fileName.empty() && !key.empty()) {
         std::string path;
-        if (FindProjectFile(DocumentFileName(fileName), path)) {
-            openDocument(path);
+        if (FindProjectFile(RecordedNameWithoutFolder(fileName), path)) {
+            openDocument(platform::FilePath::fromRecorded(path));
             document = lastOpenDocument(fileName, type);
         } else {
             showInfo(kObjectNotFound);

@@ -3,19 +3,19 @@
 #include "app/documents/DocumentPaths.h"
 #include "diagram/model/TMultiDoc.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "runtime/records/CodeTables.h"
 
 namespace {
 
 constexpr std::size_t kTitleLength = 255;
 
-std::string fileNamePart(const TMultiDoc &document, bool fullPath)
+// A document not yet saved has no file name to show: it is called what it is.
+constexpr const char *kUntitled = "Untitled";
+
+platform::FilePath fileNamePart(const TMultiDoc &document, bool fullPath)
 {
-    // A document not yet saved has no file name to show: it is called what it is.
-    return document.fFilename.empty() ? std::string("Untitled")
-           : fullPath                 ? document.fFilename
-                                      : DocumentFileName(document.fFilename);
+    return fullPath ? document.fFilename : DocumentFileName(document.fFilename);
 }
 
 // What follows the file name: the current diagram's number and title, and the read-only mark.
@@ -41,7 +41,9 @@ std::string diagramPart(const TMultiDoc &document)
 std::string MakeWindowTitle(const TMultiDoc &document, bool fullPath)
 {
     std::string title = DocTypeTermText(document.itsFileType) + " : "
-                        + platform::fileNameInMessage(fileNamePart(document, fullPath)) + diagramPart(document);
+                        + (document.fFilename.empty() ? std::string(kUntitled)
+                                                      : fileNamePart(document, fullPath).inMessage())
+                        + diagramPart(document);
     if (title.size() > kTitleLength)
         title.resize(kTitleLength);
     return title;
@@ -50,7 +52,8 @@ std::string MakeWindowTitle(const TMultiDoc &document, bool fullPath)
 QString MakeWindowCaption(const TMultiDoc &document, bool fullPath)
 {
     QString title = platform::fromCp1252(DocTypeTermText(document.itsFileType) + " : ")
-                    + platform::fileNameToQString(fileNamePart(document, fullPath))
+                    + (document.fFilename.empty() ? QString::fromLatin1(kUntitled)
+                                                  : fileNamePart(document, fullPath).toQString())
                     + platform::fromCp1252(diagramPart(document));
     if (title.size() > qsizetype(kTitleLength))
         title.truncate(qsizetype(kTitleLength));

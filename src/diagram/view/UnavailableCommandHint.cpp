@@ -4,9 +4,9 @@
 #include "app/core/MenuEnabling.h"
 #include "app/core/TFrameForm.h"
 #include "app/documents/DocumentPaths.h"
+#include "platform/CodePage.h"
 #include "app/documents/DocumentSlots.h"
 #include "diagram/model/TMultiDoc.h"
-#include "platform/FileNameText.h"
 
 #include <QAction>
 #include <QString>
@@ -42,7 +42,7 @@ std::string DictionaryListingHint(const TMultiDoc &document)
                "asked to reference it from the dictionary.";
     return "The open dictionary does not list this diagram: in the dictionary's window choose Option > Document "
            "References... and add \""
-           + DocumentFileName(document.fFilename) + "\".";
+           + DocumentFileName(document.fFilename).inMessage() + "\".";
 }
 
 std::string RequirementListingHint(const TMultiDoc &document)
@@ -55,7 +55,7 @@ std::string RequirementListingHint(const TMultiDoc &document)
         return "This report needs the diagram listed in the open requirement document: save the diagram and answer "
                "Yes when asked to reference it.";
     return "The current requirement document does not list this diagram: open the requirement document and add \""
-           + DocumentFileName(document.fFilename) + "\" under Option > Document References...";
+           + DocumentFileName(document.fFilename).inMessage() + "\" under Option > Document References...";
 }
 
 void EnableListedReportCommand(CommandNumber number, bool available, bool listed, const std::string &listingHint,
@@ -65,5 +65,5 @@ void EnableListedReportCommand(CommandNumber number, bool available, bool listed
     if (!available)
         setHint(number, QString::fromLatin1(notBuilt));
     else
-        setHint(number, listed ? QString() : platform::fileNameToQString(listingHint));
+        setHint(number, listed ? QString() : platform::fromCp1252(listingHint));
 }

@@ -10,7 +10,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/DiagramWidget.h"
 #include "diagram/view/TMultiView.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "runtime/messages/MsgB.h"
 #include "shapes/base/TDgmShape.h"
 #include "runtime/draw/DrawingState.h"
@@ -555,10 +555,10 @@ void TDiagramForm::dragEnterEvent(QDragEnterEvent *event)
 void TDiagramForm::dropEvent(QDropEvent *event)
 {
     event->acceptProposedAction();
-    std::vector<std::string> files;
+    std::vector<platform::FilePath> files;
     for (const QUrl &url : event->mimeData()->urls())
         if (url.isLocalFile())
-            files.push_back(platform::fileNameFromQString(url.toLocalFile()));
+            files.push_back(platform::FilePath::fromQString(url.toLocalFile()));
     if (TMultiDoc *document = AsMultiDoc(Document()))
         DropImageFiles(*document, files);
 }

@@ -28,7 +28,7 @@
 #include "diagram/view/TMultiView.h"
 #include "platform/Clipboard.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "runtime/records/IDList.h"
 #include "runtime/dialogs/InputState.h"
 #include "runtime/messages/MsgB.h"
@@ -251,7 +251,7 @@ bool TMultiDoc::SaveBeforeClosing()
         return true;
     std::string text;
     GetMessageText(kSaveChanges, text);
-    CustomMessage = text + "\r\r" + platform::fileNameInMessage(DocumentFileName(fFilename));
+    CustomMessage = text + "\r\r" + DocumentFileName(fFilename).inMessage();
     bool yes = false;
     bool cancel = false;
     AskYesNoCancel(kCustomMessage, yes, cancel);
@@ -298,8 +298,9 @@ std::string TMultiDoc::UntitledFileStem() const
     while (NextUsedDiagram(index))
         if (const DgmRec *record = UsedDiagram(index); record && !record->DiagramTitle.empty())
             // The title is stored text, where a letter beyond Windows-1252 is a character
-            // reference: the proposed file is named with the letter itself.
-            return platform::fileNameFromQString(platform::fromCp1252(record->DiagramTitle));
+            // reference: the proposed file is named with the letter itself (the frame's
+            // declaration takes the stem as the file system's bytes).
+            return platform::FilePath::fromRecorded(record->DiagramTitle).bytes();
     return {};
 }
 

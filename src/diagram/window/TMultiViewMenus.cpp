@@ -241,7 +241,7 @@ void TMultiView::DoSetupMenus()
     EnableCheckCommand(2610, true, doc->ShowPackageList);
     EnableCommand(888, doc->ListedInRequirements && DiagramWindowHooks.ShowRequirements.Available());
     EnableCommand(178, HasPrinter());
-    if (IsDocListedInRqt(DocumentFileName(doc->fFilename), doc->itsFileType)) {
+    if (IsDocListedInRqt(DocumentFileName(doc->fFilename).bytes(), doc->itsFileType)) {
         const bool linking = DiagramWindowHooks.SelectedRequirementEntries.Available()
                              && DiagramWindowHooks.AppendRequirementReference.Available()
                              && DiagramWindowHooks.RequirementEntryLoaded();
@@ -642,11 +642,12 @@ void TMultiView::LinkRequirements(CommandNumber number)
     const bool several = doc->AnySelected && !doc->SingleSelected;
     const bool ask = entries.size() > 1 || several;
     std::string type = DiagramWindowHooks.RequirementsFileType.Available()
-                           ? DiagramWindowHooks.RequirementsFileType(DocumentFileName(doc->fFilename))
+                           ? DiagramWindowHooks.RequirementsFileType(RecordedDocumentName(doc->fFilename))
                            : std::string();
     const std::string typeText = type.size() == 4 ? DocTypeTermText(type) : std::string("    ");
     const DgmRec *record = CurrentDiagram();
-    const std::string prefix = typeText + " " + quoted(DocumentFileName(doc->fFilename)) + " "
+    // The reference names the document as the requirement's list records it.
+    const std::string prefix = typeText + " " + quoted(RecordedDocumentName(doc->fFilename)) + " "
                                + quoted(record ? record->DiagramTitle : std::string());
     const std::vector<TDgmShape *> selected = SelectedShapes();
     bool asked = false;

@@ -11,7 +11,7 @@
 #include "codegen/templates/CodeTemplates.h"
 #include "diagram/model/ShapeIterators.h"
 #include "dictionary/document/TDictDoc.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "shapes/base/ShapeTypes.h"
@@ -64,7 +64,7 @@ bool namespaceGenerates(TDataDoc &dictionary, const std::string &name)
 }
 
 // One pass over the chart's modules with the mode; false when the user stopped the run.
-bool pass(TSCDoc &document, TDataDoc &dictionary, std::int16_t mode, const std::string &path, std::string &text)
+bool pass(TSCDoc &document, TDataDoc &dictionary, std::int16_t mode, const platform::FilePath &path, std::string &text)
 {
     std::unordered_set<std::string> done;
     const bool caseSensitive = dictionary.fState.CaseSensitive;
@@ -141,7 +141,7 @@ std::string SCCodeBaseName(const std::string &fileName)
 }
 
 bool GenerateSCCode(TSCDoc &document, TDataDoc &dictionary, std::int16_t mode, bool newFile,
-                    const std::string &baseName, const std::string &path, std::string &text)
+                    const std::string &baseName, const platform::FilePath &path, std::string &text)
 {
     if (!carrySignatures(document, dictionary))
         return false;
@@ -223,15 +223,18 @@ void TSCGenerateCode::GenerateFile(TDataDoc &dictionary, std::int16_t mode)
     GenerationStopped = false;
     LastError = 0;
     const LanguageSettingsRec *settings = settingsOf(dictionary);
-    std::string baseName = SCCodeBaseName(fSCDoc.fFilename.empty() ? std::string("Untitled") : fSCDoc.fFilename);
+    std::string baseName =
+        SCCodeBaseName(fSCDoc.fFilename.empty() ? std::string("Untitled") : fSCDoc.fFilename.fileName().inMessage());
     const bool newFile = dictionary.fDefaults.GenerateCodeNewDoc;
-    std::string path;
+    platform::FilePath path;
     if (newFile) {
         FileDialogRequest request;
         request.mode = FileDialogMode::SaveFile;
         request.title = QStringLiteral("Save Code As");
-        request.fileName = platform::fileNameToQString(
-            baseName + (settings ? (mode == kHeaderMode ? settings->ClassFileSuffix : settings->BodyFileSuffix) : ""));
+        request.fileName =
+            platform::FilePath::fromRecorded(
+                baseName + (settings ? (mode == kHeaderMode ? settings->ClassFileSuffix : settings->BodyFileSuffix) : ""))
+                .toQString();
         request.filter = QStringLiteral("CODE (*.*)|*.*");
         const QStringList chosen = RunFileDialog(request);
         if (chosen.isEmpty()) {
@@ -240,8 +243,8 @@ void TSCGenerateCode::GenerateFile(TDataDoc &dictionary, std::int16_t mode)
             LastError = 0;
             return;
         }
-        path = platform::fileNameFromQString(chosen.first());
-        baseName = SCCodeBaseName(path);
+        path = platform::FilePath::fromQString(chosen.first());
+        baseName = SCCodeBaseName(path.fileName().inMessage());
     } else {
         path = ChooseOpenCodeWindow();
         if (path.empty()) {
@@ -262,8 +265,8 @@ void TSCGenerateCode::GenerateFile(TDataDoc &dictionary, std::int16_t mode)
     if (!WriteGeneratedFile(path, text, dictionary.fDefaults.ConfirmCodeReplacement))
         return;
     if (dictionary.fDefaults.OpenGeneratedCode
-        && std::none_of(fGeneratedFiles.begin(), fGeneratedFiles.end(), [&](const std::string &p) {
-               return QString::fromStdString(p).compare(QString::fromStdString(path), Qt::CaseInsensitive) == 0;
+        && std::none_of(fGeneratedFiles.begin(), fGeneratedFiles.end(), [&](const platform::FilePath &p) {
+               return p.toQString().compare(path.toQString(), Qt::CaseInsensitive) == 0;
            }))
         fGeneratedFiles.push_back(path);
 }
@@ -293,7 +296,7 @@ void TSCGenerateCode::Doit()
             break;
     }
     if (dictionary->fDefaults.GenerateCodeNewDoc)
-        for (const std::string &file : fGeneratedFiles)
+        for (const platform::FilePath &file : fGeneratedFiles)
             OpenGeneratedFile(file);
 }
 

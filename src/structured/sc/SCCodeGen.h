@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagram/commands/TMultiCmd.h"
+#include "platform/FilePath.h"
 
 #include <cstdint>
 #include <string>
@@ -22,7 +23,7 @@ std::string SCCodeBaseName(const std::string &fileName);
 // language's opening and closing lines. False when the user stopped the run (the text is then
 // to be discarded).
 bool GenerateSCCode(TSCDoc &document, TDataDoc &dictionary, std::int16_t mode, bool newFile,
-                    const std::string &baseName, const std::string &path, std::string &text);
+                    const std::string &baseName, const platform::FilePath &path, std::string &text);
 
 class TSCGenerateCode : public TMultiCmd {
 public:
@@ -30,7 +31,7 @@ public:
     void Doit() override;
 
     // The files written in this run that are to be opened (each once).
-    std::vector<std::string> fGeneratedFiles;
+    std::vector<platform::FilePath> fGeneratedFiles;
 
 private:
     // One press of a generate button; mode 4 header, 3 body.

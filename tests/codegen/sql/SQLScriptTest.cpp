@@ -46,8 +46,8 @@ TEST_F(SQLScript, TheEntryCodeCallWritesOnePassOfATable)
     orders();
     CharBlock drop;
     CharBlock create;
-    GenerateEntryCode(doc, "ORDERS", kSQLDropPass, 0, 0, "TEST.SQL", drop);
-    GenerateEntryCode(doc, "ORDERS", kSQLCreatePass, 0, 0, "TEST.SQL", create);
+    GenerateEntryCode(doc, "ORDERS", kSQLDropPass, 0, 0, platform::FilePath::fromFileSystem("TEST.SQL"), drop);
+    GenerateEntryCode(doc, "ORDERS", kSQLCreatePass, 0, 0, platform::FilePath::fromFileSystem("TEST.SQL"), create);
     RegisterLanguageGenerator(codelanguage::SQL, nullptr);
     EXPECT_EQ(create, "CREATE TABLE ORDERS\r(\r  ORDER_ID INTEGER NOT NULL,\r  CUST_ID INTEGER,\r"
                       "  CONSTRAINT PK_ORDERS PRIMARY KEY (ORDER_ID)\r);\r\r");
