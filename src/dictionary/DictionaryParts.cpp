@@ -67,7 +67,7 @@ constexpr const char *kAllNamespaces = "All Namespaces";
 // (one program-wide dictionary is current at a time, and the choice is not stored in its file).
 struct RememberedPrintNamespace {
     const TDataDoc *dictionary = nullptr;
-    std::string fileName;
+    platform::FilePath fileName;
     std::string nameSpace;
 };
 

@@ -8,6 +8,7 @@
 #include "app/services/ToolWindowServices.h"
 #include "diagram/services/DiagramWindowServices.h"
 #include "dictionary/DictionaryFormApi.h"
+#include "dictionary/files/DocumentReferenceOffer.h"
 #include "dictionary/services/DictionaryCommandServices.h"
 #include "dictionary/services/DictionaryTeamServices.h"
 #include "dictionary/view/TDictView.h"
@@ -46,10 +47,8 @@ void offerToRequirements(TDocument &document)
     if (!requirements || isRequirementType(document.itsFileType) || document.fFilename.empty())
         return;
     std::string name;
-    if (!RecordDocumentPath(DocumentFileName(document.fFilename), "The requirement document's document references",
-                            name))
+    if (!RecordReferenceName(document.fFilename, "The requirement document's document references", name))
         return;
-    name = platform::cutCp1252(name, 225);
     std::int32_t number = 0;
     std::string found = name;
     std::string fileType;
@@ -57,8 +56,9 @@ void offerToRequirements(TDocument &document)
     if (number != 0)
         return;
     // Asked after the dictionary's question: this one names the requirement document.
-    const std::string requirementsName = requirements->fFilename.empty() ? std::string("(not saved yet)")
-                                                                         : DocumentFileName(requirements->fFilename);
+    const std::string requirementsName = requirements->fFilename.empty()
+                                             ? std::string("(not saved yet)")
+                                             : DocumentFileName(requirements->fFilename).inMessage();
     CustomMessage = "Do you want to reference this new document from the open requirement document \""
                     + requirementsName + "\"?";
     if (!AskYesNo(kCustomMessage))

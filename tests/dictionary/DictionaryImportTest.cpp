@@ -236,7 +236,7 @@ TEST(DictionaryImport, ListFileCombinesItsFilesAndWritesTheCombinedReportBesideI
     doc.fState.WriteCombinedDictionary = true;
     doc.fState.ShowProcessingMessages = true;
     TImportDict command(doc);
-    command.SourcePath = dir.filePath("Dictionary.LIST").toStdString();
+    command.SourcePath = platform::FilePath::fromQString(dir.filePath("Dictionary.LIST"));
     command.Run();
     EXPECT_EQ(command.Message, 75);
     EXPECT_EQ(doc.EntryAt(doc.FindEntryID("A"))->Definition, "first");
@@ -246,7 +246,7 @@ TEST(DictionaryImport, ListFileCombinesItsFilesAndWritesTheCombinedReportBesideI
     EXPECT_LT(combined.find("first"), combined.find("second"));
 
     TImportDict missing(doc);
-    missing.SourcePath = dir.filePath("nothing.LIST").toStdString();
+    missing.SourcePath = platform::FilePath::fromQString(dir.filePath("nothing.LIST"));
     missing.Run();
     EXPECT_EQ(missing.Message, 35);
 }

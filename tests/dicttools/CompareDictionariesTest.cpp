@@ -120,7 +120,8 @@ TEST_F(CompareDictionariesTest, ReferencesDifferingInCaseAreUniqueOnBothSides)
     references(two, {{"model.erd", "MERD"}, {"flows.dfd", "MDFD"}});
     TCompareDictionaryDlg dialog;
     init(dialog);
-    EXPECT_EQ(dialog.BuildDictionaryPopup("One.DD"), std::vector<std::string>{"Two.DD"})
+    EXPECT_EQ(dialog.BuildDictionaryPopup(platform::FilePath::fromFileSystem("One.DD")),
+              std::vector<platform::FilePath>{platform::FilePath::fromFileSystem("Two.DD")})
         << "Pick offers the dictionaries the other side does not show";
     EXPECT_EQ(rows(dialog.ListBox1), std::vector<std::string>{"Model.ERD"});
     EXPECT_EQ(rows(dialog.ListBox2), std::vector<std::string>{"model.erd"});

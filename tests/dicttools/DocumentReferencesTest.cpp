@@ -123,12 +123,12 @@ TEST_F(DocumentReferencesTest, FilesAreAddedByTypeAndAnUnknownTypeIsAsked)
         return answer;
     };
     for (const char *file : {"/p/a.dfd", "/p/b.txt", "/p/c.xyz"})
-        dialog.AddReferenceForFile(file, false, false);
+        dialog.AddReferenceForFile(platform::FilePath::fromFileSystem(file), false, false);
     EXPECT_EQ(names(doc), (std::vector<std::string>{"a.dfd:MDFD", "b.txt:TEXT"}));
     EXPECT_EQ(asked, std::vector<std::string>{"c.xyz"});
     answer = "BROW";
-    dialog.AddReferenceForFile("/p/c.xyz", false, false);
-    dialog.AddReferenceForFile("/p/d.xyz", true, false);
+    dialog.AddReferenceForFile(platform::FilePath::fromFileSystem("/p/c.xyz"), false, false);
+    dialog.AddReferenceForFile(platform::FilePath::fromFileSystem("/p/d.xyz"), true, false);
     EXPECT_EQ(names(doc), (std::vector<std::string>{"a.dfd:MDFD", "b.txt:TEXT", "c.xyz:BROW", "d.xyz:CODE"}));
     EXPECT_EQ(dialog.DocID, 4) << "the reference added last is the current one";
     EXPECT_EQ(selection(dialog), std::vector<int>{4});
@@ -336,8 +336,10 @@ TEST_F(DocumentReferencesTest, PickFilesAddsTheCheckedFilesWithTheirDesignation)
     TDataDoc &doc = dictionary();
     TDocumentReferences dialog;
     dialog.Init(doc);
-    dialog.PickFiles = [](TDictDoc &, std::vector<std::string> &paths, bool &asCode, bool &asBrowse) {
-        paths = {"/src/main.cpp", "/src/notes.txt", "/src/util.h"};
+    dialog.PickFiles = [](TDictDoc &, std::vector<platform::FilePath> &paths, bool &asCode, bool &asBrowse) {
+        paths = {platform::FilePath::fromFileSystem("/src/main.cpp"),
+                 platform::FilePath::fromFileSystem("/src/notes.txt"),
+                 platform::FilePath::fromFileSystem("/src/util.h")};
         asCode = false;
         asBrowse = true;
         return true;

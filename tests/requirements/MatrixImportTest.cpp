@@ -294,7 +294,8 @@ TEST_F(MatrixImport, TheReportButtonRunsAMatrixScriptAndRestoresTheOptions)
                              "Other.HS", "RqtMatrix-Notes.txt"})
         ASSERT_TRUE(WriteFileBytes(dir.filePath(QString::fromLatin1(file)), "x"));
     const std::string scripts = dir.path().toStdString() + "/";
-    EXPECT_EQ(MatrixReportScripts(scripts), (std::vector<std::string>{"alpha", "Summary"}));
+    EXPECT_EQ(MatrixReportScripts(platform::FilePath::fromFileSystem(scripts)),
+              (std::vector<std::string>{"alpha", "Summary"}));
 
     std::vector<AppOptionsRecType> runs;
     ToolScriptHooks.MakeToolScriptRun.Replace([&] { return std::make_unique<RecordingRun>(runs, scripts); });

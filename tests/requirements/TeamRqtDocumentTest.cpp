@@ -80,7 +80,7 @@ protected:
             corrections.push_back(message);
             return std::string();
         });
-        previousProbe = SetTeamFreeSpaceProbe([](const std::string &) { return std::int64_t(1) << 40; });
+        previousProbe = SetTeamFreeSpaceProbe([](const platform::FilePath &) { return std::int64_t(1) << 40; });
     }
     void TearDown() override
     {

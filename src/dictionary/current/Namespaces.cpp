@@ -51,6 +51,19 @@ std::string underRoot(const std::string &root, const std::string &relative)
     return root + "\\" + relative;
 }
 
+// A stored folder under the stored (lower-case) root, as the namespace table records it: the part
+// after the root, from its separator on; any other folder as it is. Both are records of the table,
+// compared as its text.
+std::string relativeToRoot(const std::string &folder, const std::string &lowerRoot)
+{
+    if (lowerRoot.size() >= folder.size() || !(folder[lowerRoot.size()] == '\\' || folder[lowerRoot.size()] == '/'))
+        return folder;
+    std::string head = folder.substr(0, lowerRoot.size());
+    std::transform(head.begin(), head.end(), head.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return head == lowerRoot ? folder.substr(lowerRoot.size()) : folder;
+}
+
 } // namespace
 
 std::int32_t TDataDoc::NumberOfCodeFolders() const
@@ -161,7 +174,7 @@ bool TDataDoc::StoreNamespaceRecord(const std::string &name, const std::string &
     std::string lowerRoot = root;
     std::transform(lowerRoot.begin(), lowerRoot.end(), lowerRoot.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    entry.WindowsPath = cut(record == 0 ? windows : MakeRelativePath(windows, lowerRoot), kNamespacePathLength);
+    entry.WindowsPath = cut(record == 0 ? windows : relativeToRoot(windows, lowerRoot), kNamespacePathLength);
     entry.MacintoshPath = cut(macintoshPath, kNamespacePathLength);
     entry.LinuxPath = cut(linuxPath, kNamespacePathLength);
     SetNamespaceAccess(entry, accessWord);
@@ -175,7 +188,7 @@ bool TDataDoc::FindReferencedDictionary(std::int32_t entryID, TDocument *&other,
     const TDDEntry *entry = EntryAt(entryID);
     if (!entry)
         return false;
-    const std::string own = DocumentFileName(fFilename);
+    const platform::FilePath own = DocumentFileName(fFilename);
     bool found = false;
     const std::int64_t count = entryrefs::Count(entry->References, true);
     for (std::int64_t i = 1; i <= count; ++i) {
@@ -185,7 +198,7 @@ bool TDataDoc::FindReferencedDictionary(std::int32_t entryID, TDocument *&other,
         std::string name;
         std::string type;
         GetDocumentReference(item.ReferenceID, name, type);
-        if (type != "MDIC" || name == own)
+        if (type != "MDIC" || RecordedNameIsFile(name, own))
             continue;
         found = true;
         documentName = name;
@@ -193,7 +206,7 @@ bool TDataDoc::FindReferencedDictionary(std::int32_t entryID, TDocument *&other,
             continue;
         for (TDocument *document : App->fDocumentList) {
             if ((document->itsFileType == "MDIC" || document->itsFileType == "TDIC")
-                && DocumentFileName(document->fFilename) == name)
+                && RecordedNameIsFile(name, DocumentFileName(document->fFilename)))
                 other = document;
         }
     }

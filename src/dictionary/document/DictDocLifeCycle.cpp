@@ -11,7 +11,6 @@
 #include "dictionary/model/EntryWindowFont.h"
 #include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
 #include "runtime/files/BinaryStream.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/messages/MsgB.h"
@@ -72,14 +71,13 @@ void TDictDoc::StuffTitle()
 {
     const bool requirement = itsFileType == "MRQT" || itsFileType == "TRQT";
     const std::string kind = requirement ? messageText(kRequirementTerm) : DocTypeTermText(itsFileType);
-    const std::string name = Options().FullFileNameInWindowTitles ? fFilename : DocumentFileName(fFilename);
+    const platform::FilePath name = Options().FullFileNameInWindowTitles ? fFilename : DocumentFileName(fFilename);
     const std::string mark = fReadOnly ? "[READONLY]" : "";
-    fWindowTitle = kind + " : " + platform::fileNameInMessage(name) + mark;
+    fWindowTitle = kind + " : " + name.inMessage() + mark;
     // The file name is the file system's, shown as it is: a name of letters outside the code page
     // would otherwise show as question marks.
     if (fMainForm)
-        fMainForm->setWindowTitle(platform::fromCp1252(kind + " : ") + platform::fileNameToQString(name)
-                                  + platform::fromCp1252(mark));
+        fMainForm->setWindowTitle(platform::fromCp1252(kind + " : ") + name.toQString() + platform::fromCp1252(mark));
 }
 
 void TDictDoc::AppendToTitle(const std::string &text)
@@ -97,7 +95,7 @@ bool TDictDoc::SaveBeforeClosing()
         return AskBeforeDroppingReadOnlyChanges();
     if (fChangeCount == 0)
         return true;
-    CustomMessage = messageText(kSaveChanges) + "\r\r" + platform::fileNameInMessage(DocumentFileName(fFilename));
+    CustomMessage = messageText(kSaveChanges) + "\r\r" + DocumentFileName(fFilename).inMessage();
     bool yes = false;
     bool cancel = false;
     AskYesNoCancel(kCustomMessage, yes, cancel);

@@ -1,8 +1,8 @@
 // The XML form of a dictionary or requirement document: the group element, its settings keys,
 // the template, colour and document-reference lists, and the entries.
 #include "app/core/AppGlobals.h"
-#include "platform/FileNameText.h"
 #include "app/core/TApp.h"
+#include "app/documents/DocumentPaths.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/services/NotAvailable.h"
 #include "dictionary/services/DictionaryCommandServices.h"
@@ -495,7 +495,7 @@ std::string TDictDoc::GroupElementName() const
     return {};
 }
 
-std::string TDictDoc::DefaultXMLFileName() const
+platform::FilePath TDictDoc::DefaultXMLFileName() const
 {
     std::string ending = ".xml";
     if (itsFileType == "MDIC")
@@ -506,12 +506,7 @@ std::string TDictDoc::DefaultXMLFileName() const
         ending = "_tdd.xml";
     else if (itsFileType == "TRQT")
         ending = "_trq.xml";
-    std::string base = fFilename;
-    const std::size_t slash = base.find_last_of('/');
-    const std::size_t dot = base.rfind('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-        base.resize(dot);
-    return base + ending;
+    return fFilename.withoutExtension().appended(ending);
 }
 
 void TDictDoc::BuildXML(TXMLNode &root)
@@ -539,7 +534,9 @@ std::unique_ptr<TXMLNode> TakeDictionaryXMLTree()
 
 void TDictDoc::DoWriteToXML(const std::string &fileName)
 {
-    std::string target = fileName;
+    // "NODETREE" asks for the tree in memory; anything else is the file system's path.
+    const bool toNodeTree = fileName == "NODETREE";
+    platform::FilePath target = platform::FilePath::fromFileSystem(fileName);
     bool asked = false;
     bool repeatBefore = false;
     if (target.empty()) {
@@ -563,23 +560,23 @@ void TDictDoc::DoWriteToXML(const std::string &fileName)
     TXMLNode *root = tree->CreateChildNode(0, kXmlElement);
     root->SetAttribute("Name", kRootElement);
     BuildXML(*root);
-    if (target == "NODETREE") {
+    if (toNodeTree) {
         dictionaryNodeTree() = std::move(tree);
         return;
     }
     XmlWriteOptions options;
     options.escapeMarkup = true;
-    if (!tree->WriteXML(target, options)) {
+    if (!tree->WriteXMLFile(DocumentLocalPath(target), options)) {
         std::string text;
         GetMessageText(kXMLWriteFailed, text);
-        CustomMessage = text + platform::fileNameInMessage(target);
+        CustomMessage = text + target.inMessage();
         LastError = kCustomMessage;
         ShowLastError();
         LastError = 0;
         return;
     }
     if (asked && !repeatBefore && XMLRepeatPending && App)
-        App->RepeatDoWriteToXML(fFilename);
+        App->RepeatDoWriteToXML(fFilename.bytes());
 }
 
 void TDictDoc::WriteToXML(const std::string &fileName)

@@ -2,8 +2,8 @@
 // those objects live in.
 #include "dictionary/document/TDictDoc.h"
 #include "platform/CharacterReferences.h"
-#include "platform/FileNameText.h"
 
+#include "app/documents/DocumentPaths.h"
 #include "app/documents/DocumentSlots.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/messages/MsgB.h"
@@ -142,9 +142,11 @@ void TDictDoc::FindDocumentReference(std::int32_t &number, std::string &name, st
     std::size_t i = fDocumentReferences.Find(name);
     // A document's own file name, as the file system has it, is listed as the list records it: its
     // letters beyond Windows-1252 as references.
-    if (std::string recorded; i == DocumentReferenceTable::npos && platform::fileNameToRecorded(name, recorded)
-                              && platform::cutCp1252(recorded, 225) != name)
-        i = fDocumentReferences.Find(platform::cutCp1252(recorded, 225));
+    if (i == DocumentReferenceTable::npos) {
+        const std::string recorded = RecordedDocumentName(platform::FilePath::fromFileSystem(name));
+        if (!recorded.empty() && recorded != name)
+            i = fDocumentReferences.Find(recorded);
+    }
     if (i == DocumentReferenceTable::npos) {
         number = 0;
         return;

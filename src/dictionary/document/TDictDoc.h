@@ -266,7 +266,7 @@ public:
     // false with the file's "DAMAGED DOCUMENT" message set (LastError), which both kinds give.
     bool StoredEntryCountsSound(std::int32_t storedMaxID, std::int32_t numberOfEntries);
     std::string GroupElementName() const;
-    std::string DefaultXMLFileName() const;
+    platform::FilePath DefaultXMLFileName() const;
     // Builds the whole XML tree of the document under `root`.
     void BuildXML(TXMLNode &root);
 

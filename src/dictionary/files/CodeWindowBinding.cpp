@@ -8,15 +8,6 @@
 
 namespace {
 
-std::string upperName(std::string text)
-{
-    for (char &c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
-
 bool isBrowse(const TDocument &document)
 {
     return document.itsFileType == "BROW";
@@ -48,11 +39,11 @@ DictionaryCodeWindowApi *CodeWindowOf(TDocument *document)
 
 bool DictionaryReferencesDocument(const TDataDoc &dictionary, const TDocument &document)
 {
-    const std::string name = upperName(DocumentFileName(document.fFilename));
+    const platform::FilePath name = DocumentFileName(document.fFilename);
     if (name.empty())
         return false;
     for (const DocumentReference &reference : dictionary.fDocumentReferences) {
-        if (upperName(reference.FileName) == name)
+        if (RecordedNameIsFile(reference.FileName, name))
             return true;
     }
     return false;
@@ -60,11 +51,11 @@ bool DictionaryReferencesDocument(const TDataDoc &dictionary, const TDocument &d
 
 bool IsDictionaryCodeFile(const TDataDoc &dictionary, const TDocument &window)
 {
-    const std::string name = upperName(DocumentFileName(window.fFilename));
+    const platform::FilePath name = DocumentFileName(window.fFilename);
     if (name.empty())
         return false;
     for (const DocumentReference &reference : dictionary.fDocumentReferences) {
-        if (isCodeFileType(reference.FileType) && upperName(reference.FileName) == name)
+        if (isCodeFileType(reference.FileType) && RecordedNameIsFile(reference.FileName, name))
             return true;
     }
     return false;

@@ -1,6 +1,4 @@
 #include "dictionary/files/EntryFiles.h"
-#include "platform/FileNameFromText.h"
-#include "platform/FileNameText.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
@@ -49,12 +47,19 @@ std::string entryName(const TDataDoc &dictionary, std::int32_t entryID)
     return EntryDisplayName(dictionary, entryID);
 }
 
+// The editor, browser and document routes take a path as record text, which they read back with
+// FilePath::fromRecorded: the references form keeps every letter of the name.
+std::string routeText(const platform::FilePath &path)
+{
+    return path.inMessage();
+}
+
 // The rules of the three file commands that differ by kind.
 struct FileKindRules {
     DictionaryFileKind Kind;
     const char *WantedType;
     bool CustomEditor;
-    std::function<void(const std::string &, bool)> Open;
+    std::function<void(const platform::FilePath &, bool)> Open;
     bool CheckAccess;    // the namespace must allow writing before a file is created
     bool RememberFolder; // the chosen folder becomes the last-used one
     bool StartInProject; // the outside editor's picker starts in the project folder
@@ -69,7 +74,7 @@ FileKindRules rulesFor(DictionaryFileKind kind)
         return {kind,
                 "SPEC",
                 options.CustomSpecEditor,
-                OpenSpecFile,
+                [](const platform::FilePath &path, bool readOnly) { OpenSpecFile(routeText(path), readOnly); },
                 false,
                 true,
                 false,
@@ -78,13 +83,19 @@ FileKindRules rulesFor(DictionaryFileKind kind)
         return {kind,
                 "TEST",
                 options.CustomTestEditor,
-                OpenTestFile,
+                [](const platform::FilePath &path, bool readOnly) { OpenTestFile(routeText(path), readOnly); },
                 false,
                 false,
                 true,
                 options.CustomTestEditor ? "Test|" + options.TestExtension : "Test|*.TST"};
     default:
-        return {DictionaryFileKind::Code,  "CODE", options.CustomCodeEditor, OpenCodeFile, true, true, false,
+        return {DictionaryFileKind::Code,
+                "CODE",
+                options.CustomCodeEditor,
+                [](const platform::FilePath &path, bool readOnly) { OpenCodeFile(routeText(path), readOnly); },
+                true,
+                true,
+                false,
                 BuildOpenFileFilter(false)};
     }
 }
@@ -136,15 +147,15 @@ private:
     bool fTeam = false;
 };
 
-std::int32_t takeDocumentReference(TDataDoc &dictionary, const std::string &fileName, const std::string &type)
+// `recordedName` is the document's file name as the reference list records it (RecordedDocumentName).
+std::int32_t takeDocumentReference(TDataDoc &dictionary, const std::string &recordedName, const std::string &type)
 {
     std::int32_t number = 0;
-    std::string name = fileName;
+    std::string name = recordedName;
     std::string foundType;
     dictionary.FindDocumentReference(number, name, foundType);
     if (number == 0) {
-        // The list records the name as document text, a letter beyond Windows-1252 as its reference.
-        name = RecordedDocumentName(fileName);
+        name = recordedName;
         dictionary.AddDocRef(number, name, type);
         if (name.empty())
             number = 0;
@@ -184,7 +195,7 @@ void loadEntry(TDataDoc &dictionary, std::int32_t entryID)
 // The window W already shows the file: W becomes the entry's window.
 void linkEntryWindow(TDataDoc &dictionary, std::int32_t entryID, TDocument &window, const std::string &key)
 {
-    const std::int32_t docRef = takeDocumentReference(dictionary, DocumentFileName(window.fFilename),
+    const std::int32_t docRef = takeDocumentReference(dictionary, RecordedDocumentName(window.fFilename),
                                                       window.itsFileType);
     LastError = 0;
     DictionaryCodeWindowApi *code = CodeWindowOf(&window);
@@ -196,7 +207,8 @@ void linkEntryWindow(TDataDoc &dictionary, std::int32_t entryID, TDocument &wind
 }
 
 // The open window of the file, bound to the dictionary; null when none (2110 when the file is open
-// in a window of another kind).
+// in a window of another kind). `fileName` is the reference list's record of the name; `fullPath`,
+// when known, the code file's stored path.
 TDocument *findOpenWindow(TDataDoc &dictionary, const std::string &fileName, const std::string &fullPath,
                           DictionaryFileKind kind)
 {
@@ -207,7 +219,9 @@ TDocument *findOpenWindow(TDataDoc &dictionary, const std::string &fileName, con
             continue;
         const bool same = kind == DictionaryFileKind::Code && !fullPath.empty()
                               ? QFileInfo(DocumentLocalPath(document->fFilename)).absoluteFilePath().toLower()
-                                    == QFileInfo(DocumentLocalPath(fullPath)).absoluteFilePath().toLower()
+                                    == QFileInfo(DocumentLocalPath(platform::FilePath::fromRecorded(fullPath)))
+                                           .absoluteFilePath()
+                                           .toLower()
                               : RecordedNameIsFile(fileName, DocumentFileName(document->fFilename));
         if (!same)
             continue;
@@ -230,12 +244,6 @@ void showKeyIn(TDataDoc &dictionary, std::int32_t entryID, TDocument &window, co
     code->ShowKey(key, dictionary.fState.CaseSensitive);
     if (window.itsFileType == "BROW")
         code->PositionBrowseLists(entryID);
-}
-
-std::string fileNameOnly(const std::string &path)
-{
-    std::string name = DocumentFileName(path);
-    return name.substr(0, std::min(name.size(), kFileNameLength));
 }
 
 void refuseFileName(const std::string &name)
@@ -289,14 +297,14 @@ void createEntryFile(TDataDoc &dictionary, std::int32_t entryID, const FileKindR
         break;
     }
     case CreateFileAnswer::Choice::ExistingDocument: {
-        const std::string folder = ProjectFolderPath.empty() ? std::string() : GetOpenDialogFolder();
-        const std::string path = answer.FileName.empty() ? ChooseOpenFile(folder, rules.ExistingFilter)
-                                                         : answer.FileName;
+        const platform::FilePath folder = ProjectFolderPath.empty() ? platform::FilePath() : GetOpenDialogFolder();
+        const platform::FilePath path = answer.FileName.empty() ? ChooseOpenFile(folder, rules.ExistingFilter)
+                                                                : platform::FilePath::fromRecorded(answer.FileName);
         if (path.empty())
             return;
         LastDialogFolder = FolderOfPath(path);
         rules.Open(path, false);
-        TDocument *window = App ? App->FindOpenDocument(path) : nullptr;
+        TDocument *window = App ? App->FindOpenDocument(routeText(path)) : nullptr;
         if (window)
             linkEntryWindow(dictionary, entryID, *window, key);
         else
@@ -331,7 +339,7 @@ void openLinkedFile(TDataDoc &dictionary, std::int32_t entryID, const FileKindRu
         LastError = kCannotOpenDocument;
         return;
     }
-    rules.Open(path, access == kEntryAccessReadOnly);
+    rules.Open(platform::FilePath::fromRecorded(path), access == kEntryAccessReadOnly);
     window = findOpenWindow(dictionary, file.FileName, path, rules.Kind);
     if (window)
         showKeyIn(dictionary, entryID, *window, file.Key);
@@ -352,21 +360,21 @@ void openEntryFile(TDataDoc &dictionary, std::int32_t entryID, DictionaryFileKin
             return;
         std::string fileName = file.FileName;
         if (!file.Found) {
-            const std::string folder = rules.StartInProject        ? ProjectFolderPath
-                                       : ProjectFolderPath.empty() ? std::string()
-                                                                   : GetOpenDialogFolder();
-            const std::string path = ChooseOpenFile(folder, rules.ExistingFilter);
+            const platform::FilePath folder = rules.StartInProject        ? ProjectFolderPath
+                                              : ProjectFolderPath.empty() ? platform::FilePath()
+                                                                          : GetOpenDialogFolder();
+            const platform::FilePath path = ChooseOpenFile(folder, rules.ExistingFilter);
             if (path.empty())
                 return;
             if (rules.RememberFolder)
                 LastDialogFolder = FolderOfPath(path);
-            // The entry records the name as text.
-            fileName = platform::fileNameToText(fileNameOnly(path));
+            // The entry records the name as the reference list does.
+            fileName = RecordedDocumentName(path);
         }
         CopyTextToClipboard(file.Key);
-        std::string path;
-        if (FindProjectFile(fileName, path))
-            rules.Open(path, false);
+        std::string found;
+        if (FindProjectFile(fileName, found))
+            rules.Open(platform::FilePath::fromRecorded(found), false);
         LinkEntryFile(dictionary, entryID, fileName, rules.WantedType);
     } else if (!file.Found) {
         TeamBracket team(dictionary);
@@ -380,26 +388,26 @@ void openEntryFile(TDataDoc &dictionary, std::int32_t entryID, DictionaryFileKin
         ShowLastError();
 }
 
-std::vector<std::string> htmlFilesIn(const std::string &storedFolder)
+std::vector<platform::FilePath> htmlFilesIn(const platform::FilePath &folder)
 {
-    std::vector<std::string> paths;
-    if (storedFolder.empty())
+    std::vector<platform::FilePath> paths;
+    if (folder.empty())
         return paths;
-    const QDir dir(DocumentLocalPath(storedFolder));
+    const QDir dir(DocumentLocalPath(folder));
     if (!dir.exists())
         return paths;
     for (const QFileInfo &info : dir.entryInfoList(QDir::Files, QDir::Name)) {
         const QString name = info.fileName();
         const QString suffix = "." + info.suffix().toUpper();
         if (name.size() > 2 && (suffix == ".HTML" || suffix == ".HTM"))
-            paths.push_back(info.absoluteFilePath().toStdString());
+            paths.push_back(platform::FilePath::fromQString(info.absoluteFilePath()));
     }
     return paths;
 }
 
-bool looksLikeHTML(const std::string &path)
+bool looksLikeHTML(const platform::FilePath &path)
 {
-    const std::string u = upper(path);
+    const std::string u = upper(path.bytes());
     const auto endsWith = [&](const std::string &tail) {
         return u.size() >= tail.size() && u.compare(u.size() - tail.size(), tail.size(), tail) == 0;
     };
@@ -500,7 +508,9 @@ std::string LocateEntryCodeFile(TDataDoc &dictionary, std::int32_t entryID, cons
 {
     if (!IsPlainFileName(fileName))
         return {};
-    const auto exists = [](const std::string &path) { return QFileInfo(DocumentLocalPath(path)).isFile(); };
+    const auto exists = [](const std::string &path) {
+        return QFileInfo(DocumentLocalPath(platform::FilePath::fromRecorded(path))).isFile();
+    };
     const EntryCodeFolder folder = dictionary.EntryCodeFolderOf(entryID);
     if (!folder.folder.empty()) {
         std::string path = folder.folder;
@@ -511,7 +521,7 @@ std::string LocateEntryCodeFile(TDataDoc &dictionary, std::int32_t entryID, cons
             return path;
     }
     if (!ProjectFolderPath.empty()) {
-        const std::string path = ProjectFolderPath + "/" + fileName;
+        const std::string path = routeText(ProjectFolderPath / platform::FilePath::fromRecorded(fileName));
         if (exists(path))
             return path;
     }
@@ -564,19 +574,20 @@ void OpenEntryHTML(TDataDoc &dictionary, std::int32_t entryID)
             ReportNotAvailable("Select HTML File");
             return;
         }
-        std::vector<std::string> paths = htmlFilesIn(ProjectFolderPath);
+        std::vector<platform::FilePath> paths = htmlFilesIn(ProjectFolderPath);
         for (std::int32_t n = 1; n <= dictionary.NumberOfCodeFolders(); ++n) {
-            for (std::string &path : htmlFilesIn(dictionary.GetNamespaceFolder(n)))
+            for (platform::FilePath &path : htmlFilesIn(ExpandToLocalPath(dictionary.GetNamespaceFolder(n))))
                 paths.push_back(std::move(path));
         }
         std::vector<std::string> names;
-        for (const std::string &path : paths)
-            names.push_back(DocumentFileName(path));
+        for (const platform::FilePath &path : paths)
+            names.push_back(DocumentFileName(path).inMessage());
         const int pick = select("Entry: " + entryName(dictionary, entryID), names);
         if (pick < 0 || static_cast<std::size_t>(pick) >= paths.size())
             return;
-        OpenInBrowser(paths[static_cast<std::size_t>(pick)]);
-        LinkEntryFile(dictionary, entryID, fileNameOnly(paths[static_cast<std::size_t>(pick)]), "HTML");
+        const platform::FilePath &picked = paths[static_cast<std::size_t>(pick)];
+        OpenInBrowser(routeText(picked));
+        LinkEntryFile(dictionary, entryID, RecordedDocumentName(picked), "HTML");
     } else {
         std::string name = file.FileName;
         std::string path;
@@ -598,8 +609,10 @@ void OpenEntryHTML(TDataDoc &dictionary, std::int32_t entryID)
                 CopyTextToClipboard(clip);
             // A page named by a shared dictionary that is no web page opens only when the user
             // agrees, knowing which file it is.
-            const bool web = IsWebAddress(path) || looksLikeHTML(path);
-            if (web || AskYesNoText("Open File", "Open this file, which is not an HTML page?\r\r" + path))
+            const bool web = IsWebAddress(path) || looksLikeHTML(platform::FilePath::fromRecorded(path));
+            if (web
+                || AskYesNoText("Open File", "Open this file, which is not an HTML page?\r\r"
+                                                 + platform::FilePath::fromRecorded(path).inMessage()))
                 OpenInBrowser(target);
         }
     }
@@ -626,5 +639,5 @@ void SetSaveFolderForEntry(TDataDoc &dictionary, std::int32_t entryID)
 {
     const EntryCodeFolder folder = dictionary.EntryCodeFolderOf(entryID);
     if (!folder.folder.empty())
-        LastDialogFolder = folder.folder;
+        LastDialogFolder = ExpandToLocalPath(folder.folder);
 }

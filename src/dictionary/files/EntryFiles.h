@@ -39,6 +39,8 @@ std::string ProposedEntryFileName(const std::string &entryName, DictionaryFileKi
 
 // Where a linked code file is: the entry's code folder, the project folder, the namespace folders,
 // then the project file search. Empty when found nowhere (or when the name is no plain file name).
+// `fileName` is the reference list's record of the name; the path found is in the stored form
+// (platform::FilePath::fromRecorded or ExpandToLocalPath make it a path of this machine).
 std::string LocateEntryCodeFile(TDataDoc &dictionary, std::int32_t entryID, const std::string &fileName);
 
 // The four commands. Failures are shown as messages (2705, 2686, 32, 2110, 2805).
@@ -48,7 +50,8 @@ void OpenEntryTest(TDataDoc &dictionary, std::int32_t entryID);
 void OpenEntryHTML(TDataDoc &dictionary, std::int32_t entryID);
 
 // Links a file to the entry: the document reference (added with that type when missing) and the
-// entry's KEY reference to it; the entry is selected alone and loaded.
+// entry's KEY reference to it; the entry is selected alone and loaded. `fileName` is the name as the
+// reference list records it (RecordedDocumentName of the file).
 void LinkEntryFile(TDataDoc &dictionary, std::int32_t entryID, const std::string &fileName, const std::string &type);
 
 // The entry's name (at most 201 characters).

@@ -416,9 +416,11 @@ void GotoOrCreateEntry(TDictDoc &doc, const std::string &name, bool fromInherita
     if (id == 0 && !doc.IsDataDictionary()) {
         bool listed = false;
         if (current) {
-            const std::string own = DocumentFileName(doc.fFilename);
+            const platform::FilePath own = DocumentFileName(doc.fFilename);
             for (const DocumentReference &ref : current->fDocumentReferences)
-                listed = listed || (ref.FileName == own && (ref.FileType == "MRQT" || ref.FileType == "TRQT"));
+                listed = listed
+                         || (RecordedNameIsFile(ref.FileName, own)
+                             && (ref.FileType == "MRQT" || ref.FileType == "TRQT"));
         }
         if (listed) {
             target = current;

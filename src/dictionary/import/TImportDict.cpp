@@ -14,7 +14,6 @@
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dictionary/textlist/EntryTextList.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
 #include "runtime/text/CharClasses.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/MyException.h"
@@ -264,7 +263,8 @@ void TImportDict::writeHeader()
     std::string time, date;
     GetTimeAndDate(time, date);
     Report += '\r';
-    Report += termText(fData ? 330 : 376) + DocumentFileName(fDocument.fFilename) + termText(276) + date + "   " + time;
+    Report += termText(fData ? 330 : 376) + DocumentFileName(fDocument.fFilename).inMessage() + termText(276) + date
+              + "   " + time;
 }
 
 void TImportDict::finishReport()
@@ -289,7 +289,7 @@ bool TImportDict::loadSource(std::string &text)
         text = toCrLineEnds(SourceText);
         return true;
     }
-    const QString path = platform::fileNameToQString(SourcePath);
+    const QString path = SourcePath.toQString();
     const QFileInfo info(path);
     CharBlock block;
     if (!info.isFile() || !ReadFileToBlock(path, block))
@@ -549,7 +549,7 @@ bool TImportDict::ParseSource()
     }
     if (CheckPass && !ErrorsFound && fFromList && fDocument.fState.WriteCombinedDictionary) {
         // Beside the list, and nowhere else.
-        const QFileInfo list(platform::fileNameToQString(SourcePath));
+        const QFileInfo list(SourcePath.toQString());
         CharBlock block = fCombined;
         SaveBlockToFile(block, list.dir().absoluteFilePath(QString::fromLatin1(kCombinedFileName)));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dictionary/commands/DictionaryCommands.h"
+#include "platform/FilePath.h"
 #include "runtime/records/QvTypes.h"
 
 #include <cstdint>
@@ -48,7 +49,7 @@ public:
     bool ImportCancelled = false;
     bool AskConversion = false;
     bool ConvertNames = false;
-    std::string SourcePath;
+    platform::FilePath SourcePath;
     std::string SourceText; // the text window's text
     std::vector<std::string> OldNames;
     std::vector<std::string> NewNames;

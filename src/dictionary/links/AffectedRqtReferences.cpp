@@ -115,7 +115,7 @@ bool UpdateAffectedRqtReferencesIn(TDictDoc &requirements, const AffectedRqtChan
     }
     if (entries.empty())
         return false;
-    if (!choose(DocumentFileName(requirements.fFilename), entries, change))
+    if (!choose(DocumentFileName(requirements.fFilename).inMessage(), entries, change))
         return true;
     // The window's unsaved edits go in first: its fields still show the references as they were,
     // and saving them later would put the old references back.

@@ -23,7 +23,8 @@ void RemoveAffectedRqtReferences(TypedBlock &list, std::int16_t docRef, const st
                                  const std::string &diagramName, std::int16_t mode);
 
 // Asks which of the listed entries to change: false when not confirmed; else `entries` holds the
-// checked ones. The program's asks with the "Affected Requirement References" dialog.
+// checked ones. `requirementFile` is the document's file name as message text. The program's asks with the "Affected
+// Requirement References" dialog.
 using AffectedRqtChooser = std::function<bool(const std::string &requirementFile, std::vector<std::string> &entries,
                                               const AffectedRqtChange &change)>;
 AffectedRqtChooser AffectedRqtDialogChooser();

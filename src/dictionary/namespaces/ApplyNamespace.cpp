@@ -274,7 +274,7 @@ namespace {
 bool referencesDocument(const TDictDoc &dictionary, const TDocument &document)
 {
     std::int32_t number = 0;
-    std::string name = DocumentFileName(document.fFilename);
+    std::string name = RecordedDocumentName(document.fFilename);
     std::string type;
     if (name.empty())
         return false;

@@ -20,7 +20,6 @@
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/programs/ExternalTools.h"
 #include "runtime/files/Folders.h"
@@ -76,12 +75,12 @@ std::string loadedEntryName(const TDictDoc &dictionary)
     return entry ? entry->Name.str() : std::string();
 }
 
-bool fileExists(const std::string &stored, std::string &found)
+bool fileExists(const platform::FilePath &candidate, platform::FilePath &found)
 {
-    const QString local = platform::localPath(platform::FilePath::fromRecorded(stored).toQString());
+    const QString local = platform::localPath(candidate.toQString());
     if (!QFileInfo(local).isFile())
         return false;
-    found = platform::fileNameFromQString(platform::storedPath(local));
+    found = platform::FilePath::fromQString(platform::storedPath(local));
     return true;
 }
 
@@ -91,14 +90,13 @@ void runCustomApplication(TDictDoc &dictionary, const ParsedEntryReference &refe
     std::string objectName = reference.objectName.empty() ? loadedEntryName(dictionary) : reference.objectName;
     if (!objectName.empty())
         CopyTextToClipboard(objectName);
-    std::string path;
-    bool found = FindFileInNamespaceFolders(reference.target, path) && fileExists(path, path);
+    std::string candidate;
+    platform::FilePath path;
+    bool found = FindFileInNamespaceFolders(reference.target, candidate)
+                 && fileExists(platform::FilePath::fromRecorded(candidate), path);
     if (!found && !ProjectFolderPath.empty()) {
         // The project folder is named as the file system names it, the target as it is recorded.
-        found = fileExists((platform::FilePath::fromFileSystem(ProjectFolderPath)
-                            / platform::FilePath::fromRecorded(reference.target))
-                               .bytes(),
-                           path);
+        found = fileExists(ProjectFolderPath / platform::FilePath::fromRecorded(reference.target), path);
     }
     if (!found) {
         showError(kTargetNotFound);
@@ -109,10 +107,11 @@ void runCustomApplication(TDictDoc &dictionary, const ParsedEntryReference &refe
         ReportNotAvailable("Custom application " + std::to_string(application));
         return;
     }
-    if (!MayGiveFileToApplication(platform::fileNameToQString(path), platform::fileNameToQString(program)))
+    const platform::FilePath programPath = platform::FilePath::fromRecorded(program);
+    if (!MayGiveFileToApplication(path.toQString(), programPath.toQString()))
         return;
     // The user's own program gets the file as its one argument; no command interpreter sees it.
-    RunExternalTool(platform::FilePath::fromRecorded(program), platform::FilePath::fromFileSystem(path));
+    RunExternalTool(programPath, path);
 }
 
 void bringDictionaryForward(TDocument &dictionary)
@@ -285,7 +284,7 @@ void GotoEntryInOtherDictionary(const std::string &name, const std::string &dict
         while (App->ForAllDocumentsDo(cursor, document)) {
             if (document->itsFileType != "MDIC" && document->itsFileType != "TDIC")
                 continue;
-            if (upper(DocumentFileName(document->fFilename)) == upper(DocumentFileName(dictionaryFileName)))
+            if (RecordedNameIsFile(dictionaryFileName, DocumentFileName(document->fFilename)))
                 if (auto *dictionary = dynamic_cast<TDictDoc *>(document))
                     found = dictionary;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/services/NotAvailable.h"
+#include "platform/FilePath.h"
 #include "runtime/records/QvTypes.h"
 
 #include <array>
@@ -102,7 +103,7 @@ struct DictionaryCommandServices {
     ServiceSlot<bool(TDictDoc &)> DocumentReferences;
     // "Document To XML" for a dictionary or requirement document exported without a file name:
     // the file to write (proposed name given), empty when nothing is to be written.
-    ServiceSlot<std::string(TDictDoc &, const std::string &proposedName)> AskDictionaryToXML;
+    ServiceSlot<platform::FilePath(TDictDoc &, const platform::FilePath &proposedName)> AskDictionaryToXML;
     // "Select Template": true on OK with the chosen text template's number (1 to 100).
     ServiceSlot<bool(TDictDoc &, int &templateNumber)> SelectTemplate;
     // "Custom Details Templates".

@@ -310,9 +310,12 @@ std::size_t lastNamedNamespace(const std::vector<NamespaceRec> &table, std::size
 
 void TDataDoc::WriteDefaultsToXML(TXMLNode &group)
 {
-    // The export always names the root code folder: the dictionary's own folder when none is set.
-    if (fNamespaces[0].WindowsPath.empty())
-        fNamespaces[0].WindowsPath = cut(LowerCaseText(FolderOfPath(fFilename)), kNamespacePathLength);
+    // The export always names the root code folder: the dictionary's own folder when none is set, and
+    // that folder only when the field holds it whole (a folder cut short is another one).
+    if (fNamespaces[0].WindowsPath.empty()) {
+        if (const std::optional<std::string> folder = FolderOfPath(fFilename).recorded(kNamespacePathLength))
+            fNamespaces[0].WindowsPath = LowerCaseText(*folder);
+    }
 
     TXMLNode *defaults = group.CreateChildNodeNameValue("DDDefaults", {});
     WriteInfoXML(*defaults);

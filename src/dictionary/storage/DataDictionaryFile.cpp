@@ -14,7 +14,6 @@
 #include "dictionary/storage/DictionaryBody.h"
 #include "dictionary/model/EntryRecord.h"
 #include "dictionary/storage/TextTemplateBlock.h"
-#include "platform/FileNameText.h"
 #include "platform/LargePageHeap.h"
 #include "runtime/files/BinaryStream.h"
 #include "runtime/files/ByteOrder.h"
@@ -269,7 +268,7 @@ bool TDictDoc::StoredEntryCountsSound(std::int32_t storedMaxID, std::int32_t num
         return true;
     // Refused for what it is: the counts are damaged, nothing is short of memory.
     const char *kind = itsFileType == "MRQT" || itsFileType == "TRQT" ? "requirement document" : "dictionary";
-    CustomMessage = "DAMAGED DOCUMENT" + MessageSeparator + "The document " + platform::fileNameInMessage(fFilename)
+    CustomMessage = "DAMAGED DOCUMENT" + MessageSeparator + "The document " + fFilename.inMessage()
                     + " cannot be opened: it gives " + std::to_string(storedMaxID) + " entry slots and "
                     + std::to_string(numberOfEntries) + " entries, which no " + kind + " holds (at most "
                     + std::to_string(kMaxDictionaryEntries)

@@ -7,7 +7,6 @@
 #include "dictionary/storage/MemberRecordBlock.h"
 #include "dictionary/model/EntryRecord.h"
 #include "dictionary/storage/TextTemplateBlock.h"
-#include "platform/FileNameText.h"
 #include "platform/LargePageHeap.h"
 #include "runtime/files/BinaryStream.h"
 #include "runtime/messages/MsgB.h"
@@ -282,9 +281,8 @@ void TDictDoc::ReadEntryBody(BodyReader &reader, bool tableWasEmpty)
         // A name whose length was damaged would open as another name, or as none holding the
         // texts of the entry that is gone: the file is refused, saying which entry.
         if (const std::string fault = EntryRecordNameFault(record); !fault.empty()) {
-            CustomMessage = "DAMAGED DOCUMENT" + MessageSeparator + "The document "
-                            + platform::fileNameInMessage(fFilename) + " cannot be opened: " + fault
-                            + ".  Nothing was changed.";
+            CustomMessage = "DAMAGED DOCUMENT" + MessageSeparator + "The document " + fFilename.inMessage()
+                            + " cannot be opened: " + fault + ".  Nothing was changed.";
             LastError = kCustomMessage;
             return;
         }

@@ -233,8 +233,13 @@ void setDefaults(DDDefaultsRec &d)
 
 std::string DefaultRootCodeFolder()
 {
-    const std::string folder = FolderOfPath(platform::toCp1252(ProgramFilePath()));
-    return cutToLength(LowerCaseText(folder + "/") + "MyProject", kNamespacePathLength);
+    // The namespace field records the folder whole or not at all: a folder cut short is another one.
+    const std::optional<std::string> folder =
+        FolderOfPath(platform::FilePath::fromQString(ProgramFilePath())).recorded();
+    if (!folder)
+        return {};
+    const std::string root = LowerCaseText(*folder + "/") + "MyProject";
+    return root.size() <= kNamespacePathLength ? root : std::string();
 }
 
 void TDataDoc::SetDefaultDataTypes()

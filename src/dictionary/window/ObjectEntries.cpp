@@ -223,7 +223,7 @@ void TDictDoc::defineObjectEntryStep(TDDEntry &entry, bool isNew, const std::str
 bool TDictDoc::ReferencesDocument(const TDocument &document) const
 {
     std::int32_t number = 0;
-    std::string name = cut(DocumentFileName(document.fFilename), 225);
+    std::string name = RecordedDocumentName(document.fFilename);
     std::string fileType;
     FindDocumentReference(number, name, fileType);
     return number != 0;

@@ -275,10 +275,13 @@ void TConvertToAda::StartReport(const std::vector<TDocument *> &documents)
     for (const DocumentReference &reference : fDataDoc.fDocumentReferences) {
         if (reference.FileType != "CLAS" && reference.FileType != "MOBJ")
             continue;
-        const std::string wanted = DocumentFileName(reference.FileName);
+        // The reference records the name; an open document's name is the file system's.
+        const std::string &wanted = reference.FileName;
         const bool open = std::any_of(documents.begin(), documents.end(), [&](const TDocument *document) {
-            return document && !document->fFilename.empty()
-                   && sameName(DocumentFileName(document->fFilename), wanted, caseSensitive);
+            if (!document || document->fFilename.empty())
+                return false;
+            const platform::FilePath name = DocumentFileName(document->fFilename);
+            return caseSensitive ? RecordedDocumentName(name) == wanted : RecordedNameIsFile(wanted, name);
         });
         if (!open)
             fLists.MissingDocuments.Add(reference.FileName);
@@ -592,7 +595,7 @@ void TConvertToAda::ConvertObjectDoc(TMultiDoc &document)
 
 void TConvertToAda::RequirementReferences(TDictDoc &requirements)
 {
-    progress("Processing Requirements", DocumentFileName(requirements.fFilename));
+    progress("Processing Requirements", DocumentFileName(requirements.fFilename).inMessage());
     requirements.ClearSelection();
     ClearEntryForm(requirements);
     const bool caseSensitive = requirements.fState.CaseSensitive;

@@ -7,6 +7,7 @@
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/document/ReferencesText.h"
 #include "dictionary/document/TDictDoc.h"
+#include "dictionary/files/DocumentReferenceOffer.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/messages/MsgB.h"
 
@@ -318,16 +319,18 @@ void CopyEntries(const TDataDoc &source, TDataDoc &target, const std::vector<std
 
 void AliasEntries(const TDataDoc &source, TDataDoc &target, const std::vector<std::string> &names)
 {
-    std::string fileName = DocumentFileName(source.fFilename);
-    fileName.resize(std::min(fileName.size(), kDocumentNameLength));
     // An alias names its dictionary's file: a dictionary never saved has none to name.
-    if (fileName.empty()) {
+    if (source.fFilename.empty()) {
         CustomMessage = "The dictionary has no file name yet: save it before making aliases of its entries.";
         LastError = kCustomMessage;
         ShowLastError();
         LastError = 0;
         return;
     }
+    // The reference records the name whole or not at all: a name cut short names another file.
+    std::string fileName;
+    if (!RecordReferenceName(source.fFilename, "The dictionary's document references", fileName))
+        return;
     std::int32_t number = 0;
     {
         std::string found = fileName;

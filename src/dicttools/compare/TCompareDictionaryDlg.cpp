@@ -179,9 +179,9 @@ void TCompareDictionaryDlg::Init()
     DisableUndo();
     const std::vector<TDataDoc *> dictionaries = openDictionaries();
     if (!dictionaries.empty())
-        Filename1Label->setText(platform::fromCp1252(DocumentFileName(dictionaries[0]->fFilename)));
+        Filename1Label->setText(DocumentFileName(dictionaries[0]->fFilename).toQString());
     if (dictionaries.size() > 1)
-        Filename2Label->setText(platform::fromCp1252(DocumentFileName(dictionaries[1]->fFilename)));
+        Filename2Label->setText(DocumentFileName(dictionaries[1]->fFilename).toQString());
     if (!dictionaries.empty())
         BuildLists();
 }
@@ -207,10 +207,11 @@ void TCompareDictionaryDlg::BuildLists()
     fSelectionIndex1 = fSelectionIndex2 = -1;
     fMultipleSelection1 = fMultipleSelection2 = false;
     fDataDoc1 = fDataDoc2 = nullptr;
-    const std::string name1 = platform::toCp1252(Filename1Label->text());
-    const std::string name2 = platform::toCp1252(Filename2Label->text());
+    // The labels show the file names as the file system has them.
+    const platform::FilePath name1 = platform::FilePath::fromQString(Filename1Label->text());
+    const platform::FilePath name2 = platform::FilePath::fromQString(Filename2Label->text());
     for (TDataDoc *dictionary : openDictionaries()) {
-        const std::string name = DocumentFileName(dictionary->fFilename);
+        const platform::FilePath name = DocumentFileName(dictionary->fFilename);
         if (!fDataDoc1 && name == name1)
             fDataDoc1 = dictionary;
         else if (!fDataDoc2 && name == name2)
@@ -237,22 +238,23 @@ void TCompareDictionaryDlg::BuildLists()
     setButtons();
 }
 
-std::vector<std::string> TCompareDictionaryDlg::BuildDictionaryPopup(const std::string &ignoreFileName) const
+std::vector<platform::FilePath>
+TCompareDictionaryDlg::BuildDictionaryPopup(const platform::FilePath &ignoreFileName) const
 {
-    std::vector<std::string> names;
+    std::vector<platform::FilePath> names;
     for (TDataDoc *dictionary : openDictionaries()) {
-        const std::string name = DocumentFileName(dictionary->fFilename);
+        const platform::FilePath name = DocumentFileName(dictionary->fFilename);
         if (name != ignoreFileName)
             names.push_back(name);
     }
     return names;
 }
 
-void TCompareDictionaryDlg::DoPopupCmd(int side, const std::string &caption)
+void TCompareDictionaryDlg::DoPopupCmd(int side, const QString &caption)
 {
-    std::string name = caption;
-    name.erase(std::remove(name.begin(), name.end(), '&'), name.end());
-    (side == 1 ? Filename1Label : Filename2Label)->setText(platform::fromCp1252(name));
+    QString name = caption;
+    name.remove(QLatin1Char('&'));
+    (side == 1 ? Filename1Label : Filename2Label)->setText(name);
     BuildLists();
 }
 
@@ -260,9 +262,15 @@ void TCompareDictionaryDlg::pick(int side)
 {
     const QLabel *other = side == 1 ? Filename2Label : Filename1Label;
     Popup->clear();
-    for (const std::string &name : BuildDictionaryPopup(platform::toCp1252(other->text()))) {
-        QAction *action = Popup->addAction(platform::fromCp1252(name));
-        connect(action, &QAction::triggered, this, [this, side, name] { DoPopupCmd(side, name); });
+    for (const platform::FilePath &name : BuildDictionaryPopup(platform::FilePath::fromQString(other->text()))) {
+        // A "&" of the name stays a letter of the menu item, not its mnemonic.
+        QString caption = name.toQString();
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction *action = Popup->addAction(caption);
+        connect(action, &QAction::triggered, this, [this, side, name] {
+            (side == 1 ? Filename1Label : Filename2Label)->setText(name.toQString());
+            BuildLists();
+        });
     }
     if (Popup->isEmpty())
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dicttools/compare/DictionaryComparison.h"
+#include "platform/FilePath.h"
 
 #include <QDialog>
 
@@ -27,9 +28,10 @@ public:
     void Init();
     void BuildLists();
     // The open data dictionaries offered by Pick, other than the one named `ignoreFileName`.
-    std::vector<std::string> BuildDictionaryPopup(const std::string &ignoreFileName) const;
-    // A dictionary chosen for a side (1 or 2) by its file name.
-    void DoPopupCmd(int side, const std::string &caption);
+    std::vector<platform::FilePath> BuildDictionaryPopup(const platform::FilePath &ignoreFileName) const;
+    // A dictionary chosen for a side (1 or 2) by its file name, as the menu shows it ("&" marks a
+    // mnemonic and is no part of the name).
+    void DoPopupCmd(int side, const QString &caption);
     void Pick1BtnClick();
     void Pick2BtnClick();
     void ChangeList();

@@ -1,6 +1,8 @@
 #include "dicttools/defaults/NamespaceGrid.h"
 
+#include "app/documents/DocumentPaths.h"
 #include "dictionary/document/TDictDoc.h"
+#include "runtime/messages/MsgB.h"
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
 #include "runtime/files/Folders.h"
@@ -234,7 +236,8 @@ std::string NamespaceGrid::ProposeNewName() const
 
 std::string NamespaceGrid::NameForFolder(const std::string &folder) const
 {
-    const std::string base = FileNameToIdentifier(withoutTrailingSeparators(folder));
+    // The folder is the table's record of it: the identifier is made of the letters it names.
+    const std::string base = FileNameToIdentifier(platform::FilePath::fromRecorded(withoutTrailingSeparators(folder)));
     if (base.empty() || !NamespaceInUse(base))
         return base;
     const std::string stem = base.substr(0, base.size() - 1);
@@ -289,16 +292,40 @@ bool NamespaceGrid::HasAccess(std::size_t row) const
     return false;
 }
 
-void NamespaceGrid::TakeChosenFolder(std::size_t row, const std::string &chosen, const std::string &codeBase)
+bool NamespaceGrid::TakeChosenFolder(std::size_t row, const std::string &chosen, const std::string &codeBase)
 {
     if (row >= kRows || chosen.empty())
-        return;
+        return false;
     const std::string path = RelativeToBase(TablePathCase(chosen), codeBase);
-    SetWindowsPath(row, cut(path, kNamespacePathLength));
+    if (path.size() > kNamespacePathLength) {
+        ReportFolderTooLong(path, "The namespace's code folder");
+        return false;
+    }
+    SetWindowsPath(row, path);
     if (fRows[row][kName].empty())
         fRows[row][kName] = NameForFolder(path);
     if (!HasAccess(row))
         fRows[row][kGenerate] = "X";
+    return true;
+}
+
+std::optional<std::string> RecordChosenFolder(const platform::FilePath &folder, const std::string &field)
+{
+    std::string recorded;
+    if (!RecordDocumentPath(folder, field, recorded))
+        return std::nullopt;
+    return recorded;
+}
+
+void ReportFolderTooLong(const std::string &record, const std::string &field)
+{
+    CustomMessage = "PATH NOT RECORDED" + MessageSeparator + field + " records folders of at most "
+                    + std::to_string(kNamespacePathLength) + " characters, and " + record + " has "
+                    + std::to_string(record.size())
+                    + ".  Nothing was changed: to record it, choose a folder with a shorter path.";
+    LastError = kCustomMessage;
+    ShowLastError();
+    LastError = 0;
 }
 
 void NamespaceGrid::AdjustRelativePaths(const std::string &oldBase, const std::string &newBase)

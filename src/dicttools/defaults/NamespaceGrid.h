@@ -1,11 +1,22 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 class TDataDoc;
+
+// A folder the user chose, as the namespace table's Windows-1252 fields record it (a letter beyond
+// the code page as its reference). Nothing, the user told which folder, when no record can hold it;
+// `field` names the field that refuses it.
+std::optional<std::string> RecordChosenFolder(const platform::FilePath &folder, const std::string &field);
+// Tells the user that `field` of the namespace table cannot hold the folder `record` whole: a folder
+// cut short names another folder, so nothing is changed.
+void ReportFolderTooLong(const std::string &record, const std::string &field);
 
 // The working copy that the "Namespace" tab of Document Defaults edits: one namespace a row, in
 // table order, eleven cells a row (the grid's columns, the hidden ones included). Nothing here
@@ -77,8 +88,9 @@ public:
     // Folder choice for a row, after the user chose `chosen` (a stored or local path): the path
     // made relative to the code base when inside it (a Windows-form path lower-cased, a local path
     // kept as it is, since a case-sensitive file system would lose it), a name derived when the
-    // row has none, and "G" when no access is marked.
-    void TakeChosenFolder(std::size_t row, const std::string &chosen, const std::string &codeBase);
+    // row has none, and "G" when no access is marked. A path longer than the table's field is
+    // refused whole (the user told so) and the row is left as it was: the answer is false.
+    bool TakeChosenFolder(std::size_t row, const std::string &chosen, const std::string &codeBase);
 
     // "ADJUST RELATIVE PATHS" answered Yes: every relative path made absolute with the old base
     // and then relative to the new one where it lies inside it.

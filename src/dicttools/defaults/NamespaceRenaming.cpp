@@ -172,7 +172,7 @@ void RenameNamespace(TDataDoc &dictionary, const NamespaceRenameRequest &request
                 RenameEntriesInNamespace(*requirements, request.OldNamespace, request.NewNamespace, progress);
             }
         } else if (TMultiDoc *diagram = AsMultiDoc(open); diagram && request.DoRenameObjects) {
-            say("...Renaming diagram objects: " + diagram->fFilename);
+            say("...Renaming diagram objects: " + diagram->fFilename.inMessage());
             RenameObjectsInNamespace(*diagram, request.OldNamespace, request.NewNamespace, renamed);
         }
     }

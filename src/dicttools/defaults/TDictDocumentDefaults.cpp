@@ -1,6 +1,4 @@
 #include "dicttools/defaults/TDictDocumentDefaults.h"
-#include "platform/FileNameFromText.h"
-#include "platform/FileNameText.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/dialogs/TFontDlg.h"
@@ -584,13 +582,16 @@ void TDictDocumentDefaults::LanguageListBoxClick()
 
 void TDictDocumentDefaults::PickPathBtnClick()
 {
-    const std::string chosen = platform::fileNameToText(SelectFolder({}, true));
-    if (chosen.empty())
+    const platform::FilePath folder = SelectFolder({}, true);
+    if (folder.empty())
+        return;
+    const std::optional<std::string> chosen = RecordChosenFolder(folder, "The Java root paths");
+    if (!chosen)
         return;
     QString memo = RootPathMemo->toPlainText();
     if (!memo.isEmpty() && !memo.endsWith(QLatin1Char('\n')))
         memo += QLatin1Char('\n');
-    RootPathMemo->setPlainText(memo + text(chosen));
+    RootPathMemo->setPlainText(memo + text(*chosen));
 }
 
 void TDictDocumentDefaults::JavaRootPathHelpBtnClick()
@@ -844,8 +845,18 @@ void TDictDocumentDefaults::CodeBaseBtnClick()
         return;
     std::string &base = fDocument->fNamespaces[0].WindowsPath;
     const std::string oldBase = base;
-    const std::string chosen = platform::fileNameToText(SelectFolder(oldBase, false));
-    base = dictDocumentDefaultsCut(TablePathCase(chosen), kNamespacePathLength);
+    // Cancelling keeps the old base as it is recorded.
+    const platform::FilePath folder = SelectFolder(ExpandToLocalPath(oldBase), true);
+    if (folder.empty())
+        return;
+    const std::optional<std::string> chosen = RecordChosenFolder(folder, "The code base folder");
+    if (!chosen)
+        return;
+    if (chosen->size() > kNamespacePathLength) {
+        ReportFolderTooLong(*chosen, "The code base folder");
+        return;
+    }
+    base = TablePathCase(*chosen);
     CodeBaseLabel->setText(text(base));
     if (base != oldBase && AskYesNo(kAdjustRelativePaths)) {
         fGrid.AdjustRelativePaths(oldBase, base);
@@ -862,10 +873,12 @@ bool TDictDocumentDefaults::PathBtnClick(std::size_t row)
     std::string start = fGrid.At(row)[NamespaceGrid::kLinuxPath];
     if (start.empty())
         start = fGrid.WindowsPath(row).empty() ? base : AbsoluteFromBase(fGrid.WindowsPath(row), base);
-    const std::string chosen = platform::fileNameToText(SelectFolder(start, true));
-    if (chosen.empty())
+    const platform::FilePath folder = SelectFolder(ExpandToLocalPath(start), true);
+    if (folder.empty())
         return false;
-    fGrid.TakeChosenFolder(row, chosen, base);
+    const std::optional<std::string> chosen = RecordChosenFolder(folder, "The namespace's code folder");
+    if (!chosen || !fGrid.TakeChosenFolder(row, *chosen, base))
+        return false;
     RefreshGrid();
     return true;
 }

@@ -1,6 +1,4 @@
 #include "dicttools/defaults/TNamespaceDialogs.h"
-#include "platform/FileNameFromText.h"
-#include "platform/FileNameText.h"
 
 #include "dicttools/defaults/NamespaceGrid.h"
 #include "dictionary/document/TDictDoc.h"
@@ -139,12 +137,20 @@ void TEditCodeFolderDlg::PathBtnClick()
     const std::string base = fDataDoc && !fDataDoc->fNamespaces.empty() ? fDataDoc->fNamespaces[0].WindowsPath
                                                                         : std::string();
     const std::string start = AbsoluteFromBase(bytes(PathLabel->text()), base);
-    // Cancelling keeps the start folder; unlike the grid's own choice, the case is kept.
+    // Cancelling keeps the folder shown; unlike the grid's own choice, the case is kept.
     // The dictionary keeps folders as text.
-    const std::string chosen = platform::fileNameToText(SelectFolder(start, false));
-    if (chosen.empty())
+    const platform::FilePath folder = SelectFolder(ExpandToLocalPath(start), true);
+    if (folder.empty())
         return;
-    PathLabel->setText(text(RelativeToBase(chosen, base)));
+    const std::optional<std::string> chosen = RecordChosenFolder(folder, "The namespace's code folder");
+    if (!chosen)
+        return;
+    const std::string relative = RelativeToBase(*chosen, base);
+    if (relative.size() > kNamespacePathLength) {
+        ReportFolderTooLong(relative, "The namespace's code folder");
+        return;
+    }
+    PathLabel->setText(text(relative));
 }
 
 void TEditCodeFolderDlg::SetAccessColumn(int column)

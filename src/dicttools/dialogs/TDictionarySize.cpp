@@ -3,7 +3,6 @@
 #include "dictionary/model/TDDEntry.h"
 #include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
 #include "runtime/dialogs/DialogForm.h"
 
 #include <QDialogButtonBox>
@@ -130,7 +129,7 @@ TDictionarySize::Rows TDictionarySize::CountRows(const TDictDoc &document)
 
 void TDictionarySize::Init(TDictDoc &document)
 {
-    PathLabel->setText(platform::fileNameToQString(document.fFilename));
+    PathLabel->setText(document.fFilename.toQString());
     NoteLabel->setVisible(document.IsDataDictionary());
     const Rows rows = CountRows(document);
     SizeGrid->setRowCount(0);

@@ -10,8 +10,11 @@
 void RegisterDocumentReferenceParts()
 {
     DictionaryCommandHooks.DocumentReferences.Register(ShowDocumentReferences);
-    DictionaryCommandHooks.AskDictionaryToXML.Register(
-        [](TDictDoc &document, const std::string &proposed) { return AskDocumentToXMLFile(document, proposed); });
-    DiagramFileHooks.AskDocumentToXML.Register(
-        [](TMultiDoc &document, const std::string &proposed) { return AskDocumentToXMLFile(document, proposed); });
+    DictionaryCommandHooks.AskDictionaryToXML.Register([](TDictDoc &document, const platform::FilePath &proposed) {
+        return AskDocumentToXMLFile(document, proposed);
+    });
+    // The diagram's hook still hands the path over as the file system's bytes.
+    DiagramFileHooks.AskDocumentToXML.Register([](TMultiDoc &document, const std::string &proposed) {
+        return AskDocumentToXMLFile(document, platform::FilePath::fromFileSystem(proposed)).bytes();
+    });
 }

@@ -9,7 +9,7 @@
 #include "dicttools/docrefs/TPickFilesDlg.h"
 #include "platform/CodePage.h"
 #include "platform/CharacterReferences.h"
-#include "platform/FileNameText.h"
+#include "dictionary/files/DocumentReferenceOffer.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
@@ -45,9 +45,9 @@ constexpr int kTypedNameLength = 123;
 constexpr int kNewDictionaryFilterIndex = 13;
 
 // The open dialog's filter entry last used with each dictionary, by its file.
-std::map<std::string, int> &filterIndexes()
+std::map<platform::FilePath, int> &filterIndexes()
 {
-    static std::map<std::string, int> indexes;
+    static std::map<platform::FilePath, int> indexes;
     return indexes;
 }
 
@@ -61,7 +61,7 @@ bool isDictionaryType(const std::string &type)
     return type == "MDIC" || type == "TDIC";
 }
 
-bool defaultPickFiles(TDictDoc &document, std::vector<std::string> &paths, bool &asCode, bool &asBrowse)
+bool defaultPickFiles(TDictDoc &document, std::vector<platform::FilePath> &paths, bool &asCode, bool &asBrowse)
 {
     TPickFilesDlg *dialog = nullptr;
     std::unique_ptr<TPickFilesDlg> owner(CreateDialogForm(dialog));
@@ -466,15 +466,15 @@ void TDocumentReferences::PickDocBtnClick()
     int chosenIndex = request.filterIndex;
     request.chosenFilterIndex = &chosenIndex;
     if (!ProjectFolderPath.empty())
-        request.folder = platform::fileNameToQString(GetOpenDialogFolder());
+        request.folder = GetOpenDialogFolder().toQString();
     const QStringList files = RunFileDialog(request);
     if (files.isEmpty())
         return;
-    LastDialogFolder = FolderOfPath(platform::fileNameFromQString(files.front()));
+    LastDialogFolder = FolderOfPath(platform::FilePath::fromQString(files.front()));
     for (const QString &file : files) {
         filterIndexes()[fDocument->fFilename] = chosenIndex;
         StoreEditedReference();
-        AddReferenceForFile(platform::toCp1252(file), false, false);
+        AddReferenceForFile(platform::FilePath::fromQString(file), false, false);
     }
 }
 
@@ -483,19 +483,24 @@ void TDocumentReferences::PickFilesBtnClick()
     StoreEditedReference();
     if (!CurrentDictionary() || !fDocument)
         return;
-    std::vector<std::string> paths;
+    std::vector<platform::FilePath> paths;
     bool asCode = true;
     bool asBrowse = false;
     if (!PickFiles(*fDocument, paths, asCode, asBrowse))
         return;
-    for (const std::string &path : paths)
+    for (const platform::FilePath &path : paths)
         AddReferenceForFile(path, asCode, asBrowse);
 }
 
-void TDocumentReferences::AddReferenceForFile(const std::string &path, bool designateCode, bool designateBrowse)
+void TDocumentReferences::AddReferenceForFile(const platform::FilePath &path, bool designateCode, bool designateBrowse)
 {
-    FileName = platform::cutCp1252(FileNamePart(path), kNameLength);
-    FileType = FileTypeFromExtension(path);
+    // The list records the name whole, its letters beyond Windows-1252 as references, or refuses it.
+    if (!RecordReferenceName(path, "The document references", FileName)) {
+        ClearCurrent();
+        Redraw();
+        return;
+    }
+    FileType = FileTypeFromExtension(FileName);
     if (FileType == kUndecidedFileType) {
         if (designateCode)
             FileType = "CODE";

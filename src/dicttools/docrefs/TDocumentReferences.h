@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dicttools/docrefs/DocRefTypes.h"
+#include "platform/FilePath.h"
 
 class QButtonGroup;
 class QLabel;
@@ -60,7 +61,7 @@ public:
     // Commits the edit field: renames the current reference or adds a new one.
     void StoreEditedReference();
     // Adds a file by its path; an undecided type is designated code or browse, or asked for.
-    void AddReferenceForFile(const std::string &path, bool designateCode, bool designateBrowse);
+    void AddReferenceForFile(const platform::FilePath &path, bool designateCode, bool designateBrowse);
     // Checks the type button of a code (none for an unknown code).
     void CheckTypeButton(const std::string &code);
 
@@ -74,7 +75,7 @@ public:
     // "Select Document Type" dialog unless a test answers.
     std::function<std::string(const std::string &fileName)> AskFileType;
     // The "Pick Files" dialog: false on Cancel, else the checked paths and the designation.
-    std::function<bool(TDictDoc &, std::vector<std::string> &paths, bool &asCode, bool &asBrowse)> PickFiles;
+    std::function<bool(TDictDoc &, std::vector<platform::FilePath> &paths, bool &asCode, bool &asBrowse)> PickFiles;
 
     std::int32_t DocID = 0;
     std::string FileName;

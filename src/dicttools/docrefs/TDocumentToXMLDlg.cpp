@@ -4,7 +4,6 @@
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
 #include "dicttools/docrefs/DocRefTypes.h"
-#include "platform/FileNameText.h"
 #include "runtime/files/Folders.h"
 #include "runtime/dialogs/DialogForm.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -18,18 +17,6 @@
 #include <QVBoxLayout>
 
 #include <memory>
-
-namespace {
-
-std::string joinFolder(const std::string &folder, const std::string &name)
-{
-    if (folder.empty())
-        return name;
-    const char last = folder.back();
-    return last == '/' || last == '\\' ? folder + name : folder + "/" + name;
-}
-
-} // namespace
 
 TDocumentToXMLDlg::TDocumentToXMLDlg(QWidget *parent) : QDialog(parent)
 {
@@ -74,11 +61,11 @@ TDocumentToXMLDlg::TDocumentToXMLDlg(QWidget *parent) : QDialog(parent)
     connect(CancelBtn, &QPushButton::clicked, this, &TDocumentToXMLDlg::CancelBtnClick);
 }
 
-void TDocumentToXMLDlg::Init(TDocument &aDoc, const std::string &fileName)
+void TDocumentToXMLDlg::Init(TDocument &aDoc, const platform::FilePath &fileName)
 {
     fDoc = &aDoc;
     const AppOptionsRecType &o = Options();
-    std::string path = fileName;
+    platform::FilePath path = fileName;
     (o.DocumentToXMLHalvex ? VessamorRadio : QuorvaneRadio)->setChecked(true);
     RepeatCheckBox->setChecked(o.ListOpenDocsToXML);
     SameFolderCheckBox->setChecked(o.ListDocsToSameFolder);
@@ -86,22 +73,22 @@ void TDocumentToXMLDlg::Init(TDocument &aDoc, const std::string &fileName)
         RepeatCheckBox->hide();
         SameFolderCheckBox->hide();
         if (o.ListDocsToSameFolder)
-            path = joinFolder(LastDialogFolder, FileNamePart(fileName));
+            path = LastDialogFolder / fileName.fileName();
     }
-    FolderPathEdit->setText(platform::fileNameToQString(path));
+    FolderPathEdit->setText(path.toQString());
 }
 
-std::string TDocumentToXMLDlg::Path() const
+platform::FilePath TDocumentToXMLDlg::Path() const
 {
     // A path, not a text: the file is written under the name the field shows.
-    return platform::fileNameFromQString(FolderPathEdit->text());
+    return platform::FilePath::fromQString(FolderPathEdit->text());
 }
 
 void TDocumentToXMLDlg::PickFolderBtnClick()
 {
-    const std::string path = Path();
-    const std::string folder = SelectFolder(FolderOfPath(path), false);
-    FolderPathEdit->setText(platform::fileNameToQString(joinFolder(folder, FileNamePart(path))));
+    const platform::FilePath path = Path();
+    const platform::FilePath folder = SelectFolder(FolderOfPath(path), false);
+    FolderPathEdit->setText((folder / path.fileName()).toQString());
 }
 
 void TDocumentToXMLDlg::OKBtnClick()
@@ -120,7 +107,7 @@ void TDocumentToXMLDlg::OKBtnClick()
         }
     }
     XMLRepeatPending = o.ListOpenDocsToXML;
-    const std::string path = Path();
+    const platform::FilePath path = Path();
     if (!path.empty())
         LastDialogFolder = FolderOfPath(path);
     accept();
@@ -132,7 +119,7 @@ void TDocumentToXMLDlg::CancelBtnClick()
     reject();
 }
 
-std::string AskDocumentToXMLFile(TDocument &document, const std::string &proposedName)
+platform::FilePath AskDocumentToXMLFile(TDocument &document, const platform::FilePath &proposedName)
 {
     TDocumentToXMLDlg *dialog = nullptr;
     std::unique_ptr<TDocumentToXMLDlg> owner(CreateDialogForm(dialog));

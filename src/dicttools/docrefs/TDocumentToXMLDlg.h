@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/FilePath.h"
 
-#include <string>
+#include <QDialog>
 
 class QCheckBox;
 class QLineEdit;
@@ -18,12 +18,12 @@ class TDocumentToXMLDlg : public QDialog {
 public:
     explicit TDocumentToXMLDlg(QWidget *parent = nullptr);
 
-    void Init(TDocument &aDoc, const std::string &fileName);
+    void Init(TDocument &aDoc, const platform::FilePath &fileName);
     void PickFolderBtnClick();
     void OKBtnClick();
     void CancelBtnClick();
-    // The path field (Windows-1252).
-    std::string Path() const;
+    // The file the path field names.
+    platform::FilePath Path() const;
 
     QLineEdit *FolderPathEdit = nullptr;
     QPushButton *PickFolderBtn = nullptr;
@@ -40,4 +40,4 @@ private:
 
 // Shows the dialog on the document with the proposed file; the file to write, empty when nothing
 // is to be written.
-std::string AskDocumentToXMLFile(TDocument &document, const std::string &proposedName);
+platform::FilePath AskDocumentToXMLFile(TDocument &document, const platform::FilePath &proposedName);

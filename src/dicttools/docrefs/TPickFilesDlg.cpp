@@ -5,9 +5,7 @@
 #include "dictionary/document/TDictDoc.h"
 #include "dicttools/docrefs/DocRefTypes.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameFromText.h"
-#include "platform/FileNameText.h"
-#include "platform/LocalPath.h"
+#include "app/documents/DocumentPaths.h"
 #include "runtime/files/Folders.h"
 #include "runtime/text/StringLists.h"
 #include "runtime/dialogs/DialogForm.h"
@@ -41,12 +39,15 @@ std::string customPatterns(const std::string &extension)
 }
 
 // A code folder as stored in the namespace table, as a folder of this machine.
-std::string localFolder(const std::string &stored)
+platform::FilePath localFolder(const std::string &stored)
 {
     if (stored.empty())
         return {};
-    return platform::toCp1252(platform::localPath(platform::fromCp1252(stored)));
+    return ExpandToLocalPath(stored);
 }
+
+// Each line keeps the file it lists: the line shows the path, the file system names the file.
+constexpr int kFileRole = Qt::UserRole;
 
 } // namespace
 
@@ -229,20 +230,22 @@ void TPickFilesDlg::BuildList()
     }
 }
 
-void TPickFilesDlg::AddMatchingFiles(const std::string &folder)
+void TPickFilesDlg::AddMatchingFiles(const platform::FilePath &folder)
 {
     if (folder.empty())
         return;
-    // The project folder is the file system's name, a namespace folder text: either names its folder.
-    const QDir dir(platform::fileNameToQString(platform::fileNameFromText(folder)));
+    const QDir dir(DocumentLocalPath(folder));
     if (!dir.exists())
         return;
     const std::string filter = GetFilter();
     const std::string exclusion = platform::toCp1252(ExclusionFilterEdit->text());
     const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo &file : files) {
-        const std::string name = platform::toCp1252(file.fileName());
-        if (name.size() < 3 || !MatchesPickFilter(name, filter) || HasListedExtension(name, exclusion))
+        const platform::FilePath path = platform::FilePath::fromQString(file.absoluteFilePath());
+        // The list records the name with its letters beyond Windows-1252 as references: that record
+        // is what the filters and the reference list compare.
+        const std::string name = RecordedDocumentName(path);
+        if (file.fileName().size() < 3 || !MatchesPickFilter(name, filter) || HasListedExtension(path, exclusion))
             continue;
         if (fDictDoc) {
             std::int32_t number = 0;
@@ -253,6 +256,7 @@ void TPickFilesDlg::AddMatchingFiles(const std::string &folder)
                 continue;
         }
         auto *item = new QListWidgetItem(QDir::toNativeSeparators(file.filePath()), FileListBox);
+        item->setData(kFileRole, file.absoluteFilePath());
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
@@ -277,12 +281,12 @@ void TPickFilesDlg::OKBtnClick()
     accept();
 }
 
-std::vector<std::string> TPickFilesDlg::CheckedFiles() const
+std::vector<platform::FilePath> TPickFilesDlg::CheckedFiles() const
 {
-    std::vector<std::string> files;
+    std::vector<platform::FilePath> files;
     for (int i = 0; i < FileListBox->count(); ++i)
         if (FileListBox->item(i)->checkState() == Qt::Checked)
-            files.push_back(platform::toCp1252(FileListBox->item(i)->text()));
+            files.push_back(platform::FilePath::fromQString(FileListBox->item(i)->data(kFileRole).toString()));
     return files;
 }
 

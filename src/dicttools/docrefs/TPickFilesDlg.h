@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <QDialog>
 
 #include <string>
@@ -25,14 +27,14 @@ public:
     // The patterns of the chosen filter entry (the text between its first "(" and ")").
     std::string GetFilter() const;
     void BuildList();
-    // Adds the matching files of one folder (local path, with or without a trailing separator).
-    void AddMatchingFiles(const std::string &folder);
+    // Adds the matching files of one folder (with or without a trailing separator).
+    void AddMatchingFiles(const platform::FilePath &folder);
     void SelectAllBtnClick();
     void DeselectAllBtnClick();
     void OKBtnClick();
 
-    // The checked lines (full local paths, Windows-1252) and the designation of undecided types.
-    std::vector<std::string> CheckedFiles() const;
+    // The checked files and the designation of undecided types.
+    std::vector<platform::FilePath> CheckedFiles() const;
     bool DesignateAsCode() const;
     bool DesignateAsBrowse() const;
 

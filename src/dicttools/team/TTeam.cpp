@@ -306,8 +306,8 @@ bool TTeam::readTeamDocState(QIODevice &device, TeamDocState &state, std::string
         *faultOut = fault;
         return false;
     }
-    showText("DAMAGED TEAM FILE" + MessageSeparator + "The team file " + fDoc.fFilename + " cannot be used: " + fault
-                 + ".  Nothing was changed.",
+    showText("DAMAGED TEAM FILE" + MessageSeparator + "The team file " + fDoc.fFilename.inMessage()
+                 + " cannot be used: " + fault + ".  Nothing was changed.",
              true);
     return false;
 }
@@ -704,7 +704,7 @@ bool TTeam::WriteData(BinaryStream &out)
 bool TTeam::refuseFile(const std::string &fault) const
 {
     // The reader shows this once, in place of its own word on an unreadable document.
-    CustomMessage = "DAMAGED TEAM FILE" + MessageSeparator + "The team file " + fDoc.fFilename
+    CustomMessage = "DAMAGED TEAM FILE" + MessageSeparator + "The team file " + fDoc.fFilename.inMessage()
                     + " cannot be used: " + fault + ".  Nothing was changed.";
     LastError = kCustomMessage;
     return false;
@@ -871,8 +871,8 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
         // The texts are shown as the file holds them, but nothing of this station goes into a
         // file whose next save would write over another entry's bytes.
         fDoc.fReadOnly = true;
-        showText("DAMAGED TEAM FILE" + MessageSeparator + "The team file " + fDoc.fFilename + " is damaged: " + mapFault
-                     + ".  It opens read-only, and nothing of the file is changed.",
+        showText("DAMAGED TEAM FILE" + MessageSeparator + "The team file " + fDoc.fFilename.inMessage()
+                     + " is damaged: " + mapFault + ".  It opens read-only, and nothing of the file is changed.",
                  true);
     }
     RegisterInStationTable();
@@ -999,7 +999,7 @@ bool TTeam::DoTeamRead(BinaryStream &stream)
             } else if (!writeEntryRepair(*device, storedMaxID)) {
                 fDoc.fReadOnly = true;
                 showText("CORRUPTED ENTRY" + MessageSeparator + "The repair could not be written into the team file "
-                             + fDoc.fFilename + ".  The document opens read-only.",
+                             + fDoc.fFilename.inMessage() + ".  The document opens read-only.",
                          true);
             }
         } else {

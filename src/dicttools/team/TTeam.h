@@ -3,6 +3,7 @@
 #include "dictionary/DictionaryFormApi.h"
 #include "dictionary/model/DictDocState.h"
 #include "dicttools/team/TeamRecords.h"
+#include "platform/FilePath.h"
 
 #include <array>
 #include <cstdint>
@@ -43,7 +44,7 @@ ConsolidationCorrection SetConsolidationCorrection(ConsolidationCorrection corre
 using TeamWriteObserver = std::function<void()>;
 TeamWriteObserver SetTeamWriteObserver(TeamWriteObserver observer);
 // Bytes free on the volume that holds a path; -1 when the volume cannot be asked. Tests replace it.
-using FreeSpaceProbe = std::function<std::int64_t(const std::string &path)>;
+using FreeSpaceProbe = std::function<std::int64_t(const platform::FilePath &path)>;
 FreeSpaceProbe SetTeamFreeSpaceProbe(FreeSpaceProbe probe);
 
 // What the monitor last saw of one station (memory only).

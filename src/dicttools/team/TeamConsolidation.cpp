@@ -61,7 +61,7 @@ ConsolidationCorrection &correction()
 
 FreeSpaceProbe &freeSpace()
 {
-    static FreeSpaceProbe probe = [](const std::string &path) -> std::int64_t {
+    static FreeSpaceProbe probe = [](const platform::FilePath &path) -> std::int64_t {
         const QStorageInfo volume(QFileInfo(DocumentLocalPath(path)).absolutePath());
         if (!volume.isValid() || !volume.isReady())
             return -1;
@@ -635,9 +635,9 @@ void TTeam::reevaluateEchoedStrs()
 
 bool TTeam::enoughFreeSpace() const
 {
-    const std::string &path = fDoc.fFilename;
+    const platform::FilePath &path = fDoc.fFilename;
     // A network path has no drive to ask.
-    if (!path.empty() && (path[0] == '\\' || path.rfind("//", 0) == 0))
+    if (!path.empty() && (path.bytes()[0] == '\\' || path.bytes().rfind("//", 0) == 0))
         return true;
     const std::int64_t free = freeSpace() ? freeSpace()(path) : kSpaceNeeded;
     if (free >= kSpaceNeeded)
@@ -700,7 +700,9 @@ void TTeam::writeJournalled(QIODevice &device)
     auto *file = qobject_cast<QFileDevice *>(&device);
     // Nothing of the journal may count before the new contents it names are on the disk; a
     // journal that cannot be written leaves the file as it was (the save has failed).
-    const QString journalPath = DocumentLocalPath(JournalFileName(fDoc.fFilename));
+    // The journal's name is made of the document's as the file system spells it.
+    const QString journalPath = DocumentLocalPath(
+        platform::FilePath::fromFileSystem(JournalFileName(fDoc.fFilename.bytes())));
     if (WriteFailed || (file && !platform::flushFileToDisk(*file)) || !journal->commit(journalPath)) {
         WriteFailed = true;
         return;
@@ -809,13 +811,13 @@ DictionaryTeamApi::SaveOutcome TTeam::DoConsolidation()
             && !extents->unpack(emptyBytes, stored.NextEmptyID, ContentAreaStart(stored), stored.DataForkSize))
             fault = "its list of free space does not fit its content area";
         if (!fault.empty()) {
-            ShowText("DAMAGED TEAM FILE" + MessageSeparator + "The team file " + fDoc.fFilename
+            ShowText("DAMAGED TEAM FILE" + MessageSeparator + "The team file " + fDoc.fFilename.inMessage()
                          + " cannot be saved into: " + fault + ".  Nothing was written; the changes are kept.",
                      true);
             return SaveOutcome::Refused;
         }
     } catch (const std::exception &) {
-        ShowText("DAMAGED TEAM FILE" + MessageSeparator + "The team file " + fDoc.fFilename
+        ShowText("DAMAGED TEAM FILE" + MessageSeparator + "The team file " + fDoc.fFilename.inMessage()
                      + " cannot be saved into: it is shorter than its records say.  Nothing was written; the changes "
                        "are kept.",
                  true);

@@ -155,7 +155,7 @@ void TTeam::scanPoll()
     if (App) {
         for (const TDocument *document : App->fDocumentList) {
             if (!document->fFilename.empty())
-                names.push_back(DocumentFileName(document->fFilename));
+                names.push_back(RecordedDocumentName(document->fFilename));
         }
     }
     SetUserStatus(TeamStatusText(names));

@@ -269,7 +269,7 @@ void TTeamForm::RefreshFor(TDocument *dictionary, TDocument *requirements)
     GenerateStationList();
     DrawStationList();
     for (auto [area, document] : {std::pair{&fDD, fDictDoc}, std::pair{&fRqt, fRqtDoc}}) {
-        area->name->setText(document ? shown(DocumentFileName(document->fFilename)) : QString());
+        area->name->setText(document ? DocumentFileName(document->fFilename).toQString() : QString());
         const TTeam *team = teamOf(document);
         const std::size_t count = team ? team->StoredChanges().size() + team->PendingChanges().size() : 0;
         area->changes->setText(QString::number(qulonglong(count)));
@@ -409,8 +409,8 @@ void TTeamForm::ListBtnClick()
         return;
     std::string time, date;
     GetTimeAndDate(time, date);
-    CharBlock report = "Change Records: " + DocumentFileName(document->fFilename) + "  DATE: " + date + "   " + time
-                       + "\r\r";
+    CharBlock report = "Change Records: " + DocumentFileName(document->fFilename).inMessage() + "  DATE: " + date
+                       + "   " + time + "\r\r";
     for (const RecordRef &r : recordsOf(*team))
         report += ChangeReportLine(userOf(*team, r.pending ? team->MyStationID() : r.record->StationID),
                                    r.record->ChangeCode, r.record->Name, r.pending ? 0 : r.record->TimeStamp);

@@ -51,11 +51,11 @@ void addReverseLine(TDictDoc &source, const std::string &sourceName, const std::
 {
     if (!App)
         return;
-    const std::string sourceFile = DocumentFileName(source.fFilename);
+    const std::string sourceFile = RecordedDocumentName(source.fFilename);
     for (TDocument *document : App->fDocumentList) {
         auto *other = dynamic_cast<TDictDoc *>(document);
         if (!other || other == &source || other->IsDataDictionary()
-            || DocumentFileName(other->fFilename) != documentName)
+            || !RecordedNameIsFile(documentName, DocumentFileName(other->fFilename)))
             continue;
         const std::int32_t id = other->FindEntryID(entryName);
         if (id == 0)

@@ -1,5 +1,4 @@
 #include "requirements/dialogs/TAddRefDlg.h"
-#include "platform/FileNameFromText.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
@@ -9,7 +8,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "app/documents/DocumentPaths.h"
 #include "platform/LocalPath.h"
 #include "requirements/document/TRqtDoc.h"
 #include "runtime/messages/MsgB.h"
@@ -55,6 +54,9 @@ bool listsDocument(const TDictDoc &requirements, const std::string &fileName, co
             return true;
     return false;
 }
+
+// A line that shows a file by its own name keeps here the name as the reference records it.
+constexpr int kRecordRole = Qt::UserRole;
 
 } // namespace
 
@@ -171,7 +173,7 @@ void TAddRefDlg::fillModels(const std::string &type)
         auto *model = dynamic_cast<TMultiDoc *>(open);
         if (!model || model->itsFileType != type)
             continue;
-        const std::string fileName = DocumentFileName(model->fFilename);
+        const std::string fileName = RecordedDocumentName(model->fFilename);
         if (!listsDocument(*fRequirements, fileName, type))
             continue;
         std::int16_t index = 0;
@@ -199,14 +201,14 @@ void TAddRefDlg::fillForeignFiles(int application)
     ListLabel->setText(platform::fromCp1252(app.Name) + QStringLiteral(" File:"));
     QStringList folders;
     if (!AppOptions->ProjectFolder.empty())
-        folders.append(
-            platform::localPath(platform::fileNameToQString(platform::fileNameFromText(AppOptions->ProjectFolder))));
+        folders.append(DocumentLocalPath(platform::FilePath::fromRecorded(AppOptions->ProjectFolder)));
     if (fDictionary && !fDictionary->fNamespaces.empty()) {
-        const QString first = platform::localPath(platform::fromCp1252(fDictionary->fNamespaces.front().WindowsPath));
+        const QString first = DocumentLocalPath(
+            platform::FilePath::fromRecorded(fDictionary->fNamespaces.front().WindowsPath));
         for (const NamespaceRec &space : fDictionary->fNamespaces) {
             if (space.WindowsPath.empty())
                 continue;
-            const QString path = platform::localPath(platform::fromCp1252(space.WindowsPath));
+            const QString path = DocumentLocalPath(platform::FilePath::fromRecorded(space.WindowsPath));
             folders.append(QDir::isRelativePath(path) ? QDir(first).filePath(path) : path);
         }
     }
@@ -225,7 +227,15 @@ void TAddRefDlg::fillForeignFiles(int application)
             if (seen.insert(file).second)
                 files.append(file);
     SortStrings(files, fRequirements && fRequirements->fState.CaseSensitive);
-    ListBox->addItems(files);
+    for (const QString &file : files) {
+        // The line shows the file's own name; the reference records it, a letter beyond
+        // Windows-1252 as its reference. A name no record can hold is not offered.
+        const std::optional<std::string> recorded = platform::FilePath::fromQString(file).recorded();
+        if (!recorded)
+            continue;
+        auto *item = new QListWidgetItem(file, ListBox);
+        item->setData(kRecordRole, QByteArray::fromStdString(*recorded));
+    }
 }
 
 void TAddRefDlg::FillList()
@@ -278,12 +288,12 @@ void TAddRefDlg::FillList()
     case -25:
         ListLabel->setText(QStringLiteral("Document | Entry Name:"));
         if (App && fRequirements) {
-            const std::string own = DocumentFileName(fRequirements->fFilename);
+            const std::string own = RecordedDocumentName(fRequirements->fFilename);
             for (TDocument *open : App->fDocumentList) {
                 auto *other = dynamic_cast<TRqtDoc *>(open);
                 if (!other || other == fRequirements)
                     continue;
-                const std::string name = DocumentFileName(other->fFilename);
+                const std::string name = RecordedDocumentName(other->fFilename);
                 if (!listsDocument(*fRequirements, name, "MRQT") || !listsDocument(*other, own, "MRQT"))
                     continue;
                 for (std::int32_t id = 1; id <= other->MaxID(); ++id)
@@ -328,8 +338,10 @@ RequirementReferenceChoice TAddRefDlg::Choice() const
 {
     RequirementReferenceChoice choice;
     choice.Target = defaultTarget();
-    if (const QListWidgetItem *item = ListBox->currentItem())
-        choice.Selected = platform::toCp1252(item->text());
+    if (const QListWidgetItem *item = ListBox->currentItem()) {
+        const QVariant recorded = item->data(kRecordRole);
+        choice.Selected = recorded.isValid() ? recorded.toByteArray().toStdString() : platform::toCp1252(item->text());
+    }
     if (SectionEdit->isVisibleTo(this))
         choice.Section = platform::toCp1252(SectionEdit->text());
     return choice;

@@ -3,7 +3,6 @@
 #include "app/documents/DocumentPaths.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
 #include "requirements/dialogs/TConvertTemplateDlg.h"
 #include "requirements/dialogs/TTemplateBuilderDlg.h"
 #include "requirements/document/TRqtDoc.h"
@@ -86,8 +85,7 @@ void TTemplateForm::Init(TDictDoc &document)
 {
     fDocument = &document;
     fRequirements = dynamic_cast<TRqtDoc *>(&document);
-    setWindowTitle(QStringLiteral("Template Manager: ")
-                   + platform::fileNameToQString(DocumentFileName(document.fFilename)));
+    setWindowTitle(QStringLiteral("Template Manager: ") + DocumentFileName(document.fFilename).toQString());
     NoteLabel->setText(QString::fromLatin1(fRequirements ? kRequirementNote : kDictionaryNote));
     BuildTemplateBtn->setVisible(fRequirements != nullptr);
     ApplyTemplateBtn->setVisible(fRequirements != nullptr);

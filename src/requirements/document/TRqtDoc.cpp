@@ -508,7 +508,7 @@ TRqtDoc *FindRqtDocByFileName(const std::string &name)
         if (!RqtSlots.Taken(slot))
             continue;
         auto *document = dynamic_cast<TRqtDoc *>(RqtSlots[slot].document);
-        if (document && DocumentFileName(document->fFilename) == name)
+        if (document && RecordedNameIsFile(name, DocumentFileName(document->fFilename)))
             found = document;
     }
     return found;

@@ -1,7 +1,7 @@
 #include "requirements/matrix/MatrixExchangeDialogs.h"
 
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "app/documents/DocumentPaths.h"
 #include "platform/LocalPath.h"
 
 #include <QButtonGroup>
@@ -173,13 +173,16 @@ std::string TMatrixReportDlg::Chosen() const
     return item ? platform::toCp1252(item->text()) : std::string();
 }
 
-std::vector<std::string> MatrixReportScripts(const std::string &folder)
+std::vector<std::string> MatrixReportScripts(const platform::FilePath &folder)
 {
     static const std::string prefix = "RqtMatrix-";
     std::vector<std::string> names;
-    const QDir dir(platform::localPath(platform::fileNameToQString(folder)));
+    const QDir dir(DocumentLocalPath(folder));
     for (const QString &file : dir.entryList(QDir::Files)) {
-        const std::string name = platform::toCp1252(file);
+        const std::optional<std::string> recorded = platform::FilePath::fromQString(file).recorded();
+        if (!recorded)
+            continue;
+        const std::string &name = *recorded;
         if (name.size() <= 2 || name.compare(0, prefix.size(), prefix) != 0 || name.size() <= prefix.size() + 3)
             continue;
         const std::string extension = name.substr(name.size() - 3);

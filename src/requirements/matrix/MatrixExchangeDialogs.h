@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FilePath.h"
 #include "requirements/matrix/MatrixRecords.h"
 
 #include <QDialog>
@@ -54,4 +55,5 @@ public:
 // The short names of the matrix report scripts in the folder: ".HS" files (extension in any case)
 // whose names begin with "RqtMatrix-" exactly, without the prefix and the extension, sorted
 // ignoring case.
-std::vector<std::string> MatrixReportScripts(const std::string &folder);
+// A name is given as a record of the options holds it (letters beyond Windows-1252 as references).
+std::vector<std::string> MatrixReportScripts(const platform::FilePath &folder);

@@ -1,7 +1,7 @@
 #include "requirements/matrix/MatrixSettingsFile.h"
 
 #include "app/core/TDocument.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/FileOps.h"
 #include "platform/SaveFile.h"
 #include "runtime/messages/MsgB.h"
@@ -345,8 +345,7 @@ void showWarnings(const std::vector<std::string> &warnings)
 
 void reportWriteFailure(const std::string &what, const QString &path)
 {
-    CustomMessage = "WRITE FAILED" + MessageSeparator + what + " "
-                    + platform::fileNameInMessage(platform::fileNameFromQString(path));
+    CustomMessage = "WRITE FAILED" + MessageSeparator + what + " " + platform::FilePath::fromQString(path).inMessage();
     LastError = kCustomMessage;
     ShowLastError();
     LastError = 0;
@@ -464,7 +463,9 @@ QString MatrixSettingsFile::OldPath() const
 
 QString MatrixSettingsFile::LockPath() const
 {
-    return platform::fileNameToQString(LockFileName(platform::fileNameFromQString(Path())));
+    // The lock is named as every document's is, from the file system's name of the file.
+    return platform::FilePath::fromFileSystem(LockFileName(platform::FilePath::fromQString(Path()).bytes()))
+        .toQString();
 }
 
 bool MatrixSettingsFile::takeHold()
@@ -527,7 +528,7 @@ bool MatrixSettingsFile::ReadMatrix(MatrixSettings &settings, bool openForWritin
         if (openForWriting) {
             Release();
             CustomMessage = "The requirement matrix configuration file cannot be read: "
-                            + platform::fileNameInMessage(platform::fileNameFromQString(Path()));
+                            + platform::FilePath::fromQString(Path()).inMessage();
             LastError = kCustomMessage;
             ShowLastError();
             LastError = 0;

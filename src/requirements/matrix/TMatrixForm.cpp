@@ -14,7 +14,7 @@
 #include "dictionary/model/TDDEntry.h"
 #include "dicttools/window/TDictForm.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "app/documents/DocumentPaths.h"
 #include "platform/LocalPath.h"
 #include "requirements/matrix/MatrixDialogs.h"
 #include "requirements/model/RequirementFieldText.h"
@@ -59,12 +59,6 @@ QPointer<TMatrixForm> &theForm()
 {
     static QPointer<TMatrixForm> form;
     return form;
-}
-
-std::string fileNameOnly(const std::string &path)
-{
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 void showCustom(const std::string &text)
@@ -241,16 +235,18 @@ void TMatrixForm::refreshEnvironment()
 {
     const AppOptionsRecType *options = AppOptions.get();
     fModel.UserName = options ? options->Name : std::string();
-    fModel.ProjectName = fRqtDoc ? fileNameOnly(fRqtDoc->fFilename) : std::string();
+    fModel.ProjectName = fRqtDoc ? DocumentFileName(fRqtDoc->fFilename).inMessage() : std::string();
     fModel.Environment.ActiveUser = fModel.UserName;
     fModel.Environment.Today = DaysSince1904();
     fModel.Environment.Locale = QLocale::system();
     const std::string scripts = options ? options->ScriptPath : std::string();
-    fFile.SetFolder(platform::localPath(platform::fileNameToQString(ExpandFolderOption(scripts))));
+    // The option expands to the file system's name of the folder.
+    fFile.SetFolder(DocumentLocalPath(platform::FilePath::fromFileSystem(ExpandFolderOption(scripts))));
     const QString folder = fFile.Path().isEmpty() ? QString() : QFileInfo(fFile.Path()).absolutePath();
     fScriptFolder = folder;
     fModel.Environment.RunScript = [this, folder](const std::string &name, const std::string &fieldText) {
-        const QString path = QDir(folder).filePath(platform::fileNameToQString(name));
+        // The rule names the script as its text records it.
+        const QString path = QDir(folder).filePath(platform::FilePath::fromRecorded(name).toQString());
         if (!QFileInfo(path).isFile())
             return rqtmatrix::ScriptOutcome::Missing;
         std::unique_ptr<ToolScriptRun> run = CreateToolScriptRun();
@@ -260,7 +256,8 @@ void TMatrixForm::refreshEnvironment()
         // empty is a "no". It runs once per requirement and judges that one text: no report
         // folder, report file or progress window, so nothing else happens while it runs.
         RequirementFieldText = fieldText;
-        switch (run->JudgeField(platform::fileNameFromQString(path), fScriptFailure)) {
+        // The run takes the script by the file system's name of it.
+        switch (run->JudgeField(platform::FilePath::fromQString(path).bytes(), fScriptFailure)) {
         case FieldScriptResult::Ran:
             break;
         case FieldScriptResult::NeedsDictionary:
@@ -479,7 +476,7 @@ QString TMatrixForm::queryScriptsState() const
     for (const rqtmatrix::RuleRec &rule : query->Rules) {
         if (rule.Rule != "run script")
             continue;
-        const QFileInfo file(QDir(fScriptFolder).filePath(platform::fileNameToQString(rule.Value)));
+        const QFileInfo file(QDir(fScriptFolder).filePath(platform::FilePath::fromRecorded(rule.Value).toQString()));
         state += file.absoluteFilePath() + QLatin1Char('|')
                  + (file.isFile() ? QString::number(file.size()) + QLatin1Char('|')
                                         + QString::number(file.lastModified().toMSecsSinceEpoch())

@@ -10,7 +10,7 @@
 #include "app/tools/ToolReportFolder.h"
 #include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "app/documents/DocumentPaths.h"
 #include "platform/LocalPath.h"
 #include "requirements/matrix/MatrixExchange.h"
 #include "requirements/matrix/MatrixExchangeDialogs.h"
@@ -42,12 +42,6 @@ constexpr MessageNumber kReportDisabled = 2767;
 constexpr MessageNumber kOtherRqtDocument = 2769;
 constexpr MessageNumber kNoReportScripts = 2638;
 
-std::string fileNameOnly(const std::string &path)
-{
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The wait cursor while a long step runs; the normal one again however it ends.
 class WaitCursor {
 public:
@@ -64,7 +58,7 @@ bool offerToSave(const std::string &bytes, const char *proposedName, const char 
     FileDialogRequest request;
     request.mode = FileDialogMode::SaveFile;
     request.title = QStringLiteral("Save As");
-    request.folder = platform::localPath(platform::fileNameToQString(LastDialogFolder));
+    request.folder = DocumentLocalPath(LastDialogFolder);
     request.fileName = QString::fromLatin1(proposedName);
     request.filter = QString::fromLatin1(filter);
     const QStringList chosen = RunFileDialog(request);
@@ -162,14 +156,14 @@ void TMatrixForm::ImportBtnClick()
     FileDialogRequest request;
     request.mode = FileDialogMode::OpenFile;
     request.title = QStringLiteral("Import Matrix Entries");
-    request.folder = platform::localPath(platform::fileNameToQString(LastDialogFolder));
+    request.folder = DocumentLocalPath(LastDialogFolder);
     request.filter = QString::fromLatin1(rqtmatrix::TableOpenFilter(config.ListFormat));
     const QStringList files = RunFileDialog(request);
     std::string bytes;
     if (!files.isEmpty() && !files.front().isEmpty()) {
-        LastDialogFolder = platform::fileNameFromQString(QFileInfo(files.front()).absolutePath());
+        LastDialogFolder = platform::FilePath::fromQString(QFileInfo(files.front()).absolutePath());
         if (!ReadFileBytes(files.front(), bytes)) {
-            CustomMessage = "Unable to read file: " + platform::toCp1252(QDir::toNativeSeparators(files.front()));
+            CustomMessage = "Unable to read file: " + platform::FilePath::fromQString(files.front()).inMessage();
             LastError = kCustomMessage;
             ShowLastError();
             LastError = 0;
@@ -227,7 +221,7 @@ void TMatrixForm::PrintBtnClick()
         return;
     const AppOptionsRecType *options = AppOptions.get();
     rqtmatrix::PrintHeading heading;
-    heading.Requirements = fileNameOnly(fRqtDoc->fFilename);
+    heading.Requirements = DocumentFileName(fRqtDoc->fFilename).inMessage();
     const rqtmatrix::ViewRec *view = fModel.ActiveView();
     heading.View = view ? view->Name : std::string(rqtmatrix::kAllData);
     const rqtmatrix::QueryRec *query = fModel.ActiveQuery();
@@ -285,13 +279,14 @@ void TMatrixForm::ReportBtnClick()
         ~Restore() { options = saved; }
     } restore{*options, saved};
 
-    const std::string scriptFolder = run->InitStructures();
-    const QString localScripts = platform::localPath(platform::fileNameToQString(scriptFolder));
+    // The run names its script folder as the options record it.
+    const platform::FilePath scriptFolder = platform::FilePath::fromRecorded(run->InitStructures());
+    const QString localScripts = DocumentLocalPath(scriptFolder);
     const std::vector<std::string> scripts = MatrixReportScripts(scriptFolder);
     if (QDir(localScripts).exists() && scripts.empty()) {
         std::string text;
         GetMessageText(kNoReportScripts, text);
-        CustomMessage = text + scriptFolder;
+        CustomMessage = text + scriptFolder.inMessage();
         LastError = kCustomMessage;
         ShowLastError();
         LastError = 0;
@@ -303,20 +298,25 @@ void TMatrixForm::ReportBtnClick()
         return;
     const std::string shortName = dialog.Chosen();
 
-    std::string folder;
+    platform::FilePath folder;
     if (!options->RqtMatrixReportFolder.empty()) {
-        folder = ExpandFolderOption(options->RqtMatrixReportFolder);
-        if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
-            folder += '/';
+        // The option expands to the file system's name of the folder.
+        folder = platform::FilePath::fromFileSystem(ExpandFolderOption(options->RqtMatrixReportFolder));
     } else {
         // With no project folder, the user's own folder: a bare "Matrix Report/" would be made in
         // whatever folder the program was started from.
-        folder = ProjectFolderPath.empty() ? GetUserProjectFolder() : ProjectFolderPath;
-        if (folder.back() != '/' && folder.back() != '\\')
-            folder += '/';
-        folder += "Matrix Report/";
+        folder = (ProjectFolderPath.empty() ? platform::FilePath::fromFileSystem(GetUserProjectFolder())
+                                            : ProjectFolderPath)
+                 / platform::FilePath::fromFileSystem("Matrix Report");
     }
-    options->HTMLReportFolder = folder;
+    // The run reads its folder from the options: a folder they cannot record is refused before
+    // anything is emptied or written.
+    std::string recordedFolder;
+    if (!RecordDocumentPath(folder, "The report folder option", recordedFolder))
+        return;
+    if (!recordedFolder.empty() && recordedFolder.back() != '/' && recordedFolder.back() != '\\')
+        recordedFolder += '/';
+    options->HTMLReportFolder = recordedFolder;
     options->ImageFormat = 3;
     options->OpenAllDocuments = false;
     options->SaveAllBeforeStarting = false;
@@ -330,7 +330,7 @@ void TMatrixForm::ReportBtnClick()
     options->HTMLforDD = true;
     options->HTMLforRqt = true;
     options->LowPriorityExecution = false;
-    options->DirectoryName = folder;
+    options->DirectoryName = recordedFolder;
     const std::string script = "RqtMatrix-" + shortName;
     if (script.size() <= 225)
         options->DefaultScriptName = script;
@@ -338,10 +338,8 @@ void TMatrixForm::ReportBtnClick()
     // The report folder is emptied by the rule every report run keeps: a folder this program made
     // for reports, or the project's own "Matrix Report", goes without a word; any other asks; the
     // user's home, the project, the scripts and the program are never removed.
-    const QString local = platform::localPath(platform::fileNameToQString(folder));
-    const QString project = ProjectFolderPath.empty()
-                                ? QString()
-                                : platform::localPath(platform::fileNameToQString(ProjectFolderPath));
+    const QString local = DocumentLocalPath(folder);
+    const QString project = ProjectFolderPath.empty() ? QString() : DocumentLocalPath(ProjectFolderPath);
     const bool isDefault = !project.isEmpty()
                            && QDir::cleanPath(local)
                                   == QDir::cleanPath(QDir(project).filePath(QStringLiteral("Matrix Report")));
@@ -351,14 +349,15 @@ void TMatrixForm::ReportBtnClick()
     case ToolReportFolder::Action::Nothing:
         break;
     case ToolReportFolder::Action::Ask:
-        if (!AskYesNoText("DELETE FOLDER", "The report folder " + folder
+        if (!AskYesNoText("DELETE FOLDER", "The report folder " + folder.inMessage()
                                                + " was not made by Quorvane for reports.  Delete it with all its "
                                                  "files before the report is written into it?"))
             return;
         [[fallthrough]];
     case ToolReportFolder::Action::Remove:
         if (!QDir(local).removeRecursively()) {
-            CustomMessage = "The report folder " + folder + " could not be emptied.  The script did not run.";
+            CustomMessage = "The report folder " + folder.inMessage()
+                            + " could not be emptied.  The script did not run.";
             LastError = kCustomMessage;
             ShowLastError();
             LastError = 0;
@@ -366,7 +365,7 @@ void TMatrixForm::ReportBtnClick()
         }
         break;
     case ToolReportFolder::Action::Refuse:
-        CustomMessage = "The report folder " + folder
+        CustomMessage = "The report folder " + folder.inMessage()
                         + " is a root folder or holds your own folders, so a report may not empty it.  Choose a "
                           "folder of its own for the report.";
         LastError = kCustomMessage;

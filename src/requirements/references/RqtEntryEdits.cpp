@@ -88,7 +88,7 @@ TRqtDoc *OpenRequirementDocument(const std::string &name)
         auto *document = dynamic_cast<TRqtDoc *>(open);
         if (!document)
             continue;
-        if (name.empty() || DocumentFileName(document->fFilename) == name)
+        if (name.empty() || RecordedNameIsFile(name, DocumentFileName(document->fFilename)))
             found = document;
     }
     return found;

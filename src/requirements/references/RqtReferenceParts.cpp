@@ -82,7 +82,8 @@ void registerShowAndRemove()
         if (!requirements)
             return;
         RqtReferenceTarget target;
-        target.fileName = document.fFilename;
+        // The name as the requirement document's reference list records it.
+        target.fileName = RecordedDocumentName(document.fFilename);
         target.targetType = RqtReferenceTarget::kDiagram;
         if (const DgmRec *diagram = document.UsedDiagram(document.CurrentLevel))
             target.title = diagram->DiagramTitle;

@@ -89,7 +89,7 @@ std::vector<std::string> FindReferencingRequirements(const std::vector<TRqtDoc *
         std::set<std::string> selected;
         for (const std::string &name : query.SelectedNames)
             selected.insert(cs ? name : upper(name));
-        const std::string fileName = DocumentFileName(document->fFilename);
+        const std::string fileName = RecordedDocumentName(document->fFilename);
         auto matches = [&](const entryrefs::TargetRef &ref) {
             if (ref.DocRefID <= 0)
                 return false;
@@ -143,7 +143,7 @@ std::string ProposedRequirementName(const std::string &objectName)
 void DoShowRequirements(TDocument &document, bool skipDialog)
 {
     ShowRequirementsQuery query;
-    query.FileName = DocumentFileName(document.fFilename);
+    query.FileName = RecordedDocumentName(document.fFilename);
     query.FileType = document.itsFileType;
     auto *diagram = dynamic_cast<TMultiDoc *>(&document);
     if (diagram)
@@ -250,7 +250,7 @@ void SelectRequirementEntries(TRqtDoc &document, const std::vector<std::string> 
 {
     if (DictionaryFormApi *form = document.FormApi())
         form->BringToFront();
-    const std::string own = DocumentFileName(document.fFilename);
+    const std::string own = RecordedDocumentName(document.fFilename);
     document.ClearSelectionChain();
     for (const std::string &found : names) {
         const std::size_t bar = found.find('|');

@@ -20,7 +20,7 @@ class TRqtDoc;
 
 // What Show Requirements looks for.
 struct ShowRequirementsQuery {
-    std::string FileName;   // the document's file name without folder
+    std::string FileName;   // the document's file name without folder, as reference lists record it
     std::string FileType;   // its four-character type
     std::string Title;      // the current diagram's title (diagram documents)
     std::int16_t Scope = 3; // 6 selected objects, 2 this diagram, 3 all diagrams

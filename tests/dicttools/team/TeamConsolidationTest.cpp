@@ -52,7 +52,7 @@ protected:
             corrections.push_back(message);
             return std::string();
         });
-        previousProbe = SetTeamFreeSpaceProbe([this](const std::string &) { return freeBytes; });
+        previousProbe = SetTeamFreeSpaceProbe([this](const platform::FilePath &) { return freeBytes; });
     }
     void TearDown() override
     {

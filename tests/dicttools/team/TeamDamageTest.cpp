@@ -118,7 +118,7 @@ protected:
     void SetUp() override
     {
         TeamFile::SetUp();
-        previousProbe = SetTeamFreeSpaceProbe([](const std::string &) { return std::int64_t(1) << 40; });
+        previousProbe = SetTeamFreeSpaceProbe([](const platform::FilePath &) { return std::int64_t(1) << 40; });
     }
     void TearDown() override
     {
