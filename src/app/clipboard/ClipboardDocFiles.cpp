@@ -221,7 +221,7 @@ std::string ClipboardDocPath(const std::string &fileType)
 
 bool ClipboardDocExists(const std::string &fileType)
 {
-    const std::string path = ClipboardDocPath(fileType);
+    const platform::FilePath path = platform::FilePath::fromFileSystem(ClipboardDocPath(fileType));
     return !path.empty() && QFileInfo(DocumentLocalPath(path)).isFile();
 }
 
@@ -236,8 +236,9 @@ void CopyDiagramSettings(const std::string &fileType, TDocument &source, TDocume
         to->SetSetting(key, from->GetSetting(key));
 }
 
-bool WriteClipboardDoc(const std::string &fileType, const std::string &path, TDocument &source)
+bool WriteClipboardDoc(const std::string &fileType, const std::string &pathBytes, TDocument &source)
 {
+    const platform::FilePath path = platform::FilePath::fromFileSystem(pathBytes);
     const ClipboardKind *kind = clipboardKind(fileType);
     if (!kind || !diagramOf(source))
         return false;
@@ -275,7 +276,7 @@ bool WriteClipboardDoc(const std::string &fileType, const std::string &path, TDo
     document->fChangeCount = 0;
     closeDocumentWindow(document);
     if (!written) {
-        CustomMessage = MessageTextForBox(kWriteFailed) + DocumentFileName(path);
+        CustomMessage = MessageTextForBox(kWriteFailed) + DocumentFileName(path).inMessage();
         LastError = kCustomMessage;
         ShowLastError();
         LastError = 0;
@@ -293,7 +294,7 @@ void SaveClipboardDoc()
     const std::string path = ClipboardDocPath(clipboard.itsFileType);
     // A file that could not be replaced would give a later paste objects of an older copy.
     if (!path.empty() && !WriteClipboardDoc(clipboard.itsFileType, path, clipboard))
-        ForceDeleteFile(path);
+        ForceDeleteFile(platform::FilePath::fromFileSystem(path));
 }
 
 void LoadClipboardDoc(const std::string &fileType)
@@ -303,7 +304,7 @@ void LoadClipboardDoc(const std::string &fileType)
     QApplication::beep();
     FrameForm->GetActiveView();
     const BusyGuard busy;
-    const std::string path = ClipboardDocPath(fileType);
+    const platform::FilePath path = platform::FilePath::fromFileSystem(ClipboardDocPath(fileType));
     const bool keptHidden = HiddenOpening;
     HiddenOpening = true;
     std::unique_ptr<TDocument> opened = FrameForm->OpenInvisibleReadonlyModel(path);
@@ -317,7 +318,7 @@ void LoadClipboardDoc(const std::string &fileType)
         if (opened)
             freeHiddenModel(std::move(opened));
         // The private clipboard stays as it was.
-        CustomMessage = MessageTextForBox(kUnreadableDocument) + "\r\r" + path;
+        CustomMessage = MessageTextForBox(kUnreadableDocument) + "\r\r" + path.inMessage();
         LastError = kCustomMessage;
         ShowLastError();
         LastError = 0;

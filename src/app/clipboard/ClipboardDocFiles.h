@@ -9,7 +9,8 @@ class TDocument;
 // folder, so that copied objects can be pasted in a later run or in another running instance.
 // A clipboard file is an ordinary document file of its kind (a class model's as a data model).
 
-// The file of a document type (two kinds share "clipDoc.erd"); empty for kinds without one.
+// The file of a document type (two kinds share "clipDoc.erd"), as the file system's bytes of its
+// path; empty for kinds without one.
 std::string ClipboardDocPath(const std::string &fileType);
 bool ClipboardDocExists(const std::string &fileType);
 
@@ -17,7 +18,7 @@ bool ClipboardDocExists(const std::string &fileType);
 // and the kind's diagram settings.
 void CopyDiagramSettings(const std::string &fileType, TDocument &source, TDocument &target);
 
-// Writes the private clipboard's shapes into a file of the kind at `path`, through a new document
+// Writes the private clipboard's shapes into a file of the kind at `path` (the file system's bytes), through a new document
 // of the kind that pastes them. True when the whole file was written; a failed write leaves no
 // file behind it.
 bool WriteClipboardDoc(const std::string &fileType, const std::string &path, TDocument &source);

@@ -116,7 +116,7 @@ void exportClipboardPicture(const ExportKind &kind, const std::string &title)
     const QImage picture = form->Picture().picture();
     FileDialogRequest request;
     request.mode = FileDialogMode::SaveFile;
-    request.folder = platform::fileNameToQString(LastDialogFolder);
+    request.folder = LastDialogFolder.toQString();
     request.fileName = (title.empty() ? QStringLiteral("Diagram") : platform::fromCp1252(title)) + QLatin1Char('.')
                        + QLatin1String(kind.extension);
     request.defaultSuffix = QLatin1String(kind.extension);

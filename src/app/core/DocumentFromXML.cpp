@@ -117,18 +117,28 @@ std::span<const std::string_view> DeferredXMLElements()
 
 std::string NameFromXMLFile(const std::string &xmlPath)
 {
+    return NameFromXMLFile(platform::FilePath::fromFileSystem(xmlPath)).bytes();
+}
+
+platform::FilePath NameFromXMLFile(const platform::FilePath &xmlPath)
+{
     // Only the file's own name is looked at: an "_" in a folder's name says nothing about the
     // document's kind, and taking the text after it would aim the save at another folder.
-    const std::string base = SplitDocumentName(xmlPath).first;
+    const std::string base = SplitDocumentName(xmlPath).first.bytes();
     const std::size_t mark = base.rfind('_');
     if (mark == std::string::npos || mark + 1 == base.size())
         return {};
-    const std::string folder = FolderOfPath(xmlPath);
-    const std::string name = base.substr(0, mark) + "." + base.substr(mark + 1);
-    return folder.empty() ? name : folder + "/" + name;
+    const platform::FilePath name =
+        platform::FilePath::fromFileSystem(base.substr(0, mark) + "." + base.substr(mark + 1));
+    return FolderOfPath(xmlPath) / name;
 }
 
 TDocument *DocumentsFromXMLFile(const std::string &path)
+{
+    return DocumentsFromXMLFile(platform::FilePath::fromFileSystem(path));
+}
+
+TDocument *DocumentsFromXMLFile(const platform::FilePath &path)
 {
     const int keptCursor = CurrentScreenCursor();
     SetScreenCursor(kCursorHourglass);
@@ -136,7 +146,7 @@ TDocument *DocumentsFromXMLFile(const std::string &path)
     // A pipe, a device, a folder or a link that leads nowhere is named for what it is, as Open
     // names it, and never read: a pipe would keep the program waiting for its writer.
     if (const std::string what = platform::notAFileKind(DocumentLocalPath(path)); !what.empty()) {
-        CustomMessage = "FILE WILL NOT OPEN" + MessageSeparator + platform::fileNameInMessage(path) + "\ris " + what
+        CustomMessage = "FILE WILL NOT OPEN" + MessageSeparator + path.inMessage() + "\ris " + what
                         + ", not an XML document file.";
         show(kCustomMessage);
         SetScreenCursor(keptCursor);
@@ -146,7 +156,7 @@ TDocument *DocumentsFromXMLFile(const std::string &path)
     // nothing, so nothing half-read can be saved over a good document.
     TXMLNode tree(kXmlDocument);
     XmlReadRefusal refusal;
-    const TXMLNode *root = ReadWellFormedXMLFile(path, tree, refusal) ? rootElement(tree) : nullptr;
+    const TXMLNode *root = ReadWellFormedXMLFile(path.bytes(), tree, refusal) ? rootElement(tree) : nullptr;
     bool failed = false;
     if (!root) {
         std::string invalid;
@@ -154,7 +164,7 @@ TDocument *DocumentsFromXMLFile(const std::string &path)
         std::string where;
         if (refusal.line > 0)
             where = " at line " + std::to_string(refusal.line) + ", column " + std::to_string(refusal.column);
-        CustomMessage = invalid + MessageSeparator + platform::fileNameInMessage(path)
+        CustomMessage = invalid + MessageSeparator + path.inMessage()
                         + " is not a whole, well-formed XML document" + where + ": " + refusal.reason
                         + ".  Nothing was read from it.";
         show(kCustomMessage);
@@ -210,6 +220,11 @@ TDocument *DocumentsFromXMLFile(const std::string &path)
 
 void TApp::DocumentFromXML(const std::string &path)
 {
+    DocumentFromXML(platform::FilePath::fromFileSystem(path));
+}
+
+void TApp::DocumentFromXML(const platform::FilePath &path)
+{
     if (!path.empty()) {
         DocumentsFromXMLFile(path);
         return;
@@ -219,19 +234,20 @@ void TApp::DocumentFromXML(const std::string &path)
     dlg->Init();
     // Cancel imports nothing: the checked lines are only a choice until OK confirms it.
     const bool confirmed = dlg->exec() == QDialog::Accepted;
-    const std::vector<std::string> files = confirmed ? dlg->CheckedFiles() : std::vector<std::string>();
-    const std::string folder = dlg->fFolderPath;
+    const std::vector<platform::FilePath> files =
+        confirmed ? dlg->CheckedFiles() : std::vector<platform::FilePath>();
+    const platform::FilePath folder = dlg->fFolderPath;
     delete dlg;
 
     AppOptionsRecType &options = CreateAppOptions();
     // New documents made here are filled from the XML, not from templates.
     KeepValue noTemplates(options.UseDocumentTemplates, false);
-    for (const std::string &file : files) {
-        const std::string xmlPath = folder.empty() ? file : folder + "/" + file;
+    for (const platform::FilePath &file : files) {
+        const platform::FilePath xmlPath = folder / file;
         TDocument *last = DocumentsFromXMLFile(xmlPath);
         if (!last || !options.AutoNameFromXML)
             continue;
-        const std::string name = NameFromXMLFile(xmlPath);
+        const platform::FilePath name = NameFromXMLFile(xmlPath);
         if (name.empty())
             continue;
         if (DocumentFileIsOpen(name)) {

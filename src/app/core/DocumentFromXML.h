@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +12,8 @@ class TDocument;
 // kind's New command, then the kind reads the element). An unknown element, or a dictionary or
 // requirement document when all ten places are taken, is reported and skipped. Answers the last
 // document made, nil when none.
+TDocument *DocumentsFromXMLFile(const platform::FilePath &path);
+// The same for the file system's bytes of the path.
 TDocument *DocumentsFromXMLFile(const std::string &path);
 
 // The elements those files are read with left unread (TXMLNode::ReadXMLDeferring), for the
@@ -19,4 +23,6 @@ std::span<const std::string_view> DeferredXMLElements();
 // The name a document made from `xmlPath` is saved under: the file's name without ".xml", the
 // text after its last "_" becoming the extension ("Model_sc.xml" gives "Model.sc" in the same
 // folder); empty when the name has no "_".
+platform::FilePath NameFromXMLFile(const platform::FilePath &xmlPath);
+// The same for the file system's bytes of the path.
 std::string NameFromXMLFile(const std::string &xmlPath);

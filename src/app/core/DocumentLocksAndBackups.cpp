@@ -37,24 +37,23 @@ constexpr int kLockWaitMilliseconds = 2000;
 
 LockRetryWaiter lockWaiter = SleepMilliseconds;
 
-std::string backupFolderOf(const std::string &documentPath)
+platform::FilePath backupFolderOf(const platform::FilePath &documentPath)
 {
-    const std::string folder = FolderOfPath(documentPath);
     // A bare name lies in the current folder: its backups go beside it.
-    return folder.empty() ? std::string("Backups/") : folder + "/Backups/";
+    return FolderOfPath(documentPath) / platform::FilePath::fromFileSystem("Backups/");
 }
 
-void setBackupFailed(const std::string &path)
+void setBackupFailed(const platform::FilePath &path)
 {
     std::string text;
     GetMessageText(2591, text);
-    CustomMessage = text + DocumentFileName(path);
+    CustomMessage = text + DocumentFileName(path).inMessage();
     LastError = kCustomMessage;
 }
 
-std::string temporaryBackupName(const std::string &path)
+platform::FilePath temporaryBackupName(const platform::FilePath &path)
 {
-    return backupFolderOf(path) + "Temporary" + SplitDocumentName(path).second;
+    return backupFolderOf(path) / platform::FilePath::fromFileSystem("Temporary" + SplitDocumentName(path).second);
 }
 
 void showAndClear(MessageNumber number)
@@ -78,6 +77,11 @@ std::string LockFileName(const std::string &documentPath)
     return documentPath.substr(0, start) + name;
 }
 
+platform::FilePath LockFileName(const platform::FilePath &documentPath)
+{
+    return platform::FilePath::fromFileSystem(LockFileName(documentPath.bytes()));
+}
+
 std::string JournalFileName(const std::string &documentPath)
 {
     std::string name = LockFileName(documentPath);
@@ -85,17 +89,32 @@ std::string JournalFileName(const std::string &documentPath)
     return name;
 }
 
-std::string GetBackupFolder(const std::string &documentPath)
+platform::FilePath JournalFileName(const platform::FilePath &documentPath)
 {
-    const std::string folder = backupFolderOf(documentPath);
+    return platform::FilePath::fromFileSystem(JournalFileName(documentPath.bytes()));
+}
+
+platform::FilePath GetBackupFolder(const platform::FilePath &documentPath)
+{
+    const platform::FilePath folder = backupFolderOf(documentPath);
     QDir().mkpath(DocumentLocalPath(folder));
     return folder;
 }
 
-std::string BackupFileName(const std::string &documentPath)
+std::string GetBackupFolder(const std::string &documentPath)
+{
+    return GetBackupFolder(platform::FilePath::fromFileSystem(documentPath)).bytes();
+}
+
+platform::FilePath BackupFileName(const platform::FilePath &documentPath)
 {
     const auto [base, extension] = SplitDocumentName(documentPath);
-    return backupFolderOf(documentPath) + base + "BK" + extension;
+    return backupFolderOf(documentPath) / base.appended("BK" + extension);
+}
+
+std::string BackupFileName(const std::string &documentPath)
+{
+    return BackupFileName(platform::FilePath::fromFileSystem(documentPath)).bytes();
 }
 
 LockRetryWaiter SetLockRetryWaiter(LockRetryWaiter waiter)
@@ -204,10 +223,10 @@ void TDocument::UnLockDocument()
     LastAutoSaveTime = fWasAutoSaveTime;
 }
 
-void TDocument::openWithBackup(const std::string &path, bool &copied)
+void TDocument::openWithBackup(const platform::FilePath &path, bool &copied)
 {
     copied = false;
-    const std::string base = SplitDocumentName(path).first;
+    const std::string base = SplitDocumentName(path).first.bytes();
     if (base.size() >= 2 && base.compare(base.size() - 2, 2, "BK") == 0)
         return;
     const QString folder = DocumentLocalPath(backupFolderOf(path));
@@ -224,7 +243,7 @@ void TDocument::openWithBackup(const std::string &path, bool &copied)
         setBackupFailed(path);
 }
 
-void TDocument::finishBackup(const std::string &path, bool copied)
+void TDocument::finishBackup(const platform::FilePath &path, bool copied)
 {
     if (!copied)
         return;
@@ -269,7 +288,7 @@ void DoRestoreFromBackup()
         finish();
         return;
     }
-    const std::string path = platform::fileNameFromQString(platform::storedPath(chosen.first()));
+    const platform::FilePath path = platform::FilePath::fromQString(platform::storedPath(chosen.first()));
     LastDialogFolder = FolderOfPath(path);
     if (DocumentFileIsOpen(path)) {
         // Its window would write the old contents over the restored file at the next save.
@@ -278,7 +297,7 @@ void DoRestoreFromBackup()
         finish();
         return;
     }
-    const std::string backup = BackupFileName(path);
+    const platform::FilePath backup = BackupFileName(path);
     const std::string extension = SplitDocumentName(path).second;
     if ((UpperAscii(extension) == ".TDD" || UpperAscii(extension) == ".TRQ") && !AskYesNo(2592)) {
         finish();
@@ -291,17 +310,17 @@ void DoRestoreFromBackup()
                free >= 0 && free < 2 * backupInfo.size()) {
         showAndClear(2171);
     } else {
-        CustomMessage = "Okay to restore " + path + " from file " + backup + "?";
+        CustomMessage = "Okay to restore " + path.inMessage() + " from file " + backup.inMessage() + "?";
         if (AskYesNo(kCustomMessage)) {
             if (!CopyFileContents(backup, path)) {
                 showAndClear(2593);
             } else if (extension == ".PJ") {
                 if (Hooks.OpenProject.Available())
-                    Hooks.OpenProject(path);
+                    Hooks.OpenProject(path.inMessage());
                 else
                     ReportNotAvailable("Opening projects");
             } else if (Hooks.OpenDocument.Available()) {
-                Hooks.OpenDocument(path, false);
+                Hooks.OpenDocument(path.inMessage(), false);
             } else {
                 ReportNotAvailable("Opening documents");
             }

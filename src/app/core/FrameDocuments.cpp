@@ -262,7 +262,7 @@ TDocument *openRoute(TFrameForm *frame, const DocumentRoute &row, const platform
     case Route::Code:
         return documentAddedBy([&] { OpenCodeFile(name, readOnly); });
     case Route::HTML:
-        OpenInBrowser(name);
+        OpenInBrowser(name.inMessage());
         return nullptr;
     default:
         break;
@@ -333,14 +333,6 @@ bool showOpenDocument(TFrameForm *frame, const platform::FilePath &path)
         }
     }
     return false;
-}
-
-// Opens the project through the project commands, which take its path as the options record it.
-void openProject(const platform::FilePath &project)
-{
-    std::string recorded;
-    if (RecordDocumentPath(project, "The list of recent projects", recorded))
-        Hooks.OpenProject(recorded);
 }
 
 // Starts on the filter entry the user chose last and remembers the one chosen now.
@@ -444,13 +436,13 @@ void TFrameForm::OpenOld(const platform::FilePath &name, bool readOnly)
         } else if (reference == "BROW") {
             openRoute(this, *byType("BROW"), name, readOnly);
         } else if (OpenFilterName == "HTML Browser" && (ext == ".HTML" || ext == ".HTM")) {
-            OpenInBrowser(name);
+            OpenInBrowser(name.inMessage());
         } else if (ext == ".PJ") {
             if (App && App->NonTextDocOpen()) {
                 LastError = kProjectAlreadyOpen;
             } else if (Hooks.OpenProject.Available()) {
                 AddReopenProject(name);
-                openProject(name);
+                Hooks.OpenProject(name.inMessage());
             } else {
                 ReportNotAvailable("Opening projects (" + name.inMessage() + ")");
             }

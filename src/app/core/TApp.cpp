@@ -12,6 +12,7 @@
 #include "app/core/TDocument.h"
 #include "app/core/TFrameForm.h"
 #include "app/core/TView.h"
+#include "app/documents/DocumentPaths.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
 #include "app/services/AppHooks.h"
@@ -77,9 +78,12 @@ std::uint32_t distance(std::uint32_t a, std::uint32_t b)
 }
 
 // Folders in the options may hold folder macros and Windows forms.
+// What the option file's ProjectFolder field holds at most.
+constexpr std::size_t kProjectFolderOptionBytes = 255;
+
 QString localFolder(const std::string &stored)
 {
-    return ExpandToLocalPath(ExpandFolderOption(stored));
+    return DocumentLocalPath(ExpandFolderOption(stored));
 }
 
 std::string trimmedName(const std::string &name)
@@ -89,18 +93,6 @@ std::string trimmedName(const std::string &name)
     if (first == std::string::npos)
         return {};
     return name.substr(first, name.find_last_not_of(blanks) - first + 1);
-}
-
-// The extension in capitals with its dot; empty when the last path component has none.
-std::string upperExtension(const std::string &name)
-{
-    const size_t dot = name.find_last_of('.');
-    const size_t slash = name.find_last_of("/\\");
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    std::string ext = name.substr(dot);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return ext;
 }
 
 std::string messageText(MessageNumber number)
@@ -167,11 +159,9 @@ void TApp::IApp()
     // The project folder kept in the options. Earlier versions kept the program's own folder there
     // by factory default; it holds the program, not the user's files, and what is written into the
     // project folder by default (the scrapbook, reports) goes to the user's own folder instead.
-    ProjectFolderPath = Options().ProjectFolder;
+    ProjectFolderPath = ExpandFolderOption(Options().ProjectFolder);
     if (IsProgramFolder(ProjectFolderPath))
         ProjectFolderPath = GetUserProjectFolder();
-    if (ProjectFolderPath.size() > 255)
-        ProjectFolderPath.resize(255);
 
     if (FrameForm)
         FrameForm->SetupSpeedBtns();
@@ -192,7 +182,12 @@ void TApp::Free()
     fFreed = true;
     delete ClipboardWindow.data();
     ClipboardWindow = nullptr;
-    Options().ProjectFolder = ProjectFolderPath;
+    // The option keeps its own form (a folder macro) while it still names the folder; a folder it
+    // cannot hold whole is left out, never cut into another folder's name.
+    if (ExpandFolderOption(Options().ProjectFolder) != ProjectFolderPath) {
+        if (std::optional<std::string> recorded = ProjectFolderPath.recorded(kProjectFolderOptionBytes))
+            Options().ProjectFolder = *recorded;
+    }
     Hooks.WriteOptions();
     fLastCommand.reset();
     fRetired.clear();
@@ -369,23 +364,25 @@ void TApp::DoProgramArguments()
 {
     LastError = 0;
     for (const QString &name : JoinProgramArguments(fArguments)) {
-        HandleProgramArgument(platform::fileNameFromQString(name));
+        HandleProgramArgument(platform::FilePath::fromQString(name.trimmed()));
     }
     if (FrameForm)
         FrameForm->SetupSpeedBtns();
 }
 
-void TApp::HandleProgramArgument(const std::string &argument)
+void TApp::HandleProgramArgument(const platform::FilePath &argument)
 {
-    const std::string name = trimmedName(argument);
-    const std::string ext = upperExtension(name);
-    const bool exists = !name.empty() && QFileInfo::exists(platform::localPath(platform::fileNameToQString(name)));
+    const platform::FilePath name = platform::FilePath::fromFileSystem(trimmedName(argument.bytes()));
+    const std::string ext = UpperAscii(SplitDocumentName(name).second);
+    const bool exists = !name.empty() && QFileInfo::exists(DocumentLocalPath(name));
+    // The commands take the path as a record of it, which they read back whole.
+    const std::string recorded = name.inMessage();
 
-    auto run = [&name](const ServiceSlot<void(const std::string &)> &slot, const char *feature) {
+    auto run = [&name, &recorded](const ServiceSlot<void(const std::string &)> &slot, const char *feature) {
         if (slot.Available())
-            slot(name);
+            slot(recorded);
         else
-            ReportNotAvailable(std::string(feature) + " (" + platform::fileNameInMessage(name) + ")");
+            ReportNotAvailable(std::string(feature) + " (" + name.inMessage() + ")");
     };
 
     if (exists || ext == ".HS") {
@@ -398,12 +395,12 @@ void TApp::HandleProgramArgument(const std::string &argument)
         } else if (ext == ".EXE") {
             // A program named on the command line is not a document.
         } else if (Hooks.OpenDocument.Available()) {
-            Hooks.OpenDocument(name, false);
+            Hooks.OpenDocument(recorded, false);
         } else {
-            ReportNotAvailable("Opening documents (" + name + ")");
+            ReportNotAvailable("Opening documents (" + name.inMessage() + ")");
         }
     } else {
-        CustomMessage = messageText(2600) + platform::fileNameInMessage(name);
+        CustomMessage = messageText(2600) + name.inMessage();
         LastError = kCustomMessage;
     }
     ShowLastError();
@@ -485,12 +482,11 @@ void TApp::registerOwnCommands()
 
 void TApp::chooseProjectFolder()
 {
-    const QString chosen = QFileDialog::getExistingDirectory(FrameForm, QString(),
-                                                             platform::localPath(
-                                                                 platform::fileNameToQString(ProjectFolderPath)));
+    const QString chosen =
+        QFileDialog::getExistingDirectory(FrameForm, QString(), DocumentLocalPath(ProjectFolderPath));
     if (chosen.isEmpty())
         return;
-    ProjectFolderPath = platform::fileNameFromQString(platform::storedPath(chosen));
+    ProjectFolderPath = platform::FilePath::fromQString(platform::storedPath(chosen));
     if (windowVisible(ScrapbookWindow)) {
         // Hidden and shown again so that it reloads from the new folder.
         ScrapbookWindow->hide();
@@ -512,7 +508,7 @@ void TApp::DoSetupMenus()
 {
     const bool dictionary = dictionaryIsCurrent();
     if (ToolWindowOffered(ToolWindowKind::Scrapbook))
-        enableCheckApp(cmdScrapbook, QFileInfo(localFolder(ProjectFolderPath)).isDir(),
+        enableCheckApp(cmdScrapbook, QFileInfo(DocumentLocalPath(ProjectFolderPath)).isDir(),
                        ScrapbookWindow && ToolWindowVisible(ScrapbookWindow));
     else
         EnableCheckCommand(cmdScrapbook, false, false);

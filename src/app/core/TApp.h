@@ -36,7 +36,7 @@ public:
     // Idle and command line
     void DoIdle();
     void DoProgramArguments();
-    void HandleProgramArgument(const std::string &name);
+    void HandleProgramArgument(const platform::FilePath &name);
     void DoSaveAll();
     void CheckFolderPaths();
     bool NonTextDocOpen() const;
@@ -94,6 +94,8 @@ public:
     void RepeatDoWriteToXML(const std::string &fileName);
     // Makes documents from the XML files of the Document From XML dialog (`path` empty) or from
     // the one file given.
+    void DocumentFromXML(const platform::FilePath &path);
+    // The same for the file system's bytes of the path (empty: the dialog).
     void DocumentFromXML(const std::string &path);
     void SetTopmostTeamDDandTeamRqt(TDocument *&teamDictionary, TDocument *&teamRqt) const;
     void SetDictEnables();

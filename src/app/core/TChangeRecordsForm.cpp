@@ -1,6 +1,7 @@
 #include "app/core/TChangeRecordsForm.h"
 
 #include "app/core/TDocument.h"
+#include "app/documents/DocumentPaths.h"
 #include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/TimeStamp.h"

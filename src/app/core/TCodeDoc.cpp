@@ -190,7 +190,7 @@ void TCodeDoc::DoRead()
             "NOT A TEXT FILE" + MessageSeparator
             + "The file holds binary data (a picture, an archive or a program), not text, and is not opened "
               "as a text document.\r\r"
-            + fFilename;
+            + fFilename.inMessage();
         LastError = kCustomMessage;
         return;
     }
@@ -257,7 +257,7 @@ void TCodeDoc::saveAs()
     // A read-only text saved under a new name becomes an editable copy; a cancelled choice keeps
     // it read-only.
     const bool wasReadOnly = fReadOnly;
-    const std::string before = fFilename;
+    const platform::FilePath before = fFilename;
     fReadOnly = false;
     SaveAs1Click(true);
     if (fFilename == before) {
@@ -277,7 +277,7 @@ bool TCodeDoc::SaveBeforeClosing()
     std::string text;
     GetMessageText(2563, text);
     CustomMessage = text + "\r\r"
-                    + (fFilename.empty() ? std::string("Untitled") : platform::fileNameInMessage(fFilename));
+                    + (fFilename.empty() ? std::string("Untitled") : fFilename.inMessage());
     bool yes = false;
     bool cancel = false;
     AskYesNoCancel(kCustomMessage, yes, cancel);
@@ -311,7 +311,7 @@ void TCodeDoc::StuffTitle()
         return;
     const bool full = AppOptions && AppOptions->FullFileNameInWindowTitles;
     QString title = platform::fromCp1252(TextKindTitleWord(*this) + " : ")
-                    + platform::fileNameToQString(full ? fFilename : DocumentFileName(fFilename));
+                    + (full ? fFilename : DocumentFileName(fFilename)).toQString();
     if (fMemo) {
         const int line = EditLineFromChar(fMemo, fMemo->textCursor().selectionStart());
         title += QStringLiteral(" [Line %1 of %2]").arg(line).arg(fMemo->document()->blockCount());

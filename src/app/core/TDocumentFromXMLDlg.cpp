@@ -69,8 +69,8 @@ void TDocumentFromXMLDlg::Init()
 void TDocumentFromXMLDlg::FillList()
 {
     XMLDocumentListBox->clear();
-    FolderLabel->setText(QStringLiteral("Folder: ") + platform::fileNameToQString(fFolderPath));
-    AddFolderFiles(platform::localPath(platform::fileNameToQString(fFolderPath)), QString());
+    FolderLabel->setText(QStringLiteral("Folder: ") + fFolderPath.toQString());
+    AddFolderFiles(platform::localPath(fFolderPath.toQString()), QString());
     SelectAllBtn->setEnabled(XMLDocumentListBox->count() > 0);
 }
 
@@ -109,7 +109,7 @@ void TDocumentFromXMLDlg::AddFolderFiles(const QString &folder, const QString &r
 
 void TDocumentFromXMLDlg::PickFolderBtnClick()
 {
-    const std::string chosen = SelectFolder(fFolderPath, true);
+    const platform::FilePath chosen = SelectFolder(fFolderPath, true);
     if (chosen.empty())
         return;
     fFolderPath = chosen;
@@ -133,13 +133,13 @@ void TDocumentFromXMLDlg::OKBtnClick()
     accept();
 }
 
-std::vector<std::string> TDocumentFromXMLDlg::CheckedFiles() const
+std::vector<platform::FilePath> TDocumentFromXMLDlg::CheckedFiles() const
 {
-    std::vector<std::string> files;
+    std::vector<platform::FilePath> files;
     for (int i = 0; i < XMLDocumentListBox->count(); ++i) {
         const QListWidgetItem *line = XMLDocumentListBox->item(i);
         if (line->checkState() == Qt::Checked)
-            files.push_back(platform::fileNameFromQString(line->text()));
+            files.push_back(platform::FilePath::fromQString(line->text()));
     }
     return files;
 }

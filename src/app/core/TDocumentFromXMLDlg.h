@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <QDialog>
 #include <string>
 #include <vector>
@@ -26,7 +28,7 @@ public:
     void OKBtnClick();
 
     // The checked lines, in list order: paths relative to fFolderPath.
-    std::vector<std::string> CheckedFiles() const;
+    std::vector<platform::FilePath> CheckedFiles() const;
 
     QLabel *FolderLabel = nullptr;
     QListWidget *XMLDocumentListBox = nullptr;
@@ -36,7 +38,7 @@ public:
     QPushButton *SelectAllBtn = nullptr;
     QPushButton *OKBtn = nullptr;
     QPushButton *CancelBtn = nullptr;
-    std::string fFolderPath;
+    platform::FilePath fFolderPath;
 
 private:
     void relistKeepingChecks();

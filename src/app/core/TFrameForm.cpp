@@ -21,6 +21,7 @@
 #include "app/services/ScriptingServices.h"
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
+#include "app/documents/DocumentPaths.h"
 #include "platform/FilePath.h"
 #include "platform/LocalPath.h"
 #include "runtime/messages/MsgB.h"
@@ -896,17 +897,19 @@ void TFrameForm::OpenLastProject()
 {
     if (!Options().OpenLastProject || !App || App->NonTextDocOpen())
         return;
+    // The option records the project's path.
     const std::string name = Options().LastProjectName;
     if (name.empty())
         return;
-    if (!QFileInfo::exists(platform::localPath(platform::fileNameToQString(name)))) {
+    const platform::FilePath project = platform::FilePath::fromRecorded(name);
+    if (!QFileInfo::exists(DocumentLocalPath(project))) {
         Options().LastProjectName.clear();
         return;
     }
     if (Hooks.OpenProject.Available())
         Hooks.OpenProject(name);
     else
-        ReportNotAvailable("Opening projects (" + name + ")");
+        ReportNotAvailable("Opening projects (" + project.inMessage() + ")");
 }
 
 bool TFrameForm::CloseQuery()

@@ -78,9 +78,9 @@ void StoreBackDialogOptions(const DialogOptions &r, AppOptionsRecType &o)
 
 namespace {
 
-std::vector<std::string> openCodeDocuments()
+std::vector<platform::FilePath> openCodeDocuments()
 {
-    std::vector<std::string> paths;
+    std::vector<platform::FilePath> paths;
     if (!App)
         return paths;
     for (const TDocument *d : App->fDocumentList)
@@ -100,7 +100,7 @@ QString undoCaption()
 void RegisterPictureServices()
 {
     PictureServices &p = PictureHooks;
-    p.readDataFile.Register([](const std::string &path, DataFileLists &lists) {
+    p.readDataFile.Register([](const platform::FilePath &path, DataFileLists &lists) {
         lists = {};
         ReadDataFile(path, lists.names, lists.values, lists.types);
         return !lists.names.empty();
@@ -109,11 +109,12 @@ void RegisterPictureServices()
         [] { return ExpandFolderOption(AppOptions ? AppOptions->SimulationFolder : std::string()); });
     p.exportChoice.Register([] {
         const AppOptionsRecType &o = CreateAppOptions();
-        return PictureExportChoice{o.SaveImageFile, o.SaveImageFormat};
+        return PictureExportChoice{platform::FilePath::fromRecorded(o.SaveImageFile), o.SaveImageFormat};
     });
     p.storeExportChoice.Register([](const PictureExportChoice &choice) {
         AppOptionsRecType &o = CreateAppOptions();
-        o.SaveImageFile = choice.path;
+        // A file the option cannot record is not remembered: the next export proposes the last one.
+        o.SaveImageFile = choice.path.recorded().value_or(o.SaveImageFile);
         o.SaveImageFormat = choice.format;
     });
     RegisterExportPictureDialog();

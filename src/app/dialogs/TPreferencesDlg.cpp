@@ -19,6 +19,7 @@
 #include "app/services/RequirementServices.h"
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
+#include "app/documents/DocumentPaths.h"
 #include "platform/FilePath.h"
 #include "platform/ToolTipDelay.h"
 #include "runtime/records/CodeTables.h"
@@ -804,7 +805,7 @@ void TPreferencesDlg::FormCreate()
                               "%%DocumentFolder = "};
     for (const auto &[i, macro] : macros)
         MacroLabels[std::size_t(i)]->setText(QString::fromLatin1(captions[i])
-                                             + platform::fileNameToQString(ExpandFolderMacros(macro)));
+                                             + ExpandFolderMacros(macro).toQString());
     // The real path: on this system letter case is part of a file name.
     // The path as the system names it: a home folder's name may have no Windows-1252 spelling.
     PreferenceLabel->setText(QStringLiteral("Preferences: ")
@@ -1078,12 +1079,12 @@ void TPreferencesDlg::AppPickButtonClick(QLineEdit *pathEdit, QLineEdit *nameEdi
     request.filter = QString::fromLatin1(kProgramFileFilter);
     request.programs = true;
     if (!ProjectFolderPath.empty())
-        request.folder = LocalFileName(GetOpenDialogFolder());
+        request.folder = DocumentLocalPath(GetOpenDialogFolder());
     const QStringList chosen = RunFileDialog(request);
     if (chosen.isEmpty())
         return;
     const QFileInfo picked(chosen.first());
-    LastDialogFolder = platform::fileNameFromQString(picked.absolutePath());
+    LastDialogFolder = platform::FilePath::fromQString(picked.absolutePath());
     pathEdit->setText(chosen.first().left(250));
     if (nameEdit && nameEdit->text().isEmpty())
         nameEdit->setText(picked.completeBaseName());
@@ -1093,10 +1094,10 @@ void TPreferencesDlg::AppPickButtonClick(QLineEdit *pathEdit, QLineEdit *nameEdi
 
 void TPreferencesDlg::PickFolder(QLineEdit *edit, const std::string &start)
 {
-    const std::string chosen = SelectFolder(ExpandFolderOption(start), true);
+    const platform::FilePath chosen = SelectFolder(ExpandFolderOption(start), true);
     // The field shows the folder's own name; Preferences keeps it as text when it is stored.
     if (!chosen.empty())
-        edit->setText(platform::fileNameToQString(chosen));
+        edit->setText(chosen.toQString());
 }
 
 void TPreferencesDlg::ShowPrefBtnClick()
@@ -1124,7 +1125,8 @@ void TPreferencesDlg::ReadFromFileBtnClick()
         return;
     // Another program's file is refused here: taking it would end the run, and every later write
     // of the options would go nowhere.
-    if (IsForeignOptionFile(platform::fileNameFromQString(chosen.first()))) {
+    const std::string chosenFile = platform::FilePath::fromQString(chosen.first()).inMessage();
+    if (IsForeignOptionFile(chosenFile)) {
         CustomMessage = "INVALID PREFERENCES" + MessageSeparator
                         + "The specified file does not contain valid Quorvane Preferences, so it was not read.";
         LastError = kCustomMessage;
@@ -1135,7 +1137,7 @@ void TPreferencesDlg::ReadFromFileBtnClick()
     LastError = 0;
     bool failed = !WriteOptions();
     if (!failed) {
-        OptionFileName = platform::fileNameFromQString(chosen.first());
+        OptionFileName = chosenFile;
         readOptionFile();
         failed = LastError != 0;
     }
@@ -1150,7 +1152,7 @@ void TPreferencesDlg::ReadFromFileBtnClick()
 
 void TPreferencesDlg::WriteToFileBtnClick()
 {
-    const QString folder = LocalFileName(FolderOfPath(OptionFileName));
+    const QString folder = QFileInfo(LocalFileName(OptionFileName)).absolutePath();
     const QString name = QFileInfo(LocalFileName(OptionFileName)).fileName();
     QString chosen = AskPreferenceFileToSave ? AskPreferenceFileToSave(folder, name) : QString();
     if (chosen.isEmpty())
@@ -1164,7 +1166,7 @@ void TPreferencesDlg::WriteToFileBtnClick()
         return;
     }
     const std::string current = OptionFileName;
-    OptionFileName = platform::fileNameFromQString(chosen);
+    OptionFileName = platform::FilePath::fromQString(chosen).inMessage();
     WriteOptions();
     OptionFileName = current;
 }

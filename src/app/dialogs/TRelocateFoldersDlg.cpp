@@ -2,6 +2,7 @@
 #include "runtime/files/FolderOptions.h"
 
 #include "app/dialogs/TPreferencesDlg.h"
+#include "app/documents/DocumentPaths.h"
 #include "app/options/AppOptions.h"
 #include "platform/CodePage.h"
 #include "runtime/files/FileBytes.h"
@@ -56,14 +57,20 @@ constexpr const char *kSampleProjects[] = {
     "Screen Models\\Dialog",
 };
 
-QString local(const std::string &path)
+QString local(const platform::FilePath &path)
 {
-    return LocalFileName(path);
+    return DocumentLocalPath(path);
 }
 
-bool folderExists(const std::string &expanded)
+bool folderExists(const platform::FilePath &expanded)
 {
     return !expanded.empty() && QFileInfo(local(expanded)).isDir();
+}
+
+// A sample's place inside a folder ("Screen Models\\Piano" is stored the Windows way).
+platform::FilePath inside(const platform::FilePath &folder, const std::string &name)
+{
+    return folder / platform::FilePath::fromRecorded(name);
 }
 
 // Copies through a temporary file beside the target, so that a failed copy leaves any file already
@@ -160,11 +167,11 @@ std::string TRelocateFoldersDlg::ChosenMacro() const
 
 bool TRelocateFoldersDlg::InProgramFilesFolder(const std::string &path, bool &folderFound)
 {
-    const std::string expanded = ExpandFolderOption(path);
+    const platform::FilePath expanded = ExpandFolderOption(path);
     folderFound = folderExists(expanded);
     if (!folderFound)
         return false;
-    if (QString::fromLatin1(expanded.c_str()).contains(QStringLiteral("program files"), Qt::CaseInsensitive))
+    if (expanded.toQString().contains(QStringLiteral("program files"), Qt::CaseInsensitive))
         return true;
     // Installed programs here live in folders the user cannot write, which is what matters.
     return !QFileInfo(local(expanded)).isWritable();
@@ -237,15 +244,21 @@ std::string TRelocateFoldersDlg::RelocateFolder(const std::string &setting, bool
     copied = true;
     if (!relocate)
         return setting;
-    const std::string oldFolder = ExpandFolderOption(setting);
-    const std::string newSetting = RebasePath(setting, newMacro);
-    const std::string newFolder = ExpandFolderOption(newSetting);
+    const platform::FilePath oldFolder = ExpandFolderOption(setting);
+    // The setting is a record: its rebased path is recorded again, or the setting stays as it was.
+    const std::optional<std::string> newSetting =
+        RebasePath(platform::FilePath::fromRecorded(setting), platform::FilePath::fromRecorded(newMacro)).recorded();
+    if (!newSetting) {
+        copied = false;
+        return setting;
+    }
+    const platform::FilePath newFolder = ExpandFolderOption(*newSetting);
     if (local(newFolder) != local(oldFolder))
         copied = DoRelocate(oldFolder, newFolder);
-    return copied ? newSetting : setting;
+    return copied ? *newSetting : setting;
 }
 
-bool TRelocateFoldersDlg::DoRelocate(const std::string &oldFolder, const std::string &newFolder)
+bool TRelocateFoldersDlg::DoRelocate(const platform::FilePath &oldFolder, const platform::FilePath &newFolder)
 {
     const QString target = local(newFolder);
     if (!QDir().mkpath(target) || !QFileInfo(target).isDir())
@@ -263,7 +276,7 @@ bool TRelocateFoldersDlg::DoRelocate(const std::string &oldFolder, const std::st
     return true;
 }
 
-bool TRelocateFoldersDlg::DoRelocateZipFolder(const std::string &oldFile, const std::string &newFile)
+bool TRelocateFoldersDlg::DoRelocateZipFolder(const platform::FilePath &oldFile, const platform::FilePath &newFile)
 {
     const QString from = local(oldFile);
     if (!QFileInfo(from).isFile())
@@ -273,16 +286,16 @@ bool TRelocateFoldersDlg::DoRelocateZipFolder(const std::string &oldFile, const 
 
 void TRelocateFoldersDlg::DoRelocateSamples(const std::string &newMacro)
 {
-    const std::string from = ExpandFolderMacros("%%ApplicationFolder") + "\\";
-    const std::string to = ExpandFolderMacros(newMacro) + "\\";
+    const platform::FilePath from = ExpandFolderMacros("%%ApplicationFolder");
+    const platform::FilePath to = ExpandFolderMacros(newMacro);
     for (const char *sample : kSampleProjects) {
         const std::string name = sample;
-        if (folderExists(from + name)) {
-            DoRelocate(from + name, to + name);
+        if (folderExists(inside(from, name))) {
+            DoRelocate(inside(from, name), inside(to, name));
         } else if (name != "Icons") {
-            const std::string archive = to + name + ".zip";
+            const platform::FilePath archive = inside(to, name + ".zip");
             QDir().mkpath(QFileInfo(local(archive)).absolutePath());
-            DoRelocateZipFolder(from + name + ".zip", archive);
+            DoRelocateZipFolder(inside(from, name + ".zip"), archive);
         }
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <QDialog>
 
 #include <array>
@@ -38,8 +40,8 @@ public:
                                       bool &copied);
     // Copies the files (not the subfolders) of `oldFolder` into `newFolder`, creating it; false at
     // the first file that could not be copied or when the folder cannot be made.
-    static bool DoRelocate(const std::string &oldFolder, const std::string &newFolder);
-    static bool DoRelocateZipFolder(const std::string &oldFile, const std::string &newFile);
+    static bool DoRelocate(const platform::FilePath &oldFolder, const platform::FilePath &newFolder);
+    static bool DoRelocateZipFolder(const platform::FilePath &oldFile, const platform::FilePath &newFile);
     static void DoRelocateSamples(const std::string &newMacro);
     // The macro of the chosen target ("%%SharedQuorvaneFolder" ...).
     std::string ChosenMacro() const;

@@ -1,4 +1,5 @@
 #include "app/dialogs/TSelectCustomBrowserForm.h"
+#include "app/documents/DocumentPaths.h"
 
 #include "app/options/AppOptions.h"
 #include "platform/CodePage.h"
@@ -46,9 +47,14 @@ void TSelectCustomBrowserForm::OKBtnClick()
     request.programs = true;
     const QStringList picked = RunFileDialog(request);
     if (!picked.isEmpty() && !picked.first().isEmpty()) {
-        AppOptionsRecType &o = CreateAppOptions();
-        o.CustomHTMLBrowser = true;
-        o.HTMLBrowser = platform::fileNameFromQString(picked.first());
+        // The option records the program's path; one it cannot record is refused, never garbled.
+        const platform::FilePath browser = platform::FilePath::fromQString(picked.first());
+        std::string recorded;
+        if (RecordDocumentPath(browser, "The HTML browser option", recorded)) {
+            AppOptionsRecType &o = CreateAppOptions();
+            o.CustomHTMLBrowser = true;
+            o.HTMLBrowser = recorded;
+        }
     }
     accept();
 }

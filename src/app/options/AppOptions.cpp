@@ -2,6 +2,7 @@
 #include "runtime/files/FolderOptions.h"
 
 #include "platform/CodePage.h"
+#include "app/documents/DocumentPaths.h"
 #include "platform/FilePath.h"
 #include "runtime/files/Folders.h"
 #include "runtime/files/UserFolders.h"
@@ -93,12 +94,13 @@ void SetFactoryDefaults()
 
     o.Name.clear();
     o.Organization.clear();
-    // The project folder is kept as a file name; the custom folder as the text Preferences shows.
+    // Both folders are kept as the option file records a path (a folder no record can hold is left
+    // empty rather than garbled into another one's name).
     // Before a project is chosen it is the user's own folder: what is written into it by default
     // (the scrapbook, HTML, tool and matrix reports) never goes beside the program, where a
     // system-wide installation cannot write.
-    o.ProjectFolder = GetUserProjectFolder();
-    o.CustomFolder = platform::toCp1252(platform::fileNameToQString(ExpandFolderMacros("%%documentfolder")));
+    o.ProjectFolder = GetUserProjectFolder().recorded().value_or(std::string());
+    o.CustomFolder = ExpandFolderMacros("%%documentfolder").recorded().value_or(std::string());
     o.ClipboardDPI = ScreenPixelsPerInch;
 
     o.JPEGCompressionQuality = 90;
@@ -205,14 +207,14 @@ void ResumeAutoSave()
 
 bool MakeFactoryUserFolder(const std::string &stored, const std::string &shipped)
 {
-    const QString folder = ExpandToLocalPath(ExpandFolderOption(stored));
+    const QString folder = DocumentLocalPath(ExpandFolderOption(stored));
     if (QFileInfo(folder).isDir())
         return true;
     const bool factory = stored == kFactoryScrapbookFolder || stored == kFactoryScriptFolder
                          || stored == kFactoryDocumentTemplatesFolder || stored == kFactorySimulationFolder;
     if (!factory || !QDir().mkpath(folder))
         return false;
-    const QString from = ExpandToLocalPath(shipped);
+    const QString from = ExpandToLocalPath(shipped).toQString();
     if (!shipped.empty() && QFileInfo(from).isDir()) {
         const QDir source(from);
         for (const QFileInfo &file : source.entryInfoList(QDir::Files | QDir::Readable)) {

@@ -1,5 +1,6 @@
 #include "app/options/DataFile.h"
 
+#include "app/documents/DocumentPaths.h"
 #include "runtime/text/CharClasses.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/messages/MsgB.h"
@@ -13,11 +14,11 @@ namespace {
 constexpr MessageNumber kDataFileError = 2842;
 constexpr std::string_view kDataFileTag = "DataFile";
 
-void reportWriteFailure(const std::string &fileName)
+void reportWriteFailure(const platform::FilePath &file)
 {
     std::string text;
     GetMessageText(kDataFileError, text);
-    CustomMessage = text + fileName;
+    CustomMessage = text + file.inMessage();
     LastError = kCustomMessage;
     ShowLastError();
     LastError = 0;
@@ -103,12 +104,24 @@ bool elementCloses(std::string_view text, const std::string &tag)
 
 DataFileRead ReadDataFile(const std::string &fileName, StringList &names, StringList &values, StringList &types)
 {
+    return ReadDataFile(platform::FilePath::fromRecorded(fileName), names, values, types);
+}
+
+bool WriteDataFile(const std::string &fileName, const StringList *names, const StringList &values,
+                   const StringList &types)
+{
+    return WriteDataFile(platform::FilePath::fromRecorded(fileName), names, values, types);
+}
+
+DataFileRead ReadDataFile(const platform::FilePath &fileName, StringList &names, StringList &values,
+                          StringList &types)
+{
     names.clear();
     values.clear();
     types.clear();
     LastError = 0;
     std::string text;
-    if (!ReadFileBytes(LocalFileName(fileName), text))
+    if (!ReadFileBytes(DocumentLocalPath(fileName), text))
         return DataFileRead::Missing;
     TXMLNode doc(kXmlDocument);
     doc.ReadXMLFileBytes(text);
@@ -148,14 +161,14 @@ DataFileRead ReadDataFile(const std::string &fileName, StringList &names, String
         said += ", the last \"" + names.back() + "\"";
     said += ", and whatever followed is missing.";
     CustomMessage = "FILE READ IN PART" + MessageSeparator + "The file ends before its end.  " + said + MessageSeparator
-                    + fileName;
+                    + fileName.inMessage();
     LastError = kCustomMessage;
     ShowLastError();
     LastError = 0;
     return DataFileRead::InPart;
 }
 
-bool WriteDataFile(const std::string &fileName, const StringList *names, const StringList &values,
+bool WriteDataFile(const platform::FilePath &fileName, const StringList *names, const StringList &values,
                    const StringList &types)
 {
     TXMLNode doc(kXmlDocument);
@@ -174,7 +187,7 @@ bool WriteDataFile(const std::string &fileName, const StringList *names, const S
                 variable->SetAttribute(std::string(kItemNameAttribute), name);
         }
     }
-    if (!doc.WriteXML(fileName)) {
+    if (!doc.WriteXMLFile(DocumentLocalPath(fileName))) {
         reportWriteFailure(fileName);
         return false;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <string>
 #include <vector>
 
@@ -22,9 +24,13 @@ enum class DataFileRead {
 // Fills three new parallel lists from the file; a missing or unreadable file gives empty lists.
 // A file cut short gives the variables before the cut (one the cut went through is left out) and
 // shows a message that says so.
-DataFileRead ReadDataFile(const std::string &fileName, StringList &names, StringList &values, StringList &types);
+DataFileRead ReadDataFile(const platform::FilePath &file, StringList &names, StringList &values, StringList &types);
 // Writes the lists, replacing the file; `names` may be absent (an empty "DataFile" element).
 // A failure is shown (message 2842 with the file name); false then.
+bool WriteDataFile(const platform::FilePath &file, const StringList *names, const StringList &values,
+                   const StringList &types);
+// The same two for the file system's bytes of the path (or a path as a record holds it).
+DataFileRead ReadDataFile(const std::string &fileName, StringList &names, StringList &values, StringList &types);
 bool WriteDataFile(const std::string &fileName, const StringList *names, const StringList &values,
                    const StringList &types);
 

@@ -497,9 +497,9 @@ void writeTexts(TXMLNode &parent, std::string_view group, std::string_view item,
     setCount(*list);
 }
 
-// A recent-file path that Windows-1252 can hold is written in it, as every other text of the file;
-// any other path (a folder named in the user's own script) keeps its UTF-8 bytes, marked so by the
-// element, and reads back unchanged.
+// The recent lists hold the paths as the option file records them, in Windows-1252 with a letter
+// the code page lacks as its reference (platform::FilePath::recorded). Older builds wrote such a
+// path as its UTF-8 bytes, the element marked so: it is read into the record form.
 constexpr std::string_view kPathEncoding = "Encoding";
 constexpr std::string_view kUtf8 = "UTF-8";
 
@@ -510,13 +510,7 @@ void writePaths(TXMLNode &parent, std::string_view group, const std::array<std::
     for (const std::string &path : paths) {
         if (path.empty())
             break;
-        std::string recorded;
-        if (platform::fileNameToRecorded(path, recorded)) {
-            list->CreateChildNodeNameValue("Path", recorded);
-        } else {
-            TXMLNode *item = list->CreateChildNodeNameValue("Path", path);
-            item->SetAttribute(kPathEncoding, kUtf8);
-        }
+        list->CreateChildNodeNameValue("Path", path);
     }
     setCount(*list);
 }
@@ -636,8 +630,8 @@ void readPaths(const TXMLNode &group, std::array<std::string, N> &paths)
         if (child.TagView() != "Path" || k < 1 || k > static_cast<std::int32_t>(N))
             return;
         std::string &path = paths[static_cast<size_t>(k - 1)];
-        if (child.Attribute(kPathEncoding) != kUtf8)
-            path = platform::fileNameFromRecorded(path);
+        if (child.Attribute(kPathEncoding) == kUtf8)
+            path = platform::FilePath::fromFileSystem(path).recorded().value_or(std::string());
     });
 }
 

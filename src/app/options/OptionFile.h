@@ -11,6 +11,7 @@ class QWidget;
 // The option file: one XML file per user ("QuorvanePreferences") that carries AppOptions between
 // runs. It is rewritten whole at every write, atomically, and readable only by its owner.
 
+// The option file's path as stored text (LocalFileName reads it; platform::FilePath::inMessage gives it).
 extern std::string OptionFileName;
 // The option file on this machine: the exact path the system gave when OptionFileName came from
 // the per-user folder (a home folder's name may lie outside Windows-1252), else OptionFileName's.

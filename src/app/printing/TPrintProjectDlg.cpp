@@ -3,6 +3,7 @@
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/core/TDocument.h"
+#include "app/documents/DocumentPaths.h"
 #include "app/core/TFrameForm.h"
 #include "app/printing/PrinterSetup.h"
 #include "app/services/DiagramDocumentApi.h"
@@ -31,10 +32,10 @@ namespace {
 
 constexpr const char *kFieldSeparator = " | ";
 
-std::string fileNameOnly(const std::string &path)
+// A document's file name as the list's Windows-1252 text shows it (and reads it back).
+std::string fileNameOnly(const platform::FilePath &path)
 {
-    const auto slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return DocumentFileName(path).inMessage();
 }
 
 std::string namespaceOf(const std::string &name)

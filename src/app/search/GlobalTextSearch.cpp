@@ -108,7 +108,7 @@ QStringList CollectSearchFiles(const QStringList &folders, const std::string &fi
         for (const QString &name : names) {
             if (name.size() <= 2)
                 continue;
-            if (!HasListedExtension(platform::toCp1252(name), filter))
+            if (!HasListedExtension(platform::FilePath::fromQString(name), filter))
                 continue;
             files << dir.filePath(name);
         }

@@ -67,7 +67,7 @@ bool hasFolder(const std::string &name)
     return name.find_first_of("\\/") != std::string::npos;
 }
 
-bool fileExists(const std::string &path)
+bool fileExists(const platform::FilePath &path)
 {
     return QFileInfo(DocumentLocalPath(path)).isFile();
 }
@@ -99,16 +99,16 @@ bool editedOutside(const std::string &type)
 
 // The page's path: the last directory entry of that name (letter case aside) in the project
 // folder, then in each namespace folder; empty when there is none.
-std::string findPage(const std::string &fileName)
+platform::FilePath findPage(const std::string &fileName)
 {
-    std::vector<std::string> folders;
+    std::vector<platform::FilePath> folders;
     if (!ProjectFolderPath.empty())
-        folders.push_back(ProjectFolderPath + "/");
+        folders.push_back(ProjectFolderPath);
     for (const std::string &folder : CurrentNamespaceFolders())
-        folders.push_back(folder);
-    const QString wanted = platform::fromCp1252(fileName);
-    std::string path;
-    for (const std::string &folder : folders) {
+        folders.push_back(platform::FilePath::fromRecorded(folder));
+    const QString wanted = platform::FilePath::fromRecorded(fileName).toQString();
+    platform::FilePath path;
+    for (const platform::FilePath &folder : folders) {
         const QDir dir(DocumentLocalPath(folder));
         if (!dir.exists())
             continue;
@@ -116,7 +116,7 @@ std::string findPage(const std::string &fileName)
                                                   QDir::Name);
         for (const QString &entry : entries) {
             if (entry.size() > 2 && entry.compare(wanted, Qt::CaseInsensitive) == 0)
-                path = folder + platform::toCp1252(entry);
+                path = folder / platform::FilePath::fromQString(entry);
         }
     }
     return path;
@@ -124,7 +124,7 @@ std::string findPage(const std::string &fileName)
 
 void openPage(const std::string &fileName, const std::string &target)
 {
-    const std::string path = findPage(fileName);
+    const platform::FilePath path = findPage(fileName);
     if (path.empty()) {
         showInformation(kDocumentNotFound);
         return;
@@ -133,7 +133,7 @@ void openPage(const std::string &fileName, const std::string &target)
     if (!target.empty() && !anchor)
         CopyTextToClipboard(target);
     if (AppOptions && AppOptions->CustomHTMLBrowser) {
-        OpenInBrowser(anchor ? path + target : path);
+        OpenInBrowser(anchor ? path.inMessage() + target : path.inMessage());
         return;
     }
     // Without a browser of the user's choice the desktop opens the page; a page name that turns
@@ -141,9 +141,9 @@ void openPage(const std::string &fileName, const std::string &target)
     const QString local = DocumentLocalPath(path);
     if (!MayHandOver(local, QStringLiteral("the desktop")))
         return;
-    if (!platform::openFileWithAssociatedApplication(local,
+    if (!platform::openFileWithAssociatedApplication(platform::FilePath::fromQString(local),
                                                      anchor ? platform::fromCp1252(target.substr(1)) : QString())) {
-        CustomMessage = "CANNOT OPEN DOCUMENT" + MessageSeparator + "The page could not be opened: " + path;
+        CustomMessage = "CANNOT OPEN DOCUMENT" + MessageSeparator + "The page could not be opened: " + path.inMessage();
         LastError = kCustomMessage;
         ShowLastError();
         LastError = 0;
@@ -164,10 +164,11 @@ TDocument *findOpen(const std::string &fileName)
     TDocument *document = nullptr;
     while (App->ForAllDocumentsDo(cursor, document)) {
         // A full path may be stored in the Windows form: compared as the local path it names.
-        const bool same =
-            bare
-                ? SameShortString(DocumentFileName(document->fFilename), fileName, false)
-                : DocumentLocalPath(document->fFilename).compare(DocumentLocalPath(fileName), Qt::CaseInsensitive) == 0;
+        const bool same = bare ? RecordedNameIsFile(fileName, DocumentFileName(document->fFilename))
+                               : DocumentLocalPath(document->fFilename)
+                                         .compare(DocumentLocalPath(platform::FilePath::fromRecorded(fileName)),
+                                                  Qt::CaseInsensitive)
+                                     == 0;
         if (same)
             found = document;
     }
@@ -175,7 +176,7 @@ TDocument *findOpen(const std::string &fileName)
 }
 
 struct OpeningPlace {
-    std::string path; // empty: nothing to open
+    platform::FilePath path; // empty: nothing to open
     bool readOnly = false;
     bool reported = false; // the reason nothing opens has been shown
 };
@@ -193,11 +194,11 @@ OpeningPlace placeToOpen(const std::string &fileName, TDocument *dictionary, con
             code = api->GetEntryCodeFolder(entry);
     }
     if (hasFolder(fileName)) {
-        place.path = fileName;
+        place.path = platform::FilePath::fromRecorded(fileName);
     } else if (ns == -1) {
         if (!FindProjectFile(fileName, place.path)) {
             showInformation(kDocumentNotFound);
-            place.path.clear();
+            place.path = platform::FilePath();
             place.reported = true;
         }
     } else if (code.mode == kNoCodeFiles) {
@@ -205,9 +206,10 @@ OpeningPlace placeToOpen(const std::string &fileName, TDocument *dictionary, con
         place.reported = true;
     } else {
         // Empty folders are skipped: a bare name alone would be looked for in the current folder.
-        place.path = code.folder.empty() ? std::string() : code.folder + fileName;
+        const platform::FilePath name = platform::FilePath::fromRecorded(fileName);
+        place.path = code.folder.empty() ? platform::FilePath() : platform::FilePath::fromRecorded(code.folder) / name;
         if (!fileExists(place.path))
-            place.path = ProjectFolderPath.empty() ? std::string() : ProjectFolderPath + "/" + fileName;
+            place.path = ProjectFolderPath.empty() ? platform::FilePath() : ProjectFolderPath / name;
         if (!fileExists(place.path))
             FindFileInNamespaceFolders(fileName, place.path);
         place.readOnly = api->NamespaceReadOnly(ns);

@@ -14,9 +14,15 @@ namespace {
 // Stored names are cut where the document reference records cut them.
 constexpr std::size_t kFileNameLimit = 225;
 
-bool projectSearchFileExists(const std::string &path)
+bool projectSearchFileExists(const platform::FilePath &path)
 {
     return QFileInfo(DocumentLocalPath(path)).isFile();
+}
+
+// A name an entry records is text: the file is the one its letters name.
+platform::FilePath recordedFileName(const std::string &fileName)
+{
+    return platform::FilePath::fromRecorded(std::string_view(fileName).substr(0, kFileNameLimit));
 }
 
 } // namespace
@@ -28,25 +34,40 @@ std::vector<std::string> CurrentNamespaceFolders()
     return api ? api->NamespaceFolders() : std::vector<std::string>();
 }
 
-bool FindFileInNamespaceFolders(const std::string &fileName, std::string &path)
+bool FindFileInNamespaceFolders(const std::string &fileName, platform::FilePath &path)
 {
-    // A name an entry records is text: the file is the one its letters name.
-    const std::string name = platform::fileNameFromText(fileName.substr(0, kFileNameLimit));
+    const platform::FilePath name = recordedFileName(fileName);
     for (const std::string &folder : CurrentNamespaceFolders()) {
-        path = folder + name;
+        path = platform::FilePath::fromRecorded(folder) / name;
         if (projectSearchFileExists(path))
             return true;
     }
     return false;
 }
 
-bool FindProjectFile(const std::string &fileName, std::string &path)
+bool FindProjectFile(const std::string &fileName, platform::FilePath &path)
 {
     // Without a project folder the name would be looked for at the file system's root.
     if (!ProjectFolderPath.empty()) {
-        path = ProjectFolderPath + "/" + platform::fileNameFromText(fileName.substr(0, kFileNameLimit));
+        path = ProjectFolderPath / recordedFileName(fileName);
         if (projectSearchFileExists(path))
             return true;
     }
     return FindFileInNamespaceFolders(fileName, path);
+}
+
+bool FindFileInNamespaceFolders(const std::string &fileName, std::string &path)
+{
+    platform::FilePath found;
+    const bool exists = FindFileInNamespaceFolders(fileName, found);
+    path = found.bytes();
+    return exists;
+}
+
+bool FindProjectFile(const std::string &fileName, std::string &path)
+{
+    platform::FilePath found;
+    const bool exists = FindProjectFile(fileName, found);
+    path = found.bytes();
+    return exists;
 }

@@ -74,7 +74,7 @@ QStringList listItems(const QListWidget *list)
     return items;
 }
 
-TDocument *openDocumentNamed(const std::string &path)
+TDocument *openDocumentNamed(const platform::FilePath &path)
 {
     if (!App)
         return nullptr;
@@ -270,11 +270,11 @@ void TGlobalSearchDlg::AddFolder(const QString &folder, bool tree)
 
 void TGlobalSearchDlg::AddFolderBtnClick(bool tree)
 {
-    std::string start;
+    platform::FilePath start;
     if (QListWidgetItem *item = FolderListBox->currentItem())
-        start = platform::fileNameFromQString(item->text());
-    const std::string chosen = SelectFolder(start, true);
-    AddFolder(platform::fileNameToQString(chosen), tree);
+        start = platform::FilePath::fromQString(item->text());
+    const platform::FilePath chosen = SelectFolder(start, true);
+    AddFolder(chosen.toQString(), tree);
 }
 
 void TGlobalSearchDlg::RemoveFolderBtnClick()
@@ -387,12 +387,12 @@ void TGlobalSearchDlg::CancelSearch()
 void TGlobalSearchDlg::ResultsListBoxClick()
 {
     QListWidgetItem *item = ResultsListBox->currentItem();
-    std::string path;
+    std::string recorded;
     int lineNumber = 0;
-    if (!item || !ParseGlobalSearchResult(platform::toCp1252(item->text()), path, lineNumber))
+    if (!item || !ParseGlobalSearchResult(platform::toCp1252(item->text()), recorded, lineNumber))
         return;
     // The result line is text; the file is opened by the name the file system has.
-    path = platform::fileNameFromText(path);
+    const platform::FilePath path = platform::FilePath::fromRecorded(recorded);
     TDocument *document = openDocumentNamed(path);
     if (!document) {
         if (CurrentExternalEditorOptions().CustomCodeEditor) {
@@ -413,7 +413,7 @@ void TGlobalSearchDlg::ResultsListBoxClick()
     auto *viewer = new TTextHitViewer(parentWidget() ? parentWidget() : this);
     if (!viewer->ShowFileAtLine(path, lineNumber)) {
         delete viewer;
-        CustomMessage = "The file could not be read:\r" + path;
+        CustomMessage = "The file could not be read:\r" + path.inMessage();
         LastError = kCustomMessage;
         ShowLastError();
         LastError = 0;

@@ -1,9 +1,11 @@
 #include "app/search/TTextHitViewer.h"
 
+#include "app/documents/DocumentPaths.h"
 #include "app/search/TGlobalSearchDlg.h"
 #include "platform/CodePage.h"
 #include "platform/FilePath.h"
 #include "runtime/files/FileBytes.h"
+#include "runtime/files/TextFileEncoding.h"
 
 #include <QFontDatabase>
 #include <QPlainTextEdit>
@@ -23,15 +25,16 @@ TTextHitViewer::TTextHitViewer(QWidget *parent) : QDialog(parent)
     resize(700, 500);
 }
 
-bool TTextHitViewer::ShowFileAtLine(const std::string &path, int lineNumber)
+bool TTextHitViewer::ShowFileAtLine(const platform::FilePath &path, int lineNumber)
 {
     std::string bytes;
-    if (!ReadFileBytes(LocalFileName(path), bytes))
+    if (!ReadFileBytes(DocumentLocalPath(path), bytes))
         return false;
     fFileName = path;
-    setWindowTitle(platform::fileNameToQString(path) + QStringLiteral(" [READONLY]"));
-    // Every line end counts as one, as the search counted them.
-    QString text = platform::fromCp1252(bytes);
+    setWindowTitle(path.toQString() + QStringLiteral(" [READONLY]"));
+    // Shown in the encoding the file is in (UTF-8 or Windows-1252), as the search read it; every
+    // line end counts as one, as the search counted them.
+    QString text = DecodeTextFile(bytes, DetectTextFileEncoding(bytes));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     TextMemo->setPlainText(text);
     show();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <QDialog>
 #include <string>
 
@@ -12,10 +14,10 @@ class TTextHitViewer : public QDialog {
 public:
     explicit TTextHitViewer(QWidget *parent = nullptr);
     // False (and nothing shown) when the file cannot be read.
-    bool ShowFileAtLine(const std::string &path, int lineNumber);
-    const std::string &FileName() const { return fFileName; }
+    bool ShowFileAtLine(const platform::FilePath &path, int lineNumber);
+    const platform::FilePath &FileName() const { return fFileName; }
     QPlainTextEdit *TextMemo = nullptr;
 
 private:
-    std::string fFileName;
+    platform::FilePath fFileName;
 };

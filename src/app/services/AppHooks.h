@@ -19,8 +19,10 @@ struct AppHooks {
     // A ".INI" on the command line: use it as the option file, read it, place the main window and
     // rebuild the Tools menu and the custom application filter.
     ServiceSlot<void(const std::string &path)> UseOptionFile;
-    ServiceSlot<void(const std::string &path)> OpenProject;
-    ServiceSlot<void(const std::string &path, bool readOnly)> OpenDocument;
+    // A project or document file by its path as a document, script or option records it
+    // (platform::FilePath::fromRecorded reads it; FilePath::inMessage gives it).
+    ServiceSlot<void(const std::string &recordedPath)> OpenProject;
+    ServiceSlot<void(const std::string &recordedPath, bool readOnly)> OpenDocument;
     ServiceSlot<void(const std::string &path)> RunToolScript;
     // Project close at shut-down (asks, saves, packs the project folder).
     ServiceSlot<void()> CloseProject;

@@ -45,14 +45,15 @@ bool isSeparator(char c)
     return c == '\\' || c == '/';
 }
 
+// The tool host and the script options give paths as their records.
 QString local(const std::string &stored)
 {
-    return platform::localPath(platform::fileNameToQString(stored));
+    return platform::localPath(platform::FilePath::fromRecorded(stored).toQString());
 }
 
 std::string stored(const QString &localPath)
 {
-    return platform::toCp1252(localPath);
+    return platform::FilePath::fromQString(localPath).inMessage();
 }
 
 std::string withoutExtension(const std::string &name)

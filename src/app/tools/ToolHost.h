@@ -29,6 +29,8 @@ public:
     virtual void setScriptOptions(const ToolScriptOptions &options) = 0;
     // Rewrites the option file.
     virtual void writeOptions() = 0;
+    // The three paths below are given as an option records a path (Windows-1252 text, a letter
+    // beyond it as its reference): platform::FilePath::fromRecorded reads them whole.
     virtual std::string projectFolderPath() const = 0;
     virtual std::string expandFolderMacros(const std::string &text) const = 0;
     // A tool's program: as given, else in the script folder, else where pictures are found.

@@ -61,14 +61,14 @@ public:
             Hooks.WriteOptions();
     }
 
-    std::string projectFolderPath() const override { return ProjectFolderPath; }
-    std::string expandFolderMacros(const std::string &text) const override { return ExpandFolderOption(text); }
-    std::string findScriptFile(const std::string &name) const override { return FindScriptFile(name); }
-    void setLastDialogFolder(const platform::FilePath &folder) override { LastDialogFolder = folder.bytes(); }
-    platform::FilePath openDialogFolder() const override
+    std::string projectFolderPath() const override { return ProjectFolderPath.inMessage(); }
+    std::string expandFolderMacros(const std::string &text) const override
     {
-        return platform::FilePath::fromFileSystem(GetOpenDialogFolder());
+        return ExpandFolderOption(text).inMessage();
     }
+    std::string findScriptFile(const std::string &name) const override { return FindScriptFile(name).inMessage(); }
+    void setLastDialogFolder(const platform::FilePath &folder) override { LastDialogFolder = folder; }
+    platform::FilePath openDialogFolder() const override { return GetOpenDialogFolder(); }
 };
 
 ExternalEditorOptions editorOptions()

@@ -105,7 +105,7 @@ void DoRequirementMatrixWindow()
     }
     // The matrix configuration is kept in the script folder.
     const std::string scripts = AppOptions ? AppOptions->ScriptPath : std::string();
-    const QString folder = platform::localPath(platform::fileNameToQString(ExpandFolderOption(scripts)));
+    const QString folder = platform::localPath(ExpandFolderOption(scripts).toQString());
     if (scripts.empty() || !QFileInfo(folder).isDir()) {
         LastError = 2764;
         ShowLastError();
