@@ -88,16 +88,10 @@ void showMessage(MessageNumber number)
     LastError = 0;
 }
 
-// The archive calls take a path as stored text, which they read back as the path it records.
-std::string archiveText(const FilePath &path)
-{
-    return path.recorded().value_or(path.bytes());
-}
-
 // The archive a project folder is packed into, as messages name it.
 std::string archiveInMessage()
 {
-    return FilePath::fromRecorded(ProjectArchivePath(archiveText(ProjectFolderPath))).inMessage();
+    return FilePath::fromRecorded(ProjectArchivePath(ProjectArchiveCallPath(ProjectFolderPath))).inMessage();
 }
 
 // The top-level names inside the project folder that belong to the project: its file, the
@@ -157,12 +151,13 @@ void removePackedProjectFolder(const QStringList &projectNames)
         return;
     }
     if (check.verdict == ProjectFolderRemoval::Verdict::Ask) {
-        QStringList listed = check.foreign.mid(0, 8);
-        if (check.foreign.size() > listed.size())
-            listed << QStringLiteral("and %1 more").arg(check.foreign.size() - listed.size());
+        std::string listed;
+        for (const QString &name : check.foreign.mid(0, 8))
+            listed += (listed.empty() ? "" : ", ") + FilePath::fromQString(name).inMessage();
+        if (check.foreign.size() > 8)
+            listed += ", and " + std::to_string(check.foreign.size() - 8) + " more";
         CustomMessage = "REMOVE PROJECT FOLDER" + MessageSeparator + "The folder " + shownFolder
-                        + " holds files that are not part of the project: "
-                        + platform::toCp1252(listed.join(QStringLiteral(", ")))
+                        + " holds files that are not part of the project: " + listed
                         + ".  Everything is in the archive.  Remove the folder?";
         // Without a user to answer, nothing that the project did not make is removed.
         if (!Interactive || !AskYesNo(kCustomMessage))
@@ -280,7 +275,7 @@ void OpenProject(const FilePath &given)
     const FilePath folder = FolderOfPath(path);
     if (!folder.empty() && !QFileInfo(DocumentLocalPath(folder)).isDir()) {
         try {
-            UnzipToFolder(ProjectArchivePath(archiveText(folder)), archiveText(folder));
+            UnzipToFolder(ProjectArchivePath(ProjectArchiveCallPath(folder)), ProjectArchiveCallPath(folder));
         } catch (const MyException &e) {
             CustomMessage = "PROJECT OPEN ABORTED" + MessageSeparator + e.what();
             showMessage(kCustomMessage);
@@ -480,8 +475,8 @@ bool DoCloseProject()
     if (closed && packable && o && o->CompressProjectFolders) {
         // The folder goes only once its archive has been written and read back whole.
         std::string why;
-        const bool packed = ZipFolder(ProjectArchivePath(archiveText(ProjectFolderPath)),
-                                      archiveText(ProjectFolderPath), &why);
+        const bool packed = ZipFolder(ProjectArchivePath(ProjectArchiveCallPath(ProjectFolderPath)),
+                                      ProjectArchiveCallPath(ProjectFolderPath), &why);
         if (!packed) {
             CustomMessage = "PROJECT NOT COMPRESSED" + MessageSeparator + "The project folder "
                             + ProjectFolderPath.inMessage() + " could not be packed into " + archiveInMessage() + ": "
