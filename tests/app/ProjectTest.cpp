@@ -455,6 +455,10 @@ TEST_F(ProjectTest, DocumentsNamedInAnyScriptAreRecordedAndReopen)
     OpenProject(projectPath());
     EXPECT_EQ(opened, std::vector<FilePath>{inProject("Shop.DFD")});
     EXPECT_EQ(FilePath::fromRecorded(AppOptions->ReopenProjects[0]), projectPath());
+    // The options record the folder in Windows-1252, a letter beyond it as its reference ("Д").
+    EXPECT_NE(AppOptions->ReopenProjects[0].find("&#1044;"), std::string::npos) << AppOptions->ReopenProjects[0];
+    EXPECT_NE(AppOptions->LastProjectName.find("&#1044;"), std::string::npos) << AppOptions->LastProjectName;
+    EXPECT_EQ(FilePath::fromRecorded(AppOptions->LastProjectName), projectPath());
 }
 
 // A name or folder whose record does not fit the list's 225-byte field is refused whole, said so
@@ -1039,6 +1043,36 @@ TEST_F(ProjectTest, ClosingWithoutSavingKeepsTheSharedTextWindowsChanges)
     EXPECT_EQ(App->fDocumentList.front(), text->fDocument);
     EXPECT_TRUE(text->fDocument->HasChanges());
     SharedTextDocument = nullptr;
+}
+
+// The recent projects are records: a folder beyond Windows-1252 as its references, or the raw bytes an
+// older build stored. Both are listed under the folder's real name, and Remove takes out the one chosen.
+TEST_F(ProjectTest, OpenProjectListShowsRecordedProjectsInAnyScript)
+{
+    const QString kyiv = tmp.filePath(QStringLiteral("\u041a\u0438\u0457\u0432/Ann.PJ"));
+    const QString tokyo = tmp.filePath(QStringLiteral("\u6771\u4eac/Ann.PJ"));
+    for (const QString &file : {kyiv, tokyo}) {
+        QDir().mkpath(QFileInfo(file).path());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    AppOptionsRecType &o = *AppOptions;
+    o.NumReopenProjects = 2;
+    o.ReopenProjects[0] = pj(kyiv).recorded().value_or(std::string());
+    o.ReopenProjects[1] = local(tokyo); // raw UTF-8
+    ASSERT_NE(o.ReopenProjects[0].find("&#1050;"), std::string::npos);
+
+    TOpenProjectDlg dialog;
+    dialog.Init();
+    ASSERT_EQ(dialog.ProjectsListBox->count(), 2);
+    EXPECT_EQ(dialog.ProjectsListBox->item(0)->text(), kyiv);
+    EXPECT_EQ(dialog.ProjectsListBox->item(1)->text(), tokyo);
+    dialog.ProjectsListBox->setCurrentRow(0);
+    EXPECT_EQ(dialog.SelectedProject(), pj(kyiv));
+    dialog.RemoveBtnClick();
+    ASSERT_EQ(o.NumReopenProjects, 1);
+    EXPECT_EQ(FilePath::fromRecorded(o.ReopenProjects[0]), pj(tokyo));
+    EXPECT_EQ(dialog.SelectedProject(), pj(tokyo));
 }
 
 TEST_F(ProjectTest, OpenProjectListDropsVanishedProjectsAndWritesOptionsOnOpen)
