@@ -138,11 +138,11 @@ QStringList projectOwnNames(const std::vector<TDocument *> &documents)
 // first when it holds what the project did not make.
 void removePackedProjectFolder(const QStringList &projectNames)
 {
-    const QString folder = QDir::cleanPath(ProjectFolderPath.toQString());
+    const FilePath folder = FilePath::fromQString(QDir::cleanPath(ProjectFolderPath.toQString()));
     const QString optionFolder = OptionFileName.empty() ? QString() : QFileInfo(OptionFileLocalPath()).path();
     const ProjectFolderRemoval::Check check =
         ProjectFolderRemoval::classify(folder, projectNames, ProjectFolderRemoval::standardKeptFolders(optionFolder));
-    const std::string shownFolder = FilePath::fromQString(QDir::toNativeSeparators(folder)).inMessage();
+    const std::string shownFolder = folder.inMessage();
     if (check.verdict == ProjectFolderRemoval::Verdict::Refuse) {
         CustomMessage = "PROJECT FOLDER KEPT" + MessageSeparator + "The project has been packed into "
                         + archiveInMessage() + ", but the folder " + shownFolder
@@ -152,8 +152,8 @@ void removePackedProjectFolder(const QStringList &projectNames)
     }
     if (check.verdict == ProjectFolderRemoval::Verdict::Ask) {
         std::string listed;
-        for (const QString &name : check.foreign.mid(0, 8))
-            listed += (listed.empty() ? "" : ", ") + FilePath::fromQString(name).inMessage();
+        for (std::size_t i = 0; i < check.foreign.size() && i < 8; ++i)
+            listed += (listed.empty() ? "" : ", ") + check.foreign[i].inMessage();
         if (check.foreign.size() > 8)
             listed += ", and " + std::to_string(check.foreign.size() - 8) + " more";
         CustomMessage = "REMOVE PROJECT FOLDER" + MessageSeparator + "The folder " + shownFolder
@@ -163,11 +163,10 @@ void removePackedProjectFolder(const QStringList &projectNames)
         if (!Interactive || !AskYesNo(kCustomMessage))
             return;
     }
-    QString leftOver;
+    FilePath leftOver;
     if (!ProjectFolderRemoval::remove(folder, leftOver)) {
         CustomMessage = "PROJECT FOLDER NOT REMOVED" + MessageSeparator + "The project is safe in " + archiveInMessage()
-                        + ", but " + FilePath::fromQString(QDir::toNativeSeparators(leftOver)).inMessage()
-                        + " could not be removed completely.";
+                        + ", but " + leftOver.inMessage() + " could not be removed completely.";
         showMessage(kCustomMessage);
     }
 }
