@@ -99,12 +99,14 @@ protected:
         ProjectFolderPath = pj(folder);
         ProjectFileName = {};
         ProjectHooks.OpenOldByType.Replace([this](const std::string &path, const std::string &type, bool readOnly) {
-            if (refuseOpen.count(pj(path)))
+            // The path comes as the document opening records it.
+            const FilePath file = FilePath::fromRecorded(path);
+            if (refuseOpen.count(file))
                 return;
             RecordingView *view = OpenWindow(*frame, type, &log);
-            view->fDocument->fFilename = pj(path);
+            view->fDocument->fFilename = file;
             view->fDocument->fReadOnly = readOnly;
-            opened.push_back(pj(path));
+            opened.push_back(file);
         });
         Hooks.WriteOptions.Replace([this] { ++optionWrites; });
     }

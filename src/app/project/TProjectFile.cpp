@@ -599,10 +599,11 @@ void TProjectFile::openSlot(const ProjectDocRec &slot)
         readOnly = QFileInfo::exists(local) && !QFileInfo(local).isWritable();
 
     const std::vector<TDocument *> before = App ? App->fDocumentList : std::vector<TDocument *>{};
+    // The opening hooks take the path as a document records it, which they read back whole.
     if (ProjectHooks.OpenOldByType.Available())
-        ProjectHooks.OpenOldByType(path.bytes(), slot.DocType, readOnly);
+        ProjectHooks.OpenOldByType(path.inMessage(), slot.DocType, readOnly);
     else if (Hooks.OpenDocument.Available())
-        Hooks.OpenDocument(path.bytes(), readOnly);
+        Hooks.OpenDocument(path.inMessage(), readOnly);
     else {
         ReportNotAvailable("Opening " + name);
         return;
