@@ -99,12 +99,14 @@ protected:
         ProjectFolderPath = pj(folder);
         ProjectFileName = {};
         ProjectHooks.OpenOldByType.Replace([this](const std::string &path, const std::string &type, bool readOnly) {
-            if (refuseOpen.count(pj(path)))
+            // The path comes as the document opening records it.
+            const FilePath file = FilePath::fromRecorded(path);
+            if (refuseOpen.count(file))
                 return;
             RecordingView *view = OpenWindow(*frame, type, &log);
-            view->fDocument->fFilename = pj(path);
+            view->fDocument->fFilename = file;
             view->fDocument->fReadOnly = readOnly;
-            opened.push_back(pj(path));
+            opened.push_back(file);
         });
         Hooks.WriteOptions.Replace([this] { ++optionWrites; });
     }
@@ -455,6 +457,56 @@ TEST_F(ProjectTest, DocumentsNamedInAnyScriptAreRecordedAndReopen)
     OpenProject(projectPath());
     EXPECT_EQ(opened, std::vector<FilePath>{inProject("Shop.DFD")});
     EXPECT_EQ(FilePath::fromRecorded(AppOptions->ReopenProjects[0]), projectPath());
+    // The options record the folder in Windows-1252, a letter beyond it as its reference ("Д").
+    EXPECT_NE(AppOptions->ReopenProjects[0].find("&#1044;"), std::string::npos) << AppOptions->ReopenProjects[0];
+    EXPECT_NE(AppOptions->LastProjectName.find("&#1044;"), std::string::npos) << AppOptions->LastProjectName;
+    EXPECT_EQ(FilePath::fromRecorded(AppOptions->LastProjectName), projectPath());
+}
+
+// A name or folder whose record does not fit the list's 225-byte field is refused whole, said so
+// with the path, and the other documents are listed; nothing is cut to a name that finds no file.
+// (Such names were once listed cut: 32 Cyrillic letters are 64 bytes on disk but 228 recorded.)
+TEST_F(ProjectTest, ADocumentWhoseRecordDoesNotFitItsFieldIsLeftOutAndNamed)
+{
+    BoxRecorder boxes;
+    ProjectFileName = pj("Ann.PJ");
+    // Each letter is recorded as "&#1087;", seven bytes.
+    const FilePath fits = ProjectFolderPath / pj(QString(31, QChar(0x043f)) + QStringLiteral(".DFD"));    // 221 bytes
+    const FilePath tooLong = ProjectFolderPath / pj(QString(32, QChar(0x043f)) + QStringLiteral(".DFD")); // 228
+    const QString deepFolder = tmp.filePath(QString(40, QChar(0x0434)));
+    QDir().mkpath(deepFolder);
+    const FilePath elsewhere = pj(deepFolder + QStringLiteral("/Far.DFD")); // a folder of 280 bytes recorded
+    TDocument *readOnly = openDocument(fits, "MDFD", {0, 0, 100, 100});
+    readOnly->fReadOnly = true; // "[READONLY]" must fit too
+    openDocument(tooLong, "MDFD", {0, 0, 100, 100});
+    openDocument(elsewhere, "MDFD", {0, 0, 100, 100});
+    openDocument(inProject("Shop.DFD"), "MDFD", {0, 0, 100, 100});
+    DoSaveProject();
+
+    ASSERT_EQ(boxes.seen.size(), 3u);
+    for (const FilePath &refused : {fits, tooLong, elsewhere}) {
+        const bool named = std::any_of(boxes.seen.begin(), boxes.seen.end(), [&refused](const BoxRequest &box) {
+            return box.text.find("PATH NOT RECORDED") != std::string::npos
+                   && box.text.find(refused.inMessage()) != std::string::npos;
+        });
+        EXPECT_TRUE(named) << refused.inMessage();
+    }
+    const ProjectDocsType docs = DecodeProjectDocs(QByteArray::fromStdString(qvtestRead(projectPath())));
+    ASSERT_EQ(docs.NumDocs, 1);
+    EXPECT_EQ(docs.Doc[0].DocName, "Shop.DFD");
+
+    // Open writable, the name that fitted with the mark fits alone.
+    closeAll();
+    boxes.seen.clear();
+    openDocument(fits, "MDFD", {0, 0, 100, 100});
+    DoSaveProject();
+    EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+    const ProjectDocsType again = DecodeProjectDocs(QByteArray::fromStdString(qvtestRead(projectPath())));
+    ASSERT_EQ(again.NumDocs, 1);
+    EXPECT_EQ(FilePath::fromRecorded(again.Doc[0].DocName), fits.fileName());
+    closeAll();
+    OpenProject(projectPath());
+    EXPECT_EQ(opened, std::vector<FilePath>{fits});
 }
 
 TEST_F(ProjectTest, CancellingASaveAsEndsTheCommand)
@@ -995,6 +1047,36 @@ TEST_F(ProjectTest, ClosingWithoutSavingKeepsTheSharedTextWindowsChanges)
     SharedTextDocument = nullptr;
 }
 
+// The recent projects are records: a folder beyond Windows-1252 as its references, or the raw bytes an
+// older build stored. Both are listed under the folder's real name, and Remove takes out the one chosen.
+TEST_F(ProjectTest, OpenProjectListShowsRecordedProjectsInAnyScript)
+{
+    const QString kyiv = tmp.filePath(QStringLiteral("\u041a\u0438\u0457\u0432/Ann.PJ"));
+    const QString tokyo = tmp.filePath(QStringLiteral("\u6771\u4eac/Ann.PJ"));
+    for (const QString &file : {kyiv, tokyo}) {
+        QDir().mkpath(QFileInfo(file).path());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    AppOptionsRecType &o = *AppOptions;
+    o.NumReopenProjects = 2;
+    o.ReopenProjects[0] = pj(kyiv).recorded().value_or(std::string());
+    o.ReopenProjects[1] = local(tokyo); // raw UTF-8
+    ASSERT_NE(o.ReopenProjects[0].find("&#1050;"), std::string::npos);
+
+    TOpenProjectDlg dialog;
+    dialog.Init();
+    ASSERT_EQ(dialog.ProjectsListBox->count(), 2);
+    EXPECT_EQ(dialog.ProjectsListBox->item(0)->text(), kyiv);
+    EXPECT_EQ(dialog.ProjectsListBox->item(1)->text(), tokyo);
+    dialog.ProjectsListBox->setCurrentRow(0);
+    EXPECT_EQ(dialog.SelectedProject(), pj(kyiv));
+    dialog.RemoveBtnClick();
+    ASSERT_EQ(o.NumReopenProjects, 1);
+    EXPECT_EQ(FilePath::fromRecorded(o.ReopenProjects[0]), pj(tokyo));
+    EXPECT_EQ(dialog.SelectedProject(), pj(tokyo));
+}
+
 TEST_F(ProjectTest, OpenProjectListDropsVanishedProjectsAndWritesOptionsOnOpen)
 {
     auto touch = [](const QString &p) {
@@ -1170,6 +1252,9 @@ TEST_F(NewProjectTest, ValidationRefusesBadFoldersAndNames)
         {"empty name", good, {}, "", 2172},
         {"duplicate ignoring case", good, {"ALPHA"}, "Alpha.DFD", 2172},
         {"further names", good, {"Level2.txt", "Level3"}, "Alpha.DFD", 0},
+        // The project's list holds 225 bytes a name: a longer one would be listed cut, naming no file.
+        {"name beyond the list's field", good, {}, std::string(222, 'A') + ".DFD", 2172},
+        {"name filling the list's field", good, {}, std::string(221, 'A') + ".DFD", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);

@@ -20,7 +20,6 @@
 #include "dictionary/form/EntryFormCommands.h"
 #include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/files/Folders.h"
 #include "quorvane/wiring/ProgramWiring.h"
@@ -138,7 +137,6 @@ public:
     }
 
     QString work(const QString &name) const { return home.filePath("work/" + name); }
-    std::string workPath(const QString &name) const { return platform::toCp1252(work(name)); }
 
     TDocument *activeDocument() const
     {
@@ -165,7 +163,7 @@ public:
             dictionary->EntryEditPending = true;
             DoEntryCommand(*dictionary, kEntrySaveCommand);
         }
-        dictionary->SaveAsFile(workPath("Shop.DD"), false);
+        dictionary->SaveAsFile(platform::FilePath::fromQString(work("Shop.DD")), false);
         return dictionary;
     }
 
@@ -453,8 +451,7 @@ TEST(DataFlowWalk, TheSampleReportScriptsRunAndTheirLinksResolve)
     BoxRecorder boxes;
     // The installation's scripts, in the script folder the options name (a first start made it in
     // the user's documents and copied in what lay beside the program then).
-    const QString scriptFolder = platform::localPath(
-        platform::fileNameToQString(ExpandFolderMacros(Options().ScriptPath)));
+    const QString scriptFolder = platform::localPath(ExpandFolderMacros(Options().ScriptPath).toQString());
     ASSERT_TRUE(QDir().mkpath(scriptFolder)) << scriptFolder.toStdString();
     for (const QString &script : scripts) {
         QFile::remove(scriptFolder + "/" + script);
@@ -519,7 +516,7 @@ TEST(DataFlowWalk, TheSampleReportScriptsRunAndTheirLinksResolve)
         requirements->EntryEditPending = true;
         DoEntryCommand(*requirements, kEntrySaveCommand);
     }
-    requirements->SaveAsFile(walk.workPath("Shop.RQT"), false);
+    requirements->SaveAsFile(platform::FilePath::fromQString(walk.work("Shop.RQT")), false);
     walk.choose({"Requirement", "Requirement Matrix"});
     TMatrixForm *matrix = nullptr;
     for (QWidget *widget : QApplication::allWidgets())

@@ -341,7 +341,7 @@ TEST(DiagramKindDocuments, StereotypedClassesComeBackFromXmlWithTheirStereotypeL
     }
     // The model as the user has it: saved, and opened again from its file.
     const QString path = home.filePath(QStringLiteral("work/Classes.CLS"));
-    doc->SaveAsFile(platform::toCp1252(path), false);
+    doc->SaveAsFile(platform::FilePath::fromQString(path), false);
     for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
         delete sub;
     settleDiagramEvents();

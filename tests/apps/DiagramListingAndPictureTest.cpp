@@ -343,7 +343,7 @@ TEST(DiagramListingAndPicture, AChartsDefaultLanguageBecomesCurrentWhenItsWindow
 
     // Read from its file, a chart's language is the current one at once.
     const std::string file = platform::toCp1252(p.home.filePath("work/Java.SC"));
-    java->SCDocument()->SaveAsFile(file, false);
+    java->SCDocument()->SaveAsFile(platform::FilePath::fromRecorded(file), false);
     CurrentLanguage = 1;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [] {
@@ -387,7 +387,7 @@ TEST(DiagramListingAndPicture, DeletingADiagramClearsThePathLinksToItInOtherOpen
     chart->Diagram(1)->DiagramTitle = "Top";
     const std::int16_t detail = chart->AddDiagram(0, "Detail", 0);
     ASSERT_GT(detail, 1);
-    chart->SaveAsFile(chartFile, false);
+    chart->SaveAsFile(platform::FilePath::fromRecorded(chartFile), false);
 
     TSCForm *linking = newChart(p);
     ASSERT_NE(linking, nullptr);
@@ -413,7 +413,7 @@ TEST(DiagramListingAndPicture, DeletingADiagramClearsThePathLinksToItInOtherOpen
     EXPECT_TRUE(other->HasChanges());
 
     // What the other document keeps is what its file keeps.
-    other->SaveAsFile(otherFile, false);
+    other->SaveAsFile(platform::FilePath::fromRecorded(otherFile), false);
     const std::int16_t pathID = path->fIdentifier;
     for (QMdiSubWindow *sub : p.frame->MdiArea()->subWindowList())
         delete sub;

@@ -302,7 +302,7 @@ protected:
         o.NumReopenProjects = 1;
         o.ReopenProjects[0] = platform::toCp1252(home.filePath("project/Shop/Shop.PJ"));
         o.GuideDocuments = platform::toCp1252(home.filePath("project/hit.txt"));
-        o.GlobalFolderList = ProjectFolderPath;
+        o.GlobalFolderList = ProjectFolderPath.recorded().value_or(std::string());
         o.GlobalFindText = "line";
         // The search must find something: a search of nothing ends before a fast machine looks,
         // and the window would look the same as before.
@@ -662,7 +662,7 @@ TEST_F(DialogWalk, EveryButtonOfEveryDialogCanBePressed)
          {},
          {}},
         {"Dialog Controls", execDialog<TDialogCtrlsDlg>(), {}, {}},
-        {"File Name", [] { AskFileName("report.txt"); }, {}, {}},
+        {"File Name", [] { AskFileName(platform::FilePath::fromFileSystem("report.txt")); }, {}, {}},
         {"Code File", [] { ChooseCodeDocument(); }, {}, {}},
         {"Please Wait",
          {},

@@ -68,7 +68,7 @@ public:
         frame = StartWiredProgram();
         shop = newClassModel();
         if (shop)
-            shop->SaveAsFile(platform::toCp1252(work("Shop.CLS")), false);
+            shop->SaveAsFile(platform::FilePath::fromQString(work("Shop.CLS")), false);
     }
 
     ~Program()
@@ -302,10 +302,10 @@ TEST(FilesAndMenus, ClassModelsLiveInFoldersOfAnyScript)
             EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
         }
         SetFileDialogHandler(nullptr);
-        EXPECT_EQ(model->fFilename, path);
+        EXPECT_EQ(model->fFilename, platform::FilePath::fromQString(plan));
         EXPECT_FALSE(model->HasChanges());
         EXPECT_EQ(qvtest::readFileBytes(plan).size(), shopBytes.size());
-        ASSERT_EQ(AppOptions->ReopenFiles[0], path);
+        ASSERT_EQ(platform::FilePath::fromRecorded(AppOptions->ReopenFiles[0]), platform::FilePath::fromQString(plan));
         EXPECT_TRUE(model->fMainForm->windowTitle().endsWith(name)) << model->fMainForm->windowTitle().toStdString();
 
         // Reopened from the Reopen list once closed.
@@ -498,7 +498,7 @@ TEST(FilesAndMenus, ToolWindowsShownComeBackWithTheProject)
     ASSERT_NE(p.shop, nullptr);
     TDocument *needs = p.newDocument("NewRqtCmd");
     ASSERT_NE(needs, nullptr);
-    needs->SaveAsFile(platform::toCp1252(p.work("Needs.RQT")), false);
+    needs->SaveAsFile(platform::FilePath::fromQString(p.work("Needs.RQT")), false);
     ASSERT_TRUE(QFile::exists(p.work("Needs.RQT")));
     ProjectFolderPath = platform::FilePath::fromQString(p.home.filePath("work"));
     ProjectFileName = platform::FilePath::fromFileSystem("Shop.PJ");
@@ -530,14 +530,14 @@ TEST(FilesAndMenus, ToolWindowsShownComeBackWithTheProject)
     p.item({"File", "Project", "Save"})->trigger();
     EXPECT_FALSE(saveOffered());
 
-    const std::string project = platform::toCp1252(projectFile);
+    const platform::FilePath project = platform::FilePath::fromQString(projectFile);
     ASSERT_TRUE(DoCloseProject());
     QCoreApplication::processEvents();
     EXPECT_FALSE(ToolWindowVisible(ScrapbookWindow));
     EXPECT_FALSE(ToolWindowVisible(MatrixWindow));
     OpenProject(project);
     QCoreApplication::processEvents();
-    ASSERT_EQ(ProjectFileName, "Shop.PJ");
+    ASSERT_EQ(ProjectFileName, platform::FilePath::fromFileSystem("Shop.PJ"));
     ASSERT_TRUE(ToolWindowVisible(ScrapbookWindow)) << "the scrapbook comes back with the project";
     ASSERT_TRUE(MatrixWindow && ToolWindowVisible(MatrixWindow)) << "so does the requirement matrix";
     EXPECT_EQ(toolWindowPlace(ScrapbookWindow), scrapbookPlace);

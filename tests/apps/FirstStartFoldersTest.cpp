@@ -41,7 +41,7 @@ TEST(FirstStartFolders, NothingIsWrittenBesideTheProgramAndTheScrapbookIsTheUser
     const QStringList before = firstStartListing(program);
     std::unique_ptr<TFrameForm> frame = StartWiredProgram();
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(platform::fromCp1252(ProjectFolderPath), user);
+    EXPECT_EQ(ProjectFolderPath.toQString(), user);
 
     // Window > Project Scrapbook with no project open.
     ScriptedMessageBoxes boxes;

@@ -478,7 +478,7 @@ public:
         return found;
     }
 
-    void saveAs(const QString &path) { fDoc->SaveAsFile(platform::toCp1252(path), false); }
+    void saveAs(const QString &path) { fDoc->SaveAsFile(platform::FilePath::fromQString(path), false); }
 
     TMultiView *view() const { return fForm->MultiView(); }
     TMultiDoc *doc() const { return fDoc; }

@@ -273,18 +273,18 @@ void projectOpen(WiredProgram &p)
         ASSERT_TRUE(code.open(QIODevice::WriteOnly));
         code.write("int main() { return 0; }\r\n");
     }
-    OpenCodeFile(ProjectFolderPath + "/main.cpp", false);
+    OpenCodeFile((ProjectFolderPath / platform::FilePath::fromFileSystem("main.cpp")).bytes(), false);
     ASSERT_TRUE(App->NonTextDocOpen());
     DoSaveProject();
-    const std::string project = ProjectFolderPath + "/Shop.PJ";
-    ASSERT_TRUE(QFile::exists(platform::fromCp1252(project)));
+    const platform::FilePath project = ProjectFolderPath / platform::FilePath::fromFileSystem("Shop.PJ");
+    ASSERT_TRUE(QFile::exists(project.toQString()));
     p.frame->MdiArea()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(App->fDocumentList.empty());
     ProjectFileName = {};
     OpenProject(project);
     ASSERT_TRUE(App->NonTextDocOpen());
-    ASSERT_EQ(ProjectFileName, "Shop.PJ");
+    ASSERT_EQ(ProjectFileName, platform::FilePath::fromFileSystem("Shop.PJ"));
     placeOddly(p);
 }
 
@@ -331,14 +331,14 @@ std::string describe(WiredProgram &p, const BoxRecorder &boxes, const MenuModalC
     }
     if (App) {
         for (const TDocument *d : App->fDocumentList)
-            out << "doc " << d->itsFileType << " " << d->fFilename << " " << d->fChangeCount << " " << d->fReadOnly
-                << "\n";
+            out << "doc " << d->itsFileType << " " << d->fFilename.inMessage() << " " << d->fChangeCount << " "
+                << d->fReadOnly << "\n";
     }
     const QMimeData *clip = QApplication::clipboard()->mimeData();
     out << "clipboard " << (clip ? clip->formats().join(",").toStdString() : "") << " "
         << qHash(QApplication::clipboard()->text()) << "\n";
-    out << "globals " << CurrentLanguage << " " << ProjectFolderPath << " " << ProjectFileName << " "
-        << LastDialogFolder << "\n";
+    out << "globals " << CurrentLanguage << " " << ProjectFolderPath.inMessage() << " " << ProjectFileName.inMessage()
+        << " " << LastDialogFolder.inMessage() << "\n";
     p.frame->MenuClick();
     for (QAction *item : p.frame->menuBar()->findChildren<QAction *>()) {
         if (item->isCheckable())
@@ -364,7 +364,7 @@ void expectDocumentsMatchWindows(WiredProgram &p)
         }
     }
     for (const TDocument *d : App->fDocumentList)
-        EXPECT_TRUE(shown.count(d)) << "the document " << d->fFilename << " has no window";
+        EXPECT_TRUE(shown.count(d)) << "the document " << d->fFilename.inMessage() << " has no window";
     if (SharedTextDocument) {
         EXPECT_TRUE(shown.count(SharedTextDocument)) << "the report window's document is gone";
     }

@@ -425,7 +425,7 @@ TEST(ObjectMessageDialog, AStoredStandardMessageKeepsItsPointsWhenOpenedOrImport
 
     const std::string listing = DiagramImportTextOf(*p.doc);
     const QString path = p.home.filePath(QStringLiteral("work/Stored.OBJ"));
-    p.doc->SaveAsFile(platform::toCp1252(path), false);
+    p.doc->SaveAsFile(platform::FilePath::fromQString(path), false);
     for (QMdiSubWindow *sub : p.frame->MdiArea()->subWindowList())
         delete sub;
     QCoreApplication::processEvents();

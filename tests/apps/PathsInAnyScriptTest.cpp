@@ -185,7 +185,7 @@ QString readByPython(const QString &file, const QString &text)
 TEST(PathsInAnyScript, TheDocumentsFolderIsTheOneTheDesktopNames)
 {
     Program p;
-    EXPECT_EQ(QString::fromStdString(GetUserDocumentsFolder()), p.documents);
+    EXPECT_EQ(GetUserDocumentsFolder().toQString(), p.documents);
 }
 
 // Save As, Document To XML (Pick Folder), Document From XML (Pick Folder), in folders and under file
@@ -210,7 +210,7 @@ TEST(PathsInAnyScript, DocumentsGoToXMLAndComeBackInFoldersOfAnyScript)
             EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
         }
         EXPECT_TRUE(QFileInfo(saved).isFile());
-        EXPECT_EQ(model->fFilename, saved.toUtf8().toStdString());
+        EXPECT_EQ(model->fFilename, platform::FilePath::fromQString(saved));
 
         // Report > List > Document To XML, Pick Folder: the field shows the real path and the file
         // lands there.

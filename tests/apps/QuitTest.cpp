@@ -100,7 +100,7 @@ public:
             return nullptr;
         TDocument *document = window->Document();
         if (!name.isEmpty()) {
-            document->SaveAsFile(platform::toCp1252(work(name)), false);
+            document->SaveAsFile(platform::FilePath::fromQString(work(name)), false);
             EXPECT_FALSE(document->HasChanges());
         }
         return document;

@@ -93,7 +93,7 @@ TEST(ReadOnlyDocuments, AnotherUsersClassModelKeepsItsClassesAgainstADragAndADel
     made->SetEntryName("Order");
     ASSERT_TRUE(form->ERDDocument()->AddShapeToDiagram(made, true));
     const QString path = home.filePath(QStringLiteral("work/Classes.CLS"));
-    form->ERDDocument()->SaveAsFile(platform::toCp1252(path), false);
+    form->ERDDocument()->SaveAsFile(platform::FilePath::fromQString(path), false);
     for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
         delete sub;
     settleEvents();

@@ -55,7 +55,7 @@ protected:
                 frame->NewChild(command);
                 auto *window = qobject_cast<TDocumentWindow *>(frame->ActiveDocumentWindow());
                 ASSERT_NE(window, nullptr) << command;
-                window->Document()->SaveAsFile(platform::toCp1252(work(name)), false);
+                window->Document()->SaveAsFile(platform::FilePath::fromQString(work(name)), false);
                 ASSERT_TRUE(QFile::exists(work(name))) << name;
             }
             for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
@@ -175,12 +175,12 @@ TEST_F(ReadOnlyExit, CancelKeepsTheProgramAndEveryChange)
         for (const BoxRequest &box : boxes.seen)
             EXPECT_EQ(box.text.find("OPEN DOCUMENTS"), std::string::npos) << box.text;
         for (const TDocument *document : documents) {
-            ASSERT_TRUE(isOpen(document)) << document->fFilename;
-            EXPECT_TRUE(document->HasChanges()) << document->fFilename;
+            ASSERT_TRUE(isOpen(document)) << document->fFilename.inMessage();
+            EXPECT_TRUE(document->HasChanges()) << document->fFilename.inMessage();
         }
         for (TDocument *document : documents)
             if (auto *dictionary = dynamic_cast<TDictDoc *>(document)) {
-                EXPECT_NE(dictionary->FindEntryID("Zeta"), 0) << document->fFilename;
+                EXPECT_NE(dictionary->FindEntryID("Zeta"), 0) << document->fFilename.inMessage();
             }
         EXPECT_TRUE(pickers.empty());
         expectFilesUnchanged();
@@ -219,7 +219,7 @@ TEST_F(ReadOnlyExit, ACancelledSaveAsKeepsTheProgramOpen)
     EXPECT_EQ(pickers.size(), 1u);
     for (const TDocument *document : documents) {
         ASSERT_TRUE(isOpen(document));
-        EXPECT_TRUE(document->HasChanges()) << document->fFilename;
+        EXPECT_TRUE(document->HasChanges()) << document->fFilename.inMessage();
     }
     expectFilesUnchanged();
 }

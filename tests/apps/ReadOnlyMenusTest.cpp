@@ -69,7 +69,7 @@ protected:
 
     void saveAndClose(TDocument &document, const QString &name)
     {
-        document.SaveAsFile(platform::toCp1252(work(name)), false);
+        document.SaveAsFile(platform::FilePath::fromQString(work(name)), false);
         for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
             delete sub;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -18,7 +18,6 @@
 #include "dictionary/model/TDDEntry.h"
 #include "dicttools/services/DictToolsWindowServices.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "requirements/document/TRqtDoc.h"
 #include "requirements/matrix/MatrixSettingsFile.h"
@@ -68,7 +67,7 @@ public:
         o.LastMatrixQueryName.clear();
         o.LastMatrixViewName.clear();
         App->SetVisibleFeatures();
-        scripts = platform::localPath(platform::fileNameToQString(ExpandFolderMacros(o.ScriptPath)));
+        scripts = ExpandToLocalPath(o.ScriptPath).toQString();
         QDir().mkpath(scripts);
         QFile script(scripts + "/HasShall.HS");
         EXPECT_TRUE(script.open(QIODevice::WriteOnly));
@@ -115,7 +114,7 @@ public:
         TDataDoc *dictionary = CurrentDictionary();
         if (!dictionary)
             return nullptr;
-        dictionary->SaveAsFile(platform::toCp1252(home.filePath("work/Shop.DD")), false);
+        dictionary->SaveAsFile(platform::FilePath::fromQString(home.filePath("work/Shop.DD")), false);
         return dictionary;
     }
 
@@ -137,7 +136,7 @@ public:
             requirements->EntryEditPending = true;
             DoEntryCommand(*requirements, kEntrySaveCommand);
         }
-        requirements->SaveAsFile(platform::toCp1252(home.filePath("work/Plan.RQT")), false);
+        requirements->SaveAsFile(platform::FilePath::fromQString(home.filePath("work/Plan.RQT")), false);
         return requirements;
     }
 

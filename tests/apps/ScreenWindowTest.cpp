@@ -179,7 +179,7 @@ TEST(ScreenWindow, NewScreenModelDrawsSavesAndOpensAgain)
     doc->Settings.Set(ScreenSettingBlock::BrowseUseShapeIDs, true);
 
     const std::string file = platform::toCp1252(p.home.filePath("work/Prototype.SRN"));
-    doc->SaveAsFile(file, false);
+    doc->SaveAsFile(platform::FilePath::fromRecorded(file), false);
     ASSERT_TRUE(QFile::exists(p.home.filePath("work/Prototype.SRN")));
     p.closeAll();
     EXPECT_EQ(p.screenWindows(), 0);

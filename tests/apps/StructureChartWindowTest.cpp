@@ -93,7 +93,7 @@ TEST(StructureChartWindow, NewStructureModelOpensTheDesignWindowAndItsFileOpensA
     std::unique_ptr<TDgmShape> module = form->SCView()->ChooseShape(SCTool::Module);
     ASSERT_TRUE(doc->AddShapeToDiagram(module, true));
     const std::string file = platform::toCp1252(p.home.filePath("work/Chart.SC"));
-    doc->SaveAsFile(file, false);
+    doc->SaveAsFile(platform::FilePath::fromRecorded(file), false);
     ASSERT_TRUE(QFile::exists(p.home.filePath("work/Chart.SC")));
     for (QMdiSubWindow *sub : p.frame->MdiArea()->subWindowList())
         delete sub;

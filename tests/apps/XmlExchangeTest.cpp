@@ -19,7 +19,7 @@
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/model/TDDEntry.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "runtime/files/Folders.h"
 
 #include <QApplication>
@@ -64,9 +64,10 @@ std::string stored(const QString &text)
     return platform::toCp1252(text);
 }
 
+// The file as the XML exchange names it: the file system's own bytes.
 std::string pathOf(const QString &file)
 {
-    return platform::fileNameFromQString(file);
+    return platform::FilePath::fromQString(file).bytes();
 }
 
 TDocument *activeDocument(TFrameForm &frame)
@@ -301,7 +302,7 @@ TEST_P(XmlExchange, ACutExportIsRefusedAndTheDocumentItWouldReplaceKeepsEveryByt
         const QString model = QString::fromStdString(NameFromXMLFile(pathOf(xml)));
         TDocument *original = newDocument(*frame, kind.newCommand);
         ASSERT_NE(original, nullptr);
-        original->SaveAsFile(pathOf(model), false);
+        original->SaveAsFile(platform::FilePath::fromQString(model), false);
         original->WriteToXML(pathOf(xml));
         closeDocument(*frame, original);
         const QByteArray saved = bytesOf(model);
@@ -317,7 +318,7 @@ TEST_P(XmlExchange, ACutExportIsRefusedAndTheDocumentItWouldReplaceKeepsEveryByt
         ASSERT_GT(closing, 0);
         cuts.emplace_back("after a closing tag", whole.indexOf('>', closing) + 1);
 
-        LastDialogFolder = pathOf(folder);
+        LastDialogFolder = platform::FilePath::fromQString(folder);
         AppOptions->AutoNameFromXML = true;
         for (const auto &[name, size] : cuts) {
             SCOPED_TRACE(name);
@@ -345,7 +346,7 @@ TEST_P(XmlExchange, ACutExportIsRefusedAndTheDocumentItWouldReplaceKeepsEveryByt
         importNamingDocuments();
         TDocument *made = activeDocument(*frame);
         ASSERT_NE(made, nullptr);
-        EXPECT_EQ(made->fFilename, pathOf(model));
+        EXPECT_EQ(made->fFilename, platform::FilePath::fromQString(model));
         closeDocument(*frame, made);
     }
     CloseWiredProgram(frame);

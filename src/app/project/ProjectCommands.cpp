@@ -88,16 +88,10 @@ void showMessage(MessageNumber number)
     LastError = 0;
 }
 
-// The archive calls take a path as stored text, which they read back as the path it records.
-std::string archiveText(const FilePath &path)
-{
-    return path.recorded().value_or(path.bytes());
-}
-
 // The archive a project folder is packed into, as messages name it.
 std::string archiveInMessage()
 {
-    return FilePath::fromRecorded(ProjectArchivePath(archiveText(ProjectFolderPath))).inMessage();
+    return FilePath::fromRecorded(ProjectArchivePath(ProjectArchiveCallPath(ProjectFolderPath))).inMessage();
 }
 
 // The top-level names inside the project folder that belong to the project: its file, the
@@ -144,11 +138,11 @@ QStringList projectOwnNames(const std::vector<TDocument *> &documents)
 // first when it holds what the project did not make.
 void removePackedProjectFolder(const QStringList &projectNames)
 {
-    const QString folder = QDir::cleanPath(ProjectFolderPath.toQString());
+    const FilePath folder = FilePath::fromQString(QDir::cleanPath(ProjectFolderPath.toQString()));
     const QString optionFolder = OptionFileName.empty() ? QString() : QFileInfo(OptionFileLocalPath()).path();
     const ProjectFolderRemoval::Check check =
         ProjectFolderRemoval::classify(folder, projectNames, ProjectFolderRemoval::standardKeptFolders(optionFolder));
-    const std::string shownFolder = FilePath::fromQString(QDir::toNativeSeparators(folder)).inMessage();
+    const std::string shownFolder = folder.inMessage();
     if (check.verdict == ProjectFolderRemoval::Verdict::Refuse) {
         CustomMessage = "PROJECT FOLDER KEPT" + MessageSeparator + "The project has been packed into "
                         + archiveInMessage() + ", but the folder " + shownFolder
@@ -157,22 +151,22 @@ void removePackedProjectFolder(const QStringList &projectNames)
         return;
     }
     if (check.verdict == ProjectFolderRemoval::Verdict::Ask) {
-        QStringList listed = check.foreign.mid(0, 8);
-        if (check.foreign.size() > listed.size())
-            listed << QStringLiteral("and %1 more").arg(check.foreign.size() - listed.size());
+        std::string listed;
+        for (std::size_t i = 0; i < check.foreign.size() && i < 8; ++i)
+            listed += (listed.empty() ? "" : ", ") + check.foreign[i].inMessage();
+        if (check.foreign.size() > 8)
+            listed += ", and " + std::to_string(check.foreign.size() - 8) + " more";
         CustomMessage = "REMOVE PROJECT FOLDER" + MessageSeparator + "The folder " + shownFolder
-                        + " holds files that are not part of the project: "
-                        + platform::toCp1252(listed.join(QStringLiteral(", ")))
+                        + " holds files that are not part of the project: " + listed
                         + ".  Everything is in the archive.  Remove the folder?";
         // Without a user to answer, nothing that the project did not make is removed.
         if (!Interactive || !AskYesNo(kCustomMessage))
             return;
     }
-    QString leftOver;
+    FilePath leftOver;
     if (!ProjectFolderRemoval::remove(folder, leftOver)) {
         CustomMessage = "PROJECT FOLDER NOT REMOVED" + MessageSeparator + "The project is safe in " + archiveInMessage()
-                        + ", but " + FilePath::fromQString(QDir::toNativeSeparators(leftOver)).inMessage()
-                        + " could not be removed completely.";
+                        + ", but " + leftOver.inMessage() + " could not be removed completely.";
         showMessage(kCustomMessage);
     }
 }
@@ -280,7 +274,7 @@ void OpenProject(const FilePath &given)
     const FilePath folder = FolderOfPath(path);
     if (!folder.empty() && !QFileInfo(DocumentLocalPath(folder)).isDir()) {
         try {
-            UnzipToFolder(ProjectArchivePath(archiveText(folder)), archiveText(folder));
+            UnzipToFolder(ProjectArchivePath(ProjectArchiveCallPath(folder)), ProjectArchiveCallPath(folder));
         } catch (const MyException &e) {
             CustomMessage = "PROJECT OPEN ABORTED" + MessageSeparator + e.what();
             showMessage(kCustomMessage);
@@ -480,8 +474,8 @@ bool DoCloseProject()
     if (closed && packable && o && o->CompressProjectFolders) {
         // The folder goes only once its archive has been written and read back whole.
         std::string why;
-        const bool packed = ZipFolder(ProjectArchivePath(archiveText(ProjectFolderPath)),
-                                      archiveText(ProjectFolderPath), &why);
+        const bool packed = ZipFolder(ProjectArchivePath(ProjectArchiveCallPath(ProjectFolderPath)),
+                                      ProjectArchiveCallPath(ProjectFolderPath), &why);
         if (!packed) {
             CustomMessage = "PROJECT NOT COMPRESSED" + MessageSeparator + "The project folder "
                             + ProjectFolderPath.inMessage() + " could not be packed into " + archiveInMessage() + ": "

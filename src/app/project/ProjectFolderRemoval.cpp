@@ -21,10 +21,12 @@ bool madeByTheProgram(const QString &name)
 
 } // namespace
 
-ProjectFolderRemoval::Check ProjectFolderRemoval::classify(const QString &folder, const QStringList &projectNames,
+ProjectFolderRemoval::Check ProjectFolderRemoval::classify(const platform::FilePath &folderPath,
+                                                           const QStringList &projectNames,
                                                            const QStringList &keptFolders)
 {
     Check check;
+    const QString folder = folderPath.toQString();
     const QFileInfo info(folder);
     if (folder.isEmpty() || !info.isDir()) {
         check.reason = QStringLiteral("it is not a folder");
@@ -48,8 +50,9 @@ ProjectFolderRemoval::Check ProjectFolderRemoval::classify(const QString &folder
     // Raw names: a name that is not UTF-8 is foreign like any other.
     std::vector<platform::FolderTreeEntry> entries;
     QByteArray failed;
-    if (!platform::listFolderTree(QFile::encodeName(folder), entries, failed)) {
-        check.reason = QStringLiteral("\"%1\" in it cannot be read").arg(QFile::decodeName(failed));
+    if (!platform::listFolderTree(QByteArray::fromStdString(folderPath.bytes()), entries, failed)) {
+        check.reason = QStringLiteral("\"%1\" in it cannot be read")
+                           .arg(platform::FilePath::fromFileSystem(failed.toStdString()).toQString());
         return check;
     }
     for (const platform::FolderTreeEntry &e : entries) {
@@ -59,9 +62,9 @@ ProjectFolderRemoval::Check ProjectFolderRemoval::classify(const QString &folder
         const bool own = QFile::encodeName(name) == e.name
                          && (projectNames.contains(name, Qt::CaseInsensitive) || madeByTheProgram(name));
         if (!own)
-            check.foreign << name;
+            check.foreign.push_back(platform::FilePath::fromFileSystem(e.name.toStdString()));
     }
-    check.verdict = check.foreign.isEmpty() ? Verdict::Remove : Verdict::Ask;
+    check.verdict = check.foreign.empty() ? Verdict::Remove : Verdict::Ask;
     return check;
 }
 
@@ -78,18 +81,20 @@ QStringList ProjectFolderRemoval::standardKeptFolders(const QString &optionFileF
     return kept;
 }
 
-bool ProjectFolderRemoval::remove(const QString &folder, QString &leftOver)
+bool ProjectFolderRemoval::remove(const platform::FilePath &folderPath, platform::FilePath &leftOver)
 {
+    const QString folder = folderPath.toQString();
     const QFileInfo info(folder);
     QTemporaryDir aside(QDir(info.absolutePath()).filePath(info.fileName() + QStringLiteral(".removing-XXXXXX")));
-    QString target = folder;
+    platform::FilePath target = folderPath;
     if (aside.isValid()) {
         aside.setAutoRemove(false);
         const QString asidePath = aside.path();
         if (QDir().rmdir(asidePath) && QDir().rename(folder, asidePath))
-            target = asidePath;
+            target = platform::FilePath::fromQString(asidePath);
     }
-    if (platform::removeFolderTree(QFile::encodeName(target)))
+    // By raw names: a name that is no UTF-8 goes too.
+    if (platform::removeFolderTree(QByteArray::fromStdString(target.bytes())))
         return true;
     leftOver = target;
     return false;

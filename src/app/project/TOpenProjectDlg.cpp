@@ -41,12 +41,6 @@ bool fileExists(const FilePath &path)
     return QFileInfo(DocumentLocalPath(path)).isFile();
 }
 
-// The archive calls take a path as stored text, which they read back as the path it records.
-std::string archiveText(const FilePath &path)
-{
-    return path.recorded().value_or(path.bytes());
-}
-
 // The project's folder kept as an archive beside it.
 bool archiveExists(const FilePath &projectPath)
 {
@@ -203,7 +197,7 @@ void TOpenProjectDlg::AddCompressedProjectBtnClick()
         const FilePath folder = FilePath::fromQString(info.path() + QLatin1Char('/') + info.completeBaseName());
         bool unpacked = false;
         try {
-            unpacked = UnzipToFolder(archiveText(archive), archiveText(folder));
+            unpacked = UnzipToFolder(ProjectArchiveCallPath(archive), ProjectArchiveCallPath(folder));
         } catch (const MyException &e) {
             CustomMessage = std::string("CANNOT UNPACK") + MessageSeparator + e.what();
             LastError = kCustomMessage;

@@ -379,7 +379,8 @@ bool TProjectFile::NameProjectFile()
         const QFileInfo file(chosen.first());
         // ".PJ" alone would be a hidden file without a name, which nobody could tell apart later.
         if (file.completeBaseName().trimmed().isEmpty()) {
-            CustomMessage = "NO PROJECT NAME" + MessageSeparator + "\"" + platform::toCp1252(file.fileName())
+            CustomMessage = "NO PROJECT NAME" + MessageSeparator + "\""
+                            + FilePath::fromQString(file.fileName()).inMessage()
                             + "\" is only an extension.  Type a name for the project file, such as \""
                             + ProposedProjectFileName().inMessage() + "\".";
             LastError = kCustomMessage;
@@ -393,6 +394,11 @@ bool TProjectFile::NameProjectFile()
         ProjectFileName = FilePath::fromQString(file.fileName());
         return true;
     }
+}
+
+std::string ProjectArchiveCallPath(const FilePath &path)
+{
+    return path.recorded().value_or(path.bytes());
 }
 
 FilePath FileNameOfText(const std::string &text)
@@ -593,10 +599,11 @@ void TProjectFile::openSlot(const ProjectDocRec &slot)
         readOnly = QFileInfo::exists(local) && !QFileInfo(local).isWritable();
 
     const std::vector<TDocument *> before = App ? App->fDocumentList : std::vector<TDocument *>{};
+    // The opening hooks take the path as a document records it, which they read back whole.
     if (ProjectHooks.OpenOldByType.Available())
-        ProjectHooks.OpenOldByType(path.bytes(), slot.DocType, readOnly);
+        ProjectHooks.OpenOldByType(path.inMessage(), slot.DocType, readOnly);
     else if (Hooks.OpenDocument.Available())
-        Hooks.OpenDocument(path.bytes(), readOnly);
+        Hooks.OpenDocument(path.inMessage(), readOnly);
     else {
         ReportNotAvailable("Opening " + name);
         return;

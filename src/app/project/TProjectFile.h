@@ -74,6 +74,10 @@ void AddProjectToReopenList(const platform::FilePath &path);
 // `projectFileName`).
 platform::FilePath ProjectSlotPath(const ProjectDocRec &slot, const platform::FilePath &projectFolder,
                                    const platform::FilePath &projectFileName);
+// A project folder or its archive as the archive calls (runtime/archives/ZipFolders.h) take it:
+// stored text, which they read back as the path it records.
+std::string ProjectArchiveCallPath(const platform::FilePath &path);
+
 // The project file now open (ProjectFolderPath/ProjectFileName); empty when there is none.
 platform::FilePath OpenProjectFilePath();
 
