@@ -116,7 +116,10 @@ protected:
         EXPECT_EQ(boxes.count(), 1u);
         return boxes.last().text;
     }
-    static RqtReferenceTarget codeFile() { return {platform::FilePath::fromFileSystem("/src/pay.CPP"), RqtReferenceTarget::kTextWindow, {}, {}}; }
+    static RqtReferenceTarget codeFile()
+    {
+        return {platform::FilePath::fromFileSystem("/src/pay.CPP"), RqtReferenceTarget::kTextWindow, {}, {}};
+    }
 
     TDictDoc doc{"MRQT"};
     ScriptedMessageBoxes boxes;

@@ -47,7 +47,8 @@ bool exists(const platform::FilePath &path, QString &local, QString &folder)
 // The link names a folder: said as what it is.
 void refuseFolder(const QString &folder)
 {
-    CustomMessage = "CANNOT OPEN OBJECT LINK" + MessageSeparator + "\"" + platform::FilePath::fromQString(folder).inMessage()
+    CustomMessage = "CANNOT OPEN OBJECT LINK" + MessageSeparator + "\""
+                    + platform::FilePath::fromQString(folder).inMessage()
                     + "\" is a folder, not a file. An object link opens a file: choose one in the Document Links "
                       "dialog.";
     LastError = kCustomMessage;
