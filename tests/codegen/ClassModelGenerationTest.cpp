@@ -1108,6 +1108,14 @@ TEST_F(ClassModelGeneration, CodeGoesIntoAProjectFolderNamedInAnyScript)
         run(TERDGenerateCode::kClassUnit);
         EXPECT_TRUE(QFile::exists(folder + "/" + QString::fromStdString(className + settings().BodyFileSuffix)))
             << name;
+        // A class named with a letter of the dictionary's own code page: its file bears that letter
+        // in the folder's encoding, beside the folder's own letters.
+        const std::string accented = "Caf\xe9" + std::to_string(n);
+        classBox(accented, true);
+        run(TERDGenerateCode::kClassUnit);
+        EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Caf\u00e9") + QString::number(n)
+                                  + QString::fromStdString(settings().BodyFileSuffix)))
+            << name << ": " << QDir(folder).entryList().join(QLatin1Char(' ')).toStdString();
     }
 }
 
