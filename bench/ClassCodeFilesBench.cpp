@@ -50,7 +50,7 @@ std::unique_ptr<TDataDoc> makeClassDictionary(int classes, const std::string &fo
 {
     auto dd = std::make_unique<TDataDoc>("MDIC");
     dd->SetNewDocumentDefaults();
-    dd->fFilename = folder + "/Model.dic";
+    dd->fFilename = platform::FilePath::fromFileSystem(folder + "/Model.dic");
     dd->GrowEntryTable(classes * (2 * kMembers + 1) + 16);
     ResetDocumentSlots();
     FindFreeDictionarySlot();
@@ -143,7 +143,7 @@ struct Model {
         const std::string folder = dir.path().toStdString();
         dictionary = makeClassDictionary(classes, folder);
         doc = newModel();
-        doc->fFilename = folder + "/Model.cls";
+        doc->fFilename = platform::FilePath::fromFileSystem(folder + "/Model.cls");
         view = doc->MakeView();
         widget = std::make_unique<DiagramWidget>();
         view->AttachWidget(widget.get());
@@ -200,7 +200,7 @@ void makeCurrent(Model &m)
     ResetDocumentSlots();
     FindFreeDictionarySlot();
     RegisterDictionarySlot(m.dictionary.get(), nullptr);
-    ProjectFolderPath = m.dir.path().toStdString() + "/";
+    ProjectFolderPath = platform::FilePath::fromQString(m.dir.path() + QStringLiteral("/"));
     CurrentLanguage = 1;
 }
 
@@ -311,7 +311,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    SetGeneratedFileOpener([](const std::string &) { ++filesOpened(); });
+    SetGeneratedFileOpener([](const platform::FilePath &) { ++filesOpened(); });
     registerSize(500, 7);
     registerSize(2000, 5);
     registerSize(8000, 3);

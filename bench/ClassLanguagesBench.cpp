@@ -81,7 +81,8 @@ void generateModel(benchmark::State &state, std::int16_t language)
         for (int c = 0; c < classes; ++c) {
             if (blockPerClass)
                 code.clear();
-            GenerateEntryCode(doc, className(c), kClassDeclaration, 0, 0, path, code);
+            GenerateEntryCode(doc, className(c), kClassDeclaration, 0, 0, platform::FilePath::fromFileSystem(path),
+                              code);
             written += code.size();
         }
         benchmark::DoNotOptimize(written);

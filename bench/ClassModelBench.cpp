@@ -50,7 +50,7 @@ Model &model()
         built.doc = std::make_unique<TERDDoc>("CLAS");
         built.doc->IERDDoc(0);
         built.doc->itsFileType = "CLAS";
-        built.doc->fFilename = "/tmp/Big.cls";
+        built.doc->fFilename = platform::FilePath::fromFileSystem("/tmp/Big.cls");
         built.doc->Rec.ShowAttributeDataType = true;
         built.doc->Rec.ShowOperationSignature = true;
         built.view = built.doc->MakeView();

@@ -101,7 +101,7 @@ inline std::unique_ptr<TERDDoc> newModel()
 inline bool writeModel(int classes, const std::string &file)
 {
     auto doc = newModel();
-    doc->fFilename = file;
+    doc->fFilename = platform::FilePath::fromFileSystem(file);
     doc->Rec.ShowAttributeDataType = true;
     doc->Rec.ShowOperationSignature = true;
     auto view = doc->MakeView();
@@ -121,7 +121,7 @@ inline bool writeModel(int classes, const std::string &file)
             return false;
     }
     view->UpdateClassMembers();
-    doc->SaveAsFile(file, false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(file), false);
     view->AttachWidget(nullptr);
     return !WriteFailed && LastError == 0;
 }
@@ -154,7 +154,7 @@ inline bool openModel(Opened &o, const std::string &file)
     o.widget = std::make_unique<DiagramWidget>();
     o.widget->resize(1200, 800);
     o.view->AttachWidget(o.widget.get());
-    o.doc->DoOpen(file);
+    o.doc->DoOpen(platform::FilePath::fromFileSystem(file));
     if (!OpenSucceeded)
         return false;
     // The window sizes its picture to the diagram it shows first.

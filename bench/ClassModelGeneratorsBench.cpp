@@ -99,7 +99,7 @@ Model &classModel()
         built.doc->IERDDoc(0);
         built.doc->itsFileType = "CLAS";
         built.doc->Method = 26;
-        built.doc->fFilename = "/tmp/Classes.cls";
+        built.doc->fFilename = platform::FilePath::fromFileSystem("/tmp/Classes.cls");
         built.view = built.doc->MakeView();
         return built;
     }();
@@ -118,7 +118,7 @@ Model &dataModel()
         built.doc->IERDDoc(0);
         built.doc->itsFileType = "MERD";
         built.doc->Method = 7;
-        built.doc->fFilename = "/tmp/Tables.erd";
+        built.doc->fFilename = platform::FilePath::fromFileSystem("/tmp/Tables.erd");
         built.view = built.doc->MakeView();
         TERDDoc &doc = *built.doc;
         doc.SetPageCount(8, 6);

@@ -63,9 +63,11 @@ void BM_GenerateCppClassModel(benchmark::State &state)
         CharBlock declarations;
         CharBlock bodies;
         for (int c = 0; c < classes; ++c)
-            GenerateEntryCode(doc, className(c), kClassDeclaration, 0, 0, "/model/classes.h", declarations);
+            GenerateEntryCode(doc, className(c), kClassDeclaration, 0, 0,
+                              platform::FilePath::fromFileSystem("/model/classes.h"), declarations);
         for (int c = 0; c < classes; ++c)
-            GenerateEntryCode(doc, className(c), kOperationBodies, 0, 0, "/model/classes.cpp", bodies);
+            GenerateEntryCode(doc, className(c), kOperationBodies, 0, 0,
+                              platform::FilePath::fromFileSystem("/model/classes.cpp"), bodies);
         benchmark::DoNotOptimize(declarations.size() + bodies.size());
     }
     state.SetComplexityN(classes);

@@ -39,7 +39,7 @@ std::unique_ptr<TDFDDoc> filledDocument()
 {
     auto doc = std::make_unique<TDFDDoc>();
     doc->IDFDDoc(0);
-    doc->fFilename = "/tmp/Large.dfd";
+    doc->fFilename = platform::FilePath::fromFileSystem("/tmp/Large.dfd");
     doc->SetPageCount(1, 1);
     const std::int16_t top = doc->CurrentLevel;
     doc->UsedDiagram(top)->DiagramTitle = "D0";

@@ -72,7 +72,7 @@ Model &model()
         built.doc->IERDDoc(0);
         built.doc->itsFileType = "MERD";
         built.doc->Method = 7;
-        built.doc->fFilename = "/tmp/Big.erd";
+        built.doc->fFilename = platform::FilePath::fromFileSystem("/tmp/Big.erd");
         built.view = built.doc->MakeView();
         return built;
     }();

@@ -243,7 +243,7 @@ TEST_F(ERDRecordTest, DamagedVersionWordIsRefusedNamingTheFileAndLeavesItAlone)
         boxes.clear();
         TERDDoc read("CLAS");
         read.IERDDoc(0);
-        read.DoOpen(file);
+        read.DoOpen(platform::FilePath::fromFileSystem(file));
         EXPECT_FALSE(OpenSucceeded);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find("UNREADABLE DOCUMENT"), std::string::npos) << boxes[0];
@@ -258,7 +258,7 @@ TEST_F(ERDRecordTest, DamagedVersionWordIsRefusedNamingTheFileAndLeavesItAlone)
         boxes.clear();
         TERDDoc read("CLAS");
         read.IERDDoc(0);
-        read.DoOpen(file);
+        read.DoOpen(platform::FilePath::fromFileSystem(file));
         EXPECT_FALSE(OpenSucceeded);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find(file), std::string::npos) << boxes[0];
@@ -268,7 +268,7 @@ TEST_F(ERDRecordTest, DamagedVersionWordIsRefusedNamingTheFileAndLeavesItAlone)
     boxes.clear();
     TERDDoc again("CLAS");
     again.IERDDoc(0);
-    again.DoOpen(good);
+    again.DoOpen(platform::FilePath::fromFileSystem(good));
     EXPECT_TRUE(OpenSucceeded);
     EXPECT_TRUE(boxes.empty());
     EXPECT_NE(again.FindShapeByEntryName("Customer"), nullptr);

@@ -449,8 +449,8 @@ TEST_F(ERDWindowTest, AModelNamedInAnyScriptIsTheOneItsDictionaryLists)
     RegisterDictionaryLinkParts();
     const auto generateCode = ReplaceFor(RegisterERDDocumentCommand, 542, [](TERDDoc &, CommandNumber) {});
     const char *names[] = {"Orders.cls", "\u0417\u0430\u043c\u043e\u0432\u043b\u0435\u043d\u043d\u044f.cls",
-                           "\u03a0\u03b1\u03c1\u03b1\u03b3\u03b3\u03b5\u03bb\u03af\u03b5\u03c2.cls",
-                           "\u6ce8\u6587.cls", "Caf\u00e9 \U0001F600.cls"};
+                           "\u03a0\u03b1\u03c1\u03b1\u03b3\u03b3\u03b5\u03bb\u03af\u03b5\u03c2.cls", "\u6ce8\u6587.cls",
+                           "Caf\u00e9 \U0001F600.cls"};
     for (const char *name : names) {
         for (const bool older : {false, true}) {
             SCOPED_TRACE(std::string(name) + (older ? " (raw bytes)" : " (references)"));

@@ -1069,7 +1069,10 @@ TEST_F(ClassModelGeneration, CodeNeverGoesIntoTheProgramsFolder)
     };
     for (const Case &c : cases) {
         ProjectFolderPath = platform::FilePath::fromFileSystem(c.project);
-        EXPECT_EQ(DefaultCodeFolder(platform::FilePath::fromFileSystem(c.diagram), platform::FilePath::fromFileSystem(c.dictionaryFile)).bytes(), c.expected)
+        EXPECT_EQ(DefaultCodeFolder(platform::FilePath::fromFileSystem(c.diagram),
+                                    platform::FilePath::fromFileSystem(c.dictionaryFile))
+                      .bytes(),
+                  c.expected)
             << c.project << " | " << c.diagram;
     }
     EXPECT_EQ(ResolveCodeFolder(programFolder, platform::FilePath::fromFileSystem(path(""))).bytes(), path(""))
@@ -1078,7 +1081,8 @@ TEST_F(ClassModelGeneration, CodeNeverGoesIntoTheProgramsFolder)
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("Code/Sub"))));
     std::string windowsForm = "C:" + path("CODE/sub");
     std::replace(windowsForm.begin(), windowsForm.end(), '/', '\\');
-    EXPECT_EQ(ResolveCodeFolder(windowsForm + "\\", platform::FilePath::fromFileSystem(home)).bytes(), path("Code/Sub/"));
+    EXPECT_EQ(ResolveCodeFolder(windowsForm + "\\", platform::FilePath::fromFileSystem(home)).bytes(),
+              path("Code/Sub/"));
 
     // The command itself, with the project folder set to the program's folder.
     language(codelanguage::Cpp);
@@ -1104,6 +1108,14 @@ TEST_F(ClassModelGeneration, CodeGoesIntoAProjectFolderNamedInAnyScript)
         run(TERDGenerateCode::kClassUnit);
         EXPECT_TRUE(QFile::exists(folder + "/" + QString::fromStdString(className + settings().BodyFileSuffix)))
             << name;
+        // A class named with a letter of the dictionary's own code page: its file bears that letter
+        // in the folder's encoding, beside the folder's own letters.
+        const std::string accented = "Caf\xe9" + std::to_string(n);
+        classBox(accented, true);
+        run(TERDGenerateCode::kClassUnit);
+        EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Caf\u00e9") + QString::number(n)
+                                  + QString::fromStdString(settings().BodyFileSuffix)))
+            << name << ": " << QDir(folder).entryList().join(QLatin1Char(' ')).toStdString();
     }
 }
 
@@ -1193,7 +1205,8 @@ TEST_F(ClassModelGeneration, AnOpenWindowWithUnsavedEditsIsNeverReplacedWithoutA
     run(TERDGenerateCode::kClassUnit);
     EXPECT_TRUE(askedAbout("changes that were not saved"));
     EXPECT_EQ(readFile(path("Account.cpp")), "old text\r\n") << "declining keeps the file";
-    ASSERT_EQ(FindCodeWindowOf(platform::FilePath::fromFileSystem(path("Account.cpp"))), window) << "and the window with its edits";
+    ASSERT_EQ(FindCodeWindowOf(platform::FilePath::fromFileSystem(path("Account.cpp"))), window)
+        << "and the window with its edits";
     EXPECT_TRUE(window->fMemo->toPlainText().contains(QStringLiteral("unsaved edit")));
 
     asked.clear();
@@ -1202,7 +1215,8 @@ TEST_F(ClassModelGeneration, AnOpenWindowWithUnsavedEditsIsNeverReplacedWithoutA
     EXPECT_TRUE(askedAbout("changes that were not saved"));
     EXPECT_TRUE(contains(readFile(path("Account.cpp")), "class Account"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(FindCodeWindowOf(platform::FilePath::fromFileSystem(path("Account.cpp"))), nullptr) << "the old window was closed";
+    EXPECT_EQ(FindCodeWindowOf(platform::FilePath::fromFileSystem(path("Account.cpp"))), nullptr)
+        << "the old window was closed";
     for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
         delete sub;
     frame.reset();

@@ -116,7 +116,10 @@ protected:
         EXPECT_EQ(boxes.count(), 1u);
         return boxes.last().text;
     }
-    static RqtReferenceTarget codeFile() { return {platform::FilePath::fromFileSystem("/src/pay.CPP"), RqtReferenceTarget::kTextWindow, {}, {}}; }
+    static RqtReferenceTarget codeFile()
+    {
+        return {platform::FilePath::fromFileSystem("/src/pay.CPP"), RqtReferenceTarget::kTextWindow, {}, {}};
+    }
 
     TDictDoc doc{"MRQT"};
     ScriptedMessageBoxes boxes;
@@ -155,7 +158,7 @@ TEST_F(RemoveRqtReferences, DeleteRefsTakesTheMatchingItemsAndKeepsTheOthersInOr
          0},
         {"every item matches", {{2, "Main", "Pay"}, {2, "Main", ""}}, 1, "", "", {}, 2},
     };
-    RqtReferenceTarget flows{"Flows.dfd", RqtReferenceTarget::kDiagram, {}, {}};
+    RqtReferenceTarget flows{platform::FilePath::fromFileSystem("Flows.dfd"), RqtReferenceTarget::kDiagram, {}, {}};
     TRemoveRqtRefDlg dialog(doc, flows);
     ASSERT_EQ(dialog.DocID(), 2);
     for (const DeleteRefsCase &c : cases) {
@@ -181,20 +184,23 @@ TEST_F(RemoveRqtReferences, TheDocumentKindDecidesWhatTheDialogOffers)
     text.DiagramRadio->setChecked(true);
     EXPECT_EQ(text.Granularity(), TRemoveRqtRefDlg::kWholeDocument) << "a text window has only the whole file";
 
-    TRemoveRqtRefDlg diagram(doc, {"Flows.dfd", RqtReferenceTarget::kDiagram, "Main", {}});
+    TRemoveRqtRefDlg diagram(
+        doc, {platform::FilePath::fromFileSystem("Flows.dfd"), RqtReferenceTarget::kDiagram, "Main", {}});
     EXPECT_FALSE(diagram.ObjectsGroupBox->isHidden());
     EXPECT_TRUE(diagram.SelectedObjectRadio->isChecked());
     EXPECT_EQ(diagram.Granularity(), TRemoveRqtRefDlg::kSelectedObjects);
     diagram.AllDiagramsRadio->setChecked(true);
     EXPECT_EQ(diagram.Granularity(), TRemoveRqtRefDlg::kWholeDocument);
 
-    TRemoveRqtRefDlg table(doc, {"Modes.stt", RqtReferenceTarget::kStateTable, "Modes", {}});
+    TRemoveRqtRefDlg table(
+        doc, {platform::FilePath::fromFileSystem("Modes.stt"), RqtReferenceTarget::kStateTable, "Modes", {}});
     EXPECT_EQ(table.DocID(), 3);
     EXPECT_TRUE(table.DiagramRadio->isChecked());
     EXPECT_TRUE(table.SelectedObjectRadio->isHidden());
     EXPECT_EQ(table.Granularity(), TRemoveRqtRefDlg::kThisDiagram);
 
-    TRemoveRqtRefDlg unlisted(doc, {"Other.cpp", RqtReferenceTarget::kTextWindow, {}, {}});
+    TRemoveRqtRefDlg unlisted(
+        doc, {platform::FilePath::fromFileSystem("Other.cpp"), RqtReferenceTarget::kTextWindow, {}, {}});
     EXPECT_EQ(unlisted.DocID(), 0);
 }
 
@@ -232,7 +238,7 @@ TEST_F(RemoveRqtReferences, ChoicesThatMatchNothingRemoveNothing)
              d.ChildRefCheckBox->setChecked(false);
          }},
         {"a document the requirement document does not list",
-         {"Other.cpp", RqtReferenceTarget::kTextWindow, {}, {}},
+         {platform::FilePath::fromFileSystem("Other.cpp"), RqtReferenceTarget::kTextWindow, {}, {}},
          [](TRemoveRqtRefDlg &d) { d.AllRqtRadio->setChecked(true); }},
     };
     TDDEntry *fast = entry("Fast", {{1, "", ""}}, {{1, "", ""}});
@@ -253,7 +259,10 @@ TEST_F(RemoveRqtReferences, DiagramGranularitiesReachTheSelectedRequirementsOnly
     TDDEntry *chosen = entry("Chosen", refs, refs);
     TDDEntry *other = entry("Other", refs, refs);
     select(chosen);
-    const RqtReferenceTarget flows{"flows.dfd", RqtReferenceTarget::kDiagram, "Main", {"Pay", "Bill"}};
+    const RqtReferenceTarget flows{platform::FilePath::fromFileSystem("flows.dfd"),
+                                   RqtReferenceTarget::kDiagram,
+                                   "Main",
+                                   {"Pay", "Bill"}};
 
     EXPECT_EQ(removeWith(flows, [](TRemoveRqtRefDlg &d) { d.ChildRefCheckBox->setChecked(false); }),
               "Modified Requirements: 1\r\rRemoved References: 2");

@@ -535,7 +535,7 @@ TEST_F(DiagramFile, OpeningReportsRefusedFilesAndGoesOn)
     writeBytes(damaged, data);
 
     TestDiagramDoc opened;
-    opened.DoOpen(damaged);
+    opened.DoOpen(platform::FilePath::fromFileSystem(damaged));
     EXPECT_FALSE(OpenSucceeded);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("damaged.dfd"), std::string::npos);
@@ -547,13 +547,13 @@ TEST_F(DiagramFile, OpeningReportsRefusedFilesAndGoesOn)
     const std::string newer = path("newer.dfd");
     ASSERT_TRUE(save(future, newer));
     TestDiagramDoc refused;
-    refused.DoOpen(newer);
+    refused.DoOpen(platform::FilePath::fromFileSystem(newer));
     EXPECT_FALSE(OpenSucceeded);
     EXPECT_EQ(boxes.size(), 1u);
 
     boxes.clear();
     TestDiagramDoc fine;
-    fine.DoOpen(good);
+    fine.DoOpen(platform::FilePath::fromFileSystem(good));
     EXPECT_TRUE(OpenSucceeded);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(fine.Diagram(1)->ShapeList->Count(), 1);

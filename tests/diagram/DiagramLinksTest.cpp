@@ -538,7 +538,10 @@ TEST_F(DiagramLinks, DroppedFilesPastePicturesAndRefuseTheRest)
     ASSERT_TRUE(high.save(QString::fromStdString(tall)));
     PastingDoc doc;
 
-    EXPECT_EQ(DropImageFiles(doc, {platform::FilePath::fromFileSystem(text), platform::FilePath::fromFileSystem(picture), platform::FilePath::fromFileSystem(huge), platform::FilePath::fromFileSystem(tall)}), 1);
+    EXPECT_EQ(DropImageFiles(doc,
+                             {platform::FilePath::fromFileSystem(text), platform::FilePath::fromFileSystem(picture),
+                              platform::FilePath::fromFileSystem(huge), platform::FilePath::fromFileSystem(tall)}),
+              1);
     EXPECT_EQ(doc.pastes, 1);
     ASSERT_EQ(boxes.count(), 3u);
     EXPECT_EQ(boxes.requests()[0].text, "Unsupported image file!");
@@ -550,7 +553,9 @@ TEST_F(DiagramLinks, DroppedFilesPastePicturesAndRefuseTheRest)
     ASSERT_TRUE(pipe.made());
     const std::string zero = dir.filePath(QStringLiteral("zero.bmp")).toStdString();
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), QString::fromStdString(zero)));
-    EXPECT_EQ(DropImageFiles(doc, {platform::FilePath::fromQString(dir.filePath(QStringLiteral("pipe.png"))), platform::FilePath::fromFileSystem(zero)}), 0);
+    EXPECT_EQ(DropImageFiles(doc, {platform::FilePath::fromQString(dir.filePath(QStringLiteral("pipe.png"))),
+                                   platform::FilePath::fromFileSystem(zero)}),
+              0);
     EXPECT_EQ(boxes.count(), 5u);
     std::this_thread::sleep_for(std::chrono::milliseconds(350));
     EXPECT_FALSE(pipe.readerWaited());

@@ -1220,9 +1220,9 @@ void AdaWriter::subunitFiles(const Node &node, std::int32_t topClass)
         }
         const EntryCodeFolder folder = doc.EntryCodeFolderOf(topClass);
         LastError = 0;
-        const platform::FilePath path =
-            ResolveCodeFolder(folder.folder, DefaultCodeFolder(platform::FilePath(), doc.fFilename))
-            / platform::FilePath::fromRecorded(fileName);
+        const platform::FilePath path = ResolveCodeFolder(folder.folder,
+                                                          DefaultCodeFolder(platform::FilePath(), doc.fFilename))
+                                        / platform::FilePath::fromRecorded(fileName);
         const bool exists = QFileInfo::exists(path.toQString());
         if (mode == 1 && exists)
             continue;

@@ -769,8 +769,8 @@ void TERDGenerateCode::GenerateClassFiles()
             continue;
         }
         // The name is made of the entry's (Windows-1252) name; the user may answer with any name.
-        platform::FilePath name =
-            platform::FilePath::fromRecorded(cut(WithoutNamespace(listed.Name) + settings.BodyFileSuffix, kPathChars));
+        platform::FilePath name = platform::FilePath::fromRecorded(
+            cut(WithoutNamespace(listed.Name) + settings.BodyFileSuffix, kPathChars));
         if (settings.PromptForFile) {
             name = AskFileName(name);
             if (name.empty())

@@ -516,9 +516,10 @@ void TIconEditor::SelectNewPicture()
                 if (const std::optional<std::string> recorded = platform::FilePath::fromQString(icons).recorded())
                     options->DefaultIconFolder = *recorded;
         }
-        const std::vector<platform::FilePath> chosen =
-            ChooseOpenFiles(options ? platform::FilePath::fromRecorded(options->DefaultIconFolder) : platform::FilePath(),
-                            "Images (*.bmp;*.gif;*.jpg)|*.bmp;*.gif;*.jpg");
+        const std::vector<platform::FilePath> chosen = ChooseOpenFiles(options ? platform::FilePath::fromRecorded(
+                                                                           options->DefaultIconFolder)
+                                                                               : platform::FilePath(),
+                                                                       "Images (*.bmp;*.gif;*.jpg)|*.bmp;*.gif;*.jpg");
         for (const platform::FilePath &path : chosen) {
             if (path.empty())
                 continue;
@@ -616,8 +617,8 @@ void TIconEditor::ExportBtnClick()
             const std::string extension = options->SaveImageFormat == 2   ? ".gif"
                                           : options->SaveImageFormat == 3 ? ".jpg"
                                                                           : ".bmp";
-            const platform::FilePath file =
-                platform::FilePath::fromQString(icons) / platform::FilePath::fromFileSystem("ImageFile" + stamp + extension);
+            const platform::FilePath file = platform::FilePath::fromQString(icons)
+                                            / platform::FilePath::fromFileSystem("ImageFile" + stamp + extension);
             if (const std::optional<std::string> recorded = file.recorded())
                 options->SaveImageFile = *recorded;
         }

@@ -99,8 +99,8 @@ public:
                 request.mode = FileDialogMode::SaveFile;
                 request.title = QStringLiteral("Export Title Block");
                 request.folder = fFileName.empty() ? QString() : QFileInfo(fFileName.toQString()).path();
-                request.fileName =
-                    fFileName.empty() ? QStringLiteral("TitleBlock.xml") : QFileInfo(fFileName.toQString()).fileName();
+                request.fileName = fFileName.empty() ? QStringLiteral("TitleBlock.xml")
+                                                     : QFileInfo(fFileName.toQString()).fileName();
                 request.filter = QStringLiteral("TitleBlock (*.xml)|*.xml");
                 request.defaultSuffix = QStringLiteral("xml");
                 const QStringList answer = RunFileDialog(request);
@@ -630,8 +630,8 @@ bool TTitleBlockDlg::LoadPicture(const platform::FilePath &path)
 
 void TTitleBlockDlg::chooseImage()
 {
-    const platform::FilePath chosen =
-        ChooseOpenFile(platform::FilePath(), "Bitmap (*.bmp)|*.bmp|GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg");
+    const platform::FilePath chosen = ChooseOpenFile(platform::FilePath(),
+                                                     "Bitmap (*.bmp)|*.bmp|GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg");
     if (!chosen.empty())
         LoadPicture(chosen);
 }

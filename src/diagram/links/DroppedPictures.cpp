@@ -34,8 +34,7 @@ QImage readPicture(const platform::FilePath &file)
     // Only a regular file: a named pipe dropped on the window would wait for a writer for ever.
     // The path is read whole: cut, it would name another file or none.
     QFile device;
-    if (platform::openRegularFile(platform::localPath(file.toQString()), device)
-        != platform::RegularFileResult::Opened)
+    if (platform::openRegularFile(platform::localPath(file.toQString()), device) != platform::RegularFileResult::Opened)
         return {};
     QImageReader reader(&device);
     reader.setAutoTransform(false);

@@ -47,7 +47,8 @@ bool exists(const platform::FilePath &path, QString &local, QString &folder)
 // The link names a folder: said as what it is.
 void refuseFolder(const QString &folder)
 {
-    CustomMessage = "CANNOT OPEN OBJECT LINK" + MessageSeparator + "\"" + platform::FilePath::fromQString(folder).inMessage()
+    CustomMessage = "CANNOT OPEN OBJECT LINK" + MessageSeparator + "\""
+                    + platform::FilePath::fromQString(folder).inMessage()
                     + "\" is a folder, not a file. An object link opens a file: choose one in the Document Links "
                       "dialog.";
     LastError = kCustomMessage;
@@ -80,9 +81,8 @@ void copyEntryName(const std::string &entryName)
         clipboard->setText(platform::fromCp1252(StripNamespacePrefix(entryName)));
 }
 
-// A link with a scheme ("https://…", "mailto:…") is an address, not a file: a web address goes to
+// A link with a scheme ("https://...", "mailto:...") is an address, not a file: a web address goes to
 // the browser, any other goes to the desktop once the user agrees (its handler may be a program).
-// A drive letter ("C:\…") is one letter and so no scheme.
 bool openLinkAddress(const std::string &link)
 {
     std::string address = link;
@@ -90,8 +90,14 @@ bool openLinkAddress(const std::string &link)
         OpenInBrowser(address);
         return true;
     }
+    // Only what is plainly an address: "scheme://..." or "mailto:...". A file may well be called
+    // "Notes:1.txt" here, and a drive letter ("C:\...") is one letter.
     const std::size_t colon = link.find(':');
     if (colon == std::string::npos || colon < 2)
+        return false;
+    const bool mail = colon == 6
+                      && QString::fromLatin1(link.data(), 6).compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
+    if (!mail && link.compare(colon, 3, "://") != 0)
         return false;
     for (std::size_t i = 0; i < colon; ++i) {
         const char c = link[i];

@@ -342,7 +342,8 @@ void RenamePathReferencesIn(const std::vector<TMultiDoc *> &documents, const TMu
         bool changed = false;
         for (TDgmShape *shape : open->ShapeTable()) {
             auto *path = dynamic_cast<TExplodeNode *>(shape);
-            if (!path || path->Typ != kPathType || !RecordedNameIsFile(RecordedNameWithoutFolder(path->FileName()), file))
+            if (!path || path->Typ != kPathType
+                || !RecordedNameIsFile(RecordedNameWithoutFolder(path->FileName()), file))
                 continue;
             const std::string link = path->Key();
             const std::size_t bar = link.find('|');

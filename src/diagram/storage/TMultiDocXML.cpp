@@ -339,8 +339,8 @@ void TMultiDoc::DoWriteToXML(const std::string &fileName)
             return;
         }
         repeatBefore = XMLRepeatPending;
-        target =
-            platform::FilePath::fromFileSystem(DiagramFileHooks.AskDocumentToXML(*this, DefaultXMLFileName().bytes()));
+        target = platform::FilePath::fromFileSystem(
+            DiagramFileHooks.AskDocumentToXML(*this, DefaultXMLFileName().bytes()));
         asked = true;
         if (target.empty()) {
             // Nothing written here: an export of every open document does not start from it.

@@ -67,8 +67,7 @@ bool ImportTitleBlockText(std::string_view text, TitleBlockRec &record)
 bool ImportTitleBlockFile(const platform::FilePath &path, TitleBlockRec &record)
 {
     QByteArray bytes;
-    switch (platform::readRegularFile(path.toQString(),
-                                      kMaxTitleBlockFileBytes, bytes)) {
+    switch (platform::readRegularFile(path.toQString(), kMaxTitleBlockFileBytes, bytes)) {
     case platform::RegularFileResult::Opened:
         break;
     case platform::RegularFileResult::TooLarge:

@@ -277,7 +277,7 @@ void openFileTarget(const TExplodeNode &node, const std::string &code)
     else if (code == "0007")
         openDocumentByType(file, "SPEC");
     else if (code == "0008")
-        openDocumentByType(file.appended(anchor), "HTML");
+        openDocumentByType(platform::FilePath::fromRecorded(path + anchor), "HTML"); // the key is recorded text too
     else if (code == "0009")
         openDocumentByType(file, "TEST");
     else if (IsOwnDocumentFile(file))

@@ -223,8 +223,8 @@ void TSCGenerateCode::GenerateFile(TDataDoc &dictionary, std::int16_t mode)
     GenerationStopped = false;
     LastError = 0;
     const LanguageSettingsRec *settings = settingsOf(dictionary);
-    std::string baseName =
-        SCCodeBaseName(fSCDoc.fFilename.empty() ? std::string("Untitled") : fSCDoc.fFilename.fileName().inMessage());
+    std::string baseName = SCCodeBaseName(fSCDoc.fFilename.empty() ? std::string("Untitled")
+                                                                   : fSCDoc.fFilename.fileName().inMessage());
     const bool newFile = dictionary.fDefaults.GenerateCodeNewDoc;
     platform::FilePath path;
     if (newFile) {
@@ -233,7 +233,8 @@ void TSCGenerateCode::GenerateFile(TDataDoc &dictionary, std::int16_t mode)
         request.title = QStringLiteral("Save Code As");
         request.fileName =
             platform::FilePath::fromRecorded(
-                baseName + (settings ? (mode == kHeaderMode ? settings->ClassFileSuffix : settings->BodyFileSuffix) : ""))
+                baseName
+                + (settings ? (mode == kHeaderMode ? settings->ClassFileSuffix : settings->BodyFileSuffix) : ""))
                 .toQString();
         request.filter = QStringLiteral("CODE (*.*)|*.*");
         const QStringList chosen = RunFileDialog(request);
