@@ -320,7 +320,7 @@ TEST_F(DocumentReferencesTest, PickFilesNeedsACurrentDictionary)
         dialog.Init(loose);
         EXPECT_FALSE(dialog.PickFilesBtn->isEnabled());
         bool picked = false;
-        dialog.PickFiles = [&](TDictDoc &, std::vector<std::string> &, bool &, bool &) { return picked = true; };
+        dialog.PickFiles = [&](TDictDoc &, std::vector<platform::FilePath> &, bool &, bool &) { return picked = true; };
         dialog.PickFilesBtnClick();
         EXPECT_FALSE(picked);
     }

@@ -211,7 +211,7 @@ TEST(NamespaceRenaming, EntriesMembersReferencesRequirementsAndDiagramsFollowWhi
     rqt.AddEntry("Old:R1");
     rqt.AddEntry("Oldest:R2");
     diagramtest::TestDiagramDoc dfd("MDFD");
-    dfd.fFilename = "/work/flows.dfd";
+    dfd.fFilename = platform::FilePath::fromFileSystem("/work/flows.dfd");
     diagramtest::AddShape(dfd, 2, "Old:Invoice");
     diagramtest::AddShape(dfd, 2, "Older:X");
     diagramtest::TestDiagramDoc stm("MSTD");

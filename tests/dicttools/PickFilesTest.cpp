@@ -26,17 +26,17 @@ protected:
         TDictForm *window = newDictionary();
         ASSERT_NE(window, nullptr);
         doc = static_cast<TDataDoc *>(window->DictDocument());
-        ProjectFolderPath = folder("project");
+        ProjectFolderPath = platform::FilePath::fromFileSystem(folder("project"));
     }
     std::string folder(const std::string &name)
     {
         QDir(dir.path()).mkpath(QString::fromStdString(name));
         return path(name);
     }
-    void touch(const std::string &folderPath, std::initializer_list<const char *> files)
+    void touch(const platform::FilePath &folderPath, std::initializer_list<const char *> files)
     {
         for (const char *file : files) {
-            QFile f(QString::fromStdString(folderPath + "/" + file));
+            QFile f((folderPath / platform::FilePath::fromFileSystem(file)).toQString());
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
     }
@@ -71,7 +71,7 @@ protected:
 TEST_F(PickFilesTest, FiltersListTheirExtensionsInAnyCase)
 {
     touch(ProjectFolderPath, {"a.TXT", "b.rp", "c.List", "d.doc", "e.txt.bak", "x", "ab", "model.DFD"});
-    QDir(QString::fromStdString(ProjectFolderPath)).mkdir("folder.txt");
+    QDir(ProjectFolderPath.toQString()).mkdir("folder.txt");
     const std::pair<std::string, std::string> patterns[] = {
         {"a.TXT", "*.TXT;*.RP;*.LIST"},
         {"c.list", "*.TXT;*.RP;*.LIST"},
@@ -127,7 +127,7 @@ TEST_F(PickFilesTest, ReferencedNamesAndFoldersOfNamespaces)
 {
     const std::string code = folder("code");
     touch(ProjectFolderPath, {"shared.h", "Orders.ERD", "main.cpp"});
-    touch(code, {"shared.h", "util.cpp", "main.cpp"});
+    touch(platform::FilePath::fromFileSystem(code), {"shared.h", "util.cpp", "main.cpp"});
     addNamespace("Core", code);
     addNamespace("Gone", path("missing"));
     std::int32_t number = 0;
