@@ -63,7 +63,7 @@ protected:
         AppOptions->Name = "Ann Example";
         AppOptions->StdTextFont = "Arial";
         AppOptions->StdTextSize = 12;
-        ProjectFolderPath = dir.path().toStdString();
+        ProjectFolderPath = platform::FilePath::fromQString(dir.path());
         LastError = 0;
         SetMessageBoxHandler([this](const BoxRequest &request) {
             boxes.push_back(request.text);
@@ -79,7 +79,7 @@ protected:
     {
         SetMessageBoxHandler(nullptr);
         LastError = 0;
-        ProjectFolderPath.clear();
+        ProjectFolderPath = {};
     }
 
     std::string path(const std::string &name) const { return dir.path().toStdString() + "/" + name; }

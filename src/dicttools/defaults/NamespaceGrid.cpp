@@ -86,7 +86,11 @@ std::string RelativeToBase(const std::string &path, const std::string &base)
     bool inside = restInside(path, base, rest);
     if (!inside && !IsWindowsFormPath(path) && IsWindowsFormPath(base)) {
         // A folder chosen on this machine against a base written on Windows.
-        const std::string localBase = platform::toCp1252(platform::localPath(platform::fromCp1252(base)));
+        // Both are records of the table: the base made a folder of this machine is recorded again.
+        const std::string localBase = platform::FilePath::fromQString(
+                                          DocumentLocalPath(platform::FilePath::fromRecorded(base)))
+                                          .recorded()
+                                          .value_or(base);
         inside = restInside(path, localBase, rest);
     }
     if (!inside)
