@@ -108,7 +108,7 @@ TEST_F(DocumentReferenceOffer, NamesOfEveryScriptAreRecordedAndFound)
         boxes.clear();
         TDocument plan("MCLS");
         plan.fFilename = platform::FilePath::fromQString(
-            (QStringLiteral("/home/u/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u0438/") + c.name).toUtf8());
+            (QStringLiteral("/home/u/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u0438/") + c.name));
         answers = {BoxAnswer::Yes};
         OfferDocumentReferences(plan);
         ASSERT_EQ(boxes.size(), 1u);
@@ -125,6 +125,22 @@ TEST_F(DocumentReferenceOffer, NamesOfEveryScriptAreRecordedAndFound)
         OfferDocumentReferences(plan);
         EXPECT_TRUE(boxes.empty());
     }
+}
+
+// A name whose record is longer than the list's 225 bytes is not offered cut short, which would
+// name another file: the user is told, and nothing is asked or added.
+TEST_F(DocumentReferenceOffer, ANameTheListCannotHoldWholeIsRefused)
+{
+    TDocument plan("MCLS");
+    // 40 Cyrillic letters take 280 bytes as references.
+    plan.fFilename = platform::FilePath::fromQString(QStringLiteral("/home/u/") + QString(40, QChar(0x041a))
+                                                     + QStringLiteral(".CLS"));
+    answers = {BoxAnswer::Yes};
+    OfferDocumentReferences(plan);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("PATH NOT RECORDED"), std::string::npos) << boxes[0];
+    EXPECT_EQ(boxes[0].find("reference this new document"), std::string::npos) << boxes[0];
+    EXPECT_TRUE(doc->fDocumentReferences.empty());
 }
 
 TEST_F(DocumentReferenceOffer, WithoutACurrentDictionaryNothingIsAsked)

@@ -155,6 +155,33 @@ TEST_F(PickFilesTest, ReferencedNamesAndFoldersOfNamespaces)
     EXPECT_TRUE(boxes.seen.empty()) << messages();
 }
 
+// A file named in any script is listed under its own name and handed back as the file it is; one
+// the dictionary references already (as its record, letters beyond Windows-1252 as references)
+// is not offered again.
+TEST_F(PickFilesTest, FilesOfEveryScriptAreOfferedAndHandedBackWhole)
+{
+    const QString plan = QStringLiteral("\u041f\u043b\u0430\u043d.txt");
+    const QString tokyo = QStringLiteral("\u6771\u4eac.txt");
+    for (const QString &name : {plan, tokyo}) {
+        QFile f(QDir(ProjectFolderPath.toQString()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    std::int32_t number = 0;
+    std::string referenced = "&#26481;&#20140;.txt";
+    doc->AddDocRef(number, referenced, "TEXT");
+
+    TPickFilesDlg dialog;
+    dialog.Init(*doc);
+    ASSERT_EQ(dialog.FileListBox->count(), 1);
+    EXPECT_EQ(QFileInfo(dialog.FileListBox->item(0)->text()).fileName(), plan);
+    dialog.FileListBox->item(0)->setCheckState(Qt::Checked);
+    const std::vector<platform::FilePath> checked = dialog.CheckedFiles();
+    ASSERT_EQ(checked.size(), 1u);
+    EXPECT_EQ(checked[0], ProjectFolderPath / platform::FilePath::fromQString(plan));
+    EXPECT_TRUE(QFileInfo::exists(checked[0].toQString()));
+    EXPECT_TRUE(boxes.seen.empty()) << messages();
+}
+
 // The filter list follows the options that show the kinds of document.
 TEST_F(PickFilesTest, TheFilterEntriesFollowTheShownKinds)
 {
