@@ -2,6 +2,7 @@
 
 #include "app/documents/DocumentPaths.h"
 #include "dictionary/document/TDictDoc.h"
+#include "runtime/dialogs/FilePickers.h"
 #include "runtime/messages/MsgB.h"
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
@@ -313,8 +314,11 @@ bool NamespaceGrid::TakeChosenFolder(std::size_t row, const std::string &chosen,
     return true;
 }
 
-std::optional<std::string> RecordChosenFolder(const platform::FilePath &folder, const std::string &field)
+std::optional<std::string> PickRecordedFolder(const platform::FilePath &start, const std::string &field)
 {
+    const platform::FilePath folder = SelectFolder(start, true);
+    if (folder.empty())
+        return std::nullopt;
     std::string recorded;
     if (!RecordDocumentPath(folder, field, recorded))
         return std::nullopt;
