@@ -252,9 +252,9 @@ TEST(ApplyNamespace, DiagramsOptionRenamesShapesOfReferencedOpenDocumentsOnly)
     order->Composition = "amount";
     dict.AddEntry("Order'amount");
     diagramtest::TestDiagramDoc referenced("MDFD");
-    referenced.fFilename = "/work/flows.dfd";
+    referenced.fFilename = platform::FilePath::fromFileSystem("/work/flows.dfd");
     diagramtest::TestDiagramDoc other("MDFD");
-    other.fFilename = "/work/other.dfd";
+    other.fFilename = platform::FilePath::fromFileSystem("/work/other.dfd");
     diagramtest::AddShape(referenced, 2, "Order");
     diagramtest::AddShape(referenced, 2, "Order'amount");
     diagramtest::AddShape(other, 2, "Order");

@@ -55,7 +55,7 @@ protected:
 
 TEST_F(DictDocLifeCycle, ClosingAsksOnlyForChangesAndCancelKeepsThem)
 {
-    doc->fFilename = path("Orders.dd");
+    doc->fFilename = platform::FilePath::fromFileSystem(path("Orders.dd"));
     doc->fChangeCount = 0;
     EXPECT_TRUE(doc->SaveBeforeClosing());
     EXPECT_TRUE(boxes.empty());
@@ -276,7 +276,7 @@ TEST_F(DictDocLifeCycle, PrintingAndUnbuiltCommandsSaySo)
 TEST_F(DictDocLifeCycle, RequirementTitlesAndReadOnlyMark)
 {
     TDictDoc requirement("MRQT");
-    requirement.fFilename = "/projects/Specs/Plant.rqt";
+    requirement.fFilename = platform::FilePath::fromFileSystem("/projects/Specs/Plant.rqt");
     requirement.StuffTitle();
     EXPECT_EQ(requirement.WindowTitle(), "REQUIREMENT : Plant.rqt");
     requirement.fReadOnly = true;
@@ -294,7 +294,8 @@ TEST_F(DictDocLifeCycle, TitlesShowNonLatinFileNamesAsTheyAre)
     QWidget window;
     TDictDoc dictionary("MDIC");
     dictionary.fMainForm = &window;
-    dictionary.fFilename = QStringLiteral("/projects/\u0417\u0430\u043a\u0430\u0437 \u03b1\u03b2.DD").toStdString();
+    dictionary.fFilename = platform::FilePath::fromQString(
+        QStringLiteral("/projects/\u0417\u0430\u043a\u0430\u0437 \u03b1\u03b2.DD"));
     dictionary.StuffTitle();
     EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral(" : \u0417\u0430\u043a\u0430\u0437 \u03b1\u03b2.DD")))
         << window.windowTitle().toStdString();
@@ -313,7 +314,7 @@ TEST_F(DictDocLifeCycle, SavingSavesAPendingEntryEditFirst)
     form.texts.Definition = "What a customer asks for";
     doc->EntryEditPending = true;
     doc->fState.UnsavedEntryWarning = false;
-    doc->SaveAsFile(path("Pending.dd"), false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(path("Pending.dd")), false);
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(doc->EntryEditPending);
     EXPECT_EQ(doc->EntryAt(doc->FindEntryID("Order"))->Definition, "What a customer asks for");
@@ -342,10 +343,10 @@ TEST_F(DictDocLifeCycle, LockNestingTakesOneLockFile)
 
     // The first save of a new team document writes and releases the count it started with.
     EXPECT_EQ(team->EntryLockCount, 1);
-    team->SaveAsFile(path("Shared.tdd"), false);
+    team->SaveAsFile(platform::FilePath::fromFileSystem(path("Shared.tdd")), false);
     EXPECT_EQ(LastError, 0);
     EXPECT_EQ(team->EntryLockCount, 0);
-    const QString lockFile = DocumentLocalPath(LockFileName(team->fFilename));
+    const QString lockFile = platform::FilePath::fromFileSystem(LockFileName(team->fFilename.bytes())).toQString();
     EXPECT_FALSE(QFileInfo::exists(lockFile));
 
     ASSERT_TRUE(team->AcquireDocumentLock(false));
@@ -366,13 +367,13 @@ TEST_F(DictDocLifeCycle, ASaveWhileAnotherStationHoldsTheLockFailsAndKeepsTheCha
     auto team = makeDictionary("TDIC", false);
     FakeTeam shared;
     team->SetTeamApi(&shared);
-    team->SaveAsFile(path("Shared.tdd"), false);
+    team->SaveAsFile(platform::FilePath::fromFileSystem(path("Shared.tdd")), false);
     ASSERT_EQ(team->fChangeCount, 0);
     const std::string before = qvtest::readFileBytes(QString::fromStdString(path("Shared.tdd")));
 
     // Another station's lock: a lock file this document did not take, whose process still runs
     // (this one).
-    const QString lockFile = DocumentLocalPath(LockFileName(team->fFilename));
+    const QString lockFile = platform::FilePath::fromFileSystem(LockFileName(team->fFilename.bytes())).toQString();
     ASSERT_EQ(platform::createLockFile(lockFile), platform::LockResult::Taken);
     const LockRetryWaiter kept = SetLockRetryWaiter([](int) {});
     team->AddEntry("Added");

@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         DictFormFixture::SetUp();
-        doc->fFilename = path("Shop.dd");
+        doc->fFilename = platform::FilePath::fromFileSystem(path("Shop.dd"));
         view = doc->MakeEntryListView(nullptr);
         view->Image()->resize(300, doc->RowHeight * 6);
     }

@@ -67,7 +67,7 @@ TEST_F(DictionaryAnswers, DiagramDialogsSeeTheCurrentDictionary)
 TEST_F(DictionaryAnswers, PrintingListsAndRemembersTheNamespacesOfTheCurrentDictionary)
 {
     TDataDoc doc;
-    doc.fFilename = "/tmp/Sales.dd";
+    doc.fFilename = platform::FilePath::fromFileSystem("/tmp/Sales.dd");
     ASSERT_TRUE(doc.InitDocRef());
     doc.fNamespaces[1].Name = "Sales";
     doc.fNamespaces[2].Name = "Billing";
@@ -80,7 +80,7 @@ TEST_F(DictionaryAnswers, PrintingListsAndRemembersTheNamespacesOfTheCurrentDict
     // Another dictionary made current starts from all namespaces.
     ResetDocumentSlots();
     TDataDoc other;
-    other.fFilename = "/tmp/Other.dd";
+    other.fFilename = platform::FilePath::fromFileSystem("/tmp/Other.dd");
     ASSERT_TRUE(other.InitDocRef());
     EXPECT_EQ(PrintHooks.PrintNamespace(), "All Namespaces");
 }

@@ -83,10 +83,10 @@ protected:
 
     std::unique_ptr<TDataDoc> saved(TDataDoc &doc, const std::string &name)
     {
-        doc.SaveAsFile(path(name), false);
+        doc.SaveAsFile(platform::FilePath::fromFileSystem(path(name)), false);
         EXPECT_EQ(LastError, 0);
         auto back = newDictionary(doc.IsTeamDocument() ? DocumentKind::TeamDictionary : DocumentKind::Dictionary);
-        back->DoOpen(path(name));
+        back->DoOpen(platform::FilePath::fromFileSystem(path(name)));
         EXPECT_TRUE(OpenSucceeded) << name;
         return back;
     }
@@ -96,7 +96,7 @@ protected:
     {
         boxes.clear();
         auto doc = newDictionary();
-        doc->DoOpen(path(name));
+        doc->DoOpen(platform::FilePath::fromFileSystem(path(name)));
         EXPECT_FALSE(OpenSucceeded) << name;
         std::string shown;
         for (const std::string &box : boxes)
@@ -132,7 +132,7 @@ protected:
 TEST_F(DictionaryFile, ANewEmptyDictionaryHasItsBlocksAtTheirOffsets)
 {
     auto doc = newDictionary();
-    doc->SaveAsFile(path("Empty.dd"), false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(path("Empty.dd")), false);
     ASSERT_EQ(LastError, 0);
     const std::string file = readFile(path("Empty.dd"));
     const std::size_t at = bodyStart(file);
@@ -209,7 +209,7 @@ TEST_F(DictionaryFile, AFactoryDictionarySavesAndOpensUnchanged)
 {
     auto doc = furnished();
     auto back = saved(*doc, "Full.dd");
-    back->SaveAsFile(path("Again.dd"), false);
+    back->SaveAsFile(platform::FilePath::fromFileSystem(path("Again.dd")), false);
     const std::string first = readFile(path("Full.dd"));
     const std::string second = readFile(path("Again.dd"));
     // Only the change list in the head grows by the second session.
@@ -247,15 +247,15 @@ TEST_F(DictionaryFile, AnOpenedDictionarySavesItsBodyByteForByte)
     const std::string huge = std::string(std::size_t(3) << 20, 'h') + "\r";
     doc->AddEntry("Huge")->Definition = huge;
 
-    doc->SaveAsFile(path("First.dd"), false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(path("First.dd")), false);
     ASSERT_EQ(LastError, 0);
     const std::pair<const char *, const char *> rounds[] = {{"First.dd", "Second.dd"}, {"Second.dd", "Third.dd"}};
     for (const auto &[from, to] : rounds) {
         auto back = newDictionary();
-        back->DoOpen(path(from));
+        back->DoOpen(platform::FilePath::fromFileSystem(path(from)));
         ASSERT_TRUE(OpenSucceeded) << from;
         EXPECT_TRUE(back->EntryAt(back->FindEntryID("Huge"))->Definition == huge) << from;
-        back->SaveAsFile(path(to), false);
+        back->SaveAsFile(platform::FilePath::fromFileSystem(path(to)), false);
         ASSERT_EQ(LastError, 0) << to;
         const std::string before = readFile(path(from));
         const std::string after = readFile(path(to));
@@ -270,14 +270,14 @@ TEST_F(DictionaryFile, ASaveCutShortInTheBodyFailsAndKeepsTheOldFile)
     auto doc = furnished();
     for (int i = 0; i < 4; ++i)
         doc->AddEntry("Large " + std::to_string(i))->Definition = std::string(std::size_t(1) << 20, 'x') + "\r";
-    doc->SaveAsFile(path("Whole.dd"), false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(path("Whole.dd")), false);
     ASSERT_EQ(LastError, 0);
     const auto whole = static_cast<unsigned long long>(readFile(path("Whole.dd")).size());
     for (const unsigned long long limit : {2ULL << 20, 6ULL << 20, whole - 20}) {
         writeFile(path("Kept.dd"), "the old file");
         {
             const qvtest::ScopedFileSizeLimit cut(limit);
-            doc->SaveAsFile(path("Kept.dd"), false);
+            doc->SaveAsFile(platform::FilePath::fromFileSystem(path("Kept.dd")), false);
         }
         EXPECT_TRUE(WriteFailed) << limit;
         EXPECT_EQ(readFile(path("Kept.dd")), "the old file") << limit;
@@ -313,11 +313,11 @@ TEST_F(DictionaryFile, AVersion1200FileHasTheShortNamespaceTable)
     auto doc = furnished();
     doc->fNamespaces[1000].Name = "Last";
     doc->fNamespaces[1001].Name = "Beyond";
-    doc->SaveAsFile(path("New.dd"), false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(path("New.dd")), false);
     writeFile(path("Old.dd"), asVersion(readFile(path("New.dd")), 1200));
 
     auto old = newDictionary();
-    old->DoOpen(path("Old.dd"));
+    old->DoOpen(platform::FilePath::fromFileSystem(path("Old.dd")));
     ASSERT_TRUE(OpenSucceeded);
     EXPECT_EQ(old->fNamespaces[1000].Name, "Last");
     EXPECT_EQ(old->fNamespaces[1001].Name, ""); // a fresh record
@@ -326,7 +326,7 @@ TEST_F(DictionaryFile, AVersion1200FileHasTheShortNamespaceTable)
     EXPECT_EQ(old->fSQLDrops[49].MatchKeywords, "CREATE GADGET");
     EXPECT_EQ(dicttest::namesInOrder(*old), dicttest::namesInOrder(*doc));
     EXPECT_EQ(old->fState.Ver, 1300);
-    old->SaveAsFile(path("Current.dd"), false);
+    old->SaveAsFile(platform::FilePath::fromFileSystem(path("Current.dd")), false);
     const std::string file = readFile(path("Current.dd"));
     EXPECT_EQ(hex(file.substr(bodyStart(file), 2)), "14 05");
     EXPECT_EQ(file.size() - bodyStart(file), readFile(path("New.dd")).size() - bodyStart(readFile(path("New.dd"))));
@@ -341,7 +341,7 @@ TEST_F(DictionaryFile, OlderVersionsAreUpgraded)
     doc->fState.XEntryListWidth = 300;
     doc->fDocInfo.MacintoshStdTextFont = "Times";
     doc->fDocInfo.MacintoshStdTextSize = 18;
-    doc->SaveAsFile(path("Now.dd"), false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(path("Now.dd")), false);
     const std::string now = readFile(path("Now.dd"));
 
     struct Case {
@@ -357,7 +357,7 @@ TEST_F(DictionaryFile, OlderVersionsAreUpgraded)
     for (const Case &c : cases) {
         writeFile(path("Then.dd"), asVersion(now, c.version));
         auto back = newDictionary();
-        back->DoOpen(path("Then.dd"));
+        back->DoOpen(platform::FilePath::fromFileSystem(path("Then.dd")));
         ASSERT_TRUE(OpenSucceeded) << c.version;
         EXPECT_EQ(back->fDefaults.EnhancedDataModel, c.enhanced) << c.version;
         EXPECT_EQ(back->fDefaults.ShowNamespacePath, c.showPath) << c.version;
@@ -376,13 +376,13 @@ TEST_F(DictionaryFile, OlderVersionsAreUpgraded)
 TEST_F(DictionaryFile, AFileOfANewerVersionIsRefusedAndTheProgramGoesOn)
 {
     auto doc = furnished();
-    doc->SaveAsFile(path("Now.dd"), false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(path("Now.dd")), false);
     writeFile(path("Future.dd"), asVersion(readFile(path("Now.dd")), 1301));
     const std::string shown = refused("Future.dd");
     EXPECT_NE(shown.find("UNKNOWN FORMAT"), std::string::npos) << shown;
     // The same program opens the current file afterwards.
     auto again = newDictionary();
-    again->DoOpen(path("Now.dd"));
+    again->DoOpen(platform::FilePath::fromFileSystem(path("Now.dd")));
     EXPECT_TRUE(OpenSucceeded);
 }
 
@@ -408,13 +408,13 @@ TEST_F(DictionaryFile, OpeningAppliesTheStoredFontAndRefreshesTheRequirementsWha
     auto doc = furnished();
     doc->fDocInfo.WindowsStdTextFont = "Courier New";
     doc->fDocInfo.WindowsStdTextSize = 14;
-    doc->SaveAsFile(path("Font.dd"), false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(path("Font.dd")), false);
     ASSERT_EQ(LastError, 0);
 
     FontWindow window;
     auto back = newDictionary();
     back->SetWindowApi(&window);
-    back->DoOpen(path("Font.dd"));
+    back->DoOpen(platform::FilePath::fromFileSystem(path("Font.dd")));
     ASSERT_TRUE(OpenSucceeded);
     EXPECT_EQ(back->RowHeight, 20) << "the entry list's rows follow the font size";
     EXPECT_EQ(window.fontName, "Courier New");
@@ -436,7 +436,7 @@ TEST_F(DictionaryFile, OpeningAppliesTheStoredFontAndRefreshesTheRequirementsWha
 TEST_F(DictionaryFile, AFileCutShortInAnyBlockIsRefusedWithItsName)
 {
     auto doc = furnished();
-    doc->SaveAsFile(path("Whole.dd"), false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(path("Whole.dd")), false);
     const std::string whole = readFile(path("Whole.dd"));
     const std::size_t at = bodyStart(whole);
     const std::size_t entries = at + kFixedBlocks;
@@ -467,7 +467,7 @@ TEST_F(DictionaryFile, AFileCutShortInAnyBlockIsRefusedWithItsName)
 TEST_F(DictionaryFile, DamagedCountsAndIDsAreRefusedAndABrokenTreeIsRebuilt)
 {
     auto doc = furnished();
-    doc->SaveAsFile(path("Whole.dd"), false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(path("Whole.dd")), false);
     const std::string whole = readFile(path("Whole.dd"));
     const std::size_t at = bodyStart(whole);
     const auto patched = [&](std::size_t offset, std::uint32_t value) {
@@ -501,7 +501,7 @@ TEST_F(DictionaryFile, DamagedCountsAndIDsAreRefusedAndABrokenTreeIsRebuilt)
          }) {
         writeFile(path("Tree.dd"), file);
         auto back = newDictionary();
-        back->DoOpen(path("Tree.dd"));
+        back->DoOpen(platform::FilePath::fromFileSystem(path("Tree.dd")));
         ASSERT_TRUE(OpenSucceeded) << what;
         EXPECT_TRUE(back->EntryTreeIsSound()) << what;
         EXPECT_EQ(back->fState.NumberOfEntries, 5) << what;
@@ -510,7 +510,7 @@ TEST_F(DictionaryFile, DamagedCountsAndIDsAreRefusedAndABrokenTreeIsRebuilt)
     }
     // The sound tree of the file itself is taken as it stands.
     auto same = newDictionary();
-    same->DoOpen(path("Whole.dd"));
+    same->DoOpen(platform::FilePath::fromFileSystem(path("Whole.dd")));
     ASSERT_TRUE(OpenSucceeded);
     for (std::int32_t id = 1; id <= doc->MaxID(); ++id) {
         if (doc->EntryAt(id)) {
@@ -527,7 +527,7 @@ TEST_F(DictionaryFile, DamagedCountsAndIDsAreRefusedAndABrokenTreeIsRebuilt)
 TEST_F(DictionaryFile, ADamagedNameLengthIsRefusedNamingTheEntry)
 {
     auto doc = furnished();
-    doc->SaveAsFile(path("Whole.dd"), false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(path("Whole.dd")), false);
     const std::string whole = readFile(path("Whole.dd"));
     const std::size_t firstEntry = bodyStart(whole) + kFixedBlocks;
     ASSERT_EQ(whole.substr(firstEntry + 38, 2), std::string("\x06\x00", 2));
@@ -662,10 +662,10 @@ TEST_F(DictionaryFile, ListStatusesAfterOpeningAreThoseOfEachEntryUpdatedAlone)
          }) {
         doc->AddEntry(name)->Type = type;
     }
-    doc->SaveAsFile(path("Status.dd"), false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(path("Status.dd")), false);
     ASSERT_EQ(LastError, 0);
     auto back = newDictionary();
-    back->DoOpen(path("Status.dd"));
+    back->DoOpen(platform::FilePath::fromFileSystem(path("Status.dd")));
     ASSERT_TRUE(OpenSucceeded);
     ASSERT_EQ(CurrentDictionary(), back.get()); // so that its namespaces apply
     std::vector<std::uint8_t> opened;
@@ -697,12 +697,12 @@ TEST_F(DictionaryFile, ATeamDictionaryNeedsItsTeamLayer)
     auto doc = newDictionary(DocumentKind::TeamDictionary);
     EXPECT_EQ(doc->itsFileType, "TDIC");
     writeFile(path("Shared.tdd"), "kept as it was");
-    doc->SaveAsFile(path("Shared.tdd"), false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(path("Shared.tdd")), false);
     EXPECT_TRUE(WriteFailed);
     EXPECT_EQ(readFile(path("Shared.tdd")), "kept as it was");
     boxes.clear();
     auto opened = newDictionary(DocumentKind::TeamDictionary);
-    opened->DoOpen(path("Shared.tdd"));
+    opened->DoOpen(platform::FilePath::fromFileSystem(path("Shared.tdd")));
     EXPECT_FALSE(OpenSucceeded);
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes.back().find("Team dictionaries are not available yet"), std::string::npos) << boxes.back();
@@ -735,14 +735,14 @@ TEST_F(DictionaryFile, MemberRecordsComeBackAndAFileWithoutThemOpens)
     const std::int32_t dateID = doc->FindEntryID("Order'Date");
     doc->fMemberRecords[findID] = operation;
     doc->fMemberRecords[dateID] = attribute;
-    doc->SaveAsFile(path("Records.dd"), false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(path("Records.dd")), false);
     const std::string withRecords = readFile(path("Records.dd"));
     const std::size_t mark = withRecords.rfind("QVMEMBERS");
     ASSERT_NE(mark, std::string::npos);
 
     auto back = saved(*doc, "Records.dd");
     EXPECT_EQ(back->fMemberRecords, doc->fMemberRecords);
-    back->SaveAsFile(path("Again.dd"), false);
+    back->SaveAsFile(platform::FilePath::fromFileSystem(path("Again.dd")), false);
     const std::string again = readFile(path("Again.dd"));
     EXPECT_TRUE(again.substr(bodyStart(again)) == withRecords.substr(bodyStart(withRecords)));
 
@@ -759,7 +759,7 @@ TEST_F(DictionaryFile, MemberRecordsComeBackAndAFileWithoutThemOpens)
     for (const auto &[name, bytes] : others) {
         writeFile(path("Other.dd"), bytes);
         auto other = newDictionary();
-        other->DoOpen(path("Other.dd"));
+        other->DoOpen(platform::FilePath::fromFileSystem(path("Other.dd")));
         ASSERT_TRUE(OpenSucceeded) << name;
         EXPECT_NE(other->FindEntryID("Order.find"), 0) << name;
         EXPECT_NE(other->FindEntryID("Order'Date"), 0) << name;

@@ -41,8 +41,8 @@ TEST_F(DocumentReferenceOffer, SavedDiagramIsReferencedFromTheCurrentDictionaryO
     RegisterDictionaryDocumentParts();
     ASSERT_TRUE(DocumentHooks.OfferDocumentReferences.Available());
     TDocument model("MCLS");
-    model.fFilename = path("bank.CLS");
-    doc->fFilename = path("Bank Terms.DD");
+    model.fFilename = platform::FilePath::fromFileSystem(path("bank.CLS"));
+    doc->fFilename = platform::FilePath::fromFileSystem(path("Bank Terms.DD"));
     answers = {BoxAnswer::Yes};
     DocumentHooks.OfferDocumentReferences(model);
     ASSERT_EQ(boxes.size(), 1u);
@@ -77,7 +77,7 @@ TEST_F(DocumentReferenceOffer, NoQuestionOrReferenceWhereNoneIsDue)
         boxes.clear();
         TDocument other(c.type);
         if (*c.file)
-            other.fFilename = path(c.file);
+            other.fFilename = platform::FilePath::fromFileSystem(path(c.file));
         answers = {c.answer};
         OfferDocumentReferences(other);
         EXPECT_EQ(boxes.size(), c.questions);
@@ -107,9 +107,8 @@ TEST_F(DocumentReferenceOffer, NamesOfEveryScriptAreRecordedAndFound)
         SCOPED_TRACE(c.recorded);
         boxes.clear();
         TDocument plan("MCLS");
-        plan.fFilename = (QStringLiteral("/home/u/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u0438/") + c.name)
-                             .toUtf8()
-                             .toStdString();
+        plan.fFilename = platform::FilePath::fromQString(
+            (QStringLiteral("/home/u/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u0438/") + c.name));
         answers = {BoxAnswer::Yes};
         OfferDocumentReferences(plan);
         ASSERT_EQ(boxes.size(), 1u);
@@ -128,12 +127,28 @@ TEST_F(DocumentReferenceOffer, NamesOfEveryScriptAreRecordedAndFound)
     }
 }
 
+// A name whose record is longer than the list's 225 bytes is not offered cut short, which would
+// name another file: the user is told, and nothing is asked or added.
+TEST_F(DocumentReferenceOffer, ANameTheListCannotHoldWholeIsRefused)
+{
+    TDocument plan("MCLS");
+    // 40 Cyrillic letters take 280 bytes as references.
+    plan.fFilename = platform::FilePath::fromQString(QStringLiteral("/home/u/") + QString(40, QChar(0x041a))
+                                                     + QStringLiteral(".CLS"));
+    answers = {BoxAnswer::Yes};
+    OfferDocumentReferences(plan);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("PATH NOT RECORDED"), std::string::npos) << boxes[0];
+    EXPECT_EQ(boxes[0].find("reference this new document"), std::string::npos) << boxes[0];
+    EXPECT_TRUE(doc->fDocumentReferences.empty());
+}
+
 TEST_F(DocumentReferenceOffer, WithoutACurrentDictionaryNothingIsAsked)
 {
     doc.reset();
     ResetDocumentSlots();
     TDocument model("MCLS");
-    model.fFilename = path("bank.CLS");
+    model.fFilename = platform::FilePath::fromFileSystem(path("bank.CLS"));
     answers = {BoxAnswer::Yes};
     OfferDocumentReferences(model);
     EXPECT_TRUE(boxes.empty());

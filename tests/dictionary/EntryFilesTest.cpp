@@ -29,7 +29,7 @@ public:
     FakeCodeWindow(const std::string &type, const std::string &file) : TDocument(type)
     {
         IDocument();
-        fFilename = file;
+        fFilename = platform::FilePath::fromFileSystem(file);
     }
     TDataDoc *BoundDictionary() const override { return bound; }
     void BindDictionary(TDataDoc *dictionary) override { bound = dictionary; }
@@ -68,7 +68,7 @@ protected:
         ResetDocumentSlots();
         ResetDictionaryCommandHooks();
         savedProject = ProjectFolderPath;
-        ProjectFolderPath.clear();
+        ProjectFolderPath = {};
     }
     void TearDown() override
     {
@@ -84,7 +84,7 @@ protected:
         return *windows.back();
     }
     std::vector<std::unique_ptr<FakeCodeWindow>> windows;
-    std::string savedProject;
+    platform::FilePath savedProject;
 };
 
 TEST_F(EntryFiles, DuplicateCodeKeysChooseInteractivelyOrTakeTheLast)
@@ -187,7 +187,7 @@ TEST_F(EntryFiles, LinkedFileFoundNowhereAndNamesThatLeaveTheirFolder)
     QFile outside(dir.path() + "/secret.cpp");
     ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
     outside.close();
-    ProjectFolderPath = (dir.path() + "/project").toStdString();
+    ProjectFolderPath = platform::FilePath::fromQString((dir.path() + "/project"));
     TDDEntry *bad = doc.AddEntry("Bad");
     keyRef(doc, *bad, docRef(doc, "../secret.cpp", "CODE"));
     EXPECT_EQ(LocateEntryCodeFile(doc, bad->ID, "../secret.cpp"), "");

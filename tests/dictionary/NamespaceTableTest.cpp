@@ -252,7 +252,7 @@ TEST_F(CurrentDictionaryFixture, CombosListEntriesTypesAndDomains)
 
 TEST_F(CurrentDictionaryFixture, ReferencedDictionaryIsFoundAmongTheOpenDocuments)
 {
-    doc.fFilename = "/p/Own.DD";
+    doc.fFilename = platform::FilePath::fromFileSystem("/p/Own.DD");
     TDDEntry *alias = doc.AddEntry("Shared");
     TDDEntry *local = doc.AddEntry("Local");
     std::int32_t own = 0;
@@ -292,7 +292,7 @@ protected:
         dictionaries.push_back(std::make_unique<TDataDoc>());
         TDataDoc *d = dictionaries.back().get();
         d->IDocument();
-        d->fFilename = file;
+        d->fFilename = platform::FilePath::fromFileSystem(file);
         EXPECT_TRUE(d->InitDocRef());
         if (referencesFlow) {
             // Added after the slot was taken: the slot sees the dictionary's own list.
@@ -313,7 +313,7 @@ TEST_F(CurrentDictionaryChoice, ReferencingDictionariesWinAndTheLatestActivatedB
 {
     diagram = std::make_unique<apptest::ScriptedDocument>("MDFD");
     diagram->IDocument();
-    diagram->fFilename = "/p/Flow.DFD";
+    diagram->fFilename = platform::FilePath::fromFileSystem("/p/Flow.DFD");
     TDataDoc *first = openDictionary("/p/a.DD", true, 100);
     TDataDoc *second = openDictionary("/p/b.DD", true, 200);
     TDataDoc *plain = openDictionary("/p/c.DD", false, 300);

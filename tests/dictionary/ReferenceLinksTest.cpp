@@ -59,7 +59,7 @@ protected:
         ResetMessageGlobals();
     }
 
-    std::string savedProject;
+    platform::FilePath savedProject;
     ScriptedMessageBoxes boxes;
 };
 
@@ -90,7 +90,7 @@ class RequirementDoc {
 public:
     RequirementDoc()
     {
-        doc.fFilename = "/work/Needs.rqt";
+        doc.fFilename = platform::FilePath::fromFileSystem("/work/Needs.rqt");
         doc.fDocumentReferences.push_back({"Other.sc", "DESD"});
         doc.fDocumentReferences.push_back({"FLOWS.DFD", "MDFD"});
     }
@@ -170,7 +170,7 @@ TEST_F(ReferenceLinks, MessagesForTargetsThatCannotBeReached)
 TEST_F(ReferenceLinks, ACustomApplicationGetsAFileOfTheProjectFolderOrNothingIsRun)
 {
     QTemporaryDir project;
-    ProjectFolderPath = project.path().toStdString();
+    ProjectFolderPath = platform::FilePath::fromQString(project.path());
     std::ofstream(project.filePath(QStringLiteral("layout.txt")).toStdString()) << "x";
     Options().CustomApp[1].Path = "/bin/true";
     TDataDoc dictionary;

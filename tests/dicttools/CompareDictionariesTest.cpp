@@ -24,7 +24,7 @@ protected:
     {
         TDictForm *window = newDictionary();
         auto &doc = *static_cast<TDataDoc *>(window->DictDocument());
-        doc.fFilename = path(file);
+        doc.fFilename = platform::FilePath::fromFileSystem(path(file));
         return doc;
     }
     static void references(TDataDoc &doc, const std::vector<std::pair<std::string, std::string>> &list)

@@ -33,7 +33,7 @@ TEST_F(DictWindowFixture, AnotherUsersDictionaryOpensReadOnlyAndAsksBeforeAnEntr
     type(window->DefinitionMemo, "About orders");
     window->SaveEntryBtn->click();
     const std::string file = path("Dict.DD");
-    window->DictDocument()->SaveAsFile(file, false);
+    window->DictDocument()->SaveAsFile(platform::FilePath::fromFileSystem(file), false);
     window->parentWidget()->close();
     settle();
     ASSERT_TRUE(windows().empty());
@@ -123,7 +123,7 @@ TEST_F(DictWindowFixture, AReadOnlyFileOfTheUsersOwnOpensEditableAndSaysItCannot
     TDictForm *window = newDictionary();
     ASSERT_NE(window, nullptr) << messages();
     const std::string file = path("Own.DD");
-    window->DictDocument()->SaveAsFile(file, false);
+    window->DictDocument()->SaveAsFile(platform::FilePath::fromFileSystem(file), false);
     window->parentWidget()->close();
     settle();
     ASSERT_EQ(::chmod(file.c_str(), 0444), 0);

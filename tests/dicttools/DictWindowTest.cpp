@@ -52,7 +52,7 @@ TEST_F(DictWindowFixture, CreatesEditsSavesReloadsAndDeletesAnEntryThroughTheWin
     EXPECT_EQ(window->History().Names().back(), "Order");
 
     const std::string file = path("Orders.DD");
-    doc->SaveAsFile(file, false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(file), false);
     ASSERT_EQ(doc->fChangeCount, 0);
     window->parentWidget()->close();
     settle();

@@ -53,7 +53,7 @@ protected:
         Interactive = true;
         LastError = 0;
         Options().MouseDragSensitivity = 0;
-        ProjectFolderPath = dir.path().toStdString();
+        ProjectFolderPath = platform::FilePath::fromQString(dir.path());
     }
     void TearDown() override
     {

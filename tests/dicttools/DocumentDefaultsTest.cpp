@@ -132,7 +132,7 @@ TEST_F(DocumentDefaultsTest, OKStoresEveryTabAndAReopenedDictionaryShowsIt)
         dialog.OKBtnClick();
     }
     const std::string file = path("Defaults.DD");
-    dictionary->SaveAsFile(file, false);
+    dictionary->SaveAsFile(platform::FilePath::fromFileSystem(file), false);
     window->parentWidget()->close();
     settle();
     frame->OpenOld(file, false);

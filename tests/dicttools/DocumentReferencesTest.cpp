@@ -134,6 +134,44 @@ TEST_F(DocumentReferencesTest, FilesAreAddedByTypeAndAnUnknownTypeIsAsked)
     EXPECT_EQ(selection(dialog), std::vector<int>{4});
 }
 
+// A file in any script is referenced by its whole name, each letter beyond Windows-1252 as its
+// reference, and the list shows the letters themselves. A name the list cannot hold whole is
+// refused with a message: cut short it would name another file.
+TEST_F(DocumentReferencesTest, FilesOfEveryScriptAreRecordedWholeOrRefused)
+{
+    TDataDoc &doc = dictionary();
+    TDocumentReferences dialog;
+    dialog.Init(doc);
+    dialog.AskFileType = [](const std::string &) { return std::string("TEXT"); };
+    const QString folder = QStringLiteral("/home/u/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u0438/");
+    dialog.AddReferenceForFile(platform::FilePath::fromQString(folder + QStringLiteral("\u041f\u043b\u0430\u043d.txt")),
+                               false, false);
+    dialog.AddReferenceForFile(platform::FilePath::fromQString(folder + QStringLiteral("\u6771\u4eac.dfd")), false,
+                               false);
+    EXPECT_EQ(names(doc),
+              (std::vector<std::string>{"&#1055;&#1083;&#1072;&#1085;.txt:TEXT", "&#26481;&#20140;.dfd:MDFD"}));
+    EXPECT_TRUE(boxes.seen.empty()) << messages();
+
+    // 40 Cyrillic letters take 280 bytes as references: more than the 225 the list holds.
+    const QString longName = QString(40, QChar(0x0416)) + QStringLiteral(".txt");
+    dialog.AddReferenceForFile(platform::FilePath::fromQString(folder + longName), false, false);
+    EXPECT_EQ(doc.fDocumentReferences.size(), 2u) << "nothing cut short is added";
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("PATH NOT RECORDED"), std::string::npos) << messages();
+
+    // A name typed into the field that the list cannot hold is refused the same way.
+    boxes.seen.clear();
+    dialog.ClickRow(2, Qt::NoModifier);
+    EXPECT_EQ(dialog.FileNameEdit->text(), QStringLiteral("\u6771\u4eac.dfd")) << "the field shows the letters";
+    dialog.FileNameEdit->setText(longName);
+    dialog.StoreEditedReference();
+    EXPECT_EQ(doc.fDocumentReferences.size(), 2u);
+    EXPECT_EQ(doc.fDocumentReferences[1].FileName, "&#26481;&#20140;.dfd") << "the current reference keeps its name";
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find("NAME NOT RECORDED"), std::string::npos) << messages();
+    EXPECT_EQ(dialog.FileNameEdit->text(), QStringLiteral("\u6771\u4eac.dfd"));
+}
+
 TEST_F(DocumentReferencesTest, TheTypeQuestionAnswersCodeBrowseOrNothing)
 {
     const std::pair<const char *, const char *> buttons[] = {{"CodeBtn", "CODE"},
@@ -320,7 +358,7 @@ TEST_F(DocumentReferencesTest, PickFilesNeedsACurrentDictionary)
         dialog.Init(loose);
         EXPECT_FALSE(dialog.PickFilesBtn->isEnabled());
         bool picked = false;
-        dialog.PickFiles = [&](TDictDoc &, std::vector<std::string> &, bool &, bool &) { return picked = true; };
+        dialog.PickFiles = [&](TDictDoc &, std::vector<platform::FilePath> &, bool &, bool &) { return picked = true; };
         dialog.PickFilesBtnClick();
         EXPECT_FALSE(picked);
     }

@@ -35,7 +35,7 @@ protected:
     {
         TDictForm *window = newDictionary();
         auto &doc = *static_cast<TDataDoc *>(window->DictDocument());
-        doc.fFilename = path(file);
+        doc.fFilename = platform::FilePath::fromFileSystem(path(file));
         return doc;
     }
     static bool exists(const std::string &file) { return QFileInfo::exists(QString::fromStdString(file)); }
@@ -57,7 +57,7 @@ TEST_F(DocumentToXMLTest, CancelOrAnEmptiedPathWritesNothing)
     const std::string proposed = path("Shop_dd.xml");
     std::string shown;
     answer([&](TDocumentToXMLDlg &dialog) {
-        shown = dialog.Path();
+        shown = dialog.Path().bytes();
         dialog.CancelBtn->click();
     });
     doc.WriteToXML(std::string());
@@ -87,7 +87,7 @@ TEST_F(DocumentToXMLTest, TheOtherEditionRefusesADocumentWithDeprecatedFeatures)
     answer([&](TDocumentToXMLDlg &dialog) {
         dialog.VessamorRadio->setChecked(true);
         dialog.OKBtn->click();
-        left = dialog.Path();
+        left = dialog.Path().bytes();
     });
     doc.WriteToXML(std::string());
     EXPECT_EQ(left, "");
@@ -175,7 +175,7 @@ TEST_F(DocumentToXMLTest, AFolderPickedInAnyScriptGetsTheFileUnderItsName)
         // The document's own file name, as the file system gives it.
         const QString base = QFileInfo(QString::fromStdString(path("Shop.DD"))).absolutePath();
         TDataDoc &doc = dictionary("Shop.DD");
-        doc.fFilename = (base + QLatin1Char('/') + name + QStringLiteral(".DD")).toUtf8().toStdString();
+        doc.fFilename = platform::FilePath::fromQString((base + QLatin1Char('/') + name + QStringLiteral(".DD")));
         const QString folder = base + QStringLiteral("/picked ") + name;
         ASSERT_TRUE(QDir().mkpath(folder));
         const FileDialogHandler kept = SetFileDialogHandler(

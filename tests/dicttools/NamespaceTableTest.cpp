@@ -84,6 +84,31 @@ TEST(NamespaceTable, APickedFolderIsMadeRelativeToTheCodeBaseAndNamedAfterItsLas
     EXPECT_EQ(grid.At(0)[NamespaceGrid::kRead], "X");
 }
 
+// A folder whose record is longer than the table's 225 bytes is refused whole, saying so, and the
+// row keeps what it had: a folder cut short would be another folder.
+TEST(NamespaceTable, AFolderTheTableCannotHoldWholeIsRefused)
+{
+    ScriptedMessageBoxes boxes;
+    NamespaceGrid grid;
+    name(grid, 0, "Kept");
+    // 40 Cyrillic letters recorded as references take 280 bytes.
+    std::string letters;
+    for (int i = 0; i < 40; ++i)
+        letters += "&#1050;";
+    EXPECT_FALSE(grid.TakeChosenFolder(0, "d:\\other\\" + letters, "c:\\work"));
+    EXPECT_EQ(grid.WindowsPath(0), "");
+    EXPECT_EQ(grid.At(0)[NamespaceGrid::kName], "Kept");
+    EXPECT_EQ(grid.At(0)[NamespaceGrid::kGenerate], "");
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_NE(boxes.last().text.find("PATH NOT RECORDED"), std::string::npos) << boxes.last().text;
+
+    // Inside the code base the relative part is what the table holds: it fits.
+    const std::string base = "c:\\" + std::string(200, 'w');
+    EXPECT_TRUE(grid.TakeChosenFolder(1, base + "\\src", base));
+    EXPECT_EQ(grid.WindowsPath(1), "\\src");
+    EXPECT_EQ(boxes.count(), 1u);
+}
+
 TEST(NamespaceTable, NewProposesTheFirstNumberNoRowHoldsInAnyCase)
 {
     NamespaceGrid grid;
@@ -211,7 +236,7 @@ TEST(NamespaceRenaming, EntriesMembersReferencesRequirementsAndDiagramsFollowWhi
     rqt.AddEntry("Old:R1");
     rqt.AddEntry("Oldest:R2");
     diagramtest::TestDiagramDoc dfd("MDFD");
-    dfd.fFilename = "/work/flows.dfd";
+    dfd.fFilename = platform::FilePath::fromFileSystem("/work/flows.dfd");
     diagramtest::AddShape(dfd, 2, "Old:Invoice");
     diagramtest::AddShape(dfd, 2, "Older:X");
     diagramtest::TestDiagramDoc stm("MSTD");

@@ -26,17 +26,17 @@ protected:
         TDictForm *window = newDictionary();
         ASSERT_NE(window, nullptr);
         doc = static_cast<TDataDoc *>(window->DictDocument());
-        ProjectFolderPath = folder("project");
+        ProjectFolderPath = platform::FilePath::fromFileSystem(folder("project"));
     }
     std::string folder(const std::string &name)
     {
         QDir(dir.path()).mkpath(QString::fromStdString(name));
         return path(name);
     }
-    void touch(const std::string &folderPath, std::initializer_list<const char *> files)
+    void touch(const platform::FilePath &folderPath, std::initializer_list<const char *> files)
     {
         for (const char *file : files) {
-            QFile f(QString::fromStdString(folderPath + "/" + file));
+            QFile f((folderPath / platform::FilePath::fromFileSystem(file)).toQString());
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
     }
@@ -71,7 +71,7 @@ protected:
 TEST_F(PickFilesTest, FiltersListTheirExtensionsInAnyCase)
 {
     touch(ProjectFolderPath, {"a.TXT", "b.rp", "c.List", "d.doc", "e.txt.bak", "x", "ab", "model.DFD"});
-    QDir(QString::fromStdString(ProjectFolderPath)).mkdir("folder.txt");
+    QDir(ProjectFolderPath.toQString()).mkdir("folder.txt");
     const std::pair<std::string, std::string> patterns[] = {
         {"a.TXT", "*.TXT;*.RP;*.LIST"},
         {"c.list", "*.TXT;*.RP;*.LIST"},
@@ -127,7 +127,7 @@ TEST_F(PickFilesTest, ReferencedNamesAndFoldersOfNamespaces)
 {
     const std::string code = folder("code");
     touch(ProjectFolderPath, {"shared.h", "Orders.ERD", "main.cpp"});
-    touch(code, {"shared.h", "util.cpp", "main.cpp"});
+    touch(platform::FilePath::fromFileSystem(code), {"shared.h", "util.cpp", "main.cpp"});
     addNamespace("Core", code);
     addNamespace("Gone", path("missing"));
     std::int32_t number = 0;
@@ -152,6 +152,33 @@ TEST_F(PickFilesTest, ReferencedNamesAndFoldersOfNamespaces)
     dialog.BrowseRadio->setChecked(true);
     EXPECT_EQ(dialog.CheckedFiles().size(), 1u);
     EXPECT_TRUE(dialog.DesignateAsBrowse());
+    EXPECT_TRUE(boxes.seen.empty()) << messages();
+}
+
+// A file named in any script is listed under its own name and handed back as the file it is; one
+// the dictionary references already (as its record, letters beyond Windows-1252 as references)
+// is not offered again.
+TEST_F(PickFilesTest, FilesOfEveryScriptAreOfferedAndHandedBackWhole)
+{
+    const QString plan = QStringLiteral("\u041f\u043b\u0430\u043d.txt");
+    const QString tokyo = QStringLiteral("\u6771\u4eac.txt");
+    for (const QString &name : {plan, tokyo}) {
+        QFile f(QDir(ProjectFolderPath.toQString()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    std::int32_t number = 0;
+    std::string referenced = "&#26481;&#20140;.txt";
+    doc->AddDocRef(number, referenced, "TEXT");
+
+    TPickFilesDlg dialog;
+    dialog.Init(*doc);
+    ASSERT_EQ(dialog.FileListBox->count(), 1);
+    EXPECT_EQ(QFileInfo(dialog.FileListBox->item(0)->text()).fileName(), plan);
+    dialog.FileListBox->item(0)->setCheckState(Qt::Checked);
+    const std::vector<platform::FilePath> checked = dialog.CheckedFiles();
+    ASSERT_EQ(checked.size(), 1u);
+    EXPECT_EQ(checked[0], ProjectFolderPath / platform::FilePath::fromQString(plan));
+    EXPECT_TRUE(QFileInfo::exists(checked[0].toQString()));
     EXPECT_TRUE(boxes.seen.empty()) << messages();
 }
 

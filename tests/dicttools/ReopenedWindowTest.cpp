@@ -29,7 +29,7 @@ protected:
     {
         TDictDoc *doc = window->DictDocument();
         const std::string file = path(name);
-        doc->SaveAsFile(file, false);
+        doc->SaveAsFile(platform::FilePath::fromFileSystem(file), false);
         EXPECT_EQ(doc->fChangeCount, 0);
         window->parentWidget()->close();
         settle();

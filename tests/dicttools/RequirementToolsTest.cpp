@@ -37,7 +37,7 @@ protected:
         frame->NewChild("NewRqtCmd");
         TDictForm *window = windows().empty() ? nullptr : windows().back();
         if (window && window->DictDocument())
-            window->DictDocument()->fFilename = path(file);
+            window->DictDocument()->fFilename = platform::FilePath::fromFileSystem(path(file));
         return window;
     }
     static void saveEntry(TDictForm &window, const std::string &name)

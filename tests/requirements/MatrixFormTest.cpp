@@ -42,7 +42,7 @@ protected:
         AppOptions->LastMatrixQueryName = "All Requirements";
         doc = newRequirements();
         ASSERT_TRUE(doc);
-        doc->fFilename = path("Plan.RQT");
+        doc->fFilename = platform::FilePath::fromFileSystem(path("Plan.RQT"));
         for (const auto &[name, priority] : std::vector<std::pair<std::string, std::string>>{{"Login", "High"},
                                                                                              {"Backup", "Low"},
                                                                                              {"Audit", "Medium"}})

@@ -43,7 +43,7 @@ protected:
         doc = CurrentRqtDoc();
         ASSERT_TRUE(doc);
         doc->fState.EntryNameDialogOnNew = false;
-        doc->fFilename = path("Plan.RQT");
+        doc->fFilename = platform::FilePath::fromFileSystem(path("Plan.RQT"));
         for (const auto &[name, definition] : std::vector<std::pair<const char *, const char *>>{
                  {"Login", "#Details\rPriority: Low\rStatus: Open\r##\r#Description\rSign in.\r##\r"},
                  {"Backup", "#Details\rPriority: High\r##\r"},
@@ -326,7 +326,7 @@ TEST_F(MatrixImport, TheReportButtonRunsAMatrixScriptAndRestoresTheOptions)
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].ReportName, "Summary");
     EXPECT_EQ(runs[0].DefaultScriptName, "RqtMatrix-Summary");
-    EXPECT_EQ(runs[0].HTMLReportFolder, ProjectFolderPath + "/Matrix Report/");
+    EXPECT_EQ(runs[0].HTMLReportFolder, ProjectFolderPath.bytes() + "/Matrix Report/");
     EXPECT_EQ(runs[0].DirectoryName, runs[0].HTMLReportFolder);
     EXPECT_FALSE(runs[0].HTMLforDFD);
     EXPECT_TRUE(runs[0].HTMLforRqt);

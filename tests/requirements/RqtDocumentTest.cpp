@@ -43,7 +43,7 @@ protected:
     // Saves the document and opens the file into a fresh document; null when the open failed.
     std::unique_ptr<TRqtDoc> reopened(TRqtDoc &doc, const std::string &name)
     {
-        doc.SaveAsFile(path(name), false);
+        doc.SaveAsFile(platform::FilePath::fromFileSystem(path(name)), false);
         EXPECT_EQ(LastError, 0);
         return openFile(name);
     }
@@ -52,7 +52,7 @@ protected:
         auto back = newRequirements();
         if (!back)
             return nullptr;
-        back->DoOpen(path(name));
+        back->DoOpen(platform::FilePath::fromFileSystem(path(name)));
         if (!OpenSucceeded)
             return nullptr;
         return back;
@@ -158,7 +158,7 @@ TEST_F(RqtDocument, AFileKeepsItsEntriesReferencesNotesTemplatesAndSettings)
     doc->fRqtDefaults.LastTemplate = "Standard";
     doc->SetTextTemplate(2, "Use Case", "#Description\r##\r");
 
-    doc->SaveAsFile(path("Needs.RQT"), false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(path("Needs.RQT")), false);
     ASSERT_EQ(LastError, 0);
     const std::string file = readBytes(path("Needs.RQT"));
     EXPECT_EQ(file.substr(8, 4), "MRQT");
@@ -205,7 +205,7 @@ TEST_F(RqtDocument, DamagedFilesAreRefused)
     ASSERT_NE(doc, nullptr);
     addRequirement(*doc, "R1", {}, {}, "text");
     addRequirement(*doc, "R2", {}, {}, "more");
-    doc->SaveAsFile(path("Good.RQT"), false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(path("Good.RQT")), false);
     ASSERT_EQ(LastError, 0);
     const std::string good = readBytes(path("Good.RQT"));
     const std::size_t body = bodyStart(good);
@@ -245,7 +245,7 @@ TEST_F(RqtDocument, DamagedFilesAreRefused)
         boxes.clear();
         auto back = newRequirements();
         ASSERT_NE(back, nullptr);
-        back->DoOpen(path("Bad.RQT"));
+        back->DoOpen(platform::FilePath::fromFileSystem(path("Bad.RQT")));
         EXPECT_FALSE(OpenSucceeded);
         EXPECT_FALSE(boxes.empty()) << "the refusal is told";
         EXPECT_EQ(back->fFile, nullptr) << "no document stays bound to the file";
@@ -259,7 +259,7 @@ TEST_F(RqtDocument, DamagedEntryCountsAreToldAsDamage)
     auto doc = newRequirements();
     ASSERT_NE(doc, nullptr);
     addRequirement(*doc, "R1", {}, {}, "text");
-    doc->SaveAsFile(path("Good.RQT"), false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(path("Good.RQT")), false);
     const std::string good = readBytes(path("Good.RQT"));
     const std::size_t body = bodyStart(good);
     doc.reset();
@@ -282,7 +282,7 @@ TEST_F(RqtDocument, DamagedEntryCountsAreToldAsDamage)
         boxes.clear();
         auto back = newRequirements();
         ASSERT_NE(back, nullptr);
-        back->DoOpen(path("Bad.RQT"));
+        back->DoOpen(platform::FilePath::fromFileSystem(path("Bad.RQT")));
         EXPECT_FALSE(OpenSucceeded);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find("DAMAGED DOCUMENT"), std::string::npos) << boxes[0];
@@ -327,8 +327,8 @@ TEST_F(RqtDocument, FindsOpenDocumentsByFileName)
 {
     auto first = newRequirements();
     auto second = newRequirements();
-    first->fFilename = path("Alpha.RQT");
-    second->fFilename = path("Beta.RQT");
+    first->fFilename = platform::FilePath::fromFileSystem(path("Alpha.RQT"));
+    second->fFilename = platform::FilePath::fromFileSystem(path("Beta.RQT"));
     EXPECT_EQ(FindRqtDocByFileName("Beta.RQT"), second.get());
     EXPECT_EQ(FindRqtDocByFileName("beta.rqt"), nullptr) << "the name is compared exactly";
     EXPECT_EQ(FindRqtDocByFileName("Gamma.RQT"), nullptr);
@@ -573,7 +573,7 @@ TEST_F(RqtDocument, ADamagedVersionWordNeitherEmptiesTheTextFontNorOpensSilently
     addRequirement(*doc, "R1", {}, {}, "text");
     doc->fDocInfo.WindowsStdTextFont = "Arial";
     doc->fDocInfo.WindowsStdTextSize = 11;
-    doc->SaveAsFile(path("Good.RQT"), false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(path("Good.RQT")), false);
     ASSERT_EQ(LastError, 0);
     const std::string good = readBytes(path("Good.RQT"));
     const std::size_t body = bodyStart(good);
@@ -588,7 +588,7 @@ TEST_F(RqtDocument, ADamagedVersionWordNeitherEmptiesTheTextFontNorOpensSilently
         boxes.clear();
         auto back = newRequirements();
         ASSERT_NE(back, nullptr);
-        back->DoOpen(path("Damaged.RQT"));
+        back->DoOpen(platform::FilePath::fromFileSystem(path("Damaged.RQT")));
         if (version < 1) {
             EXPECT_FALSE(OpenSucceeded);
             ASSERT_FALSE(boxes.empty());

@@ -13,7 +13,7 @@ protected:
         RequirementFixture::SetUp();
         first = newRequirements();
         ASSERT_TRUE(first);
-        first->fFilename = path("Needs.RQT");
+        first->fFilename = platform::FilePath::fromFileSystem(path("Needs.RQT"));
         first->fDocumentReferences = {{"Orders.ERD", "CLAS"}, {"Shop.DFD", "MDFD"}, {"Data.ERD", "MERD"}};
         addRequirement(*first, "Classes", {{1, "Overview", "Order"}}, {});
         addRequirement(*first, "Flows", {}, {{2, "Context", "Pay"}});
@@ -74,7 +74,7 @@ TEST_F(RqtShowRequirements, NamesWithTwoDocumentsAndTheProposedName)
 {
     auto second = newRequirements();
     ASSERT_TRUE(second);
-    second->fFilename = path("More.RQT");
+    second->fFilename = platform::FilePath::fromFileSystem(path("More.RQT"));
     second->fDocumentReferences = {{"Shop.DFD", "MDFD"}};
     addRequirement(*second, "Also", {{1, "Context", ""}}, {});
     ShowRequirementsQuery query;

@@ -109,14 +109,14 @@ TEST_F(RqtWindow, ReferenceFieldsAreStoredAndReadBack)
     EXPECT_EQ(text(window->CompositionMemo), "DFD \"Shop.DFD\" \"Context\" \"Pay\"\n^Agreed\n");
 
     const std::string file = path("Needs.RQT");
-    doc.SaveAsFile(file, false);
+    doc.SaveAsFile(platform::FilePath::fromFileSystem(file), false);
     ASSERT_EQ(LastError, 0);
     const std::int32_t id = entry->ID;
     FindFreeRqtSlot();
     std::unique_ptr<TDocument> made = MakeRequirementDocument(nullptr, DocumentKind::Requirement);
     auto *back = static_cast<TRqtDoc *>(made.get());
     ASSERT_TRUE(back);
-    back->DoOpen(file);
+    back->DoOpen(platform::FilePath::fromFileSystem(file));
     ASSERT_TRUE(OpenSucceeded);
     const TDDEntry *reread = back->EntryAt(id);
     ASSERT_TRUE(reread);
@@ -326,12 +326,12 @@ TEST_F(RqtWindow, TheOfferOfANewDocumentNamesTheRequirementDocument)
 {
     ASSERT_TRUE(newRequirements());
     TRqtDoc &doc = *CurrentRqtDoc();
-    doc.fFilename = path("Needs.RQT");
+    doc.fFilename = platform::FilePath::fromFileSystem(path("Needs.RQT"));
     TDocument model("MDFD");
-    model.fFilename = path("Orders.DFD");
+    model.fFilename = platform::FilePath::fromFileSystem(path("Orders.DFD"));
     boxes.seen.clear();
     ASSERT_TRUE(DictionaryCommandHooks.OfferRequirementReferences.Available());
     DictionaryCommandHooks.OfferRequirementReferences(model);
     EXPECT_NE(messages().find("requirement document \"Needs.RQT\""), std::string::npos) << messages();
-    doc.fFilename.clear();
+    doc.fFilename = {};
 }

@@ -109,7 +109,7 @@ TEST_F(RqtWindowTools, ReferencesAreFollowedTwoLevelsDeep)
     TRqtDoc &leafDoc = *CurrentRqtDoc();
     saveNew(*other, "Leaf", "", "");
     saveNew(*other, "Spare", "", "");
-    leafDoc.SaveAsFile(path("Other.RQT"), false);
+    leafDoc.SaveAsFile(platform::FilePath::fromFileSystem(path("Other.RQT")), false);
     ASSERT_EQ(LastError, 0);
 
     TDictForm *window = newRequirements();

@@ -121,7 +121,7 @@ protected:
         doc->fRqtDefaults.LastTemplate = "Standard";
         doc->fNoteText = "Shared requirements";
         WriteFailedFlag() = false;
-        doc->SaveAsFile(path("Shared.trq"), false);
+        doc->SaveAsFile(platform::FilePath::fromFileSystem(path("Shared.trq")), false);
         EXPECT_FALSE(WriteFailedFlag());
         EXPECT_EQ(LastError, 0);
         return path("Shared.trq");
@@ -130,7 +130,7 @@ protected:
     std::unique_ptr<TRqtDoc> opened(const std::string &file, const std::string &user)
     {
         auto doc = newTeam(user);
-        doc->DoOpen(file);
+        doc->DoOpen(platform::FilePath::fromFileSystem(file));
         EXPECT_TRUE(OpenSucceeded) << user;
         return doc;
     }

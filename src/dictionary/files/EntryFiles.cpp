@@ -11,6 +11,7 @@
 #include "dictionary/current/CodeKeys.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/files/CodeWindowBinding.h"
+#include "dictionary/files/DocumentReferenceOffer.h"
 #include "dictionary/document/ReferencesText.h"
 #include "dictionary/document/TDictDoc.h"
 #include "runtime/programs/ExternalTools.h"
@@ -36,6 +37,7 @@ constexpr MessageNumber kReferenceFailed = 2805;
 constexpr std::int16_t kEntryAccessNoCode = 1;
 constexpr std::int16_t kEntryAccessReadOnly = 2;
 constexpr std::size_t kFileNameLength = 225;
+const char *const kReferenceList = "The dictionary's document references";
 
 std::string upper(std::string text)
 {
@@ -195,8 +197,11 @@ void loadEntry(TDataDoc &dictionary, std::int32_t entryID)
 // The window W already shows the file: W becomes the entry's window.
 void linkEntryWindow(TDataDoc &dictionary, std::int32_t entryID, TDocument &window, const std::string &key)
 {
-    const std::int32_t docRef = takeDocumentReference(dictionary, RecordedDocumentName(window.fFilename),
-                                                      window.itsFileType);
+    // A name the list cannot hold whole is refused, saying so: cut short it would name another file.
+    std::string recorded;
+    if (!RecordReferenceName(window.fFilename, kReferenceList, recorded))
+        return;
+    const std::int32_t docRef = takeDocumentReference(dictionary, recorded, window.itsFileType);
     LastError = 0;
     DictionaryCodeWindowApi *code = CodeWindowOf(&window);
     if (code)
@@ -368,8 +373,9 @@ void openEntryFile(TDataDoc &dictionary, std::int32_t entryID, DictionaryFileKin
                 return;
             if (rules.RememberFolder)
                 LastDialogFolder = FolderOfPath(path);
-            // The entry records the name as the reference list does.
-            fileName = RecordedDocumentName(path);
+            // The entry records the name as the reference list does, whole or not at all.
+            if (!RecordReferenceName(path, kReferenceList, fileName))
+                return;
         }
         CopyTextToClipboard(file.Key);
         std::string found;
@@ -587,7 +593,9 @@ void OpenEntryHTML(TDataDoc &dictionary, std::int32_t entryID)
             return;
         const platform::FilePath &picked = paths[static_cast<std::size_t>(pick)];
         OpenInBrowser(routeText(picked));
-        LinkEntryFile(dictionary, entryID, RecordedDocumentName(picked), "HTML");
+        std::string recorded;
+        if (RecordReferenceName(picked, kReferenceList, recorded))
+            LinkEntryFile(dictionary, entryID, recorded, "HTML");
     } else {
         std::string name = file.FileName;
         std::string path;

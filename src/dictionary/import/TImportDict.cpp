@@ -318,7 +318,8 @@ bool TImportDict::loadSource(std::string &text)
         line.erase(0, first);
         if (line.empty())
             continue;
-        const QString named = info.dir().absoluteFilePath(platform::fromCp1252(line));
+        // The list names each file as its text records a path.
+        const QString named = info.dir().absoluteFilePath(platform::FilePath::fromRecorded(line).toQString());
         CharBlock part;
         if (!QFileInfo(named).isFile() || !ReadFileToBlock(named, part))
             continue;

@@ -2,6 +2,7 @@
 
 #include "app/documents/DocumentPaths.h"
 #include "dictionary/document/TDictDoc.h"
+#include "runtime/dialogs/FilePickers.h"
 #include "runtime/messages/MsgB.h"
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
@@ -86,7 +87,11 @@ std::string RelativeToBase(const std::string &path, const std::string &base)
     bool inside = restInside(path, base, rest);
     if (!inside && !IsWindowsFormPath(path) && IsWindowsFormPath(base)) {
         // A folder chosen on this machine against a base written on Windows.
-        const std::string localBase = platform::toCp1252(platform::localPath(platform::fromCp1252(base)));
+        // Both are records of the table: the base made a folder of this machine is recorded again.
+        const std::string localBase = platform::FilePath::fromQString(
+                                          DocumentLocalPath(platform::FilePath::fromRecorded(base)))
+                                          .recorded()
+                                          .value_or(base);
         inside = restInside(path, localBase, rest);
     }
     if (!inside)
@@ -309,8 +314,11 @@ bool NamespaceGrid::TakeChosenFolder(std::size_t row, const std::string &chosen,
     return true;
 }
 
-std::optional<std::string> RecordChosenFolder(const platform::FilePath &folder, const std::string &field)
+std::optional<std::string> PickRecordedFolder(const platform::FilePath &start, const std::string &field)
 {
+    const platform::FilePath folder = SelectFolder(start, true);
+    if (folder.empty())
+        return std::nullopt;
     std::string recorded;
     if (!RecordDocumentPath(folder, field, recorded))
         return std::nullopt;

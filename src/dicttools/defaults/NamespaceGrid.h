@@ -10,10 +10,10 @@
 
 class TDataDoc;
 
-// A folder the user chose, as the namespace table's Windows-1252 fields record it (a letter beyond
-// the code page as its reference). Nothing, the user told which folder, when no record can hold it;
-// `field` names the field that refuses it.
-std::optional<std::string> RecordChosenFolder(const platform::FilePath &folder, const std::string &field);
+// Asks for a folder, starting at `start`, and answers it as the namespace table's Windows-1252
+// fields record it (a letter beyond the code page as its reference). Nothing on Cancel, and nothing,
+// the user told which folder `field` cannot record, when no record can hold it.
+std::optional<std::string> PickRecordedFolder(const platform::FilePath &start, const std::string &field);
 // Tells the user that `field` of the namespace table cannot hold the folder `record` whole: a folder
 // cut short names another folder, so nothing is changed.
 void ReportFolderTooLong(const std::string &record, const std::string &field);

@@ -582,10 +582,7 @@ void TDictDocumentDefaults::LanguageListBoxClick()
 
 void TDictDocumentDefaults::PickPathBtnClick()
 {
-    const platform::FilePath folder = SelectFolder({}, true);
-    if (folder.empty())
-        return;
-    const std::optional<std::string> chosen = RecordChosenFolder(folder, "The Java root paths");
+    const std::optional<std::string> chosen = PickRecordedFolder({}, "The Java root paths");
     if (!chosen)
         return;
     QString memo = RootPathMemo->toPlainText();
@@ -846,10 +843,7 @@ void TDictDocumentDefaults::CodeBaseBtnClick()
     std::string &base = fDocument->fNamespaces[0].WindowsPath;
     const std::string oldBase = base;
     // Cancelling keeps the old base as it is recorded.
-    const platform::FilePath folder = SelectFolder(ExpandToLocalPath(oldBase), true);
-    if (folder.empty())
-        return;
-    const std::optional<std::string> chosen = RecordChosenFolder(folder, "The code base folder");
+    const std::optional<std::string> chosen = PickRecordedFolder(ExpandToLocalPath(oldBase), "The code base folder");
     if (!chosen)
         return;
     if (chosen->size() > kNamespacePathLength) {
@@ -873,10 +867,8 @@ bool TDictDocumentDefaults::PathBtnClick(std::size_t row)
     std::string start = fGrid.At(row)[NamespaceGrid::kLinuxPath];
     if (start.empty())
         start = fGrid.WindowsPath(row).empty() ? base : AbsoluteFromBase(fGrid.WindowsPath(row), base);
-    const platform::FilePath folder = SelectFolder(ExpandToLocalPath(start), true);
-    if (folder.empty())
-        return false;
-    const std::optional<std::string> chosen = RecordChosenFolder(folder, "The namespace's code folder");
+    const std::optional<std::string> chosen = PickRecordedFolder(ExpandToLocalPath(start),
+                                                                 "The namespace's code folder");
     if (!chosen || !fGrid.TakeChosenFolder(row, *chosen, base))
         return false;
     RefreshGrid();

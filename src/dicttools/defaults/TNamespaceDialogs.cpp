@@ -139,10 +139,8 @@ void TEditCodeFolderDlg::PathBtnClick()
     const std::string start = AbsoluteFromBase(bytes(PathLabel->text()), base);
     // Cancelling keeps the folder shown; unlike the grid's own choice, the case is kept.
     // The dictionary keeps folders as text.
-    const platform::FilePath folder = SelectFolder(ExpandToLocalPath(start), true);
-    if (folder.empty())
-        return;
-    const std::optional<std::string> chosen = RecordChosenFolder(folder, "The namespace's code folder");
+    const std::optional<std::string> chosen = PickRecordedFolder(ExpandToLocalPath(start),
+                                                                 "The namespace's code folder");
     if (!chosen)
         return;
     const std::string relative = RelativeToBase(*chosen, base);

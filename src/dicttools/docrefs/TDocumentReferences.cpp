@@ -41,6 +41,13 @@ constexpr MessageNumber kClearReferences = 2078;
 constexpr MessageNumber kGlobalDelete = 2153;
 constexpr MessageNumber kChangeTypes = 2870;
 constexpr std::size_t kNameLength = 225;
+
+// A reference's name as the list and the name field show it: the letters its record keeps as
+// references shown as themselves.
+QString shownReferenceName(const std::string &recorded)
+{
+    return platform::FilePath::fromRecorded(recorded).toQString();
+}
 constexpr int kTypedNameLength = 123;
 constexpr int kNewDictionaryFilterIndex = 13;
 
@@ -105,7 +112,7 @@ void DocRefListImage::paintEvent(QPaintEvent *)
         painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
         const DocumentReference &reference = document->fDocumentReferences[static_cast<std::size_t>(number - 1)];
         painter.drawText(row.adjusted(5, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                         platform::fromCp1252(reference.FileName));
+                         shownReferenceName(reference.FileName));
     }
 }
 
@@ -250,7 +257,7 @@ void TDocumentReferences::ClearCurrent()
 
 void TDocumentReferences::ShowCurrent()
 {
-    FileNameEdit->setText(platform::fromCp1252(FileName));
+    FileNameEdit->setText(shownReferenceName(FileName));
     CheckTypeButton(FileType);
 }
 
@@ -319,10 +326,28 @@ void TDocumentReferences::ApplyTypeFromButtons()
 
 void TDocumentReferences::StoreEditedReference()
 {
-    std::string text = platform::toCp1252(FileNameEdit->text());
-    if (text.size() > kNameLength)
-        text.resize(kNameLength);
-    FileName = text;
+    // The list records the name whole, a letter beyond Windows-1252 as its reference: a name cut
+    // short would name another file, so a name the record cannot hold is refused and the field
+    // shows the reference's name again.
+    const std::optional<std::string> text = platform::FilePath::fromQString(FileNameEdit->text()).recorded(kNameLength);
+    if (!text) {
+        CustomMessage = "NAME NOT RECORDED" + MessageSeparator + "The document references record names of at most "
+                        + std::to_string(kNameLength)
+                        + " bytes in Windows-1252 (a letter beyond it takes several), and "
+                        + platform::FilePath::fromQString(FileNameEdit->text()).inMessage()
+                        + " does not fit.  Nothing was changed: give the document a shorter name.";
+        LastError = kCustomMessage;
+        ShowLastError();
+        LastError = 0;
+        std::string oldName;
+        std::string type;
+        if (fDocument && DocID != 0)
+            fDocument->GetDocumentReference(DocID, oldName, type);
+        FileName = oldName;
+        FileNameEdit->setText(shownReferenceName(oldName));
+        return;
+    }
+    FileName = *text;
     if (FileName.empty() || !fDocument)
         return;
     ApplyTypeFromButtons();
@@ -345,7 +370,7 @@ void TDocumentReferences::StoreEditedReference()
             ShowLastError();
             LastError = 0;
             FileName = oldName;
-            FileNameEdit->setText(platform::fromCp1252(oldName));
+            FileNameEdit->setText(shownReferenceName(oldName));
             return;
         }
         fDocument->SetDocumentReference(DocID, FileName, type);

@@ -48,8 +48,7 @@ std::int16_t &defaultTarget()
 bool listsDocument(const TDictDoc &requirements, const std::string &fileName, const std::string &type)
 {
     for (const DocumentReference &reference : requirements.fDocumentReferences)
-        if (QString::fromStdString(reference.FileName).compare(QString::fromStdString(fileName), Qt::CaseInsensitive)
-                == 0
+        if (platform::fromCp1252(reference.FileName).compare(platform::fromCp1252(fileName), Qt::CaseInsensitive) == 0
             && reference.FileType == type)
             return true;
     return false;

@@ -66,12 +66,13 @@ bool offerToSave(const std::string &bytes, const char *proposedName, const char 
         return false;
     const QString path = chosen.front();
     if (QFileInfo::exists(path)) {
-        CustomMessage = "Replace existing file, " + platform::toCp1252(QFileInfo(path).fileName()) + "?";
+        CustomMessage = "Replace existing file, "
+                        + platform::FilePath::fromQString(QFileInfo(path).fileName()).inMessage() + "?";
         if (!AskYesNo(kCustomMessage))
             return false;
     }
     if (!WriteFileBytes(path, bytes)) {
-        CustomMessage = "Unable to write file: " + platform::toCp1252(QDir::toNativeSeparators(path));
+        CustomMessage = "Unable to write file: " + platform::FilePath::fromQString(path).inMessage();
         LastError = kCustomMessage;
         ShowLastError();
         LastError = 0;
@@ -169,7 +170,8 @@ void TMatrixForm::ImportBtnClick()
             LastError = 0;
             bytes.clear();
         } else if (bytes.empty()) {
-            CustomMessage = "The file " + platform::toCp1252(QFileInfo(files.front()).fileName())
+            CustomMessage = "The file "
+                            + platform::FilePath::fromQString(QFileInfo(files.front()).fileName()).inMessage()
                             + " is empty.  Nothing was imported.";
             LastError = kCustomMessage;
             ShowLastError();

@@ -74,7 +74,7 @@ protected:
         keptLanguage = CurrentLanguage;
         CurrentLanguage = 6;
         make("CLAS", Notation::UML);
-        doc->fFilename = path("Orders.cls");
+        doc->fFilename = platform::FilePath::fromFileSystem(path("Orders.cls"));
         dictionary = std::make_unique<TDataDoc>("MDIC");
         ResetDocumentSlots();
         FindFreeDictionarySlot();
@@ -328,7 +328,7 @@ TEST_F(AdaConversion, ASecondModelShowingARenamedClassTakesTheSameNameWithoutASe
     std::unique_ptr<TERDDoc> kept = std::move(doc);
     std::unique_ptr<TERDView> keptView = std::move(view);
     make("CLAS", Notation::UML);
-    doc->fFilename = path("More.cls");
+    doc->fFilename = platform::FilePath::fromFileSystem(path("More.cls"));
     TEntity *second = klass("Sales~Order");
 
     TConvertToAda conversion(*dictionary);

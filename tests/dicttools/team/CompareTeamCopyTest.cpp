@@ -14,7 +14,7 @@ TEST_F(CompareTeamCopy, CopiedEntriesSurviveAReopen)
     auto doc = opened(file);
     ASSERT_TRUE(OpenSucceeded);
     TDataDoc source;
-    source.fFilename = path("Own.DD");
+    source.fFilename = platform::FilePath::fromFileSystem(path("Own.DD"));
     TDDEntry *supplier = source.AddEntry("Supplier");
     supplier->Definition = "Sells to us\r";
     TDDEntry *order = source.AddEntry("Order");

@@ -416,7 +416,7 @@ TEST_F(Consolidation, TheChangeArrayMovesOnlyWhenItOutgrowsItsRoom)
         for (int i = 0; i < 990; ++i)
             team(*doc).AddChangeRec(DictionaryTeamApi::kChanged, e->ID);
         const std::string file = path("Grow" + std::to_string(later) + ".tdd");
-        doc->SaveAsFile(file, false);
+        doc->SaveAsFile(platform::FilePath::fromFileSystem(file), false);
         ASSERT_FALSE(WriteFailed);
         doc.reset();
         const TeamDocState first = stateIn(file);
@@ -475,7 +475,7 @@ TEST_F(Consolidation, APurgeFreezesTheOtherStations)
 
     // The frozen station can still keep its work in a file of its own.
     WriteFailed = false;
-    bob->SaveAsFile(path("Bob's own.tdd"), false);
+    bob->SaveAsFile(platform::FilePath::fromFileSystem(path("Bob's own.tdd")), false);
     EXPECT_FALSE(WriteFailedFlag());
     auto reader = opened(path("Bob's own.tdd"), "Cid Third");
     ASSERT_TRUE(OpenSucceeded);

@@ -165,7 +165,7 @@ protected:
         doc->fDocInfo.WindowsStdTextFont = "Courier New";
         doc->fDocInfo.WindowsStdTextSize = 8;
         const std::string file = path(name);
-        doc->SaveAsFile(file, false);
+        doc->SaveAsFile(platform::FilePath::fromFileSystem(file), false);
         doc.reset();
 
         auto again = opened(file, "Ann Example");

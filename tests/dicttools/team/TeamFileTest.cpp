@@ -368,7 +368,7 @@ TEST_F(TeamFile, ANewUsersStationHasTheLoginNameAndBatchCreationSaysNothing)
         boxes.clear();
         GeneratingDocuments = c.generating;
         WriteFailed = false;
-        doc->SaveAsFile(path(c.file), false);
+        doc->SaveAsFile(platform::FilePath::fromFileSystem(path(c.file)), false);
         GeneratingDocuments = false;
         EXPECT_FALSE(WriteFailed);
         EXPECT_EQ(shown("TEAM DOCUMENT CREATION"), c.boxShown);
@@ -718,7 +718,7 @@ TEST_F(TeamFile, ChangesAreRecordedWithTheirHistory)
     EXPECT_EQ(t.PendingChanges()[1].StationID, 1);
     EXPECT_TRUE(t.PendingHistories()[0].empty()) << "a new entry has no history";
     EXPECT_EQ(t.PendingHistories()[1].substr(10), "old text");
-    doc->SaveAsFile(path("History.tdd"), false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(path("History.tdd")), false);
     ASSERT_FALSE(WriteFailed);
     const TeamDocState s = stateIn(path("History.tdd"));
     EXPECT_EQ(s.NextChangeID, 3);
@@ -735,7 +735,7 @@ TEST_F(TeamFile, NotesBeyondTheirRoomAreCutWithAMessage)
 {
     auto doc = newTeam();
     doc->fNoteText = std::string(40000, 'n');
-    doc->SaveAsFile(path("Notes.tdd"), false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(path("Notes.tdd")), false);
     ASSERT_FALSE(WriteFailed);
     EXPECT_TRUE(shown("NOTES SHORTENED"));
     const TeamDocState s = stateIn(path("Notes.tdd"));
@@ -771,17 +771,17 @@ TEST_F(TeamFile, ATeamTemplateGivesANewDocumentItsEntriesAndLeavesTheTemplateAlo
     const std::string before = readAt(templ, TeamDocStateOffset(Kind::Dictionary), kTeamDocStateBytes);
     auto doc = newTeam("Bob Other");
     doc->fFile = std::make_unique<TMyFileStream>(QString::fromStdString(templ), DocumentOpenMode(true, false));
-    doc->fFilename = templ;
+    doc->fFilename = platform::FilePath::fromFileSystem(templ);
     ASSERT_TRUE(DocumentHooks.ReadTeamTemplate(*doc));
     doc->fFile.reset();
-    doc->fFilename.clear();
+    doc->fFilename = {};
     DocumentHooks.ReadTeamTemplate.Unregister();
     EXPECT_NE(doc->FindEntryID("Invoice"), 0);
     EXPECT_TRUE(team(*doc).IsNewDocument());
     EXPECT_TRUE(readAt(templ, TeamDocStateOffset(Kind::Dictionary), kTeamDocStateBytes) == before)
         << "the template's station table is not touched";
     WriteFailed = false;
-    doc->SaveAsFile(path("FromTemplate.tdd"), false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(path("FromTemplate.tdd")), false);
     ASSERT_FALSE(WriteFailed);
     const TeamDocState s = stateIn(path("FromTemplate.tdd"));
     EXPECT_EQ(s.NextStation, 2);

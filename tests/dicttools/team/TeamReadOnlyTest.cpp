@@ -86,7 +86,7 @@ TEST_F(TeamReadOnly, AFileThisUserMayOnlyReadOpensReadOnlyWithoutTheLockAndSaysW
             AsOtherUser other;
             ASSERT_TRUE(other.taken());
             doc->fReadOnly = c.setting == Setting::ReadOnlyFolderChosenReadOnly;
-            doc->DoOpen(file);
+            doc->DoOpen(platform::FilePath::fromFileSystem(file));
             succeeded = OpenSucceeded;
         }
         EXPECT_TRUE(succeeded);

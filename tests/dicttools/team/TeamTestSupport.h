@@ -126,7 +126,7 @@ protected:
         doc->fDocumentReferences = {{"orders.ERD", "MERD"}};
         doc->fNoteText = "A shared note";
         WriteFailed = false;
-        doc->SaveAsFile(path(name), false);
+        doc->SaveAsFile(platform::FilePath::fromFileSystem(path(name)), false);
         EXPECT_FALSE(WriteFailed);
         return path(name);
     }
@@ -134,7 +134,7 @@ protected:
     std::unique_ptr<TDataDoc> opened(const std::string &file, const std::string &user = "Ann Example")
     {
         auto doc = newTeam(user);
-        doc->DoOpen(file);
+        doc->DoOpen(platform::FilePath::fromFileSystem(file));
         return doc;
     }
 
