@@ -78,7 +78,7 @@ TEST(Pictures, PictureFilesByExtensionAndTheirFailures)
         ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
         broken.write("GIF89a\x01");
     }
-    auto path = [&](const char *name) { return dir.filePath(name).toStdString(); };
+    auto path = [&](const char *name) { return platform::FilePath::fromQString(dir.filePath(name)); };
 
     const auto photo = LoadPictureFile(path("photo.JPG"));
     EXPECT_EQ(photo->image().size(), QSize(12, 9));
@@ -94,10 +94,10 @@ TEST(Pictures, PictureFilesByExtensionAndTheirFailures)
 TEST(Pictures, ChartsAndModelsWithoutTheirSourcesGiveTextPictures)
 {
     QTemporaryDir dir;
-    const std::string chartPath = dir.filePath("sales.chrt").toStdString();
-    QFile(QString::fromStdString(chartPath)).open(QIODevice::WriteOnly);
-    const std::string dataPath = dir.filePath("sales.data").toStdString();
-    QFile(QString::fromStdString(dataPath)).open(QIODevice::WriteOnly);
+    const platform::FilePath chartPath = platform::FilePath::fromQString(dir.filePath("sales.chrt"));
+    QFile(chartPath.toQString()).open(QIODevice::WriteOnly);
+    const platform::FilePath dataPath = platform::FilePath::fromQString(dir.filePath("sales.data"));
+    QFile(dataPath.toQString()).open(QIODevice::WriteOnly);
 
     PictureServices &services = PictureHooks;
     const PictureServices saved = services;
@@ -105,8 +105,8 @@ TEST(Pictures, ChartsAndModelsWithoutTheirSourcesGiveTextPictures)
     EXPECT_TRUE(isTextPicture(GetDiagramPicture(chartPath, "Level 1"), "Model Not Available"));
 
     std::vector<std::string> dataFileNames;
-    services.simulationFolder.Replace([&] { return dir.path().toStdString(); });
-    services.readDataFile.Replace([&](const std::string &path, DataFileLists &lists) {
+    services.simulationFolder.Replace([&] { return platform::FilePath::fromQString(dir.path()); });
+    services.readDataFile.Replace([&](const platform::FilePath &path, DataFileLists &lists) {
         if (path == chartPath)
             lists.names = {"Title", "DataFile"},
             lists.values = {"Sales", dataFileNames.empty() ? "" : dataFileNames[0]};
@@ -119,13 +119,13 @@ TEST(Pictures, ChartsAndModelsWithoutTheirSourcesGiveTextPictures)
     dataFileNames = {"sales.data"};
     EXPECT_EQ(LoadChartPicture(chartPath)->image().size(), QSize(7, 5));
 
-    services.diagramPicture.Replace([](const std::string &, const std::string &name) {
+    services.diagramPicture.Replace([](const platform::FilePath &, const std::string &name) {
         return name == "Level 1" ? CreateSizedBitmap(3, 4) : nullptr;
     });
     EXPECT_EQ(GetDiagramPicture(chartPath, "Level 1")->image().size(), QSize(3, 4));
     EXPECT_TRUE(isTextPicture(GetDiagramPicture(chartPath, "Level 9"), "Model Not Available"));
-    EXPECT_TRUE(
-        isTextPicture(GetDiagramPicture(dir.filePath("none.dfd").toStdString(), "Level 1"), "Model Not Available"));
+    EXPECT_TRUE(isTextPicture(GetDiagramPicture(platform::FilePath::fromQString(dir.filePath("none.dfd")), "Level 1"),
+                              "Model Not Available"));
     services = saved;
 }
 
