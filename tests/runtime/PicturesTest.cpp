@@ -155,7 +155,7 @@ TEST(Pictures, ExportChecksTheExtensionKeepsTheChoiceAndAsksBeforeReplacing)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("not available"), std::string::npos) << boxes[0];
 
-    PictureExportChoice stored{"", 1};
+    PictureExportChoice stored{platform::FilePath(), 1};
     PictureExportChoice answer;
     bool ok = true;
     services.exportChoice.Replace([&] { return stored; });
@@ -164,13 +164,13 @@ TEST(Pictures, ExportChecksTheExtensionKeepsTheChoiceAndAsksBeforeReplacing)
         c = answer;
         return ok;
     });
-    const std::string jpeg = dir.filePath("photo.jpeg").toStdString();
-    const std::string jpg = dir.filePath("photo.JPG").toStdString();
+    const platform::FilePath jpeg = platform::FilePath::fromQString(dir.filePath("photo.jpeg"));
+    const platform::FilePath jpg = platform::FilePath::fromQString(dir.filePath("photo.JPG"));
 
     boxes.clear();
     answer = {jpeg, 3};
     EXPECT_TRUE(ExportPicture(&picture));
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(jpeg)));
+    EXPECT_FALSE(QFile::exists(jpeg.toQString()));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("MISMATCHING FORMAT"), std::string::npos) << boxes[0];
     EXPECT_EQ(stored.path, jpeg) << "the choice is kept";
@@ -179,18 +179,18 @@ TEST(Pictures, ExportChecksTheExtensionKeepsTheChoiceAndAsksBeforeReplacing)
     boxes.clear();
     answer = {jpg, 3};
     EXPECT_TRUE(ExportPicture(&picture));
-    EXPECT_EQ(QImage(QString::fromStdString(jpg)).size(), QSize(40, 30));
+    EXPECT_EQ(QImage(jpg.toQString()).size(), QSize(40, 30));
     EXPECT_TRUE(boxes.empty());
 
     // An existing file: replaced only after a Yes.
     answer = {jpg, 3};
     answers = {BoxAnswer::No};
-    const qint64 before = QFileInfo(QString::fromStdString(jpg)).lastModified().toMSecsSinceEpoch();
+    const qint64 before = QFileInfo(jpg.toQString()).lastModified().toMSecsSinceEpoch();
     picture.image().fill(Qt::blue);
     EXPECT_TRUE(ExportPicture(&picture));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("Replace existing file, photo.JPG?"), std::string::npos);
-    EXPECT_EQ(QFileInfo(QString::fromStdString(jpg)).lastModified().toMSecsSinceEpoch(), before);
+    EXPECT_EQ(QFileInfo(jpg.toQString()).lastModified().toMSecsSinceEpoch(), before);
 
     ok = false;
     EXPECT_FALSE(ExportPicture(&picture));
