@@ -71,8 +71,9 @@ void openThroughDesktop(const QString &text, bool address)
     const QUrl url(text);
     const bool hasScheme = address && url.scheme().size() > 1;
     // Asked about already when it is no document (documentMayOpen): what goes now is agreed to.
-    const bool opened = hasScheme ? platform::openWithAssociatedApplication(text)
-                                  : platform::openFileWithAssociatedApplication(platform::localPath(text));
+    const bool opened = hasScheme ? platform::openAddressWithAssociatedApplication(text)
+                                  : platform::openFileWithAssociatedApplication(
+                                      platform::FilePath::fromQString(platform::localPath(text)));
     if (!opened) {
         HelpCustomMessage = QStringLiteral("ACTION FAILED.  The desktop could not open: ") + text;
         HelpError = kHelpCustomMessage;
