@@ -1,5 +1,6 @@
 // DOCUMENTOPEN, DOCUMENTCLOSE, DOCUMENTSAVE and DOCUMENTSHOW find open documents by file name,
 // whatever folder they came from, and open files through the path helper.
+#include "platform/FilePath.h"
 #include "AppTestSupport.h"
 
 #include "app/core/TDocument.h"
@@ -38,7 +39,7 @@ protected:
     {
         auto document = std::make_unique<apptest::RecordingDocument>("TEXT", &log);
         document->IDocument();
-        document->fFilename = file;
+        document->fFilename = platform::FilePath::fromRecorded(file);
         windows.push_back(std::make_unique<QWidget>());
         windows.back()->show();
         document->fMainForm = windows.back().get();

@@ -1,6 +1,7 @@
 // File and folder tags and anchor counters: paths relative to the script and report folders and
 // full ones, WRITEFILE's pending output and anchor names, READFILE splicing (and its nesting
 // limit), PROCESSFILE, and the counters' forms.
+#include "platform/FilePath.h"
 #include "ScriptRunFixture.h"
 
 #include <QDir>
@@ -43,8 +44,8 @@ protected:
     RunResult runHere(const std::string &script)
     {
         return run(script, [this](ScriptInterpreter &s) {
-            s.fScriptPath = scripts;
-            s.fDirectoryName = report;
+            s.fScriptPath = platform::FilePath::fromFileSystem(scripts);
+            s.fDirectoryName = platform::FilePath::fromFileSystem(report);
         });
     }
 
@@ -106,7 +107,8 @@ TEST_F(FileTags, WriteFileAsksBeforeReplacing)
             asked.push_back(request.text);
             return answer;
         });
-        run("new%%WriteFile\"kept.txt\"", [this](ScriptInterpreter &s) { s.fDirectoryName = report; });
+        run("new%%WriteFile\"kept.txt\"",
+            [this](ScriptInterpreter &s) { s.fDirectoryName = platform::FilePath::fromFileSystem(report); });
         SetMessageBoxHandler(previous);
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0], "Replace existing file, " + report + "kept.txt?");

@@ -1,5 +1,6 @@
 // Scripts that walk a small model built in code: a dictionary, diagram documents of several kinds
 // and a state model, all open in the application's document list.
+#include "platform/FilePath.h"
 #include "ScriptRunFixture.h"
 
 #include "app/core/AppGlobals.h"
@@ -36,7 +37,7 @@ protected:
         App = &app;
         dictionary = std::make_unique<TDataDoc>("MDIC");
         dictionary->SetNewDocumentDefaults();
-        dictionary->fFilename = "C:\\Model\\Project.dic";
+        dictionary->fFilename = platform::FilePath::fromRecorded("C:\\Model\\Project.dic");
         app.AddDocument(dictionary.get());
     }
     void TearDown() override
@@ -75,7 +76,7 @@ protected:
             doc->NumberOfLevels = std::max(doc->NumberOfLevels, spec.number);
         }
         doc->CurrentLevel = diagrams.empty() ? 0 : diagrams.front().number;
-        doc->fFilename = "C:\\Model\\" + file;
+        doc->fFilename = platform::FilePath::fromRecorded("C:\\Model\\" + file);
         TestDiagramDoc &kept = *doc;
         documents.push_back(std::move(doc));
         app.RemoveDocument(&kept);
@@ -299,7 +300,7 @@ TEST_F(ModelTagsTest, FileReferenceAddressesAndLoops)
     const std::int32_t id = dictionary->FindEntryID("Order");
     const auto inFolder = [&](ScriptInterpreter &s) {
         s.fDataDoc = dictionary.get();
-        s.fDirectoryName = folder.path().toStdString();
+        s.fDirectoryName = platform::FilePath::fromQString(folder.path());
         s.PushStackLevel();
         s.CurrentLevel().WhichEntry = id;
     };
@@ -311,7 +312,7 @@ TEST_F(ModelTagsTest, FileReferenceAddressesAndLoops)
     EXPECT_EQ(run("[%%ENTRYSPEC]",
                   [&](ScriptInterpreter &s) {
                       inFolder(s);
-                      s.fDirectoryName = folder.path().toStdString() + "/missing";
+                      s.fDirectoryName = platform::FilePath::fromQString(folder.path() + "/missing");
                   })
                   .error,
               2738);
@@ -331,7 +332,9 @@ TEST_F(ModelTagsTest, InheritanceGraphLoopWalksThePicturesInTheReportFolder)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     const RunResult result = run("%%BEGINEACHINHERITANCEGRAPH[%%INHERITANCEGRAPHFILE %%INHERITANCEGRAPHTITLE]%%ENDEACH",
-                                 [&](ScriptInterpreter &s) { s.fDirectoryName = folder.path().toStdString(); });
+                                 [&](ScriptInterpreter &s) {
+                                     s.fDirectoryName = platform::FilePath::fromQString(folder.path());
+                                 });
     EXPECT_EQ(result.error, 0) << result.message;
     EXPECT_EQ(result.output, "[graph2.GIF Account][graph4.GIF Order]");
     AppOptions->ImageFormat = 1;
