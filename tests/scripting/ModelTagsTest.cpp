@@ -12,6 +12,7 @@
 #include "runtime/records/CodeTables.h"
 #include "scripting/services/ScriptModelServices.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -308,6 +309,17 @@ TEST_F(ModelTagsTest, FileReferenceAddressesAndLoops)
     EXPECT_EQ(run("[%%ENTRYSPEC]", inFolder).output, "[\r\nThe order text]");
     AppOptions->PreformatedSpec = true;
     EXPECT_EQ(run("[%%ENTRYSPEC]", inFolder).output, "[<PRE>\r\nThe order text</PRE>\r\n]");
+    // The same page in a report folder named in other scripts.
+    const QString named = folder.path() + QStringLiteral("/\u0417\u0432\u0456\u0442 \u5831\u544a \U0001F600");
+    ASSERT_TRUE(QDir().mkpath(named));
+    ASSERT_TRUE(QFile::copy(folder.path() + "/orders_spc.html", named + "/orders_spc.html"));
+    EXPECT_EQ(run("[%%ENTRYSPEC]",
+                  [&](ScriptInterpreter &s) {
+                      inFolder(s);
+                      s.fDirectoryName = platform::FilePath::fromQString(named);
+                  })
+                  .output,
+              "[<PRE>\r\nThe order text</PRE>\r\n]");
     // Without the page the run stops and asks for the specification pages.
     EXPECT_EQ(run("[%%ENTRYSPEC]",
                   [&](ScriptInterpreter &s) {
@@ -327,16 +339,21 @@ TEST_F(ModelTagsTest, InheritanceGraphLoopWalksThePicturesInTheReportFolder)
     AppOptions->ImageFormat = 3;
     AppOptions->InheritanceGraphClasses[1] = "Account";
     AppOptions->InheritanceGraphClasses[3] = "Order";
-    for (const char *name : {"graph2.GIF", "graph4.GIF", "graph5.BMP"}) {
-        QFile file(folder.path() + "/" + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // A report folder named in letters beyond Windows-1252 (Cyrillic, CJK, an emoji) is found as well.
+    for (const QString &sub : {QString(), QStringLiteral("\u0417\u0432\u0456\u0442 \u5831\u544a \U0001F600")}) {
+        SCOPED_TRACE(sub.toStdString());
+        const QString where = sub.isEmpty() ? folder.path() : folder.path() + "/" + sub;
+        ASSERT_TRUE(QDir().mkpath(where));
+        for (const char *name : {"graph2.GIF", "graph4.GIF", "graph5.BMP"}) {
+            QFile file(where + "/" + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        const RunResult result =
+            run("%%BEGINEACHINHERITANCEGRAPH[%%INHERITANCEGRAPHFILE %%INHERITANCEGRAPHTITLE]%%ENDEACH",
+                [&](ScriptInterpreter &s) { s.fDirectoryName = platform::FilePath::fromQString(where); });
+        EXPECT_EQ(result.error, 0) << result.message;
+        EXPECT_EQ(result.output, "[graph2.GIF Account][graph4.GIF Order]");
     }
-    const RunResult result = run("%%BEGINEACHINHERITANCEGRAPH[%%INHERITANCEGRAPHFILE %%INHERITANCEGRAPHTITLE]%%ENDEACH",
-                                 [&](ScriptInterpreter &s) {
-                                     s.fDirectoryName = platform::FilePath::fromQString(folder.path());
-                                 });
-    EXPECT_EQ(result.error, 0) << result.message;
-    EXPECT_EQ(result.output, "[graph2.GIF Account][graph4.GIF Order]");
     AppOptions->ImageFormat = 1;
     EXPECT_EQ(run("%%INHERITANCEGRAPHFILE").output, "graph0.JPG");
 }

@@ -142,6 +142,17 @@ TEST(ReportOutput, RelocatableAnchorsGainTheNameOfTheFileThatDefinesThem)
               "\"report.html#order2\" #order");
     EXPECT_EQ(readBack(dir.path() + "/classes.html"), "<A NAME=\"order\"></A>");
 
+    // A file named in letters beyond Windows-1252 is referred to by the letters' references in the
+    // report's text, and its own file is the one rewritten.
+    const QString cyrillic = QStringLiteral("\u0417\u0432\u0456\u0442.html");
+    touch(dir.path() + "/" + cyrillic, "<A HREF=\"#total\">t</A>");
+    TRelocateableAnchors named;
+    named.AddAnchor("total");
+    named.AddFileName(folder / platform::FilePath::fromQString(cyrillic));
+    EXPECT_EQ(named.UniqueAnchorNames(), (std::vector<std::string>{"&#1047;&#1074;&#1110;&#1090;.html#total"}));
+    ASSERT_TRUE(named.SubstituteUniqueAnchorNames(folder));
+    EXPECT_EQ(readBack(dir.path() + "/" + cyrillic), "<A HREF=\"&#1047;&#1074;&#1110;&#1090;.html#total\">t</A>");
+
     // The same anchor name defined in two files keeps one unique name per file.
     TRelocateableAnchors twice;
     twice.AddAnchor("top");
