@@ -16,7 +16,7 @@
 #include "runtime/files/ExchangeText.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/ReportText.h"
-#include "scripting/storage/ScriptFiles.h"
+#include "scripting/output/ReportOutput.h"
 #include "runtime/options/RuntimeOptions.h"
 #include "runtime/dialogs/ProgressDlg.h"
 #include "scripting/model/ModelTagSupport.h"
