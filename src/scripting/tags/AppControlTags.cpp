@@ -60,7 +60,9 @@ void runPendingScript()
 
 bool MayDriveProgram(ScriptInterpreter &s, const std::string &what)
 {
-    return !s.fProgramCheck || s.fProgramCheck(platform::toCp1252(QCoreApplication::applicationFilePath()), what);
+    return !s.fProgramCheck
+           || s.fProgramCheck(platform::FilePath::fromQString(QCoreApplication::applicationFilePath()).inMessage(),
+                              what);
 }
 
 namespace {
