@@ -556,7 +556,7 @@ TEST_F(ChartBuilder, AnAllRunsSeriesGetsItsFifteenColoursFromRunColors)
     EXPECT_EQ(builder.CurrentDefinition().runs[0].colors, "3#9#2#3#4#5#6#7#8#9#10#11#12#13#14#4");
 
     TRunColorsDlg cancelled;
-    cancelled.Init(platform::FilePath::fromFileSystem("3#9"));
+    cancelled.Init("3#9");
     cancelled.SetRunColor(2, 5);
     cancelled.CancelBtn->click();
     EXPECT_EQ(cancelled.Colors(), "3#9") << "Cancel leaves the entry as given";

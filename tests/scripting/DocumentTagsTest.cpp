@@ -93,7 +93,7 @@ TEST_F(DocumentTags, DocumentOpenTakesPathsThroughThePathHelper)
     const std::size_t before = App->fDocumentList.size();
     EXPECT_EQ(run("%%SV\"p='" + written + "'\"%%DocumentOpen\"p\""), 0);
     ASSERT_EQ(App->fDocumentList.size(), before + 1) << (boxes.empty() ? std::string() : boxes.back().text);
-    EXPECT_EQ(App->fDocumentList.front()->fFilename, (folder.path() + "/Notes.txt").toStdString());
+    EXPECT_EQ(App->fDocumentList.front()->fFilename, platform::FilePath::fromQString(folder.path() + "/Notes.txt"));
     // The opened window belongs to the frame, which frees it with the document.
 }
 
