@@ -1,3 +1,4 @@
+#include "platform/FilePath.h"
 #include "help/window/HelpAuthoring.h"
 #include "help/dialogs/TConditionalDlg.h"
 #include "help/dialogs/TGuideDlg.h"
@@ -548,7 +549,8 @@ TEST(SelectFolderForm, ExportPicturesFolderButtonUsesItWhenTheProgramInstallsIt)
         EXPECT_FALSE(clear);
         return start;
     });
-    EXPECT_EQ(SelectFolder("C:\\Stored\\Form", false), "C:\\Stored\\Form");
+    const platform::FilePath stored = platform::FilePath::fromRecorded("C:\\Stored\\Form");
+    EXPECT_EQ(SelectFolder(stored, false), stored);
     chooser.Replace(previous);
 }
 

@@ -90,13 +90,18 @@ TEST(HelpSystemFolders, AnswersOfThisPlatform)
 {
     EXPECT_EQ(tobrinel::GetWindowsVersionCode(), -1);
     EXPECT_TRUE(tobrinel::GetWindowsFolder().empty());
-    const std::string temp = tobrinel::GetTempFolder();
-    ASSERT_FALSE(temp.empty());
-    EXPECT_EQ(temp.back(), '/');
-    EXPECT_EQ(tobrinel::TempParentOf("C:\\Users\\ann\\AppData\\Local\\Temp\\"), "C:\\Users\\ann\\AppData\\Local");
-    EXPECT_EQ(tobrinel::TempParentOf("/home/ann/Temp/"), "/home/ann");
-    EXPECT_EQ(tobrinel::TempParentOf("C:\\Users\\ann\\temp\\"), "") << "letter case as given";
-    EXPECT_EQ(tobrinel::TempParentOf("/tmp/"), "");
+    const QString temp = tobrinel::GetTempFolder().toQString();
+    ASSERT_FALSE(temp.isEmpty());
+    EXPECT_TRUE(temp.endsWith(QLatin1Char('/')));
+    const auto parentOf = [](const char *folder) {
+        return tobrinel::TempParentOf(platform::FilePath::fromFileSystem(folder)).toQString().toStdString();
+    };
+    EXPECT_EQ(parentOf("C:\\Users\\ann\\AppData\\Local\\Temp\\"), "C:\\Users\\ann\\AppData\\Local");
+    EXPECT_EQ(parentOf("/home/ann/Temp/"), "/home/ann");
+    EXPECT_EQ(parentOf("C:\\Users\\ann\\temp\\"), "") << "letter case as given";
+    EXPECT_EQ(parentOf("/tmp/"), "");
+    // A temporary folder under a home in another script keeps its letters.
+    EXPECT_EQ(parentOf("/home/\xd0\x90\xd0\xbd\xd0\xbd\xd0\xb0/Temp/"), "/home/\xd0\x90\xd0\xbd\xd0\xbd\xd0\xb0");
     EXPECT_EQ(tobrinel::GetLoginUserName().size() <= 256, true);
 }
 

@@ -1,6 +1,7 @@
 // Report > Verify > Balance Diagram...: data flow diagrams against their parent process, control
 // bar groups, external child diagrams in other documents, and class models' subdiagrams.
 
+#include "platform/FilePath.h"
 #include "ReportsTestSupport.h"
 
 #include "app/options/AppOptions.h"
@@ -133,7 +134,7 @@ TEST_F(DiagramBalanceTest, BoundaryFlowsAreMatchedByPrimitivesInEitherDirection)
 TEST_F(DiagramBalanceTest, ReportFrameNamesTheFileAndATopDiagramHasNoFlowChecks)
 {
     hierarchy({{"Order", Way::In}}, {{"Extra", Way::In}});
-    doc->fFilename = "/m/Shop.DFD";
+    doc->fFilename = platform::FilePath::fromRecorded("/m/Shop.DFD");
     doc->SetCurrentLevel(top);
     range = 2;
     const std::string report = run(*doc, 526);
@@ -230,7 +231,7 @@ protected:
         auto made = std::make_unique<TDFDDoc>();
         made->IDFDDoc(0);
         made->SetPageCount(1, 1);
-        made->fFilename = file;
+        made->fFilename = platform::FilePath::fromRecorded(file);
         return made;
     }
     static TProcessShape *externalProcess(TMultiDoc &in, const std::string &name, const std::string &file)
@@ -265,7 +266,7 @@ TEST_F(ExternalBalanceTest, ExternalChildrenAreFollowedOrSaidNotToBe)
     };
     for (const Case &c : cases) {
         make();
-        doc->fFilename = "/m/Main.DFD";
+        doc->fFilename = platform::FilePath::fromRecorded("/m/Main.DFD");
         range = 4;
         Options().OpenExternalsToBalance = c.open;
         TDgmShape *entity = addNode(kExtEntityType, "Customer", {20, 20});
@@ -296,7 +297,7 @@ TEST_F(ExternalBalanceTest, RingsAndDeepChainsOfExternalChildrenEnd)
     range = 4;
     // A ring: this document's top diagram explodes into the other's, which explodes back.
     make();
-    doc->fFilename = "/m/A.DFD";
+    doc->fFilename = platform::FilePath::fromRecorded("/m/A.DFD");
     externalProcess(*doc, "ToB", "B.DFD");
     std::unique_ptr<TDFDDoc> b = document("/m/B.DFD");
     externalProcess(*b, "ToA", "A.DFD");

@@ -1,6 +1,7 @@
 // Report > Merge on a data flow diagram: entries and references made for the objects, stale
 // references dropped with their kinds kept by records of document 0, and the choice of documents.
 
+#include "platform/FilePath.h"
 #include "ReportsTestSupport.h"
 
 #include "diagram/DiagramTestSupport.h"
@@ -26,7 +27,7 @@ protected:
     {
         ReportFixture::SetUp();
         make();
-        doc->fFilename = "/tmp/Flow.dfd";
+        doc->fFilename = platform::FilePath::fromRecorded("/tmp/Flow.dfd");
         doc->UsedDiagram(1)->DiagramTitle = "Context";
         dictionary.SetNewDocumentDefaults();
         dictionary.fDocumentReferences.push_back({"Flow.dfd", "MDFD"});
@@ -145,7 +146,7 @@ TEST_F(DiagramMergeTest, TheScopeDialogChoosesAndRemembersAllOrSelected)
 TEST_F(DiagramMergeTest, AnUnlistedDocumentIsNotMerged)
 {
     process("Order");
-    doc->fFilename = "/tmp/Elsewhere.dfd";
+    doc->fFilename = platform::FilePath::fromRecorded("/tmp/Elsewhere.dfd");
     merge();
     EXPECT_EQ(dictionary.FindEntryID("Order"), 0);
 }
@@ -156,7 +157,7 @@ TEST_F(DiagramMergeTest, AnUnnamedClassConnectionMergesUnderItsAutomaticName)
 {
     diagramtest::TestDiagramDoc model("CLAS");
     model.Method = 26;
-    model.fFilename = "/tmp/Model.cls";
+    model.fFilename = platform::FilePath::fromRecorded("/tmp/Model.cls");
     model.UsedDiagram(1)->DiagramTitle = "Main";
     dictionary.fDocumentReferences.push_back({"Model.cls", "CLAS"});
     dictionary.DocumentReferencesChanged();

@@ -1,6 +1,7 @@
 // Report > Verify > Diagram...: the report frame, the rules of data flow diagrams and structure
 // charts with their switches, the ranges and the name comparisons.
 
+#include "platform/FilePath.h"
 #include "ReportsTestSupport.h"
 
 #include "shapes/common/TPath.h"
@@ -224,7 +225,7 @@ TEST_F(DiagramVerifyTest, StoreContentsNameTheMissingElements)
 TEST_F(DiagramVerifyTest, ReportFrameHasHeadBlocksAndCompletionWithCarriageReturnsOnly)
 {
     make();
-    doc->fFilename = "/models/Orders.DFD";
+    doc->fFilename = platform::FilePath::fromRecorded("/models/Orders.DFD");
     doc->Rec.ErrNoProcessShapesFound = true;
     const std::string label = CurrentDiagramLabel(*doc);
     const std::string report = run(*doc, 520);

@@ -2,6 +2,7 @@
 // filters, the sort (its progress and its ties), Add To Selection with its conditions and scripts,
 // the Text and HTML reports, the set-ups and the dialog's rules.
 
+#include "platform/FilePath.h"
 #include "app/dialogs/ReportDialogs.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
@@ -584,7 +585,7 @@ TEST_F(EntryDetailsTest, AMissingScriptIsReportedOncePerRunAndTheScriptFormHands
     boxes.clear();
     scripts.existing = {"export.hs"};
     scripts.answer = [](const std::string &exchange) { return "script saw " + exchange; };
-    rqt.fFilename = "/models/Plant.RQT";
+    rqt.fFilename = platform::FilePath::fromRecorded("/models/Plant.RQT");
     const std::string report = run(rqt, [](TListEntryFieldsSectionsDlg &dialog) {
         dialog.EntryListBox->item(1)->setCheckState(Qt::Checked);
         dialog.EntryListBox->item(2)->setCheckState(Qt::Checked);

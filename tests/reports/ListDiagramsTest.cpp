@@ -1,6 +1,7 @@
 // List > Diagrams... on a data flow document: the chosen diagrams in the import language, unique
 // names offered only, and the temporary names of unnamed objects gone after every ending.
 
+#include "platform/FilePath.h"
 #include "ReportsTestSupport.h"
 
 #include "dictionary/document/TDictDoc.h"
@@ -83,7 +84,7 @@ TEST_F(ListDiagramsTest, SelectRelatedFollowsDetailFieldsAndClassMembers)
 {
     TDataDoc dictionary;
     dictionary.SetNewDocumentDefaults();
-    doc->fFilename = "/tmp/Flow.dfd";
+    doc->fFilename = platform::FilePath::fromRecorded("/tmp/Flow.dfd");
     dictionary.fDocumentReferences.push_back({"Flow.dfd", "MDFD"});
     dictionary.DocumentReferencesChanged();
     RegisterDictionarySlot(&dictionary, nullptr);

@@ -2,6 +2,7 @@
 // merge files them, and Verify Dictionary References checks them beside the object and counts a
 // record of one as referenced.
 
+#include "platform/FilePath.h"
 #include "objecttask/ObjectTestSupport.h"
 
 #include "diagram/view/DiagramCommandNumbers.h"
@@ -36,7 +37,7 @@ protected:
         ObjectFixture::SetUp();
         kind.Replacing([] { RegisterObjectReports(); });
         make();
-        doc->fFilename = "/tmp/Plant.obj";
+        doc->fFilename = platform::FilePath::fromRecorded("/tmp/Plant.obj");
         doc->UsedDiagram(1)->DiagramTitle = "Main";
         dictionary.SetNewDocumentDefaults();
         dictionary.fDocumentReferences.push_back({"Plant.obj", "MOBJ"});

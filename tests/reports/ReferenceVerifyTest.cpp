@@ -1,6 +1,7 @@
 // Report > Verify > Dictionary References and Requirement References on a data flow diagram:
 // each finding under its switch, the accepted forms of a reference and the requirement targets.
 
+#include "platform/FilePath.h"
 #include "ReportsTestSupport.h"
 
 #include "diagram/DiagramTestSupport.h"
@@ -47,7 +48,7 @@ protected:
     {
         ReportFixture::SetUp();
         make();
-        doc->fFilename = "/tmp/Flow.dfd";
+        doc->fFilename = platform::FilePath::fromRecorded("/tmp/Flow.dfd");
         doc->UsedDiagram(1)->DiagramTitle = "Context";
         dictionary.SetNewDocumentDefaults();
         dictionary.fDocumentReferences.push_back({"Other.dfd", "MDFD"});
@@ -164,7 +165,7 @@ TEST_F(ReferenceVerifyTest, InheritanceIsReadByEachNotationsLines)
         SCOPED_TRACE(c.method);
         diagramtest::TestDiagramDoc model("CLAS");
         model.Method = c.method;
-        model.fFilename = "/tmp/Model.cls";
+        model.fFilename = platform::FilePath::fromRecorded("/tmp/Model.cls");
         model.UsedDiagram(1)->DiagramTitle = "Classes";
         const auto put = [&model](std::unique_ptr<TDgmShape> shape) {
             TDgmShape *raw = shape.get();
@@ -228,7 +229,7 @@ TEST_F(ReferenceVerifyTest, UndefinedNamespacesAndUnlistedDocuments)
     EXPECT_TRUE(verify(kVerifyReferencesCommand).empty());
 
     // A document the dictionary does not list is number 0: only records of number 0 match.
-    doc->fFilename = "/tmp/Unlisted.dfd";
+    doc->fFilename = platform::FilePath::fromRecorded("/tmp/Unlisted.dfd");
     EXPECT_EQ(verify(kVerifyReferencesCommand), std::vector<std::string>{finding(94, "Sales:Order")});
 }
 

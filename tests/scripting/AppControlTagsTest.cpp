@@ -312,7 +312,9 @@ TEST_F(AppControlTags, UrlOpensThroughTheDesktopHandler)
                                             + "'\"%%URL\"''\"");
     platform::setShellOpener(previous);
     EXPECT_EQ(result.error, 0) << result.message;
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("https://example.com/a b?x=1&y=2"), guide}));
+    // A file goes to the desktop as the file's address.
+    EXPECT_EQ(opened,
+              (QStringList{QStringLiteral("https://example.com/a b?x=1&y=2"), QUrl::fromLocalFile(guide).toString()}));
 }
 
 // A run that a document started (a prototype's calculations) opens a web address or a document
@@ -346,7 +348,7 @@ TEST_F(AppControlTags, UrlOfADocumentsRunAsksBeforeTheDesktopMightRunIt)
         };
     });
     EXPECT_EQ(checked.error, 0) << checked.message;
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("https://example.com/a"), guide}));
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("https://example.com/a"), QUrl::fromLocalFile(guide).toString()}));
     EXPECT_EQ(asked, (std::vector<std::string>{"Open: tool-runner:go", "Open: " + program}));
     ASSERT_EQ(checked.boxes.size(), 1u);
     EXPECT_NE(checked.boxes[0].text.find("NOTHING TO OPEN"), std::string::npos) << checked.boxes[0].text;

@@ -1,5 +1,6 @@
 // Scripts that drive a screen window in browse mode, through a stand-in for the screen window:
 // going to screens and back, the read-back of variables, globals, media and web pages.
+#include "platform/FilePath.h"
 #include "ScriptRunFixture.h"
 
 #include "app/core/TMidi.h"
@@ -236,7 +237,7 @@ protected:
         BrowseMediaPlayer::DevicesOn = false;
         BrowseWebViewsOn = false; // the pages' addresses are on the internet
         screen = std::make_unique<FakeBrowseScreen>(std::vector<std::string>{"Start"});
-        screen->document.fFilename = QDir(folder.path()).filePath("proto.srn").toStdString();
+        screen->document.fFilename = platform::FilePath::fromQString(QDir(folder.path()).filePath("proto.srn"));
         for (const char *name : {"tune.wav", "clip.WMV", "clip.xyz", "CLIP.XYZ", "song.mp3"}) {
             QFile file(QDir(folder.path()).filePath(QString::fromLatin1(name)));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));

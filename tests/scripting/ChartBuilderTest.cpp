@@ -1,7 +1,7 @@
+#include "platform/FilePath.h"
 #include "app/options/AppOptions.h"
 #include "app/options/DataFile.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
 #include "runtime/messages/MsgB.h"
 #include "scripting/charts/ChartDefinition.h"
 #include "scripting/charts/TChartBuilderDlg.h"
@@ -93,6 +93,10 @@ protected:
         ASSERT_TRUE(WriteDataFile(pathOf(file), &names, values, types));
     }
     std::string pathOf(const char *file) const { return dir.filePath(QString::fromLatin1(file)).toStdString(); }
+    platform::FilePath chartPathOf(const char *file) const
+    {
+        return platform::FilePath::fromQString(dir.filePath(QString::fromLatin1(file)));
+    }
     static std::vector<std::string> runItems(const TChartBuilderDlg &builder, bool checkedOnly = false)
     {
         std::vector<std::string> items;
@@ -135,7 +139,7 @@ using namespace chartbuildertest;
 TEST_F(ChartBuilder, ANewChartIsNamedSavedAndComesBackAsItWasBuilt)
 {
     TChartBuilderDlg builder;
-    builder.Init("");
+    builder.Init({});
     EXPECT_EQ(builder.FileNameComboBox->currentText(), QStringLiteral("Create New File"));
     EXPECT_EQ(builder.PressedChartType(), "ColumnVariable") << "a fresh builder";
     EXPECT_TRUE(builder.RunListBox->isHidden()) << "no data file chosen yet";
@@ -157,9 +161,9 @@ TEST_F(ChartBuilder, ANewChartIsNamedSavedAndComesBackAsItWasBuilt)
     builder.OKBtn->click();
     EXPECT_EQ(builder.result(), QDialog::Accepted);
     EXPECT_EQ(asked, (std::vector<std::string>{"Untitled.chrt"}));
-    EXPECT_EQ(builder.FileName(), "Stocks.chrt") << "the extension becomes .chrt";
+    EXPECT_EQ(builder.FileName(), platform::FilePath::fromFileSystem("Stocks.chrt")) << "the extension becomes .chrt";
     ChartDefinition saved;
-    ASSERT_TRUE(ReadChartFile(pathOf("Stocks.chrt"), saved));
+    ASSERT_TRUE(ReadChartFile(chartPathOf("Stocks.chrt"), saved));
     EXPECT_EQ(saved.chartType, "Line");
     EXPECT_EQ(saved.dataFile, "Sim.data");
     EXPECT_EQ(saved.chartTitle.Text, "Stocks");
@@ -168,7 +172,7 @@ TEST_F(ChartBuilder, ANewChartIsNamedSavedAndComesBackAsItWasBuilt)
     EXPECT_EQ(saved.runs[1].array, "Population");
 
     TChartBuilderDlg again;
-    again.Init("Stocks.chrt");
+    again.Init(platform::FilePath::fromFileSystem("Stocks.chrt"));
     EXPECT_EQ(again.FileNameComboBox->currentText(), QStringLiteral("Stocks.chrt"));
     EXPECT_EQ(again.PressedChartType(), "Line");
     EXPECT_TRUE(again.ArraysRadio->isChecked());
@@ -190,7 +194,7 @@ TEST_F(ChartBuilder, ChartAndDataFilesNamedBeyondWindows1252KeepTheirNamesOnDisk
     ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("Sim.data"))));
 
     TChartBuilderDlg builder;
-    builder.Init("");
+    builder.Init({});
     builder.ArraysRadio->click();
     ASSERT_NE(builder.DataFileComboBox->findText(data), -1) << "listed as the folder names it";
     builder.DataFileComboBox->setCurrentIndex(builder.DataFileComboBox->findText(data));
@@ -202,13 +206,13 @@ TEST_F(ChartBuilder, ChartAndDataFilesNamedBeyondWindows1252KeepTheirNamesOnDisk
     builder.OKBtn->click();
     ASSERT_EQ(builder.result(), QDialog::Accepted);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), (QStringList{chart, data}));
-    EXPECT_EQ(platform::fileNameToQString(builder.FileName()), chart);
+    EXPECT_EQ(builder.FileName().toQString(), chart);
     ChartDefinition saved;
-    ASSERT_TRUE(ReadChartFile(platform::fileNameFromQString(dir.filePath(chart)), saved));
+    ASSERT_TRUE(ReadChartFile(platform::FilePath::fromQString(dir.filePath(chart)), saved));
     EXPECT_EQ(platform::fromCp1252(saved.dataFile), data);
 
     // Opened again by the name the caller kept: the chart, its data file and its runs.
-    std::string name = builder.FileName();
+    platform::FilePath name = builder.FileName();
     OnNextModal([&](QWidget *modal) {
         auto *again = qobject_cast<TChartBuilderDlg *>(modal);
         ASSERT_NE(again, nullptr);
@@ -219,8 +223,8 @@ TEST_F(ChartBuilder, ChartAndDataFilesNamedBeyondWindows1252KeepTheirNamesOnDisk
         again->OKBtn->click();
     });
     ASSERT_TRUE(ShowChartBuilder(name));
-    EXPECT_EQ(platform::fileNameToQString(name), chart);
-    ASSERT_TRUE(ReadChartFile(platform::fileNameFromQString(dir.filePath(chart)), saved));
+    EXPECT_EQ(name.toQString(), chart);
+    ASSERT_TRUE(ReadChartFile(platform::FilePath::fromQString(dir.filePath(chart)), saved));
     EXPECT_EQ(saved.chartTitle.Text, "Again") << "rewritten in place, no second file";
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 }
@@ -228,7 +232,7 @@ TEST_F(ChartBuilder, ChartAndDataFilesNamedBeyondWindows1252KeepTheirNamesOnDisk
 TEST_F(ChartBuilder, CancellingTheNameOfANewChartWritesNothingAndKeepsTheBuilderOpen)
 {
     TChartBuilderDlg builder;
-    builder.Init("");
+    builder.Init({});
     chooseData(builder, "Sim.data");
     check(builder, "Birth");
     builder.OKBtn->click();
@@ -244,16 +248,16 @@ TEST_F(ChartBuilder, CancellingTheNameOfANewChartWritesNothingAndKeepsTheBuilder
         dialog->OKBtn->click();
         dialog->CancelBtn->click();
     });
-    std::string name = "Kept.chrt";
+    platform::FilePath name = platform::FilePath::fromFileSystem("Kept.chrt");
     EXPECT_FALSE(ShowChartBuilder(name));
-    EXPECT_EQ(name, "Kept.chrt");
+    EXPECT_EQ(name, platform::FilePath::fromFileSystem("Kept.chrt"));
 }
 
 TEST_F(ChartBuilder, ReplacingAnExistingChartAsksAndNoAsksForAnotherName)
 {
-    ASSERT_TRUE(WriteChartFile(pathOf("Old.chrt"), ChartDefinition()));
+    ASSERT_TRUE(WriteChartFile(chartPathOf("Old.chrt"), ChartDefinition()));
     TChartBuilderDlg builder;
-    builder.Init("");
+    builder.Init({});
     builder.ChartTitleEdit->setText(QStringLiteral("New"));
 
     typed = {"Old", "Other"};
@@ -262,13 +266,13 @@ TEST_F(ChartBuilder, ReplacingAnExistingChartAsksAndNoAsksForAnotherName)
     EXPECT_EQ(builder.result(), QDialog::Accepted);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("REPLACE CHART FILE"), std::string::npos);
-    EXPECT_EQ(builder.FileName(), "Other.chrt");
+    EXPECT_EQ(builder.FileName(), platform::FilePath::fromFileSystem("Other.chrt"));
     ChartDefinition old;
-    ASSERT_TRUE(ReadChartFile(pathOf("Old.chrt"), old));
+    ASSERT_TRUE(ReadChartFile(chartPathOf("Old.chrt"), old));
     EXPECT_EQ(old.chartTitle.Text, "") << "No left the old chart alone";
 
     TChartBuilderDlg cancelled;
-    cancelled.Init("");
+    cancelled.Init({});
     typed = {"Old"};
     answers = {BoxAnswer::Cancel};
     cancelled.OKBtn->click();
@@ -276,21 +280,21 @@ TEST_F(ChartBuilder, ReplacingAnExistingChartAsksAndNoAsksForAnotherName)
 
     // An existing chart chosen in the list is rewritten without a question.
     TChartBuilderDlg existing;
-    existing.Init("Old.chrt");
+    existing.Init(platform::FilePath::fromFileSystem("Old.chrt"));
     boxes.clear();
     existing.ChartTitleEdit->setText(QStringLiteral("Rewritten"));
     existing.OKBtn->click();
     EXPECT_EQ(existing.result(), QDialog::Accepted);
     EXPECT_TRUE(boxes.empty());
-    ASSERT_TRUE(ReadChartFile(pathOf("Old.chrt"), old));
+    ASSERT_TRUE(ReadChartFile(chartPathOf("Old.chrt"), old));
     EXPECT_EQ(old.chartTitle.Text, "Rewritten");
 }
 
 TEST_F(ChartBuilder, AFailedSaveKeepsTheBuilderOpenWithItsEdits)
 {
-    ASSERT_TRUE(WriteChartFile(pathOf("Kept.chrt"), ChartDefinition()));
+    ASSERT_TRUE(WriteChartFile(chartPathOf("Kept.chrt"), ChartDefinition()));
     TChartBuilderDlg builder;
-    builder.Init("Kept.chrt");
+    builder.Init(platform::FilePath::fromFileSystem("Kept.chrt"));
     builder.ChartTitleEdit->setText(QStringLiteral("Edited"));
     const QString moved = dir.path() + QStringLiteral("-moved");
     ASSERT_TRUE(QDir().rename(dir.path(), moved));
@@ -305,7 +309,7 @@ TEST_F(ChartBuilder, AFailedSaveKeepsTheBuilderOpenWithItsEdits)
     ASSERT_TRUE(QFile::remove(dir.path()));
     ASSERT_TRUE(QDir().rename(moved, dir.path()));
     ChartDefinition kept;
-    ASSERT_TRUE(ReadChartFile(pathOf("Kept.chrt"), kept));
+    ASSERT_TRUE(ReadChartFile(chartPathOf("Kept.chrt"), kept));
     EXPECT_EQ(kept.chartTitle.Text, "") << "the old file is as it was";
     builder.OKBtn->click();
     EXPECT_EQ(builder.result(), QDialog::Accepted) << "once the folder is back the same Save works";
@@ -319,20 +323,20 @@ TEST_F(ChartBuilder, ChartFilesAreReadLeniently)
     odd.chartType = "Line";
     odd.dataFile = "Sim.data";
     odd.runs = {{"Gone", "Gone", DefaultRunColors()}, {"Population", "People", DefaultRunColors()}};
-    ASSERT_TRUE(WriteChartFile(pathOf("Odd.chrt"), odd));
+    ASSERT_TRUE(WriteChartFile(chartPathOf("Odd.chrt"), odd));
     DataFileLists lists = BuildChartDefinition(odd);
     lists.values[0] = "Bubble";
     ASSERT_TRUE(WriteDataFile(pathOf("Unknown.chrt"), &lists.names, lists.values, lists.types));
     odd.dataFile = "Missing.data";
-    ASSERT_TRUE(WriteChartFile(pathOf("Orphan.chrt"), odd));
+    ASSERT_TRUE(WriteChartFile(chartPathOf("Orphan.chrt"), odd));
 
     TChartBuilderDlg builder;
-    builder.Init("Odd.chrt");
+    builder.Init(platform::FilePath::fromFileSystem("Odd.chrt"));
     EXPECT_EQ(runItems(builder, true), (std::vector<std::string>{"Population"})) << "the gone run is dropped";
     TChartBuilderDlg fresh;
-    fresh.Init("Unknown.chrt");
+    fresh.Init(platform::FilePath::fromFileSystem("Unknown.chrt"));
     EXPECT_EQ(fresh.PressedChartType(), "ColumnVariable") << "an unknown type keeps the pressed button";
-    builder.Init("Orphan.chrt");
+    builder.Init(platform::FilePath::fromFileSystem("Orphan.chrt"));
     EXPECT_EQ(builder.DataFileComboBox->currentIndex(), -1) << "a missing data file is not selected";
     EXPECT_EQ(builder.RunListBox->count(), 0);
 }
@@ -340,7 +344,7 @@ TEST_F(ChartBuilder, ChartFilesAreReadLeniently)
 TEST_F(ChartBuilder, SwitchingTheDataKindPressesAFittingChartAndRebuildsTheRuns)
 {
     TChartBuilderDlg builder;
-    builder.Init("");
+    builder.Init({});
     builder.ArraysRadio->click();
     chooseData(builder, "Sim.data");
     check(builder, "Population");
@@ -381,7 +385,7 @@ TEST_F(ChartBuilder, TableRunsTakeTheBackgroundWhicheverIsChosenFirst)
     };
 
     TChartBuilderDlg arrays;
-    arrays.Init("");
+    arrays.Init({});
     arrays.ArraysRadio->click();
     chooseData(arrays, "Sim.data");
     const std::size_t arrayRuns = arrays.RunListEntries().size();
@@ -393,7 +397,7 @@ TEST_F(ChartBuilder, TableRunsTakeTheBackgroundWhicheverIsChosenFirst)
     EXPECT_EQ(colours(arrays), series(arrayRuns));
 
     TChartBuilderDlg variables;
-    variables.Init("");
+    variables.Init({});
     chooseData(variables, "Sim.data");
     const std::size_t variableRuns = variables.RunListEntries().size();
     ASSERT_GT(variableRuns, 0u);
@@ -411,7 +415,7 @@ TEST_F(ChartBuilder, TableRunsTakeTheBackgroundWhicheverIsChosenFirst)
 TEST_F(ChartBuilder, TheDataFileIsReadAgainAfterItChangedOnDisk)
 {
     TChartBuilderDlg builder;
-    builder.Init("");
+    builder.Init({});
     builder.ArraysRadio->click();
     chooseData(builder, "Sim.data");
     check(builder, "Population");
@@ -438,9 +442,9 @@ TEST_F(ChartBuilder, APieOffersNoAllRunsAndARunModeClickIsStored)
     pie.chartType = "Pie";
     pie.dataFile = "Sim.data";
     pie.runs = {{"Birth", "Births", SetRunMode(DefaultRunColors(), 3)}};
-    ASSERT_TRUE(WriteChartFile(pathOf("Pie.chrt"), pie));
+    ASSERT_TRUE(WriteChartFile(chartPathOf("Pie.chrt"), pie));
     TChartBuilderDlg builder;
-    builder.Init("Pie.chrt");
+    builder.Init(platform::FilePath::fromFileSystem("Pie.chrt"));
     builder.RunListBox->setCurrentRow(0);
     EXPECT_FALSE(builder.SelectedRunGroup->isHidden()) << "selecting a checked run shows it";
     EXPECT_TRUE(builder.AllRunsRadio->isHidden());
@@ -453,7 +457,7 @@ TEST_F(ChartBuilder, APieOffersNoAllRunsAndARunModeClickIsStored)
 TEST_F(ChartBuilder, ThePreviewFitsTheChartIntoItsSquareWithoutEnlargingIt)
 {
     TChartBuilderDlg builder;
-    builder.Init("");
+    builder.Init({});
     chooseData(builder, "Sim.data");
     const QColor face = builder.PreviewImage().pixelColor(270, 270);
     check(builder, "Birth");
@@ -481,7 +485,7 @@ TEST_F(ChartBuilder, ThePreviewFitsTheChartIntoItsSquareWithoutEnlargingIt)
 TEST_F(ChartBuilder, RunsMoveUpAndDownWithTheirNamesAndColours)
 {
     TChartBuilderDlg builder;
-    builder.Init("");
+    builder.Init({});
     chooseData(builder, "Sim.data");
     check(builder, "Death");
     builder.RunNameEdit->setText(QStringLiteral("Deaths"));
@@ -508,14 +512,14 @@ TEST_F(ChartBuilder, APictureFileBecomesTheChartsPictureAndABadOneIsRefused)
     bad.close();
 
     TChartBuilderDlg builder;
-    builder.Init("");
-    ASSERT_TRUE(builder.LoadPicture(picture.toStdString()));
+    builder.Init({});
+    ASSERT_TRUE(builder.LoadPicture(platform::FilePath::fromQString(picture)));
     ChartDefinition d = builder.CurrentDefinition();
     EXPECT_EQ(d.pictureWidth, 4);
     EXPECT_EQ(d.pictureHeight, 3);
     EXPECT_EQ(d.pictureData.size(), 4u * 3u * 6u);
     EXPECT_EQ(d.pictureData.substr(0, 6), "0000FF");
-    EXPECT_FALSE(builder.LoadPicture(dir.filePath(QStringLiteral("bad.gif")).toStdString()));
+    EXPECT_FALSE(builder.LoadPicture(platform::FilePath::fromQString(dir.filePath(QStringLiteral("bad.gif")))));
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes.back().find("CANNOT LOAD PICTURE"), std::string::npos);
     EXPECT_EQ(builder.CurrentDefinition().pictureWidth, 4) << "the previous picture stays";
@@ -535,7 +539,7 @@ TEST_F(ChartBuilder, APictureFileBecomesTheChartsPictureAndABadOneIsRefused)
 TEST_F(ChartBuilder, AnAllRunsSeriesGetsItsFifteenColoursFromRunColors)
 {
     TChartBuilderDlg builder;
-    builder.Init("");
+    builder.Init({});
     builder.ArraysRadio->click();
     chooseData(builder, "Sim.data");
     check(builder, "Run1_Stock");

@@ -1,3 +1,4 @@
+#include "platform/FilePath.h"
 #include "runtime/text/DelimitedFields.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/draw/Pictures.h"
@@ -595,7 +596,7 @@ TEST(ChartPictures, ChartFilesArePicturedByTheChartOnceRegistered)
     ASSERT_TRUE(
         WriteDataFile(dir.filePath(QStringLiteral("Sim.data")).toStdString(), &data.names, data.values, data.types));
     const std::string chartPath = dir.filePath(QStringLiteral("Sales.chrt")).toStdString();
-    ASSERT_TRUE(WriteChartFile(chartPath, d));
+    ASSERT_TRUE(WriteChartFile(platform::FilePath::fromFileSystem(chartPath), d));
     const std::unique_ptr<TMyBitmap> picture = LoadPictureFile(chartPath);
     services = kept;
     ASSERT_TRUE(picture);

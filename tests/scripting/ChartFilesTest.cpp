@@ -1,3 +1,4 @@
+#include "platform/FilePath.h"
 #include "app/options/DataFile.h"
 #include "runtime/messages/MsgB.h"
 #include "scripting/charts/ChartDefinition.h"
@@ -97,13 +98,14 @@ TEST(ChartFiles, TheBuilderWritesItsTwentyThreeEntriesInOrderAndReadsThemBack)
     EXPECT_EQ(ListValueForName(lists, "RunArrays"), "Run1_Stock$|~Population");
 
     QTemporaryDir dir;
-    const std::string path = dir.filePath(QStringLiteral("Chart.chrt")).toStdString();
+    const platform::FilePath path = platform::FilePath::fromQString(dir.filePath(QStringLiteral("Chart.chrt")));
     ASSERT_TRUE(WriteChartFile(path, written));
     ChartDefinition read;
     ASSERT_TRUE(ReadChartFile(path, read));
     EXPECT_EQ(read, written);
     ChartDefinition untouched;
-    EXPECT_FALSE(ReadChartFile(dir.filePath(QStringLiteral("missing.chrt")).toStdString(), untouched));
+    EXPECT_FALSE(
+        ReadChartFile(platform::FilePath::fromQString(dir.filePath(QStringLiteral("missing.chrt"))), untouched));
     EXPECT_EQ(untouched, ChartDefinition());
 }
 
@@ -178,11 +180,11 @@ TEST(ChartFiles, AWriteThatCannotHappenIsReportedAndChangesNothing)
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("sim"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    const std::string path = (folder + QStringLiteral("/old.chrt")).toStdString();
+    const platform::FilePath path = platform::FilePath::fromQString(folder + QStringLiteral("/old.chrt"));
     ChartDefinition old;
     old.chartTitle.Text = "Old";
     ASSERT_TRUE(WriteChartFile(path, old));
-    QFile file(QString::fromStdString(path));
+    QFile file(path.toQString());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();
     file.close();
@@ -212,9 +214,9 @@ TEST(ChartFiles, AWriteThatCannotHappenIsReportedAndChangesNothing)
 TEST(ChartFiles, HalfAChartFileIsReadInPartAndSaysSo)
 {
     QTemporaryDir dir;
-    const std::string path = dir.filePath(QStringLiteral("Half.chrt")).toStdString();
+    const platform::FilePath path = platform::FilePath::fromQString(dir.filePath(QStringLiteral("Half.chrt")));
     ASSERT_TRUE(WriteChartFile(path, everySetting()));
-    QFile file(QString::fromStdString(path));
+    QFile file(path.toQString());
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.resize(file.size() / 2));
     file.close();
@@ -230,6 +232,6 @@ TEST(ChartFiles, HalfAChartFileIsReadInPartAndSaysSo)
     EXPECT_TRUE(notes.readInPart);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find("FILE READ IN PART"), std::string::npos) << boxes[0].text;
-    EXPECT_NE(boxes[0].text.find(path), std::string::npos);
+    EXPECT_NE(boxes[0].text.find(path.inMessage()), std::string::npos);
     EXPECT_EQ(read.chartType, "Area") << "an entry before the cut is applied";
 }

@@ -1,5 +1,6 @@
 // Custom data: bodies ended by exactly their own end tag, ADD joining bodies, persistence to the
 // next run, nested PROCESS setting variables, STRCOPY, and the file round trip.
+#include "platform/FilePath.h"
 #include "ScriptRunFixture.h"
 
 #include "app/services/ToolScriptServices.h"
@@ -73,8 +74,8 @@ TEST_F(CustomData, ValuesOutliveTheRunAndGoToFiles)
     QTemporaryDir folder;
     const std::string dir = folder.path().toStdString() + "/";
     const auto here = [&](ScriptInterpreter &s) {
-        s.fScriptPath = dir;
-        s.fDirectoryName = dir;
+        s.fScriptPath = platform::FilePath::fromFileSystem(dir);
+        s.fDirectoryName = platform::FilePath::fromFileSystem(dir);
     };
     EXPECT_EQ(
         run("%%CustomDataSet\"Keep\"line one\r\nline two%%CustomDataEnd\"Keep\"%%CustomDataWrite\"keep;kept.txt\"",

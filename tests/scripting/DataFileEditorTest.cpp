@@ -1,3 +1,4 @@
+#include "platform/FilePath.h"
 #include "app/options/DataFile.h"
 #include "runtime/messages/MsgB.h"
 #include "scripting/datafiles/DataFileEditorDlg.h"
@@ -72,7 +73,7 @@ using namespace datafileeditortest;
 TEST_F(DataFileEditor, NewItemsAreNumberedVariablesAndDuplicateCopiesTypeAndValues)
 {
     TDataFileEditorDlg editor;
-    editor.Init(path);
+    editor.Init(platform::FilePath::fromFileSystem(path));
     EXPECT_EQ(editor.windowTitle().toStdString(), "Data File: " + path);
     editor.NewNameBtn->click();
     EXPECT_EQ(editor.Names(), (std::vector<std::string>{"Variable1"}));
@@ -123,7 +124,7 @@ TEST_F(DataFileEditor, DimensionTextsSizeAndLabelTheGrid)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.radio) + " '" + c.typed + "'");
         TDataFileEditorDlg editor;
-        editor.Init(path);
+        editor.Init(platform::FilePath::fromFileSystem(path));
         editor.NewNameBtn->click();
         editor.findChild<QRadioButton *>(QString::fromLatin1(c.radio))->click();
         type(editor.SizeEdit, QString::fromLatin1(c.typed));
@@ -135,7 +136,7 @@ TEST_F(DataFileEditor, DimensionTextsSizeAndLabelTheGrid)
 TEST_F(DataFileEditor, GrowingKeepsValuesShrinkingDropsTheTailAndEmptyElementsKeepTheirDelimiters)
 {
     TDataFileEditorDlg editor;
-    editor.Init(path);
+    editor.Init(platform::FilePath::fromFileSystem(path));
     editor.NewNameBtn->click();
     editor.ArrayRadio->click();
     type(editor.SizeEdit, QStringLiteral("3"));
@@ -171,7 +172,7 @@ TEST_F(DataFileEditor, GrowingKeepsValuesShrinkingDropsTheTailAndEmptyElementsKe
 TEST_F(DataFileEditor, ATooLargeDimensionIsReportedOnce)
 {
     TDataFileEditorDlg editor;
-    editor.Init(path);
+    editor.Init(platform::FilePath::fromFileSystem(path));
     editor.NewNameBtn->click();
     editor.ArrayRadio->click();
     boxes.clear();
@@ -199,7 +200,7 @@ TEST_F(DataFileEditor, NothingSelectedShowsNoItem)
         ASSERT_TRUE(WriteDataFile(path, &names, values, types));
     }
     TDataFileEditorDlg editor;
-    editor.Init(path);
+    editor.Init(platform::FilePath::fromFileSystem(path));
     QItemSelectionModel *selection = editor.NameListBox->selectionModel();
     selection->setCurrentIndex(editor.NameListBox->model()->index(0, 0), QItemSelectionModel::NoUpdate);
     EXPECT_EQ(editor.SelectedItem(), -1);
@@ -220,7 +221,7 @@ TEST_F(DataFileEditor, NamesAndUnitsAreCleanedAndUnsafeTextsRoundTripThroughTheF
 {
     {
         TDataFileEditorDlg editor;
-        editor.Init(path);
+        editor.Init(platform::FilePath::fromFileSystem(path));
         editor.NewNameBtn->click();
         type(editor.NameEdit, QStringLiteral("a+b=c"));
         type(editor.UnitsEdit, QStringLiteral("m/s"));
@@ -247,7 +248,7 @@ TEST_F(DataFileEditor, NamesAndUnitsAreCleanedAndUnsafeTextsRoundTripThroughTheF
 
     // Reopened, the editor shows what was saved.
     TDataFileEditorDlg again;
-    again.Init(path);
+    again.Init(platform::FilePath::fromFileSystem(path));
     again.NameListBox->setCurrentRow(1);
     EXPECT_TRUE(again.ListRadio->isChecked());
     EXPECT_EQ(again.ArrayData->item(0, 1)->text(), QStringLiteral("1&2"));
@@ -259,7 +260,7 @@ TEST_F(DataFileEditor, UpAndDownMoveTheItemWithItsUnstoredEdits)
     const StringList names{"A", "B", "C"};
     ASSERT_TRUE(WriteDataFile(path, &names, {"1", "2", "3"}, {"variable#", "variable#", "variable#"}));
     TDataFileEditorDlg editor;
-    editor.Init(path);
+    editor.Init(platform::FilePath::fromFileSystem(path));
     editor.NameListBox->setCurrentRow(1);
     type(editor.ValueEdit, QStringLiteral("edited"));
     editor.UpBtn->click();
@@ -289,7 +290,7 @@ TEST_F(DataFileEditor, FailedWriteKeepsTheEditorOpenWithItsEditsAndCancelWritesN
 
     {
         TDataFileEditorDlg editor;
-        editor.Init(path);
+        editor.Init(platform::FilePath::fromFileSystem(path));
         editor.NewNameBtn->click();
         editor.CancelBtn->click();
     }
@@ -304,7 +305,7 @@ TEST_F(DataFileEditor, FailedWriteKeepsTheEditorOpenWithItsEditsAndCancelWritesN
     const std::string inner = (folder + QStringLiteral("/inner.data")).toStdString();
     ASSERT_TRUE(WriteDataFile(inner, &names, {"1"}, {"variable#"}));
     TDataFileEditorDlg editor;
-    editor.Init(inner);
+    editor.Init(platform::FilePath::fromFileSystem(inner));
     editor.NameListBox->setCurrentRow(0);
     type(editor.ValueEdit, QStringLiteral("2"));
     const QString moved = dir.filePath(QStringLiteral("moved"));
@@ -359,7 +360,7 @@ TEST_F(DataFileEditor, LettersBeyondTheCodePageSurviveSaveAndReopen)
     const QString emoji = QString::fromUtf8("\U0001F600 ok");
     {
         TDataFileEditorDlg editor;
-        editor.Init(path);
+        editor.Init(platform::FilePath::fromFileSystem(path));
         editor.NewNameBtn->click();
         type(editor.NameEdit, kyiv + QStringLiteral("+1"));
         editor.ListRadio->click();
@@ -380,7 +381,7 @@ TEST_F(DataFileEditor, LettersBeyondTheCodePageSurviveSaveAndReopen)
     EXPECT_TRUE(bytes.contains("&#1050;&#1080;&#1111;&#1074;$|~")) << bytes.toStdString();
 
     TDataFileEditorDlg again;
-    again.Init(path);
+    again.Init(platform::FilePath::fromFileSystem(path));
     ASSERT_EQ(again.NameListBox->count(), 2);
     EXPECT_EQ(again.NameListBox->item(0)->text(), kyiv + QStringLiteral("1"));
     again.NameListBox->setCurrentRow(0);

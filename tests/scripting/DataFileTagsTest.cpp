@@ -1,6 +1,7 @@
 // The data-file tags: the type texts of variables, arrays and lists, entries replaced by name,
 // values brought back into variables, arrays and the last list of a name, and round trips through
 // a file of names and values that are not safe in XML as they stand.
+#include "platform/FilePath.h"
 #include "ScriptRunFixture.h"
 
 #include "app/options/DataFile.h"
@@ -24,7 +25,7 @@ struct KeptRun {
     explicit KeptRun(const std::string &folder)
     {
         s.InitStructures(nullptr);
-        s.fScriptPath = folder + "/";
+        s.fScriptPath = platform::FilePath::fromFileSystem(folder + "/");
     }
     ~KeptRun() { s.EndRun(); }
     std::string run(const std::string &script)

@@ -1,5 +1,6 @@
 // DOCUMENTOPEN, DOCUMENTCLOSE, DOCUMENTSAVE and DOCUMENTSHOW find open documents by file name,
 // whatever folder they came from, and open files through the path helper.
+#include "platform/FilePath.h"
 #include "AppTestSupport.h"
 
 #include "app/core/TDocument.h"
@@ -38,7 +39,7 @@ protected:
     {
         auto document = std::make_unique<apptest::RecordingDocument>("TEXT", &log);
         document->IDocument();
-        document->fFilename = file;
+        document->fFilename = platform::FilePath::fromRecorded(file);
         windows.push_back(std::make_unique<QWidget>());
         windows.back()->show();
         document->fMainForm = windows.back().get();
@@ -92,7 +93,7 @@ TEST_F(DocumentTags, DocumentOpenTakesPathsThroughThePathHelper)
     const std::size_t before = App->fDocumentList.size();
     EXPECT_EQ(run("%%SV\"p='" + written + "'\"%%DocumentOpen\"p\""), 0);
     ASSERT_EQ(App->fDocumentList.size(), before + 1) << (boxes.empty() ? std::string() : boxes.back().text);
-    EXPECT_EQ(App->fDocumentList.front()->fFilename, (folder.path() + "/Notes.txt").toStdString());
+    EXPECT_EQ(App->fDocumentList.front()->fFilename, platform::FilePath::fromQString(folder.path() + "/Notes.txt"));
     // The opened window belongs to the frame, which frees it with the document.
 }
 

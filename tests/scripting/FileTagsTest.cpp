@@ -1,6 +1,7 @@
 // File and folder tags and anchor counters: paths relative to the script and report folders and
 // full ones, WRITEFILE's pending output and anchor names, READFILE splicing (and its nesting
 // limit), PROCESSFILE, and the counters' forms.
+#include "platform/FilePath.h"
 #include "ScriptRunFixture.h"
 
 #include <QDir>
@@ -43,8 +44,8 @@ protected:
     RunResult runHere(const std::string &script)
     {
         return run(script, [this](ScriptInterpreter &s) {
-            s.fScriptPath = scripts;
-            s.fDirectoryName = report;
+            s.fScriptPath = platform::FilePath::fromFileSystem(scripts);
+            s.fDirectoryName = platform::FilePath::fromFileSystem(report);
         });
     }
 
@@ -83,6 +84,35 @@ TEST_F(FileTags, FolderTagsResolveRelativeAndFullPaths)
     EXPECT_EQ(get(report + "Logo.gif"), "GIF");
 }
 
+// Script and report folders named in letters beyond Windows-1252 (Cyrillic, Greek, CJK, an emoji): the
+// files land in them under their own names, and a folder handed to the script is its text, the letters
+// as references, which names the same folder again when the script gives it back.
+TEST_F(FileTags, FoldersInAnyScriptKeepTheirLettersAndReadBackAsTheSameFolder)
+{
+    const QString named = root.path()
+                          + QStringLiteral("/\u0417\u0432\u0456\u0442 \u03b1\u03b2 \u5831\u544a \U0001F4C1");
+    ASSERT_TRUE(QDir().mkpath(named));
+    const platform::FilePath folder = platform::FilePath::fromQString(named + "/");
+    {
+        QFile in(named + "/part.txt");
+        ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+        in.write("spliced");
+    }
+    const RunResult result = run(
+        "page%%WriteFile\"page.html\"%%FileExists\"page.html\"|%%ReadFile\"part.txt\"|%%GetOutputPath|%%GetInputPath",
+        [&](ScriptInterpreter &s) {
+            s.fScriptPath = folder;
+            s.fDirectoryName = folder;
+        });
+    EXPECT_EQ(result.error, 0) << result.message;
+    QFile page(named + "/page.html");
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_EQ(page.readAll().toStdString(), "page");
+    EXPECT_EQ(result.output, "1|spliced|" + folder.inMessage() + "|" + folder.inMessage());
+    EXPECT_EQ(folder.inMessage().find('\xd0'), std::string::npos) << "the script's text holds no UTF-8 bytes";
+    EXPECT_EQ(platform::FilePath::fromRecorded(folder.inMessage()), folder);
+}
+
 TEST_F(FileTags, WriteFileTakesThePendingOutput)
 {
     const RunResult result = runHere("one\n%%WriteFile\"first.txt\"two\n%%WriteFile\"%%Anchor007\"three"
@@ -106,7 +136,8 @@ TEST_F(FileTags, WriteFileAsksBeforeReplacing)
             asked.push_back(request.text);
             return answer;
         });
-        run("new%%WriteFile\"kept.txt\"", [this](ScriptInterpreter &s) { s.fDirectoryName = report; });
+        run("new%%WriteFile\"kept.txt\"",
+            [this](ScriptInterpreter &s) { s.fDirectoryName = platform::FilePath::fromFileSystem(report); });
         SetMessageBoxHandler(previous);
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0], "Replace existing file, " + report + "kept.txt?");

@@ -2,6 +2,7 @@
 // docs/help/scripts) runs as a script over a small model: a dictionary of two entries and a
 // process model of two diagrams with their pictures. An example that a reader copies must run
 // without an error and leave no tag behind.
+#include "platform/FilePath.h"
 #include "ScriptRunFixture.h"
 
 #include "app/core/AppGlobals.h"
@@ -87,7 +88,7 @@ protected:
         App = &app;
         dictionary = std::make_unique<TDataDoc>("MDIC");
         dictionary->SetNewDocumentDefaults();
-        dictionary->fFilename = "C:\\Model\\Project.dic";
+        dictionary->fFilename = platform::FilePath::fromRecorded("C:\\Model\\Project.dic");
         app.AddDocument(dictionary.get());
         for (const char *name : {"Order", "Customer"}) {
             TDDEntry *entry = dictionary->AddEntry(name);
@@ -108,7 +109,7 @@ protected:
         doc->NumberOfLevels = 2;
         doc->CurrentLevel = 1;
         doc->DgmArray[0].ShapeList->Append(diagramtest::MakeShape(kProcessType, "Order"));
-        doc->fFilename = "C:\\Model\\Shop.DFD";
+        doc->fFilename = platform::FilePath::fromRecorded("C:\\Model\\Shop.DFD");
         model = std::move(doc);
         app.fDocumentList.push_back(model.get());
         savedInteractive = Interactive;

@@ -1,6 +1,7 @@
 // Image maps of the report's pictures: the frame, circle and rectangle areas, the link kinds in
 // their order of precedence with and without their selections, a target diagram without a picture
 // and the offsets of paper-sized, centred pictures.
+#include "platform/FilePath.h"
 #include "ScriptRunFixture.h"
 
 #include "app/core/AppGlobals.h"
@@ -41,7 +42,7 @@ protected:
         }
         doc->NumberOfLevels = 2;
         doc->CurrentLevel = 1;
-        doc->fFilename = "C:\\Model\\Flow.dfd";
+        doc->fFilename = platform::FilePath::fromRecorded("C:\\Model\\Flow.dfd");
         app.RemoveDocument(doc.get());
         app.fDocumentList.push_back(doc.get());
         module = &addNode(2, SRect{20, 30, 60, 50}, "Pump", 1);

@@ -3,6 +3,7 @@
 // caches as it goes). The run must give the same report as a run on the interface thread, and
 // under ThreadSanitizer (`setup.sh tsan`) the two threads must never touch the same memory
 // without an order between them.
+#include "platform/FilePath.h"
 #include "classmodel/ClassFrameSupport.h"
 
 #include "app/clipboard/PrivateClipboard.h"
@@ -95,13 +96,13 @@ protected:
         ASSERT_NE(document, nullptr);
         form = dynamic_cast<TERDForm *>(document->fMainForm);
         ASSERT_NE(form, nullptr);
-        document->fFilename = (root.path() + "/Orders.cls").toStdString();
+        document->fFilename = platform::FilePath::fromQString(root.path() + "/Orders.cls");
         form->ERDDocument()->GridOn = false;
         // The project's dictionary holds the classes' entries, as the diagram's loops over its
         // objects ask.
         dictionary = std::make_unique<TDataDoc>("MDIC");
         dictionary->SetNewDocumentDefaults();
-        dictionary->fFilename = (root.path() + "/Orders.dic").toStdString();
+        dictionary->fFilename = platform::FilePath::fromQString(root.path() + "/Orders.dic");
         App->AddDocument(dictionary.get());
         for (int i = 0; i < 24; ++i)
             dictionary->AddEntry("Class" + std::to_string(i));
@@ -150,7 +151,7 @@ protected:
         Options().DirectoryName.clear();
         ReportRun runner;
         runner.InitStructures(dictionary.get());
-        runner.fReportFolderBox = (root.path() + "/Report").toStdString();
+        runner.fReportFolderBox = platform::FilePath::fromQString(root.path() + "/Report");
         if (lowPriority)
             runner.GenerateReportAtLowPriority();
         else

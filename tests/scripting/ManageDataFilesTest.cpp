@@ -1,3 +1,4 @@
+#include "platform/FilePath.h"
 #include "app/options/AppOptions.h"
 #include "app/options/DataFile.h"
 #include "runtime/messages/MsgB.h"
@@ -7,7 +8,6 @@
 #include "scripting/dialogs/TFileNameDlg.h"
 #include "scripting/datafiles/TManageDataFilesDlg.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
 
 #include "runtime/ModalHelper.h"
 
@@ -58,7 +58,7 @@ protected:
         const StringList names{"A"};
         ASSERT_TRUE(WriteDataFile(pathOf("one.data"), &names, {"1"}, {"variable#"}));
         ASSERT_TRUE(WriteDataFile(pathOf("two.data"), &names, {"2"}, {"variable#"}));
-        ASSERT_TRUE(WriteChartFile(pathOf("sales.chrt"), ChartDefinition()));
+        ASSERT_TRUE(WriteChartFile(chartPathOf("sales.chrt"), ChartDefinition()));
         QFile other(dir.filePath(QStringLiteral("notes.txt")));
         ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     }
@@ -69,6 +69,10 @@ protected:
         AppOptions = std::move(fKeptOptions);
     }
     std::string pathOf(const char *file) const { return dir.filePath(QString::fromLatin1(file)).toStdString(); }
+    platform::FilePath chartPathOf(const char *file) const
+    {
+        return platform::FilePath::fromQString(dir.filePath(QString::fromLatin1(file)));
+    }
     bool exists(const char *file) const { return QFile::exists(dir.filePath(QString::fromLatin1(file))); }
     static std::vector<std::string> listed(const TManageDataFilesDlg &manager)
     {
@@ -88,7 +92,7 @@ protected:
     std::string valueOfFile(const QString &file) const
     {
         StringList names, values, types;
-        ReadDataFile(platform::fileNameFromQString(dir.filePath(file)), names, values, types);
+        ReadDataFile(platform::FilePath::fromQString(dir.filePath(file)).bytes(), names, values, types);
         return values.empty() ? std::string() : values[0];
     }
 
@@ -123,7 +127,7 @@ TEST_F(ManageDataFiles, ListsDataOrChartFilesAndEnablesWhatASelectionAllows)
     EXPECT_EQ(listed(manager), (std::vector<std::string>{"one.data", "two.data"}));
     EXPECT_FALSE(manager.EditBtn->isEnabled());
     EXPECT_TRUE(manager.NewBtn->isEnabled());
-    manager.SelectFile("two.data");
+    manager.SelectFile(platform::FilePath::fromFileSystem("two.data"));
     for (QPushButton *button : {manager.EditBtn, manager.DeleteBtn, manager.RenameBtn, manager.CopyBtn})
         EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
     manager.ChartFilesRadio->click();
@@ -149,7 +153,7 @@ TEST_F(ManageDataFiles, RenameAndCopyGiveTheFileKindsExtension)
         const StringList names{"A"};
         ASSERT_TRUE(WriteDataFile(pathOf("one.data"), &names, {"1"}, {"variable#"}));
         TManageDataFilesDlg manager;
-        manager.SelectFile("one.data");
+        manager.SelectFile(platform::FilePath::fromFileSystem("one.data"));
         typed = {c.typedName};
         presets.clear();
         captions.clear();
@@ -158,14 +162,14 @@ TEST_F(ManageDataFiles, RenameAndCopyGiveTheFileKindsExtension)
         EXPECT_EQ(presets, (std::vector<std::string>{"Untitled.data"})) << "the file's own name is not offered";
         EXPECT_TRUE(exists(c.expectedFile));
         EXPECT_EQ(exists("one.data"), c.oldKept);
-        EXPECT_EQ(manager.SelectedFile(), c.expectedFile);
+        EXPECT_EQ(manager.SelectedFile(), platform::FilePath::fromFileSystem(c.expectedFile));
     }
 }
 
 TEST_F(ManageDataFiles, RenamingOntoAnExistingFileFailsAndCopyingOntoOneReplacesIt)
 {
     TManageDataFilesDlg manager;
-    manager.SelectFile("one.data");
+    manager.SelectFile(platform::FilePath::fromFileSystem("one.data"));
     typed = {"two"};
     manager.RenameBtn->click();
     ASSERT_EQ(boxes.size(), 1u);
@@ -174,7 +178,7 @@ TEST_F(ManageDataFiles, RenamingOntoAnExistingFileFailsAndCopyingOntoOneReplaces
     EXPECT_TRUE(exists("one.data"));
 
     boxes.clear();
-    manager.SelectFile("one.data");
+    manager.SelectFile(platform::FilePath::fromFileSystem("one.data"));
     typed = {"two"};
     manager.CopyBtn->click();
     EXPECT_TRUE(boxes.empty()) << "no question before a copy replaces a file";
@@ -182,14 +186,14 @@ TEST_F(ManageDataFiles, RenamingOntoAnExistingFileFailsAndCopyingOntoOneReplaces
 
     // A typed name with a folder in it names no file of the simulation folder.
     boxes.clear();
-    manager.SelectFile("one.data");
+    manager.SelectFile(platform::FilePath::fromFileSystem("one.data"));
     typed = {"../escaped"};
     manager.CopyBtn->click();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("../escaped.data"))));
 
     // Cancel changes nothing.
-    manager.SelectFile("one.data");
+    manager.SelectFile(platform::FilePath::fromFileSystem("one.data"));
     manager.RenameBtn->click();
     EXPECT_TRUE(exists("one.data"));
 }
@@ -197,14 +201,14 @@ TEST_F(ManageDataFiles, RenamingOntoAnExistingFileFailsAndCopyingOntoOneReplaces
 TEST_F(ManageDataFiles, DeleteAsksFirstAndNoKeepsTheFile)
 {
     TManageDataFilesDlg manager;
-    manager.SelectFile("one.data");
+    manager.SelectFile(platform::FilePath::fromFileSystem("one.data"));
     answers = {BoxAnswer::No};
     manager.DeleteBtn->click();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("DELETE FILE"), std::string::npos);
     EXPECT_NE(boxes[0].find("one.data"), std::string::npos) << "the question names the file";
     EXPECT_TRUE(exists("one.data"));
-    manager.SelectFile("one.data");
+    manager.SelectFile(platform::FilePath::fromFileSystem("one.data"));
     manager.DeleteBtn->click();
     EXPECT_FALSE(exists("one.data"));
     EXPECT_EQ(listed(manager), (std::vector<std::string>{"two.data"}));
@@ -228,7 +232,7 @@ TEST_F(ManageDataFiles, NewDataFilesAreNamedWrittenEmptyAndEdited)
     StringList names, values, types;
     ReadDataFile(pathOf("fresh.data"), names, values, types);
     EXPECT_EQ(names.size(), 1u) << "the editor's OK wrote its item";
-    EXPECT_EQ(manager.SelectedFile(), "fresh.data");
+    EXPECT_EQ(manager.SelectedFile(), platform::FilePath::fromFileSystem("fresh.data"));
 }
 
 // A name beyond Windows-1252 is the name on disk, in the list, in the editor's title and in the
@@ -268,13 +272,13 @@ TEST_F(ManageDataFiles, NamesBeyondWindows1252AreTheNamesOnDiskAndEachRowActsOnI
         shownItems = std::size_t(editor->NameListBox->count());
         editor->OKBtn->click();
     });
-    manager.SelectFile(platform::fileNameFromQString(first));
+    manager.SelectFile(platform::FilePath::fromQString(first));
     manager.EditBtn->click();
     EXPECT_EQ(shownItems, 1u) << "Edit opens the file holding the data";
     EXPECT_EQ(filesOnDisk(dir), (std::vector<QString>{first}));
 
     // Rename.
-    manager.SelectFile(platform::fileNameFromQString(first));
+    manager.SelectFile(platform::FilePath::fromQString(first));
     typed = {platform::toCp1252(QStringLiteral("Київ 文档"))};
     manager.RenameBtn->click();
     EXPECT_EQ(filesOnDisk(dir), (std::vector<QString>{renamed}));
@@ -283,7 +287,7 @@ TEST_F(ManageDataFiles, NamesBeyondWindows1252AreTheNamesOnDiskAndEachRowActsOnI
 
     // Delete: the question names the file as shown, and Yes removes that file.
     boxes.clear();
-    manager.SelectFile(platform::fileNameFromQString(renamed));
+    manager.SelectFile(platform::FilePath::fromQString(renamed));
     manager.DeleteBtn->click();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(platform::fromCp1252(boxes[0]).indexOf(QStringLiteral("Київ 文档.data")), -1) << boxes[0];
@@ -295,7 +299,7 @@ TEST_F(ManageDataFiles, EditingAChartOpensTheChartBuilderOnIt)
 {
     TManageDataFilesDlg manager;
     manager.ChartFilesRadio->click();
-    manager.SelectFile("sales.chrt");
+    manager.SelectFile(platform::FilePath::fromFileSystem("sales.chrt"));
     std::string shown;
     OnNextModal([&shown](QWidget *modal) {
         auto *builder = qobject_cast<TChartBuilderDlg *>(modal);
@@ -307,9 +311,9 @@ TEST_F(ManageDataFiles, EditingAChartOpensTheChartBuilderOnIt)
     manager.EditBtn->click();
     EXPECT_EQ(shown, "sales.chrt");
     ChartDefinition saved;
-    ASSERT_TRUE(ReadChartFile(pathOf("sales.chrt"), saved));
+    ASSERT_TRUE(ReadChartFile(chartPathOf("sales.chrt"), saved));
     EXPECT_EQ(saved.chartTitle.Text, "Edited");
-    EXPECT_EQ(manager.SelectedFile(), "sales.chrt");
+    EXPECT_EQ(manager.SelectedFile(), platform::FilePath::fromFileSystem("sales.chrt"));
 }
 
 TEST(FileNameDialog, ShowsTheCallersCaptionAndNameAndGivesBackWhatWasTyped)

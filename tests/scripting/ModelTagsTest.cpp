@@ -1,5 +1,6 @@
 // Scripts that walk a small model built in code: a dictionary, diagram documents of several kinds
 // and a state model, all open in the application's document list.
+#include "platform/FilePath.h"
 #include "ScriptRunFixture.h"
 
 #include "app/core/AppGlobals.h"
@@ -11,6 +12,7 @@
 #include "runtime/records/CodeTables.h"
 #include "scripting/services/ScriptModelServices.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -36,7 +38,7 @@ protected:
         App = &app;
         dictionary = std::make_unique<TDataDoc>("MDIC");
         dictionary->SetNewDocumentDefaults();
-        dictionary->fFilename = "C:\\Model\\Project.dic";
+        dictionary->fFilename = platform::FilePath::fromRecorded("C:\\Model\\Project.dic");
         app.AddDocument(dictionary.get());
     }
     void TearDown() override
@@ -75,7 +77,7 @@ protected:
             doc->NumberOfLevels = std::max(doc->NumberOfLevels, spec.number);
         }
         doc->CurrentLevel = diagrams.empty() ? 0 : diagrams.front().number;
-        doc->fFilename = "C:\\Model\\" + file;
+        doc->fFilename = platform::FilePath::fromRecorded("C:\\Model\\" + file);
         TestDiagramDoc &kept = *doc;
         documents.push_back(std::move(doc));
         app.RemoveDocument(&kept);
@@ -299,7 +301,7 @@ TEST_F(ModelTagsTest, FileReferenceAddressesAndLoops)
     const std::int32_t id = dictionary->FindEntryID("Order");
     const auto inFolder = [&](ScriptInterpreter &s) {
         s.fDataDoc = dictionary.get();
-        s.fDirectoryName = folder.path().toStdString();
+        s.fDirectoryName = platform::FilePath::fromQString(folder.path());
         s.PushStackLevel();
         s.CurrentLevel().WhichEntry = id;
     };
@@ -307,11 +309,22 @@ TEST_F(ModelTagsTest, FileReferenceAddressesAndLoops)
     EXPECT_EQ(run("[%%ENTRYSPEC]", inFolder).output, "[\r\nThe order text]");
     AppOptions->PreformatedSpec = true;
     EXPECT_EQ(run("[%%ENTRYSPEC]", inFolder).output, "[<PRE>\r\nThe order text</PRE>\r\n]");
+    // The same page in a report folder named in other scripts.
+    const QString named = folder.path() + QStringLiteral("/\u0417\u0432\u0456\u0442 \u5831\u544a \U0001F600");
+    ASSERT_TRUE(QDir().mkpath(named));
+    ASSERT_TRUE(QFile::copy(folder.path() + "/orders_spc.html", named + "/orders_spc.html"));
+    EXPECT_EQ(run("[%%ENTRYSPEC]",
+                  [&](ScriptInterpreter &s) {
+                      inFolder(s);
+                      s.fDirectoryName = platform::FilePath::fromQString(named);
+                  })
+                  .output,
+              "[<PRE>\r\nThe order text</PRE>\r\n]");
     // Without the page the run stops and asks for the specification pages.
     EXPECT_EQ(run("[%%ENTRYSPEC]",
                   [&](ScriptInterpreter &s) {
                       inFolder(s);
-                      s.fDirectoryName = folder.path().toStdString() + "/missing";
+                      s.fDirectoryName = platform::FilePath::fromQString(folder.path() + "/missing");
                   })
                   .error,
               2738);
@@ -326,14 +339,21 @@ TEST_F(ModelTagsTest, InheritanceGraphLoopWalksThePicturesInTheReportFolder)
     AppOptions->ImageFormat = 3;
     AppOptions->InheritanceGraphClasses[1] = "Account";
     AppOptions->InheritanceGraphClasses[3] = "Order";
-    for (const char *name : {"graph2.GIF", "graph4.GIF", "graph5.BMP"}) {
-        QFile file(folder.path() + "/" + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // A report folder named in letters beyond Windows-1252 (Cyrillic, CJK, an emoji) is found as well.
+    for (const QString &sub : {QString(), QStringLiteral("\u0417\u0432\u0456\u0442 \u5831\u544a \U0001F600")}) {
+        SCOPED_TRACE(sub.toStdString());
+        const QString where = sub.isEmpty() ? folder.path() : folder.path() + "/" + sub;
+        ASSERT_TRUE(QDir().mkpath(where));
+        for (const char *name : {"graph2.GIF", "graph4.GIF", "graph5.BMP"}) {
+            QFile file(where + "/" + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        const RunResult result =
+            run("%%BEGINEACHINHERITANCEGRAPH[%%INHERITANCEGRAPHFILE %%INHERITANCEGRAPHTITLE]%%ENDEACH",
+                [&](ScriptInterpreter &s) { s.fDirectoryName = platform::FilePath::fromQString(where); });
+        EXPECT_EQ(result.error, 0) << result.message;
+        EXPECT_EQ(result.output, "[graph2.GIF Account][graph4.GIF Order]");
     }
-    const RunResult result = run("%%BEGINEACHINHERITANCEGRAPH[%%INHERITANCEGRAPHFILE %%INHERITANCEGRAPHTITLE]%%ENDEACH",
-                                 [&](ScriptInterpreter &s) { s.fDirectoryName = folder.path().toStdString(); });
-    EXPECT_EQ(result.error, 0) << result.message;
-    EXPECT_EQ(result.output, "[graph2.GIF Account][graph4.GIF Order]");
     AppOptions->ImageFormat = 1;
     EXPECT_EQ(run("%%INHERITANCEGRAPHFILE").output, "graph0.JPG");
 }

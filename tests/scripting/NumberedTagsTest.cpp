@@ -1,5 +1,6 @@
 // Keywords with a number or a name joined to them: question and response slots, TOOL forms by
 // length, user tags of a missing library, and EXECUTE of a missing program.
+#include "platform/FilePath.h"
 #include "ScriptRunFixture.h"
 
 #include "runtime/programs/ExternalTools.h"
@@ -20,7 +21,9 @@ class NumberedTags : public scriptrun::ScriptRunTest {
 protected:
     RunResult runInFolder(const std::string &script)
     {
-        return run(script, [this](ScriptInterpreter &s) { s.fScriptPath = folder.path().toStdString() + "/"; });
+        return run(script, [this](ScriptInterpreter &s) {
+            s.fScriptPath = platform::FilePath::fromQString(folder.path() + "/");
+        });
     }
     QTemporaryDir folder;
 };
@@ -114,7 +117,7 @@ TEST_F(NumberedTags, ExecuteTakesAnAbsolutePathAsWrittenAndJoinsTheScriptFolderW
     for (const auto &c : cases) {
         std::vector<std::pair<std::string, std::string>> asked;
         const RunResult result = run(c.script, [&](ScriptInterpreter &s) {
-            s.fScriptPath = c.folder;
+            s.fScriptPath = platform::FilePath::fromFileSystem(c.folder);
             s.fProgramCheck = [&asked](const std::string &program, const std::string &argument) {
                 asked.emplace_back(program, argument);
                 return false;
@@ -142,7 +145,7 @@ TEST_F(NumberedTags, ExecuteHandsAPlainAbsolutePathParameterOverAsWritten)
     for (const auto &c : cases) {
         std::vector<std::pair<std::string, std::string>> asked;
         const RunResult result = run(c.script, [&](ScriptInterpreter &s) {
-            s.fScriptPath = "/base/";
+            s.fScriptPath = platform::FilePath::fromFileSystem("/base/");
             s.fProgramCheck = [&asked](const std::string &program, const std::string &argument) {
                 asked.emplace_back(program, argument);
                 return false;

@@ -1,6 +1,7 @@
 // Scripts that read the report's picture list: the loops over the pictures, the current picture's
 // file, anchor and size, and the objects selected when the run started. The documents are built
 // in code and the picture list is filled as a run fills it.
+#include "platform/FilePath.h"
 #include "ScriptRunFixture.h"
 
 #include "app/core/AppGlobals.h"
@@ -58,7 +59,7 @@ protected:
         }
         doc->NumberOfLevels = std::int16_t(titles.size());
         doc->CurrentLevel = 1;
-        doc->fFilename = "C:\\Model\\" + file;
+        doc->fFilename = platform::FilePath::fromRecorded("C:\\Model\\" + file);
         TestDiagramDoc &kept = *doc;
         documents.push_back(std::move(doc));
         app.RemoveDocument(&kept);
@@ -81,7 +82,7 @@ protected:
     {
         return run(script, [&](ScriptInterpreter &s) {
             s.fImageList = images;
-            s.fDirectoryName = folder.path().toStdString() + "/";
+            s.fDirectoryName = platform::FilePath::fromQString(folder.path() + "/");
             if (more)
                 more(s);
         });
@@ -149,7 +150,7 @@ TEST_F(PictureTagsTest, TheImageFileTagKeepsOnlyThePicturesItNames)
         [](ScriptInterpreter &s) { s.SetSelection("UseDFD"); });
     EXPECT_EQ(result.error, 0) << result.message;
     EXPECT_EQ(result.output, "<img src=\"top.gif\"><img src=\"top.gif\">");
-    DeleteNewImageFiles(folder.path().toStdString());
+    DeleteNewImageFiles(platform::FilePath::fromQString(folder.path()));
     EXPECT_TRUE(exists("top.gif"));
     EXPECT_FALSE(exists("top.NEW"));
     EXPECT_FALSE(exists("detail.NEW"));

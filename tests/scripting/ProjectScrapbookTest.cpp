@@ -1,4 +1,5 @@
 // The project scrapbook's file and the rules of its list, and two users changing it at once.
+#include "platform/FilePath.h"
 #include "scripting/scrapbook/ProjectScrapbook.h"
 
 #include "platform/CodePage.h"
@@ -40,14 +41,17 @@ ScrapbookContents withTitles(std::initializer_list<const char *> names)
 class ScrapbookFile : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    std::string path() const { return QDir(dir.path()).filePath("ProjectScrapbook.scrp").toStdString(); }
+    platform::FilePath path() const
+    {
+        return platform::FilePath::fromQString(QDir(dir.path()).filePath("ProjectScrapbook.scrp"));
+    }
 };
 
 TEST_F(ScrapbookFile, ANewFileHoldsNoItemsAndEightEmptyApplications)
 {
     ASSERT_TRUE(WriteScrapbookFile(path(), ScrapbookContents{}));
     TXMLNode document(kXmlDocument);
-    document.ReadXML(path());
+    document.ReadXMLFile(path().toQString());
     const TXMLNode *root = document.FindChild("Scrapbook");
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->ChildCount(), 2);
@@ -108,13 +112,13 @@ TEST_F(ScrapbookFile, LettersBeyondTheCodePageInMarkedUpTextReadBackInAnyXmlRead
                                          "item = E.parse(sys.argv[1]).getroot().find('Items/Item')\n"
                                          "sys.stdout.buffer.write((item.findtext('Title') + '|' + "
                                          "item.findtext('Comments')).encode('utf-8'))"),
-                          QString::fromStdString(path())});
+                          path().toQString()});
     ASSERT_TRUE(reader.waitForFinished(30000));
     EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()), QStringLiteral("План|") + comment);
 
     // The older form: references inside the section.
-    QFile older(QString::fromStdString(path()));
+    QFile older(path().toQString());
     ASSERT_TRUE(older.open(QIODevice::WriteOnly | QIODevice::Truncate));
     older.write("<Scrapbook><Items Count=\"1\"><Item><Title>A</Title><ItemType>Note</ItemType>"
                 "<Comments><![CDATA[&#1050;&#1080;&#1111;&#1074; < &#20320;]]></Comments></Item></Items>"
@@ -132,7 +136,7 @@ TEST_F(ScrapbookFile, AMissingFileIsEmptyAndABrokenOneIsNeverWrittenOver)
     EXPECT_TRUE(ReadScrapbookFile(path(), read, error));
     EXPECT_TRUE(read.Items.empty());
 
-    QFile file(QString::fromStdString(path()));
+    QFile file(path().toQString());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("<NotAScrapbook><Items/></NotAScrapbook>");
     file.close();
@@ -178,7 +182,7 @@ TEST_F(ScrapbookFile, TwoWritersAtOnceLoseNoItem)
     for (const char *prefix : {"first ", "second "})
         for (int i = 0; i < kEach; ++i)
             EXPECT_GE(FindScrapbookItem(read, prefix + std::to_string(i)), 0) << prefix << i;
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(path() + ".lck"))) << "the lock is given back";
+    EXPECT_FALSE(QFile::exists(path().appended(".lck").toQString())) << "the lock is given back";
 }
 
 // A change waits for a lock that one holder keeps for longer than a moment only so long, and then
@@ -196,7 +200,7 @@ TEST_F(ScrapbookFile, AChangeWaitsOutALockPassedOnButNotOneHeldLong)
     };
     for (const auto &c : cases) {
         ASSERT_TRUE(WriteScrapbookFile(path(), ScrapbookContents{}));
-        const QString lock = QString::fromStdString(path() + ".lck");
+        const QString lock = path().appended(".lck").toQString();
         std::atomic<bool> holding{false};
         std::thread holder([&] {
             for (int i = 0; i < c.takings; ++i) {

@@ -1,3 +1,4 @@
+#include "platform/FilePath.h"
 #include "scripting/output/ReportOutput.h"
 
 #include <QDir>
@@ -46,7 +47,7 @@ TEST(ReportOutput, PictureNamesAreSanitisedCutAndNumbered)
         EXPECT_EQ(PictureFileName(c.title, c.format), c.name) << c.title;
 
     QTemporaryDir dir;
-    const std::string folder = dir.path().toStdString() + "/";
+    const platform::FilePath folder = platform::FilePath::fromQString(dir.path() + "/");
     EXPECT_EQ(UniquePictureFileName(folder, "order_entry.gif"), "order_entry.gif");
     touch(dir.path() + "/order_entry.NEW");
     EXPECT_EQ(UniquePictureFileName(folder, "order_entry.gif"), "order_entry2.gif");
@@ -60,7 +61,7 @@ TEST(ReportOutput, UnusedNewPicturesAreDeletedAndNothingElse)
     QTemporaryDir dir;
     for (const char *name : {"a.NEW", "used.gif", "b.new", "report.html", "c.NEW"})
         touch(dir.path() + "/" + name);
-    DeleteNewImageFiles(dir.path().toStdString());
+    DeleteNewImageFiles(platform::FilePath::fromQString(dir.path()));
     QStringList left = QDir(dir.path()).entryList(QDir::Files);
     left.sort();
     EXPECT_EQ(left, (QStringList{"b.new", "report.html", "used.gif"}));
@@ -121,18 +122,18 @@ TEST(ReportOutput, MarkedEntryNamesBecomeAnchoredHeadings)
 TEST(ReportOutput, RelocatableAnchorsGainTheNameOfTheFileThatDefinesThem)
 {
     QTemporaryDir dir;
-    const std::string folder = dir.path().toStdString() + "/";
+    const platform::FilePath folder = platform::FilePath::fromQString(dir.path() + "/");
     TRelocateableAnchors anchors;
     anchors.AddAnchor("order");
     anchors.AddAnchor("Order"); // the same anchor without case
     touch(dir.path() + "/classes.html", "<A NAME=\"order\"></A>");
-    anchors.AddFileName(folder + "classes.html");
+    anchors.AddFileName(folder / platform::FilePath::fromFileSystem("classes.html"));
     anchors.AddAnchor("item");
     anchors.AddAnchor("order2");
     touch(dir.path() + "/report.html",
           "<A HREF=\"#order\">o</A> <A HREF=\"#orders\">none</A> <A HREF=\"#item\">i</A> \"#order2\" #order");
-    anchors.AddFileName(folder + "report.html");
-    anchors.AddFileName(folder + "report.html");
+    anchors.AddFileName(folder / platform::FilePath::fromFileSystem("report.html"));
+    anchors.AddFileName(folder / platform::FilePath::fromFileSystem("report.html"));
     EXPECT_EQ(anchors.UniqueAnchorNames(),
               (std::vector<std::string>{"classes.html#order", "report.html#item", "report.html#order2"}));
     ASSERT_TRUE(anchors.SubstituteUniqueAnchorNames(folder));
@@ -141,10 +142,21 @@ TEST(ReportOutput, RelocatableAnchorsGainTheNameOfTheFileThatDefinesThem)
               "\"report.html#order2\" #order");
     EXPECT_EQ(readBack(dir.path() + "/classes.html"), "<A NAME=\"order\"></A>");
 
+    // A file named in letters beyond Windows-1252 is referred to by the letters' references in the
+    // report's text, and its own file is the one rewritten.
+    const QString cyrillic = QStringLiteral("\u0417\u0432\u0456\u0442.html");
+    touch(dir.path() + "/" + cyrillic, "<A HREF=\"#total\">t</A>");
+    TRelocateableAnchors named;
+    named.AddAnchor("total");
+    named.AddFileName(folder / platform::FilePath::fromQString(cyrillic));
+    EXPECT_EQ(named.UniqueAnchorNames(), (std::vector<std::string>{"&#1047;&#1074;&#1110;&#1090;.html#total"}));
+    ASSERT_TRUE(named.SubstituteUniqueAnchorNames(folder));
+    EXPECT_EQ(readBack(dir.path() + "/" + cyrillic), "<A HREF=\"&#1047;&#1074;&#1110;&#1090;.html#total\">t</A>");
+
     // The same anchor name defined in two files keeps one unique name per file.
     TRelocateableAnchors twice;
     twice.AddAnchor("top");
-    twice.AddFileName("a.html");
+    twice.AddFileName(platform::FilePath::fromFileSystem("a.html"));
     EXPECT_EQ(twice.UniqueAnchorNames().back(), "a.html#top");
 }
 

@@ -1,5 +1,6 @@
 // Report runs over a small class model: the pictures the run makes of its diagrams, which of them
 // stay, and what the user had on the clipboards and selected before the run.
+#include "platform/FilePath.h"
 #include "platform/CodePage.h"
 #include "classmodel/ClassFrameSupport.h"
 
@@ -77,7 +78,7 @@ protected:
             return request.kind == BoxKind::ConfirmationForm ? BoxAnswer::Ok : BoxAnswer::Yes;
         });
         classframetest::MakeUMLClassModel(doc, view);
-        doc->fFilename = (root.path() + "/Orders.cls").toStdString();
+        doc->fFilename = platform::FilePath::fromQString(root.path() + "/Orders.cls");
         doc->DgmArray[std::size_t(doc->CurrentLevel - 1)].DiagramTitle = "Order Model/Main";
         if (App
             && std::find(App->fDocumentList.begin(), App->fDocumentList.end(), doc.get()) == App->fDocumentList.end())
@@ -114,7 +115,7 @@ protected:
         Options().DirectoryName.clear();
         ReportRun runner;
         runner.InitStructures(nullptr);
-        runner.fReportFolderBox = (root.path() + "/Report").toStdString();
+        runner.fReportFolderBox = platform::FilePath::fromQString(root.path() + "/Report");
         runner.GenerateReport();
         return readText(root.path() + "/Report/project report.html");
     }
@@ -179,7 +180,7 @@ TEST_F(ReportPictures, AReportGoesIntoAFolderOfAnyScriptUnderRealNames)
     Options().DirectoryName.clear();
     ReportRun runner;
     runner.InitStructures(nullptr);
-    runner.fReportFolderBox = folder.toUtf8().toStdString();
+    runner.fReportFolderBox = platform::FilePath::fromQString(folder);
     runner.GenerateReport();
     EXPECT_TRUE(boxes.empty()) << boxes.front().text;
     const QString page = folder + QStringLiteral("/\u0417\u0432\u0456\u0442 caf\u00e9.html");
@@ -253,8 +254,8 @@ TEST_F(ReportPictures, ReferencedDocumentsOpenBeforeTheRunAndAMissingOneAsks)
 {
     const QString project = root.path() + "/Project";
     QDir().mkpath(project);
-    const std::string saved = ProjectFolderPath;
-    ProjectFolderPath = project.toStdString();
+    const platform::FilePath saved = ProjectFolderPath;
+    ProjectFolderPath = platform::FilePath::fromQString(project);
     WriteFailed = false;
     doc->fFile = std::make_unique<TMyFileStream>(project + "/Stock.cls", kFileModeCreate);
     doc->DoWrite();

@@ -1,3 +1,4 @@
+#include "platform/FilePath.h"
 #include "app/core/AppGlobals.h"
 #include "app/options/AppOptions.h"
 #include "app/services/ToolScriptServices.h"
@@ -53,7 +54,7 @@ protected:
         o.HTMLExt = ".HTML";
         QDir().mkpath(root.path() + "/Scripts");
         savedProject = ProjectFolderPath;
-        ProjectFolderPath = (root.path() + "/Project").toStdString();
+        ProjectFolderPath = platform::FilePath::fromQString(root.path() + "/Project");
         QDir().mkpath(root.path() + "/Project");
         ResetMessageGlobals();
         previousBoxes = SetMessageBoxHandler([this](const BoxRequest &request) {
@@ -82,7 +83,7 @@ protected:
         runner->InitStructures(nullptr);
         runner->fClock = [] { return QDateTime(QDate(2026, 3, 4), QTime(7, 5)); };
         runner->fLoadedScript = readFile(root.path() + "/Scripts/" + QString::fromStdString(name) + ".HS");
-        runner->fReportFolderBox = folder;
+        runner->fReportFolderBox = platform::FilePath::fromFileSystem(folder);
         runner->GenerateReport();
     }
 
@@ -103,7 +104,7 @@ protected:
     }
 
     QTemporaryDir root;
-    std::string savedProject;
+    platform::FilePath savedProject;
     MessageBoxHandler previousBoxes;
     std::vector<BoxRequest> boxes;
     BoxAnswer answer = BoxAnswer::Yes;
@@ -115,7 +116,7 @@ TEST_F(ReportRunTest, TheScriptListHidesReservedPrefixesAndOtherExtensions)
     for (const char *name : {"Tool-Export.HS", "RqtMatrix-Trace.HS", "Chart-Bars.HS", "tool-lower.HS", "Beta.hs",
                              "alpha.HS", "Notes.txt", "Gamma.HSX", "x.HS", "Delta.Hs"})
         script(name, "text");
-    EXPECT_EQ(ListReportScripts(Options().ScriptPath + "/", false),
+    EXPECT_EQ(ListReportScripts(platform::FilePath::fromRecorded(Options().ScriptPath + "/"), false),
               (std::vector<std::string>{"alpha", "Beta", "Delta", "tool-lower", "x"}));
 }
 
@@ -185,7 +186,7 @@ TEST_F(ReportRunTest, ARunWritesTheReportWithCrLfIntoAFolderThatKeepsItsCase)
     EXPECT_EQ(warnings(), "");
     const QString report = root.path() + "/Project/Out Folder/project report.html";
     EXPECT_EQ(readFile(report), "<p>Made by Project Report</p>\r\nsecond line\r\n");
-    EXPECT_EQ(runner->fReportFile, folder + "/project report.html");
+    EXPECT_EQ(runner->fReportFile, platform::FilePath::fromFileSystem(folder + "/project report.html"));
     EXPECT_EQ(Options().DirectoryName, folder + "/");
     EXPECT_TRUE(QFileInfo::exists(root.path() + "/Project/Out Folder/" + ToolReportFolder::markerName()));
 }
@@ -198,7 +199,7 @@ TEST_F(ReportRunTest, DirectivesOfTheScriptDecideWhatTheRunDoes)
     script("Quiet.HS", "%%NoDictionaryNeeded%%NoOutput text");
     run("Quiet", folder);
     EXPECT_FALSE(QFileInfo::exists(root.path() + "/Project/HTML Report/old.html"));
-    EXPECT_EQ(runner->fReportFile, "");
+    EXPECT_TRUE(runner->fReportFile.empty());
     EXPECT_FALSE(runner->fWriteOutputFile);
 
     // Without a dictionary a script needs to say it does without one.
@@ -277,7 +278,7 @@ TEST_F(ReportRunTest, ALowPriorityRunWorksOnAnIdleWorkerAndStillAsksAndStops)
     runner = std::make_unique<ReportRun>();
     runner->InitStructures(nullptr);
     runner->fLoadedScript = readFile(root.path() + "/Scripts/Simple.HS");
-    runner->fReportFolderBox = folder;
+    runner->fReportFolderBox = platform::FilePath::fromFileSystem(folder);
     runner->GenerateReportAtLowPriority();
     EXPECT_TRUE(runner->fRanOnWorker);
     EXPECT_EQ(runner->fWorkerPriority, int(QThread::IdlePriority));
@@ -295,7 +296,7 @@ TEST_F(ReportRunTest, ALowPriorityRunWorksOnAnIdleWorkerAndStillAsksAndStops)
     Options().DefaultScriptName = "Needs";
     runner = std::make_unique<ReportRun>();
     runner->InitStructures(nullptr);
-    runner->fReportFolderBox = folder;
+    runner->fReportFolderBox = platform::FilePath::fromFileSystem(folder);
     runner->GenerateReportAtLowPriority();
     EXPECT_NE(warnings().find("Scripts cannot be run without an open dictionary"), std::string::npos) << warnings();
     EXPECT_EQ(boxOnInterfaceThread, std::vector<bool>{true});
@@ -306,7 +307,7 @@ TEST_F(ReportRunTest, ALowPriorityRunWorksOnAnIdleWorkerAndStillAsksAndStops)
     Options().DefaultScriptName = "Loop";
     runner = std::make_unique<ReportRun>();
     runner->InitStructures(nullptr);
-    runner->fReportFolderBox = folder;
+    runner->fReportFolderBox = platform::FilePath::fromFileSystem(folder);
     runner->fCancelRequested = [] { return true; };
     runner->GenerateReportAtLowPriority();
     EXPECT_TRUE(runner->fRanOnWorker);
@@ -321,7 +322,7 @@ TEST_F(ReportRunTest, ACancelledRunEndsLikeAnErrorInsideAnEndlessLoop)
     Options().DefaultScriptName = "Loop";
     runner = std::make_unique<ReportRun>();
     runner->InitStructures(nullptr);
-    runner->fReportFolderBox = (root.path() + "/Project/HTML Report").toStdString();
+    runner->fReportFolderBox = platform::FilePath::fromQString(root.path() + "/Project/HTML Report");
     runner->fCancelRequested = [&polls] { return ++polls > 50; };
     runner->GenerateReport();
     EXPECT_NE(warnings().find("cancelled"), std::string::npos) << warnings();
@@ -357,7 +358,7 @@ public:
         o.ToolScriptReportFolder = s.ToolScriptReportFolder;
     }
     void writeOptions() override {}
-    std::string projectFolderPath() const override { return ProjectFolderPath; }
+    std::string projectFolderPath() const override { return ProjectFolderPath.inMessage(); }
     std::string expandFolderMacros(const std::string &text) const override { return text; }
     std::string findScriptFile(const std::string &name) const override { return name; }
     void setLastDialogFolder(const platform::FilePath &) override {}
@@ -399,7 +400,7 @@ TEST_F(ReportRunTest, AnEmbeddedScriptRunsFromCustomData)
     ClearNamedValues();
     EXPECT_EQ(warnings(), "");
     EXPECT_EQ(LastError, 0) << CustomMessage;
-    EXPECT_EQ(readFile(QString::fromStdString(runner->fReportFile)), "<p>sum 2</p>");
+    EXPECT_EQ(readFile(runner->fReportFile.toQString()), "<p>sum 2</p>");
 }
 
 } // namespace reportruntest

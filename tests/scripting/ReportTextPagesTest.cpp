@@ -1,5 +1,6 @@
 // The report pages of the files that entries link to: how a page is built from a file's text, and
 // which files of a dictionary's references get a page in a run.
+#include "platform/FilePath.h"
 #include "app/core/AppGlobals.h"
 #include "app/options/AppOptions.h"
 #include "dictionary/document/TDictDoc.h"
@@ -98,7 +99,7 @@ protected:
         o.HTMLforSpec = false;
         o.CleanText = true;
         savedProject = ProjectFolderPath;
-        ProjectFolderPath = (root.path() + "/Project").toStdString();
+        ProjectFolderPath = platform::FilePath::fromQString(root.path() + "/Project");
         QDir().mkpath(root.path() + "/Project");
         ResetMessageGlobals();
         previousBoxes = SetMessageBoxHandler([this](const BoxRequest &request) {
@@ -121,7 +122,7 @@ protected:
     }
 
     QTemporaryDir root;
-    std::string savedProject;
+    platform::FilePath savedProject;
     std::unique_ptr<TDataDoc> dictionary;
     std::vector<BoxRequest> boxes;
     MessageBoxHandler previousBoxes;
@@ -145,7 +146,7 @@ TEST_F(ReportTextPagesRun, ARunWritesThePagesOfTheLinkedFilesItsSelectionsAskFor
     Options().DirectoryName.clear();
     ReportRun runner;
     runner.InitStructures(dictionary.get());
-    runner.fReportFolderBox = (root.path() + "/Report").toStdString();
+    runner.fReportFolderBox = platform::FilePath::fromQString(root.path() + "/Report");
     runner.GenerateReport();
     EXPECT_TRUE(boxes.empty());
     const QString report = root.path() + "/Report/";

@@ -1,5 +1,6 @@
 // Scripts that read a requirement document: its entries and their reference lines, a dictionary
 // entry's references, and the requirement matrix window.
+#include "platform/FilePath.h"
 #include "ScriptRunFixture.h"
 
 #include "app/core/AppGlobals.h"
@@ -51,12 +52,12 @@ protected:
         kinds.Replace(RegisterDocumentKind, DocumentKind::Requirement, MakeRequirementDocument);
         dictionary = std::make_unique<TDataDoc>("MDIC");
         dictionary->SetNewDocumentDefaults();
-        dictionary->fFilename = "/model/Project.dic";
+        dictionary->fFilename = platform::FilePath::fromRecorded("/model/Project.dic");
         app.AddDocument(dictionary.get());
         FindFreeRqtSlot();
         std::unique_ptr<TDocument> made = MakeRequirementDocument(nullptr, DocumentKind::Requirement);
         requirements.reset(static_cast<TRqtDoc *>(made.release()));
-        requirements->fFilename = "/model/Plan.RQT";
+        requirements->fFilename = platform::FilePath::fromRecorded("/model/Plan.RQT");
         app.AddDocument(requirements.get());
         RqtSlots[1].document = requirements.get();
         CurrentRqtSlot = 1;
@@ -251,7 +252,7 @@ TEST_F(RequirementTagsTest, AReferenceToADiagramAnchorsItsPicture)
         record.DiagramTitle = title;
     }
     flow->NumberOfLevels = 2;
-    flow->fFilename = "/model/Flow.dfd";
+    flow->fFilename = platform::FilePath::fromRecorded("/model/Flow.dfd");
     app.fDocumentList.push_back(flow.get());
     std::int32_t flowRef = 0, closedRef = 0;
     std::string flowName = "Flow.dfd", closedName = "Closed.dfd";

@@ -1,6 +1,7 @@
 // Requirement fields judged and filled by tool scripts: the script choices of the Requirement
 // Definition dialog and the "run script" rules of matrix queries, run through the report-script
 // engine as the program runs them.
+#include "platform/FilePath.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/DocumentFactory.h"
 #include "app/documents/DocumentSlots.h"
@@ -57,7 +58,7 @@ public:
         o.ToolScriptReportFolder = s.ToolScriptReportFolder;
     }
     void writeOptions() override {}
-    std::string projectFolderPath() const override { return ProjectFolderPath; }
+    std::string projectFolderPath() const override { return ProjectFolderPath.inMessage(); }
     std::string expandFolderMacros(const std::string &text) const override { return text; }
     std::string findScriptFile(const std::string &name) const override { return name; }
     void setLastDialogFolder(const platform::FilePath &) override {}
@@ -75,7 +76,7 @@ protected:
         Options().LastMatrixViewName.clear();
         QDir().mkpath(root.path() + "/Scripts");
         savedProject = ProjectFolderPath;
-        ProjectFolderPath = (root.path() + "/Project").toStdString();
+        ProjectFolderPath = platform::FilePath::fromQString(root.path() + "/Project");
         QDir().mkpath(root.path() + "/Project");
         ResetMessageGlobals();
         previousBoxes = SetMessageBoxHandler([this](const BoxRequest &request) {
@@ -89,7 +90,7 @@ protected:
         FindFreeRqtSlot();
         std::unique_ptr<TDocument> made = MakeRequirementDocument(nullptr, DocumentKind::Requirement);
         doc.reset(static_cast<TRqtDoc *>(made.release()));
-        doc->fFilename = (root.path() + "/Plan.RQT").toStdString();
+        doc->fFilename = platform::FilePath::fromQString(root.path() + "/Plan.RQT");
     }
     void TearDown() override
     {
@@ -118,7 +119,7 @@ protected:
     }
 
     QTemporaryDir root;
-    std::string savedProject;
+    platform::FilePath savedProject;
     RequirementScriptHost host;
     MessageBoxHandler previousBoxes;
     std::vector<std::string> boxes;

@@ -1,4 +1,5 @@
 // Reports that loop over the project scrapbook, write its pictures and insert chart pictures.
+#include "platform/FilePath.h"
 #include "ScriptRunFixture.h"
 
 #include "runtime/files/FileBytes.h"
@@ -23,7 +24,7 @@ protected:
     {
         ScriptRunTest::SetUp();
         savedProject = ProjectFolderPath;
-        ProjectFolderPath = project.path().toStdString();
+        ProjectFolderPath = platform::FilePath::fromQString(project.path());
         AppOptions->ImageFormat = 1;
         AppOptions->MakeImagePaperSize = false;
         AppOptions->CenterImageOnPaper = false;
@@ -49,11 +50,12 @@ protected:
     }
     RunResult runReport(const std::string &script)
     {
-        return run(script, [this](ScriptInterpreter &s) { s.fDirectoryName = report.path().toStdString(); });
+        return run(script,
+                   [this](ScriptInterpreter &s) { s.fDirectoryName = platform::FilePath::fromQString(report.path()); });
     }
 
     QTemporaryDir project, report;
-    std::string savedProject;
+    platform::FilePath savedProject;
 };
 
 TEST_F(ScrapbookTags, TheLoopGivesEachItemsFieldsAndOutlineLevel)
@@ -76,7 +78,7 @@ TEST_F(ScrapbookTags, WithoutAScrapbookTheBodyIsSkippedAndABrokenOneIsReported)
     EXPECT_EQ(result.error, 0) << result.message;
     EXPECT_EQ(result.output, "ab");
 
-    QFile file(LocalFileName(ScrapbookFileName(ProjectFolderPath)));
+    QFile file(ScrapbookFileName(ProjectFolderPath).toQString());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("<Other/>");
     file.close();

@@ -1,4 +1,5 @@
 // The Project Scrapbook window driven as a user drives it, with its dialogs answered in code.
+#include "platform/FilePath.h"
 #include "app/clipboard/TClipboardForm.h"
 #include "app/options/AppOptions.h"
 #include "app/services/ToolWindowServices.h"
@@ -41,7 +42,7 @@ protected:
     {
         CreateAppOptions();
         savedProject = ProjectFolderPath;
-        ProjectFolderPath = project.path().toStdString();
+        ProjectFolderPath = platform::FilePath::fromQString(project.path());
         ResetMessageGlobals();
         previousBoxes = SetMessageBoxHandler([this](const BoxRequest &request) {
             boxes.push_back(request);
@@ -82,7 +83,7 @@ protected:
     void write(const ScrapbookContents &c) { ASSERT_TRUE(WriteScrapbookFile(ScrapbookFileName(ProjectFolderPath), c)); }
 
     QTemporaryDir project;
-    std::string savedProject;
+    platform::FilePath savedProject;
     MessageBoxHandler previousBoxes;
     std::vector<BoxRequest> boxes;
     BoxAnswer answer = BoxAnswer::Yes;
@@ -98,7 +99,7 @@ TEST_F(ScrapbookWindow, ShowingItForANewProjectMakesAnEmptyScrapbook)
     const ScrapbookContents made = contents();
     EXPECT_TRUE(made.Items.empty());
     EXPECT_EQ(made.Applications, ScrapbookContents{}.Applications);
-    EXPECT_TRUE(QFile::exists(LocalFileName(window.PictureFile())));
+    EXPECT_TRUE(QFile::exists(window.PictureFile().toQString()));
     EXPECT_FALSE(window.EditBtn->isEnabled());
     // Closing only puts the window away: the menu command shows it again.
     EXPECT_FALSE(window.close());

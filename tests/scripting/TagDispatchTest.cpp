@@ -1,5 +1,6 @@
 // The tag table: exact keywords in the order of the chain, joined keywords, invalid and not yet
 // available tags, and the general tags.
+#include "platform/FilePath.h"
 #include "ScriptRunFixture.h"
 
 #include "app/tools/ToolCommands.h"
@@ -129,7 +130,7 @@ TEST_F(TagDispatch, TheTagReferenceAgreesWithTheTable)
 
 TEST_F(TagDispatch, GeneralTagsWriteTheirValues)
 {
-    ProjectFolderPath = "/projects/alpha";
+    ProjectFolderPath = platform::FilePath::fromFileSystem("/projects/alpha");
     DialogResultText = "YESTOALL";
     const struct {
         const char *script;
@@ -156,7 +157,7 @@ TEST_F(TagDispatch, GeneralTagsWriteTheirValues)
         EXPECT_EQ(result.error, 0) << c.script << ": " << result.message;
         EXPECT_EQ(result.output, c.output) << c.script;
     }
-    ProjectFolderPath.clear();
+    ProjectFolderPath = {};
     DialogResultText.clear();
 }
 

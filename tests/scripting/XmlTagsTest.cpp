@@ -1,6 +1,7 @@
 // The named XML trees of a run and the tags that read XML: trees kept by lower-case name, values
 // looked up by identifier, elements and attributes cut out of texts, and the XML of a diagram
 // object named by an identifier a script gives (checked against the document's table).
+#include "platform/FilePath.h"
 #include "ScriptRunFixture.h"
 
 #include "app/core/AppGlobals.h"
@@ -45,7 +46,7 @@ protected:
     RunResult runIn(const std::string &script)
     {
         return run(script, [&](ScriptInterpreter &s) {
-            s.fScriptPath = folder.path().toStdString() + "/";
+            s.fScriptPath = platform::FilePath::fromQString(folder.path() + "/");
             s.SetVariableValue("p", "t;Model.Name");
             s.SetVariableValue("id", "Model.Name");
             s.SetVariableValue("f", "b.xml");
@@ -125,7 +126,7 @@ protected:
         SetFactoryDefaults();
         App = &app;
         doc = std::make_unique<diagramtest::TestDiagramDoc>("MDFD");
-        doc->fFilename = "C:\\Model\\Flow.dfd";
+        doc->fFilename = platform::FilePath::fromRecorded("C:\\Model\\Flow.dfd");
         app.RemoveDocument(doc.get());
         app.fDocumentList.push_back(doc.get());
         auto node = std::make_unique<TExplodeNode>();
@@ -197,7 +198,7 @@ TEST_F(ObjectXml, DocumentTreesAreKeptByLowerCaseNameInsideDocumentLoops)
     bool haveData = true;
     const auto keep = [&](ScriptInterpreter &s) {
         s.SetSelection("UseDFD");
-        s.fScriptPath = folder.path().toStdString() + "/";
+        s.fScriptPath = platform::FilePath::fromQString(folder.path() + "/");
         s.fBeforeEachPass = [&](ScriptInterpreter &r) {
             trees = r.fXMLNodes.size();
             names.clear();

@@ -345,7 +345,7 @@ protected:
         ASSERT_EQ(built.error, 0);
         ScriptInterpreter s;
         s.InitStructures(nullptr);
-        s.fScriptPath = folder;
+        s.fScriptPath = platform::FilePath::fromFileSystem(folder);
         s.SetScript(ScriptWithCrLfLineEnds(built.script));
         s.ProcessScript();
         EXPECT_EQ(LastError, 0) << CustomMessage;

@@ -1,5 +1,6 @@
 #include "help/control/HelpControl.h"
 
+#include "platform/FilePath.h"
 #include "help/model/HelpDocument.h"
 #include "help/navigation/HelpNavigation.h"
 #include "help/utilities/HelpMessages.h"
@@ -161,7 +162,8 @@ ControlReply RunControlCommand(HelpControlWindow &window, const std::string &lin
     if (beginsWith(upper, filePrefix)) {
         applied = true;
         const std::vector<std::string> fields = splitFields(line.substr(filePrefix.size()), '=');
-        window.openHelpFile(WithoutExtension(platform::fromCp1252(fields.front())), fieldOf(fields, 1));
+        window.openHelpFile(WithoutExtension(platform::FilePath::fromRecorded(fields.front()).toQString()),
+                            fieldOf(fields, 1));
     }
     const std::string topicPrefix = "TOBRINELTOPIC:";
     if (beginsWith(upper, topicPrefix)) {
@@ -174,7 +176,7 @@ ControlReply RunControlCommand(HelpControlWindow &window, const std::string &lin
     }
     if (upper == "TOBRINELGETFILE") {
         applied = true;
-        reply.text = platform::toCp1252(window.fileName());
+        reply.text = platform::FilePath::fromQString(window.fileName()).inMessage();
     }
     if (upper == "TOBRINELGETTOPIC") {
         applied = true;

@@ -1,5 +1,6 @@
 #include "help/control/HelpParameters.h"
 
+#include "platform/FilePath.h"
 #include "help/model/HelpDocument.h"
 #include "help/model/HelpViewState.h"
 #include "help/utilities/HelpMessages.h"
@@ -65,7 +66,7 @@ bool ReadParameterFile(HelpDocument &doc, HelpViewState &view, const QString &pr
                                        "file in the program's folder, without folders or \"..\".")
                             .arg(platform::fromCp1252(name)));
     } else if (!name.empty()) {
-        const QString path = QDir(programFolder).filePath(platform::fromCp1252(name));
+        const QString path = QDir(programFolder).filePath(platform::FilePath::fromRecorded(name).toQString());
         std::string text;
         if (QFileInfo(path).isFile() && ReadTextFile(path, kMacintoshLineEnds, text))
             ParseParameterLines(text, view);

@@ -122,7 +122,7 @@ bool TAboutDlg::Label2Click()
 {
     if (m_webAddress.isEmpty())
         return false;
-    return platform::openWithAssociatedApplication(m_webAddress);
+    return platform::openAddressWithAssociatedApplication(m_webAddress);
 }
 
 void ShowHelpAbout(const QString &productName, const QString &version)

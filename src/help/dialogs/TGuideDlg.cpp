@@ -61,7 +61,7 @@ void TGuideDlg::GuideListBoxDblClick()
         ShowHelpErrorOnce();
         return;
     }
-    if (!platform::openDocumentWithAssociatedApplication(path)) {
+    if (!platform::openDocumentWithAssociatedApplication(platform::FilePath::fromQString(path))) {
         HelpCustomMessage = QStringLiteral("UNABLE TO OPEN.  The desktop could not open: ") + path;
         HelpError = kHelpCustomMessage;
         ShowHelpErrorOnce();

@@ -33,9 +33,9 @@ QString configFolder()
     return QFileInfo(config).isDir() ? config : QString();
 }
 
-bool isFolder(const std::string &folder)
+bool isFolder(const platform::FilePath &folder)
 {
-    return !folder.empty() && QFileInfo(platform::fromCp1252(folder)).isDir();
+    return !folder.empty() && QFileInfo(folder.toQString()).isDir();
 }
 
 } // namespace
@@ -45,35 +45,39 @@ int GetWindowsVersionCode()
     return -1;
 }
 
-std::string GetWindowsFolder()
+platform::FilePath GetWindowsFolder()
 {
     return {};
 }
 
-std::string GetTempFolder()
+platform::FilePath GetTempFolder()
 {
     return ::GetTempFolder();
 }
 
-std::string TempParentOf(const std::string &tempFolder)
+platform::FilePath TempParentOf(const platform::FilePath &tempFolder)
 {
-    std::size_t at = std::string::npos;
-    for (const char *marker : {"\\Temp\\", "/Temp/"})
-        at = std::min(at, tempFolder.find(marker));
-    return at == std::string::npos ? std::string() : tempFolder.substr(0, at);
+    const QString folder = tempFolder.toQString();
+    qsizetype at = -1;
+    for (const QLatin1String marker : {QLatin1String("\\Temp\\"), QLatin1String("/Temp/")}) {
+        const qsizetype found = folder.indexOf(marker);
+        if (found >= 0 && (at < 0 || found < at))
+            at = found;
+    }
+    return at < 0 ? platform::FilePath() : platform::FilePath::fromQString(folder.left(at));
 }
 
-std::string GetTempParentFolder()
+platform::FilePath GetTempParentFolder()
 {
     return TempParentOf(GetTempFolder());
 }
 
-std::string GetAppDataFolder()
+platform::FilePath GetAppDataFolder()
 {
     const QString config = configFolder();
     if (!config.isEmpty())
-        return platform::toCp1252(config);
-    const std::string tempParent = GetTempParentFolder();
+        return platform::FilePath::fromQString(config);
+    const platform::FilePath tempParent = GetTempParentFolder();
     if (isFolder(tempParent))
         return tempParent;
     return GetWindowsFolder();
@@ -98,7 +102,7 @@ QString GetPreferencesLocalPath()
 
 std::string GetPreferencesPath()
 {
-    return platform::toCp1252(GetPreferencesLocalPath());
+    return platform::FilePath::fromQString(GetPreferencesLocalPath()).inMessage();
 }
 
 std::string GetLoginUserName()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <QString>
 
 #include <string>
@@ -15,15 +17,15 @@ namespace tobrinel {
 // The code of the running Windows version; -1 here, as the version table has no row for this system.
 int GetWindowsVersionCode();
 // The Windows folder: empty here, as this system has none.
-std::string GetWindowsFolder();
+platform::FilePath GetWindowsFolder();
 // The temporary folder with its trailing separator.
-std::string GetTempFolder();
+platform::FilePath GetTempFolder();
 // The part of `tempFolder` before its first "\Temp\" (or "/Temp/"), letter case as given; empty
 // when it holds none. The first form asks about the system's temporary folder.
-std::string GetTempParentFolder();
-std::string TempParentOf(const std::string &tempFolder);
+platform::FilePath GetTempParentFolder();
+platform::FilePath TempParentOf(const platform::FilePath &tempFolder);
 // The per-user configuration folder.
-std::string GetAppDataFolder();
+platform::FilePath GetAppDataFolder();
 // "<per-user folder>/Brantock Software/<program>.ini", that folder made when missing; beside the
 // program when there is no per-user folder. The local form keeps every letter of the path (a home
 // folder may hold letters Windows-1252 has not), the ANSI form is its stored spelling.

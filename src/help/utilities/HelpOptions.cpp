@@ -1,5 +1,7 @@
 #include "help/utilities/HelpOptions.h"
 
+#include "platform/FilePath.h"
+
 #include "help/system/HelpSystem.h"
 #include "help/utilities/HelpMessages.h"
 #include "runtime/files/FileBytes.h"
@@ -254,4 +256,10 @@ bool SaveHelpOptions(const QString &path)
         return true;
     report(QStringLiteral("OPTIONS NOT SAVED.  Unable to write the options file: ") + file);
     return false;
+}
+
+void RecordLastOpenedDocument(AppOptionsRecType &options, const QString &document)
+{
+    if (const std::optional<std::string> recorded = platform::FilePath::fromQString(document).recorded())
+        options.LastOpenedDocument = *recorded;
 }

@@ -92,6 +92,9 @@ bool SaveHelpOptions(const QString &path = {});
 
 // The reading font kept for the document at `document` (its path), or null.
 const HelpReadingFont *FindReadingFont(const AppOptionsRecType &options, const std::string &document);
+// Records `document` (a path without its extension) as the one to reopen; a name the option's text
+// cannot hold leaves the option as it was.
+void RecordLastOpenedDocument(AppOptionsRecType &options, const QString &document);
 // Keeps `font` as the latest, in place of one kept for the same document.
 void KeepReadingFont(AppOptionsRecType &options, const HelpReadingFont &font);
 

@@ -1,5 +1,6 @@
 #include "help/window/HelpActions.h"
 
+#include "platform/FilePath.h"
 #include "help/actions/TPopupMessageDlg.h"
 #include "help/model/HelpDocument.h"
 #include "help/model/HelpViewState.h"
@@ -71,8 +72,9 @@ void openThroughDesktop(const QString &text, bool address)
     const QUrl url(text);
     const bool hasScheme = address && url.scheme().size() > 1;
     // Asked about already when it is no document (documentMayOpen): what goes now is agreed to.
-    const bool opened = hasScheme ? platform::openWithAssociatedApplication(text)
-                                  : platform::openFileWithAssociatedApplication(platform::localPath(text));
+    const bool opened = hasScheme ? platform::openAddressWithAssociatedApplication(text)
+                                  : platform::openFileWithAssociatedApplication(
+                                      platform::FilePath::fromQString(platform::localPath(text)));
     if (!opened) {
         HelpCustomMessage = QStringLiteral("ACTION FAILED.  The desktop could not open: ") + text;
         HelpError = kHelpCustomMessage;
@@ -104,7 +106,8 @@ bool documentMayStartCommand(const THelpForm &form, const QString &commandLine)
 bool documentMayStart(const THelpForm &form, const std::string &path, const std::string &parameter,
                       const std::string &argument)
 {
-    const QString stored = platform::fromCp1252(path);
+    // The action records the path as text; the file is named by the letters it stands for.
+    const QString stored = platform::FilePath::fromRecorded(path).toQString();
     QString commandLine;
     if (platform::isSharedLibraryPath(stored)) {
         commandLine = QStringLiteral("%1: %2").arg(platform::resolveSharedLibrary(stored),
@@ -161,7 +164,8 @@ void runTopicAction(THelpForm &form, QString title)
 void RunExternalTarget(const std::string &path, const std::string &parameter, const std::string &argument)
 {
     HelpError = 0;
-    const QString stored = platform::fromCp1252(path);
+    // The action records the path as text; the file is named by the letters it stands for.
+    const QString stored = platform::FilePath::fromRecorded(path).toQString();
     if (platform::isSharedLibraryPath(stored)) {
         callProcedure(stored, parameter, argument);
     } else if (stored.isEmpty()) {
@@ -179,7 +183,8 @@ void RunExternalTarget(const std::string &path, const std::string &parameter, co
 void RunExternalTargetEx(const std::string &path, const std::string &name, const std::string &parameter)
 {
     HelpError = 0;
-    const QString stored = platform::fromCp1252(path);
+    // The action records the path as text; the file is named by the letters it stands for.
+    const QString stored = platform::FilePath::fromRecorded(path).toQString();
     if (platform::isSharedLibraryPath(stored)) {
         callProcedure(stored, name, parameter);
     } else if (name == "TobrinelCommand") {
@@ -274,7 +279,8 @@ void RunAction(THelpForm &form, int number)
         const std::string name = bytes(action.WindowsEdit2);
         const std::string parameter = bytes(action.WindowsEdit3);
         // A COM class runs nothing here; a shared library's procedure is a program all the same.
-        if (platform::isSharedLibraryPath(platform::fromCp1252(path)) && !documentMayStart(form, path, name, parameter))
+        if (platform::isSharedLibraryPath(platform::FilePath::fromRecorded(path).toQString())
+            && !documentMayStart(form, path, name, parameter))
             break;
         RunExternalTargetEx(path, name, parameter);
         break;

@@ -1,5 +1,6 @@
 #include "help/window/THelpForm.h"
 
+#include "platform/FilePath.h"
 #include "help/HelpTopicServices.h"
 #include "help/window/HelpAuthoring.h"
 #include "help/window/HelpActions.h"
@@ -1017,7 +1018,7 @@ void THelpForm::closeEvent(QCloseEvent *event)
     saveIfEdited();
     m_controlFile->windowClosing();
     if (!AppOptions.LastOpenedDocument.empty() && !m_document->FileName.isEmpty())
-        AppOptions.LastOpenedDocument = platform::toCp1252(WithoutExtension(m_document->FileName));
+        RecordLastOpenedDocument(AppOptions, WithoutExtension(m_document->FileName));
     QMainWindow::closeEvent(event);
 }
 

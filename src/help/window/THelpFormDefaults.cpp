@@ -1,4 +1,5 @@
 #include "help/window/HelpAuthoring.h"
+#include "platform/FilePath.h"
 #include "help/dialogs/HelpDialogs.h"
 #include "help/dialogs/TDefaultDlg.h"
 #include "help/model/HelpDocument.h"
@@ -141,7 +142,7 @@ void THelpForm::DefaultsBtnClick()
     const bool wasReadOnly = doc.ReadOnly;
     dlg->readSettings(doc);
     if (dlg->ReopenLastProjectCheckBox->isChecked())
-        AppOptions.LastOpenedDocument = platform::toCp1252(WithoutExtension(doc.FileName));
+        RecordLastOpenedDocument(AppOptions, WithoutExtension(doc.FileName));
     else
         AppOptions.LastOpenedDocument.clear();
     m_authoring->UpdateSaveButtons();

@@ -1,5 +1,4 @@
 #include "reports/lists/EntryDetailsReport.h"
-#include "runtime/files/FolderOptions.h"
 
 #include "app/dialogs/EntryTypeDialogs.h"
 #include "app/options/AppOptions.h"
@@ -7,7 +6,6 @@
 #include "dictionary/document/EntrySections.h"
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/templates/TemplateFields.h"
-#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "reports/text/TDDTextCom.h"
 #include "requirements/model/RequirementFieldText.h"
@@ -330,7 +328,7 @@ std::string EntryDetailsList::ScriptExchange(const std::string &fields, const st
             names += '|';
         names += entry.Name;
     }
-    return fDocument.fFilename + "$|~" + names + "$|~" + fields + "$|~" + sections;
+    return fDocument.fFilename.inMessage() + "$|~" + names + "$|~" + fields + "$|~" + sections;
 }
 
 EntryDetailsOutcome EntryDetailsList::WriteReport(const EntryDetailsChoice &choice,
@@ -418,14 +416,14 @@ public:
     {
         const std::string stored = AppOptions ? AppOptions->ScriptPath : std::string();
         fFolder = stored.empty() ? QFileInfo(ProgramFilePath()).absolutePath() + QStringLiteral("/HTML SCRIPTS")
-                                 : platform::localPath(platform::fileNameToQString(ExpandFolderOption(stored)));
+                                 : platform::localPath(ExpandFolderMacros(stored).toQString());
     }
 
     bool Exists(const std::string &name) override
     {
         if (!IsPlainScriptName(name))
             return false;
-        const QString file = platform::fileNameToQString(name);
+        const QString file = platform::FilePath::fromRecorded(name).toQString();
         const QString plain = platform::localPath(QDir(fFolder).filePath(file));
         if (QFileInfo(plain).isFile())
             return true;

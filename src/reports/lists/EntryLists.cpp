@@ -9,7 +9,6 @@
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/textlist/EntryTextList.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
 #include "reports/text/ReportWalk.h"
 #include "reports/text/TDDTextCom.h"
 #include "runtime/records/CodeTables.h"
@@ -58,8 +57,7 @@ bool isRequirementDocument(const TDictDoc &document)
 
 std::string documentName(const TDictDoc &document)
 {
-    return document.fFilename.empty() ? std::string("Untitled")
-                                      : platform::fileNameInMessage(DocumentFileName(document.fFilename));
+    return document.fFilename.empty() ? std::string("Untitled") : DocumentFileName(document.fFilename).inMessage();
 }
 
 std::string namespaceOf(const std::string &name)

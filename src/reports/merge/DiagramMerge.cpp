@@ -92,10 +92,8 @@ constexpr std::array<std::int16_t, 31> kKindObjectTypes{2,   11,  14,  18,  19, 
 
 std::string fileNameOf(const TDocument &document)
 {
-    std::string name = DocumentFileName(document.fFilename);
-    if (name.size() > 225)
-        name.resize(225);
-    return name;
+    // The reference list records the name as text, cut between letters.
+    return RecordedDocumentName(document.fFilename);
 }
 
 class DocumentMerge {

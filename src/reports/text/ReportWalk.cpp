@@ -4,7 +4,6 @@
 #include "app/documents/DocumentPaths.h"
 #include "diagram/model/TMultiDoc.h"
 #include "diagram/view/DiagramWindowTitle.h"
-#include "platform/FileNameText.h"
 #include "runtime/text/ShortStrings.h"
 #include "runtime/dialogs/ProgressDlg.h"
 #include "shapes/base/TDgmShape.h"
@@ -189,8 +188,7 @@ bool DiagramRangeWalk::Run(int range)
 
 std::string ReportFileName(const TMultiDoc &document)
 {
-    return document.fFilename.empty() ? std::string("Untitled")
-                                      : platform::fileNameInMessage(DocumentFileName(document.fFilename));
+    return document.fFilename.empty() ? std::string("Untitled") : DocumentFileName(document.fFilename).inMessage();
 }
 
 std::string CurrentDiagramLabel(const TMultiDoc &document)

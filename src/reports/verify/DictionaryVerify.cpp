@@ -12,7 +12,6 @@
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/view/TDictView.h"
 #include "dictionary/templates/TemplateFields.h"
-#include "platform/FileNameText.h"
 #include "reports/text/ReportWalk.h"
 #include "reports/text/TDDTextCom.h"
 #include "requirements/dialogs/TCstmRqVDlg.h"
@@ -75,8 +74,7 @@ VerifyRequirementsAsker &requirementsAsker()
 
 std::string documentName(const TDictDoc &document)
 {
-    return document.fFilename.empty() ? std::string("Untitled")
-                                      : platform::fileNameInMessage(DocumentFileName(document.fFilename));
+    return document.fFilename.empty() ? std::string("Untitled") : DocumentFileName(document.fFilename).inMessage();
 }
 
 void writeHead(MessageNumber head, const TDictDoc &document)

@@ -9,7 +9,6 @@
 #include "diagram/services/DiagramModelServices.h"
 #include "dictionary/merge/MergeDiagramObjects.h"
 #include "dictionary/document/TDictDoc.h"
-#include "platform/FileNameText.h"
 #include "reports/services/DiagramKindReports.h"
 #include "reports/text/TDDTextCom.h"
 #include "runtime/files/BlockIO.h"
@@ -75,8 +74,7 @@ bool keepsEntry(const TDgmShape &shape)
 
 std::string fileNameOf(const TDocument &document)
 {
-    return document.fFilename.empty() ? std::string("Untitled")
-                                      : platform::fileNameInMessage(DocumentFileName(document.fFilename));
+    return document.fFilename.empty() ? std::string("Untitled") : DocumentFileName(document.fFilename).inMessage();
 }
 
 void writeHead(MessageNumber title, const TDocument &reference, const TMultiDoc &document)
@@ -154,9 +152,8 @@ std::int32_t tablePlace(std::int16_t table)
 std::int16_t DocumentReferenceNumber(const TDictDoc &dictionary, const TMultiDoc &document)
 {
     std::int32_t number = 0;
-    std::string name = DocumentFileName(document.fFilename);
-    if (name.size() > 225)
-        name.resize(225);
+    // The reference list records the name as text, cut between letters.
+    std::string name = RecordedDocumentName(document.fFilename);
     std::string type;
     dictionary.FindDocumentReference(number, name, type);
     return static_cast<std::int16_t>(std::clamp<std::int32_t>(number, 0, 32767));

@@ -42,7 +42,8 @@ bool RunBrowseScriptInEngine(ScreenBrowser &browser, const std::string &path, co
     ScriptInterpreter engine;
     engine.InitStructures(dynamic_cast<TDataDoc *>(CurrentDictionaryDocument()));
     const std::size_t slash = path.find_last_of("/\\");
-    engine.fScriptPath = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    engine.fScriptPath = platform::FilePath::fromRecorded(slash == std::string::npos ? std::string()
+                                                                                     : path.substr(0, slash + 1));
     // Values the script text cannot carry go straight into the engine's variables.
     for (const auto &[name, value] : script.Presets)
         engine.SetVariableValue(name, value);

@@ -2,7 +2,6 @@
 
 #include "app/options/DataFile.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
 #include "runtime/text/CharBlockOps.h"
 #include "runtime/text/DelimitedFields.h"
 #include "runtime/files/ExchangeText.h"
@@ -141,7 +140,7 @@ void TExportDataFileDlg::OKBtnClick()
     FileDialogRequest request;
     request.mode = FileDialogMode::SaveFile;
     request.title = QStringLiteral("Save As");
-    request.folder = platform::fileNameToQString(GetOpenDialogFolder());
+    request.folder = GetOpenDialogFolder().toQString();
     request.fileName = tab ? QStringLiteral("Data.txt") : QStringLiteral("Data.csv");
     request.filter = tab ? QStringLiteral("Report (*.txt)|*.txt") : QStringLiteral("Report (*.csv)|*.csv");
     const QStringList chosen = RunFileDialog(request);
@@ -222,7 +221,7 @@ void TImportDataFileDlg::PickBtnClick()
     FileDialogRequest request;
     request.mode = FileDialogMode::OpenFile;
     request.title = QStringLiteral("Open");
-    request.folder = platform::fileNameToQString(GetOpenDialogFolder());
+    request.folder = GetOpenDialogFolder().toQString();
     request.filter = tab ? QStringLiteral("Tab Delimited Text (*.txt)|*.txt")
                          : QStringLiteral("Comma Delimited (*.csv)|*.csv");
     const QStringList chosen = RunFileDialog(request);

@@ -2,7 +2,7 @@
 
 #include "app/options/DataFile.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "runtime/text/CharClasses.h"
 #include "runtime/text/DelimitedFields.h"
 #include "runtime/messages/MsgB.h"
@@ -171,14 +171,15 @@ TDataFileEditorDlg::TDataFileEditorDlg(QWidget *parent) : QDialog(parent)
     updateButtons();
 }
 
-void TDataFileEditorDlg::Init(const std::string &fileName)
+void TDataFileEditorDlg::Init(const platform::FilePath &fileName)
 {
     fFileName = fileName;
-    setWindowTitle(QStringLiteral("Data File: ") + platform::fileNameToQString(fileName));
+    setWindowTitle(QStringLiteral("Data File: ") + fileName.toQString());
     ArrayData->setColumnWidth(0, 100);
     ArrayData->setColumnWidth(1, 325);
     fSelectedItem = -1;
-    ReadDataFile(fileName, fVariableNames, fVariableValues, fVariableTypes);
+    // The data file's reader takes the file system's name.
+    ReadDataFile(fileName.bytes(), fVariableNames, fVariableValues, fVariableTypes);
     // The three lists stay parallel whatever the file held.
     const std::size_t count = fVariableNames.size();
     fVariableValues.resize(count);
@@ -525,11 +526,16 @@ void TDataFileEditorDlg::OKBtnClick()
 {
     SaveData();
     // A failed write has been reported; the dialog stays open so that no edit is lost.
-    if (WriteDataFile(fFileName, &fVariableNames, fVariableValues, fVariableTypes))
+    if (WriteDataFile(fFileName.bytes(), &fVariableNames, fVariableValues, fVariableTypes))
         accept();
 }
 
 void EditDataFile(const std::string &path)
+{
+    EditDataFile(platform::FilePath::fromFileSystem(path));
+}
+
+void EditDataFile(const platform::FilePath &path)
 {
     TDataFileEditorDlg *created = nullptr;
     std::unique_ptr<TDataFileEditorDlg> dialog(CreateDialogForm(created));

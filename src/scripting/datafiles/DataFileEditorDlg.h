@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <QDialog>
 
 #include <string>
@@ -20,7 +22,7 @@ public:
     explicit TDataFileEditorDlg(QWidget *parent = nullptr);
 
     // Reads the data file (a missing one reads as empty) and lists its items.
-    void Init(const std::string &fileName);
+    void Init(const platform::FilePath &fileName);
 
     // Handlers of the controls, public so that scripts and tests drive the dialog as a user does.
     void NameListBoxClick();
@@ -81,7 +83,7 @@ private:
     std::vector<std::string> fVariableTypes;
     std::vector<std::string> fVariableValues;
     int fSelectedItem = -1;
-    std::string fFileName;
+    platform::FilePath fFileName;
     bool fCtrlEnabled = false;
     std::string fWarnedDimension; // the too-large dimension last warned about
     bool fMovingFocus = false;
@@ -101,5 +103,7 @@ inline constexpr int kDataEditorMaxRows = 100000;
 // Cleans a name or unit text as the editor stores it: no operator characters, at most 200 bytes.
 std::string CleanDataItemText(const std::string &text);
 
-// Opens the editor on a data file, modally; OK writes it back.
+// Opens the editor on a data file, modally; OK writes it back. `path` is the file system's name (the
+// hook of the entry dialogs hands it over so).
 void EditDataFile(const std::string &path);
+void EditDataFile(const platform::FilePath &path);

@@ -2,7 +2,6 @@
 
 #include "app/options/DataFile.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
 #include "platform/LocalPath.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/dialogs/DialogForm.h"
@@ -26,9 +25,9 @@ namespace {
 constexpr MessageNumber kDeleteFile = 2853;
 constexpr MessageNumber kCannotCreateFile = 2854;
 
-QString localFile(const std::string &path)
+QString localFile(const platform::FilePath &path)
 {
-    return platform::localPath(platform::fileNameToQString(path));
+    return platform::localPath(path.toQString());
 }
 
 void showMessage(MessageNumber number)
@@ -39,9 +38,9 @@ void showMessage(MessageNumber number)
     LastError = before;
 }
 
-bool isChart(const std::string &name)
+bool isChart(const platform::FilePath &name)
 {
-    return QFileInfo(platform::fileNameToQString(name)).suffix().toLower() == QLatin1String("chrt");
+    return QFileInfo(name.toQString()).suffix().toLower() == QLatin1String("chrt");
 }
 
 } // namespace
@@ -94,7 +93,7 @@ TManageDataFilesDlg::TManageDataFilesDlg(QWidget *parent) : QDialog(parent)
     connect(NewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });
     connect(DoneBtn, &QPushButton::clicked, this, &QDialog::accept);
 
-    fDirectoryName = SimulationFolderPath();
+    fDirectoryName = SimulationFolder();
     FillFileList();
 }
 
@@ -115,16 +114,16 @@ void TManageDataFilesDlg::UpdateButtons()
         b->setEnabled(selected);
 }
 
-std::string TManageDataFilesDlg::SelectedFile() const
+platform::FilePath TManageDataFilesDlg::SelectedFile() const
 {
     const QListWidgetItem *item = ListBox->currentItem();
     // The list shows the names as the folder holds them: each row names its own file.
-    return item && item->isSelected() ? platform::fileNameFromQString(item->text()) : std::string();
+    return item && item->isSelected() ? platform::FilePath::fromQString(item->text()) : platform::FilePath();
 }
 
-void TManageDataFilesDlg::SelectFile(const std::string &name)
+void TManageDataFilesDlg::SelectFile(const platform::FilePath &name)
 {
-    const auto found = ListBox->findItems(platform::fileNameToQString(name), Qt::MatchExactly);
+    const auto found = ListBox->findItems(name.toQString(), Qt::MatchExactly);
     if (!found.isEmpty())
         ListBox->setCurrentItem(found.first());
     UpdateButtons();
@@ -142,47 +141,48 @@ void TManageDataFilesDlg::ListBoxClick()
 
 void TManageDataFilesDlg::EditBtnClick()
 {
-    std::string name = SelectedFile();
+    platform::FilePath name = SelectedFile();
     if (name.empty())
         return;
     if (isChart(name))
         ShowChartBuilder(name);
     else
-        EditDataFile(fDirectoryName + name);
+        EditDataFile(fDirectoryName / name);
     FillFileList();
     SelectFile(name);
 }
 
 void TManageDataFilesDlg::DeleteBtnClick()
 {
-    const std::string name = SelectedFile();
+    const platform::FilePath name = SelectedFile();
     if (name.empty())
         return;
     std::string text;
     GetMessageText(kDeleteFile, text);
-    CustomMessage = text + MessageSeparator + platform::fileNameInMessage(name);
+    CustomMessage = text + MessageSeparator + name.inMessage();
     LastError = kCustomMessage;
     const bool yes = AskYesNo(kCustomMessage);
     LastError = 0;
     if (!yes)
         return;
-    QFile file(localFile(fDirectoryName + name));
+    QFile file(localFile(fDirectoryName / name));
     file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
     if (!file.remove()) {
         CustomMessage = "DELETE FAILED" + MessageSeparator + "The file could not be deleted: "
-                        + platform::toCp1252(file.errorString()) + MessageSeparator + platform::fileNameInMessage(name);
+                        + platform::toCp1252(file.errorString()) + MessageSeparator + name.inMessage();
         showMessage(kCustomMessage);
     }
     FillFileList();
 }
 
-std::string TManageDataFilesDlg::askNewName(const char *chartCaption, const char *dataCaption)
+platform::FilePath TManageDataFilesDlg::askNewName(const char *chartCaption, const char *dataCaption)
 {
     const bool chart = isChart(SelectedFile());
     std::string typed = chart ? "Untitled.chrt" : "Untitled.data";
     if (!AskSimulationFileName(chart ? chartCaption : dataCaption, typed))
         return {};
-    const std::string name = SimulationFileName(typed, chart ? ".chrt" : ".data");
+    const platform::FilePath name = platform::FilePath::fromFileSystem(
+        SimulationFileName(typed, chart ? ".chrt" : ".data"));
     if (name.empty())
         showMessage(kCannotCreateFile);
     return name;
@@ -190,15 +190,13 @@ std::string TManageDataFilesDlg::askNewName(const char *chartCaption, const char
 
 void TManageDataFilesDlg::RenameBtnClick()
 {
-    const std::string old = SelectedFile();
+    const platform::FilePath old = SelectedFile();
     if (old.empty())
         return;
-    const std::string name = askNewName("Rename Chart File", "Rename Data File");
+    const platform::FilePath name = askNewName("Rename Chart File", "Rename Data File");
     if (name.empty())
         return;
-    if (name != old
-        && !QFile::rename(localFile(fDirectoryName + old),
-                          localFile(fDirectoryName) + platform::fileNameToQString(name)))
+    if (name != old && !QFile::rename(localFile(fDirectoryName / old), localFile(fDirectoryName / name)))
         showMessage(kCannotCreateFile);
     FillFileList();
     SelectFile(name);
@@ -206,19 +204,19 @@ void TManageDataFilesDlg::RenameBtnClick()
 
 void TManageDataFilesDlg::CopyBtnClick()
 {
-    const std::string old = SelectedFile();
+    const platform::FilePath old = SelectedFile();
     if (old.empty())
         return;
-    const std::string name = askNewName("Name Copied Chart File", "Name Copied Data File");
+    const platform::FilePath name = askNewName("Name Copied Chart File", "Name Copied Data File");
     if (name.empty())
         return;
     if (name != old) {
         // A file of the new name is replaced without a question; it goes only once the copy is
         // made beside it, so a failed copy loses nothing.
-        const QString target = localFile(fDirectoryName) + platform::fileNameToQString(name);
+        const QString target = localFile(fDirectoryName / name);
         const QString temporary = target + QStringLiteral(".copying");
         QFile::remove(temporary);
-        bool copied = QFile::copy(localFile(fDirectoryName + old), temporary);
+        bool copied = QFile::copy(localFile(fDirectoryName / old), temporary);
         if (copied) {
             QFile::remove(target);
             copied = QFile::rename(temporary, target);
@@ -235,7 +233,7 @@ void TManageDataFilesDlg::CopyBtnClick()
 void TManageDataFilesDlg::NewBtnClick()
 {
     if (ChartFilesRadio->isChecked()) {
-        std::string name;
+        platform::FilePath name;
         const bool saved = ShowChartBuilder(name);
         FillFileList();
         if (saved)
@@ -245,12 +243,13 @@ void TManageDataFilesDlg::NewBtnClick()
     std::string typed = "Untitled.data";
     if (!AskSimulationFileName("File Name", typed))
         return;
-    const std::string name = SimulationFileName(typed, ".data");
+    const platform::FilePath name = platform::FilePath::fromFileSystem(SimulationFileName(typed, ".data"));
     if (name.empty()) {
         showMessage(kCannotCreateFile);
         return;
     }
-    if (!QFileInfo::exists(localFile(fDirectoryName + name)) && !WriteDataFile(fDirectoryName + name, nullptr, {}, {}))
+    if (!QFileInfo::exists(localFile(fDirectoryName / name))
+        && !WriteDataFile((fDirectoryName / name).bytes(), nullptr, {}, {}))
         return;
     FillFileList();
     SelectFile(name);

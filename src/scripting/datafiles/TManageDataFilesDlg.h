@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <QDialog>
 
 #include <string>
@@ -25,9 +27,9 @@ public:
     void FillFileList();
     void UpdateButtons();
     // Selects the file of that name in the list, when it is there.
-    void SelectFile(const std::string &name);
-    std::string SelectedFile() const;
-    const std::string &DirectoryName() const { return fDirectoryName; }
+    void SelectFile(const platform::FilePath &name);
+    platform::FilePath SelectedFile() const;
+    const platform::FilePath &DirectoryName() const { return fDirectoryName; }
 
     QRadioButton *DataFilesRadio = nullptr;
     QRadioButton *ChartFilesRadio = nullptr;
@@ -41,9 +43,9 @@ public:
 
 private:
     // Rename and Copy: asks for the new name; "" when the user cancelled or the name is unusable.
-    std::string askNewName(const char *chartCaption, const char *dataCaption);
+    platform::FilePath askNewName(const char *chartCaption, const char *dataCaption);
 
-    std::string fDirectoryName;
+    platform::FilePath fDirectoryName;
 };
 
 // Shows the manager modally.

@@ -15,7 +15,7 @@
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/NumberConversions.h"
 #include "runtime/text/ShortStrings.h"
-#include "scripting/storage/ScriptFiles.h"
+#include "scripting/output/ReportOutput.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/TagTable.h"
 #include "scripting/model/ModelTagSupport.h"

@@ -59,7 +59,8 @@ std::string FileNameOnly(const std::string &path)
 
 std::string FileNameOnly(const platform::FilePath &path)
 {
-    return path.fileName().inMessage();
+    // A path read from a record may still be written the Windows way.
+    return FileNameOnly(path.inMessage());
 }
 
 TDocument *OpenDocumentNamed(const std::string &name)

@@ -12,7 +12,7 @@
 #include "platform/LocalPath.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/draw/PictureFile.h"
-#include "scripting/storage/ScriptFiles.h"
+#include "scripting/output/ReportOutput.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/TagTable.h"
 #include "scripting/model/ModelTagSupport.h"

@@ -6,7 +6,7 @@
 #include "dictionary/document/TDictDoc.h"
 #include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"
-#include "scripting/storage/ScriptFiles.h"
+#include "scripting/output/ReportOutput.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/TagTable.h"
 #include "scripting/model/ModelTagSupport.h"

@@ -16,7 +16,7 @@ namespace {
 
 QString local(const platform::FilePath &path)
 {
-    return platform::localPath(path.toQString());
+    return LocalScriptFile(path);
 }
 
 // A picture's name is ASCII that this program made (PictureFileName), never a name from a script.
@@ -41,6 +41,11 @@ std::string lowerAscii(std::string text)
 const char *kLineBreak = "\r\n";
 
 } // namespace
+
+QString LocalScriptFile(const platform::FilePath &path)
+{
+    return platform::localPath(path.toQString());
+}
 
 std::string PictureFileName(const std::string &title, int imageFormat)
 {

@@ -2,6 +2,8 @@
 
 #include "platform/FilePath.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <set>
 #include <string>
@@ -10,6 +12,10 @@
 
 // What a report run writes beside the report file: the names of its pictures and text pages, the
 // entry headings of those pages, and the anchors that must work across the files of a report.
+
+// The path for Qt's file calls: a path a script or an older record wrote the Windows way ("\", a
+// drive letter, another case) as the file of this machine it names.
+QString LocalScriptFile(const platform::FilePath &path);
 
 // The picture name of a diagram or table title: at most 31 characters, every character that is not
 // an ASCII letter or digit made "_", the extension of `imageFormat` (1 ".jpg", 3 ".gif", else

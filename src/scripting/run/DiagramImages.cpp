@@ -15,7 +15,7 @@
 #include "scripting/services/ScriptModelServices.h"
 #include "shapes/base/TDgmShape.h"
 #include "scripting/run/ReportRun.h"
-#include "scripting/storage/ScriptFiles.h"
+#include "scripting/output/ReportOutput.h"
 
 #include <QScopeGuard>
 

@@ -1,5 +1,5 @@
 #include "scripting/run/ReportRunParts.h"
-#include "scripting/storage/ScriptFiles.h"
+#include "scripting/output/ReportOutput.h"
 
 #include "app/core/CommandNumbers.h"
 #include "app/core/TApp.h"

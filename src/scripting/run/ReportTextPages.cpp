@@ -16,7 +16,7 @@
 #include "runtime/files/ExchangeText.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/ReportText.h"
-#include "scripting/storage/ScriptFiles.h"
+#include "scripting/output/ReportOutput.h"
 #include "runtime/options/RuntimeOptions.h"
 #include "runtime/dialogs/ProgressDlg.h"
 #include "scripting/model/ModelTagSupport.h"
@@ -59,7 +59,7 @@ TCodeDoc *openTextWindow(const std::string &fileName)
         if (type != "CODE" && type != "BROW" && type != "TEST" && type != "SPEC")
             continue;
         // The reference records the name as document text; the window's is the file system's.
-        if (RecordedNameIsFile(wanted, text->fFilename.fileName()))
+        if (RecordedNameIsFile(wanted, DocumentFileName(text->fFilename)))
             return text;
     }
     return nullptr;
@@ -207,7 +207,7 @@ bool ReportRun::OpenDocumentReferences()
         bool open = false;
         // The reference records the name as document text; an open document's is the file system's.
         for (TDocument *document : App->fDocumentList)
-            if (document && RecordedNameIsFile(wanted, document->fFilename.fileName()))
+            if (document && RecordedNameIsFile(wanted, DocumentFileName(document->fFilename)))
                 open = true;
         if (open)
             continue;

@@ -55,11 +55,6 @@ std::string withCrLf(const std::string &text)
 
 } // namespace
 
-QString LocalScriptFile(const platform::FilePath &path)
-{
-    return platform::localPath(path.toQString());
-}
-
 bool ReadScriptTextFile(const platform::FilePath &path, std::string &text)
 {
     QFile in(LocalScriptFile(path));

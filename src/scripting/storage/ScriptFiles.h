@@ -2,7 +2,6 @@
 
 #include "platform/FilePath.h"
 
-#include <QString>
 #include <string>
 
 class ScriptInterpreter;
@@ -10,11 +9,7 @@ class ScriptInterpreter;
 // How the file tags of scripts name files. A script names a file in its own text (Windows-1252, a
 // letter beyond it as its character reference, "\" separators and drive letters allowed); the tags
 // turn that text into a platform::FilePath once, and the path reaches the disk through
-// LocalScriptFile.
-
-// The path for Qt's file calls: a path a script or an older record wrote the Windows way ("\", a
-// drive letter, another case) as the file of this machine it names.
-QString LocalScriptFile(const platform::FilePath &path);
+// LocalScriptFile (scripting/output/ReportOutput.h).
 
 // A drive letter, a UNC prefix or an absolute path of this machine: the path is used as it is.
 bool IsFullScriptPath(const std::string &text);

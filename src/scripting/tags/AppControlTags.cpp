@@ -6,7 +6,7 @@
 #include "app/core/TDocument.h"
 #include "app/core/TFrameForm.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/LocalPath.h"
 #include "platform/ShellOpen.h"
 #include "runtime/messages/MsgB.h"
@@ -60,7 +60,9 @@ void runPendingScript()
 
 bool MayDriveProgram(ScriptInterpreter &s, const std::string &what)
 {
-    return !s.fProgramCheck || s.fProgramCheck(platform::toCp1252(QCoreApplication::applicationFilePath()), what);
+    return !s.fProgramCheck
+           || s.fProgramCheck(platform::FilePath::fromQString(QCoreApplication::applicationFilePath()).inMessage(),
+                              what);
 }
 
 namespace {
@@ -134,20 +136,22 @@ TDocument *openDocumentNamed(const std::string &path)
     return name.empty() ? nullptr : App->FindOpenDocument(name);
 }
 
-std::string localFileName(const std::string &stored)
+platform::FilePath localFileName(const std::string &stored)
 {
-    return platform::fileNameFromQString(platform::localPath(platform::fileNameToQString(stored)));
+    return platform::FilePath::fromQString(platform::localPath(platform::FilePath::fromRecorded(stored).toQString()));
 }
 
 // A web address goes to the desktop as it is; anything else names a file of this machine.
-QString urlTarget(const std::string &value)
+bool openUrlTarget(const std::string &value)
 {
     const QString text = platform::fromCp1252(value);
     const qsizetype colon = text.indexOf(QLatin1Char(':'));
     const bool hasScheme = colon > 1
                            && text.left(colon).contains(
                                QRegularExpression(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*$")));
-    return hasScheme ? text : platform::localPath(text);
+    if (hasScheme)
+        return platform::openAddressWithAssociatedApplication(text);
+    return platform::openFileWithAssociatedApplication(localFileName(value));
 }
 
 } // namespace
@@ -247,8 +251,9 @@ void RegisterAppControlTags(ScriptTagTable &t)
         const std::string path = firstValue(s);
         if (LastError != 0 || path.empty() || !FrameForm)
             return;
-        const std::string local = localFileName(path);
-        RunOnUserInterfaceThread([&] { FrameForm->OpenOld(local, false); });
+        const platform::FilePath local = localFileName(path);
+        // The frame's opening takes the file system's name.
+        RunOnUserInterfaceThread([&] { FrameForm->OpenOld(local.bytes(), false); });
     });
     t.Add(F::ApplicationControl, "DOCUMENTCLOSE", [](ScriptInterpreter &s, const std::string &, std::string &) {
         const std::string path = firstValue(s);
@@ -291,7 +296,7 @@ void RegisterAppControlTags(ScriptTagTable &t)
         if (LastError != 0 || address.empty() || !MayOpenAddress(s, address))
             return;
         // The desktop's handler opens it; no command line is ever made of the address.
-        RunOnUserInterfaceThread([&] { platform::openWithAssociatedApplication(urlTarget(address)); });
+        RunOnUserInterfaceThread([&] { openUrlTarget(address); });
     });
     t.Add(F::ApplicationControl, "WAIT", [](ScriptInterpreter &s, const std::string &k, std::string &) {
         const std::string text = firstValue(s);

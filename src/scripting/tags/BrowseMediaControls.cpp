@@ -1,7 +1,7 @@
 #include "scripting/tags/BrowseMediaControls.h"
 
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/MediaPlayback.h"
 #include "platform/WebPageView.h"
 #include "runtime/messages/MsgB.h"
@@ -187,7 +187,7 @@ void BrowseMediaPlayer::failed(const QString &why)
     fFailureSaid = true;
     const QString reason = why.trimmed().isEmpty() ? QString() : QStringLiteral("\r\r") + why.trimmed();
     const std::string text = std::string(fVideo ? "Unsupported Video Format: " : "Unsupported Audio Format: ") + "\r\r"
-                             + platform::fileNameFromQString(fFile) + platform::toCp1252(reason);
+                             + platform::FilePath::fromQString(fFile).inMessage() + platform::toCp1252(reason);
     // Said from the event loop: whatever message a running script has pending stays.
     const MessageNumber pending = LastError;
     const std::string pendingText = CustomMessage;

@@ -2,7 +2,7 @@
 
 #include "app/core/TMidi.h"
 #include "diagram/model/TMultiDoc.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/LocalPath.h"
 #include "platform/ShellOpen.h"
 #include "runtime/messages/MsgB.h"
@@ -185,15 +185,14 @@ bool findOrganizerItem(ScriptInterpreter &s, const std::string &keyword, std::in
 // The media file of an item: one without a folder lies beside the screen document.
 QString mediaFile(const std::string &item)
 {
-    std::string stored = item;
+    const platform::FilePath named = platform::FilePath::fromRecorded(item);
     if (item.find('\\') == std::string::npos && item.find('/') == std::string::npos) {
         TMultiDoc *document = ScreenBrowseHooks.ActiveBrowseDocument();
-        const std::string &path = document ? document->fFilename : std::string();
-        const std::size_t slash = path.find_last_of("/\\");
-        if (slash != std::string::npos)
-            stored = path.substr(0, slash + 1) + item;
+        const platform::FilePath folder = document ? document->fFilename.folder() : platform::FilePath();
+        if (!folder.empty())
+            return platform::localPath((folder / named).toQString());
     }
-    return platform::localPath(platform::fileNameToQString(stored));
+    return platform::localPath(named.toQString());
 }
 
 enum class MediaAction { Play, Repeat, Stop, Volume, Position };
@@ -208,7 +207,7 @@ void media(ScriptInterpreter &s, const std::string &keyword, bool video, MediaAc
         return;
     if (!BrowseMediaSupported(file, video)) {
         plainBox((video ? "Unsupported Video Format: " : "Unsupported Audio Format: ") + std::string("\r\r")
-                 + platform::fileNameFromQString(file));
+                 + platform::FilePath::fromQString(file).inMessage());
         return;
     }
     BrowseMediaPlayer *player = BrowseMediaPlayer::Current(found.host);
@@ -254,7 +253,7 @@ void webPage(ScriptInterpreter &s, const std::string &keyword, WebAction action)
     const QString address = QString::fromStdString(found.item);
     if (action == WebAction::Browser) {
         if (MayOpenAddress(s, found.item))
-            platform::openWithAssociatedApplication(address);
+            platform::openAddressWithAssociatedApplication(address);
         return;
     }
     ShowBrowseWebPage(found.host, found.organizer.Shown, address);

@@ -7,6 +7,8 @@
 #include "runtime/messages/MsgB.h"
 #include "scripting/ScriptInterpreter.h"
 
+#include <QUrl>
+
 bool MayOpenDocumentAddress(const QString &target, const AddressCheck &check)
 {
     const platform::DesktopTargetJudgement judged = platform::judgeDesktopTarget(target);
@@ -35,6 +37,11 @@ void OpenPageDeparture(const QString &documentPath, const QString &address)
         return MayDocumentStartProgram(documentPath, ProgramCommandLine(platform::fromCp1252(program),
                                                                         platform::fromCp1252(argument)));
     };
-    if (MayOpenDocumentAddress(address, ask))
-        platform::openWithAssociatedApplication(address);
+    if (!MayOpenDocumentAddress(address, ask))
+        return;
+    // A page's link is an address; a bare path (no scheme, or a drive letter) is a file of this machine.
+    if (QUrl(address).scheme().size() > 1)
+        platform::openAddressWithAssociatedApplication(address);
+    else
+        platform::openFileWithAssociatedApplication(platform::FilePath::fromQString(address));
 }

@@ -806,12 +806,12 @@ void TCausalLoopSimulationDlg::ChartBtnClick()
     if (page < 0)
         return;
     // The builder takes and gives the chart as a file name; the settings keep it as stored text.
-    std::string name = chartFileOfPage(page);
-    name = fileInFolder(name) ? scriptingPath(FilePath::fromRecorded(name)) : std::string();
+    const std::string listed = chartFileOfPage(page);
+    platform::FilePath name = fileInFolder(listed) ? platform::FilePath::fromRecorded(listed) : platform::FilePath();
     const bool saved = ShowChartBuilder(name);
     // Cancelling the naming of a new chart leaves the page as it was.
     if (saved && !name.empty())
-        fSettings.fSimChartFiles[std::size_t(page)] = storedName(name);
+        fSettings.fSimChartFiles[std::size_t(page)] = storedName(name.bytes());
     ShowChart();
 }
 
