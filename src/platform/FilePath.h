@@ -30,6 +30,7 @@ public:
 
     const std::string &bytes() const { return fBytes; }
     bool empty() const { return fBytes.empty(); }
+    void clear() { fBytes.clear(); }
 
     // For Qt's file, process and desktop calls and for a field that shows the path.
     QString toQString() const;
