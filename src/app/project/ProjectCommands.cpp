@@ -91,7 +91,7 @@ void showMessage(MessageNumber number)
 // The archive a project folder is packed into, as messages name it.
 std::string archiveInMessage()
 {
-    return FilePath::fromRecorded(ProjectArchivePath(ProjectArchiveCallPath(ProjectFolderPath))).inMessage();
+    return ProjectArchiveOf(ProjectFolderPath).inMessage();
 }
 
 // The top-level names inside the project folder that belong to the project: its file, the

@@ -552,7 +552,7 @@ void TNewProjectDlg::ProjectChange(QObject *sender)
 
 void TNewProjectDlg::PickPathButtonClick()
 {
-    // The choice is the folder's own name (an older option's text start is read as the folder it names).
+    // The field shows the chosen folder under its own name, and an untitled project takes its last part.
     const QString folder = SelectFolder(folderText(EditProjectPath), false).toQString();
     EditProjectPath->setText(folder);
     if (EditProjectName->text() == QLatin1String("untitled") && !folder.isEmpty()) {

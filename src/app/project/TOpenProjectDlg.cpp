@@ -45,7 +45,7 @@ bool fileExists(const FilePath &path)
 bool archiveExists(const FilePath &projectPath)
 {
     const FilePath folder = FolderOfPath(projectPath);
-    return !folder.empty() && fileExists(folder.appended(".zip"));
+    return !folder.empty() && fileExists(ProjectArchiveOf(folder));
 }
 
 void removeReopenEntry(AppOptionsRecType &o, int index)

@@ -18,6 +18,7 @@
 #include "app/services/ToolWindowServices.h"
 #include "platform/CodePage.h"
 #include "platform/FileOps.h"
+#include "runtime/archives/ZipFolders.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/MyException.h"
@@ -399,6 +400,11 @@ bool TProjectFile::NameProjectFile()
 std::string ProjectArchiveCallPath(const FilePath &path)
 {
     return path.recorded().value_or(path.bytes());
+}
+
+FilePath ProjectArchiveOf(const FilePath &folder)
+{
+    return FilePath::fromRecorded(ProjectArchivePath(ProjectArchiveCallPath(folder)));
 }
 
 FilePath FileNameOfText(const std::string &text)

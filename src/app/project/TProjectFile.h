@@ -77,6 +77,8 @@ platform::FilePath ProjectSlotPath(const ProjectDocRec &slot, const platform::Fi
 // A project folder or its archive as the archive calls (runtime/archives/ZipFolders.h) take it:
 // stored text, which they read back as the path it records.
 std::string ProjectArchiveCallPath(const platform::FilePath &path);
+// The archive a project folder is kept in (ProjectArchivePath).
+platform::FilePath ProjectArchiveOf(const platform::FilePath &folder);
 
 // The project file now open (ProjectFolderPath/ProjectFileName); empty when there is none.
 platform::FilePath OpenProjectFilePath();
