@@ -165,7 +165,7 @@ TEST_F(RequirementToolScripts, AProgramAScriptChoiceWouldStartIsAskedForInTheDoc
     const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.path() + "/config"));
     const auto writeDocument = [this](const QByteArray &content) {
-        QFile out(QString::fromStdString(doc->fFilename));
+        QFile out(doc->fFilename.toQString());
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(content);
     };
@@ -206,7 +206,7 @@ TEST_F(RequirementToolScripts, AProgramAScriptChoiceWouldStartIsAskedForInTheDoc
     answers = {BoxAnswer::No};
     pressRight();
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_NE(questions[0].find(doc->fFilename), std::string::npos) << questions[0];
+    EXPECT_NE(questions[0].find(doc->fFilename.inMessage()), std::string::npos) << questions[0];
     EXPECT_NE(questions[0].find("/usr/bin/touch \"/tmp/marked\""), std::string::npos) << questions[0];
     EXPECT_TRUE(starts.names().empty());
     EXPECT_EQ(dialog.StringGrid->item(0, 1)->text(), QStringLiteral("Ann!"));
