@@ -51,7 +51,7 @@ QImage placed(const QImage &picture, int W, int H, bool scale, bool whiteTranspa
 
 } // namespace
 
-QImage OrganizerPicture(const std::string &path)
+QImage OrganizerPicture(const platform::FilePath &path)
 {
     return pictures().Picture(path)->image();
 }
@@ -102,9 +102,9 @@ QImage OrganizerTransitionStep(const QImage &previous, const QImage &current, in
     return old;
 }
 
-std::string VideoNotice(const std::string &path)
+std::string VideoNotice(const platform::FilePath &path)
 {
-    const QFileInfo info(platform::fromCp1252(path));
+    const QFileInfo info(platform::localPath(path.toQString()));
     if (path.empty() || !info.exists() || !info.isFile())
         return "Video File Not Found";
     const std::string name = platform::toCp1252(info.fileName());
