@@ -13,6 +13,21 @@
 
 #include <QFile>
 
+namespace browse_script_run {
+
+// The engine's script folder, in the form the engine keeps it: its path, or the path as script text.
+inline void setScriptFolder(platform::FilePath &field, const platform::FilePath &folder)
+{
+    field = folder;
+}
+
+inline void setScriptFolder(std::string &field, const platform::FilePath &folder)
+{
+    field = folder.inMessage();
+}
+
+} // namespace browse_script_run
+
 bool RunBrowseScriptInEngine(ScreenBrowser &browser, const platform::FilePath &path, const BrowseScript &script)
 {
     QFile file(platform::localPath(path.toQString()));
@@ -41,7 +56,7 @@ bool RunBrowseScriptInEngine(ScreenBrowser &browser, const platform::FilePath &p
     LastError = 0;
     ScriptInterpreter engine;
     engine.InitStructures(dynamic_cast<TDataDoc *>(CurrentDictionaryDocument()));
-    engine.fScriptPath = path.folder().appended("/");
+    browse_script_run::setScriptFolder(engine.fScriptPath, path.folder().appended("/"));
     // Values the script text cannot carry go straight into the engine's variables.
     for (const auto &[name, value] : script.Presets)
         engine.SetVariableValue(name, value);

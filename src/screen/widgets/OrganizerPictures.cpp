@@ -4,6 +4,7 @@
 #include "app/core/TApp.h"
 #include "diagram/model/TMultiDoc.h"
 #include "platform/CodePage.h"
+#include "platform/LocalPath.h"
 #include "runtime/draw/PictureFileCache.h"
 #include "runtime/draw/Pictures.h"
 #include "runtime/draw/Canvas.h"
