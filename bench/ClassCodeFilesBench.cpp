@@ -200,7 +200,7 @@ void makeCurrent(Model &m)
     ResetDocumentSlots();
     FindFreeDictionarySlot();
     RegisterDictionarySlot(m.dictionary.get(), nullptr);
-    ProjectFolderPath = m.dir.path().toStdString() + "/";
+    ProjectFolderPath = platform::FilePath::fromQString(m.dir.path() + "/");
     CurrentLanguage = 1;
 }
 

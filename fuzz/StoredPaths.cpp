@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/LocalPath.h"
 #include "runtime/files/Folders.h"
 
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // a fallback to a file an older build made under the reference letters.
     const QString text = platform::fromCp1252(stored);
     fuzz::require(platform::fromCp1252(platform::toCp1252(text)) == text, "Windows-1252 text does not come back whole");
-    const QString storedText = platform::fileNameToQString(platform::fileNameFromRecorded(stored));
+    const QString storedText = platform::FilePath::fromRecorded(stored).toQString();
     const QString local = platform::localPath(storedText);
     (void)platform::isAbsoluteStoredPath(storedText);
     // A relative stored path resolved below the scratch folder stays below it unless it climbs.
@@ -44,20 +44,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     (void)platform::storedPath(local);
 
     // The program's own form of a file name names the same file, and a recorded field either holds
-    // the name whole or refuses it.
-    const QString named = platform::fileNameToQString(stored);
-    fuzz::require(platform::fileNameToQString(platform::fileNameFromQString(named)) == named,
-                  "a file name does not come back whole");
-    std::string recorded;
-    const bool recordable = platform::fileNameToRecorded(stored, recorded);
-    fuzz::require(recordable == platform::fileNameRecordable(stored), "recordable names disagree");
-    fuzz::require(!recordable || platform::fileNameToQString(platform::fileNameFromRecorded(recorded)) == named,
+    // the name whole or refuses it; a field of a given size holds exactly the records that fit.
+    const platform::FilePath path = platform::FilePath::fromFileSystem(stored);
+    const QString named = path.toQString();
+    fuzz::require(platform::FilePath::fromQString(named).toQString() == named, "a file name does not come back whole");
+    const std::optional<std::string> recorded = path.recorded();
+    fuzz::require(!recorded || platform::FilePath::fromRecorded(*recorded).toQString() == named,
                   "a recorded file name reads back as another");
+    const std::size_t limit = folder.size();
+    fuzz::require(path.recorded(limit).has_value() == (recorded && recorded->size() <= limit),
+                  "a record that fits is refused, or one that does not is kept");
 
-    const std::string parent = FolderOfPath(stored);
-    fuzz::require(stored.compare(0, parent.size(), parent) == 0, "a path's folder is not its beginning");
-    (void)IsAbsolutePath(stored);
-    (void)MakeRelativePath(stored, folder);
+    const platform::FilePath parent = FolderOfPath(path);
+    fuzz::require(stored.compare(0, parent.bytes().size(), parent.bytes()) == 0,
+                  "a path's folder is not its beginning");
+    (void)IsAbsolutePath(path);
+    (void)MakeRelativePath(path, platform::FilePath::fromFileSystem(folder));
     (void)ExpandToLocalPath(stored);
     return 0;
 }

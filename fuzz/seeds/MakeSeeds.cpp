@@ -487,7 +487,7 @@ void zipSeeds()
     fuzz::writeFile((folder + QStringLiteral("/Project.PJ")).toStdString(), "project record");
     fuzz::writeFile((folder + QStringLiteral("/Models/Orders.DFD")).toStdString(), std::string(300, 'x'));
     const std::string archive = fuzz::scratchFile("zipped.zip");
-    ZipFolder(archive, folder.toStdString());
+    ZipFolder(platform::FilePath::fromFileSystem(archive), platform::FilePath::fromQString(folder));
     std::string bytes;
     ReadFileBytes(QString::fromStdString(archive), bytes);
     seed("ZipArchive", "project-folder", bytes);

@@ -262,7 +262,7 @@ class RecordingDocument : public ScriptedDocument {
 public:
     RecordingDocument(std::string type, Log *log) : ScriptedDocument(std::move(type)), fLog(log) {}
     void DoMenuCommand(CommandNumber n) override { fLog->push_back("document " + std::to_string(n)); }
-    void Save1Click() override { fLog->push_back("save " + fFilename); }
+    void Save1Click() override { fLog->push_back("save " + fFilename.inMessage()); }
     void DoSetupMenus() override
     {
         for (CommandNumber n : enables)

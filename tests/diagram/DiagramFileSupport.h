@@ -53,7 +53,7 @@ protected:
     // Reads a binary file into a new document; raises what the reader raises.
     static void load(TMultiDoc &doc, const std::string &file)
     {
-        doc.fFilename = file;
+        doc.fFilename = platform::FilePath::fromFileSystem(file);
         doc.fFile = std::make_unique<TMyFileStream>(QString::fromStdString(file), kFileModeRead);
         try {
             doc.DoRead();

@@ -174,7 +174,7 @@ TEST_F(ObjectDocumentTest, DamagedRecordsAreRefusedAndBadEventListsAreLeftOut)
         writeBytes(damaged, data);
         TOBJDoc read;
         read.IOBJDoc(0);
-        read.DoOpen(damaged);
+        read.DoOpen(platform::FilePath::fromFileSystem(damaged));
         EXPECT_FALSE(OpenSucceeded) << d.what;
         EXPECT_EQ(read.Rec, OBJSettingsRec()) << d.what;
     }

@@ -76,7 +76,7 @@ protected:
     void makeListed(std::int16_t method)
     {
         make(method);
-        doc->fFilename = fDir.filePath("Bank.OBJ").toStdString();
+        doc->fFilename = platform::FilePath::fromQString(fDir.filePath("Bank.OBJ"));
         std::int32_t number = 0;
         std::string name = "Bank.OBJ";
         dictionary->AddDocRef(number, name, "MOBJ");

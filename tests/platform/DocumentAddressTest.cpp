@@ -144,7 +144,8 @@ TEST(DocumentAddress, LaunchersAndProgramsAreNamedAndNeverOpenedUnasked)
         // Also when the document gives the path the Windows way or as a "file:" address.
         EXPECT_EQ(platform::judgeDesktopTarget(QUrl::fromLocalFile(path).toString()).kind, e.kind);
         opened.clear();
-        EXPECT_EQ(platform::openDocumentWithAssociatedApplication(path), e.kind == platform::DesktopTarget::Document);
+        EXPECT_EQ(platform::openDocumentWithAssociatedApplication(platform::FilePath::fromQString(path)),
+                  e.kind == platform::DesktopTarget::Document);
         EXPECT_EQ(opened.size(), e.kind == platform::DesktopTarget::Document ? 1u : 0u);
     }
     // A "#" place after a document is the document's; after a launcher it is the launcher's.

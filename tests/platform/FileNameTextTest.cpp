@@ -1,5 +1,4 @@
-#include "platform/FileNameText.h"
-#include "platform/FileNameFromText.h"
+#include "platform/FileNameCodec.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <type_traits>
+#include <vector>
 
 using platform::FilePath;
 
@@ -97,4 +99,69 @@ TEST(FilePath, TheFileSystemSeesTheRealName)
     }
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).contains(QStringLiteral("\u6771\u4eac \U0001F600.txt")));
     EXPECT_TRUE(QFile::exists(FilePath::fromRecorded(*file.recorded()).toQString()));
+}
+
+// The name's own parts: a suffix added to the last component, the extension with its dot (only the
+// last component's; a dot in a folder is none), and whether the path starts at a root in either
+// system's form.
+TEST(FilePath, SuffixesExtensionsAndRoots)
+{
+    const auto q = [](const char16_t *text) { return FilePath::fromQString(QString::fromUtf16(text)); };
+    const struct {
+        const char16_t *path;
+        const char *extension;
+        const char16_t *stem;
+        bool absolute;
+    } cases[] = {
+        {u"/h/\u041f\u043b\u0430\u043d.txt", ".txt", u"/h/\u041f\u043b\u0430\u043d", true},
+        {u"/h/\u6771\u4eac.tar.gz", ".gz", u"/h/\u6771\u4eac.tar", true},
+        {u"/h/v1.2/Makefile", "", u"/h/v1.2/Makefile", true},
+        {u"notes.", ".", u"notes", false},
+        {u"\u0395\u03bb\u03bb\u03ac\u03b4\u03b1 \U0001F600.DD", ".DD",
+         u"\u0395\u03bb\u03bb\u03ac\u03b4\u03b1 \U0001F600", false},
+        {u"C:\\Models\\Shop.DFD", ".DFD", u"C:\\Models\\Shop", true},
+        {u"c:/Models", "", u"c:/Models", true},
+        {u"\\\\server\\share", "", u"\\\\server\\share", true},
+        {u"C:Shop.DFD", ".DFD", u"C:Shop", false},
+        {u"1:\\x", "", u"1:\\x", false},
+        {u"a\\b", "", u"a\\b", false},
+        {u"", "", u"", false},
+    };
+    for (const auto &c : cases) {
+        const FilePath path = q(c.path);
+        SCOPED_TRACE(path.inMessage());
+        EXPECT_EQ(path.extension(), c.extension);
+        EXPECT_EQ(path.withoutExtension(), q(c.stem));
+        EXPECT_EQ(path.withoutExtension().appended(path.extension()), path);
+        EXPECT_EQ(path.isAbsolute(), c.absolute);
+        EXPECT_EQ(path.appended(".BAK").toQString(), path.toQString() + QStringLiteral(".BAK"));
+        EXPECT_EQ(path.appended(".BAK").extension(), ".BAK");
+        EXPECT_EQ(path.appended(".BAK").folder(), path.folder());
+    }
+}
+
+// Paths order by their bytes, the same way every run, so that sets and maps of paths (a picture
+// cache, a list of generated files) neither lose nor double a file; equal means byte-equal.
+TEST(FilePath, OrderAndEquality)
+{
+    const std::vector<FilePath> sorted = {
+        FilePath(),
+        FilePath::fromFileSystem("/a"),
+        FilePath::fromFileSystem("/a/b"),
+        FilePath::fromFileSystem("/a/b.txt"),
+        FilePath::fromFileSystem("/a/c"),
+        FilePath::fromQString(QStringLiteral("/a/\u00e9")),
+        FilePath::fromQString(QStringLiteral("/a/\u6771")),
+        FilePath::fromQString(QStringLiteral("/a/\U0001F600")),
+    };
+    EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
+    for (std::size_t i = 0; i + 1 < sorted.size(); ++i) {
+        EXPECT_LT(sorted[i], sorted[i + 1]) << sorted[i].inMessage();
+        EXPECT_NE(sorted[i], sorted[i + 1]);
+        EXPECT_FALSE(sorted[i + 1] < sorted[i]);
+    }
+    // Letter case and the record's form are different names; reading a record gives the same path.
+    EXPECT_NE(FilePath::fromFileSystem("/a/B.txt"), FilePath::fromFileSystem("/a/b.txt"));
+    EXPECT_EQ(FilePath::fromRecorded("/a/&#1050;"), FilePath::fromQString(QStringLiteral("/a/\u041a")));
+    EXPECT_EQ(FilePath::fromFileSystem("/a/b") <=> FilePath::fromFileSystem("/a/b"), std::strong_ordering::equal);
 }

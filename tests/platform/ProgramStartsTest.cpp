@@ -57,12 +57,13 @@ std::vector<Way> ways()
          "the command '"},
         {"an address for the desktop",
          [](const QString &, const QString &) {
-             return platform::openWithAssociatedApplication(QStringLiteral("https://example.com/page"));
+             return platform::openAddressWithAssociatedApplication(QStringLiteral("https://example.com/page"));
          },
          "the desktop's opener for https://example.com/page"},
         {"a document for the desktop",
          [](const QString &, const QString &folder) {
-             return platform::openDocumentWithAssociatedApplication(folder + QStringLiteral("/notes.txt"));
+             return platform::openDocumentWithAssociatedApplication(
+                 platform::FilePath::fromQString(folder + QStringLiteral("/notes.txt")));
          },
          "notes.txt"},
     };
@@ -104,7 +105,7 @@ TEST(ProgramStarts, ARecordingTestSeesEveryStartAndTheAnswerItChose)
         EXPECT_TRUE(platform::startDetachedProgram(platform::FilePath::fromQString(program), {QStringLiteral("a b")},
                                                    platform::FilePath::fromQString(dir.path())));
         platform::runCommandInterpreter(QStringLiteral("echo hi"), false);
-        EXPECT_TRUE(platform::openWithAssociatedApplication(QStringLiteral("mailto:someone@example.com")));
+        EXPECT_TRUE(platform::openAddressWithAssociatedApplication(QStringLiteral("mailto:someone@example.com")));
         {
             qvtest::RecordedProgramStarts refusing(false);
             EXPECT_FALSE(platform::startDetachedProgram(platform::FilePath::fromQString(program), {}, {}));

@@ -33,7 +33,10 @@ protected:
         QFile f(dir.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    std::string pathOf(const char *name) const { return platform::toCp1252(dir.path()) + "/" + name; }
+    platform::FilePath pathOf(const char *name) const
+    {
+        return platform::FilePath::fromQString(dir.path() + QLatin1Char('/') + QLatin1String(name));
+    }
 
     QTemporaryDir dir;
     RuntimeOptionQueries previous;
@@ -44,7 +47,7 @@ TEST_F(DocumentTemplateTest, SeveralTemplatesAskWithTheKindsCaption)
     touch("Alpha.dfd");
     touch("Beta.DFD");
     touch("Gamma.erd");
-    std::string path;
+    platform::FilePath path;
     std::string dialogName;
     OnNextModal([&](QWidget *w) {
         auto *dlg = qobject_cast<TDefaultsDlg *>(w);
@@ -72,7 +75,7 @@ TEST_F(DocumentTemplateTest, SeveralTemplatesAskWithTheKindsCaption)
 TEST_F(DocumentTemplateTest, OneTemplateIsTakenWithoutAskingAndNoneGivesNothing)
 {
     touch("Only.erd");
-    std::string path = "left over";
+    platform::FilePath path = platform::FilePath::fromFileSystem("left over");
     EXPECT_TRUE(ChooseDocumentTemplate(".ERD", path, ""));
     EXPECT_EQ(path, pathOf("Only.ERD"));
     EXPECT_FALSE(ChooseDocumentTemplate(".STD", path, ""));

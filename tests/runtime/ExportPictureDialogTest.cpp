@@ -50,7 +50,7 @@ TEST(ExportPictureDialog, FormatRadiosReplaceThePathExtension)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.path) + " " + c.radio);
         TExportPictureDlg dialog;
-        dialog.SetChoice({c.path, 1});
+        dialog.SetChoice({platform::FilePath::fromFileSystem(c.path), 1});
         dialog.findChild<QRadioButton *>(QString::fromLatin1(c.radio))->click();
         EXPECT_EQ(dialog.PathEdit->text().toStdString(), c.expected);
     }
@@ -62,9 +62,10 @@ TEST(ExportPictureDialog, FillingFromTheOptionsChecksTheFormatAndKeepsThePath)
              {1, "BMPRadio"}, {2, "GIFRadio"}, {3, "JPEGRadio"}, {0, "BMPRadio"}, {9, "BMPRadio"}}) {
         SCOPED_TRACE(format);
         TExportPictureDlg dialog;
-        dialog.SetChoice({"/tmp/kept.png", format});
+        dialog.SetChoice({platform::FilePath::fromFileSystem("/tmp/kept.png"), format});
         EXPECT_TRUE(dialog.findChild<QRadioButton *>(QString::fromLatin1(radio))->isChecked());
-        EXPECT_EQ(dialog.Choice().path, "/tmp/kept.png") << "filling the dialog rewrites no extension";
+        EXPECT_EQ(dialog.Choice().path, platform::FilePath::fromFileSystem("/tmp/kept.png"))
+            << "filling the dialog rewrites no extension";
         EXPECT_EQ(dialog.Choice().format, format == 2 || format == 3 ? format : 1);
     }
 }
@@ -83,7 +84,7 @@ TEST(ExportPictureDialog, FolderButtonNamesAnImageFileInTheChosenFolderAndCancel
         return chosen;
     });
     TExportPictureDlg dialog;
-    dialog.SetChoice({"/tmp/old/chart.bmp", 2});
+    dialog.SetChoice({platform::FilePath::fromFileSystem("/tmp/old/chart.bmp"), 2});
     answers = {QStringLiteral("/tmp/Out")};
     dialog.FolderBtn->click();
     EXPECT_EQ(asked.mode, FileDialogMode::SelectFolder);
@@ -109,7 +110,7 @@ TEST(ExportPictureDialog, RegisteredDialogAnswersExportPicture)
     QTemporaryDir dir;
     RegisterExportPictureDialog();
     PictureServices &services = PictureHooks;
-    PictureExportChoice stored{dir.filePath(QStringLiteral("first.gif")).toStdString(), 2};
+    PictureExportChoice stored{platform::FilePath::fromQString(dir.filePath(QStringLiteral("first.gif"))), 2};
     services.exportChoice.Replace([&] { return stored; });
     services.storeExportChoice.Replace([&](const PictureExportChoice &c) { stored = c; });
     std::vector<std::string> boxes;
@@ -162,7 +163,8 @@ TEST(ExportPictureDialog, RegisteredDialogAnswersExportPicture)
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("photo.jpeg"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("shot.bmp"))));
-    EXPECT_EQ(stored.path, dir.filePath(QStringLiteral("photo.jpg")).toStdString()) << "Cancel stores nothing";
+    EXPECT_EQ(stored.path, platform::FilePath::fromQString(dir.filePath(QStringLiteral("photo.jpg"))))
+        << "Cancel stores nothing";
     EXPECT_EQ(stored.format, 3);
     SetMessageBoxHandler(keptBoxes);
 }

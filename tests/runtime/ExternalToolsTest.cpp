@@ -445,13 +445,13 @@ class EditorRouting : public ::testing::Test {
 protected:
     struct Opened {
         InsideEditorKind kind;
-        std::string file;
+        platform::FilePath file;
         bool readOnly;
     };
     void SetUp() override
     {
         ExternalToolHooks.OpenInsideEditor.Replace(
-            [this](InsideEditorKind kind, const std::string &file, bool readOnly) {
+            [this](InsideEditorKind kind, const platform::FilePath &file, bool readOnly) {
                 opened.push_back({kind, file, readOnly});
             });
         ExternalToolHooks.EditorOptions.Replace([this] { return options; });
@@ -468,20 +468,20 @@ protected:
 
 TEST_F(EditorRouting, InsideWindowsTakeOnlyTheirOwnExtensions)
 {
-    OpenSpecFile("notes.txt", false);
-    OpenTestFile("notes.txt", false);
+    OpenSpecFile(platform::FilePath::fromFileSystem("notes.txt"), false);
+    OpenTestFile(platform::FilePath::fromFileSystem("notes.txt"), false);
     EXPECT_TRUE(opened.empty());
-    OpenSpecFile("Order.spc", true);
-    OpenTestFile("ORDER.TST", false);
-    OpenCodeFile("main.cpp", true);
-    OpenSpecFile("", false);
+    OpenSpecFile(platform::FilePath::fromFileSystem("Order.spc"), true);
+    OpenTestFile(platform::FilePath::fromFileSystem("ORDER.TST"), false);
+    OpenCodeFile(platform::FilePath::fromFileSystem("main.cpp"), true);
+    OpenSpecFile(platform::FilePath(), false);
     ASSERT_EQ(opened.size(), 4u);
     EXPECT_EQ(opened[0].kind, InsideEditorKind::Specification);
     EXPECT_TRUE(opened[0].readOnly);
     EXPECT_EQ(opened[1].kind, InsideEditorKind::Test);
     EXPECT_EQ(opened[2].kind, InsideEditorKind::Code);
-    EXPECT_EQ(opened[2].file, "main.cpp");
-    EXPECT_EQ(opened[3].file, "");
+    EXPECT_EQ(opened[2].file, platform::FilePath::fromFileSystem("main.cpp"));
+    EXPECT_EQ(opened[3].file, platform::FilePath());
     EXPECT_TRUE(recorder.boxes.empty());
 }
 
@@ -492,7 +492,7 @@ TEST_F(EditorRouting, CustomEditorTakesAnyFileAndWarnsAboutReadOnly)
     const QString editor = writeArgumentEcho(dir);
     options.CustomSpecEditor = true;
     options.SpecEditor = *bytes(editor).recorded();
-    OpenSpecFile("notes.txt", true);
+    OpenSpecFile(platform::FilePath::fromFileSystem("notes.txt"), true);
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(recorder.boxes.size(), 1u); // the read-only notice, then the editor starts anyway
     EXPECT_TRUE(waitForFile(dir.filePath(QStringLiteral("out.txt"))).startsWith("1\nnotes.txt\n"));
@@ -501,7 +501,7 @@ TEST_F(EditorRouting, CustomEditorTakesAnyFileAndWarnsAboutReadOnly)
 TEST_F(EditorRouting, NoWindowOfTheKindIsReportedNotSilentlyIgnored)
 {
     ExternalToolHooks.OpenInsideEditor.Unregister();
-    OpenCodeFile("main.cpp", false);
+    OpenCodeFile(platform::FilePath::fromFileSystem("main.cpp"), false);
     ASSERT_EQ(recorder.boxes.size(), 1u);
     EXPECT_NE(recorder.boxes[0].text.find("Code windows"), std::string::npos);
 }

@@ -15,18 +15,18 @@ namespace {
 
 class FileOperationsTest : public ::testing::Test {
 protected:
-    std::string path(const std::string &name) const { return dir.path().toStdString() + "/" + name; }
+    platform::FilePath path(const std::string &name) const
+    {
+        return platform::FilePath::fromQString(dir.path()) / platform::FilePath::fromFileSystem(name);
+    }
     void write(const std::string &name, const std::string &bytes)
     {
-        QFile file(QString::fromStdString(path(name)));
+        QFile file(path(name).toQString());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes.data(), qint64(bytes.size()));
     }
-    std::string read(const std::string &name) const
-    {
-        return qvtest::readFileBytes(QString::fromStdString(path(name)));
-    }
-    bool exists(const std::string &name) const { return QFileInfo::exists(QString::fromStdString(path(name))); }
+    std::string read(const std::string &name) const { return qvtest::readFileBytes(path(name).toQString()); }
+    bool exists(const std::string &name) const { return QFileInfo::exists(path(name).toQString()); }
     QTemporaryDir dir;
 };
 

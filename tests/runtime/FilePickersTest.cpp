@@ -30,6 +30,16 @@
 
 namespace {
 
+platform::FilePath pickersPath(const std::string &bytes)
+{
+    return platform::FilePath::fromFileSystem(bytes);
+}
+
+platform::FilePath pickersPath(const QString &path)
+{
+    return platform::FilePath::fromQString(path);
+}
+
 void touch(const QString &path)
 {
     QFile f(path);
@@ -44,8 +54,8 @@ protected:
         ResetRuntimeDialogOptions();
         RuntimeDialogOptions().present = true;
         DialogHooks = DialogServices{};
-        ProjectFolderPath.clear();
-        LastDialogFolder.clear();
+        ProjectFolderPath = platform::FilePath();
+        LastDialogFolder = platform::FilePath();
         SetFileDialogHandler([this](const FileDialogRequest &r) {
             requests.push_back(r);
             return answer;
@@ -61,8 +71,8 @@ protected:
         SetFileDialogHandler({});
         SetMessageBoxHandler({});
         ResetRuntimeDialogOptions();
-        ProjectFolderPath.clear();
-        LastDialogFolder.clear();
+        ProjectFolderPath = platform::FilePath();
+        LastDialogFolder = platform::FilePath();
     }
     std::vector<FileDialogRequest> requests;
     std::vector<MessageNumber> boxes;
@@ -352,7 +362,7 @@ TEST_F(PickerTest, ListedExtensionsMatchWithoutCase)
         {"d.x/noext", "*.x", false},
     };
     for (const auto &[path, list, expected] : cases)
-        EXPECT_EQ(HasListedExtension(path, list), expected) << path << " " << list;
+        EXPECT_EQ(HasListedExtension(pickersPath(std::string(path)), list), expected) << path << " " << list;
 }
 
 TEST_F(PickerTest, ScriptAndPictureFilesAreLookedUpInTheirFolders)
@@ -368,22 +378,27 @@ TEST_F(PickerTest, ScriptAndPictureFilesAreLookedUpInTheirFolders)
     o.ScriptPath = (root + "/scripts").toStdString();
     o.SimulationFolder = (root + "/sim").toStdString();
     o.ScrapbookFolder = (root + "/scrap").toStdString();
-    ProjectFolderPath = (root + "/project").toStdString();
+    ProjectFolderPath = pickersPath(root + "/project");
 
-    EXPECT_EQ(FindScriptFile("a.hs"), (root + "/scripts/a.hs").toStdString());
-    EXPECT_EQ(FindScriptFile("b.gif"), (root + "/sim/b.gif").toStdString());
-    EXPECT_EQ(FindScriptFile("http://x//y.hs"), "http://x//y.hs");
-    EXPECT_EQ(FindPictureFile("a.hs"), (root + "/project/a.hs").toStdString());
-    EXPECT_EQ(FindPictureFile("missing/b.gif"), "missing/b.gif");
-    EXPECT_EQ(FindPictureFile("c.gif"), "c.gif");
+    EXPECT_EQ(FindScriptFile("a.hs"), pickersPath(root + "/scripts/a.hs"));
+    EXPECT_EQ(FindScriptFile("b.gif"), pickersPath(root + "/sim/b.gif"));
+    EXPECT_EQ(FindScriptFile("http://x//y.hs"), pickersPath(std::string("http://x//y.hs")));
+    EXPECT_EQ(FindPictureFile("a.hs"), pickersPath(root + "/project/a.hs"));
+    EXPECT_EQ(FindPictureFile("missing/b.gif"), pickersPath(std::string("missing/b.gif")));
+    EXPECT_EQ(FindPictureFile("c.gif"), pickersPath(std::string("c.gif")));
+    // A name a document or script records with references finds the file of those letters.
+    touch(root + QStringLiteral("/sim/\u0413\u0440\u0430\u0444\u0456\u043a.gif"));
+    EXPECT_EQ(FindPictureFile("&#1043;&#1088;&#1072;&#1092;&#1110;&#1082;.gif"),
+              pickersPath(root + QStringLiteral("/sim/\u0413\u0440\u0430\u0444\u0456\u043a.gif")));
 }
 
 TEST_F(PickerTest, CancelledPickersGiveWhatCallersExpect)
 {
-    EXPECT_EQ(ChooseOpenFile("/start", kDefaultOpenFilter), "/start");
-    EXPECT_EQ(ChooseOpenFiles("/start", kDefaultOpenFilter), "");
-    EXPECT_EQ(SelectFolder("/start", false), "/start");
-    EXPECT_EQ(SelectFolder("/start", true), "");
+    const platform::FilePath start = pickersPath(std::string("/start"));
+    EXPECT_EQ(ChooseOpenFile(start, kDefaultOpenFilter), start);
+    EXPECT_TRUE(ChooseOpenFiles(start, kDefaultOpenFilter).empty());
+    EXPECT_EQ(SelectFolder(start, false), start);
+    EXPECT_EQ(SelectFolder(start, true), platform::FilePath());
     ASSERT_EQ(requests.size(), 4u);
     EXPECT_EQ(requests[0].folder, "/start");
     EXPECT_EQ(requests[1].mode, FileDialogMode::OpenFiles);
@@ -391,8 +406,14 @@ TEST_F(PickerTest, CancelledPickersGiveWhatCallersExpect)
     EXPECT_EQ(requests[2].acceptLabel, "Select");
 
     answer = {"/a/one.txt", "/a/two.txt"};
-    EXPECT_EQ(ChooseOpenFiles("/start", kDefaultOpenFilter), "/a/one.txt|/a/two.txt");
-    EXPECT_EQ(ChooseOpenFile("/start", kDefaultOpenFilter), "/a/one.txt");
+    EXPECT_EQ(ChooseOpenFiles(start, kDefaultOpenFilter),
+              (std::vector<platform::FilePath>{pickersPath(std::string("/a/one.txt")),
+                                               pickersPath(std::string("/a/two.txt"))}));
+    EXPECT_EQ(ChooseOpenFile(start, kDefaultOpenFilter), pickersPath(std::string("/a/one.txt")));
+    // A name with a "|" is one file, not two.
+    answer = {"/a/one|two.txt"};
+    EXPECT_EQ(ChooseOpenFiles(start, kDefaultOpenFilter),
+              std::vector<platform::FilePath>{pickersPath(std::string("/a/one|two.txt"))});
 }
 
 TEST_F(PickerTest, ListImportFileFromTheOptionNeverAsks)
@@ -417,7 +438,8 @@ TEST_F(PickerTest, ListImportFileFromTheOptionNeverAsks)
     source.path = (dir.path() + "/list.txt").toStdString();
     EXPECT_TRUE(GetListImportFile(true, reply));
     EXPECT_EQ(reply.fType, "TEXT");
-    EXPECT_EQ(LastDialogFolder, dir.path().toStdString());
+    EXPECT_EQ(LastDialogFolder, pickersPath(dir.path()));
+    EXPECT_EQ(reply.fName, pickersPath(dir.path() + "/list.txt"));
     EXPECT_TRUE(requests.empty());
 
     source.path.clear();
@@ -434,25 +456,25 @@ TEST_F(PickerTest, ChosenTextFileIsCopiedToTheProjectOnce)
     QDir(dir.path()).mkdir("other");
     touch(dir.path() + "/other/notes.txt");
     touch(dir.path() + "/other/a-name-longer-than-twenty.txt");
-    ProjectFolderPath = (dir.path() + "/project").toStdString();
+    ProjectFolderPath = pickersPath(dir.path() + "/project");
 
     answer = {dir.path() + "/other/notes.txt"};
-    EXPECT_EQ(ChooseTextFile(), "notes.txt");
+    EXPECT_EQ(ChooseTextFile(), pickersPath(std::string("notes.txt")));
     EXPECT_TRUE(QFile::exists(dir.path() + "/project/notes.txt"));
     EXPECT_EQ(boxes, std::vector<MessageNumber>{2736});
     EXPECT_EQ(LastError, 0);
 
     boxes.clear();
-    EXPECT_EQ(ChooseTextFile(), "notes.txt"); // already there: no copy, no message
+    EXPECT_EQ(ChooseTextFile(), pickersPath(std::string("notes.txt"))); // already there: no copy, no message
     EXPECT_TRUE(boxes.empty());
 
     answer = {dir.path() + "/other/a-name-longer-than-twenty.txt"};
-    EXPECT_EQ(ChooseTextFile(), "a-name-longer-than-twenty.txt");
+    EXPECT_EQ(ChooseTextFile(), pickersPath(std::string("a-name-longer-than-twenty.txt")));
     EXPECT_EQ(boxes, std::vector<MessageNumber>{2719});
     EXPECT_FALSE(QFile::exists(dir.path() + "/project/a-name-longer-than-twenty.txt"));
 
     answer.clear();
-    EXPECT_EQ(ChooseTextFile(), "");
+    EXPECT_EQ(ChooseTextFile(), platform::FilePath());
 }
 
 // Every picker hands back the file system's own name of what was chosen, whatever its script: the
@@ -474,14 +496,16 @@ TEST_F(PickerTest, PickersHandBackTheFileSystemsNames)
         const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".TXT");
         ASSERT_TRUE(QDir().mkpath(folder));
         touch(file);
-        const std::string folderName = folder.toUtf8().toStdString();
-        const std::string fileName = file.toUtf8().toStdString();
+        const platform::FilePath folderName = pickersPath(folder);
+        const platform::FilePath fileName = pickersPath(file);
+        EXPECT_EQ(folderName.bytes(), folder.toUtf8().toStdString());
+        const platform::FilePath start = pickersPath(std::string("/start"));
 
         answer = {folder};
-        EXPECT_EQ(SelectFolder("/start", true), folderName);
+        EXPECT_EQ(SelectFolder(start, true), folderName);
         answer = {file};
-        EXPECT_EQ(ChooseOpenFile("/start", kDefaultOpenFilter), fileName);
-        EXPECT_EQ(ChooseOpenFiles("/start", kDefaultOpenFilter), fileName);
+        EXPECT_EQ(ChooseOpenFile(start, kDefaultOpenFilter), fileName);
+        EXPECT_EQ(ChooseOpenFiles(start, kDefaultOpenFilter), std::vector<platform::FilePath>{fileName});
         SFReply reply;
         EXPECT_TRUE(GetListImportFile(true, reply));
         EXPECT_EQ(reply.fName, fileName);
@@ -491,7 +515,7 @@ TEST_F(PickerTest, PickersHandBackTheFileSystemsNames)
         requests.clear();
         answer.clear();
         (void)SelectFolder(folderName, true);
-        (void)SelectFolder(platform::toCp1252(folder), true);
+        (void)SelectFolder(platform::FilePath::fromRecorded(platform::toCp1252(folder)), true);
         ASSERT_EQ(requests.size(), 2u);
         EXPECT_EQ(requests[0].folder, folder);
         EXPECT_EQ(requests[1].folder, folder);
@@ -512,12 +536,14 @@ TEST_F(PickerTest, ChosenTextFileOfAnyScriptIsCopiedUnderItsName)
     QDir().mkpath(other);
     const QString name = QStringLiteral("\u0428\u0430\u043f\u043a\u0430.txt");
     touch(other + QLatin1Char('/') + name);
-    ProjectFolderPath = project.toUtf8().toStdString();
+    ProjectFolderPath = pickersPath(project);
     answer = {other + QLatin1Char('/') + name};
-    EXPECT_EQ(ChooseTextFile(), "&#1064;&#1072;&#1087;&#1082;&#1072;.txt");
+    const platform::FilePath chosen = ChooseTextFile();
+    EXPECT_EQ(chosen, pickersPath(name));
+    EXPECT_EQ(chosen.recorded(), "&#1064;&#1072;&#1087;&#1082;&#1072;.txt");
     EXPECT_TRUE(QFile::exists(project + QLatin1Char('/') + name));
     EXPECT_EQ(boxes, std::vector<MessageNumber>{2736});
-    EXPECT_EQ(LastDialogFolder, other.toUtf8().toStdString());
+    EXPECT_EQ(LastDialogFolder, pickersPath(other));
 }
 
 TEST_F(PickerTest, FileNameAndCodeDocumentDialogsAnswer)
@@ -529,11 +555,25 @@ TEST_F(PickerTest, FileNameAndCodeDocumentDialogsAnswer)
         dlg->FileNameEdit->setText("Typed.txt");
         dlg->accept();
     });
-    EXPECT_EQ(AskFileName("Proposed.txt"), "Typed.txt");
+    EXPECT_EQ(AskFileName(pickersPath(std::string("Proposed.txt"))), pickersPath(std::string("Typed.txt")));
     OnNextModal([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
-    EXPECT_EQ(AskFileName("Proposed.txt"), "");
+    EXPECT_EQ(AskFileName(pickersPath(std::string("Proposed.txt"))), platform::FilePath());
+    // A name typed in any script is the file of those letters.
+    OnNextModal([](QWidget *w) {
+        auto *dlg = qobject_cast<TPromptFileNameDlg *>(w);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->FileNameEdit->text(), QStringLiteral("\u6771\u4eac.txt"));
+        dlg->FileNameEdit->setText(QStringLiteral("\u041f\u043b\u0430\u043d.txt"));
+        dlg->accept();
+    });
+    EXPECT_EQ(AskFileName(pickersPath(QStringLiteral("\u6771\u4eac.txt"))),
+              pickersPath(QStringLiteral("\u041f\u043b\u0430\u043d.txt")));
 
-    DialogHooks.openCodeDocuments.Replace([] { return std::vector<std::string>{"/a/x.cpp", "/b/y.cpp", "/c/x.cpp"}; });
+    DialogHooks.openCodeDocuments.Replace([] {
+        return std::vector<platform::FilePath>{pickersPath(std::string("/a/x.cpp")),
+                                               pickersPath(std::string("/b/y.cpp")),
+                                               pickersPath(std::string("/c/x.cpp"))};
+    });
     OnNextModal([](QWidget *w) {
         auto *dlg = qobject_cast<TSelectCodeFileDlg *>(w);
         ASSERT_NE(dlg, nullptr);

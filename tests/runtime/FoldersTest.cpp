@@ -35,8 +35,8 @@ protected:
     {
         SetRuntimeOptionQueries(previousQueries);
         SetProgramFilePath(QString());
-        ProjectFolderPath.clear();
-        LastDialogFolder.clear();
+        ProjectFolderPath = platform::FilePath();
+        LastDialogFolder = platform::FilePath();
     }
     FixedOptions options;
     RuntimeOptionQueries previousQueries;
@@ -44,10 +44,16 @@ protected:
 
 } // namespace
 
+// A stored path as this test writes it: its text is what the field records.
+platform::FilePath foldersTestPath(const std::string &text)
+{
+    return platform::FilePath::fromRecorded(text);
+}
+
 TEST_F(FoldersTest, MacrosExpandOnlyAtTheStart)
 {
     options.custom = "/home/me/custom";
-    const std::string shared = GetPublicFolder();
+    const std::string shared = GetPublicFolder().bytes();
     struct Case {
         std::string path;
         std::string expected;
@@ -59,55 +65,89 @@ TEST_F(FoldersTest, MacrosExpandOnlyAtTheStart)
         {"%%APPLICATIONFOLDER\\Document Templates", "/Apps/Quorvane\\Document Templates"},
         {"D:\\x\\%%customfolder", "D:\\x\\%%customfolder"},
         {"%%customfolder\\a", "/home/me/custom\\a"},
-        {"%%documentfolder", GetUserDocumentsFolder()},
+        {"%%documentfolder", GetUserDocumentsFolder().bytes()},
         {"plain", "plain"},
         {"", ""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ExpandFolderMacros(c.path), c.expected) << c.path;
+        EXPECT_EQ(ExpandFolderMacros(c.path), platform::FilePath::fromFileSystem(c.expected)) << c.path;
     options.custom.clear();
-    EXPECT_EQ(ExpandFolderMacros("%%customfolder\\a"), "\\a");
+    EXPECT_EQ(ExpandFolderMacros("%%customfolder\\a"), platform::FilePath::fromFileSystem("\\a"));
+}
+
+// A stored path names its folder whatever the script of its letters: the macro expanded, the
+// references after it decoded, the custom folder's own references too.
+TEST_F(FoldersTest, StoredPathsBeyondWindows1252ExpandToTheirFolders)
+{
+    options.custom = "/home/&#1071;&#1085;&#1072;";
+    EXPECT_EQ(ExpandFolderMacros("%%CustomFolder/&#25991;&#26723;/&#128512;.DD"),
+              platform::FilePath::fromQString(QStringLiteral("/home/\u042f\u043d\u0430/\u6587\u6863/\U0001F600.DD")));
+    EXPECT_EQ(ExpandFolderMacros("/p/Caf\xe9"), platform::FilePath::fromQString(QStringLiteral("/p/Caf\u00e9")));
+    QTemporaryDir tmp;
+    const QString greek = tmp.path() + QStringLiteral("/\u0395\u03bb\u03bb\u03ac\u03b4\u03b1");
+    ASSERT_TRUE(QDir().mkpath(greek));
+    options.custom = tmp.path().toStdString();
+    EXPECT_EQ(ExpandToLocalPath("%%customfolder\\&#917;&#955;&#955;&#940;&#948;&#945;\\x.sc").toQString(),
+              greek + QStringLiteral("/x.sc"));
 }
 
 TEST_F(FoldersTest, CollapseRebaseAndLocalPaths)
 {
-    EXPECT_EQ(CollapseApplicationFolder("/apps/QUORVANE/HTML Scripts"), "%%ApplicationFolder/HTML Scripts");
-    EXPECT_EQ(CollapseApplicationFolder("/elsewhere/x"), "/elsewhere/x");
-    EXPECT_EQ(ExpandFolderMacros(CollapseApplicationFolder("/Apps/Quorvane/a/b")), "/Apps/Quorvane/a/b");
+    EXPECT_EQ(CollapseApplicationFolder(foldersTestPath("/apps/QUORVANE/HTML Scripts")),
+              "%%ApplicationFolder/HTML Scripts");
+    EXPECT_EQ(CollapseApplicationFolder(foldersTestPath("/elsewhere/x")), "/elsewhere/x");
+    EXPECT_EQ(ExpandFolderMacros(*CollapseApplicationFolder(foldersTestPath("/Apps/Quorvane/a/b"))),
+              foldersTestPath("/Apps/Quorvane/a/b"));
+    // The record of the rest of the path holds its letters as references; a name no record can hold
+    // is refused, not recorded otherwise.
+    EXPECT_EQ(CollapseApplicationFolder(platform::FilePath::fromQString(QStringLiteral("/Apps/Quorvane/\u6587.DD"))),
+              "%%ApplicationFolder/&#25991;.DD");
+    EXPECT_EQ(CollapseApplicationFolder(platform::FilePath::fromQString(QStringLiteral("/Apps/Quorvane/a\u0085"))),
+              std::nullopt);
+    EXPECT_EQ(CollapseApplicationFolder(platform::FilePath::fromQString(QStringLiteral("/x/a\u0085"))), std::nullopt);
 
-    EXPECT_EQ(RebasePath("C:\\Old\\Models\\a.dfd", "E:\\New"), "E:\\New\\a.dfd");
-    EXPECT_EQ(RebasePath("a.dfd", "E:\\New"), "a.dfd");
-    EXPECT_EQ(RebasePath("%%documentfolder\\a.dfd", "E:\\New"), "E:\\New\\a.dfd");
-    EXPECT_EQ(RebasePath("/old/a.dfd", "/new"), "/new/a.dfd");
+    EXPECT_EQ(RebasePath(foldersTestPath("C:\\Old\\Models\\a.dfd"), foldersTestPath("E:\\New")),
+              foldersTestPath("E:\\New\\a.dfd"));
+    EXPECT_EQ(RebasePath(foldersTestPath("a.dfd"), foldersTestPath("E:\\New")), foldersTestPath("a.dfd"));
+    EXPECT_EQ(RebasePath(foldersTestPath("%%documentfolder\\a.dfd"), foldersTestPath("E:\\New")),
+              foldersTestPath("E:\\New\\a.dfd"));
+    EXPECT_EQ(RebasePath(foldersTestPath("/old/a.dfd"), foldersTestPath("/new")), foldersTestPath("/new/a.dfd"));
 
     QTemporaryDir tmp;
     ASSERT_TRUE(QDir().mkpath(tmp.path() + "/Templates"));
     options.custom = tmp.path().toStdString();
-    EXPECT_EQ(ExpandToLocalPath("%%customfolder\\TEMPLATES\\x.dfd"), tmp.path() + "/Templates/x.dfd");
+    EXPECT_EQ(ExpandToLocalPath("%%customfolder\\TEMPLATES\\x.dfd").toQString(), tmp.path() + "/Templates/x.dfd");
 }
 
 TEST_F(FoldersTest, PathHelpers)
 {
-    EXPECT_EQ(FolderOfPath("C:\\a\\b.txt"), "C:\\a");
-    EXPECT_EQ(FolderOfPath("/a/b.txt"), "/a");
-    EXPECT_EQ(FolderOfPath("b.txt"), "");
+    EXPECT_EQ(FolderOfPath(foldersTestPath("C:\\a\\b.txt")), foldersTestPath("C:\\a"));
+    EXPECT_EQ(FolderOfPath(foldersTestPath("/a/b.txt")), foldersTestPath("/a"));
+    EXPECT_EQ(FolderOfPath(foldersTestPath("b.txt")), platform::FilePath());
 
-    EXPECT_TRUE(IsAbsolutePath("C:\\a"));
-    EXPECT_TRUE(IsAbsolutePath("\\\\server"));
-    EXPECT_TRUE(IsAbsolutePath("/home"));
-    EXPECT_FALSE(IsAbsolutePath("a\\b"));
-    EXPECT_FALSE(IsAbsolutePath("C"));
+    EXPECT_TRUE(IsAbsolutePath(foldersTestPath("C:\\a")));
+    EXPECT_TRUE(IsAbsolutePath(foldersTestPath("\\\\server")));
+    EXPECT_TRUE(IsAbsolutePath(foldersTestPath("/home")));
+    EXPECT_FALSE(IsAbsolutePath(foldersTestPath("a\\b")));
+    EXPECT_FALSE(IsAbsolutePath(foldersTestPath("C")));
 
-    const std::string path = "c:\\proj\\code\\a.c";
-    EXPECT_EQ(MakeRelativePath(path, "c:\\proj"), "\\code\\a.c");
-    EXPECT_EQ(MakeRelativePath(path, "C:\\Proj"), path);
-    EXPECT_EQ(MakeRelativePath(path, "c:\\pro"), path);
+    const platform::FilePath path = foldersTestPath("c:\\proj\\code\\a.c");
+    EXPECT_EQ(MakeRelativePath(path, foldersTestPath("c:\\proj")), foldersTestPath("\\code\\a.c"));
+    EXPECT_EQ(MakeRelativePath(path, foldersTestPath("C:\\Proj")), path);
+    EXPECT_EQ(MakeRelativePath(path, foldersTestPath("c:\\pro")), path);
     EXPECT_EQ(MakeRelativePath(path, path), path);
-    EXPECT_EQ(MakeRelativePath("C:\\PROJ\\x", "c:\\proj"), "\\x");
+    EXPECT_EQ(MakeRelativePath(foldersTestPath("C:\\PROJ\\x"), foldersTestPath("c:\\proj")), foldersTestPath("\\x"));
 
-    EXPECT_EQ(FileNameToIdentifier("C:\\Docs\\My-Model 2.dfd"), "MyModel2dfd");
-    EXPECT_EQ(FileNameToIdentifier("C:\\Docs\\---"), "C");
-    EXPECT_EQ(FileNameToIdentifier("/a/abcdefghijklmnopqrstuvwxyz"), "abcdefghijklmnopqrst");
+    EXPECT_EQ(FileNameToIdentifier(foldersTestPath("C:\\Docs\\My-Model 2.dfd")), "MyModel2dfd");
+    EXPECT_EQ(FileNameToIdentifier(foldersTestPath("C:\\Docs\\---")), "C");
+    EXPECT_EQ(FileNameToIdentifier(foldersTestPath("/a/abcdefghijklmnopqrstuvwxyz")), "abcdefghijklmnopqrst");
+    // Letters of other scripts give identifiers of their own, no two names of one length alike.
+    EXPECT_EQ(FileNameToIdentifier(platform::FilePath::fromQString(QStringLiteral("/a/\u041f\u043b\u0430\u043d.h"))),
+              "_u041F_u043B_u0430");
+    EXPECT_NE(FileNameToIdentifier(platform::FilePath::fromQString(QStringLiteral("/a/\u0430\u0431.h"))),
+              FileNameToIdentifier(platform::FilePath::fromQString(QStringLiteral("/a/\u0432\u0433.h"))));
+    EXPECT_EQ(FileNameToIdentifier(platform::FilePath::fromQString(QStringLiteral("/a/Caf\u00e9.dfd"))), "Caf\xe9"
+                                                                                                         "dfd");
 
     EXPECT_EQ(DriveNumberOfPath("c:\\x"), 3);
     EXPECT_EQ(DriveNumberOfPath("D:"), 4);
@@ -122,25 +162,25 @@ TEST_F(FoldersTest, TheProgramsFolderIsKnownHoweverItIsWritten)
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("program/Sub")));
     SetProgramFilePath(dir.filePath(QStringLiteral("program/Quorvane")));
-    const std::string program = dir.filePath(QStringLiteral("program")).toStdString();
+    const platform::FilePath program = platform::FilePath::fromQString(dir.filePath(QStringLiteral("program")));
     EXPECT_TRUE(IsProgramFolder(program));
-    EXPECT_TRUE(IsProgramFolder(program + "/"));
-    EXPECT_TRUE(IsProgramFolder(program + "/Sub/.."));
-    EXPECT_FALSE(IsProgramFolder(program + "/Sub"));
-    EXPECT_FALSE(IsProgramFolder(dir.path().toStdString()));
-    EXPECT_FALSE(IsProgramFolder(""));
-    EXPECT_EQ(GetUserProjectFolder(), GetUserDocumentsFolder() + "/Quorvane");
+    EXPECT_TRUE(IsProgramFolder(program.appended("/")));
+    EXPECT_TRUE(IsProgramFolder(program.appended("/Sub/..")));
+    EXPECT_FALSE(IsProgramFolder(program.appended("/Sub")));
+    EXPECT_FALSE(IsProgramFolder(platform::FilePath::fromQString(dir.path())));
+    EXPECT_FALSE(IsProgramFolder(platform::FilePath()));
+    EXPECT_EQ(GetUserProjectFolder(), GetUserDocumentsFolder().appended("/Quorvane"));
 }
 
 TEST_F(FoldersTest, OpenDialogFolder)
 {
     options.toProject = true;
-    LastDialogFolder = "/last";
-    EXPECT_EQ(GetOpenDialogFolder(), "");
-    ProjectFolderPath = "/proj";
-    EXPECT_EQ(GetOpenDialogFolder(), "/proj");
+    LastDialogFolder = platform::FilePath::fromFileSystem("/last");
+    EXPECT_EQ(GetOpenDialogFolder(), platform::FilePath());
+    ProjectFolderPath = platform::FilePath::fromFileSystem("/proj");
+    EXPECT_EQ(GetOpenDialogFolder(), platform::FilePath::fromFileSystem("/proj"));
     options.toProject = false;
-    EXPECT_EQ(GetOpenDialogFolder(), "/last");
+    EXPECT_EQ(GetOpenDialogFolder(), platform::FilePath::fromFileSystem("/last"));
 }
 
 TEST_F(FoldersTest, OptionFileLiesInThePerUserFolder)
@@ -152,7 +192,7 @@ TEST_F(FoldersTest, OptionFileLiesInThePerUserFolder)
     qputenv("XDG_CONFIG_HOME", previous);
     EXPECT_EQ(name, tmp.path().toStdString() + "/Brantock Software/Quorvane.ini");
     EXPECT_TRUE(QDir(tmp.path() + "/Brantock Software").exists());
-    EXPECT_EQ(GetTempFolder().back(), '/');
+    EXPECT_EQ(GetTempFolder().bytes().back(), '/');
 }
 
 TEST_F(FoldersTest, AMissingPerUserConfigFolderIsMadeRatherThanUsingTheRootFolder)
@@ -171,13 +211,13 @@ TEST_F(FoldersTest, DocumentTemplateChoice)
 {
     QTemporaryDir tmp;
     options.templates = tmp.path().toStdString();
-    std::string path;
+    platform::FilePath path;
     EXPECT_FALSE(ChooseDocumentTemplate(".dfd", path));
     ASSERT_TRUE(WriteFileBytes(tmp.path() + "/Basic.dfd.bak", "x"));
     ASSERT_TRUE(WriteFileBytes(tmp.path() + "/Basic.dfd", "x"));
     ASSERT_TRUE(WriteFileBytes(tmp.path() + "/Other.erd", "x"));
     EXPECT_TRUE(ChooseDocumentTemplate(".dfd", path));
-    EXPECT_EQ(path, tmp.path().toStdString() + "/Basic.DFD");
+    EXPECT_EQ(path, platform::FilePath::fromQString(tmp.path() + "/Basic.DFD"));
 
     ASSERT_TRUE(WriteFileBytes(tmp.path() + "/Alpha.DFD", "x"));
     QString caption;
@@ -192,5 +232,5 @@ TEST_F(FoldersTest, DocumentTemplateChoice)
     });
     EXPECT_TRUE(ChooseDocumentTemplate(".DFD", path));
     EXPECT_EQ(caption, "Select Process Model Template");
-    EXPECT_EQ(path, tmp.path().toStdString() + "/Basic.DFD");
+    EXPECT_EQ(path, platform::FilePath::fromQString(tmp.path() + "/Basic.DFD"));
 }

@@ -14,13 +14,13 @@
 
 namespace picturefilecachetest {
 
-std::string writeBmp(const QTemporaryDir &dir, const QString &name, int side, QColor colour)
+platform::FilePath writeBmp(const QTemporaryDir &dir, const QString &name, int side, QColor colour)
 {
     QImage image(side, side, QImage::Format_RGB32);
     image.fill(colour);
     const QString path = dir.filePath(name);
     EXPECT_TRUE(image.save(path, "BMP"));
-    return path.toStdString();
+    return platform::FilePath::fromQString(path);
 }
 
 } // namespace picturefilecachetest
@@ -30,7 +30,7 @@ using namespace picturefilecachetest;
 TEST(PictureFileCache, AFileIsReadOnceUntilItChanges)
 {
     QTemporaryDir dir;
-    const std::string path = writeBmp(dir, "a.bmp", 20, Qt::red);
+    const platform::FilePath path = writeBmp(dir, "a.bmp", 20, Qt::red);
     PictureFileCache cache;
     const auto first = cache.Picture(path);
     ASSERT_TRUE(first);
@@ -39,7 +39,7 @@ TEST(PictureFileCache, AFileIsReadOnceUntilItChanges)
     EXPECT_EQ(cache.Reads(), 1);
 
     writeBmp(dir, "a.bmp", 30, Qt::blue);
-    QFile file(QString::fromStdString(path));
+    QFile file(path.toQString());
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
     file.close();
@@ -56,7 +56,8 @@ TEST(PictureFileCache, EndlessNamesKeepTheCacheWithinItsCountAndSize)
     QTemporaryDir dir;
     PictureFileCache cache(16, qint64(1) << 30);
     for (int i = 0; i < 500; ++i) {
-        const auto picture = cache.Picture(dir.filePath(QStringLiteral("missing%1.bmp").arg(i)).toStdString());
+        const auto picture = cache.Picture(
+            platform::FilePath::fromQString(dir.filePath(QStringLiteral("missing%1.bmp").arg(i))));
         ASSERT_TRUE(picture);
         EXPECT_FALSE(picture->isNull());
         EXPECT_LE(cache.Count(), 16u);
@@ -71,15 +72,15 @@ TEST(PictureFileCache, EndlessNamesKeepTheCacheWithinItsCountAndSize)
     EXPECT_LE(small.Bytes(), 100000);
     // The most recently used stay: p5 and p4 are kept, p0 is read again.
     const long reads = small.Reads();
-    small.Picture(dir.filePath(QStringLiteral("p5.bmp")).toStdString());
-    small.Picture(dir.filePath(QStringLiteral("p4.bmp")).toStdString());
+    small.Picture(platform::FilePath::fromQString(dir.filePath(QStringLiteral("p5.bmp"))));
+    small.Picture(platform::FilePath::fromQString(dir.filePath(QStringLiteral("p4.bmp"))));
     EXPECT_EQ(small.Reads(), reads);
-    small.Picture(dir.filePath(QStringLiteral("p0.bmp")).toStdString());
+    small.Picture(platform::FilePath::fromQString(dir.filePath(QStringLiteral("p0.bmp"))));
     EXPECT_EQ(small.Reads(), reads + 1);
 
     // One picture larger than the whole size is still given, and kept until the next.
     PictureFileCache tiny(10, 1000);
-    const std::string big = writeBmp(dir, "big.bmp", 100, Qt::yellow);
+    const platform::FilePath big = writeBmp(dir, "big.bmp", 100, Qt::yellow);
     EXPECT_EQ(tiny.Picture(big)->width(), 100);
     EXPECT_EQ(tiny.Count(), 1u);
 }

@@ -78,7 +78,7 @@ TEST(Pictures, PictureFilesByExtensionAndTheirFailures)
         ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
         broken.write("GIF89a\x01");
     }
-    auto path = [&](const char *name) { return dir.filePath(name).toStdString(); };
+    auto path = [&](const char *name) { return platform::FilePath::fromQString(dir.filePath(name)); };
 
     const auto photo = LoadPictureFile(path("photo.JPG"));
     EXPECT_EQ(photo->image().size(), QSize(12, 9));
@@ -94,10 +94,10 @@ TEST(Pictures, PictureFilesByExtensionAndTheirFailures)
 TEST(Pictures, ChartsAndModelsWithoutTheirSourcesGiveTextPictures)
 {
     QTemporaryDir dir;
-    const std::string chartPath = dir.filePath("sales.chrt").toStdString();
-    QFile(QString::fromStdString(chartPath)).open(QIODevice::WriteOnly);
-    const std::string dataPath = dir.filePath("sales.data").toStdString();
-    QFile(QString::fromStdString(dataPath)).open(QIODevice::WriteOnly);
+    const platform::FilePath chartPath = platform::FilePath::fromQString(dir.filePath("sales.chrt"));
+    QFile(chartPath.toQString()).open(QIODevice::WriteOnly);
+    const platform::FilePath dataPath = platform::FilePath::fromQString(dir.filePath("sales.data"));
+    QFile(dataPath.toQString()).open(QIODevice::WriteOnly);
 
     PictureServices &services = PictureHooks;
     const PictureServices saved = services;
@@ -105,8 +105,8 @@ TEST(Pictures, ChartsAndModelsWithoutTheirSourcesGiveTextPictures)
     EXPECT_TRUE(isTextPicture(GetDiagramPicture(chartPath, "Level 1"), "Model Not Available"));
 
     std::vector<std::string> dataFileNames;
-    services.simulationFolder.Replace([&] { return dir.path().toStdString(); });
-    services.readDataFile.Replace([&](const std::string &path, DataFileLists &lists) {
+    services.simulationFolder.Replace([&] { return platform::FilePath::fromQString(dir.path()); });
+    services.readDataFile.Replace([&](const platform::FilePath &path, DataFileLists &lists) {
         if (path == chartPath)
             lists.names = {"Title", "DataFile"},
             lists.values = {"Sales", dataFileNames.empty() ? "" : dataFileNames[0]};
@@ -119,13 +119,13 @@ TEST(Pictures, ChartsAndModelsWithoutTheirSourcesGiveTextPictures)
     dataFileNames = {"sales.data"};
     EXPECT_EQ(LoadChartPicture(chartPath)->image().size(), QSize(7, 5));
 
-    services.diagramPicture.Replace([](const std::string &, const std::string &name) {
+    services.diagramPicture.Replace([](const platform::FilePath &, const std::string &name) {
         return name == "Level 1" ? CreateSizedBitmap(3, 4) : nullptr;
     });
     EXPECT_EQ(GetDiagramPicture(chartPath, "Level 1")->image().size(), QSize(3, 4));
     EXPECT_TRUE(isTextPicture(GetDiagramPicture(chartPath, "Level 9"), "Model Not Available"));
-    EXPECT_TRUE(
-        isTextPicture(GetDiagramPicture(dir.filePath("none.dfd").toStdString(), "Level 1"), "Model Not Available"));
+    EXPECT_TRUE(isTextPicture(GetDiagramPicture(platform::FilePath::fromQString(dir.filePath("none.dfd")), "Level 1"),
+                              "Model Not Available"));
     services = saved;
 }
 
@@ -155,7 +155,7 @@ TEST(Pictures, ExportChecksTheExtensionKeepsTheChoiceAndAsksBeforeReplacing)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("not available"), std::string::npos) << boxes[0];
 
-    PictureExportChoice stored{"", 1};
+    PictureExportChoice stored{platform::FilePath(), 1};
     PictureExportChoice answer;
     bool ok = true;
     services.exportChoice.Replace([&] { return stored; });
@@ -164,13 +164,13 @@ TEST(Pictures, ExportChecksTheExtensionKeepsTheChoiceAndAsksBeforeReplacing)
         c = answer;
         return ok;
     });
-    const std::string jpeg = dir.filePath("photo.jpeg").toStdString();
-    const std::string jpg = dir.filePath("photo.JPG").toStdString();
+    const platform::FilePath jpeg = platform::FilePath::fromQString(dir.filePath("photo.jpeg"));
+    const platform::FilePath jpg = platform::FilePath::fromQString(dir.filePath("photo.JPG"));
 
     boxes.clear();
     answer = {jpeg, 3};
     EXPECT_TRUE(ExportPicture(&picture));
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(jpeg)));
+    EXPECT_FALSE(QFile::exists(jpeg.toQString()));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("MISMATCHING FORMAT"), std::string::npos) << boxes[0];
     EXPECT_EQ(stored.path, jpeg) << "the choice is kept";
@@ -179,18 +179,18 @@ TEST(Pictures, ExportChecksTheExtensionKeepsTheChoiceAndAsksBeforeReplacing)
     boxes.clear();
     answer = {jpg, 3};
     EXPECT_TRUE(ExportPicture(&picture));
-    EXPECT_EQ(QImage(QString::fromStdString(jpg)).size(), QSize(40, 30));
+    EXPECT_EQ(QImage(jpg.toQString()).size(), QSize(40, 30));
     EXPECT_TRUE(boxes.empty());
 
     // An existing file: replaced only after a Yes.
     answer = {jpg, 3};
     answers = {BoxAnswer::No};
-    const qint64 before = QFileInfo(QString::fromStdString(jpg)).lastModified().toMSecsSinceEpoch();
+    const qint64 before = QFileInfo(jpg.toQString()).lastModified().toMSecsSinceEpoch();
     picture.image().fill(Qt::blue);
     EXPECT_TRUE(ExportPicture(&picture));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("Replace existing file, photo.JPG?"), std::string::npos);
-    EXPECT_EQ(QFileInfo(QString::fromStdString(jpg)).lastModified().toMSecsSinceEpoch(), before);
+    EXPECT_EQ(QFileInfo(jpg.toQString()).lastModified().toMSecsSinceEpoch(), before);
 
     ok = false;
     EXPECT_FALSE(ExportPicture(&picture));

@@ -109,7 +109,7 @@ TEST(ListReport, SavesToTheOptionFileOrTheChosenOne)
     CharBlock block = "a\rb\r";
     EXPECT_TRUE(SaveListReport(block, 508));
     EXPECT_TRUE(block.empty());
-    EXPECT_EQ(LastListReportFile, option.file);
+    EXPECT_EQ(LastListReportFile, platform::FilePath::fromFileSystem(option.file));
     std::string bytes;
     ASSERT_TRUE(ReadFileBytes(QString::fromStdString(option.file), bytes));
     EXPECT_EQ(bytes, "a\r\nb\r\n");
@@ -129,7 +129,7 @@ TEST(ListReport, SavesToTheOptionFileOrTheChosenOne)
     auto previousDialog = SetReportSaveDialog([&](const std::string &p, const std::string &f) {
         proposed = p;
         filter = f;
-        return std::string();
+        return platform::FilePath();
     });
     block = "kept";
     // The proposed name carries the date and time as the report headers show them.
@@ -191,7 +191,7 @@ TEST(ListReport, SavesUnderFoldersOfAnyScript)
         CharBlock block = "a\r";
         EXPECT_TRUE(SaveListReport(block, 508));
         EXPECT_TRUE(asked.empty()) << asked[0].text;
-        EXPECT_EQ(LastListReportFile, answer.toUtf8().toStdString());
+        EXPECT_EQ(LastListReportFile, platform::FilePath::fromQString(answer));
         std::string bytes;
         EXPECT_TRUE(ReadFileBytes(answer, bytes));
         EXPECT_EQ(bytes, "a\r\n");

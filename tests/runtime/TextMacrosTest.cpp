@@ -40,7 +40,7 @@ protected:
             const std::size_t p = expanded.find("$TMP");
             if (p != std::string::npos)
                 expanded.replace(p, 4, platform::toCp1252(QDir::tempPath()));
-            return expanded;
+            return platform::FilePath::fromRecorded(expanded);
         });
         SetRuntimeOptionQueries(hooks);
         LastError = 0;
@@ -60,7 +60,7 @@ protected:
         std::vector<ReplacementRec> Replacements;
         bool UseDocumentTemplates = false;
         std::string DocumentTemplatesPath;
-        std::string ProjectFolderPath;
+        platform::FilePath ProjectFolderPath;
     } options;
 };
 
@@ -248,7 +248,7 @@ protected:
     {
         OptionsFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
-        options.ProjectFolderPath = platform::toCp1252(dir.path());
+        options.ProjectFolderPath = platform::FilePath::fromQString(dir.path());
     }
 
     std::string fileText(const QString &name)
@@ -332,7 +332,7 @@ TEST_F(HeaderTemplateTest, DocumentTemplatesFolderAndReplaceQuestion)
     QTemporaryDir templates;
     options.UseDocumentTemplates = true;
     options.DocumentTemplatesPath = platform::toCp1252(templates.path());
-    EXPECT_EQ(HeaderTemplateFolder(), options.DocumentTemplatesPath);
+    EXPECT_EQ(HeaderTemplateFolder(), platform::FilePath::fromQString(templates.path()));
     {
         QFile existing(QDir(templates.path()).filePath("FileHeader.txt"));
         ASSERT_TRUE(existing.open(QIODevice::WriteOnly));

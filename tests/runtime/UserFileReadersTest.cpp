@@ -131,10 +131,11 @@ TEST(UserFileReaders, PictureFilesThatAreNoRegularFileOrTooLargeAreNotRead)
     qvtest::NamedPipe pipe(dir.filePath("pipe.jpg"));
     ASSERT_TRUE(pipe.made());
 
-    EXPECT_EQ(LoadPictureFile(dir.filePath("red.gif").toStdString())->image().size(), QSize(6, 4));
-    EXPECT_TRUE(isTextPicture(LoadPictureFile(dir.filePath("huge.gif").toStdString()), "Picture Not Readable"));
+    EXPECT_EQ(LoadPictureFile(platform::FilePath::fromQString(dir.filePath("red.gif")))->image().size(), QSize(6, 4));
+    EXPECT_TRUE(isTextPicture(LoadPictureFile(platform::FilePath::fromQString(dir.filePath("huge.gif"))),
+                              "Picture Not Readable"));
     for (const char *name : {"zero.bmp", "pipe.jpg"}) {
-        const auto read = LoadPictureFile(dir.filePath(name).toStdString());
+        const auto read = LoadPictureFile(platform::FilePath::fromQString(dir.filePath(name)));
         EXPECT_TRUE(isTextPicture(read, "Picture Not Found") || isTextPicture(read, "Picture Not Readable")) << name;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(350));

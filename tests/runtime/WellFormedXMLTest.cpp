@@ -1,5 +1,5 @@
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/xml/WellFormedXML.h"
 #include "runtime/xml/XMLNode.h"
@@ -199,7 +199,7 @@ TEST(WellFormedXML, WhatIsNotOneWholeDocumentIsRefusedWithItsPlace)
     TXMLNode document(kXmlDocument);
     XmlReadRefusal refusal;
     EXPECT_FALSE(ReadWellFormedXML("", document, refusal));
-    EXPECT_FALSE(ReadWellFormedXMLFile("/nonexistent/file.xml", document, refusal));
+    EXPECT_FALSE(ReadWellFormedXMLFile(platform::FilePath::fromFileSystem("/nonexistent/file.xml"), document, refusal));
     EXPECT_FALSE(refusal.reason.empty());
 }
 
@@ -237,7 +237,7 @@ TEST(WellFormedXML, TheWriterForOtherToolsEscapesEverything)
 
     TXMLNode back(kXmlDocument);
     XmlReadRefusal refusal;
-    ASSERT_TRUE(ReadWellFormedXMLFile(platform::fileNameFromQString(file), back, refusal))
+    ASSERT_TRUE(ReadWellFormedXMLFile(platform::FilePath::fromQString(file), back, refusal))
         << refusal.line << ":" << refusal.column << " " << refusal.reason;
     const TXMLNode *r = back.ChildAt(1);
     ASSERT_NE(r, nullptr);

@@ -24,9 +24,10 @@
 
 namespace {
 
-std::string bytes(const QString &path)
+// The file system's own name of a path, as the file pickers give it.
+platform::FilePath bytes(const QString &path)
 {
-    return QFile::encodeName(path).toStdString();
+    return platform::FilePath::fromFileSystem(QFile::encodeName(path).toStdString());
 }
 
 void writeFile(const QString &path, const QByteArray &content)

@@ -90,7 +90,7 @@ public:
         doc = std::make_unique<TSTDDoc>();
         doc->ISTDDoc(kStateModelKind);
         doc->Method = 29;
-        doc->fFilename = "/models/Tank.std";
+        doc->fFilename = platform::FilePath::fromFileSystem("/models/Tank.std");
         doc->SetPageCount(1, 1);
         view = std::make_unique<TSTDView>(doc.get());
         dictionary = std::make_unique<TDataDoc>("MDIC");

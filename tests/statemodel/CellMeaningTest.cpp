@@ -230,7 +230,7 @@ TEST_F(CellMeaningTest, NamespaceGoesOnDDAndPlainCellsOfTheSelection)
 TEST_F(CellMeaningTest, RequirementReferencesGoToEverySelectedNamedCellAfterOneQuestion)
 {
     layout(3);
-    doc->fFilename = "/models/Lamp.std";
+    doc->fFilename = platform::FilePath::fromFileSystem("/models/Lamp.std");
     doc->CurrentTable().Title = "Lamp table";
     FakeTableWindow window;
     doc->fTableWindow = &window;
@@ -324,7 +324,7 @@ TEST_F(CellMeaningTest, RenamingACellsEntryOntoAnotherEntryKeepsTheOldEntry)
     });
 
     layout(3);
-    doc->fFilename = "Lamp.std";
+    doc->fFilename = platform::FilePath::fromFileSystem("Lamp.std");
     doc->AutoEntry = true;
     doc->ListedInDictionary = true;
     doc->fReady = true;
@@ -412,7 +412,7 @@ TEST_F(CellMeaningTest, DetailsNeedTheCellsEntryAndAFittingTemplate)
     dictionary.fState.DetailTemplate[0].Fields[0].FieldName = "Owner";
 
     layout(3);
-    doc->fFilename = "Lamp.std";
+    doc->fFilename = platform::FilePath::fromFileSystem("Lamp.std");
     doc->ListedInDictionary = true;
     put(5, 1, "Idle");
     put(5, 4, "Busy");

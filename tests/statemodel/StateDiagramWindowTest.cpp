@@ -669,7 +669,7 @@ TEST_F(StateDiagramWindowTest, APathGetsItsTargetThroughPropertiesAndTheSavedFil
 
     auto read = std::make_unique<TSTDDoc>();
     read->ISTDDoc(kStateModelKind);
-    read->fFilename = file.toStdString();
+    read->fFilename = platform::FilePath::fromQString(file);
     read->fFile = std::make_unique<TMyFileStream>(file, kFileModeRead);
     read->DoRead();
     read->fFile.reset();

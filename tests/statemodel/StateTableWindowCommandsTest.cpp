@@ -70,7 +70,7 @@ protected:
         });
         doc = std::make_unique<TSTDDoc>();
         doc->ISTDDoc(kStateModelKind);
-        doc->fFilename = "Lamp.std";
+        doc->fFilename = platform::FilePath::fromFileSystem("Lamp.std");
         doc->fDocInfo.WindowsStdTextFont = "Arial";
         doc->fDocInfo.WindowsStdTextSize = 10;
         view = std::make_unique<TSTDView>(doc.get());

@@ -4,7 +4,7 @@
 
 #include "StateModelTestSupport.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/Printing.h"
 
 #include <QFile>
@@ -64,7 +64,7 @@ TEST_F(TablePrintTest, TheTableTitleShowsAFileNameBeyondWindows1252)
     const QString names[] = {QStringLiteral("Стан Ελλάδα.STD"), QStringLiteral("状态.STD"), QStringLiteral("😀.STD"),
                              QStringLiteral("Größe.STD")};
     for (const QString &name : names) {
-        doc->fFilename = platform::fileNameFromQString(QStringLiteral("/tmp/") + name);
+        doc->fFilename = platform::FilePath::fromQString(QStringLiteral("/tmp/") + name);
         EXPECT_EQ(platform::fromCp1252(doc->GetTableTitle()), QStringLiteral("TABLE:") + name);
     }
 }

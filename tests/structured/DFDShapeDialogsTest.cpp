@@ -84,7 +84,7 @@ protected:
         v.reset();
         d = std::make_unique<TDFDDoc>();
         d->IDFDDoc(0);
-        d->fFilename = file;
+        d->fFilename = platform::FilePath::fromFileSystem(file);
         v = d->MakeView();
         d->SetPageCount(2, 2);
         if (App && std::find(App->fDocumentList.begin(), App->fDocumentList.end(), d.get()) == App->fDocumentList.end())

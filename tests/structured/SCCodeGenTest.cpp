@@ -37,7 +37,7 @@ protected:
         RegisterCodeGenParts();
         BeginCodeGenerationRun();
         make();
-        doc->fFilename = path("A-B.SC");
+        doc->fFilename = platform::FilePath::fromFileSystem(path("A-B.SC"));
         dd.LanguageSettings(1)->ClassFileSuffix = ".h";
         dd.LanguageSettings(1)->BodyFileSuffix = ".cpp";
     }

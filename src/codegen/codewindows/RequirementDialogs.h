@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -53,7 +55,7 @@ struct RqtReferenceTarget {
     static constexpr std::int16_t kStateTable = 2;
     static constexpr std::int16_t kTextWindow = 3;
 
-    std::string fileName; // with or without its folder
+    platform::FilePath fileName; // the document's file
     std::int16_t targetType = kTextWindow;
     // Diagrams and tables: the title of the current diagram or table, and the names of the
     // selected objects of every diagram of the document.

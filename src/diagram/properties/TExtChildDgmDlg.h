@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -50,5 +52,6 @@ private:
     std::string fOldDiagramTitle;
 };
 
-// The file name a document is listed under: without its folder, at most 200 characters.
-std::string ListedFileName(const std::string &path);
+// The file name a document is listed under, as an explosion records it: without its folder, in
+// Windows-1252 (a letter beyond it as its reference), at most 200 characters.
+std::string ListedFileName(const platform::FilePath &path);

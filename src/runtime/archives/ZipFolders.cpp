@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/FileOps.h"
+#include "platform/FilePath.h"
 #include "platform/FolderTree.h"
 #include "platform/LocalPath.h"
 #include "platform/SaveFile.h"
@@ -713,9 +714,10 @@ bool UnzipToFolder(const platform::FilePath &archiveName, const platform::FilePa
     const QFileInfo target(folder);
     const bool replacing = target.exists() || target.isSymLink();
     if (replacing) {
-        CustomMessage = "REPLACE FOLDER" + MessageSeparator + "The folder " + platform::toCp1252(folder)
+        CustomMessage = "REPLACE FOLDER" + MessageSeparator + "The folder "
+                        + platform::FilePath::fromQString(folder).inMessage()
                         + " already exists.  Replace everything in it with the contents of "
-                        + platform::toCp1252(archivePath) + "?";
+                        + platform::FilePath::fromQString(archivePath).inMessage() + "?";
         if (!AskYesNo(kCustomMessage))
             return false;
     }

@@ -121,7 +121,13 @@ void TExportPictureDlg::FolderBtnClick()
     const platform::FilePath folder = SelectFolder(platform::FilePath::fromQString(PathEdit->text()), true);
     if (folder.empty())
         return;
-    PathEdit->setText((folder / platform::FilePath::fromFileSystem("ImageFile" + extension)).toQString());
+    // The folder's own separator, so that a Windows-style stored path keeps its form.
+    QString path = folder.toQString();
+    const QChar separator = !path.contains(QLatin1Char('/')) && path.contains(QLatin1Char('\\')) ? QLatin1Char('\\')
+                                                                                                 : QLatin1Char('/');
+    if (!path.endsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('\\')))
+        path += separator;
+    PathEdit->setText(path + QStringLiteral("ImageFile") + QString::fromLatin1(extension));
 }
 
 platform::FilePath ReplacePathExtension(const platform::FilePath &path, const std::string &extension)

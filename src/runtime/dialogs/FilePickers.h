@@ -86,7 +86,8 @@ void BuildCustomAppFilter();
 bool IsFilterChar(unsigned char c);
 bool HasListedExtension(const platform::FilePath &path, const std::string &patterns);
 // A picture or script file a document or script names (stored text: a folder macro, a name
-// relative to the usual folders), as the file found; empty when none is.
+// relative to the usual folders), as the file found; when none is, the name itself as a path, for
+// the caller to report.
 platform::FilePath FindPictureFile(const std::string &storedName);
 platform::FilePath FindScriptFile(const std::string &storedName);
 // A folder choice: the chooser registered as DialogHooks.chooseFolder (the help

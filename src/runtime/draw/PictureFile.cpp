@@ -1,6 +1,7 @@
 #include "runtime/draw/PictureFile.h"
 
 #include "platform/CodePage.h"
+#include "platform/FilePath.h"
 #include "platform/GifEncoder.h"
 #include "platform/Metafile.h"
 #include "platform/SaveFile.h"
@@ -131,8 +132,8 @@ QByteArray streamedBytes(const QImage &image, PictureFileFormat format, int jpeg
 
 void failed(const QString &path, const QString &why)
 {
-    CustomMessage = platform::toCp1252(QStringLiteral("The file ") + QFileInfo(path).fileName()
-                                       + QStringLiteral(" could not be written: ") + why);
+    CustomMessage = "The file " + platform::FilePath::fromQString(QFileInfo(path).fileName()).inMessage()
+                    + " could not be written: " + platform::toCp1252(why);
     LastError = kCustomMessage;
 }
 
@@ -195,8 +196,8 @@ bool WritePictureFile(const QImage &image, PictureFileFormat format, const QStri
 bool SavePictureFileAsking(const QImage &image, PictureFileFormat format, const QString &path, int jpegQuality)
 {
     if (QFileInfo::exists(path)) {
-        CustomMessage = platform::toCp1252(QStringLiteral("Replace existing file, ") + QFileInfo(path).fileName()
-                                           + QStringLiteral("?"));
+        CustomMessage = "Replace existing file, "
+                        + platform::FilePath::fromQString(QFileInfo(path).fileName()).inMessage() + "?";
         if (!AskYesNo(kCustomMessage))
             return false;
     }

@@ -2,6 +2,7 @@
 #include "platform/SaveFile.h"
 
 #include "platform/CodePage.h"
+#include "platform/FilePath.h"
 #include "platform/FileOps.h"
 #include "runtime/files/BlockLineEnds.h"
 #include "runtime/messages/MsgB.h"
@@ -142,7 +143,7 @@ bool ReadFileToBlock(const QString &fileName, CharBlock &block)
     if (!QFileInfo::exists(fileName)) {
         std::string text;
         GetMessageText(2600, text);
-        CustomMessage = text + platform::toCp1252(fileName);
+        CustomMessage = text + platform::FilePath::fromQString(fileName).inMessage();
         LastError = kCustomMessage;
         ShowLastError();
         return false;
@@ -165,7 +166,8 @@ bool SaveBlockToFile(CharBlock &block, const QString &fileName)
     bool written = false;
     bool replace = true;
     if (QFileInfo::exists(fileName)) {
-        CustomMessage = "Replace existing file, " + platform::toCp1252(QFileInfo(fileName).fileName()) + "?";
+        CustomMessage = "Replace existing file, "
+                        + platform::FilePath::fromQString(QFileInfo(fileName).fileName()).inMessage() + "?";
         replace = AskYesNo(kCustomMessage);
     }
     if (replace) {

@@ -6,6 +6,7 @@
 
 #include "platform/CharacterReferences.h"
 #include "platform/CodePage.h"
+#include "platform/LocalPath.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/xml/XMLNode.h"
 #include "runtime/xml/XmlTokens.h"
@@ -324,11 +325,11 @@ bool ReadWellFormedXML(std::string_view bytes, TXMLNode &document, XmlReadRefusa
     return true;
 }
 
-bool ReadWellFormedXMLFile(const std::string &fileName, TXMLNode &document, XmlReadRefusal &refusal)
+bool ReadWellFormedXMLFile(const platform::FilePath &file, TXMLNode &document, XmlReadRefusal &refusal)
 {
     std::unique_ptr<char[]> bytes;
     std::size_t size = 0;
-    if (!ReadFileBuffer(LocalFileName(fileName), bytes, size)) {
+    if (!ReadFileBuffer(platform::localPath(file.toQString()), bytes, size)) {
         refusal = {};
         refusal.reason = "the file cannot be read";
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <string>
 #include <string_view>
 
@@ -26,4 +28,4 @@ bool ReadWellFormedXML(std::string_view bytes, TXMLNode &document, XmlReadRefusa
 
 // The same for a file (a stored name, as TXMLNode::ReadXML takes it). A file that cannot be read
 // is refused with its reason.
-bool ReadWellFormedXMLFile(const std::string &fileName, TXMLNode &document, XmlReadRefusal &refusal);
+bool ReadWellFormedXMLFile(const platform::FilePath &file, TXMLNode &document, XmlReadRefusal &refusal);

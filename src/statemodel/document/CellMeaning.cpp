@@ -23,7 +23,6 @@ constexpr MessageNumber kRenameEntry = 170;
 constexpr MessageNumber kCellMeaningReadOnly = 16; // "READONLY DOCUMENT"
 constexpr std::size_t kNameLength = 200;
 constexpr std::size_t kTitleLength = 220;
-constexpr std::size_t kFileNameLength = 225;
 
 std::string cleaned(std::string name)
 {
@@ -283,7 +282,7 @@ void SyncCellDictionaryEntry(TSTDDoc &document, std::int16_t mode, const std::st
         return;
     std::int32_t entryID = 0;
     dictionary->DefineObjectEntry(name, type, document.CurrentTable().Title.substr(0, kTitleLength),
-                                  DocumentFileName(document.fFilename).substr(0, kFileNameLength), entryID, false);
+                                  RecordedDocumentName(document.fFilename), entryID, false);
 }
 
 bool ConfirmCellEntryRename(TSTDDoc &document, const std::string &newName)

@@ -735,7 +735,7 @@ std::vector<std::string> TCellsView::SelectedCellEntryNames() const
 
 std::string TCellsView::RequirementReferencePrefix() const
 {
-    return DocTypeTermText(fStdDoc.itsFileType) + " " + quoted(DocumentFileName(fStdDoc.fFilename)) + " "
+    return DocTypeTermText(fStdDoc.itsFileType) + " " + quoted(DocumentFileName(fStdDoc.fFilename).inMessage()) + " "
            + quoted(fStdDoc.CurrentTable().Title);
 }
 
@@ -804,8 +804,8 @@ void TCellsView::DoDefine()
         LastError = kInvalidEntryName;
         return;
     }
-    OpenOrCreateDictionaryEntry(name, type, table.Title.substr(0, 220),
-                                DocumentFileName(fStdDoc.fFilename).substr(0, 225), fStdDoc);
+    OpenOrCreateDictionaryEntry(name, type, table.Title.substr(0, 220), RecordedDocumentName(fStdDoc.fFilename),
+                                fStdDoc);
 }
 
 bool TSTDDoc::PrintStateTable(std::int16_t table, bool showDialog, MergedPrintJob *merged)
