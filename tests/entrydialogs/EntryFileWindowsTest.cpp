@@ -115,7 +115,7 @@ TEST_F(EntryFileWindows, CreateTestFileListsOpenTestDocumentsAndAnswersTheChoice
     frame->NewChild("NewTestCmd");
     auto *testWindow = qobject_cast<TTestForm *>(frame->ActiveDocumentWindow());
     ASSERT_TRUE(testWindow);
-    testWindow->Document()->fFilename = "/p/Check.Test";
+    testWindow->Document()->fFilename = platform::FilePath::fromFileSystem("/p/Check.Test");
     later<TCreateTest>([](TCreateTest &dialog) {
         ASSERT_EQ(dialog.DocumentListBox->count(), 1);
         EXPECT_EQ(dialog.DocumentListBox->item(0)->text(), "Check.Test");

@@ -1,6 +1,7 @@
 // Browse mode: the script text and its read-back through the script engine, the timers, the screen
 // history, entering and leaving with every value given back, and the script files a run makes.
 
+#include "platform/FilePath.h"
 #include "screen/ScreenTestSupport.h"
 
 #include "app/core/AppGlobals.h"
@@ -19,6 +20,7 @@
 #include "screen/widgets/TButtonShape.h"
 #include "screen/widgets/TField.h"
 #include "screen/widgets/TMenuShape.h"
+#include "screen/widgets/OrganizerPictures.h"
 #include "screen/widgets/TOrganizerShape.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/services/ScreenBrowseServices.h"
@@ -116,11 +118,11 @@ protected:
     ScreenBrowser &start()
     {
         browser = std::make_unique<ScreenBrowser>(*doc, *view, nullptr);
-        browser->SetScriptFolder(folder.path().toStdString());
+        browser->SetScriptFolder(platform::FilePath::fromQString(folder.path()));
         browser->ScriptFileStem = [] { return std::string("20260101_0000"); };
-        browser->SetScriptRunner([this](const std::string &path, const BrowseScript &script) {
-            ranFiles.push_back(path);
-            fileExisted = QFile::exists(QString::fromStdString(path));
+        browser->SetScriptRunner([this](const platform::FilePath &path, const BrowseScript &script) {
+            ranFiles.push_back(path.bytes());
+            fileExisted = QFile::exists(path.toQString());
             EngineRun run(script);
             browser->RefreshFromScript(run.lookup());
             return true;
@@ -397,7 +399,7 @@ TEST_F(BrowseMode, TimersFireByTheirPeriodPastThe16BitCountAndGiveTheirModeBack)
     once->fPeriod = 5;
     once->fCalculations = "Fired = 1";
     start();
-    browser->SetScriptRunner([this](const std::string &, const BrowseScript &script) {
+    browser->SetScriptRunner([this](const platform::FilePath &, const BrowseScript &script) {
         ranFiles.push_back(script.Text);
         return true;
     });
@@ -436,7 +438,7 @@ TEST_F(BrowseMode, TicksWhileAScriptRunsStartNoRunOfTheirOwn)
     start();
     int runs = 0;
     // A message of the engine waits for the user while the timer goes on ticking.
-    browser->SetScriptRunner([this, &runs](const std::string &, const BrowseScript &) {
+    browser->SetScriptRunner([this, &runs](const platform::FilePath &, const BrowseScript &) {
         ++runs;
         browser->TimerTick();
         browser->TimerTick();
@@ -463,7 +465,7 @@ TEST_F(BrowseMode, AProgramTheCalculationsStartIsAskedForOnClickAndHover)
         out.write(content);
     };
     writeDocument("the prototype as shared");
-    doc->fFilename = file.toStdString();
+    doc->fFilename = platform::FilePath::fromQString(file);
     const QString mark = folder.filePath(QStringLiteral("mark.txt"));
     qputenv("QV_TOOL_PLUGIN_MARK", QFile::encodeName(mark));
     const std::string calculation = std::string("%%Execute\"'") + QV_TOOL_PLUGIN_PATH + "';'MarkToolRun'\"";
@@ -473,7 +475,7 @@ TEST_F(BrowseMode, AProgramTheCalculationsStartIsAskedForOnClickAndHover)
     hover->fRunScriptOnHover = true;
     hover->fCalculations = calculation;
     browser = std::make_unique<ScreenBrowser>(*doc, *view, nullptr);
-    browser->SetScriptFolder(folder.path().toStdString());
+    browser->SetScriptFolder(platform::FilePath::fromQString(folder.path()));
     browser->Enter(); // the runner is the script engine itself
     const auto marks = [&mark] {
         QFile in(mark);
@@ -532,7 +534,7 @@ TEST_F(BrowseMode, ARefusedPrototypeSaysSoOnAClickButStaysQuietOnAHover)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write("a prototype refused");
     }
-    doc->fFilename = file.toStdString();
+    doc->fFilename = platform::FilePath::fromQString(file);
     const std::string calculation = std::string("%%Execute\"'") + QV_TOOL_PLUGIN_PATH + "';'MarkToolRun'\"";
     auto *click = widget<TButtonShape>(kButtonType, {10, 10, 110, 40}, "Run");
     click->fCalculations = calculation;
@@ -540,7 +542,7 @@ TEST_F(BrowseMode, ARefusedPrototypeSaysSoOnAClickButStaysQuietOnAHover)
     hover->fRunScriptOnHover = true;
     hover->fCalculations = calculation;
     browser = std::make_unique<ScreenBrowser>(*doc, *view, nullptr);
-    browser->SetScriptFolder(folder.path().toStdString());
+    browser->SetScriptFolder(platform::FilePath::fromQString(folder.path()));
     browser->Enter();
 
     boxes->seen.clear();
@@ -748,7 +750,7 @@ TEST_F(BrowseMode, HoverRunsWithPhasesOneTwoZeroAndMovesDuringTheWaitStartNothin
     button->fCalculations = "Seen = Hov.Hover";
     start();
     std::vector<std::string> hovers;
-    browser->SetScriptRunner([&hovers](const std::string &, const BrowseScript &script) {
+    browser->SetScriptRunner([&hovers](const platform::FilePath &, const BrowseScript &script) {
         for (const std::string &line : linesOf(script.Text))
             if (line.rfind("%%SV\"Hov.Hover = ", 0) == 0)
                 hovers.push_back(line.substr(17, line.size() - 18));
@@ -779,13 +781,14 @@ TEST_F(BrowseMode, HoverRunsWithPhasesOneTwoZeroAndMovesDuringTheWaitStartNothin
 // A window that only records the script it was asked to present.
 class PresentingWindow : public BrowseWindow {
 public:
-    void PresentScript(const std::string &path, const std::string &text) override
+    void PresentScript(const platform::FilePath &path, const std::string &text) override
     {
         presented = text;
-        existed = QFile::exists(QString::fromStdString(path));
+        existed = QFile::exists(path.toQString());
         shownPath = path;
     }
-    std::string presented, shownPath;
+    std::string presented;
+    platform::FilePath shownPath;
     bool existed = false;
 };
 
@@ -796,15 +799,15 @@ TEST_F(BrowseMode, APresentedScriptIsShownAndRunsNothing)
     doc->Settings.Set(ScreenSettingBlock::PresentScriptDuringBrowse, true);
     PresentingWindow window;
     browser = std::make_unique<ScreenBrowser>(*doc, *view, &window);
-    browser->SetScriptFolder(folder.path().toStdString());
+    browser->SetScriptFolder(platform::FilePath::fromQString(folder.path()));
     bool ran = false;
-    browser->SetScriptRunner([&ran](const std::string &, const BrowseScript &) { return ran = true; });
+    browser->SetScriptRunner([&ran](const platform::FilePath &, const BrowseScript &) { return ran = true; });
     browser->Enter();
     EXPECT_FALSE(browser->TimerRunning());
     browser->Click({50, 20});
     EXPECT_FALSE(ran);
     EXPECT_TRUE(window.existed);
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(window.shownPath)));
+    EXPECT_FALSE(QFile::exists(window.shownPath.toQString()));
     EXPECT_NE(window.presented.find("%%SV\"Go.Top = 300\"\r%%RefreshBrowseScreen\r"), std::string::npos);
     EXPECT_EQ(button->fExtentRect.Top, 10);
     browser.reset(); // leaves browse mode while its window is still there
@@ -846,7 +849,7 @@ TEST_F(BrowseMode, WebPagesAndVideosSayOnceThatTheWindowCannotShowThem)
     start();
     boxes->seen.clear();
     browser->ShowWebPage({0, 0, 10, 10}, "page.html");
-    browser->PlayVideo({0, 0, 10, 10}, "film.avi");
+    browser->PlayVideo({0, 0, 10, 10}, platform::FilePath::fromFileSystem("film.avi"));
     ASSERT_EQ(boxes->seen.size(), 1u);
     EXPECT_NE(boxes->seen[0].text.find("not available"), std::string::npos);
     EXPECT_NE(boxes->seen[0].text.find("page.html"), std::string::npos);
@@ -926,49 +929,56 @@ namespace browsemodetest {
 // A window that records the videos it is asked to play.
 class VideoWindow : public BrowseWindow {
 public:
-    bool PlayVideo(const SRect &, const std::string &path) override
+    bool PlayVideo(const SRect &, const platform::FilePath &path) override
     {
         played.push_back(path);
         return true;
     }
-    std::vector<std::string> played;
+    std::vector<platform::FilePath> played;
 };
 
 // A video organizer's row names a file beside the screen document: a click in browse mode plays
-// that file, as the editor shows it, wherever the program's working folder is.
+// that file, as the editor shows it, wherever the program's working folder is, and whatever script
+// the folders holding the document are named in (the row records the name in Windows-1252).
 TEST_F(BrowseMode, AVideoRowBesideTheDocumentPlaysWhenClicked)
 {
-    const QString file = folder.filePath(QStringLiteral("tone.wav"));
-    QFile wav(file);
-    ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
-    wav.write("RIFF");
-    wav.close();
-    ASSERT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("tone.wav"))));
-    doc->fFilename = folder.filePath(QStringLiteral("walk7.SRN")).toStdString();
-    App->AddDocument(doc.get());
-    struct Unlist {
-        TDocument *document;
-        ~Unlist()
-        {
-            if (App)
-                App->RemoveDocument(document);
-        }
-    } unlist{doc.get()};
-
     auto *video = widget<TTable>(kTableType, {10, 10, 210, 160}, "Video");
     ASSERT_NE(video, nullptr);
     video->fTableStyle = TTable::VideoStyle;
     video->fFieldList = "tone.wav|short.wav";
-    video->fIndex = 1;
-    VideoWindow window;
-    browser = std::make_unique<ScreenBrowser>(*doc, *view, &window);
-    browser->Enter();
-    browser->Click({50, 50});
-    EXPECT_NE(browser->BrowseNote(), "Video File Not Found");
-    ASSERT_EQ(window.played.size(), 1u) << browser->BrowseNote();
-    EXPECT_EQ(window.played[0], file.toStdString());
-    browser->Leave();
-    browser.reset();
+    for (const QString &sub : {QString(), QStringLiteral("Відео"), QStringLiteral("Βίντεο 映像 😀")}) {
+        SCOPED_TRACE(sub.toStdString());
+        const QString place = sub.isEmpty() ? folder.path() : folder.filePath(sub);
+        ASSERT_TRUE(QDir().mkpath(place));
+        const QString file = QDir(place).filePath(QStringLiteral("tone.wav"));
+        QFile wav(file);
+        ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+        wav.write("RIFF");
+        wav.close();
+        ASSERT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("tone.wav"))));
+        doc->fFilename = platform::FilePath::fromQString(QDir(place).filePath(QStringLiteral("walk7.SRN")));
+        App->AddDocument(doc.get());
+        struct Unlist {
+            TDocument *document;
+            ~Unlist()
+            {
+                if (App)
+                    App->RemoveDocument(document);
+            }
+        } unlist{doc.get()};
+
+        video->fIndex = 1;
+        VideoWindow window;
+        browser = std::make_unique<ScreenBrowser>(*doc, *view, &window);
+        browser->Enter();
+        browser->Click({50, 50});
+        EXPECT_NE(browser->BrowseNote(), "Video File Not Found");
+        ASSERT_EQ(window.played.size(), 1u) << browser->BrowseNote();
+        EXPECT_EQ(window.played[0], platform::FilePath::fromQString(file));
+        EXPECT_EQ(VideoNotice(window.played[0]), "Video: tone.wav");
+        browser->Leave();
+        browser.reset();
+    }
 }
 
 // A MIDI output that counts its openings and closings and records what it is sent.

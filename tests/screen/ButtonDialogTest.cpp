@@ -9,6 +9,7 @@
 #include "screen/widgets/TButtonShape.h"
 #include "runtime/services/ServiceTable.h"
 #include "platform/CodePage.h"
+#include "platform/FilePath.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -116,9 +117,26 @@ TEST_F(ButtonDialogTest, ProtectedDocumentDisablesOkAndCancelledSelectKeepsThePi
     dialog.TakeChosenImage({});
     EXPECT_EQ(dialog.ImageEdit->text(), QStringLiteral("old.bmp"));
     EXPECT_TRUE(dialog.StyleRadios[3]->isChecked());
-    dialog.TakeChosenImage("/elsewhere/new.bmp");
+    dialog.TakeChosenImage(platform::FilePath::fromFileSystem("/elsewhere/new.bmp"));
     EXPECT_EQ(dialog.ImageEdit->text(), QStringLiteral("/elsewhere/new.bmp"));
     EXPECT_TRUE(dialog.StyleRadios[9]->isChecked());
+}
+
+// A picture beside the document is named alone, so that it moves with the document; one elsewhere
+// keeps its folder. The name is the file's own in any script, and OK records it whole.
+TEST_F(ButtonDialogTest, APictureBesideTheDocumentIsNamedAloneInAnyScript)
+{
+    for (const QString &folder : {QStringLiteral("/p/Проект"), QStringLiteral("/p/Έργο 項目 😀")}) {
+        doc->fFilename = platform::FilePath::fromQString(folder + QStringLiteral("/Screen.SRN"));
+        TButtonProperty dialog(nullptr, *command);
+        dialog.TakeChosenImage(platform::FilePath::fromQString(folder + QStringLiteral("/Кнопка é.png")));
+        EXPECT_EQ(dialog.ImageEdit->text(), QStringLiteral("Кнопка é.png"));
+        dialog.TakeChosenImage(platform::FilePath::fromQString(QStringLiteral("/q/Інше/Кнопка.png")));
+        EXPECT_EQ(dialog.ImageEdit->text(), QStringLiteral("/q/Інше/Кнопка.png"));
+        ASSERT_TRUE(dialog.Apply());
+        EXPECT_EQ(platform::FilePath::fromRecorded(button->fImageFilename).toQString(),
+                  QStringLiteral("/q/Інше/Кнопка.png"));
+    }
 }
 
 TEST_F(ButtonDialogTest, PropertiesUndoAndRedoThroughTheCommand)

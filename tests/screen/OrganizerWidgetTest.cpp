@@ -81,12 +81,13 @@ public:
     std::string EditedCellText() const override { return edited; }
     void ShowWebPage(const SRect &, const std::string &path) override { pages.push_back(path); }
     void OpenWebAddress(const std::string &url) override { opened.push_back(url); }
-    void PlayVideo(const SRect &, const std::string &path) override { videos.push_back(path); }
+    void PlayVideo(const SRect &, const platform::FilePath &path) override { videos.push_back(path); }
     std::int16_t FindScreen(const std::string &name) const override { return name == "Orders" ? 4 : 0; }
 
     SRect editBox{};
     std::string edited;
-    std::vector<std::string> pages, opened, videos;
+    std::vector<std::string> pages, opened;
+    std::vector<platform::FilePath> videos;
 
 private:
     OrganizerBrowseControls *fPrevious;
@@ -564,7 +565,7 @@ TEST_F(OrganizerWidget, OnlyWebAddressesReachTheDesktop)
         EXPECT_EQ(controls.pages.size(), c.pages) << c.row;
         EXPECT_EQ(controls.videos.size(), c.videos) << c.row;
     }
-    EXPECT_EQ(VideoNotice(movie.toStdString()), "Unsupported Video Format: movie.WMV");
+    EXPECT_EQ(VideoNotice(platform::FilePath::fromQString(movie)), "Unsupported Video Format: movie.WMV");
     EXPECT_TRUE(IsWebAddress("HTTPS://x.org"));
     EXPECT_FALSE(IsWebAddress("http://"));
     EXPECT_FALSE(IsWebAddress("http://a b"));

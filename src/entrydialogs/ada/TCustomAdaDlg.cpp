@@ -4,6 +4,7 @@
 #include "entrydialogs/ada/AdaDialogSupport.h"
 #include "entrydialogs/codesettings/CustomCodeDialogs.h"
 #include "runtime/dialogs/DialogForm.h"
+#include "entrydialogs/PickedTemplateName.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QCheckBox>
@@ -333,10 +334,10 @@ void TCustomAdaDlg::FunctionHeaderEditChange()
 
 void TCustomAdaDlg::PickHeaderBtnClick(bool functionHeader)
 {
-    const std::string name = ChooseTextFile();
-    if (name.empty())
+    const std::optional<std::string> name = PickTemplateFileName(20);
+    if (!name)
         return;
-    (functionHeader ? FunctionHeaderEdit : FileHeaderEdit)->setText(ToQ(cut(name, 20)));
+    (functionHeader ? FunctionHeaderEdit : FileHeaderEdit)->setText(ToQ(*name));
     (functionHeader ? FunctionHeaderCheckBox : FileHeaderCheckBox)->setChecked(true);
 }
 

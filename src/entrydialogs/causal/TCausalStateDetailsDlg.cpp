@@ -1,6 +1,7 @@
 #include "entrydialogs/causal/TCausalStateDetailsDlg.h"
 #include "runtime/files/FolderOptions.h"
 #include "platform/FilePath.h"
+#include "platform/LocalPath.h"
 
 #include "app/options/AppOptions.h"
 #include "app/options/DataFile.h"
@@ -390,7 +391,7 @@ void TCausalStateDetailsDlg::loadDataFiles()
     AppOptionsRecType &options = Options();
     if (options.SimulationFolder.empty())
         options.SimulationFolder = "%%DocumentFolder\\Quorvane\\Simulation"; // the factory setting
-    QString folder = ExpandToLocalPath(ExpandFolderOption(options.SimulationFolder));
+    QString folder = platform::localPath(ExpandFolderOption(options.SimulationFolder).toQString());
     if (!folder.endsWith('/'))
         folder += '/';
     fDirectoryName = folder;
@@ -541,7 +542,7 @@ void TCausalStateDetailsDlg::editFile(QComboBox *list)
         }
         name += ".data";
         const QString path = fDirectoryName + toQ(name);
-        if (!QFileInfo::exists(path) && !WriteDataFile(platform::fileNameFromQString(path), nullptr, {}, {}))
+        if (!QFileInfo::exists(path) && !WriteDataFile(platform::FilePath::fromQString(path), nullptr, {}, {}))
             return;
     }
     const QString path = fDirectoryName + toQ(name);
@@ -550,7 +551,7 @@ void TCausalStateDetailsDlg::editFile(QComboBox *list)
         return;
     }
     if (EntryDialogCodeHooks.EditDataFile.Available())
-        EntryDialogCodeHooks.EditDataFile(platform::fileNameFromQString(path)); // the file's own name
+        EntryDialogCodeHooks.EditDataFile(platform::FilePath::fromQString(path).bytes()); // the file's own name
     else
         ReportNotAvailable("The Data File Editor");
     for (QComboBox *each : {ReadDataFileComboBox, WriteDataFileComboBox})

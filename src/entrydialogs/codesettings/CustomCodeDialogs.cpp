@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "runtime/text/HeaderTemplate.h"
 #include "runtime/dialogs/DialogButtons.h"
+#include "entrydialogs/PickedTemplateName.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QCheckBox>
@@ -143,10 +144,10 @@ std::string storedNotesTemplates(const QSpinBox *classEdit, const QSpinBox *attr
 // Picks a template file; its name fills the edit and checks the box.
 void pickTemplate(QLineEdit *name, QCheckBox *box)
 {
-    const std::string chosen = ChooseTextFile();
-    if (chosen.empty())
+    const std::optional<std::string> chosen = PickTemplateFileName(int(kTemplateNameChars));
+    if (!chosen)
         return;
-    setText(name, chosen.substr(0, kTemplateNameChars));
+    setText(name, *chosen);
     box->setChecked(true);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 #include "runtime/text/HeaderTemplate.h"
 #include "runtime/dialogs/DialogButtons.h"
+#include "entrydialogs/PickedTemplateName.h"
 #include "runtime/dialogs/FilePickers.h"
 
 #include <QCheckBox>
@@ -290,10 +291,10 @@ void TCustomClassCodeDlg::BrowseReferencesCheckBoxClick()
 
 void TCustomClassCodeDlg::PickFileHeaderBtnClick()
 {
-    const std::string chosen = ChooseTextFile();
-    if (chosen.empty())
+    const std::optional<std::string> chosen = PickTemplateFileName(kTemplateNameChars);
+    if (!chosen)
         return;
-    FileHeaderEdit->setText(platform::fromCp1252(chosen.substr(0, kTemplateNameChars)));
+    FileHeaderEdit->setText(platform::fromCp1252(*chosen));
     FileHeaderCheckBox->setChecked(true);
 }
 

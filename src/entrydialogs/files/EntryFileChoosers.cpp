@@ -85,8 +85,7 @@ void TCreateFileDlg::listOpenDocuments(const std::string &type)
         return;
     for (const TDocument *document : App->fDocumentList) {
         if (document && document->itsFileType == type)
-            DocumentListBox->addItem(
-                platform::FilePath::fromFileSystem(DocumentFileName(document->fFilename)).toQString());
+            DocumentListBox->addItem(DocumentFileName(document->fFilename).toQString());
     }
 }
 
@@ -96,7 +95,7 @@ void TCreateFileDlg::DocumentListBoxDblClick()
     if (!item || !item->isSelected())
         return;
     // The document's name as an entry records it.
-    fSelectedDocument = RecordedDocumentName(platform::FilePath::fromQString(item->text()).bytes());
+    fSelectedDocument = RecordedDocumentName(platform::FilePath::fromQString(item->text()));
     done(kOpenDocument);
 }
 

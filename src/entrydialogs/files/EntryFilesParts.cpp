@@ -85,10 +85,12 @@ std::string newEntryFileWindow(TDataDoc &, const std::string &fileType, const st
     TDocument *document = NewDocumentOfType(fileType);
     if (!document)
         return {};
-    document->fFilename = proposedName;
+    // The proposed name is an entry's record of a file name.
+    const platform::FilePath proposed = platform::FilePath::fromRecorded(proposedName);
+    document->fFilename = proposed;
     document->SaveAs1Click(false);
-    if (document->fFilename == proposedName || document->fFilename.empty()) {
-        document->fFilename.clear();
+    if (document->fFilename == proposed || document->fFilename.empty()) {
+        document->fFilename = platform::FilePath();
         if (QWidget *window = document->fMainForm) {
             if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
                 sub->close();

@@ -18,6 +18,7 @@ struct EntryDialogCodeServices {
     // The report tools' "Data File Editor" on a data file (its full local path); the editor saves
     // the file itself. Registered by the report scripting subsystem; until then the causal state
     // dialog only creates empty data files and says the editor is not available.
+    // The data file by the file system's bytes of its path.
     ServiceSlot<void(const std::string &dataFilePath)> EditDataFile;
     // The report tools' "File Name" dialog, captioned by the caller, for the name of a new data
     // file; false on Cancel. Until it is registered a plain name question stands in.

@@ -13,13 +13,13 @@
 
 #include <QFile>
 
-bool RunBrowseScriptInEngine(ScreenBrowser &browser, const std::string &path, const BrowseScript &script)
+bool RunBrowseScriptInEngine(ScreenBrowser &browser, const platform::FilePath &path, const BrowseScript &script)
 {
-    QFile file(platform::localPath(platform::fileNameToQString(path)));
+    QFile file(platform::localPath(path.toQString()));
     if (!file.open(QIODevice::ReadOnly)) {
         std::string text;
         GetMessageText(kNoSuchScriptMessage, text);
-        CustomMessage = text + path;
+        CustomMessage = text + path.inMessage();
         LastError = kCustomMessage;
         ShowLastError();
         LastError = 0;
@@ -41,9 +41,9 @@ bool RunBrowseScriptInEngine(ScreenBrowser &browser, const std::string &path, co
     LastError = 0;
     ScriptInterpreter engine;
     engine.InitStructures(dynamic_cast<TDataDoc *>(CurrentDictionaryDocument()));
-    const std::size_t slash = path.find_last_of("/\\");
-    engine.fScriptPath = platform::FilePath::fromRecorded(slash == std::string::npos ? std::string()
-                                                                                     : path.substr(0, slash + 1));
+    // The script's folder with its separator, as the engine joins names to it.
+    const platform::FilePath folder = path.folder();
+    engine.fScriptPath = folder.empty() || folder.bytes().back() == '/' ? folder : folder.appended("/");
     // Values the script text cannot carry go straight into the engine's variables.
     for (const auto &[name, value] : script.Presets)
         engine.SetVariableValue(name, value);

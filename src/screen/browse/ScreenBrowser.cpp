@@ -54,9 +54,9 @@ void showMessage(const std::string &text)
     LastError = 0;
 }
 
-QString localPathOf(const std::string &stored)
+QString localPathOf(const platform::FilePath &path)
 {
-    return platform::localPath(platform::fileNameToQString(stored));
+    return platform::localPath(path.toQString());
 }
 
 // The calculations a widget runs on a click, hover or tick; empty for other objects.
@@ -104,7 +104,7 @@ ScreenBrowser::ScreenBrowser(TScreenDoc &document, TScreenView &view, BrowseWind
     fHoverWait.setSingleShot(true);
     fHoverWait.setInterval(kHoverWaitMilliseconds);
     connect(&fHoverWait, &QTimer::timeout, this, [this] { finishHoverWait(); });
-    fRunner = [this](const std::string &path, const BrowseScript &script) {
+    fRunner = [this](const platform::FilePath &path, const BrowseScript &script) {
         return RunBrowseScriptInEngine(*this, path, script);
     };
 }
@@ -505,26 +505,26 @@ void ScreenBrowser::TimerTick()
 
 // Scripts ------------------------------------------------------------------------------------------------------
 
-std::string ScreenBrowser::scriptFolder() const
+platform::FilePath ScreenBrowser::scriptFolder() const
 {
     if (!fScriptFolder.empty())
         return fScriptFolder;
-    const std::string folder = ExpandFolderOption(Options().ScriptPath);
+    const platform::FilePath folder = ExpandFolderOption(Options().ScriptPath);
     // Without a script folder the file goes where temporary files go.
-    return folder.empty() ? platform::toCp1252(QDir::tempPath()) : folder;
+    return folder.empty() ? platform::FilePath::fromQString(QDir::tempPath()) : folder;
 }
 
-std::string ScreenBrowser::writeScriptFile(const std::string &text)
+platform::FilePath ScreenBrowser::writeScriptFile(const std::string &text)
 {
-    std::string folder = scriptFolder();
-    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
-        folder.pop_back();
+    const platform::FilePath folder = scriptFolder();
     const std::string stem = ScriptFileStem ? ScriptFileStem()
                                             : platform::toCp1252(
                                                 QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmm")));
     // A file of that name that this run did not make is left alone: the run takes another name.
     for (int n = 1; n <= 100; ++n) {
-        const std::string path = folder + "/" + stem + (n == 1 ? std::string() : "_" + std::to_string(n)) + ".hs";
+        // The stem is text (the time, or a test's name): the file is named by its letters.
+        const platform::FilePath path =
+            folder / platform::FilePath::fromRecorded(stem + (n == 1 ? std::string() : "_" + std::to_string(n)) + ".hs");
         QFile file(localPathOf(path));
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (file.exists())
@@ -542,7 +542,7 @@ std::string ScreenBrowser::writeScriptFile(const std::string &text)
         fLastScriptPath = path;
         return path;
     }
-    showMessage("The browse script could not be written into the folder " + folder
+    showMessage("The browse script could not be written into the folder " + folder.inMessage()
                 + ".  Choose a folder you may write into as the Script Path in the preferences.");
     return {};
 }
@@ -574,7 +574,7 @@ void ScreenBrowser::RunBrowseScript(TDgmShape &widget, const std::string &statem
     request.Hover = hover;
     request.TimerCount = fTimerCount;
     const BrowseScript script = BuildBrowseScript(fDocument, request);
-    const std::string path = writeScriptFile(script.Text);
+    const platform::FilePath path = writeScriptFile(script.Text);
     if (path.empty())
         return;
     fInScript = true;
@@ -730,8 +730,8 @@ void ScreenBrowser::OpenWebAddress(const std::string &url)
     OpenInBrowser(url);
 }
 
-void ScreenBrowser::PlayVideo(const SRect &area, const std::string &path)
+void ScreenBrowser::PlayVideo(const SRect &area, const platform::FilePath &path)
 {
     if (!fWindow || !fWindow->PlayVideo(area, path))
-        mediaUnavailable("Playing videos", path);
+        mediaUnavailable("Playing videos", path.inMessage());
 }

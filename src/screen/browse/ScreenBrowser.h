@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include "runtime/records/QvTypes.h"
 #include "screen/browse/BrowseScript.h"
 #include "screen/browse/BrowseState.h"
@@ -43,15 +45,16 @@ public:
     virtual std::string EditBoxText() const { return {}; }
     // The web page and media controls of internet and video organizers. Answers false when the
     // window cannot show them.
-    virtual bool ShowWebPage(const SRect & /*area*/, const std::string & /*path*/) { return false; }
-    virtual bool PlayVideo(const SRect & /*area*/, const std::string & /*path*/) { return false; }
+    // `page` is a web address or a file path as the organizer records it.
+    virtual bool ShowWebPage(const SRect & /*area*/, const std::string & /*page*/) { return false; }
+    virtual bool PlayVideo(const SRect & /*area*/, const platform::FilePath & /*path*/) { return false; }
     virtual void HideMediaControls() {}
     // The window is the active document window (the browse timer waits while another is).
     virtual bool IsActiveWindow() const { return true; }
     // The left Windows key and Shift are held together.
     virtual bool QuitKeysHeld() const { return false; }
     // Shows a browse script in a new read-only text window.
-    virtual void PresentScript(const std::string & /*path*/, const std::string & /*text*/) {}
+    virtual void PresentScript(const platform::FilePath & /*path*/, const std::string & /*text*/) {}
     // Paints the window now, so that a script's changes show before a wait.
     virtual void RefreshNow() {}
     // The widget over which scripts place video, the media player and web pages; null for none.
@@ -61,12 +64,12 @@ public:
 // How a browse script runs: the file at `path` is run as a tool script, with the presets set in
 // the engine's variable table first; the engine's closing tag reads the values back (through
 // ScreenBrowser::RefreshFromScript). False when no script engine can run it.
-using BrowseScriptRunner = std::function<bool(const std::string &path, const BrowseScript &script)>;
+using BrowseScriptRunner = std::function<bool(const platform::FilePath &path, const BrowseScript &script)>;
 
 class ScreenBrowser;
 // The runner of browse mode: reads the file back and runs it through the report-script engine,
 // with the file's folder as script folder.
-bool RunBrowseScriptInEngine(ScreenBrowser &browser, const std::string &path, const BrowseScript &script);
+bool RunBrowseScriptInEngine(ScreenBrowser &browser, const platform::FilePath &path, const BrowseScript &script);
 
 // One run of a screen document as a prototype: the state of browse mode from entering to leaving.
 // While it runs it is the widgets' ScreenBrowseHost and the organizers' OrganizerBrowseControls,
@@ -141,7 +144,7 @@ public:
     std::string EditedCellText() const override;
     void ShowWebPage(const SRect &area, const std::string &path) override;
     void OpenWebAddress(const std::string &url) override;
-    void PlayVideo(const SRect &area, const std::string &path) override;
+    void PlayVideo(const SRect &area, const platform::FilePath &path) override;
 
     // State, readable by the window and tests.
     std::int32_t TimerCount() const { return fTimerCount; }
@@ -160,20 +163,20 @@ public:
     // Where scripts run; the default is RunBrowseScriptInEngine. Tests put their own.
     void SetScriptRunner(BrowseScriptRunner runner) { fRunner = std::move(runner); }
     // The folder of the script files; the default is the option ScriptPath.
-    void SetScriptFolder(std::string folder) { fScriptFolder = std::move(folder); }
+    void SetScriptFolder(platform::FilePath folder) { fScriptFolder = std::move(folder); }
     // The file name a run now takes, before a suffix that keeps it off an existing file.
     std::function<std::string()> ScriptFileStem;
     // The path of the last script file the run wrote (deleted again after the run).
-    const std::string &LastScriptPath() const { return fLastScriptPath; }
+    const platform::FilePath &LastScriptPath() const { return fLastScriptPath; }
 
 private:
     void hoverStep(TDgmShape *hit, SPoint p);
     void finishHoverWait();
     TDgmShape *visibleShapeAt(SPoint p, bool openMenusFirst);
     bool visibleInBrowse(const TDgmShape &shape) const;
-    std::string scriptFolder() const;
+    platform::FilePath scriptFolder() const;
     // Writes the script into a new file of the folder; empty when it could not be written.
-    std::string writeScriptFile(const std::string &text);
+    platform::FilePath writeScriptFile(const std::string &text);
     void scriptsUnavailable();
     void mediaUnavailable(const std::string &what, const std::string &path);
 
@@ -194,8 +197,8 @@ private:
     SPoint fPendingPoint{0, 0};
     std::unique_ptr<TMidi> fMidi;
     BrowseScriptRunner fRunner;
-    std::string fScriptFolder;
-    std::string fLastScriptPath;
+    platform::FilePath fScriptFolder;
+    platform::FilePath fLastScriptPath;
     bool fToldScriptsUnavailable = false;
     bool fToldMediaUnavailable = false;
     // A script runs (a message of the engine may wait for the user meanwhile): ticks and hovers

@@ -318,18 +318,19 @@ void TButtonProperty::screenChosen()
 
 void TButtonProperty::selectImage()
 {
-    TakeChosenImage(ChooseOpenFile({}, "Bitmap (*.bmp)|*.bmp|GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg|PNG (*.png)|*.png"));
+    TakeChosenImage(ChooseOpenFile(platform::FilePath(), "Bitmap (*.bmp)|*.bmp|GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg|PNG (*.png)|*.png"));
 }
 
-void TButtonProperty::TakeChosenImage(const std::string &path)
+void TButtonProperty::TakeChosenImage(const platform::FilePath &path)
 {
     // A cancelled choice keeps the picture and the style as they were.
     if (path.empty())
         return;
-    const std::string folder = FolderOfPath(path);
-    const std::string documentFolder = FolderOfPath(fCommand.ScreenDoc().fFilename);
+    const platform::FilePath folder = FolderOfPath(path);
+    const platform::FilePath documentFolder = FolderOfPath(fCommand.ScreenDoc().fFilename);
+    // A picture beside the document is named alone, so that it moves with the document.
     const bool sameFolder = !folder.empty() && folder == documentFolder;
-    ImageEdit->setText(platform::fileNameToQString(sameFolder ? path.substr(folder.size()) : path));
+    ImageEdit->setText((sameFolder ? path.fileName() : path).toQString());
     StyleRadios[9]->setChecked(true);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <QDialog>
 
 #include <array>
@@ -33,7 +35,7 @@ public:
     // then writes everything into the button. False when refused.
     bool Apply();
     // What Select does with the chosen file ("" when the file dialog was cancelled).
-    void TakeChosenImage(const std::string &path);
+    void TakeChosenImage(const platform::FilePath &path);
 
     QComboBox *EntryName = nullptr;
     QLineEdit *DisplayEdit = nullptr;

@@ -414,9 +414,9 @@ TOrganizerProperty::TOrganizerProperty(QWidget *parent, TScreenAttrCmd &command)
     connect(StyleTabPanel, &QTabWidget::currentChanged, this, [this] { tabChanged(); });
     connect(ScaleImageCheckBox, &QCheckBox::toggled, this, [this] { enableBtns(); });
     connect(SelectBtn, &QPushButton::clicked, this, [this] {
-        const std::string chosen = chooseFile(false);
+        const platform::FilePath chosen = chooseFile(false);
         if (!chosen.empty())
-            BackgroundImageEdit->setText(platform::fileNameToQString(chosen));
+            BackgroundImageEdit->setText(chosen.toQString());
     });
     connect(NameEdit, &QComboBox::editTextChanged, this, [this](const QString &text) {
         if (fCtrlEnabled && fBlankDisplayName)
@@ -651,18 +651,18 @@ void TOrganizerProperty::cellClicked(Tab tab, int row, int column)
     enableBtns();
 }
 
-std::string TOrganizerProperty::fileForDocument(const std::string &path) const
+platform::FilePath TOrganizerProperty::fileForDocument(const platform::FilePath &path) const
 {
     if (path.empty())
         return {};
-    const std::string folder = FolderOfPath(path);
-    const std::string documentFolder = FolderOfPath(fCommand.ScreenDoc().fFilename);
-    return !folder.empty() && folder == documentFolder ? path.substr(folder.size()) : path;
+    const platform::FilePath folder = FolderOfPath(path);
+    const platform::FilePath documentFolder = FolderOfPath(fCommand.ScreenDoc().fFilename);
+    return !folder.empty() && folder == documentFolder ? path.fileName() : path;
 }
 
-std::string TOrganizerProperty::chooseFile(bool video) const
+platform::FilePath TOrganizerProperty::chooseFile(bool video) const
 {
-    return fileForDocument(ChooseOpenFile({}, video ? "Video (*.wmv,*.avi,*.wav)|*.wmv;*.avi;*.wav"
+    return fileForDocument(ChooseOpenFile(platform::FilePath(), video ? "Video (*.wmv,*.avi,*.wav)|*.wmv;*.avi;*.wav"
                                                     : "Image (*.bmp,*.gif,*.jpg,*.png)|*.bmp;*.gif;*.jpg;*.png"));
 }
 
@@ -698,8 +698,8 @@ void TOrganizerProperty::CloneRow()
             ++s;
             clearRow(s - 1);
         }
-        const std::string chosen = chooseFile(tab == VideoTab);
-        setCell(grid, s - 1, first, platform::fileNameToQString(chosen));
+        const platform::FilePath chosen = chooseFile(tab == VideoTab);
+        setCell(grid, s - 1, first, chosen.toQString());
         break;
     }
     default:

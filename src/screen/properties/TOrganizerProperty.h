@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <QDialog>
 
 #include <array>
@@ -83,8 +85,9 @@ private:
     void refreshIcons();
     void tabChanged();
     void cellClicked(Tab tab, int row, int column);
-    std::string chooseFile(bool video) const;
-    std::string fileForDocument(const std::string &path) const;
+    platform::FilePath chooseFile(bool video) const;
+    // The chosen file as the organizer names it: its bare name when it lies beside the document.
+    platform::FilePath fileForDocument(const platform::FilePath &path) const;
 
     TScreenAttrCmd &fCommand;
     TTable &fTable;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include "runtime/records/QvTypes.h"
 
 #include <cstdint>
@@ -23,7 +25,7 @@ public:
     // Hands a web address (never anything else) to the desktop's browser.
     virtual void OpenWebAddress(const std::string &url) = 0;
     // Plays the video file in the screen window's player over the rectangle, looping it.
-    virtual void PlayVideo(const SRect &area, const std::string &path) = 0;
+    virtual void PlayVideo(const SRect &area, const platform::FilePath &path) = 0;
     // The screen (diagram number) of that name, 0 when there is none.
     virtual std::int16_t FindScreen(const std::string &name) const = 0;
 };

@@ -4,6 +4,7 @@
 #include "app/core/TApp.h"
 #include "diagram/model/TMultiDoc.h"
 #include "platform/CodePage.h"
+#include "platform/LocalPath.h"
 #include "runtime/draw/PictureFileCache.h"
 #include "runtime/draw/Pictures.h"
 #include "runtime/draw/Canvas.h"
@@ -51,7 +52,7 @@ QImage placed(const QImage &picture, int W, int H, bool scale, bool whiteTranspa
 
 } // namespace
 
-QImage OrganizerPicture(const std::string &path)
+QImage OrganizerPicture(const platform::FilePath &path)
 {
     return pictures().Picture(path)->image();
 }
@@ -102,9 +103,9 @@ QImage OrganizerTransitionStep(const QImage &previous, const QImage &current, in
     return old;
 }
 
-std::string VideoNotice(const std::string &path)
+std::string VideoNotice(const platform::FilePath &path)
 {
-    const QFileInfo info(platform::fromCp1252(path));
+    const QFileInfo info(platform::localPath(path.toQString()));
     if (path.empty() || !info.exists() || !info.isFile())
         return "Video File Not Found";
     const std::string name = platform::toCp1252(info.fileName());

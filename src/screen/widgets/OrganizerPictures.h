@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include "runtime/records/QvTypes.h"
 
 #include <QImage>
@@ -10,7 +12,7 @@
 // Pictures of organizers (images, transitions, backgrounds), read once per path and file time: a
 // transition draws five steps 100 ms apart and must not read its two files at each of them.
 // A missing or unreadable file gives the notice picture of the picture loader.
-QImage OrganizerPicture(const std::string &path);
+QImage OrganizerPicture(const platform::FilePath &path);
 // How many times a picture file was actually read (for tests and benchmarks).
 long OrganizerPictureReads();
 void ClearOrganizerPictures();
@@ -23,7 +25,7 @@ QImage OrganizerTransitionStep(const QImage &previous, const QImage &current, in
 
 // What a video organizer shows for its file: "Video: " and the file's name, "Unsupported Video
 // Format: " and the name (the extension compared as it stands), or "Video File Not Found".
-std::string VideoNotice(const std::string &path);
+std::string VideoNotice(const platform::FilePath &path);
 
 // Asks for one more drawing of the screen 100 ms from now (transitions, toolbar flashes).
 // Tests replace what is done with SetOrganizerRefreshHandler; by default the screen window of

@@ -79,23 +79,20 @@ QRect deviceRectOf(const SRect &extent)
 }
 
 // The folder of the document being drawn, for picture names without a folder.
-std::string documentFolder()
+platform::FilePath documentFolder()
 {
     const ShapeDocumentApi *api = CurrentShapeDocument();
-    std::string path;
+    platform::FilePath path;
     std::int16_t cursor = 0;
     TDocument *document = nullptr;
     while (api && App && App->ForAllDocumentsDo(cursor, document))
         if (auto *diagram = dynamic_cast<TMultiDoc *>(document); diagram && &diagram->ShapeApi() == api)
             path = diagram->fFilename;
-    if (path.empty())
-        return {};
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    return FolderOfPath(path);
 }
 
 // Pictures of image buttons, loaded once per path and file time rather than at every drawing.
-std::shared_ptr<const TMyBitmap> cachedButtonPicture(const std::string &path)
+std::shared_ptr<const TMyBitmap> cachedButtonPicture(const platform::FilePath &path)
 {
     static PictureFileCache cache;
     return cache.Picture(path);
@@ -266,8 +263,10 @@ void TButtonShape::drawImage(const SRect &r)
 {
     if (fImageFilename.empty() || !CurrentCanvas)
         return;
-    const std::string path = fImageFilename.find('\\') != std::string::npos ? fImageFilename
-                                                                            : documentFolder() + fImageFilename;
+    // The button records its picture's name, with a folder or beside the document.
+    const platform::FilePath named = platform::FilePath::fromRecorded(fImageFilename);
+    const platform::FilePath path =
+        fImageFilename.find('\\') != std::string::npos ? named : documentFolder() / named;
     const std::shared_ptr<const TMyBitmap> picture = cachedButtonPicture(path);
     if (!picture || picture->isNull())
         return;

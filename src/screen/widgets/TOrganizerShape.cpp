@@ -310,19 +310,19 @@ OrganizerFacts TTable::Facts() const
     return facts;
 }
 
-std::string TTable::ResolvePath(const std::string &name) const
+platform::FilePath TTable::ResolvePath(const std::string &name) const
 {
+    const platform::FilePath named = platform::FilePath::fromRecorded(name);
     if (name.empty() || name.find('\\') != std::string::npos || name.find('/') != std::string::npos)
-        return name;
+        return named;
     const ShapeDocumentApi *api = CurrentShapeDocument();
-    std::string path;
+    platform::FilePath path;
     std::int16_t cursor = 0;
     TDocument *document = nullptr;
     while (api && App && App->ForAllDocumentsDo(cursor, document))
         if (auto *diagram = dynamic_cast<TMultiDoc *>(document); diagram && &diagram->ShapeApi() == api)
             path = diagram->fFilename;
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
+    return FolderOfPath(path) / named;
 }
 
 // The binary record -------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include "shapes/base/TDgmShape.h"
 
 #include <array>
@@ -83,7 +85,8 @@ public:
     std::string BrowseTableOrganizer() const;
 
     // A name without a folder is taken in the folder of the screen document's file.
-    std::string ResolvePath(const std::string &name) const;
+    // A file the organizer names (as its record holds it), beside the document when it has no folder.
+    platform::FilePath ResolvePath(const std::string &name) const;
 
     bool fAllScreens = false;
     std::string fCalculations;
@@ -129,7 +132,7 @@ private:
 
 public:
     void DrawOrganizer();
-    void DrawImageTransition(const std::string &currentPath);
+    void DrawImageTransition(const platform::FilePath &currentPath);
 };
 
 // The transitions of an image (0 to 8), the panel organizer types (1 to 10) and the background

@@ -280,7 +280,7 @@ std::string TTable::BrowseInternet()
     }
     if (IsLocalHtml(url)) {
         if (gControls)
-            gControls->ShowWebPage(fExtentRect, ResolvePath(url));
+            gControls->ShowWebPage(fExtentRect, ResolvePath(url).inMessage());
         return {};
     }
     return "No Internet or http URL";
@@ -289,9 +289,8 @@ std::string TTable::BrowseInternet()
 std::string TTable::BrowseVideo()
 {
     const std::string name = RowField(fIndex, 0);
-    const std::string path = ResolvePath(name);
-    const std::size_t dot = path.find_last_of('.');
-    const std::string extension = dot == std::string::npos ? std::string() : lowerCase(path.substr(dot));
+    const platform::FilePath path = ResolvePath(name);
+    const std::string extension = lowerCase(path.extension());
     if (extension != ".wmv" && extension != ".avi" && extension != ".wav") {
         CustomMessage = "Unsupported Video Format: \r\n\r\n" + name;
         LastError = kCustomMessage;

@@ -344,7 +344,7 @@ void TTable::drawImage(SRect r)
         DrawTextInRect("Image Not Found", fExtentRect, kJustifyCentre, true);
         return;
     }
-    const std::string path = ResolvePath(name);
+    const platform::FilePath path = ResolvePath(name);
     if (fTransition != 0) {
         DrawImageTransition(path);
         return;
@@ -355,7 +355,7 @@ void TTable::drawImage(SRect r)
     drawPicture(picture, inner, fScaleImage, fTransparentWhite, fScrollLeftOffset, fScrollTopOffset);
 }
 
-void TTable::DrawImageTransition(const std::string &currentPath)
+void TTable::DrawImageTransition(const platform::FilePath &currentPath)
 {
     SRect inner = fExtentRect;
     ShrinkRect(inner, 1, 1);
@@ -419,7 +419,7 @@ void TTable::drawVideo(SRect r)
     }
     if (fIndex > PanelCount() || fIndex < 1)
         fIndex = 1;
-    const std::string path = ResolvePath(RowField(fIndex, 0));
+    const platform::FilePath path = ResolvePath(RowField(fIndex, 0));
     c.Brush.Style = BrushStyle::Clear;
     DrawTextInRect(VideoNotice(path), fExtentRect, kJustifyCentre, true);
 }

@@ -182,7 +182,7 @@ bool TScreenForm::QuitKeysHeld() const
     return held.testFlag(Qt::MetaModifier) && held.testFlag(Qt::ShiftModifier);
 }
 
-void TScreenForm::PresentScript(const std::string &path, const std::string &text)
+void TScreenForm::PresentScript(const platform::FilePath &path, const std::string &text)
 {
     if (!App || !Hooks.NewChild.Available())
         return;
@@ -215,17 +215,19 @@ bool TScreenForm::ShowWebPage(const SRect &area, const std::string &path)
     QWidget *host = MediaHost();
     if (!view || !host)
         return false;
-    const QString address = path.rfind("http", 0) == 0 ? platform::fromCp1252(path)
-                                                       : platform::localPath(platform::fileNameToQString(path));
+    // An address is text; any other page is a file the organizer records.
+    const QString address = path.rfind("http", 0) == 0
+                                ? platform::fromCp1252(path)
+                                : platform::localPath(platform::FilePath::fromRecorded(path).toQString());
     // What the page would hand the desktop is asked about for this document, as its %%URL is.
     const TScreenDoc *document = ScreenDocument();
     const QString documentPath = document && !document->fFilename.empty()
-                                     ? platform::localPath(platform::fileNameToQString(document->fFilename))
+                                     ? platform::localPath(document->fFilename.toQString())
                                      : QString();
     return ShowBrowseWebPage(host, view->DiagramToImage(area), address, documentPath) != nullptr;
 }
 
-bool TScreenForm::PlayVideo(const SRect &area, const std::string &path)
+bool TScreenForm::PlayVideo(const SRect &area, const platform::FilePath &path)
 {
     TScreenView *view = ScreenView();
     QWidget *host = MediaHost();
@@ -238,7 +240,7 @@ bool TScreenForm::PlayVideo(const SRect &area, const std::string &path)
     }
     if (!player)
         player = new BrowseMediaPlayer(host, true);
-    player->SetFile(platform::localPath(platform::fileNameToQString(path)));
+    player->SetFile(platform::localPath(path.toQString()));
     player->PlaceVideo(view->DiagramToImage(area));
     // The organizer's video plays again whenever it ends, until browse mode leaves it.
     player->Play(true);

@@ -48,12 +48,12 @@ public:
     std::string EditBoxText() const override;
     bool QuitKeysHeld() const override;
     bool IsActiveWindow() const override;
-    void PresentScript(const std::string &path, const std::string &text) override;
+    void PresentScript(const platform::FilePath &path, const std::string &text) override;
     void RefreshNow() override;
     QWidget *MediaHost() const override;
     // The internet organizer's page and the video organizer's player, over the organizer.
     bool ShowWebPage(const SRect &area, const std::string &path) override;
-    bool PlayVideo(const SRect &area, const std::string &path) override;
+    bool PlayVideo(const SRect &area, const platform::FilePath &path) override;
     void HideMediaControls() override;
 
 protected:
