@@ -7,7 +7,10 @@
 #include "app/core/TApp.h"
 #include "runtime/draw/DrawingState.h"
 #include "diagram/commands/TAttrCmd.h"
+#include "diagram/properties/TExtChildDgmDlg.h"
 #include "diagram/properties/TPathAttributes.h"
+#include "platform/CodePage.h"
+#include "runtime/messages/ScriptedMessageBoxes.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
@@ -91,4 +94,25 @@ TEST_F(PathAttributes, DiagramWithoutObjectKeepsTheTitleAloneAndNoneIsNeverAKey)
     dialog.DgmListBoxClick();
     dialog.OKBtnClick();
     EXPECT_EQ(path->Key(), "");
+}
+
+// A document named in any script is linked by its name as a link records it (a letter beyond
+// Windows-1252 as its reference), which reads back as that very file; a name the link cannot
+// hold whole is refused, naming the file, instead of being cut into another name.
+TEST_F(PathAttributes, ALinkedDocumentNamedInAnyScriptIsRecordedWholeOrRefused)
+{
+    ScriptedMessageBoxes boxes;
+    const QString names[] = {QStringLiteral("\u0417\u0430\u043c\u043e\u0432\u043b\u0435\u043d\u043d\u044f.dfd"),
+                             QStringLiteral("\u6ce8\u6587 \U0001F600.dfd"), QStringLiteral("Caf\u00e9.dfd")};
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const platform::FilePath file = platform::FilePath::fromQString(QStringLiteral("/tmp/") + name);
+        EXPECT_TRUE(CheckListedFileName(file));
+        EXPECT_EQ(platform::FilePath::fromRecorded(ListedFileName(file)), file.fileName());
+    }
+    EXPECT_EQ(boxes.count(), 0u);
+    const QString longName = QString(30, QChar(0x0416)) + QStringLiteral(".dfd");
+    EXPECT_FALSE(CheckListedFileName(platform::FilePath::fromQString(QStringLiteral("/tmp/") + longName)));
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_TRUE(platform::fromCp1252(boxes.requests()[0].text).contains(longName)) << boxes.requests()[0].text;
 }

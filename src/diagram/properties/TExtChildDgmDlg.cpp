@@ -33,14 +33,32 @@ Control *named(const char *name)
     return control;
 }
 
+// What an explosion records of a document's file name, in bytes.
+constexpr std::size_t kExplosionFileNameLimit = 200;
+
 } // namespace
+
+bool CheckListedFileName(const platform::FilePath &path)
+{
+    const std::optional<std::string> recorded = path.fileName().recorded(kExplosionFileNameLimit);
+    if (recorded)
+        return true;
+    CustomMessage = "NAME TOO LONG" + MessageSeparator + "A link to another document records its file name in at most "
+                    + std::to_string(kExplosionFileNameLimit)
+                    + " bytes (each letter beyond Windows-1252 takes several), and the name of\r\r" + path.inMessage()
+                    + "\r\rdoes not fit. Nothing was changed: give the document a shorter name to link to it.";
+    LastError = kCustomMessage;
+    ShowLastError();
+    LastError = 0;
+    return false;
+}
 
 std::string ListedFileName(const platform::FilePath &path)
 {
     const platform::FilePath fileName = path.fileName();
     std::string name = fileName.recorded().value_or(fileName.inMessage());
-    if (name.size() > 200)
-        name.resize(200);
+    if (name.size() > kExplosionFileNameLimit)
+        name.resize(kExplosionFileNameLimit);
     return name;
 }
 
@@ -66,6 +84,9 @@ TExtChildDgmDlg::TExtChildDgmDlg(QWidget *parent) : QDialog(parent)
     OpenDocBtn->setAutoDefault(false);
     row->insertWidget(0, OpenDocBtn);
     connect(ok, &QPushButton::clicked, this, [this] {
+        // A document whose name the explosion cannot hold keeps the dialog open, nothing changed.
+        if (fTarget && !CheckListedFileName(fTarget->fFilename))
+            return;
         OKBtnClick();
         accept();
     });

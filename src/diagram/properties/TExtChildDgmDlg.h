@@ -55,3 +55,6 @@ private:
 // The file name a document is listed under, as an explosion records it: without its folder, in
 // Windows-1252 (a letter beyond it as its reference), at most 200 characters.
 std::string ListedFileName(const platform::FilePath &path);
+// Whether an explosion can record the document's file name whole; when it cannot, the user is told
+// which file and why (a name cut short names another file or none) and the answer is false.
+bool CheckListedFileName(const platform::FilePath &path);

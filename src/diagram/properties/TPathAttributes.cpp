@@ -132,6 +132,12 @@ TPathAttributes::TPathAttributes(QWidget *parent) : QDialog(parent)
         QDialogButtonBox *buttons = AddPropertyButtons(this, layout, *fCommand);
         disconnect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+            // A document whose name the path cannot record keeps the dialog open, nothing changed.
+            const std::vector<TMultiDoc *> documents = openDiagramDocuments();
+            const int row = DocListBox->currentRow();
+            if (MyAppRadioButton->isChecked() && row >= 0 && row < static_cast<int>(documents.size())
+                && !CheckListedFileName(documents[std::size_t(row)]->fFilename))
+                return;
             OKBtnClick();
             accept();
         });
