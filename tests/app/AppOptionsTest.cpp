@@ -50,8 +50,8 @@ TEST(AppOptions, FactoryValues)
         EXPECT_EQ(ExpandFolderMacros(value), GetUserDocumentsFolder().appended("\\Quorvane\\" + name));
     }
     // Until a project is chosen, the project folder is the user's own, not the program's.
-    EXPECT_EQ(o.ProjectFolder, GetUserProjectFolder());
-    EXPECT_EQ(platform::FilePath::fromRecorded(GetUserProjectFolder()), GetUserDocumentsFolder().appended("/Quorvane"));
+    EXPECT_EQ(platform::FilePath::fromRecorded(o.ProjectFolder), GetUserProjectFolder());
+    EXPECT_EQ(GetUserProjectFolder(), GetUserDocumentsFolder().appended("/Quorvane"));
     // The runtime library now sees these options.
     EXPECT_EQ(CustomFolderOption(), o.CustomFolder);
 }

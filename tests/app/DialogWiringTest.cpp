@@ -136,7 +136,7 @@ TEST_F(DialogWiring, ServicesAnswerFromTheFrameAndTheApplication)
         docs.back()->IDocument(); // a new document starts untitled
         docs.back()->fFilename = platform::FilePath::fromFileSystem(path);
     }
-    EXPECT_EQ(s.openCodeDocuments(), (std::vector<std::string>{"/p/b.h", "/p/a.cpp"}));
+    EXPECT_EQ(s.openCodeDocuments(), (std::vector<platform::FilePath>{platform::FilePath::fromFileSystem("/p/b.h"), platform::FilePath::fromFileSystem("/p/a.cpp")}));
 }
 
 TEST_F(DialogWiring, StartUpBrowserQuestionAndFontSubstitutionsCommand)
@@ -173,17 +173,17 @@ TEST_F(DialogWiring, PictureServicesReadDataFilesAndKeepTheExportChoice)
     PictureServices &p = PictureHooks;
     ASSERT_TRUE(p.readDataFile.Available());
     DataFileLists lists;
-    EXPECT_TRUE(p.readDataFile(path, lists));
+    EXPECT_TRUE(p.readDataFile(platform::FilePath::fromFileSystem(path), lists));
     EXPECT_EQ(lists.names, (std::vector<std::string>{"DataFile", "Title"}));
     EXPECT_EQ(lists.values[1], "Sales");
-    EXPECT_FALSE(p.readDataFile(dir.filePath("missing.data").toStdString(), lists));
+    EXPECT_FALSE(p.readDataFile(platform::FilePath::fromQString(dir.filePath("missing.data")), lists));
 
     CreateAppOptions().SaveImageFile = "/tmp/a.gif";
     AppOptions->SaveImageFormat = 2;
     const PictureExportChoice choice = p.exportChoice();
-    EXPECT_EQ(choice.path, "/tmp/a.gif");
+    EXPECT_EQ(choice.path, platform::FilePath::fromFileSystem("/tmp/a.gif"));
     EXPECT_EQ(choice.format, 2);
-    p.storeExportChoice({"/tmp/b.jpg", 3});
+    p.storeExportChoice({platform::FilePath::fromFileSystem("/tmp/b.jpg"), 3});
     EXPECT_EQ(AppOptions->SaveImageFile, "/tmp/b.jpg");
     EXPECT_EQ(AppOptions->SaveImageFormat, 3);
     EXPECT_TRUE(p.askExportPicture.Available()) << "the Export Picture dialog is registered with the picture services";

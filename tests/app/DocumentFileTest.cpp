@@ -506,14 +506,14 @@ TEST_F(DocumentFixture, ReadOnlyFileStaysReadOnly)
 {
     SampleDocument original;
     original.SaveAsFile(filePath("Locked.dfd"), false);
-    ASSERT_TRUE(SetFileReadOnly(path("Locked.dfd"), true));
+    ASSERT_TRUE(SetFileReadOnly(filePath("Locked.dfd"), true));
 
     for (bool honour : {false, true}) {
         AppOptions->HonorReadOnlyFileAttribute = honour;
         SampleDocument doc;
         doc.DoOpen(filePath("Locked.dfd"));
         EXPECT_TRUE(OpenSucceeded);
-        EXPECT_TRUE(IsFileReadOnly(path("Locked.dfd"))) << honour;
+        EXPECT_TRUE(IsFileReadOnly(filePath("Locked.dfd"))) << honour;
         EXPECT_EQ(doc.fReadOnly, honour);
         EXPECT_EQ(doc.protectedSet, honour);
         EXPECT_EQ(doc.fFile == nullptr, honour); // a read-only document lets go of its file
@@ -528,7 +528,7 @@ TEST_F(DocumentFixture, SavingAReadOnlyFileSaysItIsReadOnlyAndKeepsTheChanges)
     original.payload = "the first contents";
     original.SaveAsFile(filePath("Locked.dfd"), false);
     const std::string before = readFile(path("Locked.dfd"));
-    ASSERT_TRUE(SetFileReadOnly(path("Locked.dfd"), true));
+    ASSERT_TRUE(SetFileReadOnly(filePath("Locked.dfd"), true));
 
     AppOptions->HonorReadOnlyFileAttribute = false;
     SampleDocument doc;
@@ -541,7 +541,7 @@ TEST_F(DocumentFixture, SavingAReadOnlyFileSaysItIsReadOnlyAndKeepsTheChanges)
     doc.Save1Click();
 
     EXPECT_EQ(readFile(path("Locked.dfd")), before);
-    EXPECT_TRUE(IsFileReadOnly(path("Locked.dfd")));
+    EXPECT_TRUE(IsFileReadOnly(filePath("Locked.dfd")));
     EXPECT_EQ(doc.fChangeCount, 1);
     EXPECT_TRUE(WriteFailedFlag());
     ASSERT_EQ(boxes.size(), 1u);
@@ -601,7 +601,7 @@ TEST_F(DocumentFixture, SaveAsOfAReadOnlyDocumentWritesTheCopy)
     SampleDocument original;
     original.payload = "kept";
     original.SaveAsFile(filePath("Locked.dfd"), false);
-    ASSERT_TRUE(SetFileReadOnly(path("Locked.dfd"), true));
+    ASSERT_TRUE(SetFileReadOnly(filePath("Locked.dfd"), true));
     AppOptions->HonorReadOnlyFileAttribute = true;
 
     SampleDocument doc;

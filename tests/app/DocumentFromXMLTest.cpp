@@ -317,21 +317,21 @@ TEST_F(DocumentFromXML, NestedFoldersBoxRelistsAtOnceKeepingTheChecks)
     write("nested/Deep_dfd.xml", "<Documents/>");
     QDir().mkpath(dir.filePath("empty"));
     TDocumentFromXMLDlg dlg;
-    dlg.fFolderPath = folder();
+    dlg.fFolderPath = platform::FilePath::fromQString(dir.path());
     dlg.FillList();
     ASSERT_EQ(dlg.XMLDocumentListBox->count(), 1);
     dlg.XMLDocumentListBox->item(0)->setCheckState(Qt::Checked);
 
     dlg.ShowFilesInNestedFoldersCheckBox->click();
     EXPECT_EQ(dlg.XMLDocumentListBox->count(), 2);
-    EXPECT_EQ(dlg.CheckedFiles(), std::vector<std::string>{"Model_dfd.xml"});
+    EXPECT_EQ(dlg.CheckedFiles(), std::vector<platform::FilePath>{platform::FilePath::fromFileSystem("Model_dfd.xml")});
     dlg.ShowFilesInNestedFoldersCheckBox->click();
     EXPECT_EQ(dlg.XMLDocumentListBox->count(), 1);
-    EXPECT_EQ(dlg.CheckedFiles(), std::vector<std::string>{"Model_dfd.xml"});
+    EXPECT_EQ(dlg.CheckedFiles(), std::vector<platform::FilePath>{platform::FilePath::fromFileSystem("Model_dfd.xml")});
 
     // A folder without XML files leaves Select All nothing to do.
     EXPECT_TRUE(dlg.SelectAllBtn->isEnabled());
-    dlg.fFolderPath = folder() + "/empty";
+    dlg.fFolderPath = platform::FilePath::fromQString(dir.path() + "/empty");
     dlg.FillList();
     EXPECT_FALSE(dlg.SelectAllBtn->isEnabled());
 }

@@ -82,7 +82,7 @@ protected:
 
 WindowHistoryRec rec(const std::string &file)
 {
-    return MakeWindowHistoryRec("/p/" + file, "TEXT", {});
+    return MakeWindowHistoryRec(platform::FilePath::fromFileSystem("/p/" + file), "TEXT", {});
 }
 
 std::vector<std::string> captions(const WindowHistoryArray &history)
@@ -110,7 +110,7 @@ TEST(WindowHistoryRules, RepeatsAreDroppedAndTheWindowBeforeIsMarked)
     EXPECT_FALSE(history[2].LastUsed);
     EXPECT_EQ(history[0].MenuName.substr(history[0].MenuName.find(" : ")), " : c.txt");
 
-    const WindowHistoryRec targeted = MakeWindowHistoryRec("C:\\m\\flow.DFD", "MDFD", "Context");
+    const WindowHistoryRec targeted = MakeWindowHistoryRec(platform::FilePath::fromFileSystem("C:\\m\\flow.DFD"), "MDFD", "Context");
     EXPECT_EQ(targeted.MenuName.substr(targeted.MenuName.find(" : ")), " : flow.DFD : Context");
 }
 
@@ -150,7 +150,7 @@ TEST(ReopenListRules, FilesAndProjectsGoToTheTopOnce)
     EXPECT_EQ(options.ReopenFiles[0], "/p/b.txt[READONLY]");
     EXPECT_EQ(options.ReopenFiles[1], "/p/a.txt");
     bool readOnly = false;
-    EXPECT_EQ(ReopenFilePath(options.ReopenFiles[0], readOnly), "/p/b.txt");
+    EXPECT_EQ(ReopenFilePath(options.ReopenFiles[0], readOnly), platform::FilePath::fromFileSystem("/p/b.txt"));
     EXPECT_TRUE(readOnly);
 
     for (const char *p : {"/p/one.PJ", "/p/two.PJ", "/p/three.PJ", "/p/one.PJ"})
@@ -258,8 +258,8 @@ TEST_F(FrameDocuments, OpenRoutesByExtensionAndByReferencedType)
                                        return nullptr;
                                    });
     std::vector<std::pair<InsideEditorKind, std::string>> inside;
-    ExternalToolHooks.OpenInsideEditor.Replace([&inside](InsideEditorKind kind, const std::string &file, bool) {
-        inside.push_back({kind, file});
+    ExternalToolHooks.OpenInsideEditor.Replace([&inside](InsideEditorKind kind, const platform::FilePath &file, bool) {
+        inside.push_back({kind, file.bytes()});
     });
 
     frame->OpenOld("/p/orders.erd", false);

@@ -347,7 +347,7 @@ TEST_F(GlobalSearchWindowTest, ClickingAHitSelectsItsLine)
     // No window for the file and no code windows: a read-only view at the line.
     view->fDocument->fFilename = platform::FilePath::fromFileSystem("elsewhere.c");
     int asked = 0;
-    ExternalToolHooks.OpenInsideEditor.Replace([&](InsideEditorKind, const std::string &, bool) { ++asked; });
+    ExternalToolHooks.OpenInsideEditor.Replace([&](InsideEditorKind, const platform::FilePath &, bool) { ++asked; });
     dlg.ResultsListBoxClick();
     EXPECT_EQ(asked, 1);
     TTextHitViewer *viewer = nullptr;

@@ -264,12 +264,12 @@ TEST_F(PreferencesTest, FoldersNamedBeyondWindows1252AreTheFoldersUsed)
     AppOptions->SimulationFolder.clear();
     ReadOptions();
     const auto used = [](const std::string &option) {
-        return platform::FilePath::fromFileSystem(ExpandFolderOption(option)).toQString();
+        return ExpandFolderOption(option).toQString();
     };
     EXPECT_EQ(used(AppOptions->SimulationFolder), simulation);
     EXPECT_EQ(used(AppOptions->ScriptPath), scripts);
     EXPECT_EQ(used(AppOptions->DocumentTemplatesPath), custom + QStringLiteral("\\Шаблони"));
-    EXPECT_EQ(QDir::fromNativeSeparators(LocalFileName(ExpandFolderOption(AppOptions->DocumentTemplatesPath))),
+    EXPECT_EQ(QDir::fromNativeSeparators(ExpandToLocalPath(AppOptions->DocumentTemplatesPath).toQString()),
               custom + QStringLiteral("/Шаблони"));
     TPreferencesDlg again;
     EXPECT_EQ(again.SimulationFolderEdit->text(), simulation);
@@ -410,9 +410,9 @@ TEST_F(PreferencesTest, ChangingTheWindowListOrderEmptiesTheList)
 {
     auto fill = [] {
         WindowHistory = {};
-        WindowHistory[0] = MakeWindowHistoryRec("C:\\p\\now.dfd", "MDFD", "");
-        WindowHistory[1] = MakeWindowHistoryRec("C:\\p\\b.dfd", "MDFD", "");
-        WindowHistory[2] = MakeWindowHistoryRec("C:\\p\\a.dfd", "MDFD", "");
+        WindowHistory[0] = MakeWindowHistoryRec(platform::FilePath::fromFileSystem("C:\\p\\now.dfd"), "MDFD", "");
+        WindowHistory[1] = MakeWindowHistoryRec(platform::FilePath::fromFileSystem("C:\\p\\b.dfd"), "MDFD", "");
+        WindowHistory[2] = MakeWindowHistoryRec(platform::FilePath::fromFileSystem("C:\\p\\a.dfd"), "MDFD", "");
     };
     struct {
         const char *what;
@@ -429,7 +429,7 @@ TEST_F(PreferencesTest, ChangingTheWindowListOrderEmptiesTheList)
         TPreferencesDlg dlg;
         c.edit(dlg);
         dlg.OKBtnClick();
-        EXPECT_EQ(WindowHistory[0].FileName, "C:\\p\\now.dfd") << c.what;
+        EXPECT_EQ(WindowHistory[0].FileName, platform::FilePath::fromFileSystem("C:\\p\\now.dfd")) << c.what;
         EXPECT_EQ(WindowHistory[1].MenuName.empty(), c.emptied) << c.what;
         EXPECT_EQ(WindowHistory[2].MenuName.empty(), c.emptied) << c.what;
     }

@@ -863,7 +863,7 @@ TEST_F(ProjectTest, ClosingRemovesOnlyAProjectFolderAndAsksAboutForeignFiles)
     if (raw)
         std::fclose(raw);
     // Qt's own removal of the temporary folder cannot reach names that are not UTF-8.
-    DeleteFolderTree(local(folder));
+    DeleteFolderTree(pj(folder));
 }
 
 TEST_F(ProjectTest, AHomeFolderHoldingTheProjectFileIsNeverRemoved)

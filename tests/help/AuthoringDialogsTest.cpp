@@ -521,7 +521,7 @@ TEST(SelectFolderForm, ExportPicturesFolderButtonUsesItWhenTheProgramInstallsIt)
     ASSERT_TRUE(chooser.Available());
     ScriptedMessageBoxes boxes;
     TExportPictureDlg export_;
-    export_.SetChoice({"/nowhere/chart.bmp", 2});
+    export_.SetChoice({platform::FilePath::fromFileSystem("/nowhere/chart.bmp"), 2});
     whenShown<TSelectFolderForm>([here](TSelectFolderForm *f) {
         f->setCurrentFolder(here);
         f->accept();

@@ -403,7 +403,7 @@ TEST(ImageLibrary, ExportWritesTheSelectedPictureAndTheClipboardCarriesItBothWay
     services.exportChoice.Unregister();
     services.storeExportChoice.Unregister();
     services.askExportPicture.Replace([&](PictureExportChoice &choice) {
-        choice.path = path;
+        choice.path = platform::FilePath::fromFileSystem(path);
         choice.format = 1;
         return true;
     });

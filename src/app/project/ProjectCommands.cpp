@@ -274,7 +274,7 @@ void OpenProject(const FilePath &given)
     const FilePath folder = FolderOfPath(path);
     if (!folder.empty() && !QFileInfo(DocumentLocalPath(folder)).isDir()) {
         try {
-            UnzipToFolder(ProjectArchivePath(ProjectArchiveCallPath(folder)), ProjectArchiveCallPath(folder));
+            UnzipToFolder(ProjectArchivePath(folder), folder);
         } catch (const MyException &e) {
             CustomMessage = "PROJECT OPEN ABORTED" + MessageSeparator + e.what();
             showMessage(kCustomMessage);
@@ -474,8 +474,8 @@ bool DoCloseProject()
     if (closed && packable && o && o->CompressProjectFolders) {
         // The folder goes only once its archive has been written and read back whole.
         std::string why;
-        const bool packed = ZipFolder(ProjectArchivePath(ProjectArchiveCallPath(ProjectFolderPath)),
-                                      ProjectArchiveCallPath(ProjectFolderPath), &why);
+        const bool packed = ZipFolder(ProjectArchivePath(ProjectFolderPath),
+                                      ProjectFolderPath, &why);
         if (!packed) {
             CustomMessage = "PROJECT NOT COMPRESSED" + MessageSeparator + "The project folder "
                             + ProjectFolderPath.inMessage() + " could not be packed into " + archiveInMessage() + ": "

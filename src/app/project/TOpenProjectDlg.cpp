@@ -197,7 +197,7 @@ void TOpenProjectDlg::AddCompressedProjectBtnClick()
         const FilePath folder = FilePath::fromQString(info.path() + QLatin1Char('/') + info.completeBaseName());
         bool unpacked = false;
         try {
-            unpacked = UnzipToFolder(ProjectArchiveCallPath(archive), ProjectArchiveCallPath(folder));
+            unpacked = UnzipToFolder(archive, folder);
         } catch (const MyException &e) {
             CustomMessage = std::string("CANNOT UNPACK") + MessageSeparator + e.what();
             LastError = kCustomMessage;

@@ -397,14 +397,9 @@ bool TProjectFile::NameProjectFile()
     }
 }
 
-std::string ProjectArchiveCallPath(const FilePath &path)
-{
-    return path.recorded().value_or(path.bytes());
-}
-
 FilePath ProjectArchiveOf(const FilePath &folder)
 {
-    return FilePath::fromRecorded(ProjectArchivePath(ProjectArchiveCallPath(folder)));
+    return ProjectArchivePath(folder);
 }
 
 FilePath FileNameOfText(const std::string &text)

@@ -74,9 +74,6 @@ void AddProjectToReopenList(const platform::FilePath &path);
 // `projectFileName`).
 platform::FilePath ProjectSlotPath(const ProjectDocRec &slot, const platform::FilePath &projectFolder,
                                    const platform::FilePath &projectFileName);
-// A project folder or its archive as the archive calls (runtime/archives/ZipFolders.h) take it:
-// stored text, which they read back as the path it records.
-std::string ProjectArchiveCallPath(const platform::FilePath &path);
 // The archive a project folder is kept in (ProjectArchivePath).
 platform::FilePath ProjectArchiveOf(const platform::FilePath &folder);
 
