@@ -109,6 +109,26 @@ TDocument *newDocument(Program &p, const QString &caption)
     return activeDocument(p);
 }
 
+// The captions of the enabled items under the menu `title`, submenus walked as the user opens them.
+QStringList enabledItems(Program &p, const QString &title)
+{
+    QStringList enabled;
+    std::function<void(QAction *, const QString &)> walk = [&](QAction *action, const QString &path) {
+        const QString caption = path + action->text().remove(QLatin1Char('&'));
+        if (!action->menu()) {
+            if (!action->isSeparator() && action->isEnabled())
+                enabled << caption;
+            return;
+        }
+        emit action->menu()->aboutToShow();
+        for (QAction *inner : action->menu()->actions())
+            walk(inner, caption + QStringLiteral(" > "));
+    };
+    if (QAction *menu = p.item({title}))
+        walk(menu, QString());
+    return enabled;
+}
+
 // The File > Reopen item that names `path`, or null.
 QAction *reopenItem(Program &p, const QString &path)
 {
@@ -183,6 +203,63 @@ TEST(PathsInAnyScriptDocuments, EveryKindIsSavedOpenedAndReopenedUnderItsRealNam
             }
             EXPECT_NE(windowNamed(p, QFileInfo(path).fileName()), nullptr) << windowTitles(p).join(" | ").toStdString();
             closeAllWindows(p);
+        }
+    }
+    EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
+}
+
+// A class model saved under a name of any script while a dictionary is open: the program offers to
+// list it in the dictionary, and once listed it counts as the dictionary's, as the same model under
+// a Latin name does: the Report menu offers the same commands (the dictionary's reports, Generate
+// Code).
+TEST(PathsInAnyScriptDocuments, AClassModelOfAnyNameIsTheDictionarysOwn)
+{
+    Program p;
+    QStringList latin;
+    for (const QString &name :
+         QStringList{QStringLiteral("Latin")} + QStringList(std::begin(kNames), std::end(kNames))) {
+        SCOPED_TRACE(name.toStdString());
+        closeAllWindows(p);
+        const QString folder = p.documents + QStringLiteral("/\u0421\u043b\u043e\u0432\u043d\u0438\u043a ") + name;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString dictionaryPath = folder + QStringLiteral("/Shop.DD");
+        const QString modelName = name + QStringLiteral(".CLS");
+        const QString modelPath = folder + QLatin1Char('/') + modelName;
+
+        TDocument *dictionary = newDocument(p, QStringLiteral("Dictionary"));
+        ASSERT_NE(dictionary, nullptr);
+        dictionary->BumpChangeCount();
+        SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{dictionaryPath}; });
+        {
+            BoxRecorder boxes;
+            chooseItem(p, {"File", "Save As..."});
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        TDocument *model = newDocument(p, QStringLiteral("Class Model..."));
+        ASSERT_NE(model, nullptr);
+        model->BumpChangeCount();
+        SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{modelPath}; });
+        std::vector<BoxRequest> asked;
+        {
+            BoxRecorder boxes; // answers Yes: list it in the dictionary
+            chooseItem(p, {"File", "Save As..."});
+            asked = boxes.seen;
+        }
+        SetFileDialogHandler(nullptr);
+        ASSERT_EQ(asked.size(), 1u) << "the offer to list the model in the dictionary";
+        EXPECT_NE(asked[0].text.find("reference this new document"), std::string::npos) << asked[0].text;
+        EXPECT_NE(asked[0].text.find("Shop.DD"), std::string::npos) << asked[0].text;
+        EXPECT_TRUE(QFileInfo(modelPath).isFile()) << listing(folder);
+        ASSERT_NE(windowNamed(p, modelName), nullptr) << windowTitles(p).join(" | ").toStdString();
+        p.frame->MdiArea()->setActiveSubWindow(windowNamed(p, modelName));
+        QCoreApplication::processEvents();
+        const QStringList offered = enabledItems(p, QStringLiteral("Report"));
+        if (latin.isEmpty()) {
+            latin = offered;
+            EXPECT_TRUE(latin.contains(QStringLiteral("Report > Generate > Code > Batch...")))
+                << latin.join(" | ").toStdString();
+        } else {
+            EXPECT_EQ(offered.join(QStringLiteral("\n")).toStdString(), latin.join(QStringLiteral("\n")).toStdString());
         }
     }
     EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
