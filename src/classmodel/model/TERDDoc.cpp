@@ -245,9 +245,11 @@ std::string TERDDoc::DictionaryFileType() const
     const TDataDoc *dictionary = CurrentDictionary();
     if (!dictionary || fFilename.empty())
         return {};
-    const std::string wanted = UpperAscii(DocumentFileName(fFilename));
+    // The list records the name as document text (a letter beyond Windows-1252 as its reference);
+    // the model's own name is the file system's.
+    const auto wanted = DocumentFileName(fFilename);
     for (const DocumentReference &reference : dictionary->fDocumentReferences) {
-        if (UpperAscii(DocumentFileName(reference.FileName)) == wanted)
+        if (RecordedNameIsFile(reference.FileName, wanted))
             return reference.FileType;
     }
     return {};
