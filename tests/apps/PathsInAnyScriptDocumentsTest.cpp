@@ -10,14 +10,21 @@
 #include "support/TestSupport.h"
 
 #include "app/core/TApp.h"
+#include "app/core/TCodeDoc.h"
 #include "app/core/TDocument.h"
 #include "app/core/TDocumentWindow.h"
 #include "app/options/AppOptions.h"
+#include "app/search/TGlobalSearchDlg.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/files/Folders.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -262,6 +269,116 @@ TEST(PathsInAnyScriptDocuments, AClassModelOfAnyNameIsTheDictionarysOwn)
             EXPECT_EQ(offered.join(QStringLiteral("\n")).toStdString(), latin.join(QStringLiteral("\n")).toStdString());
         }
     }
+    EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
+}
+
+// The Global Search window, once Edit > Global Search... has shown it (a tool window in the frame).
+TGlobalSearchDlg *globalSearchWindow(Program &p)
+{
+    for (auto *window : p.frame->findChildren<TGlobalSearchDlg *>())
+        if (window->isVisible())
+            return window;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<TGlobalSearchDlg *>(widget); window && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+// The hit lines Edit > Global Search... lists for `word` in the files of `folder` and below.
+QStringList globalSearchHits(Program &p, const QString &folder, const QString &word)
+{
+    chooseItem(p, {"Edit", "Global Search..."});
+    TGlobalSearchDlg *window = globalSearchWindow(p);
+    EXPECT_NE(window, nullptr);
+    if (!window)
+        return {};
+    window->RemoveAllFoldersBtnClick();
+    window->ClearResultsBtnClick();
+    SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{folder}; });
+    window->AddFolderTreeBtn->click();
+    SetFileDialogHandler(nullptr);
+    EXPECT_TRUE(window->FolderListBox->count() > 0 && window->FolderListBox->item(0)->text() == folder)
+        << (window->FolderListBox->count() ? window->FolderListBox->item(0)->text().toStdString() : "no folder");
+    window->FindTextEdit->setText(word);
+    window->FilterEdit->setText(QStringLiteral("*.SPC"));
+    window->WildcardsCheckBox->setChecked(false);
+    window->CaseSensitiveCheckBox->setChecked(false);
+    window->WholeWordsCheckBox->setChecked(false);
+    window->SearchBtn->click();
+    QElapsedTimer waited;
+    waited.start();
+    while ((window->Searching() || QApplication::activeModalWidget()) && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents();
+    QStringList hits;
+    for (int i = 0; i < window->ResultsListBox->count(); ++i)
+        hits << window->ResultsListBox->item(i)->text();
+    window->close();
+    return hits;
+}
+
+// A specification written in the program and saved into a folder of every script: the file holds
+// every letter typed, it reads back after a restart, and Edit > Global Search... finds a Cyrillic
+// word of it (and not another word of as many letters), naming the file and showing the line in
+// its letters.
+TEST(PathsInAnyScriptDocuments, GlobalSearchFindsAWordOfAnyScriptInASavedSpecification)
+{
+    Program p;
+    QStringList saved;
+    for (const QString &name : kNames) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = p.documents + QStringLiteral("/\u0421\u043f\u0435\u0446/") + name;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + QLatin1Char('/') + kPlan + name + QStringLiteral(".SPC");
+        const QString line = QStringLiteral(
+                                 "\u0421\u043f\u0435\u0446\u0438\u0444\u0456\u043a\u0430\u0446\u0456\u044f: ")
+                             + kWord + QLatin1Char(' ') + name;
+        auto *spec = dynamic_cast<TCodeDoc *>(newDocument(p, QStringLiteral("Specification")));
+        ASSERT_NE(spec, nullptr);
+        ASSERT_NE(spec->fMemo, nullptr);
+        spec->fMemo->setFocus();
+        spec->fMemo->insertPlainText(line);
+        spec->BumpChangeCount();
+        SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{path}; });
+        {
+            BoxRecorder boxes; // Yes: save it as UTF-8
+            chooseItem(p, {"File", "Save As..."});
+            ASSERT_EQ(boxes.seen.size(), 1u);
+            EXPECT_EQ(boxes.seen[0].text.rfind("CHARACTERS NOT IN WINDOWS-1252", 0), 0u) << boxes.seen[0].text;
+        }
+        SetFileDialogHandler(nullptr);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << listing(folder);
+        EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(line)) << "every letter typed is in the file";
+        saved << path;
+        closeAllWindows(p);
+    }
+    p.restart();
+    for (const QString &path : saved) {
+        SCOPED_TRACE(path.toStdString());
+        SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{path}; });
+        chooseItem(p, {"File", "Open", "Document..."});
+        SetFileDialogHandler(nullptr);
+        auto *spec = dynamic_cast<TCodeDoc *>(activeDocument(p));
+        ASSERT_NE(spec, nullptr) << windowTitles(p).join(" | ").toStdString();
+        EXPECT_TRUE(spec->fMemo->toPlainText().contains(kWord + QLatin1Char(' ')
+                                                        + QFileInfo(path).completeBaseName().mid(kPlan.size())))
+            << spec->fMemo->toPlainText().toStdString();
+        closeAllWindows(p);
+    }
+
+    const QStringList hits = globalSearchHits(p, p.documents, kWord.toUpper());
+    EXPECT_EQ(hits.size(), saved.size()) << hits.join(QLatin1Char('\n')).toStdString();
+    for (const QString &path : saved)
+        EXPECT_TRUE(std::any_of(hits.begin(), hits.end(),
+                                [&](const QString &hit) {
+                                    return hit.startsWith(path + QStringLiteral(" [1]")) && hit.contains(kWord);
+                                }))
+            << path.toStdString() << "\n"
+            << hits.join(QLatin1Char('\n')).toStdString();
+    // Another word of as many Cyrillic letters is not in the files.
+    const QStringList none = globalSearchHits(p, p.documents, QStringLiteral("\u0437\u043c\u0456\u043d\u0430"));
+    EXPECT_TRUE(none.isEmpty()) << none.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
 }
 
