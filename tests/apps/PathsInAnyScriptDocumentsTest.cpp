@@ -14,6 +14,7 @@
 #include "app/core/TDocument.h"
 #include "app/core/TDocumentWindow.h"
 #include "app/options/AppOptions.h"
+#include "app/project/TOpenProjectDlg.h"
 #include "app/search/TGlobalSearchDlg.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -379,6 +380,90 @@ TEST(PathsInAnyScriptDocuments, GlobalSearchFindsAWordOfAnyScriptInASavedSpecifi
     // Another word of as many Cyrillic letters is not in the files.
     const QStringList none = globalSearchHits(p, p.documents, QStringLiteral("\u0437\u043c\u0456\u043d\u0430"));
     EXPECT_TRUE(none.isEmpty()) << none.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
+}
+
+// A project of a dictionary and a class model in a folder of every script: File > Project > Save
+// writes the project file under its real name, File > Project > Open... (Add Project) lists and
+// opens it with its documents, and after a restart File > Reopen does.
+TEST(PathsInAnyScriptDocuments, ProjectsAreSavedOpenedAndReopenedWithTheirDocuments)
+{
+    Program p;
+    struct Saved {
+        QString project, dictionary, model;
+    };
+    std::vector<Saved> saved;
+    auto expectDocumentsOpen = [&](const Saved &project) {
+        for (const QString &path : {project.dictionary, project.model})
+            EXPECT_NE(windowNamed(p, QFileInfo(path).fileName()), nullptr)
+                << QFileInfo(path).fileName().toStdString() << " among " << windowTitles(p).join(" | ").toStdString();
+    };
+    auto closeProject = [&] {
+        BoxRecorder boxes;
+        chooseItem(p, {"File", "Project", "Close"});
+        closeAllWindows(p);
+    };
+    for (const QString &name : kNames) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = p.documents + QStringLiteral("/\u041f\u0440\u043e\u0435\u043a\u0442\u0438/") + name;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const Saved project{
+            folder + QStringLiteral("/\u041f\u0440\u043e\u0435\u043a\u0442 ") + name + QStringLiteral(".PJ"),
+            folder + QStringLiteral("/\u0421\u043b\u043e\u0432\u043d\u0438\u043a ") + name + QStringLiteral(".DD"),
+            folder + QStringLiteral("/\u041c\u043e\u0434\u0435\u043b\u044c ") + name + QStringLiteral(".CLS")};
+        for (const auto &[caption, path] : {std::pair{QStringLiteral("Dictionary"), project.dictionary},
+                                            std::pair{QStringLiteral("Class Model..."), project.model}}) {
+            TDocument *document = newDocument(p, caption);
+            ASSERT_NE(document, nullptr);
+            document->BumpChangeCount();
+            SetFileDialogHandler([file = path](const FileDialogRequest &) { return QStringList{file}; });
+            BoxRecorder boxes; // Yes: the model is listed in the dictionary
+            chooseItem(p, {"File", "Save As..."});
+        }
+        SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{project.project}; });
+        {
+            BoxRecorder boxes;
+            chooseItem(p, {"File", "Project", "Save"});
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        EXPECT_TRUE(QFileInfo(project.project).isFile()) << listing(folder);
+        closeProject();
+
+        QStringList listed;
+        SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{project.project}; });
+        {
+            BoxRecorder boxes;
+            EXPECT_TRUE(p.runAnswering<TOpenProjectDlg>({"File", "Project", "Open..."}, [&](TOpenProjectDlg &dialog) {
+                dialog.AddProjectBtn->click();
+                for (int i = 0; i < dialog.ProjectsListBox->count(); ++i)
+                    listed << dialog.ProjectsListBox->item(i)->text();
+                const auto found = dialog.ProjectsListBox->findItems(project.project, Qt::MatchExactly);
+                if (!found.isEmpty())
+                    dialog.ProjectsListBox->setCurrentItem(found.front());
+                dialog.OpenBtn->click();
+            }));
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        SetFileDialogHandler(nullptr);
+        EXPECT_TRUE(listed.contains(project.project)) << listed.join(" | ").toStdString();
+        expectDocumentsOpen(project);
+        closeProject();
+        saved.push_back(project);
+    }
+    p.restart();
+    for (const Saved &project : saved) {
+        SCOPED_TRACE(project.project.toStdString());
+        QAction *item = reopenItem(p, project.project);
+        ASSERT_NE(item, nullptr) << "File > Reopen names the real path";
+        {
+            BoxRecorder boxes;
+            item->trigger();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        expectDocumentsOpen(project);
+        closeProject();
+    }
     EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
 }
 
