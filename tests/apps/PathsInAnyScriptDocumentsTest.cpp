@@ -16,6 +16,11 @@
 #include "app/options/AppOptions.h"
 #include "app/project/TOpenProjectDlg.h"
 #include "app/search/TGlobalSearchDlg.h"
+#include "diagram/dialogs/TObjectLinksDlg.h"
+#include "diagram/model/ShapeIterators.h"
+#include "diagram/model/TMultiDoc.h"
+#include "shapes/base/ShapeClasses.h"
+#include "shapes/base/ShapeTypes.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/files/Folders.h"
@@ -464,6 +469,133 @@ TEST(PathsInAnyScriptDocuments, ProjectsAreSavedOpenedAndReopenedWithTheirDocume
         expectDocumentsOpen(project);
         closeProject();
     }
+    EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
+}
+
+// Selects the first process of the diagram, adding one when there is none.
+bool selectProcess(TMultiDoc &diagram)
+{
+    TDgmShape *process = nullptr;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (!process && EachDiagramShapeDo(diagram, walk, shape))
+        if (shape->Typ == kProcessType)
+            process = shape;
+    if (!process) {
+        std::unique_ptr<TDgmShape> added = MakeShapeOfType(kProcessType, SRect{40, 40, 140, 120});
+        process = added.get();
+        if (!added || !diagram.AddShapeToDiagram(added, true))
+            return false;
+    }
+    process->fIsSelected = true;
+    diagram.UpdateSelectionState();
+    return diagram.SingleSelected && diagram.SelectedShape == process;
+}
+
+// A process of a process model linked (Edit > Object > Document Links..., Pick) to a specification
+// in a folder of every script: the field shows the real path, Edit > Object > Specification opens
+// it, and so it does after a restart, from the saved model. A path whose record does not fit the
+// link's field is refused, naming why, and the link is left as it was.
+TEST(PathsInAnyScriptDocuments, ObjectLinksToFilesOfAnyScriptAreKeptAndOpen)
+{
+    Program p;
+    AppOptions->StripPathOnLinkFiles = false;
+    std::vector<std::pair<QString, QString>> saved; // model, specification
+    auto openSpecification = [&](const QString &spec) {
+        BoxRecorder boxes;
+        chooseItem(p, {"Edit", "Object", "Specification"});
+        EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        EXPECT_NE(windowNamed(p, QFileInfo(spec).fileName()), nullptr) << windowTitles(p).join(" | ").toStdString();
+    };
+    for (const QString &name : kNames) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = p.documents + QLatin1Char('/') + name;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString spec = folder + QLatin1Char('/') + name + QStringLiteral(".SPC");
+        const QString model = folder + QLatin1Char('/') + name + QStringLiteral(".DFD");
+        {
+            QFile out(spec);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write("Specification\r\n");
+        }
+        auto *diagram = dynamic_cast<TMultiDoc *>(newDocument(p, QStringLiteral("Process Model...")));
+        ASSERT_NE(diagram, nullptr);
+        ASSERT_TRUE(selectProcess(*diagram));
+        SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{spec}; });
+        QString shown;
+        {
+            BoxRecorder boxes;
+            EXPECT_TRUE(
+                p.runAnswering<TObjectLinksDlg>({"Edit", "Object", "Document Links..."}, [&](TObjectLinksDlg &dialog) {
+                    dialog.StripPathCheckBox->setChecked(false);
+                    dialog.SpecLinkPickBtn->click();
+                    shown = dialog.SpecLinkEdit->text();
+                    dialog.OKBtn->click();
+                }));
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        EXPECT_EQ(shown.toStdString(), spec.toStdString());
+        SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{model}; });
+        {
+            BoxRecorder boxes;
+            chooseItem(p, {"File", "Save As..."});
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        SetFileDialogHandler(nullptr);
+        EXPECT_TRUE(QFileInfo(model).isFile()) << listing(folder);
+        openSpecification(spec);
+        closeAllWindows(p);
+        saved.emplace_back(model, spec);
+    }
+
+    p.restart();
+    for (const auto &[model, spec] : saved) {
+        SCOPED_TRACE(model.toStdString());
+        SetFileDialogHandler([file = model](const FileDialogRequest &) { return QStringList{file}; });
+        {
+            BoxRecorder boxes;
+            chooseItem(p, {"File", "Open", "Document..."});
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        SetFileDialogHandler(nullptr);
+        auto *diagram = dynamic_cast<TMultiDoc *>(activeDocument(p));
+        ASSERT_NE(diagram, nullptr) << windowTitles(p).join(" | ").toStdString();
+        ASSERT_TRUE(selectProcess(*diagram));
+        openSpecification(spec);
+        closeAllWindows(p);
+    }
+
+    // A path too long for the link's record: refused, saying why; the link stays.
+    const QString deep = p.documents + QLatin1Char('/') + QString(40, QChar(0x0416));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString far = deep + QStringLiteral("/\u041a\u0430\u0440\u0442\u0438\u043d\u043a\u0430 Caf\u00e9.SPC");
+    {
+        QFile out(far);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    }
+    SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{saved[0].first}; });
+    chooseItem(p, {"File", "Open", "Document..."});
+    auto *diagram = dynamic_cast<TMultiDoc *>(activeDocument(p));
+    ASSERT_NE(diagram, nullptr);
+    ASSERT_TRUE(selectProcess(*diagram));
+    SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{far}; });
+    QString shown;
+    std::vector<BoxRequest> said;
+    {
+        BoxRecorder boxes;
+        p.runAnswering<TObjectLinksDlg>({"Edit", "Object", "Document Links..."}, [&](TObjectLinksDlg &dialog) {
+            dialog.StripPathCheckBox->setChecked(false);
+            dialog.SpecLinkPickBtn->click();
+            shown = dialog.SpecLinkEdit->text();
+            dialog.CancelBtn->click();
+        });
+        said = boxes.seen;
+    }
+    SetFileDialogHandler(nullptr);
+    EXPECT_EQ(shown.toStdString(), saved[0].second.toStdString());
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].text.find("specification link"), std::string::npos) << said[0].text;
+    closeAllWindows(p);
     EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
 }
 
