@@ -14,6 +14,7 @@
 #include "app/core/TDocument.h"
 #include "app/core/TDocumentWindow.h"
 #include "app/options/AppOptions.h"
+#include "app/project/TNewProjectDlg.h"
 #include "app/project/TOpenProjectDlg.h"
 #include "app/search/TGlobalSearchDlg.h"
 #include "diagram/dialogs/TObjectLinksDlg.h"
@@ -596,6 +597,84 @@ TEST(PathsInAnyScriptDocuments, ObjectLinksToFilesOfAnyScriptAreKeptAndOpen)
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].text.find("specification link"), std::string::npos) << said[0].text;
     closeAllWindows(p);
+    EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
+}
+
+// File > Project > New...: the project's folder picked in a folder of every script and its
+// documents named in every script; the dictionary and class model are made under those names, the
+// project opens with them, and it reopens after a restart.
+TEST(PathsInAnyScriptDocuments, NewProjectsMakeTheirDocumentsUnderTheNamesTyped)
+{
+    Program p;
+    QStringList projects;
+    for (const QString &name : kNames) {
+        SCOPED_TRACE(name.toStdString());
+        closeAllWindows(p);
+        const QString parent = p.documents + QStringLiteral("/\u041d\u043e\u0432\u0456/") + name;
+        ASSERT_TRUE(QDir().mkpath(parent));
+        const QString dictionary = QStringLiteral("\u0421\u043b\u043e\u0432\u043d\u0438\u043a ") + name
+                                   + QStringLiteral(".DD");
+        const QString model = QStringLiteral("\u041c\u043e\u0434\u0435\u043b\u044c ") + name + QStringLiteral(".CLS");
+        QString folder, shownDictionary, shownModel;
+        SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{parent}; });
+        {
+            BoxRecorder boxes;
+            EXPECT_TRUE(p.runAnswering<TNewProjectDlg>({"File", "Project", "New..."}, [&](TNewProjectDlg &dialog) {
+                dialog.EditProjectName->setText(QStringLiteral("Shop"));
+                dialog.PickPathButton->click();
+                folder = dialog.EditProjectPath->text();
+                for (QCheckBox *box : dialog.KindCheckBoxes)
+                    if (box)
+                        box->setChecked(false);
+                dialog.KindCheckBoxes[8]->setChecked(true); // Dictionary
+                dialog.KindCheckBoxes[5]->setChecked(true); // Class model
+                QLineEdit *dictionaryEdit = dialog.fEditDependentList[8].EditDependent;
+                QLineEdit *modelEdit = dialog.fEditDependentList[5].EditDependent;
+                dictionaryEdit->setText(dictionary);
+                dialog.EditNameChange(dictionaryEdit);
+                modelEdit->setText(model);
+                dialog.EditNameChange(modelEdit);
+                shownDictionary = dictionaryEdit->text();
+                shownModel = modelEdit->text();
+                dialog.OKBtn->click();
+                if (dialog.isVisible())
+                    dialog.reject();
+            }));
+            ASSERT_EQ(boxes.seen.size(), 1u);
+            EXPECT_EQ(boxes.seen[0].text.rfind("PROJECT CREATED", 0), 0u) << boxes.seen[0].text;
+        }
+        SetFileDialogHandler(nullptr);
+        EXPECT_EQ(shownDictionary.toStdString(), dictionary.toStdString());
+        EXPECT_EQ(shownModel.toStdString(), model.toStdString());
+        EXPECT_TRUE(folder.startsWith(parent)) << folder.toStdString();
+        const QStringList made = QDir(folder).entryList(QDir::Files);
+        EXPECT_TRUE(made.contains(dictionary) && made.contains(model)) << made.join(" | ").toStdString();
+        const QStringList projectFiles = QDir(folder).entryList({QStringLiteral("*.PJ")}, QDir::Files);
+        ASSERT_EQ(projectFiles.size(), 1) << made.join(" | ").toStdString();
+        projects << folder + QLatin1Char('/') + projectFiles[0];
+        for (const QString &document : {dictionary, model})
+            EXPECT_NE(windowNamed(p, document), nullptr) << windowTitles(p).join(" | ").toStdString();
+        BoxRecorder boxes;
+        chooseItem(p, {"File", "Project", "Close"});
+    }
+    p.restart();
+    for (const QString &project : projects) {
+        SCOPED_TRACE(project.toStdString());
+        QAction *item = reopenItem(p, project);
+        ASSERT_NE(item, nullptr) << "File > Reopen names the real path";
+        {
+            BoxRecorder boxes;
+            item->trigger();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        const QStringList documents = QDir(QFileInfo(project).path()).entryList({"*.DD", "*.CLS"}, QDir::Files);
+        for (const QString &document : documents)
+            EXPECT_NE(windowNamed(p, document), nullptr) << windowTitles(p).join(" | ").toStdString();
+        BoxRecorder boxes;
+        chooseItem(p, {"File", "Project", "Close"});
+        closeAllWindows(p);
+    }
     EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
 }
 
