@@ -13,6 +13,7 @@
 #include "app/core/TCodeDoc.h"
 #include "app/core/TDocument.h"
 #include "app/core/TDocumentWindow.h"
+#include "app/dialogs/TPreferencesDlg.h"
 #include "app/options/AppOptions.h"
 #include "app/project/TNewProjectDlg.h"
 #include "app/project/TOpenProjectDlg.h"
@@ -25,6 +26,7 @@
 #include "platform/CodePage.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/files/Folders.h"
+#include "scripting/run/THTMLReportDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -674,6 +676,83 @@ TEST(PathsInAnyScriptDocuments, NewProjectsMakeTheirDocumentsUnderTheNamesTyped)
         BoxRecorder boxes;
         chooseItem(p, {"File", "Project", "Close"});
         closeAllWindows(p);
+    }
+    EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
+}
+
+// Option > Preferences...: every folder field picked in a folder of every script shows the real
+// path, shows it again after a restart (read back from the option file), and the program uses it:
+// the HTML report lists the scripts of the picked script folder.
+TEST(PathsInAnyScriptDocuments, PreferencesFoldersOfAnyScriptAreKeptAndUsed)
+{
+    Program p;
+    const char *const fields[][2] = {
+        {"ScrapbookFolderEdit", "PickScrapbookFolderBtn"},
+        {"SimulationFolderEdit", "PickSimulationFolderBtn"},
+        {"ScriptFolderEdit", "PickScriptFolderBtn"},
+        {"DocumentTemplateFolderEdit", "PickDocumentTemplateFolderBtn"},
+        {"ToolScriptReportFolderEdit", "PickToolScriptFolderBtn"},
+        {"RqtMatrixReportFolderEdit", "PickRqtMatrixFolderBtn"},
+        {"DocumentsAndGuidesEdit", "PickDocumentsAndGuidesBtn"},
+    };
+    for (const QString &name : kNames) {
+        SCOPED_TRACE(name.toStdString());
+        const QString root = p.documents + QStringLiteral("/\u041f\u0430\u043f\u043a\u0438 ") + name;
+        auto folderFor = [&](const char *edit) {
+            return root + QLatin1Char('/') + QString::fromLatin1(edit).chopped(4);
+        };
+        for (const auto &field : fields)
+            ASSERT_TRUE(QDir().mkpath(folderFor(field[0])));
+        const QString scripts = folderFor("ScriptFolderEdit");
+        {
+            QFile script(scripts + QStringLiteral("/\u0417\u0432\u0456\u0442 ") + name + QStringLiteral(".HS"));
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write("%%NoDictionaryNeeded<p>Report</p>");
+        }
+        {
+            BoxRecorder boxes;
+            EXPECT_TRUE(p.runAnswering<TPreferencesDlg>({"Option", "Preferences..."}, [&](TPreferencesDlg &dialog) {
+                for (const auto &field : fields) {
+                    SCOPED_TRACE(field[0]);
+                    auto *edit = dialog.findChild<QLineEdit *>(QString::fromLatin1(field[0]));
+                    auto *pick = dialog.findChild<QPushButton *>(QString::fromLatin1(field[1]));
+                    ASSERT_TRUE(edit && pick);
+                    const QString folder = folderFor(field[0]);
+                    SetFileDialogHandler([folder](const FileDialogRequest &) { return QStringList{folder}; });
+                    pick->click();
+                    EXPECT_EQ(edit->text().toStdString(), folder.toStdString());
+                }
+                SetFileDialogHandler(nullptr);
+                dialog.OKBtn->click();
+            }));
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        p.restart();
+        {
+            BoxRecorder boxes;
+            EXPECT_TRUE(p.runAnswering<TPreferencesDlg>({"Option", "Preferences..."}, [&](TPreferencesDlg &dialog) {
+                for (const auto &field : fields) {
+                    SCOPED_TRACE(field[0]);
+                    auto *edit = dialog.findChild<QLineEdit *>(QString::fromLatin1(field[0]));
+                    ASSERT_NE(edit, nullptr);
+                    EXPECT_EQ(edit->text().toStdString(), folderFor(field[0]).toStdString());
+                }
+                dialog.reject();
+            }));
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        {
+            // The command's dialog, as Report > Generate > HTML Report shows it.
+            BoxRecorder boxes;
+            THTMLReportDlg dialog;
+            ASSERT_TRUE(dialog.Init(nullptr)) << (boxes.seen.empty() ? std::string() : boxes.seen[0].text);
+            QStringList listed;
+            for (int i = 0; i < dialog.ScriptListBox->count(); ++i)
+                listed << dialog.ScriptListBox->item(i)->text();
+            EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [&](const QString &script) {
+                return script.contains(name);
+            })) << listed.join(" | ").toStdString();
+        }
     }
     EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
 }
