@@ -19,6 +19,7 @@
 #include "app/project/TOpenProjectDlg.h"
 #include "app/search/TGlobalSearchDlg.h"
 #include "diagram/dialogs/TObjectLinksDlg.h"
+#include "dicttools/docrefs/TDocumentReferences.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "shapes/base/ShapeClasses.h"
@@ -753,6 +754,94 @@ TEST(PathsInAnyScriptDocuments, PreferencesFoldersOfAnyScriptAreKeptAndUsed)
                 return script.contains(name);
             })) << listed.join(" | ").toStdString();
         }
+    }
+    EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
+}
+
+// Option > Document References..., Pick: a class model of any name, picked from a folder of any
+// script, is listed under its real name; with the dictionary saved, the model counts as the
+// dictionary's (the Report menu offers what it offers a model of a Latin name), and so after a
+// restart.
+TEST(PathsInAnyScriptDocuments, DocumentReferencesPickedInAnyScriptListTheRealName)
+{
+    Program p;
+    QStringList latin;
+    struct Saved {
+        QString name, dictionary, model;
+    };
+    std::vector<Saved> saved;
+    auto openFile = [&](const QString &path) {
+        SetFileDialogHandler([path](const FileDialogRequest &) { return QStringList{path}; });
+        BoxRecorder boxes;
+        chooseItem(p, {"File", "Open", "Document..."});
+        SetFileDialogHandler(nullptr);
+        EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+    };
+    auto reportOffers = [&](const Saved &project) {
+        openFile(project.dictionary);
+        openFile(project.model);
+        EXPECT_NE(windowNamed(p, QFileInfo(project.model).fileName()), nullptr)
+            << windowTitles(p).join(" | ").toStdString();
+        const QStringList offered = enabledItems(p, QStringLiteral("Report"));
+        closeAllWindows(p);
+        return offered;
+    };
+    for (const QString &name :
+         QStringList{QStringLiteral("Latin")} + QStringList(std::begin(kNames), std::end(kNames))) {
+        SCOPED_TRACE(name.toStdString());
+        closeAllWindows(p);
+        const QString folder = p.documents + QStringLiteral("/\u041f\u043e\u0441\u0438\u043b\u0430\u043d\u043d\u044f ")
+                               + name;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const Saved project{name, folder + QStringLiteral("/Shop.DD"),
+                            folder + QLatin1Char('/') + name + QStringLiteral(".CLS")};
+        for (const auto &[caption, path] : {std::pair{QStringLiteral("Class Model..."), project.model},
+                                            std::pair{QStringLiteral("Dictionary"), project.dictionary}}) {
+            TDocument *document = newDocument(p, caption);
+            ASSERT_NE(document, nullptr);
+            document->BumpChangeCount();
+            SetFileDialogHandler([file = path](const FileDialogRequest &) { return QStringList{file}; });
+            BoxRecorder boxes;
+            chooseItem(p, {"File", "Save As..."});
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        ASSERT_NE(windowNamed(p, QStringLiteral("Shop.DD")), nullptr);
+        p.frame->MdiArea()->setActiveSubWindow(windowNamed(p, QStringLiteral("Shop.DD")));
+        QString shown;
+        SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{project.model}; });
+        {
+            BoxRecorder boxes;
+            EXPECT_TRUE(p.runAnswering<TDocumentReferences>({"Option", "Document References..."},
+                                                            [&](TDocumentReferences &dialog) {
+                                                                dialog.PickDocBtn->click();
+                                                                shown = dialog.FileNameEdit->text();
+                                                                dialog.OKBtn->click();
+                                                            }));
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        SetFileDialogHandler(nullptr);
+        EXPECT_EQ(shown.toStdString(), QFileInfo(project.model).fileName().toStdString());
+        {
+            BoxRecorder boxes;
+            chooseItem(p, {"File", "Save"});
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        closeAllWindows(p);
+        const QStringList offered = reportOffers(project);
+        if (latin.isEmpty()) {
+            latin = offered;
+            EXPECT_TRUE(latin.contains(QStringLiteral("Report > Verify > Dictionary References")))
+                << latin.join(" | ").toStdString();
+        } else {
+            EXPECT_EQ(offered.join(QLatin1Char('\n')).toStdString(), latin.join(QLatin1Char('\n')).toStdString());
+        }
+        saved.push_back(project);
+    }
+    p.restart();
+    for (const Saved &project : saved) {
+        SCOPED_TRACE(project.model.toStdString());
+        EXPECT_EQ(reportOffers(project).join(QLatin1Char('\n')).toStdString(),
+                  latin.join(QLatin1Char('\n')).toStdString());
     }
     EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
 }
