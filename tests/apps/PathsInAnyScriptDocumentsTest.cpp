@@ -846,4 +846,66 @@ TEST(PathsInAnyScriptDocuments, DocumentReferencesPickedInAnyScriptListTheRealNa
     EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
 }
 
+// File > Open > Code...: a UTF-8 source of any name in a folder of any script opens in its letters,
+// saves back in place with every letter, and reopens from File > Reopen after a restart.
+TEST(PathsInAnyScriptDocuments, CodeFilesOfAnyScriptOpenSaveAndReopen)
+{
+    Program p;
+    QStringList saved;
+    for (const QString &name : kNames) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = p.documents + QStringLiteral("/\u041a\u043e\u0434/") + name;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString fileName = QStringLiteral("\u043a\u043e\u0434 ") + name + QStringLiteral(".cpp");
+        const QString path = folder + QLatin1Char('/') + fileName;
+        const QString line = QStringLiteral("// ") + kWord + QLatin1Char(' ') + name;
+        {
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write((line + QStringLiteral("\nint main() { return 0; }\n")).toUtf8());
+        }
+        SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{path}; });
+        {
+            BoxRecorder boxes;
+            chooseItem(p, {"File", "Open", "Code..."});
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        SetFileDialogHandler(nullptr);
+        EXPECT_NE(windowNamed(p, fileName), nullptr) << windowTitles(p).join(" | ").toStdString();
+        auto *code = dynamic_cast<TCodeDoc *>(activeDocument(p));
+        ASSERT_NE(code, nullptr);
+        EXPECT_TRUE(code->fMemo->toPlainText().startsWith(line)) << code->fMemo->toPlainText().toStdString();
+        code->fMemo->moveCursor(QTextCursor::End);
+        code->fMemo->insertPlainText(QStringLiteral("// ") + name + QStringLiteral("\n"));
+        code->BumpChangeCount();
+        {
+            BoxRecorder boxes; // Yes: keep it UTF-8
+            chooseItem(p, {"File", "Save"});
+        }
+        QFile in(path);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QString written = QString::fromUtf8(in.readAll());
+        EXPECT_TRUE(written.startsWith(line) && written.trimmed().endsWith(QStringLiteral("// ") + name))
+            << written.toStdString();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{fileName}) << listing(folder);
+        closeAllWindows(p);
+        saved << path;
+    }
+    p.restart();
+    for (const QString &path : saved) {
+        SCOPED_TRACE(path.toStdString());
+        QAction *item = reopenItem(p, path);
+        ASSERT_NE(item, nullptr) << "File > Reopen names the real path";
+        {
+            BoxRecorder boxes;
+            item->trigger();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        EXPECT_NE(windowNamed(p, QFileInfo(path).fileName()), nullptr) << windowTitles(p).join(" | ").toStdString();
+        closeAllWindows(p);
+    }
+    EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
+}
+
 } // namespace pathsinanyscriptdocumentstest
