@@ -20,6 +20,8 @@
 #include "app/search/TGlobalSearchDlg.h"
 #include "diagram/dialogs/TObjectLinksDlg.h"
 #include "dicttools/docrefs/TDocumentReferences.h"
+#include "dictionary/document/TDictDoc.h"
+#include "entrydialogs/files/EntryFileChoosers.h"
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/model/TMultiDoc.h"
 #include "shapes/base/ShapeClasses.h"
@@ -903,6 +905,123 @@ TEST(PathsInAnyScriptDocuments, CodeFilesOfAnyScriptOpenSaveAndReopen)
             EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
         }
         EXPECT_NE(windowNamed(p, QFileInfo(path).fileName()), nullptr) << windowTitles(p).join(" | ").toStdString();
+        closeAllWindows(p);
+    }
+    EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
+}
+
+// Edit > Object > Specification of a process whose entry has no specification yet: "Existing
+// Document" links a specification of any name picked in the project's folder of any script; it
+// opens, and after a restart (the project reopened) the same command opens it again from the
+// dictionary's record.
+TEST(PathsInAnyScriptDocuments, SpecificationsLinkedToEntriesKeepTheirRealNames)
+{
+    Program p;
+    // The Paste Key question that follows the link is turned down: the key is not pasted.
+    QTimer keyCloser;
+    QObject::connect(&keyCloser, &QTimer::timeout, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            dialog && QString::fromLatin1(dialog->metaObject()->className()) == QStringLiteral("TKeyDlg"))
+            dialog->reject();
+    });
+    keyCloser.start(5);
+    QStringList projects;
+    auto openSpecification = [&](const QString &spec) {
+        BoxRecorder boxes;
+        chooseItem(p, {"Edit", "Object", "Specification"});
+        EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        // The dictionary records a reference's name in capitals (A to Z), as it always has; the
+        // letters beyond them must come back as they are.
+        const QStringList titles = windowTitles(p);
+        EXPECT_TRUE(std::any_of(titles.begin(), titles.end(), [&](const QString &title) {
+            return title.contains(QFileInfo(spec).fileName(), Qt::CaseInsensitive);
+        })) << titles.join(" | ").toStdString();
+    };
+    for (const QString &name :
+         QStringList{QStringLiteral("Latin")} + QStringList(std::begin(kNames), std::end(kNames))) {
+        SCOPED_TRACE(name.toStdString());
+        closeAllWindows(p);
+        const QString folder = p.documents + QStringLiteral("/\u0417\u0430\u043f\u0438\u0441\u0438 ") + name;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString spec = folder + QStringLiteral("/\u0421\u043f\u0435\u0446 ") + name + QStringLiteral(".SPC");
+        {
+            QFile out(spec);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write("Pay\r\n");
+        }
+        auto saveAs = [&](const QString &file) {
+            SetFileDialogHandler([file](const FileDialogRequest &) { return QStringList{file}; });
+            BoxRecorder boxes; // Yes: the model is listed in the dictionary
+            chooseItem(p, {"File", "Save As..."});
+        };
+        auto *dictionary = dynamic_cast<TDictDoc *>(newDocument(p, QStringLiteral("Dictionary")));
+        ASSERT_NE(dictionary, nullptr);
+        ASSERT_NE(dictionary->AddEntry("Pay"), nullptr);
+        dictionary->BumpChangeCount();
+        saveAs(folder + QStringLiteral("/Shop.DD"));
+        auto *diagram = dynamic_cast<TMultiDoc *>(newDocument(p, QStringLiteral("Process Model...")));
+        ASSERT_NE(diagram, nullptr);
+        ASSERT_TRUE(selectProcess(*diagram));
+        diagram->SelectedShape->SetEntryName("Pay");
+        diagram->BumpChangeCount();
+        saveAs(folder + QStringLiteral("/Shop.DFD"));
+        // The project: its folder is where a linked name is looked for.
+        SetFileDialogHandler(
+            [&](const FileDialogRequest &) { return QStringList{folder + QStringLiteral("/Shop.PJ")}; });
+        {
+            BoxRecorder boxes;
+            chooseItem(p, {"File", "Project", "Save"});
+        }
+        ASSERT_TRUE(QFileInfo(folder + QStringLiteral("/Shop.PJ")).isFile()) << listing(folder);
+        projects << folder + QStringLiteral("/Shop.PJ");
+        p.frame->MdiArea()->setActiveSubWindow(windowNamed(p, QStringLiteral("Shop.DFD")));
+        ASSERT_TRUE(selectProcess(*diagram));
+        SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{spec}; });
+        {
+            BoxRecorder boxes;
+            EXPECT_TRUE(p.runAnswering<TCreateFileDlg>({"Edit", "Object", "Specification"},
+                                                       [](TCreateFileDlg &dialog) { dialog.ExistingBtn->click(); }));
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        SetFileDialogHandler(nullptr);
+        EXPECT_NE(windowNamed(p, QFileInfo(spec).fileName()), nullptr) << windowTitles(p).join(" | ").toStdString();
+        {
+            BoxRecorder boxes;
+            chooseItem(p, {"File", "Project", "Save"});
+        }
+        chooseItem(p, {"File", "Project", "Close"});
+        closeAllWindows(p);
+    }
+    p.restart();
+    for (const QString &project : projects) {
+        SCOPED_TRACE(project.toStdString());
+        const QString folder = QFileInfo(project).path();
+        const QStringList specs = QDir(folder).entryList({QStringLiteral("*.SPC")}, QDir::Files);
+        ASSERT_EQ(specs.size(), 1) << listing(folder);
+        QAction *item = reopenItem(p, project);
+        ASSERT_NE(item, nullptr);
+        {
+            BoxRecorder boxes;
+            item->trigger();
+            QCoreApplication::processEvents();
+        }
+        QMdiSubWindow *model = windowNamed(p, QStringLiteral("Shop.DFD"));
+        ASSERT_NE(model, nullptr) << windowTitles(p).join(" | ").toStdString();
+        if (QMdiSubWindow *open = windowNamed(p, specs[0]))
+            delete open;
+        p.frame->MdiArea()->setActiveSubWindow(model);
+        QCoreApplication::processEvents();
+        TMultiDoc *diagram = nullptr;
+        for (TDocument *document : App->fDocumentList)
+            if (auto *found = dynamic_cast<TMultiDoc *>(document); found && document->itsFileType == "MDFD")
+                diagram = found;
+        ASSERT_NE(diagram, nullptr);
+        ASSERT_TRUE(selectProcess(*diagram));
+        openSpecification(folder + QLatin1Char('/') + specs[0]);
+        {
+            BoxRecorder boxes;
+            chooseItem(p, {"File", "Project", "Close"});
+        }
         closeAllWindows(p);
     }
     EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
