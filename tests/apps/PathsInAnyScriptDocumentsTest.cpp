@@ -160,6 +160,32 @@ QAction *reopenItem(Program &p, const QString &path)
     return nullptr;
 }
 
+// Chooses the File > Reopen item that names `path` (the real path, as the menu shows it); false
+// when there is none.
+bool reopen(Program &p, const QString &path)
+{
+    QAction *item = reopenItem(p, path);
+    EXPECT_NE(item, nullptr) << "File > Reopen names the real path";
+    if (!item)
+        return false;
+    BoxRecorder boxes;
+    item->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+    return true;
+}
+
+// Each file reopened from File > Reopen comes back in a window named after it.
+void expectEachReopens(Program &p, const QStringList &files)
+{
+    for (const QString &path : files) {
+        SCOPED_TRACE(path.toStdString());
+        if (reopen(p, path))
+            EXPECT_NE(windowNamed(p, QFileInfo(path).fileName()), nullptr) << windowTitles(p).join(" | ").toStdString();
+        closeAllWindows(p);
+    }
+}
+
 // The kinds of document File > New Document makes and File > Save As saves.
 struct DocumentKind {
     const char *caption;
@@ -210,19 +236,7 @@ TEST(PathsInAnyScriptDocuments, EveryKindIsSavedOpenedAndReopenedUnderItsRealNam
             saved << path;
         }
         p.restart();
-        for (const QString &path : saved) {
-            SCOPED_TRACE(path.toStdString());
-            QAction *item = reopenItem(p, path);
-            ASSERT_NE(item, nullptr) << "File > Reopen names the real path";
-            {
-                BoxRecorder boxes;
-                item->trigger();
-                QCoreApplication::processEvents();
-                EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
-            }
-            EXPECT_NE(windowNamed(p, QFileInfo(path).fileName()), nullptr) << windowTitles(p).join(" | ").toStdString();
-            closeAllWindows(p);
-        }
+        expectEachReopens(p, saved);
     }
     EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
 }
@@ -464,14 +478,7 @@ TEST(PathsInAnyScriptDocuments, ProjectsAreSavedOpenedAndReopenedWithTheirDocume
     p.restart();
     for (const Saved &project : saved) {
         SCOPED_TRACE(project.project.toStdString());
-        QAction *item = reopenItem(p, project.project);
-        ASSERT_NE(item, nullptr) << "File > Reopen names the real path";
-        {
-            BoxRecorder boxes;
-            item->trigger();
-            QCoreApplication::processEvents();
-            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
-        }
+        ASSERT_TRUE(reopen(p, project.project));
         expectDocumentsOpen(project);
         closeProject();
     }
@@ -665,14 +672,7 @@ TEST(PathsInAnyScriptDocuments, NewProjectsMakeTheirDocumentsUnderTheNamesTyped)
     p.restart();
     for (const QString &project : projects) {
         SCOPED_TRACE(project.toStdString());
-        QAction *item = reopenItem(p, project);
-        ASSERT_NE(item, nullptr) << "File > Reopen names the real path";
-        {
-            BoxRecorder boxes;
-            item->trigger();
-            QCoreApplication::processEvents();
-            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
-        }
+        ASSERT_TRUE(reopen(p, project));
         const QStringList documents = QDir(QFileInfo(project).path()).entryList({"*.DD", "*.CLS"}, QDir::Files);
         for (const QString &document : documents)
             EXPECT_NE(windowNamed(p, document), nullptr) << windowTitles(p).join(" | ").toStdString();
@@ -894,19 +894,7 @@ TEST(PathsInAnyScriptDocuments, CodeFilesOfAnyScriptOpenSaveAndReopen)
         saved << path;
     }
     p.restart();
-    for (const QString &path : saved) {
-        SCOPED_TRACE(path.toStdString());
-        QAction *item = reopenItem(p, path);
-        ASSERT_NE(item, nullptr) << "File > Reopen names the real path";
-        {
-            BoxRecorder boxes;
-            item->trigger();
-            QCoreApplication::processEvents();
-            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
-        }
-        EXPECT_NE(windowNamed(p, QFileInfo(path).fileName()), nullptr) << windowTitles(p).join(" | ").toStdString();
-        closeAllWindows(p);
-    }
+    expectEachReopens(p, saved);
     EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
 }
 
@@ -998,13 +986,7 @@ TEST(PathsInAnyScriptDocuments, SpecificationsLinkedToEntriesKeepTheirRealNames)
         const QString folder = QFileInfo(project).path();
         const QStringList specs = QDir(folder).entryList({QStringLiteral("*.SPC")}, QDir::Files);
         ASSERT_EQ(specs.size(), 1) << listing(folder);
-        QAction *item = reopenItem(p, project);
-        ASSERT_NE(item, nullptr);
-        {
-            BoxRecorder boxes;
-            item->trigger();
-            QCoreApplication::processEvents();
-        }
+        ASSERT_TRUE(reopen(p, project));
         QMdiSubWindow *model = windowNamed(p, QStringLiteral("Shop.DFD"));
         ASSERT_NE(model, nullptr) << windowTitles(p).join(" | ").toStdString();
         if (QMdiSubWindow *open = windowNamed(p, specs[0]))
