@@ -29,6 +29,7 @@
 #include "platform/CodePage.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/files/Folders.h"
+#include "runtime/services/RuntimeDictionaryServices.h"
 #include "scripting/run/THTMLReportDlg.h"
 
 #include <QApplication>
@@ -1005,6 +1006,69 @@ TEST(PathsInAnyScriptDocuments, SpecificationsLinkedToEntriesKeepTheirRealNames)
             chooseItem(p, {"File", "Project", "Close"});
         }
         closeAllWindows(p);
+    }
+    EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
+}
+
+// Report > Generate > HTML Report with "Open Document References": a class model of any name that
+// the dictionary lists, closed, is opened from the project's folder of any script for the report;
+// the report does not ask about it as an unavailable document.
+TEST(PathsInAnyScriptDocuments, HTMLReportsOpenTheDictionarysDocumentsOfAnyName)
+{
+    Program p;
+    const QString scripts = p.documents + QStringLiteral("/\u0421\u043a\u0440\u0438\u043f\u0442\u0438");
+    ASSERT_TRUE(QDir().mkpath(scripts));
+    {
+        QFile script(scripts + QStringLiteral("/Plain.HS"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("<p>Report</p>");
+    }
+    AppOptions->ScriptPath = platform::toCp1252(scripts);
+    for (const QString &name : kNames) {
+        SCOPED_TRACE(name.toStdString());
+        closeAllWindows(p);
+        const QString folder = p.documents + QStringLiteral("/\u0417\u0432\u0456\u0442 ") + name;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString model = name + QStringLiteral(".CLS");
+        for (const auto &[caption, file] : {std::pair{QStringLiteral("Dictionary"), QStringLiteral("Shop.DD")},
+                                            std::pair{QStringLiteral("Class Model..."), model}}) {
+            TDocument *document = newDocument(p, caption);
+            ASSERT_NE(document, nullptr);
+            document->BumpChangeCount();
+            SetFileDialogHandler(
+                [path = folder + QLatin1Char('/') + file](const FileDialogRequest &) { return QStringList{path}; });
+            BoxRecorder boxes; // Yes: the model is listed in the dictionary
+            chooseItem(p, {"File", "Save As..."});
+        }
+        SetFileDialogHandler(
+            [&](const FileDialogRequest &) { return QStringList{folder + QStringLiteral("/Shop.PJ")}; });
+        {
+            BoxRecorder boxes;
+            chooseItem(p, {"File", "Project", "Save"});
+        }
+        SetFileDialogHandler(nullptr);
+        ASSERT_TRUE(QFileInfo(folder + QStringLiteral("/Shop.PJ")).isFile()) << listing(folder);
+        delete windowNamed(p, model);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(windowNamed(p, model), nullptr);
+        AppOptions->OpenAllDocuments = true;
+        AppOptions->HTMLforClass = true;
+        AppOptions->ShowReport = false;
+        std::vector<BoxRequest> asked;
+        {
+            BoxRecorder boxes;
+            THTMLReportDlg dialog;
+            ASSERT_TRUE(dialog.Init(CurrentDictionary())) << (boxes.seen.empty() ? std::string() : boxes.seen[0].text);
+            dialog.ReportFolderEdit->setText(folder + QStringLiteral("/HTML"));
+            dialog.OkBtn->click();
+            asked = boxes.seen;
+        }
+        AppOptions->OpenAllDocuments = false;
+        for (const BoxRequest &box : asked)
+            EXPECT_EQ(box.text.find("DOCUMENT UNAVAILABLE"), std::string::npos) << box.text;
+        EXPECT_NE(windowNamed(p, model), nullptr) << windowTitles(p).join(" | ").toStdString();
+        BoxRecorder boxes;
+        chooseItem(p, {"File", "Project", "Close"});
     }
     EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
 }
