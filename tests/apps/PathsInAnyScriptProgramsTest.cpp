@@ -12,8 +12,14 @@
 #include "support/TestSupport.h"
 
 #include "app/core/TApp.h"
+#include "app/core/TDocument.h"
+#include "app/core/TDocumentWindow.h"
 #include "app/dialogs/TPreferencesDlg.h"
 #include "app/options/AppOptions.h"
+#include "classmodel/model/TERDDoc.h"
+#include "classmodel/view/TERDView.h"
+#include "classmodel/window/TERDForm.h"
+#include "diagram/dialogs/TObjectLinksDlg.h"
 #include "diagram/links/LinkFileOpener.h"
 #include "diagram/view/DiagramNavigation.h"
 #include "dictionary/document/TDictDoc.h"
@@ -32,6 +38,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -484,6 +492,117 @@ TEST(PathsInAnyScriptPrograms, ObjectLinksHandTheRealNamesToTheDesktopAndToAppli
             EXPECT_EQ(receivedArguments(viewer), argumentLines({document}));
         }
         AppOptions->SpecifyOpeningApp = false;
+    }
+    EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
+}
+
+// The whole way of an object link as a user takes it: a class of a new class model is given a
+// specification link through Edit > Object > Document Links... (its Pick) to a plain document of a
+// folder of any script; the model is saved there, the program ends and starts again, the model is
+// opened, and Edit > Object > Specification hands the document to the desktop under its real name.
+TEST(PathsInAnyScriptPrograms, AnObjectLinkPickedSavedAndReopenedOpensTheRealDocument)
+{
+    ProgramsHome p;
+    // The four scripts, and a folder name so long that its letters, recorded, may not fit the link.
+    QStringList names(std::begin(kScripts), std::end(kScripts));
+    names << QString(40, QChar(0x0416));
+    for (const QString &name : names) {
+        const bool mayBeRefused = name.size() == 40;
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = p.documents + QLatin1Char('/') + name;
+        const QString document = folder + QStringLiteral("/\u0421\u0445\u0435\u043c\u0430 ") + name
+                                 + QStringLiteral(".pdf");
+        const QString model = folder + QStringLiteral("/\u041c\u043e\u0434\u0435\u043b\u044c ") + name
+                              + QStringLiteral(".CLS");
+        ASSERT_TRUE(writeDocument(document));
+        {
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [] {
+                if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                    dialog->reject();
+            });
+            closer.start(5);
+            p.frame->NewChild("NewClassCmd");
+        }
+        auto *form = qobject_cast<TERDForm *>(p.frame->ActiveDocumentWindow());
+        ASSERT_NE(form, nullptr);
+        TERDDoc *doc = form->ERDDocument();
+        std::unique_ptr<TDgmShape> made = form->ERDView()->ChooseShape(ERDTool::Entity);
+        made->fExtentRect = {40, 40, 160, 140};
+        made->CalcCenter();
+        made->SetDisplayName("Order");
+        made->SetEntryName("Order");
+        TDgmShape *shape = made.get();
+        ASSERT_TRUE(doc->AddShapeToDiagram(made, true));
+        SelectAndShowShape(*doc, shape->fIdentifier);
+        ASSERT_TRUE(doc->SingleSelected && doc->SelectedShape == shape);
+
+        SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{document}; });
+        QString shown;
+        {
+            BoxRecorder boxes;
+            EXPECT_TRUE(
+                p.runAnswering<TObjectLinksDlg>({"Edit", "Object", "Document Links..."}, [&](TObjectLinksDlg &dialog) {
+                    dialog.SpecLinkPickBtn->click();
+                    shown = dialog.SpecLinkEdit->text();
+                    dialog.OKBtn->click();
+                }));
+            if (mayBeRefused && !boxes.seen.empty()) {
+                // Refused whole, saying why; never a link that names another file.
+                EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+                EXPECT_NE(boxes.seen[0].text.find("Nothing was changed"), std::string::npos) << boxes.seen[0].text;
+                for (QMdiSubWindow *sub : p.frame->MdiArea()->subWindowList())
+                    delete sub;
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                continue;
+            }
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        EXPECT_EQ(shown.toStdString(), document.toStdString());
+        SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{model}; });
+        {
+            BoxRecorder boxes;
+            doc->SaveAs1Click(false);
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        ASSERT_TRUE(QFileInfo(model).isFile());
+
+        p.restart();
+        SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{model}; });
+        {
+            BoxRecorder boxes;
+            QAction *open = p.item({"File", "Open", "Document..."});
+            ASSERT_NE(open, nullptr);
+            open->trigger();
+            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        }
+        SetFileDialogHandler(nullptr);
+        form = qobject_cast<TERDForm *>(p.frame->ActiveDocumentWindow());
+        ASSERT_NE(form, nullptr);
+        doc = form->ERDDocument();
+        shape = nullptr;
+        for (TDgmShape *each : doc->ShapeTable())
+            if (each && each->EntryName() == "Order")
+                shape = each;
+        ASSERT_NE(shape, nullptr);
+        SelectAndShowShape(*doc, shape->fIdentifier);
+        {
+            qvtest::RecordedProgramStarts starts;
+            BoxRecorder boxes;
+            boxes.answers = {BoxAnswer::Ok}; // "Open the file … with the application the desktop associates with it?"
+            QAction *open = p.item({"Edit", "Object", "Specification"});
+            ASSERT_NE(open, nullptr);
+            open->trigger();
+            std::string said;
+            for (const BoxRequest &box : boxes.seen)
+                said += box.text + "\n";
+            ASSERT_EQ(starts.starts().size(), 1u) << said;
+            EXPECT_EQ(starts.starts()[0].kind, platform::ProgramStartKind::DesktopOpen);
+            EXPECT_EQ(starts.starts()[0].target.toStdString(), document.toStdString());
+        }
+        for (QMdiSubWindow *sub : p.frame->MdiArea()->subWindowList())
+            delete sub;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
 }
