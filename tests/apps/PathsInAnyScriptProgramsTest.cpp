@@ -299,6 +299,61 @@ TEST(PathsInAnyScriptPrograms, CustomApplicationsInFoldersOfAnyScriptGetTheRealN
     EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
 }
 
+// A diagram's explosion to a file outside the program's kinds (0006) opens a plain document of a
+// folder of any script on the desktop under its real name; an explosion to a custom application
+// (0001) given a program of such a folder asks first, naming it, as it does for a Latin name. The
+// node's file is recorded as the explosion dialog records what it shows.
+TEST(PathsInAnyScriptPrograms, ExplosionsToOutsideFilesOfAnyScriptAreJudgedByTheRealFile)
+{
+    ProgramsHome p;
+    const QString viewer = p.home.filePath(kProgramsFolder
+                                           + QStringLiteral("/\u043f\u0435\u0440\u0435\u0433\u043b\u044f\u0434"));
+    ASSERT_TRUE(writeRecordingProgram(viewer));
+    AppOptions->CustomApp[0] = {"Viewer", "*.*", recordedPath(viewer)};
+    for (const QString &name : kScripts) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = p.documents + QLatin1Char('/') + name;
+        const QString document = folder + QStringLiteral("/\u041f\u043b\u0430\u043d ") + name + QStringLiteral(".pdf");
+        // Short enough that its record fits the node's 255-byte field.
+        const QString launcher = folder + QStringLiteral("/\u0437.sh");
+        ASSERT_TRUE(writeDocument(document));
+        ASSERT_TRUE(writeRecordingProgram(launcher));
+        TExplodeNode node;
+        node.IExplodeNode(SRect{10, 10, 40, 40});
+        {
+            qvtest::RecordedProgramStarts starts;
+            BoxRecorder boxes;
+            boxes.answers = {BoxAnswer::Ok}; // "Open the file … with the application the desktop associates with it?"
+            node.SetFileName(platform::toCp1252(document));
+            node.SetFileType("0006");
+            OpenExplosionTarget(node);
+            std::string said;
+            for (const BoxRequest &box : boxes.seen)
+                said += box.text + "\n";
+            EXPECT_EQ(starts.starts().size(), 1u) << said;
+            if (starts.starts().size() == 1) {
+                EXPECT_EQ(starts.starts()[0].kind, platform::ProgramStartKind::DesktopOpen);
+                EXPECT_EQ(starts.starts()[0].target.toStdString(), document.toStdString());
+            }
+        }
+        {
+            qvtest::RecordedProgramStarts starts;
+            BoxRecorder boxes;
+            boxes.answers = {BoxAnswer::No};
+            node.SetFileName(platform::toCp1252(launcher));
+            node.SetFileType("0001");
+            OpenExplosionTarget(node);
+            ASSERT_EQ(boxes.seen.size(), 1u)
+                << "the question before a program goes to the application: " << startText(starts.starts());
+            EXPECT_EQ(boxes.seen[0].kind, BoxKind::YesNo);
+            EXPECT_NE(platform::fromCp1252(boxes.seen[0].text).indexOf(QFileInfo(launcher).fileName()), -1)
+                << boxes.seen[0].text;
+            EXPECT_TRUE(starts.starts().empty()) << startText(starts.starts());
+        }
+    }
+    EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
+}
+
 // Option > Preferences picks outside code, specification and test editors kept in folders of every
 // script; File > Open of a document of such a folder starts the editor with the document's real name.
 TEST(PathsInAnyScriptPrograms, OutsideEditorsInFoldersOfAnyScriptOpenTheRealNames)
