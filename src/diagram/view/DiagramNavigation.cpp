@@ -18,7 +18,7 @@
 #include "diagram/view/ShapeViewRules.h"
 #include "diagram/view/TMultiView.h"
 #include "platform/CodePage.h"
-#include "platform/FileNameText.h"
+#include "platform/FilePath.h"
 #include "platform/LocalPath.h"
 #include "platform/ShellOpen.h"
 #include "runtime/programs/ExternalTools.h"
@@ -189,7 +189,8 @@ void openOutsideFile(const std::string &path)
         OpenInBrowser(address);
         return;
     }
-    const QString local = platform::localPath(platform::fileNameToQString(path));
+    // The node records its file as document text: a letter beyond Windows-1252 is a reference there.
+    const QString local = platform::localPath(platform::FilePath::fromRecorded(path).toQString());
     if (!QFileInfo(local).isFile()) {
         showInfo(kObjectNotFound);
         return;
@@ -230,7 +231,10 @@ void openCustomApplicationTarget(const TExplodeNode &node, int application)
         showError(kCustomMessage);
         return;
     }
-    if (!MayGiveFileToApplication(platform::fileNameToQString(file), platform::fileNameToQString(program)))
+    // Judged as the file it names, not as its record's text: a program under a name the record
+    // spells with references is still asked about.
+    if (!MayGiveFileToApplication(platform::FilePath::fromRecorded(file).toQString(),
+                                  platform::FilePath::fromRecorded(program).toQString()))
         return;
     // The user's own program gets the file as its one argument; no command interpreter is used.
     RunExternalTool(platform::FilePath::fromRecorded(program), platform::FilePath::fromRecorded(file));
