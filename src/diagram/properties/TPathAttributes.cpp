@@ -12,6 +12,8 @@
 #include "diagram/services/DiagramModelServices.h"
 #include "diagram/view/TMultiView.h"
 #include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ShortStrings.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/common/TPath.h"
@@ -53,6 +55,25 @@ std::string baseName(const std::string &path)
     if (name.size() > 200)
         name.resize(200);
     return name;
+}
+
+// The node records its file in a 255-byte field, a letter beyond Windows-1252 as its reference. A
+// name whose record is longer is refused whole, saying so: cut, it would name another file or none,
+// and the explosion would hand that to the user's application.
+bool explosionFileFits(const QString &shown)
+{
+    const std::string recorded = FromDisplay(shown);
+    if (recorded.size() <= kShortStringMax)
+        return true;
+    CustomMessage = "FILE NAME TOO LONG" + MessageSeparator + "An explosion records its file in at most "
+                    + std::to_string(kShortStringMax) + " bytes, and this name takes " + std::to_string(recorded.size())
+                    + " (each letter beyond Windows-1252 takes several):\r\r" + recorded
+                    + "\r\rNothing was changed.  Keep the file in the project folder and name it alone (Strip Path "
+                      "When Picking Files), or give it a shorter path.";
+    LastError = kCustomMessage;
+    ShowLastError();
+    LastError = 0;
+    return false;
 }
 
 bool sameIgnoringCase(const std::string &a, const std::string &b)
@@ -140,6 +161,8 @@ TPathAttributes::TPathAttributes(QWidget *parent) : QDialog(parent)
         QDialogButtonBox *buttons = AddPropertyButtons(this, layout, *fCommand);
         disconnect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+            if (!MyAppRadioButton->isChecked() && !explosionFileFits(DocumentNameEdit->text()))
+                return;
             OKBtnClick();
             accept();
         });
@@ -338,6 +361,8 @@ void TPathAttributes::PickBtnClick()
     if (chosen.empty())
         return;
     const std::string name = StripPathCheckBox->isChecked() ? baseName(chosen) : chosen;
+    if (!explosionFileFits(platform::fileNameToQString(name)))
+        return;
     DocumentNameEdit->setText(platform::fileNameToQString(name));
 }
 
