@@ -6,9 +6,7 @@
 // beside the program) starts a program that lies in a folder named in Cyrillic, Greek, CJK or an
 // emoji, and that program receives the document's name in its own letters.
 
-#include "AppTestSupport.h"
-#include "apps/TemporaryProgramHome.h"
-#include "apps/WiredProgram.h"
+#include "apps/PathsInAnyScriptProgram.h"
 #include "support/TestSupport.h"
 
 #include "app/core/TApp.h"
@@ -31,20 +29,14 @@
 #include "shapes/nodes/TNode.h"
 #include "support/ProgramStarts.h"
 
-#include <QApplication>
-#include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QThread>
-#include <QTimer>
-
-#include <functional>
 
 using namespace apptest;
 
@@ -62,110 +54,52 @@ std::string recordedPath(const QString &path)
     return platform::FilePath::fromQString(path).recorded().value_or(std::string());
 }
 
-// The folder names of the table: Cyrillic, Greek, CJK and an emoji.
-const QString kScripts[] = {
-    QStringLiteral("\u041a\u0438\u0457\u0432 \u0417\u0432\u0456\u0442\u0438"),
-    QStringLiteral("\u0395\u03bb\u03bb\u03ac\u03b4\u03b1"),
-    QStringLiteral("\u6771\u4eac"),
-    QStringLiteral("Plan \U0001F600"),
-};
+// The folder names of the table that name no Latin-1 folder: Cyrillic, Greek, CJK and an emoji.
+const QString kScripts[] = {pathsinanyscript::kNames[0], pathsinanyscript::kNames[1], pathsinanyscript::kNames[2],
+                            pathsinanyscript::kNames[3]};
 
 const QString kProgramsFolder = QStringLiteral("\u041f\u0440\u043e\u0433\u0440\u0430\u043c\u0438 ");
 
-// The wired program in a temporary home whose documents folder, as the desktop names it, is
-// "~/Документи".
-class ProgramsHome {
-public:
-    ProgramsHome()
-    {
-        documents = home.filePath(QStringLiteral("\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u0438"));
-        QDir().mkpath(documents);
-        QFile dirs(home.filePath(QStringLiteral("config/user-dirs.dirs")));
-        if (dirs.open(QIODevice::WriteOnly))
-            dirs.write(
-                QStringLiteral("XDG_DOCUMENTS_DIR=\"$HOME/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u0438\"\n")
-                    .toUtf8());
-        dirs.close();
-        start();
-    }
-    ~ProgramsHome()
-    {
-        SetFileDialogHandler(nullptr);
-        CloseWiredProgram(frame);
-        ProjectFolderPath.clear();
-        LastDialogFolder.clear();
-    }
+using ProgramsHome = pathsinanyscript::Program;
+using pathsinanyscript::referenceNamedEntries;
 
-    // Ends the program and starts it again in the same home, as a user does.
-    void restart()
-    {
-        SetFileDialogHandler(nullptr);
-        CloseWiredProgram(frame);
-        start();
-    }
+// Option > Preferences..., the Applications page: clicks the Pick buttons named, in order, each
+// picking the file the next entry of `picked` names, and OK.
+void pickInPreferences(ProgramsHome &p, const QStringList &buttons, const QStringList &picked)
+{
+    qsizetype next = 0;
+    SetFileDialogHandler(
+        [&](const FileDialogRequest &) { return next < picked.size() ? QStringList{picked[next++]} : QStringList(); });
+    BoxRecorder boxes;
+    EXPECT_TRUE(p.runAnswering<TPreferencesDlg>({"Option", "Preferences..."}, [&](TPreferencesDlg &dialog) {
+        for (const QString &name : buttons) {
+            auto *button = dialog.findChild<QPushButton *>(name);
+            EXPECT_NE(button, nullptr) << name.toStdString();
+            if (button)
+                button->click();
+        }
+        if (auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("OKBtn")))
+            ok->click();
+    }));
+    EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+    EXPECT_EQ(next, picked.size());
+    SetFileDialogHandler(nullptr);
+}
 
-    QAction *item(const QStringList &path) const { return MenuItemAtPath(*frame, path); }
-
-    // Chooses the item while `answer` answers the dialog of type T it shows.
-    template <typename T>
-    bool runAnswering(const QStringList &path, const std::function<void(T &)> &answer)
-    {
-        bool answered = false;
-        QTimer watcher;
-        QObject::connect(&watcher, &QTimer::timeout, [&] {
-            if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget()); dialog && !answered) {
-                answered = true;
-                answer(*dialog);
-            }
-        });
-        watcher.start(5);
-        QAction *action = item(path);
-        EXPECT_NE(action, nullptr) << path.join(QStringLiteral(" > ")).toStdString();
-        if (!action)
-            return false;
-        action->trigger();
-        if (App)
-            App->CompleteCommand(SPoint{});
-        return answered;
-    }
-
-    // Option > Preferences..., the Applications page: `pick` names the Pick buttons to click, in
-    // order; each picks the file the next entry of `picked` names.
-    void pickInPreferences(const QStringList &buttons, const QStringList &picked)
-    {
-        qsizetype next = 0;
-        SetFileDialogHandler([&](const FileDialogRequest &) {
-            return next < picked.size() ? QStringList{picked[next++]} : QStringList();
-        });
-        BoxRecorder boxes;
-        EXPECT_TRUE(runAnswering<TPreferencesDlg>({"Option", "Preferences..."}, [&](TPreferencesDlg &dialog) {
-            for (const QString &name : buttons) {
-                auto *button = dialog.findChild<QPushButton *>(name);
-                EXPECT_NE(button, nullptr) << name.toStdString();
-                if (button)
-                    button->click();
-            }
-            if (auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("OKBtn")))
-                ok->click();
-        }));
-        EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
-        EXPECT_EQ(next, picked.size());
-        SetFileDialogHandler(nullptr);
-    }
-
-    TemporaryProgramHome home;
-    QString documents;
-    std::unique_ptr<TFrameForm> frame;
-
-private:
-    void start()
-    {
-        frame = StartWiredProgram();
-        AppOptions->ShowReport = false;
-        AppOptions->OpenAllDocuments = false;
-        AppOptions->SaveAllBeforeStarting = false;
-    }
-};
+// Report > Generate > HTML Report's dialog, its Pick answered with `folder`, then OK; no box shown.
+void runHTMLReportInto(const QString &folder)
+{
+    SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{folder}; });
+    BoxRecorder boxes;
+    THTMLReportDlg dialog;
+    ASSERT_TRUE(dialog.Init(nullptr)) << (boxes.seen.empty() ? std::string() : boxes.seen[0].text);
+    for (auto *button : dialog.findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("Pick"))
+            button->click();
+    dialog.OkBtn->click();
+    EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+    SetFileDialogHandler(nullptr);
+}
 
 // A program the test writes: a shell script that writes each of its arguments on a line of the
 // file beside it named after it with ".args" added, so that a real start shows what it was given.
@@ -218,19 +152,6 @@ bool writeDocument(const QString &file)
     return true;
 }
 
-QStringList referenceNamedEntries(const QString &root)
-{
-    QStringList found;
-    QDirIterator all(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                     QDirIterator::Subdirectories);
-    while (all.hasNext()) {
-        const QString entry = all.next();
-        if (QFileInfo(entry).fileName().contains(QStringLiteral("&#")))
-            found << entry;
-    }
-    return found;
-}
-
 // One start as recorded: the program and its arguments.
 std::string startText(const std::vector<qvtest::ProgramStart> &starts)
 {
@@ -256,7 +177,7 @@ TEST(PathsInAnyScriptPrograms, CustomApplicationsInFoldersOfAnyScriptGetTheRealN
         ASSERT_TRUE(writeRecordingProgram(programs.back()));
         ASSERT_TRUE(writeDocument(documents.back()));
     }
-    p.pickInPreferences({"App1PickButton", "App2PickButton", "App3PickButton", "App4PickButton"}, programs);
+    pickInPreferences(p, {"App1PickButton", "App2PickButton", "App3PickButton", "App4PickButton"}, programs);
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "as picked" : "after a restart");
         if (run == 1)
@@ -382,7 +303,7 @@ TEST(PathsInAnyScriptPrograms, OutsideEditorsInFoldersOfAnyScriptOpenTheRealName
             buttons << QString::fromLatin1(editor.button);
             picked << editor.program;
         }
-        p.pickInPreferences(buttons, picked);
+        pickInPreferences(p, buttons, picked);
         EXPECT_TRUE(AppOptions->CustomCodeEditor && AppOptions->CustomSpecEditor && AppOptions->CustomTestEditor);
         for (const Editor &editor : editors) {
             SCOPED_TRACE(editor.button);
@@ -433,21 +354,12 @@ TEST(PathsInAnyScriptPrograms, ReportScriptsStartProgramsOfAnyScriptWithTheRealN
         AppOptions->ScriptPath = recordedPath(scripts);
         AppOptions->HTMLReportFolder.clear();
         setProjectFolder(project);
-        SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{report}; });
         {
             qvtest::AllowRealPrograms real({beside, tool});
-            BoxRecorder boxes;
-            THTMLReportDlg dialog;
-            ASSERT_TRUE(dialog.Init(nullptr)) << (boxes.seen.empty() ? std::string() : boxes.seen[0].text);
-            for (auto *button : dialog.findChildren<QPushButton *>())
-                if (button->text() == QStringLiteral("Pick"))
-                    button->click();
-            dialog.OkBtn->click();
-            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+            runHTMLReportInto(report);
             EXPECT_EQ(receivedArguments(beside), argumentLines({document})) << "EXECUTE";
             EXPECT_EQ(receivedArguments(tool), argumentLines({document})) << "TOOL01";
         }
-        SetFileDialogHandler(nullptr);
 
         // The same tool from the Report menu, after a restart: the program really starts.
         p.restart();
@@ -479,7 +391,7 @@ TEST(PathsInAnyScriptPrograms, AFinishedReportOpensInABrowserOfAnyScript)
         const QString browser = p.home.filePath(kProgramsFolder + name
                                                 + QStringLiteral("/\u0431\u0440\u0430\u0443\u0437\u0435\u0440"));
         ASSERT_TRUE(writeRecordingProgram(browser));
-        p.pickInPreferences({"PickHTMLBrowserButton"}, {browser});
+        pickInPreferences(p, {"PickHTMLBrowserButton"}, {browser});
         EXPECT_TRUE(AppOptions->CustomHTMLBrowser);
         AppOptions->ScriptPath = recordedPath(scripts);
         AppOptions->HTMLReportFolder.clear();
@@ -488,20 +400,11 @@ TEST(PathsInAnyScriptPrograms, AFinishedReportOpensInABrowserOfAnyScript)
         const QString folder = project + QStringLiteral("/\u0417\u0432\u0456\u0442 ") + name;
         ASSERT_TRUE(QDir().mkpath(folder));
         setProjectFolder(project);
-        SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{folder}; });
         {
             qvtest::AllowRealPrograms real({browser});
-            BoxRecorder boxes;
-            THTMLReportDlg dialog;
-            ASSERT_TRUE(dialog.Init(nullptr)) << (boxes.seen.empty() ? std::string() : boxes.seen[0].text);
-            for (auto *button : dialog.findChildren<QPushButton *>())
-                if (button->text() == QStringLiteral("Pick"))
-                    button->click();
-            dialog.OkBtn->click();
-            EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+            runHTMLReportInto(folder);
             EXPECT_EQ(receivedArguments(browser), argumentLines({folder + QStringLiteral("/project report.html")}));
         }
-        SetFileDialogHandler(nullptr);
         AppOptions->ShowReport = false;
     }
     EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
@@ -536,7 +439,7 @@ TEST(PathsInAnyScriptPrograms, ObjectLinksHandTheRealNamesToTheDesktopAndToAppli
         }
         const QString viewer = p.home.filePath(kProgramsFolder + name + QStringLiteral("/\u0432\u0456\u0434 ") + name);
         ASSERT_TRUE(writeRecordingProgram(viewer));
-        p.pickInPreferences({"App2PickButton"}, {viewer});
+        pickInPreferences(p, {"App2PickButton"}, {viewer});
         AppOptions->CustomApp[1].Filter = "*.pdf";
         AppOptions->SpecifyOpeningApp = true;
         {
@@ -570,15 +473,7 @@ TEST(PathsInAnyScriptPrograms, AnObjectLinkPickedSavedAndReopenedOpensTheRealDoc
         const QString model = folder + QStringLiteral("/\u041c\u043e\u0434\u0435\u043b\u044c ") + name
                               + QStringLiteral(".CLS");
         ASSERT_TRUE(writeDocument(document));
-        {
-            QTimer closer;
-            QObject::connect(&closer, &QTimer::timeout, [] {
-                if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                    dialog->reject();
-            });
-            closer.start(5);
-            p.frame->NewChild("NewClassCmd");
-        }
+        ASSERT_NE(p.newClassModel(), nullptr);
         auto *form = qobject_cast<TERDForm *>(p.frame->ActiveDocumentWindow());
         ASSERT_NE(form, nullptr);
         TERDDoc *doc = form->ERDDocument();
