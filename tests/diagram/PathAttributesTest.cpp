@@ -11,12 +11,15 @@
 #include "diagram/properties/TPathAttributes.h"
 #include "platform/CodePage.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
+#include "runtime/dialogs/FilePickers.h"
 #include "shapes/ShapeParts.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/common/TPath.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 
@@ -115,4 +118,37 @@ TEST_F(PathAttributes, ALinkedDocumentNamedInAnyScriptIsRecordedWholeOrRefused)
     EXPECT_FALSE(CheckListedFileName(platform::FilePath::fromQString(QStringLiteral("/tmp/") + longName)));
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_TRUE(platform::fromCp1252(boxes.requests()[0].text).contains(longName)) << boxes.requests()[0].text;
+}
+
+// An explosion to a custom application, its file picked in a folder of non-Latin letters: a name whose
+// record fits the node's 255-byte field is kept whole; a longer one is refused, saying so, and the
+// field is left as it was, never cut to a name of another file.
+TEST_F(PathAttributes, APickedFileWhoseRecordDoesNotFitIsRefusedWholeNeverCut)
+{
+    const QString folder = QStringLiteral("/tmp/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u0438/");
+    const QString fits = folder + QStringLiteral("\u041f\u043b\u0430\u043d.pdf");
+    const QString tooLong = folder + QString(40, QChar(0x0416)) + QStringLiteral(".pdf");
+    QString picked;
+    SetFileDialogHandler([&picked](const FileDialogRequest &) { return QStringList{picked}; });
+    apptest::BoxRecorder boxes;
+    {
+        TPathAttributes dialog;
+        dialog.AppRadioButtons[0]->setChecked(true);
+        dialog.ExplodeRadioClick();
+        dialog.StripPathCheckBox->setChecked(false);
+        picked = fits;
+        dialog.PickBtnClick();
+        EXPECT_TRUE(boxes.seen.empty());
+        EXPECT_EQ(dialog.DocumentNameEdit->text(), fits);
+        picked = tooLong;
+        dialog.PickBtnClick();
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_EQ(boxes.seen[0].text.rfind("FILE NAME TOO LONG", 0), 0u) << boxes.seen[0].text;
+        EXPECT_NE(boxes.seen[0].text.find("Nothing was changed"), std::string::npos);
+        EXPECT_EQ(dialog.DocumentNameEdit->text(), fits) << "the field keeps the name that fits";
+        dialog.OKBtnClick();
+    }
+    SetFileDialogHandler(nullptr);
+    EXPECT_EQ(path->FileType(), "0001");
+    EXPECT_EQ(platform::fromCp1252(path->FileName()), fits);
 }

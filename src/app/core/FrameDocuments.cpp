@@ -34,7 +34,6 @@
 #include "runtime/dialogs/FilterEntries.h"
 #include "runtime/services/ExternalToolServices.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -727,7 +726,9 @@ void TFrameForm::DoReopenCmd(int tag)
 
 void LaunchHelpFile(const std::string &name)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    // Beside the program file as the rest of the program names it (ProgramFilePath), so that the
+    // help, the folder macros and the option file all mean the same folder.
+    const QString folder = QFileInfo(ProgramFilePath()).absolutePath() + QLatin1Char('/');
 #ifdef Q_OS_WIN
     const QString viewer = folder + QStringLiteral("TobrinelRT.exe");
 #else

@@ -13,6 +13,8 @@
 #include "diagram/services/DiagramModelServices.h"
 #include "diagram/view/TMultiView.h"
 #include "runtime/files/Folders.h"
+#include "runtime/messages/MsgB.h"
+#include "runtime/text/ShortStrings.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/common/TPath.h"
@@ -45,6 +47,25 @@ Control *pathNamed(const char *name, const QString &caption)
     auto *control = new Control(caption);
     control->setObjectName(QString::fromLatin1(name));
     return control;
+}
+
+// The node records its file in a 255-byte field, a letter beyond Windows-1252 as its reference. A
+// name whose record is longer is refused whole, saying so: cut, it would name another file or none,
+// and the explosion would hand that to the user's application.
+bool explosionFileFits(const QString &shown)
+{
+    const std::string recorded = FromDisplay(shown);
+    if (recorded.size() <= kShortStringMax)
+        return true;
+    CustomMessage = "FILE NAME TOO LONG" + MessageSeparator + "An explosion records its file in at most "
+                    + std::to_string(kShortStringMax) + " bytes, and this name takes " + std::to_string(recorded.size())
+                    + " (each letter beyond Windows-1252 takes several):\r\r" + recorded
+                    + "\r\rNothing was changed.  Keep the file in the project folder and name it alone (Strip Path "
+                      "When Picking Files), or give it a shorter path.";
+    LastError = kCustomMessage;
+    ShowLastError();
+    LastError = 0;
+    return false;
 }
 
 bool sameIgnoringCase(const std::string &a, const std::string &b)
@@ -137,6 +158,8 @@ TPathAttributes::TPathAttributes(QWidget *parent) : QDialog(parent)
             const int row = DocListBox->currentRow();
             if (MyAppRadioButton->isChecked() && row >= 0 && row < static_cast<int>(documents.size())
                 && !CheckListedFileName(documents[std::size_t(row)]->fFilename))
+                return;
+            if (!MyAppRadioButton->isChecked() && !explosionFileFits(DocumentNameEdit->text()))
                 return;
             OKBtnClick();
             accept();
@@ -335,7 +358,10 @@ void TPathAttributes::PickBtnClick()
     const platform::FilePath chosen = ChooseOpenFile(GetOpenDialogFolder(), filter);
     if (chosen.empty())
         return;
-    DocumentNameEdit->setText((StripPathCheckBox->isChecked() ? chosen.fileName() : chosen).toQString());
+    const QString name = (StripPathCheckBox->isChecked() ? chosen.fileName() : chosen).toQString();
+    if (!explosionFileFits(name))
+        return;
+    DocumentNameEdit->setText(name);
 }
 
 void TPathAttributes::OKBtnClick()
