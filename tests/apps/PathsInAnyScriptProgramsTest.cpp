@@ -45,7 +45,7 @@ namespace pathsinanyscriptprogramstest {
 // The one line that names the path type: the project folder, as the project's Open sets it.
 void setProjectFolder(const QString &folder)
 {
-    ProjectFolderPath = platform::FilePath::fromQString(folder).bytes();
+    ProjectFolderPath = platform::FilePath::fromQString(folder);
 }
 
 // A path as a Windows-1252 field of a document, a script or the option file records it.
