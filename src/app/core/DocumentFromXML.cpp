@@ -156,7 +156,7 @@ TDocument *DocumentsFromXMLFile(const platform::FilePath &path)
     // nothing, so nothing half-read can be saved over a good document.
     TXMLNode tree(kXmlDocument);
     XmlReadRefusal refusal;
-    const TXMLNode *root = ReadWellFormedXMLFile(path.bytes(), tree, refusal) ? rootElement(tree) : nullptr;
+    const TXMLNode *root = ReadWellFormedXMLFile(path, tree, refusal) ? rootElement(tree) : nullptr;
     bool failed = false;
     if (!root) {
         std::string invalid;
