@@ -8,11 +8,11 @@
 // The windows the user worked in, most recent first, as the Edit menu lists them. Entry 0 holds
 // the window recorded last (the current one); entries 1 to 100 are the history.
 struct WindowHistoryRec {
-    std::string MenuName;  // type term " : " file name [" : " target]
+    std::string MenuName;        // type term " : " file name [" : " target]
     platform::FilePath FileName; // the document's file
-    std::string FileType;  // four characters
-    std::string Target;    // diagram title, state table or entry name; at most 200 characters
-    bool LastUsed = false; // the window active before the current one (Ctrl+B)
+    std::string FileType;        // four characters
+    std::string Target;          // diagram title, state table or entry name; at most 200 characters
+    bool LastUsed = false;       // the window active before the current one (Ctrl+B)
 };
 
 constexpr int kWindowHistorySize = 100;

@@ -804,8 +804,7 @@ void TPreferencesDlg::FormCreate()
     const char *captions[] = {"%%ApplicationFolder = ", "%%SharedFolder = ", "%%SharedQuorvaneFolder = ",
                               "%%DocumentFolder = "};
     for (const auto &[i, macro] : macros)
-        MacroLabels[std::size_t(i)]->setText(QString::fromLatin1(captions[i])
-                                             + ExpandFolderMacros(macro).toQString());
+        MacroLabels[std::size_t(i)]->setText(QString::fromLatin1(captions[i]) + ExpandFolderMacros(macro).toQString());
     // The real path: on this system letter case is part of a file name.
     // The path as the system names it: a home folder's name may have no Windows-1252 spelling.
     PreferenceLabel->setText(QStringLiteral("Preferences: ")

@@ -113,8 +113,7 @@ bool WriteDataFile(const std::string &fileName, const StringList *names, const S
     return WriteDataFile(platform::FilePath::fromRecorded(fileName), names, values, types);
 }
 
-DataFileRead ReadDataFile(const platform::FilePath &fileName, StringList &names, StringList &values,
-                          StringList &types)
+DataFileRead ReadDataFile(const platform::FilePath &fileName, StringList &names, StringList &values, StringList &types)
 {
     names.clear();
     values.clear();
