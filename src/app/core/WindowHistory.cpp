@@ -31,6 +31,12 @@ WindowHistoryRec MakeWindowHistoryRec(const platform::FilePath &fileName, const 
     return record;
 }
 
+WindowHistoryRec MakeWindowHistoryRec(const std::string &recordedFileName, const std::string &fileType,
+                                      const std::string &target)
+{
+    return MakeWindowHistoryRec(platform::FilePath::fromRecorded(recordedFileName), fileType, target);
+}
+
 bool RecordHistoryEntry(WindowHistoryArray &history, const WindowHistoryRec &record, bool alphabetical)
 {
     const WindowHistoryRec &top = history[0];

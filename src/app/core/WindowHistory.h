@@ -24,6 +24,9 @@ extern WindowHistoryArray WindowHistory;
 // folder and the target.
 WindowHistoryRec MakeWindowHistoryRec(const platform::FilePath &fileName, const std::string &fileType,
                                       const std::string &target);
+// The same for a file named as a document records it.
+WindowHistoryRec MakeWindowHistoryRec(const std::string &recordedFileName, const std::string &fileType,
+                                      const std::string &target);
 
 // Puts `record` at the top of `history`: nothing when it equals entry 0; otherwise the older
 // entries move down, an older duplicate of the window recorded before goes, the window recorded
