@@ -18,9 +18,8 @@ bool ClipboardDocExists(const std::string &fileType);
 // and the kind's diagram settings.
 void CopyDiagramSettings(const std::string &fileType, TDocument &source, TDocument &target);
 
-// Writes the private clipboard's shapes into a file of the kind at `path` (the file system's bytes), through a new document
-// of the kind that pastes them. True when the whole file was written; a failed write leaves no
-// file behind it.
+// Writes the private clipboard's shapes into a file of the kind at `path` (the file system's bytes), through a new
+// document of the kind that pastes them. True when the whole file was written; a failed write leaves no file behind it.
 bool WriteClipboardDoc(const std::string &fileType, const std::string &path, TDocument &source);
 
 // Replaces the clipboard file of the private clipboard document's kind (after a cut or copy, and

@@ -128,8 +128,8 @@ platform::FilePath NameFromXMLFile(const platform::FilePath &xmlPath)
     const std::size_t mark = base.rfind('_');
     if (mark == std::string::npos || mark + 1 == base.size())
         return {};
-    const platform::FilePath name =
-        platform::FilePath::fromFileSystem(base.substr(0, mark) + "." + base.substr(mark + 1));
+    const platform::FilePath name = platform::FilePath::fromFileSystem(base.substr(0, mark) + "."
+                                                                       + base.substr(mark + 1));
     return FolderOfPath(xmlPath) / name;
 }
 
@@ -156,7 +156,7 @@ TDocument *DocumentsFromXMLFile(const platform::FilePath &path)
     // nothing, so nothing half-read can be saved over a good document.
     TXMLNode tree(kXmlDocument);
     XmlReadRefusal refusal;
-    const TXMLNode *root = ReadWellFormedXMLFile(path.bytes(), tree, refusal) ? rootElement(tree) : nullptr;
+    const TXMLNode *root = ReadWellFormedXMLFile(path, tree, refusal) ? rootElement(tree) : nullptr;
     bool failed = false;
     if (!root) {
         std::string invalid;
@@ -164,9 +164,8 @@ TDocument *DocumentsFromXMLFile(const platform::FilePath &path)
         std::string where;
         if (refusal.line > 0)
             where = " at line " + std::to_string(refusal.line) + ", column " + std::to_string(refusal.column);
-        CustomMessage = invalid + MessageSeparator + path.inMessage()
-                        + " is not a whole, well-formed XML document" + where + ": " + refusal.reason
-                        + ".  Nothing was read from it.";
+        CustomMessage = invalid + MessageSeparator + path.inMessage() + " is not a whole, well-formed XML document"
+                        + where + ": " + refusal.reason + ".  Nothing was read from it.";
         show(kCustomMessage);
     } else {
         KeepValue generating(GeneratingDocuments, true);
@@ -234,8 +233,7 @@ void TApp::DocumentFromXML(const platform::FilePath &path)
     dlg->Init();
     // Cancel imports nothing: the checked lines are only a choice until OK confirms it.
     const bool confirmed = dlg->exec() == QDialog::Accepted;
-    const std::vector<platform::FilePath> files =
-        confirmed ? dlg->CheckedFiles() : std::vector<platform::FilePath>();
+    const std::vector<platform::FilePath> files = confirmed ? dlg->CheckedFiles() : std::vector<platform::FilePath>();
     const platform::FilePath folder = dlg->fFolderPath;
     delete dlg;
 

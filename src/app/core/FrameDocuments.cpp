@@ -545,8 +545,8 @@ void TFrameForm::OpenOldByType(const platform::FilePath &name, const std::string
 
 void TFrameForm::OpenChild(bool readOnly)
 {
-    const std::vector<platform::FilePath> files =
-        chooseFiles(GetOpenDialogFolder(), BuildOpenFileFilter(readOnly), platform::FilePath());
+    const std::vector<platform::FilePath> files = chooseFiles(GetOpenDialogFolder(), BuildOpenFileFilter(readOnly),
+                                                              platform::FilePath());
     if (!files.empty()) {
         LastDialogFolder = FolderOfPath(files.front());
         for (const platform::FilePath &file : files) {
@@ -567,15 +567,13 @@ void TFrameForm::OpenCode(bool readOnly)
     platform::FilePath folder = ProjectFolderPath.empty() ? platform::FilePath() : GetOpenDialogFolder();
     if (options.RememberCodeFolder && !options.LastCodeFolderPath.empty())
         folder = platform::FilePath::fromRecorded(options.LastCodeFolderPath);
-    const std::vector<platform::FilePath> files =
-        chooseFiles(folder, CodeFileFilter,
-                    options.RememberCodeFile ? platform::FilePath::fromRecorded(options.LastCodeFileName)
-                                             : platform::FilePath());
+    const std::vector<platform::FilePath> files = chooseFiles(
+        folder, CodeFileFilter,
+        options.RememberCodeFile ? platform::FilePath::fromRecorded(options.LastCodeFileName) : platform::FilePath());
     if (!files.empty()) {
         // The options record the folder and file; one they cannot record is left as it was.
         if (options.RememberCodeFolder)
-            options.LastCodeFolderPath =
-                FolderOfPath(files.front()).recorded().value_or(options.LastCodeFolderPath);
+            options.LastCodeFolderPath = FolderOfPath(files.front()).recorded().value_or(options.LastCodeFolderPath);
         else
             LastDialogFolder = FolderOfPath(files.front());
         options.LastCodeFileName = files.front().recorded().value_or(options.LastCodeFileName);
@@ -709,8 +707,7 @@ void TFrameForm::DoReopenCmd(int tag)
         }
     } else if (tag > projects && tag <= projects + files) {
         bool readOnly = false;
-        const platform::FilePath path =
-            ReopenFilePath(options.ReopenFiles[std::size_t(tag - projects - 1)], readOnly);
+        const platform::FilePath path = ReopenFilePath(options.ReopenFiles[std::size_t(tag - projects - 1)], readOnly);
         // As with Open: a second window on the file would let one save overwrite the other's edits.
         if (!fileExists(path))
             LastError = kFileNotFound;

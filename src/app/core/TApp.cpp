@@ -482,8 +482,8 @@ void TApp::registerOwnCommands()
 
 void TApp::chooseProjectFolder()
 {
-    const QString chosen =
-        QFileDialog::getExistingDirectory(FrameForm, QString(), DocumentLocalPath(ProjectFolderPath));
+    const QString chosen = QFileDialog::getExistingDirectory(FrameForm, QString(),
+                                                             DocumentLocalPath(ProjectFolderPath));
     if (chosen.isEmpty())
         return;
     ProjectFolderPath = platform::FilePath::fromQString(platform::storedPath(chosen));

@@ -276,8 +276,7 @@ bool TCodeDoc::SaveBeforeClosing()
         return true;
     std::string text;
     GetMessageText(2563, text);
-    CustomMessage = text + "\r\r"
-                    + (fFilename.empty() ? std::string("Untitled") : fFilename.inMessage());
+    CustomMessage = text + "\r\r" + (fFilename.empty() ? std::string("Untitled") : fFilename.inMessage());
     bool yes = false;
     bool cancel = false;
     AskYesNoCancel(kCustomMessage, yes, cancel);

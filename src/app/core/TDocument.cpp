@@ -419,8 +419,8 @@ void TDocument::tellWhyNotSavable(bool madeReadOnly, bool fileReadOnly) const
     std::string text;
     if (madeReadOnly && IsTeamDocument() && platform::mayWriteFile(DocumentLocalPath(fFilename))) {
         text = "READ ONLY" + MessageSeparator + "This user may not make files in the folder "
-               + FolderOfPath(fFilename).inMessage() + ", where the team's lock file is made, so "
-               + name + " is open read only, without taking its lock: changes cannot be saved to it.";
+               + FolderOfPath(fFilename).inMessage() + ", where the team's lock file is made, so " + name
+               + " is open read only, without taking its lock: changes cannot be saved to it.";
     } else if (madeReadOnly) {
         text = "READ ONLY" + MessageSeparator + "This user may not change " + name + ", so it is open read only"
                + (IsTeamDocument() ? ", without taking its lock" : "")
@@ -434,8 +434,8 @@ void TDocument::tellWhyNotSavable(bool madeReadOnly, bool fileReadOnly) const
         const QString folder = QFileInfo(DocumentLocalPath(fFilename)).absolutePath();
         if (platform::mayWriteFile(folder))
             return;
-        text = "FOLDER READ ONLY" + MessageSeparator + "The folder "
-               + FolderOfPath(fFilename).inMessage() + " does not allow new files, so " + name
+        text = "FOLDER READ ONLY" + MessageSeparator + "The folder " + FolderOfPath(fFilename).inMessage()
+               + " does not allow new files, so " + name
                + " cannot be saved there.  It is open for editing; Save As saves the changes in another folder.";
     } else {
         return;
@@ -544,8 +544,7 @@ void TDocument::Save1Click()
         } else if (!folderInfo.isDir() || !folderInfo.isWritable()) {
             // The file is replaced through a new file beside it; a folder that refuses new files
             // is no fault of the disk.
-            CustomMessage = "FOLDER READ ONLY" + MessageSeparator + "The folder "
-                            + FolderOfPath(fFilename).inMessage()
+            CustomMessage = "FOLDER READ ONLY" + MessageSeparator + "The folder " + FolderOfPath(fFilename).inMessage()
                             + (folderInfo.isDir() ? " does not allow new files" : " does not exist") + ", so "
                             + DocumentFileName(fFilename).inMessage()
                             + " cannot be saved there.  The changes are kept and can be saved with Save As.";

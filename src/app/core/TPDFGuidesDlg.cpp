@@ -124,8 +124,8 @@ void TPDFGuidesDlg::FormCreate()
         if (name.size() <= 2)
             continue;
         // A file whose path the option cannot record is left off the list, never listed as another.
-        const std::optional<std::string> path =
-            CollapseApplicationFolder(folder / platform::FilePath::fromQString(name));
+        const std::optional<std::string> path = CollapseApplicationFolder(folder
+                                                                          / platform::FilePath::fromQString(name));
         if (path && !listedAlready(kept, *path))
             kept.push_back(*path);
     }

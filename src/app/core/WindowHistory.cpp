@@ -25,11 +25,16 @@ WindowHistoryRec MakeWindowHistoryRec(const platform::FilePath &fileName, const 
     record.FileName = fileName;
     record.FileType = fileType.empty() ? std::string(4, ' ') : fileType;
     record.Target = target.substr(0, 200);
-    record.MenuName = DocTypeTermText(record.FileType) + " : "
-                      + DocumentFileName(record.FileName).inMessage();
+    record.MenuName = DocTypeTermText(record.FileType) + " : " + DocumentFileName(record.FileName).inMessage();
     if (!record.Target.empty())
         record.MenuName += " : " + record.Target;
     return record;
+}
+
+WindowHistoryRec MakeWindowHistoryRec(const std::string &recordedFileName, const std::string &fileType,
+                                      const std::string &target)
+{
+    return MakeWindowHistoryRec(platform::FilePath::fromRecorded(recordedFileName), fileType, target);
 }
 
 bool RecordHistoryEntry(WindowHistoryArray &history, const WindowHistoryRec &record, bool alphabetical)

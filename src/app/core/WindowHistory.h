@@ -8,11 +8,11 @@
 // The windows the user worked in, most recent first, as the Edit menu lists them. Entry 0 holds
 // the window recorded last (the current one); entries 1 to 100 are the history.
 struct WindowHistoryRec {
-    std::string MenuName;  // type term " : " file name [" : " target]
+    std::string MenuName;        // type term " : " file name [" : " target]
     platform::FilePath FileName; // the document's file
-    std::string FileType;  // four characters
-    std::string Target;    // diagram title, state table or entry name; at most 200 characters
-    bool LastUsed = false; // the window active before the current one (Ctrl+B)
+    std::string FileType;        // four characters
+    std::string Target;          // diagram title, state table or entry name; at most 200 characters
+    bool LastUsed = false;       // the window active before the current one (Ctrl+B)
 };
 
 constexpr int kWindowHistorySize = 100;
@@ -23,6 +23,9 @@ extern WindowHistoryArray WindowHistory;
 // The record of a window: the menu caption is made from the type's term, the file's name without
 // folder and the target.
 WindowHistoryRec MakeWindowHistoryRec(const platform::FilePath &fileName, const std::string &fileType,
+                                      const std::string &target);
+// The same for a file named as a document records it.
+WindowHistoryRec MakeWindowHistoryRec(const std::string &recordedFileName, const std::string &fileType,
                                       const std::string &target);
 
 // Puts `record` at the top of `history`: nothing when it equals entry 0; otherwise the older

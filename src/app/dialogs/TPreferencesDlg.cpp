@@ -804,8 +804,7 @@ void TPreferencesDlg::FormCreate()
     const char *captions[] = {"%%ApplicationFolder = ", "%%SharedFolder = ", "%%SharedQuorvaneFolder = ",
                               "%%DocumentFolder = "};
     for (const auto &[i, macro] : macros)
-        MacroLabels[std::size_t(i)]->setText(QString::fromLatin1(captions[i])
-                                             + ExpandFolderMacros(macro).toQString());
+        MacroLabels[std::size_t(i)]->setText(QString::fromLatin1(captions[i]) + ExpandFolderMacros(macro).toQString());
     // The real path: on this system letter case is part of a file name.
     // The path as the system names it: a home folder's name may have no Windows-1252 spelling.
     PreferenceLabel->setText(QStringLiteral("Preferences: ")
@@ -1072,6 +1071,13 @@ void TPreferencesDlg::NotesPanelBtnClick()
     AskNotesPanelPreferences(Options());
 }
 
+namespace {
+
+// What a program path field of the Applications page holds at most (its edit's limit).
+constexpr std::size_t kProgramPathChars = 250;
+
+} // namespace
+
 void TPreferencesDlg::AppPickButtonClick(QLineEdit *pathEdit, QLineEdit *nameEdit, QCheckBox *useCheckBox)
 {
     FileDialogRequest request;
@@ -1085,7 +1091,19 @@ void TPreferencesDlg::AppPickButtonClick(QLineEdit *pathEdit, QLineEdit *nameEdi
         return;
     const QFileInfo picked(chosen.first());
     LastDialogFolder = platform::FilePath::fromQString(picked.absolutePath());
-    pathEdit->setText(chosen.first().left(250));
+    // The field holds at most 250 characters: a longer path is refused whole, since a cut one would
+    // start another program.
+    const platform::FilePath program = platform::FilePath::fromQString(chosen.first());
+    if (chosen.first().size() > qsizetype(kProgramPathChars) || !program.recorded()) {
+        CustomMessage = "PATH TOO LONG" + MessageSeparator + "The program " + program.inMessage()
+                        + " cannot be recorded: its path is longer than the " + std::to_string(kProgramPathChars)
+                        + " characters the field holds (or has characters no record can hold).  Move or rename it.";
+        LastError = kCustomMessage;
+        ShowLastError();
+        LastError = 0;
+        return;
+    }
+    pathEdit->setText(chosen.first());
     if (nameEdit && nameEdit->text().isEmpty())
         nameEdit->setText(picked.completeBaseName());
     if (useCheckBox)

@@ -10,5 +10,6 @@ platform::FilePath ReopenFilePath(const std::string &entry, bool &readOnly)
 {
     const size_t mark = entry.find(kReadOnlyMark);
     readOnly = mark != std::string::npos;
-    return platform::FilePath::fromRecorded(readOnly ? std::string_view(entry).substr(0, mark) : std::string_view(entry));
+    return platform::FilePath::fromRecorded(readOnly ? std::string_view(entry).substr(0, mark)
+                                                     : std::string_view(entry));
 }

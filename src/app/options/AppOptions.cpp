@@ -2,7 +2,7 @@
 #include "runtime/files/FolderOptions.h"
 
 #include "platform/CodePage.h"
-#include "app/documents/DocumentPaths.h"
+#include "platform/LocalPath.h"
 #include "platform/FilePath.h"
 #include "runtime/files/Folders.h"
 #include "runtime/files/UserFolders.h"
@@ -207,7 +207,7 @@ void ResumeAutoSave()
 
 bool MakeFactoryUserFolder(const std::string &stored, const std::string &shipped)
 {
-    const QString folder = DocumentLocalPath(ExpandFolderOption(stored));
+    const QString folder = platform::localPath(ExpandFolderOption(stored).toQString());
     if (QFileInfo(folder).isDir())
         return true;
     const bool factory = stored == kFactoryScrapbookFolder || stored == kFactoryScriptFolder

@@ -1,6 +1,6 @@
 #include "app/options/DataFile.h"
 
-#include "app/documents/DocumentPaths.h"
+#include "platform/LocalPath.h"
 #include "runtime/text/CharClasses.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/messages/MsgB.h"
@@ -113,15 +113,14 @@ bool WriteDataFile(const std::string &fileName, const StringList *names, const S
     return WriteDataFile(platform::FilePath::fromRecorded(fileName), names, values, types);
 }
 
-DataFileRead ReadDataFile(const platform::FilePath &fileName, StringList &names, StringList &values,
-                          StringList &types)
+DataFileRead ReadDataFile(const platform::FilePath &fileName, StringList &names, StringList &values, StringList &types)
 {
     names.clear();
     values.clear();
     types.clear();
     LastError = 0;
     std::string text;
-    if (!ReadFileBytes(DocumentLocalPath(fileName), text))
+    if (!ReadFileBytes(platform::localPath(fileName.toQString()), text))
         return DataFileRead::Missing;
     TXMLNode doc(kXmlDocument);
     doc.ReadXMLFileBytes(text);
@@ -187,7 +186,7 @@ bool WriteDataFile(const platform::FilePath &fileName, const StringList *names, 
                 variable->SetAttribute(std::string(kItemNameAttribute), name);
         }
     }
-    if (!doc.WriteXMLFile(DocumentLocalPath(fileName))) {
+    if (!doc.WriteXMLFile(platform::localPath(fileName.toQString()))) {
         reportWriteFailure(fileName);
         return false;
     }

@@ -1026,7 +1026,7 @@ void CheckOptionFile()
     forgetStoredOptions();
     CreateAppOptions();
     exactOptionFile().local = GetOptionFileLocalPath();
-    exactOptionFile().stored = platform::toCp1252(exactOptionFile().local);
+    exactOptionFile().stored = platform::FilePath::fromQString(exactOptionFile().local).inMessage();
     OptionFileName = exactOptionFile().stored;
 
     const QString local = OptionFileLocalPath();
@@ -1057,9 +1057,11 @@ void CheckOptionFile()
         // The desktop's opener shows a page in the browser the user chose for the desktop: no
         // question before the main window shows unless there is none.
         const auto &hook = OptionFileHooks.desktopBrowser;
-        const std::string opener = hook.Available()
-                                       ? hook()
-                                       : platform::toCp1252(QStandardPaths::findExecutable(QStringLiteral("xdg-open")));
+        const std::string opener = hook.Available() ? hook()
+                                                    : platform::FilePath::fromQString(
+                                                          QStandardPaths::findExecutable(QStringLiteral("xdg-open")))
+                                                          .recorded()
+                                                          .value_or(std::string());
         if (!opener.empty()) {
             AppOptions->CustomHTMLBrowser = true;
             AppOptions->HTMLBrowser = opener;

@@ -523,8 +523,9 @@ platform::FilePath ScreenBrowser::writeScriptFile(const std::string &text)
     // A file of that name that this run did not make is left alone: the run takes another name.
     for (int n = 1; n <= 100; ++n) {
         // The stem is text (the time, or a test's name): the file is named by its letters.
-        const platform::FilePath path =
-            folder / platform::FilePath::fromRecorded(stem + (n == 1 ? std::string() : "_" + std::to_string(n)) + ".hs");
+        const platform::FilePath path = folder
+                                        / platform::FilePath::fromRecorded(
+                                            stem + (n == 1 ? std::string() : "_" + std::to_string(n)) + ".hs");
         QFile file(localPathOf(path));
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (file.exists())

@@ -318,7 +318,8 @@ void TButtonProperty::screenChosen()
 
 void TButtonProperty::selectImage()
 {
-    TakeChosenImage(ChooseOpenFile(platform::FilePath(), "Bitmap (*.bmp)|*.bmp|GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg|PNG (*.png)|*.png"));
+    TakeChosenImage(ChooseOpenFile(platform::FilePath(),
+                                   "Bitmap (*.bmp)|*.bmp|GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg|PNG (*.png)|*.png"));
 }
 
 void TButtonProperty::TakeChosenImage(const platform::FilePath &path)

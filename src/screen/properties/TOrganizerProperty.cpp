@@ -662,8 +662,9 @@ platform::FilePath TOrganizerProperty::fileForDocument(const platform::FilePath 
 
 platform::FilePath TOrganizerProperty::chooseFile(bool video) const
 {
-    return fileForDocument(ChooseOpenFile(platform::FilePath(), video ? "Video (*.wmv,*.avi,*.wav)|*.wmv;*.avi;*.wav"
-                                                    : "Image (*.bmp,*.gif,*.jpg,*.png)|*.bmp;*.gif;*.jpg;*.png"));
+    return fileForDocument(
+        ChooseOpenFile(platform::FilePath(), video ? "Video (*.wmv,*.avi,*.wav)|*.wmv;*.avi;*.wav"
+                                                   : "Image (*.bmp,*.gif,*.jpg,*.png)|*.bmp;*.gif;*.jpg;*.png"));
 }
 
 void TOrganizerProperty::CloneRow()

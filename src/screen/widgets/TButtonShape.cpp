@@ -265,8 +265,7 @@ void TButtonShape::drawImage(const SRect &r)
         return;
     // The button records its picture's name, with a folder or beside the document.
     const platform::FilePath named = platform::FilePath::fromRecorded(fImageFilename);
-    const platform::FilePath path =
-        fImageFilename.find('\\') != std::string::npos ? named : documentFolder() / named;
+    const platform::FilePath path = fImageFilename.find('\\') != std::string::npos ? named : documentFolder() / named;
     const std::shared_ptr<const TMyBitmap> picture = cachedButtonPicture(path);
     if (!picture || picture->isNull())
         return;
