@@ -629,7 +629,7 @@ void TListEntryFieldsSectionsDlg::showInBrowser(const platform::FilePath &before
         return;
     }
     if (ProjectHooks.OpenOldByType.Available())
-        ProjectHooks.OpenOldByType(LastListReportFile.inMessage(), "HTML", false);
+        ProjectHooks.OpenOldByType(LastListReportFile, "HTML", false);
     else
         ReportNotAvailable("Showing reports in the browser");
 }
