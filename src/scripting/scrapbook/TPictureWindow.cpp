@@ -500,7 +500,7 @@ void TPictureWindow::PasteBtnClick()
     TMyBitmap bitmap(pasted);
     if (!ExportPicture(&bitmap) || !services.exportChoice.Available())
         return;
-    const platform::FilePath saved = platform::FilePath::fromFileSystem(services.exportChoice().path);
+    const platform::FilePath saved = services.exportChoice().path;
     QFileInfo info(platform::localPath(saved.toQString()));
     const QString extension = info.suffix().toLower();
     const char *type = extension == QStringLiteral("bmp")   ? "Bitmap"
