@@ -110,7 +110,8 @@ TEST(WindowHistoryRules, RepeatsAreDroppedAndTheWindowBeforeIsMarked)
     EXPECT_FALSE(history[2].LastUsed);
     EXPECT_EQ(history[0].MenuName.substr(history[0].MenuName.find(" : ")), " : c.txt");
 
-    const WindowHistoryRec targeted = MakeWindowHistoryRec(platform::FilePath::fromFileSystem("C:\\m\\flow.DFD"), "MDFD", "Context");
+    const WindowHistoryRec targeted = MakeWindowHistoryRec(platform::FilePath::fromFileSystem("C:\\m\\flow.DFD"),
+                                                           "MDFD", "Context");
     EXPECT_EQ(targeted.MenuName.substr(targeted.MenuName.find(" : ")), " : flow.DFD : Context");
 }
 
@@ -778,7 +779,7 @@ TEST_F(FrameDocuments, TextDocumentsLiveInFoldersOfAnyScript)
             << window->windowTitle().toStdString();
         // The contents stay Windows-1252 as they were read, whatever the name.
         EXPECT_EQ(qvtest::readFileBytes(plan), "caf\xe9\r\nplan");
-        ASSERT_EQ(AppOptions->ReopenFiles[0], plan.toStdString());
+        ASSERT_EQ(platform::FilePath::fromRecorded(AppOptions->ReopenFiles[0]), platform::FilePath::fromQString(plan));
         window->parentWidget()->close();
         QCoreApplication::processEvents();
         ASSERT_TRUE(editWindows().empty());

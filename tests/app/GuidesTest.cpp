@@ -12,6 +12,7 @@
 #include "runtime/files/Folders.h"
 #include "runtime/dialogs/FilePickers.h"
 
+#include <QUrl>
 #include <QAction>
 #include <QCheckBox>
 #include <QMdiArea>
@@ -116,7 +117,7 @@ TEST_F(GuidesTest, ListKeepsExistingDocumentsAndAddsTheFolder)
 
         dlg.GuideListBox->setCurrentRow(0);
         dlg.GuideListBoxDblClick();
-        EXPECT_EQ(opened, QStringList{dir.filePath("elsewhere.txt")});
+        EXPECT_EQ(opened, QStringList{QUrl::fromLocalFile(dir.filePath("elsewhere.txt")).toString()});
     }
     TPDFGuidesDlg next;
     EXPECT_EQ(next.GuideListBox->count(), 2); // the folder's guide is back; the missing Notes.txt dropped
@@ -133,7 +134,9 @@ TEST_F(GuidesTest, WelcomeAndAboutOpenTheirTargets)
     QDir().mkpath(dir.filePath("app/Documents and Guides"));
     touch("app/Documents and Guides/Modeling Guide.pdf");
     welcome.OpenLink(3);
-    EXPECT_EQ(opened, QStringList{dir.filePath("app/Documents and Guides/Modeling Guide.pdf")});
+    // A file goes to the desktop as the file's address.
+    EXPECT_EQ(opened,
+              QStringList{QUrl::fromLocalFile(dir.filePath("app/Documents and Guides/Modeling Guide.pdf")).toString()});
 
     AppOptions->Name = "Ann";
     AppOptions->Organization = "A&B";
@@ -179,7 +182,10 @@ TEST_F(GuidesTest, WhatTheDesktopCannotOpenIsReported)
         ASSERT_EQ(opened.size(), 1) << what;
         ASSERT_EQ(boxes.seen.size(), 1u) << what;
         EXPECT_EQ(boxes.seen[0].kind, BoxKind::Warning) << what;
-        EXPECT_NE(boxes.seen[0].text.find(platform::toCp1252(opened[0])), std::string::npos) << what;
+        // The message names the file (not its address) or the web address.
+        const QUrl handed(opened[0]);
+        const QString named = handed.isLocalFile() ? handed.toLocalFile() : opened[0];
+        EXPECT_NE(boxes.seen[0].text.find(platform::toCp1252(named)), std::string::npos) << what;
     }
     // The guides stay listed for another try.
     EXPECT_TRUE(guides.isVisible());

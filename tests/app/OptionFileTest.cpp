@@ -368,12 +368,16 @@ TEST_F(OptionFileTest, ReopenPathsInAnyScriptReadBackUnchanged)
 {
     CheckOptionFile();
     AppOptionsRecType &o = *AppOptions;
-    const std::string cyrillic = QStringLiteral("/home/u/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b/"
-                                                "\u043f\u043b\u0430\u043d.TXT[READONLY]")
-                                     .toStdString();
-    const std::string chinese = QStringLiteral("/home/u/\u6587\u6863/\u8ba1\u5212.PJ").toStdString();
-    const std::string greek = QStringLiteral("/home/u/\u0388\u03b3\u03b3\u03c1\u03b1\u03c6\u03b1/x.SC").toStdString();
-    const std::string latin = QStringLiteral("/home/u/Caf\u00e9/\u20ac.TXT").toStdString();
+    // The lists hold each path as the option file records it (a letter beyond Windows-1252 as its
+    // reference), which reads back as the very path.
+    const auto record = [](const QString &path) { return platform::FilePath::fromQString(path).recorded().value(); };
+    const std::string cyrillic =
+        record(QStringLiteral(
+            "/home/u/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b/\u043f\u043b\u0430\u043d.TXT"))
+        + "[READONLY]";
+    const std::string chinese = record(QStringLiteral("/home/u/\u6587\u6863/\u8ba1\u5212.PJ"));
+    const std::string greek = record(QStringLiteral("/home/u/\u0388\u03b3\u03b3\u03c1\u03b1\u03c6\u03b1/x.SC"));
+    const std::string latin = record(QStringLiteral("/home/u/Caf\u00e9/\u20ac.TXT"));
     o.ReopenFiles[0] = cyrillic;
     o.ReopenFiles[1] = greek;
     o.ReopenFiles[2] = latin;

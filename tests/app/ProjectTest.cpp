@@ -1232,6 +1232,12 @@ TEST_F(NewProjectTest, NamesFollowTheProjectNameAndAccess)
     EXPECT_EQ(dialog->fEditDependentList[9].EditDependent->text(), "Alpha.RQT");
 }
 
+// `count` letters Zhe, as the edit field shows them (UTF-8), each recorded as "&#1046;".
+std::string projectTestZhe(int count)
+{
+    return QString(count, QChar(0x0416)).toStdString();
+}
+
 TEST_F(NewProjectTest, ValidationRefusesBadFoldersAndNames)
 {
     struct Case {
@@ -1250,9 +1256,10 @@ TEST_F(NewProjectTest, ValidationRefusesBadFoldersAndNames)
         {"empty name", good, {}, "", 2172},
         {"duplicate ignoring case", good, {"ALPHA"}, "Alpha.DFD", 2172},
         {"further names", good, {"Level2.txt", "Level3"}, "Alpha.DFD", 0},
-        // The project's list holds 225 bytes a name: a longer one would be listed cut, naming no file.
-        {"name beyond the list's field", good, {}, std::string(222, 'A') + ".DFD", 2172},
-        {"name filling the list's field", good, {}, std::string(221, 'A') + ".DFD", 0},
+        // The project's list holds 225 bytes a name, a letter beyond Windows-1252 as its 7-byte
+        // reference: a longer one would be listed cut, naming no file. The field takes 40 letters.
+        {"name beyond the list's field", good, {}, projectTestZhe(32) + ".DFD", 2172},
+        {"name within the list's field", good, {}, projectTestZhe(31) + ".DFD", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);

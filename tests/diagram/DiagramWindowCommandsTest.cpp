@@ -582,17 +582,28 @@ TEST_F(LinkFixture, RelativeLinkFoundInANamespaceFolderOpensAfterConfirmation)
     EXPECT_EQ(opened.size(), 1u) << "declined: nothing opens";
 }
 
-// A link with a scheme is an address, not a file looked for in the project: it opens as the address
-// it is (a drive letter is no scheme), and no "cannot locate" is said about it.
+// A link with a scheme is an address, not a file looked for in the project: a web address goes to
+// the web browser (here none is chosen, which is said), any other to the desktop as the address it
+// is (a drive letter is no scheme); no "cannot locate" is said about either.
 TEST_F(LinkFixture, ALinkWithASchemeOpensAsAnAddress)
 {
-    for (const std::string link : {"https://example.com/spec.html", "mailto:team@example.com"}) {
-        SCOPED_TRACE(link);
+    const struct {
+        std::string link;
+        bool toDesktop;
+    } cases[] = {{"https://example.com/spec.html", false}, {"mailto:team@example.com", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
         opened.clear();
         boxes.clear();
-        EXPECT_TRUE(OpenLinkFile(link, "Order"));
-        ASSERT_EQ(opened.size(), 1u);
-        EXPECT_EQ(opened[0], link);
+        EXPECT_TRUE(OpenLinkFile(c.link, "Order"));
+        if (c.toDesktop) {
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened[0], c.link);
+        } else {
+            EXPECT_TRUE(opened.empty());
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].find("NO BROWSER CONFIGURED"), std::string::npos) << boxes[0];
+        }
         for (const std::string &box : boxes)
             EXPECT_EQ(box.find("relative file name"), std::string::npos) << box;
     }

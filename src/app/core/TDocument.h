@@ -92,7 +92,7 @@ public:
     // the user why and keeps its changes.
     enum class InPlaceSave { NotInPlace, Written, Failed, Refused };
     virtual InPlaceSave SaveInPlace() { return InPlaceSave::NotInPlace; }
-    // The name (without extension, as a file name) that Save As proposes for a document that has
+    // The name (without extension, as document text) that Save As proposes for a document that has
     // no file yet: a diagram document's first diagram title; empty where the kind has none.
     virtual std::string UntitledFileStem() const { return {}; }
 

@@ -124,10 +124,14 @@ void TPDFGuidesDlg::FormCreate()
         if (name.size() <= 2)
             continue;
         // A file whose path the option cannot record is left off the list, never listed as another.
-        const std::optional<std::string> path = CollapseApplicationFolder(folder
-                                                                          / platform::FilePath::fromQString(name));
-        if (path && !listedAlready(kept, *path))
-            kept.push_back(*path);
+        // The entry keeps the folder option's own separator, as the list has always recorded it.
+        const std::optional<std::string> folderRecord = CollapseApplicationFolder(folder);
+        const std::optional<std::string> nameRecord = platform::FilePath::fromQString(name).recorded();
+        if (!folderRecord || !nameRecord)
+            continue;
+        const std::string path = *folderRecord + "\\" + *nameRecord;
+        if (!listedAlready(kept, path))
+            kept.push_back(path);
     }
     for (const std::string &entry : kept)
         GuideListBox->addItem(shownName(entry));

@@ -297,10 +297,9 @@ std::string TMultiDoc::UntitledFileStem() const
     std::int16_t index = 0;
     while (NextUsedDiagram(index))
         if (const DgmRec *record = UsedDiagram(index); record && !record->DiagramTitle.empty())
-            // The title is stored text, where a letter beyond Windows-1252 is a character
-            // reference: the proposed file is named with the letter itself (the frame's
-            // declaration takes the stem as the file system's bytes).
-            return platform::FilePath::fromRecorded(record->DiagramTitle).bytes();
+            // Stored text, a letter beyond Windows-1252 as its character reference: the proposed
+            // file is named with the letter itself.
+            return record->DiagramTitle;
     return {};
 }
 

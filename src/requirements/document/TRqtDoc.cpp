@@ -508,7 +508,10 @@ TRqtDoc *FindRqtDocByFileName(const std::string &name)
         if (!RqtSlots.Taken(slot))
             continue;
         auto *document = dynamic_cast<TRqtDoc *>(RqtSlots[slot].document);
-        if (document && RecordedNameIsFile(name, DocumentFileName(document->fFilename)))
+        // Exactly the name recorded (in whichever form a build recorded it), case included.
+        if (document
+            && (name == DocumentFileName(document->fFilename).bytes()
+                || platform::FilePath::fromRecorded(name) == DocumentFileName(document->fFilename)))
             found = document;
     }
     return found;
