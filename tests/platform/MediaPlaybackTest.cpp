@@ -1,18 +1,42 @@
 #include "platform/MediaPlayback.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QProcessEnvironment>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <memory>
 
+namespace mediaplaybacktest {
+
+constexpr const char *kMediaChild = "QV_MEDIA_PLAYBACK_CHILD";
+
+// The media back end is a large set of libraries of its own, with threads and thread-local storage
+// that stay behind once the module is loaded: each case runs in a child copy of this program, so
+// that the rest of the platform's cases (and the leak checker at their end) never share a process
+// with it. The child's outcome is the case's. True in the parent, which has nothing more to do.
+bool ranInChild()
+{
+    if (!qEnvironmentVariableIsEmpty(kMediaChild))
+        return false;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kMediaChild), QStringLiteral("1"));
+    qvtest::runCurrentTestInChild(environment, QString(), 120000);
+    return true;
+}
+
+} // namespace mediaplaybacktest
+
 // The media module is loaded on first use, from this build's modules folder: a panel made through
 // it is a real video widget, and a player made for it takes every call without a device playing.
 TEST(MediaPlayback, TheModuleLoadsWhenFirstNeededAndItsPlayerTakesEveryCall)
 {
+    if (mediaplaybacktest::ranInChild())
+        return;
     QWidget host;
     QWidget *panel = platform::makeVideoPanel(&host);
     ASSERT_NE(panel, nullptr);
@@ -40,6 +64,8 @@ TEST(MediaPlayback, TheModuleLoadsWhenFirstNeededAndItsPlayerTakesEveryCall)
 // siblings would be opaque windows over the picture that stop its repainting.
 TEST(MediaPlayback, AVideoInAScrollingPictureLeavesTheOtherWidgetsDrawnByTheirWindow)
 {
+    if (mediaplaybacktest::ranInChild())
+        return;
     QWidget window;
     window.resize(500, 400);
     auto *scroller = new QScrollArea(&window);
