@@ -189,10 +189,10 @@ void RegisterGeneralTags(ScriptTagTable &t)
         }
     });
     t.Add(F::FoldersAndLanguage, "SCRAPBOOKFOLDER", [](ScriptInterpreter &, const std::string &, std::string &r) {
-        r = ExpandFolderOption(option(&AppOptionsRecType::ScrapbookFolder));
+        r = ExpandFolderOption(option(&AppOptionsRecType::ScrapbookFolder)).inMessage();
     });
     t.Add(F::FoldersAndLanguage, "SIMULATIONFOLDER", [](ScriptInterpreter &, const std::string &, std::string &r) {
-        r = ExpandFolderOption(option(&AppOptionsRecType::SimulationFolder));
+        r = ExpandFolderOption(option(&AppOptionsRecType::SimulationFolder)).inMessage();
     });
     t.Add(F::FoldersAndLanguage, "PREFERENCEFILE",
           [](ScriptInterpreter &, const std::string &, std::string &r) { r = OptionFileName; });

@@ -34,8 +34,8 @@ protected:
     {
         FrameFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
-        Hooks.OpenDocument.Replace([this](const std::string &name, bool readOnly) {
-            log.push_back("open " + leaf(name) + (readOnly ? " readonly" : ""));
+        Hooks.OpenDocument.Replace([this](const platform::FilePath &name, bool readOnly) {
+            log.push_back("open " + leaf(name.bytes()) + (readOnly ? " readonly" : ""));
         });
         Hooks.OpenProject.Replace([this](const std::string &name) { log.push_back("project " + leaf(name)); });
         Hooks.RunToolScript.Replace([this](const std::string &name) { log.push_back("script " + leaf(name)); });
@@ -117,7 +117,7 @@ TEST_F(CommandLineFixture, NamesInAnyScriptOpenTheirOwnFile)
     const QString names[] = {QStringLiteral("\u043e\u0442\u0447\u0451\u0442.TXT"), QStringLiteral("\u8ba1\u5212.TXT"),
                              QStringLiteral("\u03c3\u03c7\u03ad\u03b4\u03b9\u03bf.TXT")};
     std::vector<std::string> opened;
-    Hooks.OpenDocument.Replace([&opened](const std::string &name, bool) { opened.push_back(name); });
+    Hooks.OpenDocument.Replace([&opened](const platform::FilePath &name, bool) { opened.push_back(name.bytes()); });
     for (const QString &name : names)
         App->fArguments << make(name);
     App->DoProgramArguments();

@@ -319,7 +319,7 @@ TEST_F(DocumentFixture, RestoreFromBackupCopiesTheBackupBackAndOpensIt)
     broken.close();
 
     std::vector<std::string> opened;
-    Hooks.OpenDocument.Replace([&opened](const std::string &p, bool) { opened.push_back(p); });
+    Hooks.OpenDocument.Replace([&opened](const platform::FilePath &p, bool) { opened.push_back(p.bytes()); });
     SetFileDialogHandler(
         [this](const FileDialogRequest &) { return QStringList{QString::fromStdString(path("Model.DFD"))}; });
     DoRestoreFromBackup();

@@ -883,12 +883,12 @@ TEST_F(FrameDocuments, OpeningAnOpenFileAgainShowsItsWindow)
     TEditForm *firstWindow = editWindows().front();
     ASSERT_TRUE(QFile::link(dir.path(), dir.filePath("linked")));
     BoxRecorder boxes;
-    Hooks.OpenDocument(platform::toCp1252(dir.filePath("linked/first.TXT")), false);
+    Hooks.OpenDocument(platform::FilePath::fromQString(dir.filePath("linked/first.TXT")), false);
     EXPECT_EQ(editWindows().size(), 2u);
     EXPECT_EQ(frame->ActiveDocumentWindow(), firstWindow);
 
     frame->OpenOld(write("third.TXT", "third\r\n"), false);
-    ProjectHooks.OpenOldByType(first, "TEXT", true);
+    ProjectHooks.OpenOldByType(platform::FilePath::fromRecorded(first), "TEXT", true);
     EXPECT_EQ(editWindows().size(), 3u);
     EXPECT_EQ(frame->ActiveDocumentWindow(), firstWindow);
     EXPECT_TRUE(boxes.seen.empty());
@@ -908,7 +908,7 @@ TEST_F(FrameDocuments, MissingAndReadOnlyTextFilesOpenAsTheBaseClassSays)
 
     // The project reader opens by type; a read-only text cannot be typed into or saved.
     const std::string path = write("fixed.rp", "fixed\r\n");
-    ProjectHooks.OpenOldByType(path, "TEXT", true);
+    ProjectHooks.OpenOldByType(platform::FilePath::fromRecorded(path), "TEXT", true);
     ASSERT_EQ(editWindows().size(), 1u);
     TEditForm *window = editWindows()[0];
     EXPECT_TRUE(window->Memo->isReadOnly());

@@ -98,9 +98,7 @@ protected:
         QDir().mkpath(folder);
         ProjectFolderPath = pj(folder);
         ProjectFileName = {};
-        ProjectHooks.OpenOldByType.Replace([this](const std::string &path, const std::string &type, bool readOnly) {
-            // The path comes as the document opening records it.
-            const FilePath file = FilePath::fromRecorded(path);
+        ProjectHooks.OpenOldByType.Replace([this](const FilePath &file, const std::string &type, bool readOnly) {
             if (refuseOpen.count(file))
                 return;
             RecordingView *view = OpenWindow(*frame, type, &log);
@@ -624,7 +622,7 @@ TEST_F(ProjectTest, RestoreRefusesAFileThatIsOpenInAWindow)
     BoxRecorder boxes;
     boxes.answers = {BoxAnswer::Yes};
     std::vector<std::string> reopened;
-    Hooks.OpenDocument.Replace([&reopened](const std::string &p, bool) { reopened.push_back(p); });
+    Hooks.OpenDocument.Replace([&reopened](const FilePath &p, bool) { reopened.push_back(p.inMessage()); });
     SetFileDialogHandler([this](const FileDialogRequest &) { return QStringList{inProject("Shop.DFD").toQString()}; });
     DoRestoreFromBackup();
     SetFileDialogHandler(nullptr);

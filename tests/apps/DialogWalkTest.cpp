@@ -619,7 +619,7 @@ TEST_F(DialogWalk, EveryButtonOfEveryDialogCanBePressed)
          {},
          [hitFile] {
              auto *w = new TTextHitViewer(FrameForm);
-             w->ShowFileAtLine(hitFile, 2);
+             w->ShowFileAtLine(platform::FilePath::fromFileSystem(hitFile), 2);
              return static_cast<QWidget *>(w);
          },
          [](QWidget *w) { w->close(); }},

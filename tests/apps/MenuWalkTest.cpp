@@ -273,7 +273,7 @@ void projectOpen(WiredProgram &p)
         ASSERT_TRUE(code.open(QIODevice::WriteOnly));
         code.write("int main() { return 0; }\r\n");
     }
-    OpenCodeFile((ProjectFolderPath / platform::FilePath::fromFileSystem("main.cpp")).bytes(), false);
+    OpenCodeFile(ProjectFolderPath / platform::FilePath::fromFileSystem("main.cpp"), false);
     ASSERT_TRUE(App->NonTextDocOpen());
     DoSaveProject();
     const platform::FilePath project = ProjectFolderPath / platform::FilePath::fromFileSystem("Shop.PJ");

@@ -18,7 +18,7 @@ protected:
         const std::string projectPath = project.path().toStdString();
         const std::string templatesPath = templates.path().toStdString();
         RuntimeOptionQueries queries;
-        queries.projectFolderPath.Replace([projectPath] { return projectPath; });
+        queries.projectFolderPath.Replace([projectPath] { return platform::FilePath::fromFileSystem(projectPath); });
         queries.useDocumentTemplates.Replace([this] { return useTemplates; });
         queries.documentTemplatesPath.Replace([templatesPath] { return templatesPath; });
         previous = SetRuntimeOptionQueries(queries);

@@ -263,7 +263,7 @@ TEST_F(CppGenerator, FunctionHeaderTemplateBeforeEachBody)
         file << "// %%GetData\"ItemName\" in %%GetData\"FileName\"\r\n";
     }
     RuntimeOptionQueries queries;
-    queries.projectFolderPath.Replace([folder] { return folder; });
+    queries.projectFolderPath.Replace([folder] { return platform::FilePath::fromFileSystem(folder); });
     const RuntimeOptionQueries previous = SetRuntimeOptionQueries(queries);
     settings().FunctionHeader = true;
     settings().FunctionHeaderName = "FunctionHeader.txt";

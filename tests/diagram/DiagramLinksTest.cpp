@@ -178,7 +178,7 @@ TEST_F(DiagramLinks, AnHTMLAnchorKeyIsAppendedToTheFileOpened)
 {
     std::vector<std::pair<std::string, std::string>> openedFiles;
     ProjectHooks.OpenOldByType.Replace(
-        [&](const std::string &path, const std::string &type, bool) { openedFiles.emplace_back(path, type); });
+        [&](const platform::FilePath &path, const std::string &type, bool) { openedFiles.emplace_back(path.bytes(), type); });
     TestDiagramDoc source;
     TExplodeNode *node = addNode(source, 9, "Help");
     node->SetFileName("guide.html");

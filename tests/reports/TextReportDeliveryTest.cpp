@@ -140,7 +140,7 @@ TEST_F(TextReportDeliveryTest, SaveDialogProposesANameWithoutColonsOrSlashesAndM
     SetReportSaveDialog([&](const std::string &name, const std::string &kinds) {
         proposed = name;
         filter = kinds;
-        return std::string();
+        return platform::FilePath();
     });
     listEntries();
     EXPECT_EQ(proposed.rfind("List DD ", 0), 0U) << proposed;

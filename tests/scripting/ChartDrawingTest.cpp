@@ -581,8 +581,8 @@ TEST(ChartPictures, ChartFilesArePicturedByTheChartOnceRegistered)
     RegisterChartPictures();
     EXPECT_TRUE(services.drawChart.Available());
     QTemporaryDir dir;
-    services.simulationFolder.Replace([&dir] { return dir.path().toStdString(); });
-    services.readDataFile.Replace([](const std::string &path, DataFileLists &lists) {
+    services.simulationFolder.Replace([&dir] { return platform::FilePath::fromQString(dir.path()); });
+    services.readDataFile.Replace([](const platform::FilePath &path, DataFileLists &lists) {
         lists = {};
         ReadDataFile(path, lists.names, lists.values, lists.types);
         return !lists.names.empty();
@@ -597,7 +597,7 @@ TEST(ChartPictures, ChartFilesArePicturedByTheChartOnceRegistered)
         WriteDataFile(dir.filePath(QStringLiteral("Sim.data")).toStdString(), &data.names, data.values, data.types));
     const std::string chartPath = dir.filePath(QStringLiteral("Sales.chrt")).toStdString();
     ASSERT_TRUE(WriteChartFile(platform::FilePath::fromFileSystem(chartPath), d));
-    const std::unique_ptr<TMyBitmap> picture = LoadPictureFile(chartPath);
+    const std::unique_ptr<TMyBitmap> picture = LoadPictureFile(platform::FilePath::fromFileSystem(chartPath));
     services = kept;
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width(), 757);

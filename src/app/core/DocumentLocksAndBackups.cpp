@@ -320,7 +320,7 @@ void DoRestoreFromBackup()
                 else
                     ReportNotAvailable("Opening projects");
             } else if (Hooks.OpenDocument.Available()) {
-                Hooks.OpenDocument(path.inMessage(), false);
+                Hooks.OpenDocument(path, false);
             } else {
                 ReportNotAvailable("Opening documents");
             }

@@ -756,18 +756,18 @@ void InstallDocumentCommands()
         if (FrameForm)
             FrameForm->OpenCode(readOnly);
     });
-    Hooks.OpenDocument.Register([](const std::string &recorded, bool readOnly) {
+    Hooks.OpenDocument.Register([](const platform::FilePath &path, bool readOnly) {
         if (FrameForm)
-            FrameForm->OpenOld(platform::FilePath::fromRecorded(recorded), readOnly);
+            FrameForm->OpenOld(path, readOnly);
     });
     Hooks.BuildReopenMenu.Register([](QMenu *menu) {
         if (FrameForm)
             FrameForm->BuildReopenMenu(menu);
     });
     Hooks.LaunchHelpFile.Register(LaunchHelpFile);
-    ProjectHooks.OpenOldByType.Register([](const std::string &recorded, const std::string &type, bool readOnly) {
+    ProjectHooks.OpenOldByType.Register([](const platform::FilePath &path, const std::string &type, bool readOnly) {
         if (FrameForm)
-            FrameForm->OpenOldByType(platform::FilePath::fromRecorded(recorded), type, readOnly);
+            FrameForm->OpenOldByType(path, type, readOnly);
     });
     ProjectHooks.NewDocument.Register(NewDocumentOfType);
     ProjectHooks.CanMakeDocument.Register([](const std::string &type) {

@@ -395,7 +395,7 @@ void TApp::HandleProgramArgument(const platform::FilePath &argument)
         } else if (ext == ".EXE") {
             // A program named on the command line is not a document.
         } else if (Hooks.OpenDocument.Available()) {
-            Hooks.OpenDocument(recorded, false);
+            Hooks.OpenDocument(name, false);
         } else {
             ReportNotAvailable("Opening documents (" + name.inMessage() + ")");
         }

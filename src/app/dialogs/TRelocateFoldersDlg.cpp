@@ -68,7 +68,7 @@ bool folderExists(const platform::FilePath &expanded)
 }
 
 // A sample's place inside a folder ("Screen Models\\Piano" is stored the Windows way).
-platform::FilePath inside(const platform::FilePath &folder, const std::string &name)
+platform::FilePath samplePathIn(const platform::FilePath &folder, const std::string &name)
 {
     return folder / platform::FilePath::fromRecorded(name);
 }
@@ -290,12 +290,12 @@ void TRelocateFoldersDlg::DoRelocateSamples(const std::string &newMacro)
     const platform::FilePath to = ExpandFolderMacros(newMacro);
     for (const char *sample : kSampleProjects) {
         const std::string name = sample;
-        if (folderExists(inside(from, name))) {
-            DoRelocate(inside(from, name), inside(to, name));
+        if (folderExists(samplePathIn(from, name))) {
+            DoRelocate(samplePathIn(from, name), samplePathIn(to, name));
         } else if (name != "Icons") {
-            const platform::FilePath archive = inside(to, name + ".zip");
+            const platform::FilePath archive = samplePathIn(to, name + ".zip");
             QDir().mkpath(QFileInfo(local(archive)).absolutePath());
-            DoRelocateZipFolder(inside(from, name + ".zip"), archive);
+            DoRelocateZipFolder(samplePathIn(from, name + ".zip"), archive);
         }
     }
 }

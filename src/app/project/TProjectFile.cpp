@@ -602,9 +602,9 @@ void TProjectFile::openSlot(const ProjectDocRec &slot)
     const std::vector<TDocument *> before = App ? App->fDocumentList : std::vector<TDocument *>{};
     // The opening hooks take the path as a document records it, which they read back whole.
     if (ProjectHooks.OpenOldByType.Available())
-        ProjectHooks.OpenOldByType(path.inMessage(), slot.DocType, readOnly);
+        ProjectHooks.OpenOldByType(path, slot.DocType, readOnly);
     else if (Hooks.OpenDocument.Available())
-        Hooks.OpenDocument(path.inMessage(), readOnly);
+        Hooks.OpenDocument(path, readOnly);
     else {
         ReportNotAvailable("Opening " + name);
         return;

@@ -20,7 +20,7 @@ bool projectSearchFileExists(const platform::FilePath &path)
 }
 
 // A name an entry records is text: the file is the one its letters name.
-platform::FilePath recordedFileName(const std::string &fileName)
+platform::FilePath searchedFileName(const std::string &fileName)
 {
     return platform::FilePath::fromRecorded(std::string_view(fileName).substr(0, kFileNameLimit));
 }
@@ -36,7 +36,7 @@ std::vector<std::string> CurrentNamespaceFolders()
 
 bool FindFileInNamespaceFolders(const std::string &fileName, platform::FilePath &path)
 {
-    const platform::FilePath name = recordedFileName(fileName);
+    const platform::FilePath name = searchedFileName(fileName);
     for (const std::string &folder : CurrentNamespaceFolders()) {
         path = platform::FilePath::fromRecorded(folder) / name;
         if (projectSearchFileExists(path))
@@ -49,7 +49,7 @@ bool FindProjectFile(const std::string &fileName, platform::FilePath &path)
 {
     // Without a project folder the name would be looked for at the file system's root.
     if (!ProjectFolderPath.empty()) {
-        path = ProjectFolderPath / recordedFileName(fileName);
+        path = ProjectFolderPath / searchedFileName(fileName);
         if (projectSearchFileExists(path))
             return true;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FilePath.h"
 #include "app/services/NotAvailable.h"
 
 #include <string>
@@ -19,10 +20,11 @@ struct AppHooks {
     // A ".INI" on the command line: use it as the option file, read it, place the main window and
     // rebuild the Tools menu and the custom application filter.
     ServiceSlot<void(const std::string &path)> UseOptionFile;
-    // A project or document file by its path as a document, script or option records it
+    // A project file by its path as a document, script or option records it
     // (platform::FilePath::fromRecorded reads it; FilePath::inMessage gives it).
     ServiceSlot<void(const std::string &recordedPath)> OpenProject;
-    ServiceSlot<void(const std::string &recordedPath, bool readOnly)> OpenDocument;
+    // A document file.
+    ServiceSlot<void(const platform::FilePath &path, bool readOnly)> OpenDocument;
     ServiceSlot<void(const std::string &path)> RunToolScript;
     // Project close at shut-down (asks, saves, packs the project folder).
     ServiceSlot<void()> CloseProject;

@@ -21,7 +21,7 @@ struct ProjectServices {
     // Puts a project path on top of the recent projects and writes the options.
     ServiceSlot<void(const platform::FilePath &path)> AddReopenProject;
     // Opens a document file as the given FileTypeCode (the frame's open by type).
-    ServiceSlot<void(const std::string &path, const std::string &type, bool readOnly)> OpenOldByType;
+    ServiceSlot<void(const platform::FilePath &path, const std::string &type, bool readOnly)> OpenOldByType;
     // Makes a new untitled document of the type (the kind's New command); nil when it failed.
     ServiceSlot<TDocument *(const std::string &type)> NewDocument;
     // True when NewDocument can make a document of the type in this build. Unregistered, every

@@ -194,7 +194,7 @@ void OpenGeneratedFile(const platform::FilePath &path)
     // Generated files open as code documents whatever the dictionary records them as (a browse
     // reference would otherwise route them to a browse window).
     if (FrameForm)
-        FrameForm->OpenOldByType(path.bytes(), "CODE", false); // the frame takes the file system's bytes
+        FrameForm->OpenOldByType(path, "CODE", false);
 }
 
 void ShowCodeGenerationMessage(const std::string &text)

@@ -137,14 +137,13 @@ platform::FilePath FindCodeTemplate(const std::string &name)
 {
     if (name.empty() || hasFolderParts(name))
         return {};
-    // The runtime's option hooks give the folders as the file system's bytes.
-    const QString inProject = pathIn(platform::FilePath::fromFileSystem(ProjectFolderPathValue()), name);
+    const QString inProject = pathIn(ProjectFolderPathValue(), name);
     if (!inProject.isEmpty() && QFileInfo(inProject).isFile())
         return platform::FilePath::fromQString(inProject);
     if (!UseDocumentTemplatesOption() || DocumentTemplatesPathOption().empty())
         return {};
     const QString inTemplates =
-        pathIn(platform::FilePath::fromFileSystem(ExpandFolderMacrosHook(DocumentTemplatesPathOption())), name);
+        pathIn(ExpandFolderMacrosHook(DocumentTemplatesPathOption()), name);
     if (!inTemplates.isEmpty() && QFileInfo(inTemplates).isFile())
         return platform::FilePath::fromQString(inTemplates);
     return {};

@@ -1,4 +1,5 @@
 #include "diagram/dialogs/TIconEditor.h"
+#include "platform/LocalPath.h"
 #include "platform/FilePath.h"
 #include "runtime/files/FolderOptions.h"
 
@@ -511,7 +512,7 @@ void TIconEditor::SelectNewPicture()
         // The option records its folder as Windows-1252 text; a folder it cannot hold is not kept.
         if (options && options->DefaultIconFolder.empty()) {
             const QString icons =
-                QDir(LocalFileName(ExpandFolderOption(options->ScriptPath))).filePath(QStringLiteral("Icons"));
+                QDir(platform::localPath(ExpandFolderOption(options->ScriptPath).toQString())).filePath(QStringLiteral("Icons"));
             if (!options->ScriptPath.empty() && QFileInfo(icons).isDir())
                 if (const std::optional<std::string> recorded = platform::FilePath::fromQString(icons).recorded())
                     options->DefaultIconFolder = *recorded;
@@ -610,7 +611,7 @@ void TIconEditor::ExportBtnClick()
     }
     if (AppOptionsRecType *options = AppOptions.get()) {
         const QString icons =
-            QDir(LocalFileName(ExpandFolderOption(options->ScriptPath))).filePath(QStringLiteral("Icons"));
+            QDir(platform::localPath(ExpandFolderOption(options->ScriptPath).toQString())).filePath(QStringLiteral("Icons"));
         if (!options->ScriptPath.empty() && QFileInfo(icons).isDir()) {
             const std::string stamp =
                 QDateTime::currentDateTime().toString(QStringLiteral("_yyyyMMdd_hhmm")).toStdString();

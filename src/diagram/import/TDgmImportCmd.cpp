@@ -1,4 +1,5 @@
 #include "diagram/import/TDgmImportCmd.h"
+#include "platform/LocalPath.h"
 #include "platform/FilePath.h"
 
 #include "app/core/AppGlobals.h"
@@ -1168,7 +1169,7 @@ void TDgmImportCmd::Doit()
         if (!GetListImportFile(true, reply) || !reply.good) {
             // The list file of the options is gone: say so rather than import nothing silently.
             if (!preset.empty())
-                reply.fName = ExpandToLocalPath(preset);
+                reply.fName = platform::FilePath::fromQString(platform::localPath(preset.toQString()));
             else
                 return;
         }

@@ -177,7 +177,7 @@ bool OpenLinkFile(const std::string &link, const std::string &entryName)
     if (IsOwnDocumentFile(file)) {
         // The hook still takes the path as the file system's bytes.
         if (Hooks.OpenDocument.Available())
-            Hooks.OpenDocument(file.bytes(), false);
+            Hooks.OpenDocument(file, false);
         else
             ReportNotAvailable("Opening this kind of document");
     } else if (!application.empty()) {

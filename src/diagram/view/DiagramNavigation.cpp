@@ -157,7 +157,7 @@ TDocument *lastOpenDocumentNamed(const std::string &fileName)
 void openDocument(const platform::FilePath &path)
 {
     if (Hooks.OpenDocument.Available())
-        Hooks.OpenDocument(path.bytes(), false);
+        Hooks.OpenDocument(path, false);
     else
         ReportNotAvailable("Opening documents");
 }
@@ -165,7 +165,7 @@ void openDocument(const platform::FilePath &path)
 void openDocumentByType(const platform::FilePath &path, const std::string &type)
 {
     if (ProjectHooks.OpenOldByType.Available())
-        ProjectHooks.OpenOldByType(path.bytes(), type, false);
+        ProjectHooks.OpenOldByType(path, type, false);
     else
         ReportNotAvailable("Opening documents");
 }

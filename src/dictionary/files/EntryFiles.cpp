@@ -76,7 +76,7 @@ FileKindRules rulesFor(DictionaryFileKind kind)
         return {kind,
                 "SPEC",
                 options.CustomSpecEditor,
-                [](const platform::FilePath &path, bool readOnly) { OpenSpecFile(routeText(path), readOnly); },
+                [](const platform::FilePath &path, bool readOnly) { OpenSpecFile(path, readOnly); },
                 false,
                 true,
                 false,
@@ -85,7 +85,7 @@ FileKindRules rulesFor(DictionaryFileKind kind)
         return {kind,
                 "TEST",
                 options.CustomTestEditor,
-                [](const platform::FilePath &path, bool readOnly) { OpenTestFile(routeText(path), readOnly); },
+                [](const platform::FilePath &path, bool readOnly) { OpenTestFile(path, readOnly); },
                 false,
                 false,
                 true,
@@ -94,7 +94,7 @@ FileKindRules rulesFor(DictionaryFileKind kind)
         return {DictionaryFileKind::Code,
                 "CODE",
                 options.CustomCodeEditor,
-                [](const platform::FilePath &path, bool readOnly) { OpenCodeFile(routeText(path), readOnly); },
+                [](const platform::FilePath &path, bool readOnly) { OpenCodeFile(path, readOnly); },
                 true,
                 true,
                 false,
@@ -309,7 +309,7 @@ void createEntryFile(TDataDoc &dictionary, std::int32_t entryID, const FileKindR
             return;
         LastDialogFolder = FolderOfPath(path);
         rules.Open(path, false);
-        TDocument *window = App ? App->FindOpenDocument(routeText(path)) : nullptr;
+        TDocument *window = App ? App->FindOpenDocument(path) : nullptr;
         if (window)
             linkEntryWindow(dictionary, entryID, *window, key);
         else

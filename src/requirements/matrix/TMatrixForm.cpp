@@ -240,8 +240,7 @@ void TMatrixForm::refreshEnvironment()
     fModel.Environment.Today = DaysSince1904();
     fModel.Environment.Locale = QLocale::system();
     const std::string scripts = options ? options->ScriptPath : std::string();
-    // The option expands to the file system's name of the folder.
-    fFile.SetFolder(DocumentLocalPath(platform::FilePath::fromFileSystem(ExpandFolderOption(scripts))));
+    fFile.SetFolder(DocumentLocalPath(ExpandFolderOption(scripts)));
     const QString folder = fFile.Path().isEmpty() ? QString() : QFileInfo(fFile.Path()).absolutePath();
     fScriptFolder = folder;
     fModel.Environment.RunScript = [this, folder](const std::string &name, const std::string &fieldText) {

@@ -302,12 +302,11 @@ void TMatrixForm::ReportBtnClick()
 
     platform::FilePath folder;
     if (!options->RqtMatrixReportFolder.empty()) {
-        // The option expands to the file system's name of the folder.
-        folder = platform::FilePath::fromFileSystem(ExpandFolderOption(options->RqtMatrixReportFolder));
+        folder = ExpandFolderOption(options->RqtMatrixReportFolder);
     } else {
         // With no project folder, the user's own folder: a bare "Matrix Report/" would be made in
         // whatever folder the program was started from.
-        folder = (ProjectFolderPath.empty() ? platform::FilePath::fromFileSystem(GetUserProjectFolder())
+        folder = (ProjectFolderPath.empty() ? GetUserProjectFolder()
                                             : ProjectFolderPath)
                  / platform::FilePath::fromFileSystem("Matrix Report");
     }

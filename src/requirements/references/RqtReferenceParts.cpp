@@ -82,8 +82,7 @@ void registerShowAndRemove()
         if (!requirements)
             return;
         RqtReferenceTarget target;
-        // The name as the requirement document's reference list records it.
-        target.fileName = RecordedDocumentName(document.fFilename);
+        target.fileName = document.fFilename;
         target.targetType = RqtReferenceTarget::kDiagram;
         if (const DgmRec *diagram = document.UsedDiagram(document.CurrentLevel))
             target.title = diagram->DiagramTitle;

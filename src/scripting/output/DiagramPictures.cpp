@@ -83,7 +83,7 @@ QImage WholeDiagramPicture(TMultiDoc &document, std::int16_t diagram, std::strin
 void RegisterDiagramPictureService()
 {
     PictureHooks.diagramPicture.Register(
-        [](const std::string &modelPath, const std::string &diagramName) -> std::unique_ptr<TMyBitmap> {
+        [](const platform::FilePath &modelPath, const std::string &diagramName) -> std::unique_ptr<TMyBitmap> {
             if (!FrameForm)
                 return nullptr;
             QImage picture;

@@ -225,7 +225,7 @@ void TPictureWindow::showEvent(QShowEvent *event)
     if (!QFileInfo::exists(local)) {
         // The user's own folder, standing in for a project's, is made on first use.
         const QString folder = QFileInfo(local).absolutePath();
-        if (folder == LocalFileName(GetUserProjectFolder()))
+        if (folder == platform::localPath(GetUserProjectFolder().toQString()))
             QDir().mkpath(folder);
         update([](ScrapbookContents &) { return true; });
     }
@@ -286,10 +286,10 @@ QImage TPictureWindow::makePicture(const ScrapbookContents &contents)
         if (item.ItemType == "Note") {
             bitmap = MakeTextBitmap(item.Comments);
         } else if (item.ItemType == "Model") {
-            bitmap = GetDiagramPicture(file.bytes(), item.Diagram);
+            bitmap = GetDiagramPicture(file, item.Diagram);
         } else if (item.ItemType == "Bitmap" || item.ItemType == "GIF" || item.ItemType == "JPEG"
                    || item.ItemType == "Chart") {
-            bitmap = LoadPictureFile(file.bytes());
+            bitmap = LoadPictureFile(file);
         } else {
             const int slot = FindScrapbookApplication(contents, item.ItemType);
             if (slot < 0) {
@@ -494,14 +494,13 @@ void TPictureWindow::PasteBtnClick()
         // file name of the folder and the picture, which then titled the item.
         if (!folder.empty())
             proposal.path = (platform::FilePath::fromQString(platform::localPath(folder.toQString()))
-                             / platform::FilePath::fromFileSystem("ImageFile.bmp"))
-                                .bytes();
+                             / platform::FilePath::fromFileSystem("ImageFile.bmp"));
         services.storeExportChoice(proposal);
     }
     TMyBitmap bitmap(pasted);
     if (!ExportPicture(&bitmap) || !services.exportChoice.Available())
         return;
-    const platform::FilePath saved = platform::FilePath::fromFileSystem(services.exportChoice().path);
+    const platform::FilePath saved = services.exportChoice().path;
     QFileInfo info(platform::localPath(saved.toQString()));
     const QString extension = info.suffix().toLower();
     const char *type = extension == QStringLiteral("bmp")   ? "Bitmap"

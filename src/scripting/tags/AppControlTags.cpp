@@ -252,8 +252,7 @@ void RegisterAppControlTags(ScriptTagTable &t)
         if (LastError != 0 || path.empty() || !FrameForm)
             return;
         const platform::FilePath local = localFileName(path);
-        // The frame's opening takes the file system's name.
-        RunOnUserInterfaceThread([&] { FrameForm->OpenOld(local.bytes(), false); });
+        RunOnUserInterfaceThread([&] { FrameForm->OpenOld(local, false); });
     });
     t.Add(F::ApplicationControl, "DOCUMENTCLOSE", [](ScriptInterpreter &s, const std::string &, std::string &) {
         const std::string path = firstValue(s);

@@ -57,9 +57,9 @@ std::unique_ptr<TMyBitmap> itemPicture(const PictureRec &item)
 {
     const platform::FilePath file = ScrapbookItemFile(item);
     if (item.ItemType == "Model")
-        return GetDiagramPicture(file.bytes(), item.Diagram);
+        return GetDiagramPicture(file, item.Diagram);
     if (item.ItemType == "Bitmap" || item.ItemType == "GIF" || item.ItemType == "JPEG" || item.ItemType == "Chart")
-        return LoadPictureFile(file.bytes());
+        return LoadPictureFile(file);
     return nullptr;
 }
 
@@ -111,7 +111,7 @@ void chartFile(ScriptInterpreter &s, std::string &r)
                                     / platform::FilePath::fromRecorded(name);
     if (!QFileInfo(LocalScriptFile(path)).isFile())
         return;
-    std::unique_ptr<TMyBitmap> chart = LoadChartPicture(path.bytes());
+    std::unique_ptr<TMyBitmap> chart = LoadChartPicture(path);
     if (!chart || chart->image().isNull())
         return;
     r = scriptmodel::FileNameOnly(SaveRunPicture(s, chart->image(), "CHARTFILE"));
