@@ -78,7 +78,7 @@ BENCHMARK(BM_LineChart20x1000)->Unit(benchmark::kMillisecond);
 void BM_ChartFileWithPictureLoadAndSave(benchmark::State &state)
 {
     QTemporaryDir dir;
-    const std::string path = dir.filePath(QStringLiteral("Picture.chrt")).toStdString();
+    const platform::FilePath path = platform::FilePath::fromQString(dir.filePath(QStringLiteral("Picture.chrt")));
     ChartDefinition d = largestLineChart();
     d.picturePosition = 1;
     d.pictureWidth = d.pictureHeight = 1000;

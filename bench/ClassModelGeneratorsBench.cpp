@@ -47,7 +47,7 @@ void setUpOnce()
     Interactive = false;
     SetMessageBoxHandler([](const BoxRequest &) { return BoxAnswer::Yes; });
     // Failure reports of the foreign keys go nowhere.
-    SetReportSaveDialog([](const std::string &, const std::string &) { return std::string(); });
+    SetReportSaveDialog([](const std::string &, const std::string &) { return platform::FilePath(); });
 }
 
 struct Model {

@@ -101,7 +101,7 @@ void BM_ClassModelSave(benchmark::State &state)
     }
     const std::string copy = (f.dir.path() + "/Copy.cls").toStdString();
     for (auto _ : state) {
-        o->doc->SaveAsFile(copy, false);
+        o->doc->SaveAsFile(platform::FilePath::fromFileSystem(copy), false);
         if (WriteFailed) {
             state.SkipWithError("the model was not saved");
             break;

@@ -48,7 +48,7 @@ std::int64_t writeDictionary(const std::string &path, int entries)
 {
     auto doc = newDictionary();
     dictionarybench::fillProjectDictionary(*doc, entries);
-    doc->SaveAsFile(path, false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(path), false);
     if (LastError != 0)
         std::fprintf(stderr, "the dictionary of %d entries could not be written (message %d)\n", entries,
                      int(LastError));
@@ -89,7 +89,7 @@ Fixture &fixture()
 // Opens the large dictionary into `doc`; false (the benchmark told why) when it did not open whole.
 bool openWhole(TDataDoc &doc, benchmark::State &state)
 {
-    doc.DoOpen(fixture().source);
+    doc.DoOpen(platform::FilePath::fromFileSystem(fixture().source));
     if (OpenSucceeded && doc.fState.NumberOfEntries == kEntries)
         return true;
     state.SkipWithError("the dictionary did not open whole");
@@ -107,7 +107,7 @@ void BM_OpenAndSave200k(benchmark::State &state)
         state.ResumeTiming();
         if (!openWhole(*doc, state))
             break;
-        doc->SaveAsFile(f.copy, false);
+        doc->SaveAsFile(platform::FilePath::fromFileSystem(f.copy), false);
         if (WriteFailed) {
             state.SkipWithError("the dictionary was not saved");
             break;
@@ -146,7 +146,7 @@ void BM_Save200k(benchmark::State &state)
     if (!doc)
         return;
     for (auto _ : state) {
-        doc->SaveAsFile(f.copy, false);
+        doc->SaveAsFile(platform::FilePath::fromFileSystem(f.copy), false);
         if (WriteFailed) {
             state.SkipWithError("the dictionary was not saved");
             break;
@@ -181,7 +181,7 @@ void BM_OpenSized(benchmark::State &state)
         state.PauseTiming();
         doc = newDictionary();
         state.ResumeTiming();
-        doc->DoOpen(path);
+        doc->DoOpen(platform::FilePath::fromFileSystem(path));
         if (!OpenSucceeded || doc->fState.NumberOfEntries != entries) {
             state.SkipWithError("the dictionary did not open whole");
             break;
@@ -195,13 +195,13 @@ void BM_SaveSized(benchmark::State &state)
     Fixture &f = fixture();
     const int entries = int(state.range(0));
     auto doc = newDictionary();
-    doc->DoOpen(f.sized(entries));
+    doc->DoOpen(platform::FilePath::fromFileSystem(f.sized(entries)));
     if (!OpenSucceeded) {
         state.SkipWithError("the dictionary did not open");
         return;
     }
     for (auto _ : state) {
-        doc->SaveAsFile(f.copy, false);
+        doc->SaveAsFile(platform::FilePath::fromFileSystem(f.copy), false);
         if (WriteFailed) {
             state.SkipWithError("the dictionary was not saved");
             break;
@@ -252,10 +252,10 @@ void BM_CopyFlushed(benchmark::State &state)
 int openAndSave(const char *from, const char *to)
 {
     auto doc = newDictionary();
-    doc->DoOpen(from);
+    doc->DoOpen(platform::FilePath::fromFileSystem(from));
     if (!OpenSucceeded)
         return 1;
-    doc->SaveAsFile(to, false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(to), false);
     return WriteFailed ? 1 : 0;
 }
 

@@ -24,7 +24,7 @@ const Report &report()
         for (int f = 0; f < kFiles; ++f) {
             for (int a = 0; a < kAnchorsPerFile; ++a)
                 r.anchors.AddAnchor("entry" + std::to_string(f * kAnchorsPerFile + a));
-            r.anchors.AddFileName("page" + std::to_string(f) + ".html");
+            r.anchors.AddFileName(platform::FilePath::fromFileSystem("page" + std::to_string(f) + ".html"));
         }
         for (int f = 0; f < kFiles; ++f) {
             std::string text;

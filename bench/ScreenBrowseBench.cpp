@@ -125,9 +125,9 @@ void BM_BrowseScriptRun10Screens1000Widgets(benchmark::State &state)
     Prototype p = makePrototype(10, 100);
     QTemporaryDir folder;
     ScreenBrowser browser(*p.doc, *p.view, nullptr);
-    browser.SetScriptFolder(folder.path().toStdString());
-    browser.SetScriptRunner([&browser](const std::string &path, const BrowseScript &script) {
-        const std::unique_ptr<ScriptInterpreter> engine = runEngine(QString::fromStdString(path), script);
+    browser.SetScriptFolder(platform::FilePath::fromQString(folder.path()));
+    browser.SetScriptRunner([&browser](const platform::FilePath &path, const BrowseScript &script) {
+        const std::unique_ptr<ScriptInterpreter> engine = runEngine(path.toQString(), script);
         browser.RefreshFromScript(lookupOf(*engine));
         engine->EndRun();
         return true;

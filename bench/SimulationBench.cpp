@@ -32,7 +32,7 @@ SimulationScriptInput twentyByTwenty(const std::string &folder)
             {"Flow" + std::to_string(i), "%%SV\"" + name + " = " + next + " * 0.01 + " + name + "\"", i % 5});
     }
     in.settings.fSimIncrementCount = "1000";
-    in.folder = folder;
+    in.folder = platform::FilePath::fromFileSystem(folder);
     in.user = "Bench";
     in.organization = "Bench";
     in.documentName = "Bench.std";
@@ -58,7 +58,7 @@ void BM_ThousandStepsOfTwentyVariablesAndMethods(benchmark::State &state)
         state.ResumeTiming();
         ScriptInterpreter interpreter;
         interpreter.InitStructures(nullptr);
-        interpreter.fScriptPath = folder;
+        interpreter.fScriptPath = platform::FilePath::fromFileSystem(folder);
         interpreter.SetScript(script);
         interpreter.ProcessScript();
         if (LastError != 0)

@@ -57,7 +57,7 @@ struct Fixture {
             e->Definition = "As the order process keeps it.\rSee the data model.\r";
             e->Composition = "Customer + Order Date + {Line Item}\r";
         }
-        doc->SaveAsFile(original, false);
+        doc->SaveAsFile(platform::FilePath::fromFileSystem(original), false);
     }
 };
 
@@ -87,10 +87,10 @@ void BM_Consolidate10kAnd10kInto200k(benchmark::State &state)
         QFile::remove(QString::fromStdString(f.work));
         QFile::copy(QString::fromStdString(f.original), QString::fromStdString(f.work));
         auto other = newTeamDictionary("Other");
-        other->DoOpen(f.work);
+        other->DoOpen(platform::FilePath::fromFileSystem(f.work));
         const bool otherOpened = OpenSucceeded;
         auto own = newTeamDictionary("Own");
-        own->DoOpen(f.work);
+        own->DoOpen(platform::FilePath::fromFileSystem(f.work));
         const bool ownOpened = OpenSucceeded;
         changeEntries(*other, 0, "Changed at the other station.\r");
         WriteFailed = false;

@@ -69,10 +69,10 @@ struct Fixture {
             e->Composition = "Customer + Order Date + {Line Item}\r";
             e->Type = 0x1000;
         }
-        doc->SaveAsFile(large, false);
+        doc->SaveAsFile(platform::FilePath::fromFileSystem(large), false);
         largeBytes = QFileInfo(QString::fromStdString(large)).size();
         auto empty = newTeamDictionary();
-        empty->SaveAsFile(fresh, false);
+        empty->SaveAsFile(platform::FilePath::fromFileSystem(fresh), false);
         freshBytes = QFileInfo(QString::fromStdString(fresh)).size();
     }
 };
@@ -91,7 +91,7 @@ void BM_CreateTeamDictionary(benchmark::State &state)
         QFile::remove(QString::fromStdString(f.fresh));
         auto doc = newTeamDictionary();
         state.ResumeTiming();
-        doc->SaveAsFile(f.fresh, false);
+        doc->SaveAsFile(platform::FilePath::fromFileSystem(f.fresh), false);
         if (WriteFailed) {
             state.SkipWithError("the team dictionary was not created");
             break;
@@ -129,7 +129,7 @@ void BM_OpenTeam200k(benchmark::State &state)
         state.PauseTiming();
         doc = newTeamDictionary();
         state.ResumeTiming();
-        doc->DoOpen(f.large);
+        doc->DoOpen(platform::FilePath::fromFileSystem(f.large));
         if (!OpenSucceeded || doc->fState.NumberOfEntries != kEntries) {
             state.SkipWithError("the team dictionary did not open whole");
             break;
@@ -185,7 +185,7 @@ void BM_CpTeamFile(benchmark::State &state)
 int openTeamDictionary(const char *path)
 {
     auto doc = newTeamDictionary();
-    doc->DoOpen(path);
+    doc->DoOpen(platform::FilePath::fromFileSystem(path));
     return OpenSucceeded && doc->fState.NumberOfEntries > 0 ? 0 : 1;
 }
 

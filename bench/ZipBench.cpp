@@ -103,7 +103,7 @@ void BM_OurPack(benchmark::State &state)
     ProjectFolder &p = project();
     for (auto _ : state) {
         std::string why;
-        if (!ZipFolder(p.archive.toStdString(), p.folder.toStdString(), &why)) {
+        if (!ZipFolder(platform::FilePath::fromQString(p.archive), platform::FilePath::fromQString(p.folder), &why)) {
             state.SkipWithError(("packing failed: " + why).c_str());
             break;
         }
@@ -128,30 +128,30 @@ void BM_OurUnpack(benchmark::State &state)
 {
     ProjectFolder &p = project();
     if (!QFileInfo::exists(p.archive))
-        ZipFolder(p.archive.toStdString(), p.folder.toStdString());
+        ZipFolder(platform::FilePath::fromQString(p.archive), platform::FilePath::fromQString(p.folder));
     for (auto _ : state) {
         state.PauseTiming();
-        DeleteFolderTree(p.unpacked.toStdString());
+        DeleteFolderTree(platform::FilePath::fromQString(p.unpacked));
         state.ResumeTiming();
-        if (!UnzipToFolder(p.archive.toStdString(), p.unpacked.toStdString()))
+        if (!UnzipToFolder(platform::FilePath::fromQString(p.archive), platform::FilePath::fromQString(p.unpacked)))
             state.SkipWithError("unpacking failed");
     }
-    DeleteFolderTree(p.unpacked.toStdString());
+    DeleteFolderTree(platform::FilePath::fromQString(p.unpacked));
 }
 
 void BM_UnzipUnpack(benchmark::State &state)
 {
     ProjectFolder &p = project();
     if (!QFileInfo::exists(p.archive))
-        ZipFolder(p.archive.toStdString(), p.folder.toStdString());
+        ZipFolder(platform::FilePath::fromQString(p.archive), platform::FilePath::fromQString(p.folder));
     for (auto _ : state) {
         state.PauseTiming();
-        DeleteFolderTree(p.unpacked.toStdString());
+        DeleteFolderTree(platform::FilePath::fromQString(p.unpacked));
         state.ResumeTiming();
         if (!runTool(QStringLiteral("unzip"), {"-q", p.archive, "-d", p.unpacked}, p.dir.path()))
             state.SkipWithError("unzip failed (is it installed?)");
     }
-    DeleteFolderTree(p.unpacked.toStdString());
+    DeleteFolderTree(platform::FilePath::fromQString(p.unpacked));
 }
 
 } // namespace

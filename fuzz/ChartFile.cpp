@@ -36,9 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                       "a chart drawn beyond the largest bitmap");
 
     const std::string copy = fuzz::scratchFile("Copy.chrt");
-    if (!WriteChartFile(copy, definition))
+    if (!WriteChartFile(platform::FilePath::fromFileSystem(copy), definition))
         return 0;
     ChartDefinition again;
-    fuzz::require(ReadChartFile(copy, again) && again == definition, "a chart definition changed on saving");
+    fuzz::require(ReadChartFile(platform::FilePath::fromFileSystem(copy), again) && again == definition,
+                  "a chart definition changed on saving");
     return 0;
 }

@@ -32,16 +32,16 @@ void openedFile(const std::uint8_t *data, std::size_t size)
     fuzz::writeFile(file, std::string_view(reinterpret_cast<const char *>(data), size));
     TERDDoc doc("CLAS");
     doc.IERDDoc(0);
-    doc.DoOpen(file);
+    doc.DoOpen(platform::FilePath::fromFileSystem(file));
     if (!OpenSucceeded)
         return;
     const std::int32_t shapes = fuzz::countShapes(doc);
     const std::string copy = fuzz::scratchFile("Copy.cls");
     QFile::remove(QString::fromStdString(copy));
-    doc.SaveAsFile(copy, false);
+    doc.SaveAsFile(platform::FilePath::fromFileSystem(copy), false);
     TERDDoc again("CLAS");
     again.IERDDoc(0);
-    again.DoOpen(copy);
+    again.DoOpen(platform::FilePath::fromFileSystem(copy));
     fuzz::require(OpenSucceeded, "a class model saved by the program does not open");
     fuzz::require(again.Rec == doc.Rec, "the kind's record changed on saving");
     if (doc.Rec.PresentationRules) {

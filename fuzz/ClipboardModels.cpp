@@ -62,10 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QFile::remove(QString::fromStdString(copy));
     const std::int32_t shapes = fuzz::countShapes(*erd);
     erd->fReadOnly = false;
-    erd->SaveAsFile(copy, false);
+    erd->SaveAsFile(platform::FilePath::fromFileSystem(copy), false);
     LastError = 0;
     std::unique_ptr<TERDDoc> again = fuzz::newModel("MERD");
-    again->DoOpen(copy);
+    again->DoOpen(platform::FilePath::fromFileSystem(copy));
     fuzz::require(OpenSucceeded, "a clipboard model written again does not open");
     // Lines of a copy whose ends name no copied node are dropped when it is written.
     fuzz::require(fuzz::countShapes(*again) <= shapes, "shapes gained on writing the clipboard model");

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::string project = fuzz::scratchFile("project");
         QDir().mkpath(QString::fromStdString(project));
         RuntimeOptionQueries queries;
-        queries.projectFolderPath.Replace([project] { return project; });
+        queries.projectFolderPath.Replace([project] { return platform::FilePath::fromFileSystem(project); });
         queries.useDocumentTemplates.Replace([] { return false; });
         SetRuntimeOptionQueries(queries);
         RegisterCodeGenParts();
@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     AppendFunctionHeader(*doc, out);
     AppendFileFooter(*doc, out);
     fuzz::require(out.size() <= 3 * (parts[0].size() + 1), "a template grew on loading");
-    ExpandTemplateMacros(*doc, out, 0, "Account", folder + "/account.c", id);
+    ExpandTemplateMacros(*doc, out, 0, "Account", platform::FilePath::fromFileSystem(folder + "/account.c").inMessage(),
+                         id);
     // Every expansion is bounded: at most so many values are put in, each no longer than the
     // longest section or a name, date or path of the run.
     const std::size_t longest = std::max({parts[1].size(), parts[2].size(), parts[3].size()}) + 4096;
@@ -71,9 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     ReleaseFunctionHeader(*doc);
 
     // A template is only ever taken from the project folder (the templates are off here).
-    const std::string found = FindCodeTemplate(parts[4]);
+    const platform::FilePath found = FindCodeTemplate(parts[4]);
     if (!found.empty())
-        fuzz::require(QFileInfo(QString::fromStdString(found)).absolutePath()
+        fuzz::require(QFileInfo(found.toQString()).absolutePath()
                           == QFileInfo(QString::fromStdString(folder)).absoluteFilePath(),
                       "a template taken from outside its folders");
     LastError = 0;

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     fuzz::writeFile(file, bytes);
     std::unique_ptr<TERDDoc> doc = fuzz::newModel("MERD");
-    doc->DoOpen(file);
+    doc->DoOpen(platform::FilePath::fromFileSystem(file));
     std::string after;
     fuzz::require(ReadFileBytes(QString::fromStdString(file), after) && after == bytes, "opening changed the file");
     if (!OpenSucceeded)
@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string copy = fuzz::scratchFile("Copy.erd");
     QFile::remove(QString::fromStdString(copy));
     LastError = 0;
-    doc->SaveAsFile(copy, false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(copy), false);
     std::unique_ptr<TERDDoc> again = fuzz::newModel("MERD");
-    again->DoOpen(copy);
+    again->DoOpen(platform::FilePath::fromFileSystem(copy));
     fuzz::require(OpenSucceeded, "a data model saved by the program does not open");
     fuzz::require(again->Rec == doc->Rec, "the model's record changed on saving");
     if (doc->Rec.PresentationRules)

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::writeFile(file, bytes);
 
     auto doc = newDictionary();
-    doc->DoOpen(file);
+    doc->DoOpen(platform::FilePath::fromFileSystem(file));
     LastError = 0;
     if (!OpenSucceeded)
         return 0;
@@ -70,11 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string second = fuzz::scratchFile("Second.dd");
     QFile::remove(QString::fromStdString(first));
     QFile::remove(QString::fromStdString(second));
-    doc->SaveAsFile(first, false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(first), false);
     auto again = newDictionary();
-    again->DoOpen(first);
+    again->DoOpen(platform::FilePath::fromFileSystem(first));
     fuzz::require(OpenSucceeded, "a dictionary saved by the program does not open");
-    again->SaveAsFile(second, false);
+    again->SaveAsFile(platform::FilePath::fromFileSystem(second), false);
     fuzz::require(body(fileBytes(first)) == body(fileBytes(second)), "saving what was opened changed the body");
     LastError = 0;
     return 0;

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::writeFile(file, std::string_view(reinterpret_cast<const char *>(data), size));
 
     fuzz::FuzzDocument doc;
-    doc.DoOpen(file);
+    doc.DoOpen(platform::FilePath::fromFileSystem(file));
     if (!OpenSucceeded)
         return 0;
     const std::int32_t count = NumChangeRecs(doc.fFileChangePtr);
@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const std::string copy = fuzz::scratchFile("Copy.dfd");
     QFile::remove(QString::fromStdString(copy));
-    doc.SaveAsFile(copy, false);
+    doc.SaveAsFile(platform::FilePath::fromFileSystem(copy), false);
     fuzz::FuzzDocument again;
-    again.DoOpen(copy);
+    again.DoOpen(platform::FilePath::fromFileSystem(copy));
     fuzz::require(OpenSucceeded, "a document saved by the program does not open");
     fuzz::require(NumChangeRecs(again.fFileChangePtr) >= count, "change records lost on saving");
     return 0;

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::unique_ptr<TERDView> view = doc->MakeView();
     doc->SetPageCount(2, 2);
     LastError = 0;
-    const int pasted = DropImageFiles(*doc, {file});
+    const int pasted = DropImageFiles(*doc, {platform::FilePath::fromFileSystem(file)});
     LastError = 0;
     if (qEnvironmentVariableIsSet("QV_FUZZ_SHOW"))
         std::fprintf(stderr, "pasted %d, shapes %d\n", pasted, int(fuzz::countShapes(*doc)));

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::writeFile(file, std::string_view(reinterpret_cast<const char *>(data + 1), size - 1));
 
     LastError = 0;
-    const std::unique_ptr<TMyBitmap> bitmap = GetBitmap(file);
+    const std::unique_ptr<TMyBitmap> bitmap = GetBitmap(platform::FilePath::fromFileSystem(file));
     if (!bitmap) {
         fuzz::require(LastError != 0, "a refused picture file without a reason");
         LastError = 0;

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     TOBJDoc doc;
     doc.IOBJDoc(0);
-    doc.DoOpen(file);
+    doc.DoOpen(platform::FilePath::fromFileSystem(file));
     if (!OpenSucceeded)
         return 0;
     const std::int32_t shapes = fuzz::countShapes(doc);
@@ -65,10 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const std::string copy = fuzz::scratchFile("Copy.obj");
     QFile::remove(QString::fromStdString(copy));
-    doc.SaveAsFile(copy, false);
+    doc.SaveAsFile(platform::FilePath::fromFileSystem(copy), false);
     TOBJDoc again;
     again.IOBJDoc(0);
-    again.DoOpen(copy);
+    again.DoOpen(platform::FilePath::fromFileSystem(copy));
     fuzz::require(OpenSucceeded, "an object document saved by the program does not open");
     fuzz::require(again.Rec == doc.Rec, "the settings record changed on saving");
     fuzz::require(again.AutoActivationBars == doc.AutoActivationBars, "the activation-bar switches changed on saving");

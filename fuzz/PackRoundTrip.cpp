@@ -98,16 +98,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     // Folders keep their owner's rights so that the test can read them back.
     const auto before = snapshot(root);
+    const platform::FilePath archivePath = platform::FilePath::fromFileSystem(archive.toStdString());
+    const platform::FilePath rootPath = platform::FilePath::fromFileSystem(root.toStdString());
     std::string why;
-    if (!ZipFolder(archive.toStdString(), root.toStdString(), &why)) {
+    if (!ZipFolder(archivePath, rootPath, &why)) {
         fuzz::require(!why.empty(), "a refused folder gives no reason");
         fuzz::require(snapshot(root) == before, "a refused pack changed the folder");
         return 0;
     }
-    fuzz::require(DeleteFolderTree(root.toStdString()), "a packed folder cannot be removed");
+    fuzz::require(DeleteFolderTree(rootPath), "a packed folder cannot be removed");
     fuzz::require(!platform::isFolder(root), "a removed folder is still there");
     try {
-        fuzz::require(UnzipToFolder(archive.toStdString(), root.toStdString()), "a packed folder does not unpack");
+        fuzz::require(UnzipToFolder(archivePath, rootPath), "a packed folder does not unpack");
     } catch (const MyException &e) {
         std::fprintf(stderr, "%s\n", e.what());
         fuzz::require(false, "an archive we wrote is refused");

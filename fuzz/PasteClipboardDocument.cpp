@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::writeFile(file, std::string_view(reinterpret_cast<const char *>(data), size));
 
     fuzz::FuzzDiagramDocument clip;
-    clip.DoOpen(file);
+    clip.DoOpen(platform::FilePath::fromFileSystem(file));
     if (!OpenSucceeded || !clip.CurrentShapeList())
         return 0;
 

@@ -21,14 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         // Charts read their data files through the program's own reader; the drawing is not what
         // is tried here, so it gives a small picture.
         PictureServices &services = PictureHooks;
-        services.readDataFile.Replace([](const std::string &path, DataFileLists &lists) {
+        services.readDataFile.Replace([](const platform::FilePath &path, DataFileLists &lists) {
             ReadDataFile(path, lists.names, lists.values, lists.types);
             return !lists.names.empty();
         });
         services.drawChart.Replace(
             [](const DataFileLists &, const DataFileLists &) { return CreateSizedBitmap(8, 8); });
         services.simulationFolder.Replace(
-            [] { return QFileInfo(QString::fromStdString(fuzz::scratchFile("x"))).path().toStdString(); });
+            [] { return platform::FilePath::fromFileSystem(fuzz::scratchFile("x")).folder(); });
         return true;
     }();
     (void)wired;
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fuzz::writeFile(file, std::string_view(reinterpret_cast<const char *>(data + 1), size - 1));
     }
 
-    const std::unique_ptr<TMyBitmap> picture = LoadPictureFile(file);
+    const std::unique_ptr<TMyBitmap> picture = LoadPictureFile(platform::FilePath::fromFileSystem(file));
     fuzz::require(picture != nullptr, "no picture at all");
     fuzz::require(!picture->image().isNull() && picture->image().width() > 0 && picture->image().height() > 0,
                   "an empty picture");

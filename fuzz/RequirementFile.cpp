@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     auto doc = newRequirements();
     fuzz::require(doc != nullptr, "no registry slot for a requirement document");
-    doc->DoOpen(file);
+    doc->DoOpen(platform::FilePath::fromFileSystem(file));
     LastError = 0;
     if (!OpenSucceeded)
         return 0;
@@ -75,12 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string second = fuzz::scratchFile("Second.rqt");
     QFile::remove(QString::fromStdString(first));
     QFile::remove(QString::fromStdString(second));
-    doc->SaveAsFile(first, false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(first), false);
     auto again = newRequirements();
     fuzz::require(again != nullptr, "no registry slot for a second requirement document");
-    again->DoOpen(first);
+    again->DoOpen(platform::FilePath::fromFileSystem(first));
     fuzz::require(OpenSucceeded, "a requirement document saved by the program does not open");
-    again->SaveAsFile(second, false);
+    again->SaveAsFile(platform::FilePath::fromFileSystem(second), false);
     fuzz::require(body(fileBytes(first)) == body(fileBytes(second)), "saving what was opened changed the body");
     LastError = 0;
     return 0;

@@ -10,9 +10,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     fuzz::setUp();
-    const std::string path = fuzz::scratchFile("ProjectScrapbook.scrp");
+    const std::string file = fuzz::scratchFile("ProjectScrapbook.scrp");
+    const platform::FilePath path = platform::FilePath::fromFileSystem(file);
     const std::string bytes(reinterpret_cast<const char *>(data), size);
-    fuzz::writeFile(path, bytes);
+    fuzz::writeFile(file, bytes);
 
     ScrapbookContents contents;
     std::string error;
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fuzz::require(contents.Items.empty(), "items kept from a file that did not read");
         UpdateScrapbook(
             path, [](ScrapbookContents &) { return true; }, error);
-        QFile kept(QString::fromStdString(path));
+        QFile kept(path.toQString());
         fuzz::require(kept.open(QIODevice::ReadOnly) && kept.readAll() == QByteArray::fromStdString(bytes),
                       "a file that did not read was written over");
         return 0;

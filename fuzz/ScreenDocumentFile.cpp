@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::writeFile(file, std::string_view(reinterpret_cast<const char *>(data), size));
 
     std::unique_ptr<TScreenDoc> doc = newScreen();
-    doc->DoOpen(file);
+    doc->DoOpen(platform::FilePath::fromFileSystem(file));
     LastError = 0;
     if (!OpenSucceeded)
         return 0;
@@ -50,9 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const std::string copy = fuzz::scratchFile("Copy.srn");
     QFile::remove(QString::fromStdString(copy));
-    doc->SaveAsFile(copy, false);
+    doc->SaveAsFile(platform::FilePath::fromFileSystem(copy), false);
     std::unique_ptr<TScreenDoc> again = newScreen();
-    again->DoOpen(copy);
+    again->DoOpen(platform::FilePath::fromFileSystem(copy));
     fuzz::require(OpenSucceeded, "a screen document saved by the program does not open");
     fuzz::require(again->Settings == doc->Settings, "the screen settings changed on saving");
     fuzz::require(fuzz::countShapes(*again) <= shapes && fuzz::countShapes(*again) >= shapes - 1,

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     TSTDDoc doc;
     doc.ISTDDoc(kStateModelKind);
-    doc.DoOpen(file);
+    doc.DoOpen(platform::FilePath::fromFileSystem(file));
     LastError = 0;
     if (!OpenSucceeded)
         return 0;
@@ -52,10 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const std::string copy = fuzz::scratchFile("Copy.std");
     QFile::remove(QString::fromStdString(copy));
-    doc.SaveAsFile(copy, false);
+    doc.SaveAsFile(platform::FilePath::fromFileSystem(copy), false);
     TSTDDoc again;
     again.ISTDDoc(kStateModelKind);
-    again.DoOpen(copy);
+    again.DoOpen(platform::FilePath::fromFileSystem(copy));
     fuzz::require(OpenSucceeded, "a state model saved by the program does not open");
     fuzz::require(again.Rec == doc.Rec, "the state model record changed on saving");
     fuzz::require(again.SimulationData == doc.SimulationData, "the simulation block changed on saving");

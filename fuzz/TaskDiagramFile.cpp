@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     TTaskDoc doc;
     doc.ITaskDoc(0);
-    doc.DoOpen(file);
+    doc.DoOpen(platform::FilePath::fromFileSystem(file));
     LastError = 0;
     if (!OpenSucceeded)
         return 0;
@@ -35,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const std::string copy = fuzz::scratchFile("Copy.tsk");
     QFile::remove(QString::fromStdString(copy));
-    doc.SaveAsFile(copy, false);
+    doc.SaveAsFile(platform::FilePath::fromFileSystem(copy), false);
     TTaskDoc again;
     again.ITaskDoc(0);
-    again.DoOpen(copy);
+    again.DoOpen(platform::FilePath::fromFileSystem(copy));
     fuzz::require(OpenSucceeded, "a task document saved by the program does not open");
     fuzz::require(again.Rec == doc.Rec, "the task settings record changed on saving");
     // The repair before writing may take out a dangling couple, nothing else.

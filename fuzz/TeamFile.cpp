@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return question ? (request.kind == BoxKind::OkCancel ? BoxAnswer::Cancel : BoxAnswer::No) : BoxAnswer::Ok;
     });
     auto doc = newTeamDictionary();
-    doc->DoOpen(file);
+    doc->DoOpen(platform::FilePath::fromFileSystem(file));
     LastError = 0;
     SetMessageBoxHandler({});
     {

@@ -5,7 +5,7 @@
 // unchanged reads back as the same text.
 #include "FuzzSupport.h"
 
-#include "platform/CodePage.h"
+#include "platform/FilePath.h"
 #include "runtime/text/HeaderTemplate.h"
 #include "runtime/services/HeaderTemplateServices.h"
 #include "runtime/options/RuntimeOptions.h"
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::string f = fuzz::scratchFile("templates");
         QDir().mkpath(QString::fromStdString(f));
         RuntimeOptionQueries queries;
-        queries.projectFolderPath.Replace([f] { return platform::toCp1252(QString::fromStdString(f)); });
+        queries.projectFolderPath.Replace([f] { return platform::FilePath::fromFileSystem(f); });
         SetRuntimeOptionQueries(queries);
         return f;
     }();

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::writeFile(file, std::string_view(reinterpret_cast<const char *>(data + 1), size - 1));
 
     TitleBlockRec record;
-    if (LoadTitleBlockPicture(file, record) != TitleBlockPictureLoad::Loaded) {
+    if (LoadTitleBlockPicture(platform::FilePath::fromFileSystem(file), record) != TitleBlockPictureLoad::Loaded) {
         fuzz::require(record.PictureStr.empty() && !record.PictureImage, "a refused picture changed the record");
         return 0;
     }

@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QDir().mkpath(QString::fromStdString(base));
 
     try {
-        (void)UnzipToFolder(archive, folder);
+        (void)UnzipToFolder(platform::FilePath::fromFileSystem(archive), platform::FilePath::fromFileSystem(folder));
     } catch (const MyException &) {
     }
     // Nothing may land beside the target folder.
@@ -123,7 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const QString entry = it.next();
         fuzz::require(QFileInfo(entry).fileName() == QLatin1String("Project"), "an archive wrote outside its folder");
     }
-    fuzz::require(DeleteFolderTree(folder) || !QFileInfo::exists(QString::fromStdString(folder)),
+    fuzz::require(DeleteFolderTree(platform::FilePath::fromFileSystem(folder))
+                      || !QFileInfo::exists(QString::fromStdString(folder)),
                   "an unpacked folder cannot be removed");
     return 0;
 }

@@ -444,9 +444,9 @@ void documentSeeds()
         fuzz::FuzzDocument doc;
         doc.payload = "first line\r\nsecond line";
         doc.BumpChangeCount();
-        doc.SaveAsFile(file, false);
+        doc.SaveAsFile(platform::FilePath::fromFileSystem(file), false);
         doc.BumpChangeCount();
-        doc.SaveAsFile(file, false); // two sessions in the change list
+        doc.SaveAsFile(platform::FilePath::fromFileSystem(file), false); // two sessions in the change list
         std::string bytes;
         ReadFileBytes(QString::fromStdString(file), bytes);
         seed("DocumentHead", "model", bytes);
@@ -523,7 +523,7 @@ void clipboardSeeds()
     const std::string file = fuzz::scratchFile("seed.dfd");
     fuzz::FuzzDocument doc;
     doc.payload = "copied shapes";
-    doc.SaveAsFile(file, false);
+    doc.SaveAsFile(platform::FilePath::fromFileSystem(file), false);
     std::string bytes;
     ReadFileBytes(QString::fromStdString(file), bytes);
     seed("ClipboardDocuments", "process-model", std::string(1, '\0') + bytes);
@@ -650,7 +650,7 @@ void classModelSeeds()
         doc.FileVersion = version;
         const std::string file = fuzz::scratchFile("seed-model.cls");
         QFile::remove(QString::fromStdString(file));
-        doc.SaveAsFile(file, false);
+        doc.SaveAsFile(platform::FilePath::fromFileSystem(file), false);
         std::string bytes;
         ReadFileBytes(QString::fromStdString(file), bytes);
         seed("ClassModelDocument", ("file" + std::to_string(version)).c_str(), std::string(1, '\0') + bytes);
@@ -699,7 +699,7 @@ void stateModelSeeds()
         doc.FileVersion = form.version;
         const std::string file = fuzz::scratchFile("seed-model.std");
         QFile::remove(QString::fromStdString(file));
-        doc.SaveAsFile(file, false);
+        doc.SaveAsFile(platform::FilePath::fromFileSystem(file), false);
         std::string bytes;
         ReadFileBytes(QString::fromStdString(file), bytes);
         seed("StateModelFile", form.name, bytes);
@@ -1324,7 +1324,7 @@ void diagramSeeds()
         doc.FileVersion = version;
         const std::string file = fuzz::scratchFile("seed-diagram.dfd");
         QFile::remove(QString::fromStdString(file));
-        doc.SaveAsFile(file, false);
+        doc.SaveAsFile(platform::FilePath::fromFileSystem(file), false);
         std::string bytes;
         ReadFileBytes(QString::fromStdString(file), bytes);
         seed("DiagramDocumentFile", ("version" + std::to_string(version)).c_str(), bytes);
@@ -1377,7 +1377,7 @@ void teamFileSeeds()
     doc.fNoteText = "A shared note";
     const std::string path = fuzz::scratchFile("Shared.tdd");
     QFile::remove(QString::fromStdString(path));
-    doc.SaveAsFile(path, false);
+    doc.SaveAsFile(platform::FilePath::fromFileSystem(path), false);
     QFile file(QString::fromStdString(path));
     file.open(QIODevice::ReadOnly);
     const QByteArray bytes = file.readAll();
@@ -1391,7 +1391,7 @@ void dictionaryFileSeeds()
     const auto saved = [](TDataDoc &doc, const char *name) {
         const std::string path = fuzz::scratchFile(name);
         QFile::remove(QString::fromStdString(path));
-        doc.SaveAsFile(path, false);
+        doc.SaveAsFile(platform::FilePath::fromFileSystem(path), false);
         QFile file(QString::fromStdString(path));
         file.open(QIODevice::ReadOnly);
         const QByteArray bytes = file.readAll();
@@ -1508,7 +1508,7 @@ void requirementFileSeeds()
     const auto saved = [](TRqtDoc &doc, const char *name) {
         const std::string path = fuzz::scratchFile(name);
         QFile::remove(QString::fromStdString(path));
-        doc.SaveAsFile(path, false);
+        doc.SaveAsFile(platform::FilePath::fromFileSystem(path), false);
         QFile file(QString::fromStdString(path));
         file.open(QIODevice::ReadOnly);
         const QByteArray bytes = file.readAll();
@@ -1589,7 +1589,7 @@ void objectDiagramSeeds()
         doc.FileVersion = version;
         const std::string file = fuzz::scratchFile("seed-objects.obj");
         QFile::remove(QString::fromStdString(file));
-        doc.SaveAsFile(file, false);
+        doc.SaveAsFile(platform::FilePath::fromFileSystem(file), false);
         std::string bytes;
         ReadFileBytes(QString::fromStdString(file), bytes);
         seed("ObjectDiagramFile", ("version" + std::to_string(version)).c_str(), bytes);
@@ -1604,7 +1604,7 @@ void screenFileSeeds()
     const auto saved = [](TScreenDoc &doc, const char *name) {
         const std::string file = fuzz::scratchFile(name);
         QFile::remove(QString::fromStdString(file));
-        doc.SaveAsFile(file, false);
+        doc.SaveAsFile(platform::FilePath::fromFileSystem(file), false);
         std::string bytes;
         ReadFileBytes(QString::fromStdString(file), bytes);
         return bytes;

@@ -82,7 +82,7 @@ std::string savedModel(TERDDoc &doc, const char *name)
 {
     const std::string file = fuzz::scratchFile(name);
     QFile::remove(QString::fromStdString(file));
-    doc.SaveAsFile(file, false);
+    doc.SaveAsFile(platform::FilePath::fromFileSystem(file), false);
     return fileBytes(file);
 }
 
