@@ -136,7 +136,8 @@ TEST_F(DialogWiring, ServicesAnswerFromTheFrameAndTheApplication)
         docs.back()->IDocument(); // a new document starts untitled
         docs.back()->fFilename = platform::FilePath::fromFileSystem(path);
     }
-    EXPECT_EQ(s.openCodeDocuments(), (std::vector<platform::FilePath>{platform::FilePath::fromFileSystem("/p/b.h"), platform::FilePath::fromFileSystem("/p/a.cpp")}));
+    EXPECT_EQ(s.openCodeDocuments(), (std::vector<platform::FilePath>{platform::FilePath::fromFileSystem("/p/b.h"),
+                                                                      platform::FilePath::fromFileSystem("/p/a.cpp")}));
 }
 
 TEST_F(DialogWiring, StartUpBrowserQuestionAndFontSubstitutionsCommand)

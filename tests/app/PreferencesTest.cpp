@@ -263,9 +263,7 @@ TEST_F(PreferencesTest, FoldersNamedBeyondWindows1252AreTheFoldersUsed)
     }
     AppOptions->SimulationFolder.clear();
     ReadOptions();
-    const auto used = [](const std::string &option) {
-        return ExpandFolderOption(option).toQString();
-    };
+    const auto used = [](const std::string &option) { return ExpandFolderOption(option).toQString(); };
     EXPECT_EQ(used(AppOptions->SimulationFolder), simulation);
     EXPECT_EQ(used(AppOptions->ScriptPath), scripts);
     EXPECT_EQ(used(AppOptions->DocumentTemplatesPath), custom + QStringLiteral("\\Шаблони"));

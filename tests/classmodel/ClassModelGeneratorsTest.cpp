@@ -426,7 +426,8 @@ TEST_F(ForeignKeysTest, MissingEntriesAndComplexCompositionsAreReportedAndTheRes
     relate(*ghost, *customer, 6, 5, "");
     std::string saved;
     const std::string file = path("keys.rp");
-    ReportSaveDialog kept = SetReportSaveDialog([&](const std::string &, const std::string &) { return platform::FilePath::fromFileSystem(file); });
+    ReportSaveDialog kept = SetReportSaveDialog(
+        [&](const std::string &, const std::string &) { return platform::FilePath::fromFileSystem(file); });
     run();
     SetReportSaveDialog(kept);
     QFile report(QString::fromStdString(file));

@@ -3528,7 +3528,8 @@ TEST_F(ClassModelShopByCommands, ForeignKeysCommandGivesEveryRelationshipItsOwnC
     EXPECT_EQ(composition("ORDER_LINE"), before);
 
     const std::string report = path("keys.rp");
-    ReportSaveDialog kept = SetReportSaveDialog([&](const std::string &, const std::string &) { return platform::FilePath::fromFileSystem(report); });
+    ReportSaveDialog kept = SetReportSaveDialog(
+        [&](const std::string &, const std::string &) { return platform::FilePath::fromFileSystem(report); });
     answers = {BoxAnswer::Yes};
     doc->DoMenuCommand(541);
     SetReportSaveDialog(kept);

@@ -177,8 +177,9 @@ TEST_F(DiagramLinks, ModelExplosionsMakeTheDiagramCurrentAndSelectWhatTheKeyName
 TEST_F(DiagramLinks, AnHTMLAnchorKeyIsAppendedToTheFileOpened)
 {
     std::vector<std::pair<std::string, std::string>> openedFiles;
-    ProjectHooks.OpenOldByType.Replace(
-        [&](const platform::FilePath &path, const std::string &type, bool) { openedFiles.emplace_back(path.bytes(), type); });
+    ProjectHooks.OpenOldByType.Replace([&](const platform::FilePath &path, const std::string &type, bool) {
+        openedFiles.emplace_back(path.bytes(), type);
+    });
     TestDiagramDoc source;
     TExplodeNode *node = addNode(source, 9, "Help");
     node->SetFileName("guide.html");

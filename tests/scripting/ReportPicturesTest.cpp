@@ -239,11 +239,13 @@ TEST_F(ReportPictures, ADiagramOfAModelFileIsPicturedWithoutOpeningAWindow)
     RegisterDiagramPictureService();
     ASSERT_TRUE(PictureHooks.diagramPicture.Available());
     const std::size_t open = App ? App->fDocumentList.size() : 0;
-    const std::unique_ptr<TMyBitmap> picture = PictureHooks.diagramPicture(platform::FilePath::fromFileSystem(file), "order model/main");
+    const std::unique_ptr<TMyBitmap> picture = PictureHooks.diagramPicture(platform::FilePath::fromFileSystem(file),
+                                                                           "order model/main");
     ASSERT_NE(picture, nullptr);
     EXPECT_GT(inkPixels(picture->image()), 200);
     EXPECT_EQ(PictureHooks.diagramPicture(platform::FilePath::fromFileSystem(file), "No Such Diagram"), nullptr);
-    EXPECT_EQ(PictureHooks.diagramPicture(platform::FilePath::fromQString(root.path() + "/missing.cls"), "Main"), nullptr);
+    EXPECT_EQ(PictureHooks.diagramPicture(platform::FilePath::fromQString(root.path() + "/missing.cls"), "Main"),
+              nullptr);
     EXPECT_EQ(App ? App->fDocumentList.size() : 0, open);
     PictureHooks.diagramPicture.Unregister();
 }

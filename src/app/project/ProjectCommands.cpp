@@ -474,8 +474,7 @@ bool DoCloseProject()
     if (closed && packable && o && o->CompressProjectFolders) {
         // The folder goes only once its archive has been written and read back whole.
         std::string why;
-        const bool packed = ZipFolder(ProjectArchivePath(ProjectFolderPath),
-                                      ProjectFolderPath, &why);
+        const bool packed = ZipFolder(ProjectArchivePath(ProjectFolderPath), ProjectFolderPath, &why);
         if (!packed) {
             CustomMessage = "PROJECT NOT COMPRESSED" + MessageSeparator + "The project folder "
                             + ProjectFolderPath.inMessage() + " could not be packed into " + archiveInMessage() + ": "

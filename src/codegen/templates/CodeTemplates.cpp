@@ -142,8 +142,7 @@ platform::FilePath FindCodeTemplate(const std::string &name)
         return platform::FilePath::fromQString(inProject);
     if (!UseDocumentTemplatesOption() || DocumentTemplatesPathOption().empty())
         return {};
-    const QString inTemplates =
-        pathIn(ExpandFolderMacrosHook(DocumentTemplatesPathOption()), name);
+    const QString inTemplates = pathIn(ExpandFolderMacrosHook(DocumentTemplatesPathOption()), name);
     if (!inTemplates.isEmpty() && QFileInfo(inTemplates).isFile())
         return platform::FilePath::fromQString(inTemplates);
     return {};

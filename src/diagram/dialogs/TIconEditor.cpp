@@ -511,8 +511,8 @@ void TIconEditor::SelectNewPicture()
         AppOptionsRecType *options = AppOptions.get();
         // The option records its folder as Windows-1252 text; a folder it cannot hold is not kept.
         if (options && options->DefaultIconFolder.empty()) {
-            const QString icons =
-                QDir(platform::localPath(ExpandFolderOption(options->ScriptPath).toQString())).filePath(QStringLiteral("Icons"));
+            const QString icons = QDir(platform::localPath(ExpandFolderOption(options->ScriptPath).toQString()))
+                                      .filePath(QStringLiteral("Icons"));
             if (!options->ScriptPath.empty() && QFileInfo(icons).isDir())
                 if (const std::optional<std::string> recorded = platform::FilePath::fromQString(icons).recorded())
                     options->DefaultIconFolder = *recorded;
@@ -610,8 +610,8 @@ void TIconEditor::ExportBtnClick()
         return;
     }
     if (AppOptionsRecType *options = AppOptions.get()) {
-        const QString icons =
-            QDir(platform::localPath(ExpandFolderOption(options->ScriptPath).toQString())).filePath(QStringLiteral("Icons"));
+        const QString icons = QDir(platform::localPath(ExpandFolderOption(options->ScriptPath).toQString()))
+                                  .filePath(QStringLiteral("Icons"));
         if (!options->ScriptPath.empty() && QFileInfo(icons).isDir()) {
             const std::string stamp =
                 QDateTime::currentDateTime().toString(QStringLiteral("_yyyyMMdd_hhmm")).toStdString();

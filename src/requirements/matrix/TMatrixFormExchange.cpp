@@ -306,8 +306,7 @@ void TMatrixForm::ReportBtnClick()
     } else {
         // With no project folder, the user's own folder: a bare "Matrix Report/" would be made in
         // whatever folder the program was started from.
-        folder = (ProjectFolderPath.empty() ? GetUserProjectFolder()
-                                            : ProjectFolderPath)
+        folder = (ProjectFolderPath.empty() ? GetUserProjectFolder() : ProjectFolderPath)
                  / platform::FilePath::fromFileSystem("Matrix Report");
     }
     // The run reads its folder from the options: a folder they cannot record is refused before

@@ -113,8 +113,7 @@ private:
 platform::FilePath ScrapbookFileName(const platform::FilePath &projectFolder)
 {
     // Without a project folder the scrapbook is the user's own, never one in the current folder.
-    const platform::FilePath folder = projectFolder.empty() ? GetUserProjectFolder()
-                                                            : projectFolder;
+    const platform::FilePath folder = projectFolder.empty() ? GetUserProjectFolder() : projectFolder;
     return folder / platform::FilePath::fromFileSystem("ProjectScrapbook.scrp");
 }
 
