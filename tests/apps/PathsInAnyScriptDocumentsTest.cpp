@@ -1016,13 +1016,8 @@ TEST(PathsInAnyScriptDocuments, SpecificationsLinkedToEntriesKeepTheirRealNames)
 TEST(PathsInAnyScriptDocuments, HTMLReportsOpenTheDictionarysDocumentsOfAnyName)
 {
     Program p;
-    const QString scripts = p.documents + QStringLiteral("/\u0421\u043a\u0440\u0438\u043f\u0442\u0438");
-    ASSERT_TRUE(QDir().mkpath(scripts));
-    {
-        QFile script(scripts + QStringLiteral("/Plain.HS"));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("<p>Report</p>");
-    }
+    const QString scripts = pathsinanyscript::makeScriptsFolder(p.documents, "<p>Report</p>");
+    ASSERT_FALSE(scripts.isEmpty());
     AppOptions->ScriptPath = platform::toCp1252(scripts);
     for (const QString &name : kNames) {
         SCOPED_TRACE(name.toStdString());

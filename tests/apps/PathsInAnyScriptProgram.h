@@ -142,4 +142,15 @@ inline QStringList referenceNamedEntries(const QString &root)
     return found;
 }
 
+// The folder "Скрипти" in `documents`, made with the report script "Plain.HS" holding `text`;
+// empty when either could not be made.
+inline QString makeScriptsFolder(const QString &documents, const QByteArray &text)
+{
+    const QString scripts = documents + QStringLiteral("/\u0421\u043a\u0440\u0438\u043f\u0442\u0438");
+    QFile script(scripts + QStringLiteral("/Plain.HS"));
+    if (!QDir().mkpath(scripts) || !script.open(QIODevice::WriteOnly) || script.write(text) != text.size())
+        return QString();
+    return scripts;
+}
+
 } // namespace pathsinanyscript

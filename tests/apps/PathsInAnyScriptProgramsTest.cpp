@@ -379,13 +379,8 @@ TEST(PathsInAnyScriptPrograms, ReportScriptsStartProgramsOfAnyScriptWithTheRealN
 TEST(PathsInAnyScriptPrograms, AFinishedReportOpensInABrowserOfAnyScript)
 {
     ProgramsHome p;
-    const QString scripts = p.documents + QStringLiteral("/\u0421\u043a\u0440\u0438\u043f\u0442\u0438");
-    ASSERT_TRUE(QDir().mkpath(scripts));
-    {
-        QFile script(scripts + QStringLiteral("/Plain.HS"));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("%%NoDictionaryNeeded<p>Report</p>");
-    }
+    const QString scripts = pathsinanyscript::makeScriptsFolder(p.documents, "%%NoDictionaryNeeded<p>Report</p>");
+    ASSERT_FALSE(scripts.isEmpty());
     for (const QString &name : kScripts) {
         SCOPED_TRACE(name.toStdString());
         const QString browser = p.home.filePath(kProgramsFolder + name

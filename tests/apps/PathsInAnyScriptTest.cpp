@@ -178,13 +178,8 @@ TEST(PathsInAnyScript, DocumentsGoToXMLAndComeBackInFoldersOfAnyScript)
 TEST(PathsInAnyScript, HTMLReportsGoIntoFoldersOfAnyScript)
 {
     Program p;
-    const QString scripts = p.documents + QStringLiteral("/\u0421\u043a\u0440\u0438\u043f\u0442\u0438");
-    ASSERT_TRUE(QDir().mkpath(scripts));
-    {
-        QFile script(scripts + QStringLiteral("/Plain.HS"));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("%%NoDictionaryNeeded<p>Report</p>");
-    }
+    const QString scripts = pathsinanyscript::makeScriptsFolder(p.documents, "%%NoDictionaryNeeded<p>Report</p>");
+    ASSERT_FALSE(scripts.isEmpty());
     AppOptions->ScriptPath = platform::toCp1252(scripts);
     AppOptions->HTMLReportFolder.clear();
     const QString project = p.documents + QStringLiteral("/\u041a\u0438\u0457\u0432");
