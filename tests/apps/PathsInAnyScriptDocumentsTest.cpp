@@ -181,8 +181,9 @@ void expectEachReopens(Program &p, const QStringList &files)
 {
     for (const QString &path : files) {
         SCOPED_TRACE(path.toStdString());
-        if (reopen(p, path))
+        if (reopen(p, path)) {
             EXPECT_NE(windowNamed(p, QFileInfo(path).fileName()), nullptr) << windowTitles(p).join(" | ").toStdString();
+        }
         closeAllWindows(p);
     }
 }
