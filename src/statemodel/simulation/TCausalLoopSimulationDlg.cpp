@@ -80,18 +80,6 @@ std::string fromQ(const QString &text)
 
 using platform::FilePath;
 
-// The chart, data-file and folder routines of the report language name a file by the file system's
-// own bytes: the one place where this dialog's paths meet them.
-std::string scriptingPath(const FilePath &path)
-{
-    return path.bytes();
-}
-
-FilePath fromScripting(const std::string &bytes)
-{
-    return FilePath::fromFileSystem(bytes);
-}
-
 // The settings and the lists name the folder's files as stored text, where a letter beyond
 // Windows-1252 is a character reference: the file itself is named with the letters.
 FilePath fileOf(const FilePath &folder, const std::string &name)
@@ -103,7 +91,7 @@ FilePath fileOf(const FilePath &folder, const std::string &name)
 // can hold it.
 std::string storedName(const std::string &fileName)
 {
-    return fromScripting(fileName).recorded().value_or(std::string());
+    return FilePath::fromFileSystem(fileName).recorded().value_or(std::string());
 }
 
 void showCustom(const std::string &text)
@@ -321,7 +309,7 @@ void TCausalLoopSimulationDlg::Init(TSTDDoc &document)
     fSTDDoc = &document;
     fDataDoc = CurrentDictionary();
     loadSettings();
-    fDirectoryName = fromScripting(SimulationFolderPath());
+    fDirectoryName = SimulationFolder().appended("/");
     FillDataFileLists();
     FillScriptLists();
     SimScriptBtn->setEnabled(fileInFolder(kSimulationScriptName));
@@ -561,7 +549,8 @@ void TCausalLoopSimulationDlg::RunBtnClick()
         // The script is made from the model and its dictionary (their methods' scripts and the
         // settings), which may come from someone else: a program it would start is asked for
         // first, in the name of the script file, and asked again whenever what it holds changes.
-        const std::string script = scriptingPath(fileOf(fDirectoryName, kSimulationScriptName));
+        // The tool runner reads a script's name as a record.
+        const std::string script = fileOf(fDirectoryName, kSimulationScriptName).inMessage();
         DoDocumentToolScript(script, script);
         ClosePleaseWait();
         FillDataFileLists();
@@ -666,8 +655,8 @@ void TCausalLoopSimulationDlg::editDataFile(QComboBox *list)
     const FilePath path = fileOf(fDirectoryName, name);
     if ((name == listText(list) || name == kDefaultSimulationOutput || list->currentText() == kCreateNewFile)
         && !QFileInfo(path.toQString()).exists())
-        WriteDataFile(scriptingPath(path), nullptr, {}, {});
-    ::EditDataFile(scriptingPath(path));
+        WriteDataFile(path, nullptr, {}, {});
+    ::EditDataFile(path);
     addDataFileChoice(name, list);
     LabelChartTabs();
 }
@@ -760,14 +749,13 @@ void TCausalLoopSimulationDlg::ShowChart()
     if (fileInFolder(chart)) {
         TabControl->setTabText(page, toQ(withoutExtension(chart)));
         DataFileLists definition, data;
-        ReadDataFile(scriptingPath(fileOf(fDirectoryName, chart)), definition.names, definition.values,
-                     definition.types);
+        ReadDataFile(fileOf(fDirectoryName, chart), definition.names, definition.values, definition.types);
         const auto it = std::find(definition.names.begin(), definition.names.end(), "DataFile");
         const std::size_t at = std::size_t(it - definition.names.begin());
         if (it != definition.names.end() && at < definition.values.size()) {
             const std::string dataFile = definition.values[at];
             if (fileInFolder(dataFile))
-                ReadDataFile(scriptingPath(fileOf(fDirectoryName, dataFile)), data.names, data.values, data.types);
+                ReadDataFile(fileOf(fDirectoryName, dataFile), data.names, data.values, data.types);
             fPicture = DrawChartBitmap(definition, data);
         }
     } else if (page >= 0) {
