@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::writeFile(file, bytes);
 
     const std::size_t openBefore = App ? App->fDocumentList.size() : 0;
-    std::unique_ptr<TDocument> model = form.OpenInvisibleReadonlyModel(file);
+    std::unique_ptr<TDocument> model = form.OpenInvisibleReadonlyModel(platform::FilePath::fromFileSystem(file));
     std::string after;
     fuzz::require(ReadFileBytes(QString::fromStdString(file), after) && after == bytes, "reading changed the file");
     fuzz::require(!HiddenOpening, "hidden opening left switched on");

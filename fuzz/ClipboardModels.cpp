@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::require(App != nullptr, "no application to make documents");
     const std::size_t openBefore = App->fDocumentList.size();
     LastError = 0;
-    std::unique_ptr<TDocument> model = form.OpenInvisibleReadonlyModel(file);
+    std::unique_ptr<TDocument> model = form.OpenInvisibleReadonlyModel(platform::FilePath::fromFileSystem(file));
     LastError = 0;
     std::string after;
     fuzz::require(ReadFileBytes(QString::fromStdString(file), after) && after == bytes, "reading changed the file");

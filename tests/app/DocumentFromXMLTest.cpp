@@ -280,7 +280,7 @@ TEST_F(DocumentFromXML, TheCommandImportsTheCheckedFilesAndNamesTheLastDocumentO
         document->IDocument();
         return document;
     });
-    auto hidden = frame->OpenInvisibleReadonlyModel(platform::toCp1252(dir.filePath("Model.dfd")));
+    auto hidden = frame->OpenInvisibleReadonlyModel(platform::FilePath::fromQString(dir.filePath("Model.dfd")));
     ASSERT_NE(hidden, nullptr);
     EXPECT_EQ(static_cast<XMLModelDocument *>(hidden.get())->fTitle, "Two");
 }
@@ -349,7 +349,7 @@ TEST_F(DocumentFromXML, CancelImportsNothingAndKeepsTheOptions)
         dlg->AutoNameFromXMLCheckBox->setChecked(true);
         dlg->CancelBtn->click();
     });
-    App->DocumentFromXML(std::string());
+    App->DocumentFromXML(platform::FilePath());
     EXPECT_EQ(lines, 2) << "nested folders are listed when asked";
     EXPECT_TRUE(models().empty());
     EXPECT_FALSE(AppOptions->AutoNameFromXML);
@@ -358,8 +358,8 @@ TEST_F(DocumentFromXML, CancelImportsNothingAndKeepsTheOptions)
 TEST_F(DocumentFromXML, InvisibleModelsAreReadOnlyWindowlessAndNotOpenDocuments)
 {
     BoxRecorder boxes;
-    EXPECT_EQ(frame->OpenInvisibleReadonlyModel(write("a.txt", "text")), nullptr);
-    EXPECT_EQ(frame->OpenInvisibleReadonlyModel(folder() + "/missing.dfd"), nullptr);
+    EXPECT_EQ(frame->OpenInvisibleReadonlyModel(platform::FilePath::fromRecorded(write("a.txt", "text"))), nullptr);
+    EXPECT_EQ(frame->OpenInvisibleReadonlyModel(platform::FilePath::fromRecorded(folder() + "/missing.dfd")), nullptr);
     EXPECT_NE(messages(boxes).find("TDFDDoc"), std::string::npos) << "an unregistered kind says so";
 
     fakes.Replace(RegisterDocumentKind, DocumentKind::ProcessModel, [](TDocument *, std::int16_t) {
@@ -376,7 +376,7 @@ TEST_F(DocumentFromXML, InvisibleModelsAreReadOnlyWindowlessAndNotOpenDocuments)
     App->RemoveDocument(&written);
     const auto reopenFiles = AppOptions->NumReopenFiles;
 
-    auto hidden = frame->OpenInvisibleReadonlyModel(path);
+    auto hidden = frame->OpenInvisibleReadonlyModel(platform::FilePath::fromRecorded(path));
     ASSERT_NE(hidden, nullptr);
     EXPECT_EQ(static_cast<XMLModelDocument *>(hidden.get())->fTitle, "Hidden");
     EXPECT_TRUE(hidden->fReadOnly);
@@ -391,7 +391,7 @@ TEST_F(DocumentFromXML, InvisibleModelsAreReadOnlyWindowlessAndNotOpenDocuments)
     const std::string headOnly = folder() + "/head.DFD";
     written.SaveAsFile(platform::FilePath::fromFileSystem(headOnly), false);
     App->RemoveDocument(&written);
-    EXPECT_EQ(frame->OpenInvisibleReadonlyModel(headOnly), nullptr);
+    EXPECT_EQ(frame->OpenInvisibleReadonlyModel(platform::FilePath::fromRecorded(headOnly)), nullptr);
 }
 
 TEST_F(DocumentFromXML, RepeatedExportWritesEveryOtherOpenDocument)
@@ -403,7 +403,7 @@ TEST_F(DocumentFromXML, RepeatedExportWritesEveryOtherOpenDocument)
         open.back()->fFilename = platform::FilePath::fromFileSystem(name);
     }
     XMLRepeatPending = true;
-    App->RepeatDoWriteToXML("/elsewhere/Orders.dfd");
+    App->RepeatDoWriteToXML(platform::FilePath::fromFileSystem("/elsewhere/Orders.dfd"));
     EXPECT_EQ(open[0]->fWrites, 0);
     EXPECT_EQ(open[1]->fWrites, 1) << "the comparison counts letter case";
     EXPECT_EQ(open[2]->fWrites, 0);

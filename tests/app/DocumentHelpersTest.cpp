@@ -97,21 +97,23 @@ TEST_F(DocumentHelpers, PickingAnEntryNeedsTheDialogAndKeepsTheUndoState)
 
 TEST_F(DocumentHelpers, ADocumentIsListedInAnUnprotectedRequirementDocument)
 {
-    EXPECT_FALSE(IsDocListedInRqt("Orders.ERD", "MERD"));
+    EXPECT_FALSE(IsDocListedInRqt(platform::FilePath::fromFileSystem("Orders.ERD"), "MERD"));
     TDocument *rqt = inSlot("MRQT", {{"Orders.ERD", "CLAS"}, {"flow.dfd", "MDFD"}});
-    EXPECT_FALSE(IsDocListedInRqt("Orders.ERD", "CLAS")) << "protection unknown: not counted";
+    EXPECT_FALSE(IsDocListedInRqt(platform::FilePath::fromFileSystem("Orders.ERD"), "CLAS"))
+        << "protection unknown: not counted";
     bool isProtected = false;
     RequirementHooks.RequirementIsProtected.Replace([&](TDocument &d) {
         EXPECT_EQ(&d, rqt);
         return isProtected;
     });
-    EXPECT_TRUE(IsDocListedInRqt("ORDERS.erd", "MERD")) << "a data model listed as a class model";
-    EXPECT_TRUE(IsDocListedInRqt("Orders.ERD", "CLAS"));
-    EXPECT_TRUE(IsDocListedInRqt("FLOW.DFD", "MDFD"));
-    EXPECT_FALSE(IsDocListedInRqt("flow.dfd", "DESD"));
-    EXPECT_FALSE(IsDocListedInRqt("Other.ERD", "MERD"));
+    EXPECT_TRUE(IsDocListedInRqt(platform::FilePath::fromFileSystem("ORDERS.erd"), "MERD"))
+        << "a data model listed as a class model";
+    EXPECT_TRUE(IsDocListedInRqt(platform::FilePath::fromFileSystem("Orders.ERD"), "CLAS"));
+    EXPECT_TRUE(IsDocListedInRqt(platform::FilePath::fromFileSystem("FLOW.DFD"), "MDFD"));
+    EXPECT_FALSE(IsDocListedInRqt(platform::FilePath::fromFileSystem("flow.dfd"), "DESD"));
+    EXPECT_FALSE(IsDocListedInRqt(platform::FilePath::fromFileSystem("Other.ERD"), "MERD"));
     isProtected = true;
-    EXPECT_FALSE(IsDocListedInRqt("Orders.ERD", "CLAS"));
+    EXPECT_FALSE(IsDocListedInRqt(platform::FilePath::fromFileSystem("Orders.ERD"), "CLAS"));
 }
 
 TEST_F(DocumentHelpers, ExpandingAnEntryCollectsPrimitivesAndReportsWhatFails)

@@ -85,11 +85,12 @@ TEST(LockAndBackupNames, FollowTheDocumentPath)
         {"/data/Main.DD", "/data/Mai_.DD.LK"},
     };
     for (const auto &[document, lock] : locks)
-        EXPECT_EQ(LockFileName(document), lock);
-    EXPECT_EQ(BackupFileName("/data/Model.DFD"), "/data/Backups/ModelBK.DFD");
-    EXPECT_EQ(BackupFileName("/data/Notes"), "/data/Backups/NotesBK");
+        EXPECT_EQ(LockFileName(platform::FilePath::fromFileSystem(document)).bytes(), lock);
+    EXPECT_EQ(BackupFileName(platform::FilePath::fromFileSystem("/data/Model.DFD")).bytes(),
+              "/data/Backups/ModelBK.DFD");
+    EXPECT_EQ(BackupFileName(platform::FilePath::fromFileSystem("/data/Notes")).bytes(), "/data/Backups/NotesBK");
     // A bare name's backups lie beside it, not in a "Backups" folder at the root.
-    EXPECT_EQ(BackupFileName("Model.DFD"), "Backups/ModelBK.DFD");
+    EXPECT_EQ(BackupFileName(platform::FilePath::fromFileSystem("Model.DFD")).bytes(), "Backups/ModelBK.DFD");
 }
 
 TEST_F(LockFixture, ALockThatIsAFolderIsReportedNotHeldForEver)

@@ -232,7 +232,7 @@ TEST_F(FrameDocuments, ReopeningAFileThatIsOpenIsRefusedLikeOpen)
     // A second window on the same file would let one save overwrite the other's edits.
     BoxRecorder boxes;
     const std::string path = write("plan.txt", "plan\r\n");
-    frame->OpenOld(path, false);
+    frame->OpenOld(platform::FilePath::fromRecorded(path), false);
     ASSERT_EQ(editWindows().size(), 1u);
     ASSERT_EQ(AppOptions->ReopenFiles[0], path);
     frame->DoReopenCmd(1);
@@ -263,8 +263,8 @@ TEST_F(FrameDocuments, OpenRoutesByExtensionAndByReferencedType)
         inside.push_back({kind, file.bytes()});
     });
 
-    frame->OpenOld("/p/orders.erd", false);
-    frame->OpenOld("/p/plain.CLS", false);
+    frame->OpenOld(platform::FilePath::fromRecorded("/p/orders.erd"), false);
+    frame->OpenOld(platform::FilePath::fromRecorded("/p/plain.CLS"), false);
     EXPECT_EQ(made.size(), 2u) << "lower-case extensions and unreferenced class models open as models";
 
     // The current dictionary lists the class model file as a text document.
@@ -273,14 +273,14 @@ TEST_F(FrameDocuments, OpenRoutesByExtensionAndByReferencedType)
     AppendDocumentReference(references, "NOTES.cls", "TEXT");
     ASSERT_TRUE(RegisterDictionarySlot(&dictionary, &references));
     const std::string notes = write("notes.CLS", "class notes\r\n");
-    frame->OpenOld(notes, false);
+    frame->OpenOld(platform::FilePath::fromRecorded(notes), false);
     EXPECT_EQ(made.size(), 2u);
     ASSERT_EQ(editWindows().size(), 1u);
     EXPECT_EQ(editWindows()[0]->Document()->itsFileType, "TEXT");
 
-    frame->OpenOld("/p/a.spc", true);
-    frame->OpenOld("/p/b.TST", false);
-    frame->OpenOld("/p/c.cpp", false);
+    frame->OpenOld(platform::FilePath::fromRecorded("/p/a.spc"), true);
+    frame->OpenOld(platform::FilePath::fromRecorded("/p/b.TST"), false);
+    frame->OpenOld(platform::FilePath::fromRecorded("/p/c.cpp"), false);
     ASSERT_EQ(inside.size(), 3u);
     EXPECT_EQ(inside[0].first, InsideEditorKind::Specification);
     EXPECT_EQ(inside[1].first, InsideEditorKind::Test);
@@ -303,11 +303,11 @@ TEST_F(FrameDocuments, ProjectsAndDuplicatesAndMissingKindsAreRefusedWithTheirMe
     EXPECT_NE(boxes.seen[0].text.find("DOCUMENT ALREADY OPEN"), std::string::npos);
     EXPECT_NE(boxes.seen[0].text.find("a.txt"), std::string::npos) << boxes.seen[0].text;
 
-    frame->OpenOld("/p/x.PJ", false); // only text documents are open
+    frame->OpenOld(platform::FilePath::fromRecorded("/p/x.PJ"), false); // only text documents are open
     EXPECT_EQ(projects, (std::vector<std::string>{"/p/x.PJ"}));
     TDocument code("CODE");
     code.IDocument();
-    frame->OpenOld("/p/y.PJ", false);
+    frame->OpenOld(platform::FilePath::fromRecorded("/p/y.PJ"), false);
     EXPECT_EQ(projects.size(), 1u);
     ASSERT_EQ(boxes.seen.size(), 2u);
     EXPECT_NE(boxes.seen[1].text.find("PROJECT ALREADY OPEN"), std::string::npos);
@@ -358,7 +358,7 @@ TEST_F(FrameDocuments, AnEleventhDictionaryIsRefusedWith195)
 TEST_F(FrameDocuments, TextWindowUndoesTypingAndFindsAndReplaces)
 {
     BoxRecorder boxes;
-    frame->OpenOld(write("words.TXT", "alpha beta alpha\r\n"), false);
+    frame->OpenOld(platform::FilePath::fromRecorded(write("words.TXT", "alpha beta alpha\r\n")), false);
     ASSERT_EQ(editWindows().size(), 1u);
     TEditForm *window = editWindows()[0];
     window->Memo->moveCursor(QTextCursor::End);
@@ -395,7 +395,7 @@ TEST_F(FrameDocuments, ABinaryFileIsNotOpenedAsText)
     picture += std::string(54, '\0') + std::string(4096, '\x7F');
     const std::string path = write("Shop.BMP", QByteArray::fromStdString(picture));
     BoxRecorder boxes;
-    frame->OpenOld(path, false);
+    frame->OpenOld(platform::FilePath::fromRecorded(path), false);
     EXPECT_TRUE(editWindows().empty());
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find("NOT A TEXT FILE"), std::string::npos);
@@ -403,7 +403,7 @@ TEST_F(FrameDocuments, ABinaryFileIsNotOpenedAsText)
     EXPECT_EQ(qvtest::readFileBytes(QString::fromStdString(path)), picture);
 
     // Text, even with bytes above 127, still opens.
-    frame->OpenOld(write("notes.TXT", "caf\xE9 au lait\r\n"), false);
+    frame->OpenOld(platform::FilePath::fromRecorded(write("notes.TXT", "caf\xE9 au lait\r\n")), false);
     EXPECT_EQ(editWindows().size(), 1u);
 }
 
@@ -411,7 +411,7 @@ TEST_F(FrameDocuments, TitlesShowTheFullFileNameWhenTheOptionSaysSo)
 {
     const std::string path = write("words.TXT", "a");
     AppOptions->FullFileNameInWindowTitles = true;
-    frame->OpenOld(path, false);
+    frame->OpenOld(platform::FilePath::fromRecorded(path), false);
     ASSERT_EQ(editWindows().size(), 1u);
     // The first text window holds the shared report document.
     EXPECT_EQ(editWindows()[0]->windowTitle().toStdString(), "REPORT : " + path + " [Line 1 of 1]");
@@ -423,8 +423,8 @@ TEST_F(FrameDocuments, TitlesShowTheFullFileNameWhenTheOptionSaysSo)
 // Title: kind word, file name, the caret's line of the line count, and the read-only mark.
 TEST_F(FrameDocuments, TextTitlesNameTheKindTheCaretLineAndReadOnly)
 {
-    frame->OpenOld(write("first.TXT", "a\r\nb\r\nc"), false);
-    frame->OpenOld(write("second.TXT", "one\r\ntwo"), true);
+    frame->OpenOld(platform::FilePath::fromRecorded(write("first.TXT", "a\r\nb\r\nc")), false);
+    frame->OpenOld(platform::FilePath::fromRecorded(write("second.TXT", "one\r\ntwo")), true);
     ASSERT_EQ(editWindows().size(), 2u);
     TEditForm *second = editWindows()[1];
     EXPECT_EQ(second->windowTitle(), "TEXT : second.TXT [Line 1 of 2] [READONLY]");
@@ -456,7 +456,7 @@ TEST_F(FrameDocuments, ABrowseFileOpensInACodeWindowWhileBrowseWindowsAreMissing
     AppendDocumentReference(references, "gen.cpp", "BROW");
     ASSERT_TRUE(RegisterDictionarySlot(&dictionary, &references));
     const std::string path = write("gen.cpp", "int main() {}\r\n");
-    frame->OpenOld(path, false);
+    frame->OpenOld(platform::FilePath::fromRecorded(path), false);
     ASSERT_EQ(editWindows().size(), 1u);
     EXPECT_EQ(editWindows()[0]->Document()->itsFileType, "CODE");
     EXPECT_EQ(editWindows()[0]->Memo->toPlainText(), "int main() {}\n");
@@ -533,7 +533,7 @@ TEST_F(FrameDocuments, TextWindowOpensEditsSavesAndReopens)
     BoxRecorder boxes;
     AppOptions->WindowHistory = true;
     const std::string path = write("report.TXT", "first line\r\nsecond line\r\n");
-    frame->OpenOld(path, false);
+    frame->OpenOld(platform::FilePath::fromRecorded(path), false);
     ASSERT_EQ(editWindows().size(), 1u);
     TEditForm *window = editWindows()[0];
     EXPECT_EQ(window->Memo->toPlainText(), "first line\nsecond line\n");
@@ -551,7 +551,7 @@ TEST_F(FrameDocuments, TextWindowOpensEditsSavesAndReopens)
     EXPECT_EQ(saved.readAll(), QByteArray("added first line\r\nsecond line\r\n"));
 
     // The history lists the window after another one was worked in.
-    frame->OpenOld(write("other.txt", "o"), false);
+    frame->OpenOld(platform::FilePath::fromRecorded(write("other.txt", "o")), false);
     ASSERT_EQ(editWindows().size(), 2u);
     QMenu *edit = frame->TopMenu("EditMenu");
     ASSERT_GT(edit->actions().size(), frame->fHistoryInsertIndex + 1);
@@ -567,8 +567,8 @@ TEST_F(FrameDocuments, TextWindowOpensEditsSavesAndReopens)
     EXPECT_TRUE(boxes.seen.empty());
 
     // A window name is shown as it is: an "&" in it is no keyboard mnemonic.
-    frame->OpenOld(write("R&D.txt", "r"), false);
-    frame->OpenOld(write("third.txt", "t"), false);
+    frame->OpenOld(platform::FilePath::fromRecorded(write("R&D.txt", "r")), false);
+    frame->OpenOld(platform::FilePath::fromRecorded(write("third.txt", "t")), false);
     const QList<QAction *> history = edit->actions().mid(frame->fHistoryInsertIndex);
     EXPECT_TRUE(std::any_of(history.begin(), history.end(),
                             [](const QAction *item) { return item->text().endsWith(" : R&&D.txt"); }));
@@ -682,7 +682,7 @@ TEST_F(FrameDocuments, AFailedTextSaveKeepsTheOldFileAndTheChanges)
 {
     BoxRecorder boxes;
     const std::string path = write("keep.TXT", "old text\r\n");
-    frame->OpenOld(path, false);
+    frame->OpenOld(platform::FilePath::fromRecorded(path), false);
     ASSERT_EQ(editWindows().size(), 1u);
     TEditForm *window = editWindows()[0];
     window->Memo->setPlainText(QString(400, QLatin1Char('x')));
@@ -708,7 +708,7 @@ TEST_F(FrameDocuments, TextFilesKeepTheirEncodingAndNoCharacterIsReplacedSilentl
         BoxRecorder boxes;
         const QByteArray prefix = mark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
         const std::string path = write(mark ? "marked.TXT" : "utf8.TXT", prefix + city.toUtf8() + "\r\n");
-        frame->OpenOld(path, false);
+        frame->OpenOld(platform::FilePath::fromRecorded(path), false);
         TEditForm *window = editWindows().back();
         EXPECT_EQ(window->Memo->toPlainText(), city + "\n");
         window->Memo->moveCursor(QTextCursor::End);
@@ -724,7 +724,7 @@ TEST_F(FrameDocuments, TextFilesKeepTheirEncodingAndNoCharacterIsReplacedSilentl
     // A Windows-1252 file stays Windows-1252 byte for byte; a character it cannot hold is asked
     // about, never written as "?".
     const std::string path = write("cp.TXT", "caf\xe9 \x80\r\n");
-    frame->OpenOld(path, false);
+    frame->OpenOld(platform::FilePath::fromRecorded(path), false);
     TEditForm *window = editWindows().back();
     EXPECT_EQ(window->Memo->toPlainText(), QStringLiteral("caf\u00e9 \u20ac\n"));
     window->Memo->moveCursor(QTextCursor::End);
@@ -763,7 +763,7 @@ TEST_F(FrameDocuments, TextDocumentsLiveInFoldersOfAnyScript)
         ASSERT_TRUE(QDir(dir.path()).mkpath(folder));
         const QString plan = dir.filePath(folder + QLatin1Char('/') + name);
         const std::string first = write(QStringLiteral("first.TXT"), "caf\xe9\r\n");
-        frame->OpenOld(first, false);
+        frame->OpenOld(platform::FilePath::fromRecorded(first), false);
         TEditForm *window = editWindows().back();
         window->Memo->moveCursor(QTextCursor::End);
         window->Memo->insertPlainText(QStringLiteral("plan"));
@@ -810,7 +810,7 @@ TEST_F(FrameDocuments, TextDocumentsLiveInFoldersOfAnyScript)
 TEST_F(FrameDocuments, SaveAsStartsBesideTheDocumentAndAnUntitledOneWhereTheDialogsStart)
 {
     const std::string first = write("first.TXT", "first\r\n");
-    frame->OpenOld(first, false);
+    frame->OpenOld(platform::FilePath::fromRecorded(first), false);
     TEditForm *window = editWindows().back();
     QTemporaryDir elsewhere;
     LastDialogFolder = platform::FilePath::fromQString(elsewhere.path());
@@ -835,7 +835,7 @@ TEST_F(FrameDocuments, SaveAsStartsBesideTheDocumentAndAnUntitledOneWhereTheDial
 TEST_F(FrameDocuments, AnOpenFileUnderAnotherPathIsNotOpenedOrSavedOverTwice)
 {
     const std::string first = write("first.TXT", "first\r\n");
-    frame->OpenOld(first, false);
+    frame->OpenOld(platform::FilePath::fromRecorded(first), false);
     ASSERT_EQ(editWindows().size(), 1u);
     QDir().mkpath(dir.filePath("sub"));
     ASSERT_TRUE(QFile::link(dir.path(), dir.filePath("linked")));
@@ -855,7 +855,7 @@ TEST_F(FrameDocuments, AnOpenFileUnderAnotherPathIsNotOpenedOrSavedOverTwice)
         EXPECT_NE(boxes.seen[0].text.find("DOCUMENT ALREADY OPEN"), std::string::npos) << boxes.seen[0].text;
     }
 
-    frame->OpenOld(write("second.TXT", "second\r\n"), false);
+    frame->OpenOld(platform::FilePath::fromRecorded(write("second.TXT", "second\r\n")), false);
     ASSERT_EQ(editWindows().size(), 2u);
     TEditForm *second = editWindows().back();
     second->Memo->insertPlainText("changed ");
@@ -878,8 +878,8 @@ TEST_F(FrameDocuments, AnOpenFileUnderAnotherPathIsNotOpenedOrSavedOverTwice)
 TEST_F(FrameDocuments, OpeningAnOpenFileAgainShowsItsWindow)
 {
     const std::string first = write("first.TXT", "first\r\n");
-    frame->OpenOld(first, false);
-    frame->OpenOld(write("second.TXT", "second\r\n"), false);
+    frame->OpenOld(platform::FilePath::fromRecorded(first), false);
+    frame->OpenOld(platform::FilePath::fromRecorded(write("second.TXT", "second\r\n")), false);
     ASSERT_EQ(editWindows().size(), 2u);
     TEditForm *firstWindow = editWindows().front();
     ASSERT_TRUE(QFile::link(dir.path(), dir.filePath("linked")));
@@ -888,7 +888,7 @@ TEST_F(FrameDocuments, OpeningAnOpenFileAgainShowsItsWindow)
     EXPECT_EQ(editWindows().size(), 2u);
     EXPECT_EQ(frame->ActiveDocumentWindow(), firstWindow);
 
-    frame->OpenOld(write("third.TXT", "third\r\n"), false);
+    frame->OpenOld(platform::FilePath::fromRecorded(write("third.TXT", "third\r\n")), false);
     ProjectHooks.OpenOldByType(platform::FilePath::fromRecorded(first), "TEXT", true);
     EXPECT_EQ(editWindows().size(), 3u);
     EXPECT_EQ(frame->ActiveDocumentWindow(), firstWindow);
@@ -899,7 +899,7 @@ TEST_F(FrameDocuments, MissingAndReadOnlyTextFilesOpenAsTheBaseClassSays)
 {
     BoxRecorder boxes;
     const std::string missing = platform::toCp1252(dir.filePath("gone.txt"));
-    frame->OpenOld(missing, false);
+    frame->OpenOld(platform::FilePath::fromRecorded(missing), false);
     QCoreApplication::processEvents();
     EXPECT_TRUE(editWindows().empty());
     ASSERT_EQ(boxes.seen.size(), 1u);

@@ -102,9 +102,9 @@ TEST_F(GuidesTest, ListKeepsExistingDocumentsAndAddsTheFolder)
         EXPECT_EQ(AppOptions->GuideDocuments, "%%ApplicationFolder\\Documents And Guides\\User Guide.pdf");
         EXPECT_EQ(AppOptions->DocumentsAndGuidesFolder, "%%ApplicationFolder\\Documents And Guides");
 
-        EXPECT_TRUE(dlg.AddBtnClick(platform::toCp1252(dir.filePath("elsewhere.txt"))));
-        EXPECT_FALSE(dlg.AddBtnClick(platform::toCp1252(dir.filePath("ELSEWHERE.TXT"))));
-        EXPECT_TRUE(dlg.AddBtnClick(platform::toCp1252(dir.filePath("app/Notes.txt"))));
+        EXPECT_TRUE(dlg.AddBtnClick(platform::FilePath::fromQString(dir.filePath("elsewhere.txt"))));
+        EXPECT_FALSE(dlg.AddBtnClick(platform::FilePath::fromQString(dir.filePath("ELSEWHERE.TXT"))));
+        EXPECT_TRUE(dlg.AddBtnClick(platform::FilePath::fromQString(dir.filePath("app/Notes.txt"))));
         EXPECT_EQ(dlg.GuideListBox->count(), 3);
         EXPECT_NE(AppOptions->GuideDocuments.find("$|~%%ApplicationFolder/Notes.txt"), std::string::npos);
 
@@ -235,6 +235,6 @@ TEST_F(GuidesTest, AnEmptyListSaysWhyAndHowToFillIt)
         << note.toStdString();
     EXPECT_TRUE(note.contains("Add")) << note.toStdString();
     touch("guide.pdf");
-    EXPECT_TRUE(dlg.AddBtnClick(platform::toCp1252(dir.filePath("guide.pdf"))));
+    EXPECT_TRUE(dlg.AddBtnClick(platform::FilePath::fromQString(dir.filePath("guide.pdf"))));
     EXPECT_FALSE(dlg.EmptyListNote->isVisible());
 }

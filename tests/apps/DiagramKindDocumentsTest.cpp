@@ -345,13 +345,13 @@ TEST(DiagramKindDocuments, StereotypedClassesComeBackFromXmlWithTheirStereotypeL
     for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
         delete sub;
     settleDiagramEvents();
-    frame->OpenOld(platform::toCp1252(path), false);
+    frame->OpenOld(platform::FilePath::fromRecorded(platform::toCp1252(path)), false);
     form = qobject_cast<TERDForm *>(frame->ActiveDocumentWindow());
     ASSERT_NE(form, nullptr);
     doc = form->ERDDocument();
     const std::string xml = platform::toCp1252(home.filePath(QStringLiteral("work/Classes_cls.xml")));
     doc->WriteToXML(xml);
-    App->DocumentFromXML(xml);
+    App->DocumentFromXML(platform::FilePath::fromFileSystem(xml));
     frame->DoIdle();
     settleDiagramEvents();
     auto *back = qobject_cast<TERDForm *>(frame->ActiveDocumentWindow());

@@ -355,7 +355,7 @@ TEST(DiagramListingAndPicture, AChartsDefaultLanguageBecomesCurrentWhenItsWindow
         delete sub;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     CurrentLanguage = 1;
-    p.frame->OpenOld(file, false);
+    p.frame->OpenOld(platform::FilePath::fromRecorded(file), false);
     closer.stop();
     EXPECT_EQ(CurrentLanguage, 3);
 }
@@ -418,7 +418,7 @@ TEST(DiagramListingAndPicture, DeletingADiagramClearsThePathLinksToItInOtherOpen
     for (QMdiSubWindow *sub : p.frame->MdiArea()->subWindowList())
         delete sub;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    p.frame->OpenOld(otherFile, false);
+    p.frame->OpenOld(platform::FilePath::fromRecorded(otherFile), false);
     auto *reopened = qobject_cast<TSCForm *>(p.frame->ActiveDocumentWindow());
     ASSERT_NE(reopened, nullptr);
     const auto *again = dynamic_cast<const TPath *>(reopened->SCDocument()->ShapeByID(pathID));

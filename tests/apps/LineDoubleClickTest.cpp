@@ -661,7 +661,7 @@ TEST(LineDoubleClick, AConnectorInADiagramJustOpenedIsSelectedByItsFirstClick)
             c.saveAs(path);
         }
         Program program;
-        program.frame->OpenOld(platform::toCp1252(path), false);
+        program.frame->OpenOld(platform::FilePath::fromRecorded(platform::toCp1252(path)), false);
         auto *form = qobject_cast<TDiagramKindForm *>(program.frame->ActiveDocumentWindow());
         ASSERT_TRUE(form && form->MultiDocument());
         TLine *line = nullptr;

@@ -213,7 +213,7 @@ void noDocument(WiredProgram &) {}
 // Opens a text file with some of its text selected and something on the clipboard to paste.
 void openWithSelection(WiredProgram &p, const QString &name, const QByteArray &text, bool readOnly)
 {
-    p.frame->OpenOld(p.write(name, text), readOnly);
+    p.frame->OpenOld(platform::FilePath::fromRecorded(p.write(name, text)), readOnly);
     TEditForm *editor = p.activeEditor();
     ASSERT_NE(editor, nullptr);
     QTextCursor cursor = editor->Memo->textCursor();
@@ -228,7 +228,7 @@ void textWithSelection(WiredProgram &p)
 {
     // The Edit menu lists the windows worked in: one before this one.
     Options().WindowHistory = true;
-    p.frame->OpenOld(p.write("earlier.txt", "earlier\r\n"), false);
+    p.frame->OpenOld(platform::FilePath::fromRecorded(p.write("earlier.txt", "earlier\r\n")), false);
     openWithSelection(p, "notes.txt", "first line\r\nsecond line\r\nthird line\r\n", false);
 }
 
@@ -236,7 +236,7 @@ void unsavedText(WiredProgram &p)
 {
     // Saved once with backups on, so that Restore From Backup has a backup to offer.
     Options().SaveBackups = true;
-    p.frame->OpenOld(p.write("draft.txt", "kept text\r\n"), false);
+    p.frame->OpenOld(platform::FilePath::fromRecorded(p.write("draft.txt", "kept text\r\n")), false);
     TEditForm *editor = p.activeEditor();
     ASSERT_NE(editor, nullptr);
     editor->Memo->moveCursor(QTextCursor::End);

@@ -430,7 +430,7 @@ TEST(ObjectMessageDialog, AStoredStandardMessageKeepsItsPointsWhenOpenedOrImport
         delete sub;
     QCoreApplication::processEvents();
 
-    p.frame->OpenOld(platform::toCp1252(path), false);
+    p.frame->OpenOld(platform::FilePath::fromRecorded(platform::toCp1252(path)), false);
     auto *opened = qobject_cast<TDiagramKindForm *>(p.frame->ActiveDocumentWindow());
     ASSERT_NE(opened, nullptr);
     p.form = opened;

@@ -105,7 +105,7 @@ TEST(ReadOnlyDocuments, AnotherUsersClassModelKeepsItsClassesAgainstADragAndADel
     BoxRecorder boxes;
     const uid_t owner = ::geteuid();
     ASSERT_EQ(::seteuid(65534), 0);
-    frame->OpenOld(platform::toCp1252(path), false);
+    frame->OpenOld(platform::FilePath::fromRecorded(platform::toCp1252(path)), false);
     ASSERT_EQ(::seteuid(owner), 0);
     form = qobject_cast<TERDForm *>(frame->ActiveDocumentWindow());
     ASSERT_NE(form, nullptr);

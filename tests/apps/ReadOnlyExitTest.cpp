@@ -63,7 +63,7 @@ protected:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             for (const char *name : {"Dict.DD", "Team.TDD", "Classes.CLS"}) {
                 before[name] = fileBytes(work(name));
-                frame->OpenOld(platform::toCp1252(work(name)), true);
+                frame->OpenOld(platform::FilePath::fromRecorded(platform::toCp1252(work(name))), true);
                 TDocument *document = App ? App->FindOpenDocument(platform::toCp1252(work(name))) : nullptr;
                 ASSERT_NE(document, nullptr) << name;
                 ASSERT_TRUE(document->fReadOnly) << name;

@@ -77,7 +77,7 @@ protected:
 
     TDocument *openReadOnly(const QString &name)
     {
-        frame->OpenOld(platform::toCp1252(work(name)), true);
+        frame->OpenOld(platform::FilePath::fromRecorded(platform::toCp1252(work(name))), true);
         TDocument *document = App ? App->FindOpenDocument(platform::toCp1252(work(name))) : nullptr;
         EXPECT_NE(document, nullptr) << name.toStdString();
         EXPECT_TRUE(document && document->fReadOnly) << name.toStdString();

@@ -184,7 +184,7 @@ TEST(ScreenWindow, NewScreenModelDrawsSavesAndOpensAgain)
     p.closeAll();
     EXPECT_EQ(p.screenWindows(), 0);
 
-    p.run([&p, &file] { p.frame->OpenOld(file, false); });
+    p.run([&p, &file] { p.frame->OpenOld(platform::FilePath::fromRecorded(file), false); });
     TScreenForm *again = p.activeScreen();
     ASSERT_NE(again, nullptr);
     TScreenDoc *read = again->ScreenDocument();

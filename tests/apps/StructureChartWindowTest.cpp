@@ -99,7 +99,7 @@ TEST(StructureChartWindow, NewStructureModelOpensTheDesignWindowAndItsFileOpensA
         delete sub;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    p.run([&p, &file] { p.frame->OpenOld(file, false); });
+    p.run([&p, &file] { p.frame->OpenOld(platform::FilePath::fromRecorded(file), false); });
     TSCForm *again = p.activeChart();
     ASSERT_NE(again, nullptr);
     ASSERT_NE(again->SCDocument(), nullptr);

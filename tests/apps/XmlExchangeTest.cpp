@@ -199,7 +199,7 @@ void importNamingDocuments()
         dlg->AutoNameFromXMLCheckBox->setChecked(true);
         dlg->OKBtn->click();
     });
-    App->DocumentFromXML(std::string());
+    App->DocumentFromXML(platform::FilePath());
 }
 
 bool toolsPresent()

@@ -240,7 +240,7 @@ TEST_F(ClassDrawingWindowTest, ConnectionNameKeepsItsPlaceAfterSaveReopenAndProp
     form->parentWidget()->close();
     QApplication::processEvents();
 
-    frame->OpenOld(file, false);
+    frame->OpenOld(platform::FilePath::fromRecorded(file), false);
     TERDDoc *read = nullptr;
     for (TDocument *document : App->fDocumentList)
         if (document->fFilename == platform::FilePath::fromFileSystem(file))

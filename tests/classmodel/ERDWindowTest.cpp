@@ -208,7 +208,7 @@ TEST_F(ERDWindowTest, SavedModelReopensWithItsShapesRecordAndRules)
     QApplication::processEvents();
     ASSERT_EQ(openedERD(file), nullptr);
 
-    frame->OpenOld(file, false);
+    frame->OpenOld(platform::FilePath::fromRecorded(file), false);
     TERDDoc *read = openedERD(file);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->itsFileType, "CLAS");

@@ -456,7 +456,7 @@ TEST_F(BrowseWindow, ABrowseFileOpensInTheClassBrowserBoundToTheDictionaryThatLi
     std::string name = "shapes.cpp";
     dictionary->AddDocRef(number, name, "BROW");
 
-    frame->OpenOldByType(platform::toCp1252(path), "BROW", false);
+    frame->OpenOldByType(platform::FilePath::fromRecorded(platform::toCp1252(path)), "BROW", false);
     auto *opened = qobject_cast<TBrowseForm *>(frame->ActiveDocumentWindow());
     ASSERT_TRUE(opened) << "browse files open in the class browser, not in a code window";
     TBrowseDoc *browse = opened->BrowseDocument();
@@ -481,7 +481,7 @@ TEST_F(BrowseWindow, MovingTheWindowIsAChangeWhenWindowChangesCount)
     file.close();
     frame->show();
     AppOptions->ChangedIfWindowResized = true;
-    frame->OpenOldByType(platform::toCp1252(path), "BROW", false);
+    frame->OpenOldByType(platform::FilePath::fromRecorded(platform::toCp1252(path)), "BROW", false);
     QCoreApplication::processEvents();
     auto *opened = qobject_cast<TBrowseForm *>(frame->ActiveDocumentWindow());
     ASSERT_TRUE(opened);

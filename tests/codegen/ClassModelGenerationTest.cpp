@@ -1191,7 +1191,7 @@ TEST_F(ClassModelGeneration, AnOpenWindowWithUnsavedEditsIsNeverReplacedWithoutA
     auto frame = std::make_unique<TFrameForm>();
     frame->Timer1()->stop();
     InstallDocumentCommands();
-    frame->OpenOldByType(path("Account.cpp"), "CODE", false);
+    frame->OpenOldByType(platform::FilePath::fromRecorded(path("Account.cpp")), "CODE", false);
     // The frame starts with empty dictionary places; the dictionary takes its place again.
     ResetDocumentSlots();
     FindFreeDictionarySlot();
@@ -1271,7 +1271,7 @@ TEST_F(ClassModelGeneration, BatchIntoAnExistingCodeWindowInsertsAtTheCaretWitho
     auto frame = std::make_unique<TFrameForm>();
     frame->Timer1()->stop();
     InstallDocumentCommands();
-    frame->OpenOldByType(path("target.cpp"), "CODE", false);
+    frame->OpenOldByType(platform::FilePath::fromRecorded(path("target.cpp")), "CODE", false);
     ResetDocumentSlots();
     FindFreeDictionarySlot();
     ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), nullptr));
@@ -1321,8 +1321,9 @@ TEST_F(ClassModelGeneration, AnInnerClassReplacesItsStubInTheParentsCodeWindow)
     ResetDocumentSlots();
     FindFreeDictionarySlot();
     ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), nullptr));
-    SetGeneratedFileOpener(
-        [&frame](const platform::FilePath &file) { frame->OpenOldByType(file.bytes(), "CODE", false); });
+    SetGeneratedFileOpener([&frame](const platform::FilePath &file) {
+        frame->OpenOldByType(platform::FilePath::fromRecorded(file.bytes()), "CODE", false);
+    });
 
     // Before its parent has a code file, the inner class is reported and skipped.
     parent->fIsSelected = false;

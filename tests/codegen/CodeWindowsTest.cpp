@@ -223,7 +223,7 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
         file.close();
-        frame->OpenOld(platform::toCp1252(path), false);
+        frame->OpenOld(platform::FilePath::fromRecorded(platform::toCp1252(path)), false);
         auto *form = qobject_cast<TCodeForm *>(frame->ActiveDocumentWindow());
         EXPECT_TRUE(form) << "the file opens in a code window";
         return *CodeWindowDocumentOf(form->Document());
@@ -538,7 +538,7 @@ TEST_F(CodeWindows, EveryTextWindowKindSearchesAndReplacesByTheSameRules)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("cat concat cat\r\ncatalog c.t");
         file.close();
-        frame->OpenOldByType(platform::toCp1252(path), kind.type, false);
+        frame->OpenOldByType(platform::FilePath::fromRecorded(platform::toCp1252(path)), kind.type, false);
         auto *form = qobject_cast<TEditForm *>(frame->ActiveDocumentWindow());
         ASSERT_TRUE(form);
         EXPECT_TRUE(form->windowTitle().startsWith(QString::fromLatin1(kind.titleWord)))
@@ -700,7 +700,7 @@ TEST_F(CodeWindows, ParentAttachmentsListTheLinesOfTheSelectedProcess)
         // A specification window is the framework's text window over a code window document.
         const QString file = dir.filePath(QStringLiteral("Order.SPC"));
         QFile(file).open(QIODevice::WriteOnly);
-        frame->OpenOld(platform::toCp1252(file), false);
+        frame->OpenOld(platform::FilePath::fromRecorded(platform::toCp1252(file)), false);
         auto *window = qobject_cast<TEditForm *>(frame->ActiveDocumentWindow());
         ASSERT_TRUE(window);
         TCodeWindowDoc *spec = CodeWindowDocumentOf(window->Document());

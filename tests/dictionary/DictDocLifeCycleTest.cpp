@@ -346,7 +346,7 @@ TEST_F(DictDocLifeCycle, LockNestingTakesOneLockFile)
     team->SaveAsFile(platform::FilePath::fromFileSystem(path("Shared.tdd")), false);
     EXPECT_EQ(LastError, 0);
     EXPECT_EQ(team->EntryLockCount, 0);
-    const QString lockFile = platform::FilePath::fromFileSystem(LockFileName(team->fFilename.bytes())).toQString();
+    const QString lockFile = LockFileName(team->fFilename).toQString();
     EXPECT_FALSE(QFileInfo::exists(lockFile));
 
     ASSERT_TRUE(team->AcquireDocumentLock(false));
@@ -373,7 +373,7 @@ TEST_F(DictDocLifeCycle, ASaveWhileAnotherStationHoldsTheLockFailsAndKeepsTheCha
 
     // Another station's lock: a lock file this document did not take, whose process still runs
     // (this one).
-    const QString lockFile = platform::FilePath::fromFileSystem(LockFileName(team->fFilename.bytes())).toQString();
+    const QString lockFile = LockFileName(team->fFilename).toQString();
     ASSERT_EQ(platform::createLockFile(lockFile), platform::LockResult::Taken);
     const LockRetryWaiter kept = SetLockRetryWaiter([](int) {});
     team->AddEntry("Added");

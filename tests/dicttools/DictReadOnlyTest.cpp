@@ -44,7 +44,7 @@ TEST_F(DictWindowFixture, AnotherUsersDictionaryOpensReadOnlyAndAsksBeforeAnEntr
     boxes.seen.clear();
     const uid_t owner = ::geteuid();
     ASSERT_EQ(::seteuid(65534), 0);
-    frame->OpenOld(file, false);
+    frame->OpenOld(platform::FilePath::fromRecorded(file), false);
     ASSERT_EQ(::seteuid(owner), 0);
     ASSERT_EQ(windows().size(), 1u) << messages();
     window = windows()[0];
@@ -128,7 +128,7 @@ TEST_F(DictWindowFixture, AReadOnlyFileOfTheUsersOwnOpensEditableAndSaysItCannot
     settle();
     ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
     boxes.seen.clear();
-    frame->OpenOld(file, false);
+    frame->OpenOld(platform::FilePath::fromRecorded(file), false);
     ASSERT_EQ(windows().size(), 1u) << messages();
     EXPECT_FALSE(windows()[0]->DictDocument()->fReadOnly);
     ASSERT_EQ(boxes.seen.size(), 1u) << messages();

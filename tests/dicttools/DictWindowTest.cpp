@@ -58,7 +58,7 @@ TEST_F(DictWindowFixture, CreatesEditsSavesReloadsAndDeletesAnEntryThroughTheWin
     settle();
     ASSERT_TRUE(windows().empty());
 
-    frame->OpenOld(file, false);
+    frame->OpenOld(platform::FilePath::fromRecorded(file), false);
     ASSERT_EQ(windows().size(), 1u) << messages();
     window = windows()[0];
     doc = window->DictDocument();

@@ -135,7 +135,7 @@ TEST_F(DocumentDefaultsTest, OKStoresEveryTabAndAReopenedDictionaryShowsIt)
     dictionary->SaveAsFile(platform::FilePath::fromFileSystem(file), false);
     window->parentWidget()->close();
     settle();
-    frame->OpenOld(file, false);
+    frame->OpenOld(platform::FilePath::fromRecorded(file), false);
     settle();
     ASSERT_EQ(windows().size(), 1u);
     auto *reopened = dynamic_cast<TDataDoc *>(windows()[0]->DictDocument());

@@ -34,7 +34,7 @@ protected:
         window->parentWidget()->close();
         settle();
         EXPECT_TRUE(windows().empty());
-        frame->OpenOld(file, false);
+        frame->OpenOld(platform::FilePath::fromRecorded(file), false);
         settle();
         const std::vector<TDictForm *> open = windows();
         return open.size() == 1 ? open[0] : nullptr;

@@ -237,7 +237,7 @@ protected:
             return nullptr;
         out.write(text);
         out.close();
-        frame->OpenOld(platform::toCp1252(file), false);
+        frame->OpenOld(platform::FilePath::fromRecorded(platform::toCp1252(file)), false);
         auto *form = qobject_cast<TCodeForm *>(frame->ActiveDocumentWindow());
         return form ? CodeWindowDocumentOf(form->Document()) : nullptr;
     }

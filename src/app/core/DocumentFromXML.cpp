@@ -217,11 +217,6 @@ TDocument *DocumentsFromXMLFile(const platform::FilePath &path)
     return failed ? nullptr : last;
 }
 
-void TApp::DocumentFromXML(const std::string &path)
-{
-    DocumentFromXML(platform::FilePath::fromFileSystem(path));
-}
-
 void TApp::DocumentFromXML(const platform::FilePath &path)
 {
     if (!path.empty()) {

@@ -180,11 +180,6 @@ bool PickDictionaryEntryPreselected(std::string &name)
     return true;
 }
 
-bool IsDocListedInRqt(const std::string &fileName, const std::string &type)
-{
-    return IsDocListedInRqt(platform::FilePath::fromFileSystem(fileName), type);
-}
-
 bool IsDocListedInRqt(const platform::FilePath &fileName, const std::string &type)
 {
     TDocument *requirements = CurrentRqtDocument();

@@ -24,8 +24,6 @@ bool PickDictionaryEntryPreselected(std::string &name);
 // True when the current requirement document (not protected) references the file (compared in
 // capitals, at most 225 characters) with the type, or as a class model when the type is MERD.
 bool IsDocListedInRqt(const platform::FilePath &fileName, const std::string &type);
-// The same for the file system's bytes of the name.
-bool IsDocListedInRqt(const std::string &fileName, const std::string &type);
 
 // Appends the entry's detail fields to the report being built; nothing without a dictionary or
 // an entry of that name.

@@ -65,33 +65,24 @@ void showAndClear(MessageNumber number)
 
 } // namespace
 
-std::string LockFileName(const std::string &documentPath)
+platform::FilePath LockFileName(const platform::FilePath &documentPath)
 {
     // Built from the file name alone, beside the document: a separator of the path must never
     // become the "_" (that would put "src/x.c"'s lock in the parent folder as "src_x.c.LK").
-    const std::size_t slash = documentPath.find_last_of("\\/");
+    const std::string &path = documentPath.bytes();
+    const std::size_t slash = path.find_last_of("\\/");
     const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-    std::string name = documentPath.substr(start) + ".LK";
+    std::string name = path.substr(start) + ".LK";
     if (name.size() > 6)
         name[name.size() - 7] = '_';
-    return documentPath.substr(0, start) + name;
-}
-
-platform::FilePath LockFileName(const platform::FilePath &documentPath)
-{
-    return platform::FilePath::fromFileSystem(LockFileName(documentPath.bytes()));
-}
-
-std::string JournalFileName(const std::string &documentPath)
-{
-    std::string name = LockFileName(documentPath);
-    name.replace(name.size() - 2, 2, "JN");
-    return name;
+    return platform::FilePath::fromFileSystem(path.substr(0, start) + name);
 }
 
 platform::FilePath JournalFileName(const platform::FilePath &documentPath)
 {
-    return platform::FilePath::fromFileSystem(JournalFileName(documentPath.bytes()));
+    std::string name = LockFileName(documentPath).bytes();
+    name.replace(name.size() - 2, 2, "JN");
+    return platform::FilePath::fromFileSystem(name);
 }
 
 platform::FilePath GetBackupFolder(const platform::FilePath &documentPath)
@@ -101,20 +92,10 @@ platform::FilePath GetBackupFolder(const platform::FilePath &documentPath)
     return folder;
 }
 
-std::string GetBackupFolder(const std::string &documentPath)
-{
-    return GetBackupFolder(platform::FilePath::fromFileSystem(documentPath)).bytes();
-}
-
 platform::FilePath BackupFileName(const platform::FilePath &documentPath)
 {
     const auto [base, extension] = SplitDocumentName(documentPath);
     return backupFolderOf(documentPath) / base.appended("BK" + extension);
-}
-
-std::string BackupFileName(const std::string &documentPath)
-{
-    return BackupFileName(platform::FilePath::fromFileSystem(documentPath)).bytes();
 }
 
 LockRetryWaiter SetLockRetryWaiter(LockRetryWaiter waiter)
@@ -334,5 +315,5 @@ void RegisterDocumentFileCommands()
     if (!App)
         return;
     App->RegisterCommand(cmdRestoreFromBackup, DoRestoreFromBackup);
-    App->RegisterCommand(cmdDocumentFromXML, [] { App->DocumentFromXML(std::string()); });
+    App->RegisterCommand(cmdDocumentFromXML, [] { App->DocumentFromXML(platform::FilePath()); });
 }

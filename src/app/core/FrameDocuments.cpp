@@ -452,21 +452,6 @@ void TFrameForm::OpenOld(const platform::FilePath &name, bool readOnly)
     showAndClear();
 }
 
-void TFrameForm::OpenOld(const std::string &recordedName, bool readOnly)
-{
-    OpenOld(platform::FilePath::fromRecorded(recordedName), readOnly);
-}
-
-void TFrameForm::OpenOldByType(const std::string &recordedName, const std::string &type, bool readOnly)
-{
-    OpenOldByType(platform::FilePath::fromRecorded(recordedName), type, readOnly);
-}
-
-std::unique_ptr<TDocument> TFrameForm::OpenInvisibleReadonlyModel(const std::string &recordedName)
-{
-    return OpenInvisibleReadonlyModel(platform::FilePath::fromRecorded(recordedName));
-}
-
 TDocument *NewDocumentOfType(const std::string &type)
 {
     LastError = 0;

@@ -90,13 +90,10 @@ public:
     // Writes every other open document (by file name without folder, case counting) to XML and
     // clears XMLRepeatPending, so that one export covers all open documents.
     void RepeatDoWriteToXML(const platform::FilePath &fileName);
-    // The same for the file system's bytes of the name.
-    void RepeatDoWriteToXML(const std::string &fileName);
     // Makes documents from the XML files of the Document From XML dialog (`path` empty) or from
     // the one file given.
     void DocumentFromXML(const platform::FilePath &path);
     // The same for the file system's bytes of the path (empty: the dialog).
-    void DocumentFromXML(const std::string &path);
     void SetTopmostTeamDDandTeamRqt(TDocument *&teamDictionary, TDocument *&teamRqt) const;
     void SetDictEnables();
     // Shows or hides the areas of the menus and tool bar that the feature options switch.

@@ -233,11 +233,6 @@ void TApp::RetitleWindows()
         document->StuffTitle();
 }
 
-void TApp::RepeatDoWriteToXML(const std::string &fileName)
-{
-    RepeatDoWriteToXML(platform::FilePath::fromFileSystem(fileName));
-}
-
 void TApp::RepeatDoWriteToXML(const platform::FilePath &fileName)
 {
     const platform::FilePath written = DocumentFileName(fileName);

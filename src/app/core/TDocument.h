@@ -205,10 +205,6 @@ platform::FilePath LockFileName(const platform::FilePath &documentPath);
 platform::FilePath GetBackupFolder(const platform::FilePath &documentPath);
 // The backup of a document: its backups folder, its name + "BK" + its extension.
 platform::FilePath BackupFileName(const platform::FilePath &documentPath);
-// The same three for the file system's bytes of the path.
-std::string LockFileName(const std::string &documentPath);
-std::string GetBackupFolder(const std::string &documentPath);
-std::string BackupFileName(const std::string &documentPath);
 
 // True when an open document has exactly this file name.
 bool DocumentFileIsOpen(const platform::FilePath &path);

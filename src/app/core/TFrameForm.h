@@ -77,14 +77,10 @@ public:
     bool NoScreenDocOpen() const;
     void OpenOld(const platform::FilePath &name, bool readOnly);
     void OpenOldByType(const platform::FilePath &name, const std::string &type, bool readOnly);
-    // The same for a path as a document, script or option records it (platform::FilePath::fromRecorded).
-    void OpenOld(const std::string &recordedName, bool readOnly);
-    void OpenOldByType(const std::string &recordedName, const std::string &type, bool readOnly);
     // Reads a diagram file (by its extension) into a read-only document without a window, for
     // pictures of it; nil for another extension or a file that cannot be read. The caller owns
     // the document; it is not one of the open documents.
     std::unique_ptr<TDocument> OpenInvisibleReadonlyModel(const platform::FilePath &name);
-    std::unique_ptr<TDocument> OpenInvisibleReadonlyModel(const std::string &recordedName);
     void OpenChild(bool readOnly);
     void OpenCode(bool readOnly);
     void BuildHistoryMenu();

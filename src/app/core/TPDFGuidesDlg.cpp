@@ -154,11 +154,6 @@ void TPDFGuidesDlg::showWhetherEmpty()
     EmptyListNote->setVisible(empty);
 }
 
-bool TPDFGuidesDlg::AddBtnClick(const std::string &recordedPath)
-{
-    return AddBtnClick(platform::FilePath::fromRecorded(recordedPath));
-}
-
 bool TPDFGuidesDlg::AddBtnClick(const platform::FilePath &given)
 {
     platform::FilePath chosen = given;

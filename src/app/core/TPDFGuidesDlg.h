@@ -18,8 +18,6 @@ public:
     void FormCreate();
     // Adds `path` (empty: ask for one); false when empty, already listed or not recordable.
     bool AddBtnClick(const platform::FilePath &path = platform::FilePath());
-    // The same for a path as the options record it.
-    bool AddBtnClick(const std::string &recordedPath);
     void RemoveBtnClick();
     void GuideListBoxDblClick();
     static platform::FilePath DocumentsFolder();

@@ -8,5 +8,3 @@
 // the document and named like its lock file ("Shared_tdd.JN" for "Shared.tdd"). Whoever takes the
 // document's lock finishes the change the journal holds before anything of the file is read.
 platform::FilePath JournalFileName(const platform::FilePath &documentPath);
-// The same for the file system's bytes of the path.
-std::string JournalFileName(const std::string &documentPath);

@@ -58,7 +58,7 @@ bool unprotectedDictionary(const TCodeWindowDoc &document)
 // The current requirement document, when it lists this window's file; otherwise null.
 TDictDoc *currentRequirementsListing(const TCodeWindowDoc &document)
 {
-    if (!IsDocListedInRqt(DocumentFileName(document.fFilename).bytes(), document.itsFileType))
+    if (!IsDocListedInRqt(DocumentFileName(document.fFilename), document.itsFileType))
         return nullptr;
     return dynamic_cast<TDictDoc *>(CurrentRqtDocument());
 }

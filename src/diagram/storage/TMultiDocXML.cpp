@@ -392,7 +392,7 @@ void TMultiDoc::DoWriteToXML(const std::string &fileName)
         return;
     }
     if (asked && !repeatBefore && XMLRepeatPending && App)
-        App->RepeatDoWriteToXML(fFilename.bytes());
+        App->RepeatDoWriteToXML(fFilename);
 }
 
 void TMultiDoc::WriteDefaultsToXML(TXMLNode &group)

@@ -241,7 +241,7 @@ void TMultiView::DoSetupMenus()
     EnableCheckCommand(2610, true, doc->ShowPackageList);
     EnableCommand(888, doc->ListedInRequirements && DiagramWindowHooks.ShowRequirements.Available());
     EnableCommand(178, HasPrinter());
-    if (IsDocListedInRqt(DocumentFileName(doc->fFilename).bytes(), doc->itsFileType)) {
+    if (IsDocListedInRqt(DocumentFileName(doc->fFilename), doc->itsFileType)) {
         const bool linking = DiagramWindowHooks.SelectedRequirementEntries.Available()
                              && DiagramWindowHooks.AppendRequirementReference.Available()
                              && DiagramWindowHooks.RequirementEntryLoaded();

@@ -576,7 +576,7 @@ void TDictDoc::DoWriteToXML(const std::string &fileName)
         return;
     }
     if (asked && !repeatBefore && XMLRepeatPending && App)
-        App->RepeatDoWriteToXML(fFilename.bytes());
+        App->RepeatDoWriteToXML(fFilename);
 }
 
 void TDictDoc::WriteToXML(const std::string &fileName)

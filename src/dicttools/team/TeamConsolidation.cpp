@@ -700,9 +700,7 @@ void TTeam::writeJournalled(QIODevice &device)
     auto *file = qobject_cast<QFileDevice *>(&device);
     // Nothing of the journal may count before the new contents it names are on the disk; a
     // journal that cannot be written leaves the file as it was (the save has failed).
-    // The journal's name is made of the document's as the file system spells it.
-    const QString journalPath = DocumentLocalPath(
-        platform::FilePath::fromFileSystem(JournalFileName(fDoc.fFilename.bytes())));
+    const QString journalPath = DocumentLocalPath(JournalFileName(fDoc.fFilename));
     if (WriteFailed || (file && !platform::flushFileToDisk(*file)) || !journal->commit(journalPath)) {
         WriteFailed = true;
         return;

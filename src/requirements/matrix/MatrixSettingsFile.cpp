@@ -463,9 +463,8 @@ QString MatrixSettingsFile::OldPath() const
 
 QString MatrixSettingsFile::LockPath() const
 {
-    // The lock is named as every document's is, from the file system's name of the file.
-    return platform::FilePath::fromFileSystem(LockFileName(platform::FilePath::fromQString(Path()).bytes()))
-        .toQString();
+    // The lock is named as every document's is.
+    return LockFileName(platform::FilePath::fromQString(Path())).toQString();
 }
 
 bool MatrixSettingsFile::takeHold()

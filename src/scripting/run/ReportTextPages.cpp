@@ -211,7 +211,7 @@ bool ReportRun::OpenDocumentReferences()
                 open = true;
         if (open)
             continue;
-        std::string path;
+        platform::FilePath path;
         bool opened = false;
         if (IsPlainFileName(reference.FileName) && FindProjectFile(reference.FileName, path)) {
             const std::size_t before = App->fDocumentList.size();

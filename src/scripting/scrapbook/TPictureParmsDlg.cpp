@@ -74,7 +74,7 @@ std::vector<std::string> ScrapbookModelDiagramNames(const platform::FilePath &mo
     std::vector<std::string> names;
     if (!FrameForm)
         return names;
-    const std::unique_ptr<TDocument> document = FrameForm->OpenInvisibleReadonlyModel(modelPath.bytes());
+    const std::unique_ptr<TDocument> document = FrameForm->OpenInvisibleReadonlyModel(modelPath);
     auto *model = dynamic_cast<TMultiDoc *>(document.get());
     if (!model)
         return names;

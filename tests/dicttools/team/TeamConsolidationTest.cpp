@@ -550,7 +550,8 @@ TEST_F(Consolidation, TheLockIsFreeWhileTheDiskSpaceWarningIsUp)
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_OUTPUT"})
             environment.remove(QLatin1String(name));
-        environment.insert(QLatin1String(kLockTakerVariable), QString::fromStdString(LockFileName(file)));
+        environment.insert(QLatin1String(kLockTakerVariable),
+                           LockFileName(platform::FilePath::fromFileSystem(file)).toQString());
         taker.setProcessEnvironment(environment);
         taker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         taker.setStandardOutputFile(QProcess::nullDevice());

@@ -394,7 +394,8 @@ TEST_F(TeamFile, ASecondStationLoadsEveryEntryAndRegistersByName)
     EXPECT_EQ(same->fDocumentReferences[0].FileName, "orders.ERD");
     EXPECT_EQ(team(*same).MyStationID(), 1) << "the same user name reuses its station";
     EXPECT_EQ(team(*same).BinarySearchDisk("invoice"), same->FindEntryID("Invoice"));
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(LockFileName(file)))) << "the lock goes after reading";
+    EXPECT_FALSE(QFileInfo::exists(LockFileName(platform::FilePath::fromFileSystem(file)).toQString()))
+        << "the lock goes after reading";
 
     auto other = opened(file, "Bob Other");
     ASSERT_TRUE(OpenSucceeded);
@@ -550,7 +551,7 @@ TEST_F(TeamFile, ARepairAnsweredYesLeavesAFileEveryStationOpensForEditing)
     EXPECT_FALSE(entryIn(file, 2).Used);
     EXPECT_TRUE(entryIn(file, 3).Used);
     EXPECT_EQ(entryIn(file, 3).theContentRecLen, 0);
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(JournalFileName(file))));
+    EXPECT_FALSE(QFileInfo::exists(JournalFileName(platform::FilePath::fromFileSystem(file)).toQString()));
 
     QProcess station;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -627,7 +628,7 @@ TEST_F(TeamFile, ADamagedTeamStateIsRefusedAndLeftAsItWas)
         EXPECT_TRUE(shown("DAMAGED TEAM FILE")) << (boxes.empty() ? "" : boxes.front());
         EXPECT_EQ(boxes.size(), 1u) << "one box, the true one";
         EXPECT_EQ(readAt(file, TeamDocStateOffset(Kind::Dictionary), kTeamDocStateBytes), before);
-        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(LockFileName(file))));
+        EXPECT_FALSE(QFileInfo::exists(LockFileName(platform::FilePath::fromFileSystem(file)).toQString()));
     }
 }
 
