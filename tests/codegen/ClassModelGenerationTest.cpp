@@ -20,6 +20,10 @@
 #include "diagram/model/ShapeIterators.h"
 #include "diagram/services/DiagramLinkServices.h"
 #include "dictionary/DictionaryParts.h"
+#include "dictionary/commands/EntryReplace.h"
+#include "dicttools/compare/DictionaryComparison.h"
+#include "runtime/records/CodeTables.h"
+#include "runtime/xml/XMLNode.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/merge/MergeDiagramObjects.h"
@@ -39,6 +43,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -51,6 +56,8 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <deque>
 #include <map>
 
@@ -3171,12 +3178,12 @@ TEST_F(MemberRecordWalk, EveryLanguageEditsOnlyWhatItCanSayAndEveryCompilerTakes
     for (const char *name : {"Shape'count", "Rect'MAX_SIDE"}) {
         const std::int32_t id = dictionary->FindEntryID(name);
         const std::string before = dictionary->EntryAt(id)->Definition;
-        const MemberRecord record = dictionary->fMemberRecords.at(id);
+        const MemberRecord record = *dictionary->EntryAt(id)->Member;
         TStdAttrIntf dialog;
         dialog.Init(*dictionary, id);
         dialog.OKBtnClick();
         EXPECT_EQ(dictionary->EntryAt(id)->Definition.str(), before) << name;
-        EXPECT_EQ(dictionary->fMemberRecords.at(id), record) << name;
+        EXPECT_EQ(*dictionary->EntryAt(id)->Member, record) << name;
     }
     pascal();
 
@@ -3193,7 +3200,9 @@ TEST_F(MemberRecordWalk, AConstantWithoutAValueIsNamedAndTheCodeCompiles)
     TDDEntry *rect = dictionary->EntryAt(dictionary->FindEntryID("Rect"));
     rect->Composition = "Rect'MAX_SIDE + Rect'side + Rect'LIMIT";
     rect->DropCompositionNames();
+    asked.clear();
     cppAttribute("Rect'LIMIT", "double", "Public", true, true, "");
+    EXPECT_TRUE(asked.empty()) << "a new attribute's dialog has nothing it cannot show: " << asked.front();
     cpp("limit", false);
     EXPECT_TRUE(contains(cppHeader, "static const double LIMIT;")) << cppHeader;
     EXPECT_TRUE(askedAbout("Rect'LIMIT is a static constant without a first value"));
@@ -3203,8 +3212,10 @@ TEST_F(MemberRecordWalk, AConstantWithoutAValueIsNamedAndTheCodeCompiles)
 }
 
 // A dictionary saved before members had records (an older "CodeModel" section in some
-// Definitions, one of them cut before its end mark) gives the same code whichever language is
-// generated first, and the user's own sections stay.
+// Definitions, one of them cut before its end mark), last saved with Java as its language, whose
+// languages' details differ (Java's have no default values and no constant references, C/C++'s
+// have them) gives the same code whichever language is generated first, C/C++ keeps every default
+// and constant reference, and the user's own sections stay.
 TEST_F(MemberRecordWalk, AnOlderDictionaryGivesTheSameCodeWhicheverLanguageComesFirst)
 {
     drawModel();
@@ -3212,9 +3223,17 @@ TEST_F(MemberRecordWalk, AnOlderDictionaryGivesTheSameCodeWhicheverLanguageComes
     if (HasFatalFailure() || IsSkipped())
         return;
     java(false);
-    // As an older version left it: no records, the model's language named in the Definition.
-    dictionary->fMemberRecords.clear();
-    dictionary->fMemberRecordLanguage = codelanguage::Cpp;
+    ASSERT_EQ(argumentsOf("Drawing.find"), "String name, boolean exact");
+    ASSERT_EQ(argumentsOf("Canvas.paint"), "String title");
+    // As an older version left it: no records, the file's language Java, a model's language named
+    // in some Definitions.
+    const auto dropRecords = [this] {
+        for (std::int32_t id = 1; id <= dictionary->MaxID(); ++id)
+            if (TDDEntry *e = dictionary->EntryAt(id))
+                e->Member.reset();
+    };
+    dropRecords();
+    dictionary->fDefaults.Language = codelanguage::Java;
     TDDEntry *find = dictionary->EntryAt(dictionary->FindEntryID("Drawing.find"));
     find->Definition = find->Definition.str() + "\r#CodeModel\rSource: 1\rL1: 0123456789abcdef 1\r##";
     TDDEntry *move = dictionary->EntryAt(dictionary->FindEntryID("Shape.moveBy"));
@@ -3230,7 +3249,8 @@ TEST_F(MemberRecordWalk, AnOlderDictionaryGivesTheSameCodeWhicheverLanguageComes
 
     for (const auto &[id, definition] : saved)
         dictionary->EntryAt(id)->Definition = definition;
-    dictionary->fMemberRecords.clear();
+    dropRecords();
+    dictionary->fDefaults.Language = codelanguage::Java;
     cpp("cpp-first", false);
     EXPECT_EQ(cppHeader, afterJava);
     const std::string moved = dictionary->EntryAt(dictionary->FindEntryID("Shape.moveBy"))->Definition;
@@ -3263,6 +3283,433 @@ TEST_F(MemberRecordWalk, ARunThatChangesNothingLeavesTheDictionaryUnchanged)
     run(TERDGenerateCode::kBatch);
     EXPECT_TRUE(askedAbout("reserved word of Pascal/Delphi"));
     EXPECT_EQ(dictionary->fChangeCount, 0);
+}
+
+// The member record goes with its entry through every form the entry takes. One model made through
+// the C/C++ dialogs and generated in C/C++, with a parameter renamed in Java's dialog (the record
+// then holds what C/C++'s details do not say yet), is taken through each row's path after each
+// language in turn was generated first; every language's output must then be the model's, byte
+// for byte: the output of the same model never taken through a path, which each language's own
+// tool compiles (C/C++ linked and run with a caller that leaves out every default). The rows of an
+// older file (its records cut off, last saved with each language) start from a model generated in
+// every language, whose details differ in what each language can say.
+struct RecordPath {
+    const char *name;
+    // The language the older file was last saved with; 0 for a path of this version's files.
+    std::int16_t olderLanguage = 0;
+};
+
+void PrintTo(const RecordPath &row, std::ostream *out)
+{
+    *out << row.name;
+    if (row.olderLanguage != 0)
+        *out << " " << LanguageName(row.olderLanguage);
+}
+
+class MemberRecordPaths : public MemberRecordWalk, public ::testing::WithParamInterface<RecordPath> {
+protected:
+    using Outputs = std::map<std::string, std::string>;
+
+    // The first line where `got` leaves `wanted`, both shown.
+    static std::string firstDifference(const std::string &got, const std::string &wanted)
+    {
+        const std::vector<std::string> a = linesOf(got), b = linesOf(wanted);
+        for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+            const std::string x = i < a.size() ? a[i] : "(none)", y = i < b.size() ? b[i] : "(none)";
+            if (x != y)
+                return "line " + std::to_string(i + 1) + ": " + x + "\n   model: " + y;
+        }
+        return {};
+    }
+
+    // Every file of a folder, by name.
+    static Outputs filesIn(const std::string &folder)
+    {
+        Outputs files;
+        const QDir dir(QString::fromStdString(folder));
+        for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
+            files[name.toStdString()] = readFile(folder + name.toStdString());
+        return files;
+    }
+    // One language's code of the model, in a folder of its own.
+    Outputs generate(std::int16_t code, const std::string &tag)
+    {
+        language(code);
+        const std::string folder = folderFor(tag + "-" + std::to_string(code));
+        if (code == codelanguage::Cpp) {
+            settings().SameClassAndBodyFile = false;
+            steps = {pressButton("GenerateHeaderButton"), pressButton("GenerateBodyButton"), pressButton("OKBtn")};
+            saveAs = {folder + "Model.h", folder + "Model.cpp"};
+        } else if (code == codelanguage::Pascal) {
+            settings().SameClassAndBodyFile = true;
+            steps = {pressButton("GenerateBodyButton")};
+            saveAs = {folder + "Model.pas"};
+        } else if (code == codelanguage::Ada) {
+            settings().ClassFileSuffix = ".ads";
+            settings().BodyFileSuffix = ".adb";
+            settings().SameClassAndBodyFile = false;
+            dictionary->fDefaults.SeparateOperationFiles = false;
+            dictionary->AdaValidationPending = false;
+            dictionary->EntryAt(dictionary->FindEntryID("Shape"))->Type = static_cast<std::int32_t>(entrykind::Class);
+            ShapeWalk walk;
+            TDgmShape *box = nullptr;
+            while (EachDiagramShapeDo(*doc, walk, box))
+                box->fIsSelected = box->EntryName() == "Shape";
+            run(TERDGenerateCode::kClassUnit);
+            ShapeWalk again;
+            while (EachDiagramShapeDo(*doc, again, box))
+                box->fIsSelected = false;
+            return filesIn(folder);
+        } else {
+            steps = {pressButton("OKBtn")};
+            if (code == codelanguage::CSharp)
+                saveAs = {folder + "Model.cs"};
+            if (code == codelanguage::PHP)
+                saveAs = {folder + "Model.php"};
+        }
+        run(TERDGenerateCode::kBatch);
+        return filesIn(folder);
+    }
+    static constexpr std::array<std::int16_t, 7> kLanguages{codelanguage::Cpp, codelanguage::Java, codelanguage::CSharp,
+                                                            codelanguage::PHP, codelanguage::Xojo, codelanguage::Pascal,
+                                                            codelanguage::Ada};
+    std::map<std::int16_t, Outputs> generateAll(const std::string &tag)
+    {
+        std::map<std::int16_t, Outputs> all;
+        for (const std::int16_t code : kLanguages)
+            all[code] = generate(code, tag);
+        return all;
+    }
+
+    // The dictionary given up for the one `made` (opened from a file or read from XML).
+    void takeDictionary(std::unique_ptr<TDataDoc> made)
+    {
+        ASSERT_NE(made, nullptr);
+        ReleaseDocumentSlot(dictionary.get());
+        ResetDocumentSlots();
+        FindFreeDictionarySlot();
+        made->fFilename = dictionary->fFilename;
+        dictionary = std::move(made);
+        ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), nullptr));
+    }
+    // Saves the dictionary and opens the file in its place; `cut` takes the member records off
+    // the file first, as an earlier version wrote it.
+    void reopen(const std::string &name, bool cut = false)
+    {
+        const std::string file = path(name);
+        WriteFailed = false;
+        dictionary->SaveAsFile(platform::FilePath::fromFileSystem(file), false);
+        ASSERT_FALSE(WriteFailed);
+        if (cut) {
+            const std::string bytes = readFile(file);
+            const std::size_t mark = bytes.rfind("QVMEMBERS");
+            ASSERT_NE(mark, std::string::npos);
+            writeFile(file, bytes.substr(0, mark));
+        }
+        auto opened = std::make_unique<TDataDoc>("MDIC");
+        opened->DoOpen(platform::FilePath::fromFileSystem(file));
+        ASSERT_TRUE(OpenSucceeded) << name;
+        takeDictionary(std::move(opened));
+    }
+    // Document To XML into a file, and a dictionary read back from it.
+    void throughXML()
+    {
+        TXMLNode tree(kXmlDocument);
+        TXMLNode *root = tree.CreateChildNode(0, kXmlElement);
+        root->SetAttribute("Name", "Quorvane");
+        dictionary->BuildXML(*root);
+        writeFile(path("Shop.xml"), tree.WriteXMLToText());
+        TXMLNode back(kXmlDocument);
+        back.ReadXMLFromText(readFile(path("Shop.xml")));
+        const TXMLNode *group = back.ChildAt(1) ? back.ChildAt(1)->ChildAt(1) : nullptr;
+        ASSERT_NE(group, nullptr);
+        auto read = std::make_unique<TDataDoc>("MDIC");
+        read->SetInfoDefaults();
+        read->ReadFromXML(const_cast<TXMLNode &>(*group));
+        read->CheckEntryTreeAfterRead();
+        takeDictionary(std::move(read));
+    }
+    std::vector<std::string> entryNames() const
+    {
+        std::vector<std::string> names;
+        for (std::int32_t id = 1; id <= dictionary->MaxID(); ++id)
+            if (const TDDEntry *e = dictionary->EntryAt(id))
+                names.push_back(e->Name);
+        return names;
+    }
+    void takePath(const RecordPath &row)
+    {
+        const std::string name = row.name;
+        if (row.olderLanguage != 0) {
+            language(row.olderLanguage);
+            reopen("Older.dic", true);
+        } else if (name == "dictionary file") {
+            reopen("Again.dic");
+        } else if (name == "Document To XML") {
+            throughXML();
+        } else if (name == "class renamed") {
+            ReplaceTextInEntries(*dictionary, "Board", "Drawing", true, false, false, true, false);
+            ASSERT_NE(dictionary->FindEntryID("Board.find"), 0);
+            ReplaceTextInEntries(*dictionary, "Drawing", "Board", true, false, false, true, false);
+        } else if (name == "member renamed") {
+            ASSERT_TRUE(RenameEntry(*dictionary, "Drawing.lookup", "Drawing.find"));
+            ASSERT_TRUE(RenameEntry(*dictionary, "Drawing.find", "Drawing.lookup"));
+        } else if (name == "entries cut and pasted") {
+            // Every member copied to another dictionary, deleted, and copied back as new entries.
+            TDataDoc scratch("MDIC");
+            scratch.SetNewDocumentDefaults();
+            std::vector<std::string> members;
+            for (const std::string &entry : entryNames())
+                if (FirstQualifier(entry) != std::string::npos)
+                    members.push_back(entry);
+            CopyEntries(*dictionary, scratch, members, false);
+            DeleteNamedEntries(*dictionary, members);
+            ASSERT_EQ(dictionary->FindEntryID("Drawing.find"), 0);
+            CopyEntries(scratch, *dictionary, members, false);
+        }
+        ASSERT_NE(dictionary->FindEntryID("Drawing.find"), 0) << name;
+    }
+
+    // The model as a user leaves it: made in C/C++, generated in every language (an older file)
+    // or in C/C++ with find's parameter renamed in Java's dialog (this version's files).
+    void startModel(bool older)
+    {
+        drawModel();
+        if (older) {
+            generateAll("start");
+            return;
+        }
+        generate(codelanguage::Cpp, "start");
+        language(codelanguage::Java);
+        TJavaOperIntfDlog dialog;
+        dialog.Init(*dictionary, "Drawing.find", false, false, dictionary->FindEntryID("Drawing.find"));
+        dialog.ArgumentsEdit->setText("String key, boolean exact");
+        dialog.OKBtnClick();
+    }
+
+    // Each language's own tool takes its output; C/C++ with a caller that leaves out every default.
+    void compile(const std::map<std::int16_t, Outputs> &all, const std::string &tag)
+    {
+        const auto folder = [&](std::int16_t code) { return path(tag + "-" + std::to_string(code) + "/"); };
+        const std::string cpp = folder(codelanguage::Cpp);
+        writeFile(cpp + "main.cpp", "#include \"Model.h\"\nint main()\n{\n\tDrawing drawing;\n"
+                                    "\tdrawing.find(\"x\");\n\tCanvas canvas;\n\tcanvas.paint();\n"
+                                    "\tRect rect;\n\trect.moveBy(1.0, 2.0);\n\tShape::count += Rect::MAX_SIDE;\n"
+                                    "\treturn Shape::count == 200 ? 0 : 1;\n}\n");
+        if (qvtest::toolPresent("g++")) {
+            tool(cpp, "g++", {"-std=c++17", "-o", "model", "Model.cpp", "main.cpp"});
+            tool(cpp, (cpp + "model").c_str(), {});
+        }
+        if (qvtest::toolPresent("javac")) {
+            QStringList sources;
+            for (const auto &[name, text] : all.at(codelanguage::Java))
+                sources << QString::fromStdString(name);
+            tool(folder(codelanguage::Java), "javac", sources);
+        }
+        if (qvtest::toolPresent("mcs"))
+            tool(folder(codelanguage::CSharp), "mcs", {"-target:library", "-out:model.dll", "Model.cs"});
+        if (qvtest::toolPresent("php"))
+            tool(folder(codelanguage::PHP), "php", {"-l", "Model.php"});
+        if (qvtest::toolPresent("fpc"))
+            tool(folder(codelanguage::Pascal), "fpc", {"-Mdelphi", "-s", "-vw", "Model.pas"});
+        if (qvtest::toolPresent("gnatmake"))
+            tool(folder(codelanguage::Ada), "gnatmake", {"-gnatc", "-q", "shape.adb"});
+    }
+};
+
+TEST_P(MemberRecordPaths, EveryLanguageWritesTheModelWhicheverLanguageWasGeneratedFirst)
+{
+    const RecordPath row = GetParam();
+    const bool older = row.olderLanguage != 0;
+    startModel(older);
+    ASSERT_FALSE(HasFatalFailure());
+    reopen("Start.dic");
+    const std::string start = readFile(path("Start.dic"));
+    const std::map<std::int16_t, Outputs> model = generateAll("model");
+    const std::string header = model.at(codelanguage::Cpp).at("Model.h");
+    for (const char *line : {older ? "Shape * find(const std::string & name, bool exact = false);"
+                                   : "Shape * find(const std::string &key, bool exact = false);",
+                             "void paint(const std::string & title = \"main\");"})
+        EXPECT_TRUE(contains(header, line)) << line << "\n" << header;
+    compile(model, "model");
+
+    for (const std::int16_t first : kLanguages) {
+        SCOPED_TRACE(std::string(row.name) + ", " + LanguageName(first) + " generated first");
+        writeFile(path("Start.dic"), start);
+        auto opened = std::make_unique<TDataDoc>("MDIC");
+        opened->DoOpen(platform::FilePath::fromFileSystem(path("Start.dic")));
+        ASSERT_TRUE(OpenSucceeded);
+        takeDictionary(std::move(opened));
+        const std::string tag = std::to_string(first);
+        if (older) {
+            takePath(row);
+            generate(first, "first" + tag);
+        } else {
+            generate(first, "first" + tag);
+            takePath(row);
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        const std::map<std::int16_t, Outputs> after = generateAll("after" + tag);
+        for (const std::int16_t code : kLanguages)
+            for (const auto &[file, text] : model.at(code)) {
+                const auto found = after.at(code).find(file);
+                ASSERT_NE(found, after.at(code).end()) << file;
+                EXPECT_TRUE(found->second == text)
+                    << LanguageName(code) << " " << file << " differs from the model's:\n"
+                    << firstDifference(found->second, text);
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryPath, MemberRecordPaths,
+    ::testing::Values(RecordPath{"dictionary file"}, RecordPath{"Document To XML"}, RecordPath{"class renamed"},
+                      RecordPath{"member renamed"}, RecordPath{"entries cut and pasted"},
+                      RecordPath{"older file", codelanguage::Cpp}, RecordPath{"older file", codelanguage::Java},
+                      RecordPath{"older file", codelanguage::CSharp}, RecordPath{"older file", codelanguage::PHP},
+                      RecordPath{"older file", codelanguage::Xojo}, RecordPath{"older file", codelanguage::Pascal},
+                      RecordPath{"older file", codelanguage::Ada}),
+    [](const ::testing::TestParamInfo<RecordPath> &info) {
+        std::string name = info.param.name;
+        if (info.param.olderLanguage != 0)
+            name += " " + LanguageName(info.param.olderLanguage);
+        std::string id;
+        for (const char c : name)
+            if (std::isalnum(static_cast<unsigned char>(c)) != 0)
+                id += c;
+        return id;
+    });
+
+// A parameter added, removed or moved in Java's, PHP's and Xojo's dialogs: each parameter keeps
+// what the languages before gave it (found by name, else by place and type), and where a default
+// would stand before a parameter without one the user is asked, naming the member; every answer
+// leaves code that g++ takes with a caller of the new list.
+struct ListEdit {
+    std::int16_t language;
+    const char *edit;  // added, removed, moved
+    const char *shown; // the list the dialog shows
+    const char *given; // the list the user leaves there
+    bool asked;        // whether the user is asked (answered Yes)
+    const char *cpp;   // the C/C++ declaration afterwards
+    const char *call;  // a call of it
+};
+
+void PrintTo(const ListEdit &edit, std::ostream *out)
+{
+    *out << LanguageName(edit.language) << ", " << edit.edit;
+}
+
+class MemberListEdits : public MemberRecordWalk, public ::testing::WithParamInterface<ListEdit> {};
+
+TEST_P(MemberListEdits, EachParameterKeepsWhatItWasAndTheCodeCompiles)
+{
+    const ListEdit e = GetParam();
+    drawModel();
+    cpp("made", false);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    language(e.language);
+    const std::int32_t id = dictionary->FindEntryID("Drawing.find");
+    asked.clear();
+    if (e.language == codelanguage::Java) {
+        TJavaOperIntfDlog dialog;
+        dialog.Init(*dictionary, "Drawing.find", false, false, id);
+        EXPECT_EQ(dialog.ArgumentsEdit->text().toStdString(), e.shown);
+        dialog.ArgumentsEdit->setText(QString::fromLatin1(e.given));
+        dialog.OKBtnClick();
+    } else if (e.language == codelanguage::PHP) {
+        TPhpOperIntfDlog dialog;
+        dialog.Init(*dictionary, "Drawing.find", id);
+        EXPECT_EQ(dialog.ArgumentsEdit->text().toStdString(), e.shown);
+        dialog.ArgumentsEdit->setText(QString::fromLatin1(e.given));
+        dialog.OKBtnClick();
+    } else {
+        TREALbasicOperIntfDlog dialog;
+        dialog.Init(*dictionary, "Drawing.find", id);
+        EXPECT_EQ(dialog.ArgumentsEdit->text().toStdString(), e.shown);
+        dialog.ArgumentsEdit->setText(QString::fromLatin1(e.given));
+        dialog.OKBtnClick();
+    }
+    EXPECT_EQ(askedAbout("DEFAULT BEFORE A PARAMETER WITHOUT ONE"), e.asked);
+    if (e.asked)
+        EXPECT_TRUE(askedAbout("Drawing.find")) << asked.back();
+    language(codelanguage::Cpp);
+    const std::string folder = folderFor("edited");
+    settings().SameClassAndBodyFile = false;
+    steps = {pressButton("GenerateHeaderButton"), pressButton("GenerateBodyButton"), pressButton("OKBtn")};
+    saveAs = {folder + "Model.h", folder + "Model.cpp"};
+    run(TERDGenerateCode::kBatch);
+    const std::string header = readFile(folder + "Model.h");
+    EXPECT_TRUE(contains(header, e.cpp)) << e.cpp << "\n" << header;
+    writeFile(folder + "main.cpp", std::string("#include \"Model.h\"\nint main()\n{\n\tDrawing drawing;\n\t") + e.call
+                                       + ";\n\treturn 0;\n}\n");
+    if (qvtest::toolPresent("g++")) {
+        tool(folder, "g++", {"-std=c++17", "-o", "model", "Model.cpp", "main.cpp"});
+        tool(folder, (folder + "model").c_str(), {});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JavaPhpXojo, MemberListEdits,
+    ::testing::Values(
+        ListEdit{codelanguage::Java, "added", "String name, boolean exact", "String name, boolean exact, int limit",
+                 true, "Shape * find(const std::string & name, bool exact, int limit);",
+                 "drawing.find(\"x\", true, 3)"},
+        ListEdit{codelanguage::Java, "removed", "String name, boolean exact", "String name", false,
+                 "Shape * find(const std::string & name);", "drawing.find(\"x\")"},
+        ListEdit{codelanguage::Java, "moved", "String name, boolean exact", "boolean exact, String name", true,
+                 "Shape * find(bool exact, const std::string &name);", "drawing.find(true, \"x\")"},
+        ListEdit{codelanguage::PHP, "added", "string $name, bool $exact = false",
+                 "string $name, bool $exact = false, int $limit", true,
+                 "Shape * find(const std::string & name, bool exact, int limit);", "drawing.find(\"x\", true, 3)"},
+        ListEdit{codelanguage::PHP, "removed", "string $name, bool $exact = false", "bool $exact = false", false,
+                 "Shape * find(bool exact = false);", "drawing.find()"},
+        ListEdit{codelanguage::PHP, "moved", "string $name, bool $exact = false", "bool $exact = false, string $name",
+                 true, "Shape * find(bool exact, const std::string &name);", "drawing.find(true, \"x\")"},
+        ListEdit{codelanguage::Xojo, "added", "name As String, exact As Boolean = False",
+                 "name As String, exact As Boolean = False, limit As Integer", true,
+                 "Shape * find(const std::string & name, bool exact, int limit);", "drawing.find(\"x\", true, 3)"},
+        ListEdit{codelanguage::Xojo, "removed", "name As String, exact As Boolean = False", "name As String", false,
+                 "Shape * find(const std::string & name);", "drawing.find(\"x\")"},
+        ListEdit{codelanguage::Xojo, "moved", "name As String, exact As Boolean = False",
+                 "exact As Boolean = False, name As String", true, "Shape * find(bool exact, const std::string &name);",
+                 "drawing.find(true, \"x\")"}),
+    [](const ::testing::TestParamInfo<ListEdit> &info) {
+        std::string id;
+        for (const char c : LanguageName(info.param.language) + info.param.edit)
+            if (std::isalnum(static_cast<unsigned char>(c)) != 0)
+                id += c;
+        return id;
+    });
+
+// A static constant without a first value, generated in Java while the dictionary window loads
+// another entry's details as the message's box is up (as it does in the program): the field keeps
+// static, and javac takes a caller of it.
+TEST_F(MemberRecordWalk, AJavaConstantWithoutAValueStaysStaticWhileTheMessageIsUp)
+{
+    drawModel();
+    TDDEntry *rect = dictionary->EntryAt(dictionary->FindEntryID("Rect"));
+    rect->Composition = "Rect'MAX_SIDE + Rect'side + Rect'LIMIT";
+    rect->DropCompositionNames();
+    cppAttribute("Rect'LIMIT", "double", "Public", true, true, "");
+    const std::int32_t side = dictionary->FindEntryID("Rect'side");
+    SetMessageBoxHandler([this, side](const BoxRequest &request) {
+        asked.push_back(request.text);
+        if (contains(request.text, "CONSTANT WITHOUT A VALUE"))
+            ParseEntryDetails(*dictionary, side);
+        return request.kind == BoxKind::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok;
+    });
+    language(codelanguage::Java);
+    const std::string folder = folderFor("java");
+    steps = {pressButton("OKBtn")};
+    run(TERDGenerateCode::kBatch);
+    EXPECT_TRUE(askedAbout("Rect'LIMIT is final without an initial value"));
+    const std::string code = readFile(folder + "Rect.java");
+    EXPECT_TRUE(contains(code, "public static double LIMIT;")) << code;
+    writeFile(folder + "Caller.java", "class Caller {\n\tpublic static void main(String[] args) {\n"
+                                      "\t\tRect.LIMIT = 2.0;\n\t}\n}\n");
+    if (qvtest::toolPresent("javac"))
+        tool(folder, "javac", {"Shape.java", "Rect.java", "Circle.java", "Drawing.java", "Canvas.java", "Caller.java"});
 }
 
 // The model most users draw: every key named ID. CUSTOMER, EMPLOYEE, ORDERS, PRODUCT, SUPPLIER,

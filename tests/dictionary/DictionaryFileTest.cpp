@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <map>
 #include <utility>
 
 using namespace doctest;
@@ -709,9 +710,24 @@ TEST_F(DictionaryFile, ATeamDictionaryNeedsItsTeamLayer)
     LastError = 0;
 }
 
+namespace {
+
+// Each entry's member record, by entry ID.
+std::map<std::int32_t, MemberRecord> memberRecords(const TDictDoc &doc)
+{
+    std::map<std::int32_t, MemberRecord> records;
+    for (std::int32_t id = 1; id <= doc.MaxID(); ++id)
+        if (const TDDEntry *entry = doc.EntryAt(id); entry && entry->Member)
+            records[id] = *entry->Member;
+    return records;
+}
+
+} // namespace
+
 // The class members' records are stored after the template texts: they come back as they were,
 // a record goes with its entry, and a file without the block (every older file) or with other
-// bytes there opens with its entries and no records, which the members make again when needed.
+// bytes there, a damaged count or a block cut short, opens with its entries and no record at all
+// (never some of them): the members make theirs again from their details.
 TEST_F(DictionaryFile, MemberRecordsComeBackAndAFileWithoutThemOpens)
 {
     auto doc = furnished();
@@ -733,28 +749,31 @@ TEST_F(DictionaryFile, MemberRecordsComeBackAndAFileWithoutThemOpens)
     attribute.AdaOwnForm = true;
     const std::int32_t findID = find->ID;
     const std::int32_t dateID = doc->FindEntryID("Order'Date");
-    doc->fMemberRecords[findID] = operation;
-    doc->fMemberRecords[dateID] = attribute;
+    doc->EntryAt(findID)->Member = std::make_unique<MemberRecord>(operation);
+    doc->EntryAt(dateID)->Member = std::make_unique<MemberRecord>(attribute);
+    const std::map<std::int32_t, MemberRecord> records{{findID, operation}, {dateID, attribute}};
     doc->SaveAsFile(platform::FilePath::fromFileSystem(path("Records.dd")), false);
     const std::string withRecords = readFile(path("Records.dd"));
     const std::size_t mark = withRecords.rfind("QVMEMBERS");
     ASSERT_NE(mark, std::string::npos);
 
     auto back = saved(*doc, "Records.dd");
-    EXPECT_EQ(back->fMemberRecords, doc->fMemberRecords);
+    EXPECT_EQ(memberRecords(*back), records);
     back->SaveAsFile(platform::FilePath::fromFileSystem(path("Again.dd")), false);
     const std::string again = readFile(path("Again.dd"));
     EXPECT_TRUE(again.substr(bodyStart(again)) == withRecords.substr(bodyStart(withRecords)));
 
     // A deleted member takes its record with it.
     ASSERT_TRUE(back->RemoveEntry("Order.find"));
-    EXPECT_EQ(back->fMemberRecords.count(findID), 0u);
+    EXPECT_EQ(memberRecords(*back).count(findID), 0u);
+    EXPECT_EQ(memberRecords(*back).count(dateID), 1u);
 
     const std::pair<const char *, std::string> others[] = {
         {"no block", withRecords.substr(0, mark)},
         {"other bytes", withRecords.substr(0, mark) + "something else"},
         {"damaged count", withRecords.substr(0, mark + 13) + std::string("\x7f\xff\xff\xff", 4)},
         {"cut short", withRecords.substr(0, withRecords.size() - 10)},
+        {"cut after the first record", withRecords.substr(0, mark + 17 + 8 + FormatMemberRecord(attribute).size() + 4)},
     };
     for (const auto &[name, bytes] : others) {
         writeFile(path("Other.dd"), bytes);
@@ -763,8 +782,7 @@ TEST_F(DictionaryFile, MemberRecordsComeBackAndAFileWithoutThemOpens)
         ASSERT_TRUE(OpenSucceeded) << name;
         EXPECT_NE(other->FindEntryID("Order.find"), 0) << name;
         EXPECT_NE(other->FindEntryID("Order'Date"), 0) << name;
-        EXPECT_TRUE(other->fMemberRecords.empty() || other->fMemberRecords.size() == 1u) << name;
-        EXPECT_EQ(other->fMemberRecordLanguage, doc->fDefaults.Language) << name;
+        EXPECT_TRUE(memberRecords(*other).empty()) << name;
     }
 }
 

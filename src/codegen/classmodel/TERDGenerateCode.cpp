@@ -347,12 +347,14 @@ void TERDGenerateCode::KeepRunEntries()
     TDataDoc &dd = *fDataDoc;
     fKeptEntries.clear();
     fKeptRecordBytes.clear();
-    fKeptRecords = dd.fMemberRecords;
+    fKeptRecords.clear();
     std::vector<std::int32_t> ids;
     const auto keep = [&](std::int32_t id) {
         if (id > 0 && dd.EntryAt(id) && std::find(ids.begin(), ids.end(), id) == ids.end()) {
             ids.push_back(id);
             fKeptEntries.emplace_back(id, dd.EntryAt(id)->Definition);
+            const TDDEntry *member = dd.EntryAt(id);
+            fKeptRecords[id] = member->Member ? std::optional<MemberRecord>(*member->Member) : std::nullopt;
             fKeptRecordBytes.emplace_back();
             AppendEntryRecord(*dd.EntryAt(id), fKeptRecordBytes.back());
         }
@@ -371,8 +373,11 @@ void TERDGenerateCode::KeepRunEntries()
 bool TERDGenerateCode::RunChangedNothing() const
 {
     const TDataDoc &dd = *fDataDoc;
-    if (dd.fMemberRecords != fKeptRecords)
-        return false;
+    for (const auto &[id, record] : fKeptRecords) {
+        const TDDEntry *entry = dd.EntryAt(id);
+        if (!entry || entry->Member.operator bool() != record.has_value() || (record && *entry->Member != *record))
+            return false;
+    }
     for (std::size_t i = 0; i < fKeptEntries.size(); ++i) {
         const TDDEntry *entry = dd.EntryAt(fKeptEntries[i].first);
         if (!entry || entry->Definition != fKeptEntries[i].second)
@@ -388,7 +393,9 @@ bool TERDGenerateCode::RunChangedNothing() const
 void TERDGenerateCode::RestoreRunEntries()
 {
     TDataDoc &dd = *fDataDoc;
-    dd.fMemberRecords = fKeptRecords;
+    for (const auto &[id, record] : fKeptRecords)
+        if (TDDEntry *entry = dd.EntryAt(id))
+            entry->Member = record ? std::make_unique<MemberRecord>(*record) : nullptr;
     for (auto &[id, definition] : fKeptEntries)
         if (TDDEntry *entry = dd.EntryAt(id); entry && entry->Definition != definition) {
             entry->Definition = definition;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -121,7 +122,7 @@ private:
     std::vector<std::string> fKeptRecordBytes;
     // The member records and the dictionary's change count as the run found them: a run that in
     // the end changed no entry and no record leaves the dictionary unchanged (RunChangedNothing).
-    std::map<std::int32_t, MemberRecord> fKeptRecords;
+    std::map<std::int32_t, std::optional<MemberRecord>> fKeptRecords;
     bool RunChangedNothing() const;
     mutable platform::FilePath fDefaultFolder;
     mutable bool fDefaultFolderKnown = false;

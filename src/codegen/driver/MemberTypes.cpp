@@ -4,6 +4,7 @@
 #include "codegen/driver/ClassParts.h"
 #include "codegen/driver/CodeOutput.h"
 #include "codegen/driver/GenerateEntryCode.h"
+#include "codegen/driver/GeneratedCodeFiles.h"
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/document/EntrySections.h"
@@ -942,11 +943,12 @@ bool innerKind(const std::string &type)
     return key == "innerclass" || key == "innerinterface" || key == "innerstruct";
 }
 
-// Each member's record (MemberRecord.h) is the model; each language's details are that language's
-// view of it. A run writes the view of the language it generates from the record; a Details dialog
-// changes in the record only the fields whose view it changed. A member without a record takes one
-// once, from the details of the language the dictionary is set to (or of the language an older
-// "CodeModel" section of its Definition named as the model, which is then taken out of the text).
+// Each member's record (MemberRecord.h, held by its entry) is the model; each language's details
+// are that language's view of it. A run writes the view of the language it generates from the
+// record; a Details dialog changes in the record only the fields whose view it changed. A member
+// without a record (a file of an earlier version) takes one once, from every language's details
+// together: each field from the languages that can say it, so that which language is generated
+// first changes nothing. An older "CodeModel" section of the Definition is taken out of the text.
 constexpr const char *kOldModelSection = "CodeModel";
 
 bool procedural(std::int16_t language);
@@ -1220,59 +1222,104 @@ std::int16_t takeOldModelSection(TDataDoc &dictionary, std::int32_t id)
     return source;
 }
 
-// The language a member without a record takes its record from: the model an older section named,
-// else the language the dictionary is set to; when that language's details say nothing of the
-// member, the first language whose details do.
-std::int16_t firstSource(const std::string &definition, std::int16_t named, std::int16_t documentLanguage,
-                         bool operation)
+// The languages that can say how a parameter is passed (a reference, a constant one) and what a
+// call may leave out: their details give those fields of a record made afresh.
+bool saysPassing(std::int16_t language)
 {
-    for (const std::int16_t language : {named, documentLanguage})
-        if (language != 0 && language != lang::Ada && givesMember(definition, language, operation))
-            return language;
+    return language == lang::Cpp || language == lang::Pascal;
+}
+bool saysDefaults(std::int16_t language)
+{
+    return language == lang::Cpp || language == lang::CSharp || language == lang::PHP || language == lang::Pascal
+           || language == lang::VisualBasic;
+}
+
+// A record made from every language's details together. The type, names and list come from the
+// first language in a fixed order whose details give the member; each parameter's passing and
+// default from the first language that can say them and whose list is the same (by name, else by
+// place); the words of the member from any language. The order is the languages', never the order
+// of runs.
+MemberRecord mergedRecord(TDataDoc &dictionary, const std::string &definition, bool operation, const std::string &name)
+{
+    // The class languages' details; the others' (SQL's column types, a module's) only when no
+    // class language gives the member.
+    std::vector<std::pair<std::int16_t, MemberRecord>> views;
     for (const std::int16_t language : kSourceLanguages)
-        if (language != lang::Ada && givesMember(definition, language, operation))
-            return language;
-    return documentLanguage;
+        if (language != lang::Ada && classLanguage(language) && givesMember(definition, language, operation))
+            views.emplace_back(language, recordFrom(dictionary, definition, language, operation, name));
+    if (views.empty()) {
+        for (const std::int16_t language : kSourceLanguages)
+            if (language != lang::Ada && givesMember(definition, language, operation))
+                return recordFrom(dictionary, definition, language, operation, name);
+        return recordFrom(dictionary, definition, lang::Cpp, operation, name);
+    }
+    MemberRecord record = views.front().second;
+    const auto sameList = [&record](const MemberRecord &other) {
+        if (other.Parameters.size() != record.Parameters.size())
+            return false;
+        for (std::size_t i = 0; i < other.Parameters.size(); ++i)
+            if (other.Parameters[i].Name != record.Parameters[i].Name)
+                return false;
+        return true;
+    };
+    for (std::size_t i = 0; i < record.Parameters.size(); ++i) {
+        MemberParameter &p = record.Parameters[i];
+        bool passing = saysPassing(views.front().first), defaults = saysDefaults(views.front().first);
+        for (const auto &[language, view] : views) {
+            if (!sameList(view))
+                continue;
+            const MemberParameter &q = view.Parameters[i];
+            if (!passing && saysPassing(language)) {
+                p.Mode = q.Mode;
+                if (!q.Mode.empty() && q.Type != p.Type && plainOf(p.Type) == Plain::None)
+                    p.Type = q.Type;
+                passing = true;
+            }
+            if (!defaults && saysDefaults(language)) {
+                p.Default = q.Default;
+                defaults = true;
+            }
+        }
+    }
+    for (const auto &[language, view] : views) {
+        if (record.Access.empty() && !accessIn(view.Access, lang::Cpp).empty())
+            record.Access = view.Access;
+        if (record.Initial.empty())
+            record.Initial = view.Initial;
+        record.Static = record.Static || view.Static;
+        record.Const = record.Const || (!operation && view.Const);
+        record.Abstract = record.Abstract || view.Abstract;
+        record.Virtual = record.Virtual || view.Virtual;
+        record.Override = record.Override || view.Override;
+    }
+    return record;
 }
 
 // Stores the record when it differs from the one held (a run that changes nothing marks nothing).
 void storeRecord(TDataDoc &dictionary, std::int32_t id, const MemberRecord &record)
 {
-    const auto held = dictionary.fMemberRecords.find(id);
-    if (held != dictionary.fMemberRecords.end() && held->second == record)
+    TDDEntry *entry = dictionary.EntryAt(id);
+    if (!entry || (entry->Member && *entry->Member == record))
         return;
     if (dictionary.fState.isProtected)
         return;
-    dictionary.fMemberRecords[id] = record;
+    entry->Member = std::make_unique<MemberRecord>(record);
+    dictionary.NoteEntryChangedForTeam(id);
     dictionary.BumpChangeCount();
 }
 
 // The member's record, made once when it has none (`definition` is the text to make it from).
 MemberRecord &recordOf(TDataDoc &dictionary, std::int32_t id, const std::string &definition)
 {
-    auto held = dictionary.fMemberRecords.find(id);
-    const std::string name = dictionary.EntryAt(id)->Name;
-    if (held == dictionary.fMemberRecords.end()) {
-        const bool operation = memberIsOperation(name);
-        const std::int16_t named = takeOldModelSection(dictionary, id);
-        const std::int16_t documentLanguage = dictionary.fMemberRecordLanguage != 0 ? dictionary.fMemberRecordLanguage
-                                                                                    : dictionary.fDefaults.Language;
-        const std::int16_t source = firstSource(definition, named, documentLanguage, operation);
-        MemberRecord record = recordFrom(dictionary, definition, source, operation, name);
-        // An access the model's language leaves open is the first another language gives.
-        if (record.Access.empty())
-            for (const std::int16_t other : kSourceLanguages) {
-                const std::string access = accessIn(detailIn(definition, other, "Access"), lang::Cpp);
-                if (!access.empty() && other != lang::Ada) {
-                    record.Access = lowered(tidy(detailIn(definition, other, "Access")));
-                    break;
-                }
-            }
-        record.Name = name;
-        held = dictionary.fMemberRecords.emplace(id, std::move(record)).first;
+    TDDEntry *entry = dictionary.EntryAt(id);
+    const std::string name = entry->Name;
+    if (!entry->Member) {
+        takeOldModelSection(dictionary, id);
+        MemberRecord record = mergedRecord(dictionary, definition, memberIsOperation(name), name);
+        entry->Member = std::make_unique<MemberRecord>(std::move(record));
     }
-    held->second.Name = name;
-    return held->second;
+    entry->Member->Name = name;
+    return *entry->Member;
 }
 
 // Writes the view of the record into the details of `language`; false when the language has no
@@ -1355,6 +1402,45 @@ bool hasQualifier(const std::string &definition, std::int16_t language, const st
     return false;
 }
 
+// Every parameter after one with a default has one too: what C/C++, C#, Pascal and Xojo can write.
+bool defaultsInOrder(const std::vector<MemberParameter> &parameters)
+{
+    bool defaulted = false;
+    for (const MemberParameter &p : parameters) {
+        if (defaulted && p.Default.empty())
+            return false;
+        defaulted = defaulted || !p.Default.empty();
+    }
+    return true;
+}
+
+// A list that would keep a default before a parameter without one (a parameter added after, or
+// moved behind, one with a default in a language that has none): the user is asked, naming the
+// member, whether the defaults before the last parameter without one go (true, `parameters`
+// changed so) or the edit of the list is refused (false: the record keeps its list, and the
+// language's details show it again).
+bool keepOnlyWritableDefaults(const std::string &member, std::vector<MemberParameter> &parameters)
+{
+    std::string names;
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        if (parameters[i].Default.empty())
+            last = i;
+    for (std::size_t i = 0; i < last; ++i)
+        if (!parameters[i].Default.empty())
+            names += (names.empty() ? "" : ", ") + parameters[i].Name;
+    const std::string question = "DEFAULT BEFORE A PARAMETER WITHOUT ONE" + MessageSeparator + member + ": "
+                                 + parameters[last].Name + " has no default value, but " + names
+                                 + " before it would keep theirs, which no language with default values can "
+                                   "write.  Drop the default values of "
+                                 + names + " (Yes), or keep the parameter list as it was (No)?";
+    if (!AskCodeGenerationQuestion(question))
+        return false;
+    for (std::size_t i = 0; i < last; ++i)
+        parameters[i].Default.clear();
+    return true;
+}
+
 // Takes into the record what the details of `language` changed from `before` to `after`: each
 // field whose view changed, and of the qualifier words only those in `stored` (the words the
 // language's dialog stores from its own controls; a dialog that writes its qualifier list afresh
@@ -1367,7 +1453,10 @@ void takeEdit(TDataDoc &dictionary, const std::string &before, const std::string
     };
     const std::string typeBefore = tidy(detailIn(before, language, "DataType"));
     const std::string typeAfter = tidy(detailIn(after, language, "DataType"));
-    if (typeBefore != typeAfter && !innerKind(typeAfter))
+    // A dialog that could not show the member (its type has no form in the language) shows no
+    // type and no access: what it writes there unless the user changed it is no edit.
+    const bool typeShown = !lacksType(typeBefore) || !lacksType(typeAfter);
+    if (typeBefore != typeAfter && typeShown && !innerKind(typeAfter))
         record.Type = record.Operation ? neutralResult(dictionary, typeAfter, language, record.Name)
                                        : neutralType(dictionary, typeAfter, language);
     const std::vector<std::string> itemsBefore = parameterItems(argumentsOf(before, language));
@@ -1378,16 +1467,26 @@ void takeEdit(TDataDoc &dictionary, const std::string &before, const std::string
             was.push_back(splitParameter(itemsBefore[i], i));
         for (std::size_t i = 0; i < itemsAfter.size(); ++i)
             now.push_back(splitParameter(itemsAfter[i], i));
+        // The parameter each one was: the one of the same name (kept or moved), else the one in
+        // its place with the same type that no other parameter takes by name (a rename, also
+        // beside an added or removed one).
+        std::vector<std::size_t> origin(now.size(), was.size());
+        std::vector<bool> taken(was.size(), false);
+        for (std::size_t i = 0; i < now.size(); ++i)
+            for (std::size_t j = 0; j < was.size(); ++j)
+                if (!taken[j] && was[j].Name == now[i].Name) {
+                    origin[i] = j;
+                    taken[j] = true;
+                    break;
+                }
+        for (std::size_t i = 0; i < now.size(); ++i)
+            if (origin[i] == was.size() && i < was.size() && !taken[i] && tidy(was[i].Type) == tidy(now[i].Type)) {
+                origin[i] = i;
+                taken[i] = true;
+            }
         std::vector<MemberParameter> parameters;
         for (std::size_t i = 0; i < now.size(); ++i) {
-            // The parameter it was: the one of the same name, else the one in its place when the
-            // list kept its length (a rename).
-            std::size_t from = was.size();
-            for (std::size_t j = 0; j < was.size(); ++j)
-                if (was[j].Name == now[i].Name)
-                    from = j;
-            if (from == was.size() && was.size() == now.size())
-                from = i;
+            const std::size_t from = origin[i];
             const MemberParameter given = neutralParameter(dictionary, itemsAfter[i], i, language);
             if (from == was.size() || from >= record.Parameters.size()) {
                 parameters.push_back(given);
@@ -1403,11 +1502,12 @@ void takeEdit(TDataDoc &dictionary, const std::string &before, const std::string
                 kept.Default = given.Default;
             parameters.push_back(kept);
         }
-        record.Parameters = std::move(parameters);
+        if (defaultsInOrder(parameters) || keepOnlyWritableDefaults(record.Name, parameters))
+            record.Parameters = std::move(parameters);
     }
     const std::string accessBefore = lowered(tidy(detailIn(before, language, "Access")));
     const std::string accessAfter = lowered(tidy(detailIn(after, language, "Access")));
-    if (accessBefore != accessAfter && !accessAfter.empty())
+    if (accessBefore != accessAfter && !accessAfter.empty() && !accessBefore.empty())
         record.Access = accessAfter;
     if (!record.Operation) {
         const Constness was = constnessIn(before, language), now = constnessIn(after, language);
@@ -1578,19 +1678,20 @@ std::vector<std::string> TypeClassOperations(TDataDoc &dictionary, std::int32_t 
     return unwritable;
 }
 
-void ShowMemberView(TDataDoc &dictionary, std::int32_t id, std::int16_t language)
+bool ShowMemberView(TDataDoc &dictionary, std::int32_t id, std::int16_t language)
 {
     const TDDEntry *entry = dictionary.EntryAt(id);
     if (!entry || !classLanguage(language))
-        return;
+        return true;
     // A record made only to be shown is not kept: the member takes one when it is edited or
     // generated, from what its details say then.
-    const bool fresh = dictionary.fMemberRecords.count(id) == 0;
+    const bool fresh = entry->Member == nullptr;
     MemberRecord record = recordOf(dictionary, id, entry->Definition);
     if (fresh)
-        dictionary.fMemberRecords.erase(id);
+        dictionary.EntryAt(id)->Member.reset();
     takeTextEdits(dictionary, id, record, 0);
-    writeView(dictionary, id, language, record);
+    // An attribute not given a type yet has nothing the language could not show.
+    return writeView(dictionary, id, language, record) || (!record.Operation && record.Type.empty());
 }
 
 void TakeMemberDetailsEdit(TDataDoc &dictionary, std::int32_t id, std::int16_t language, const std::string &before,
@@ -1777,13 +1878,14 @@ Binding bindingOf(const std::string &definition)
 // The binding as the member's record holds it; the union of every language's words without one.
 Binding bindingOf(TDataDoc &dictionary, std::int32_t id)
 {
-    const auto held = dictionary.fMemberRecords.find(id);
-    if (held == dictionary.fMemberRecords.end())
-        return bindingOf(dictionary.EntryAt(id)->Definition);
+    const TDDEntry *entry = dictionary.EntryAt(id);
+    if (!entry->Member)
+        return bindingOf(entry->Definition);
+    const MemberRecord &held = *entry->Member;
     Binding binding;
-    binding.Abstract = held->second.Abstract;
-    binding.Virtual = held->second.Virtual || held->second.Override || held->second.Abstract;
-    binding.Static = held->second.Static;
+    binding.Abstract = held.Abstract;
+    binding.Virtual = held.Virtual || held.Override || held.Abstract;
+    binding.Static = held.Static;
     return binding;
 }
 
@@ -1991,9 +2093,9 @@ void CarryBindings(TDataDoc &dictionary, const std::vector<std::pair<std::int32_
             addQualifiers(dictionary, owner.ID, language, {"abstract"});
         // The words added here are the run's, not an edit of the text.
         for (const auto &[name, id] : owner.Operations) {
-            const auto held = dictionary.fMemberRecords.find(id);
-            if (held != dictionary.fMemberRecords.end() && held->second.Views.count(language) != 0)
-                noteView(dictionary, id, language, held->second);
+            const TDDEntry *member = dictionary.EntryAt(id);
+            if (member && member->Member && member->Member->Views.count(language) != 0)
+                noteView(dictionary, id, language, *member->Member);
         }
     }
 }

@@ -116,5 +116,6 @@ std::vector<std::string> CarryMembersToAda(TDataDoc &dictionary, std::int32_t cl
 void TakeMemberDetailsEdit(TDataDoc &dictionary, std::int32_t id, std::int16_t language, const std::string &before,
                            const std::vector<std::string> &storedWords);
 
-// Writes the details of `language` as the member's record has them (what its Details dialog shows).
-void ShowMemberView(TDataDoc &dictionary, std::int32_t id, std::int16_t language);
+// Writes the details of `language` as the member's record has them (what its Details dialog shows);
+// false when the language has no form of a type of the member (its details are left as they were).
+bool ShowMemberView(TDataDoc &dictionary, std::int32_t id, std::int16_t language);

@@ -189,10 +189,8 @@ void JavaWriter::attribute(const std::string &name)
     // A final field needs its value where it is declared (no constructor written here gives it
     // one): without a value it is written as a plain field, and the user is told.
     const bool blankFinal = initial.empty() && HasQualifier(doc, kFinal);
-    if (blankFinal)
-        ShowCodeGenerationMessage("CONSTANT WITHOUT A VALUE" + MessageSeparator + name
-                                  + " is final without an initial value: it is written without final.  Give it an "
-                                    "initial value in its details.");
+    // The words are read before the message: while its box is up the window may load another
+    // entry's details, and the field would lose its static with the final.
     std::string line = indent + "\t" + access
                        + (blankFinal ? qualifiers(
                               {{kJavaGeneratorStatic, "static"}, {kTransient, "transient"}, {kVolatile, "volatile"}})
@@ -201,6 +199,10 @@ void JavaWriter::attribute(const std::string &name)
                                                    {kTransient, "transient"},
                                                    {kVolatile, "volatile"}}))
                        + dataType + arraySuffix() + " " + member;
+    if (blankFinal)
+        ShowCodeGenerationMessage("CONSTANT WITHOUT A VALUE" + MessageSeparator + name
+                                  + " is final without an initial value: it is written without final.  Give it an "
+                                    "initial value in its details.");
     if (!initial.empty())
         line += " = " + initial;
     line += ";";

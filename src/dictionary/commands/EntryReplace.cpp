@@ -283,9 +283,7 @@ ReplaceOutcome ReplaceTextInEntries(TDictDoc &doc, const std::string &replacemen
             }
             entry = doc.EntryAt(id); // the table may have grown
             // The old entry goes at once, so its texts move rather than copy.
-            renamed->Definition = std::move(entry->Definition);
-            renamed->Composition = std::move(entry->Composition);
-            renamed->References = std::move(entry->References);
+            MoveEntryContent(*entry, *renamed);
             renamed->Type = entry->Type;
             renamed->Referenced = true;
             if (renamed->ChangeCount < INT16_MAX)
@@ -390,9 +388,7 @@ bool RenameShapeEntry(TDictDoc &doc, const std::string &oldName, const std::stri
                 return false;
             }
             const TDDEntry *old = doc.EntryAt(oldID); // the table may have grown
-            renamed->Definition = old->Definition;
-            renamed->Composition = old->Composition;
-            renamed->References = CopyTypedBlock(old->References, old->ReferencesKind());
+            CopyEntryContent(*old, *renamed);
             renamed->Type = static_cast<std::int32_t>(CalculateType(renamed->References));
             if (renamed->ChangeCount < INT16_MAX)
                 ++renamed->ChangeCount;

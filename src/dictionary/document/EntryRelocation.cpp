@@ -55,10 +55,6 @@ bool TDictDoc::MoveEntryToID(std::int32_t from, std::int32_t to)
 
     fEntryTable[static_cast<std::size_t>(to - 1)] = std::move(fEntryTable[static_cast<std::size_t>(from - 1)]);
     entry->ID = to;
-    if (const auto record = fMemberRecords.find(from); record != fMemberRecords.end()) {
-        fMemberRecords[to] = std::move(record->second);
-        fMemberRecords.erase(from);
-    }
     fLinks[static_cast<std::size_t>(from - 1)] = TreeLinks{};
     syncNode(*entry);
     fLowestFreeHint = std::min(fLowestFreeHint, from);

@@ -425,7 +425,6 @@ void TDictDoc::DeleteFromSubtree(const std::string &key, std::int32_t &link, std
             RemoveFromSelection(x.ID);
         const std::int32_t id = x.ID;
         fEntryTable[static_cast<std::size_t>(id - 1)].reset();
-        fMemberRecords.erase(id);
         fLinks[static_cast<std::size_t>(id - 1)] = TreeLinks{};
         fLowestFreeHint = std::min(fLowestFreeHint, id);
         if (ReservedEntryID == id)
@@ -587,10 +586,7 @@ void TDictDoc::MoveEntryContent(TDDEntry &target, std::unique_ptr<TDDEntry> sour
 {
     if (!source)
         return;
-    target.Definition = std::move(source->Definition);
-    target.Composition = std::move(source->Composition);
-    target.References = std::move(source->References);
-    target.DropCompositionNames();
+    ::MoveEntryContent(*source, target);
     ++target.ChangeCount;
 }
 
@@ -776,7 +772,6 @@ std::int32_t TDictDoc::RebuildEntryTree()
     for (const std::int32_t id : ids) {
         if (!unique.empty() && CompareEntryKeys(EntryAt(unique.back())->Key, EntryAt(id)->Key) == 0) {
             fEntryTable[static_cast<std::size_t>(id - 1)].reset();
-            fMemberRecords.erase(id);
             ++dropped;
             continue;
         }

@@ -380,12 +380,6 @@ public:
     DictDocState fState;
     std::array<std::string, kTextTemplateCount> fTextTemplateTexts;
     DocumentReferenceTable fDocumentReferences;
-    // The language-neutral record of each class member, by entry ID (MemberRecord.h): kept beside
-    // the entries, stored after the file's template texts, dropped with its entry.
-    std::map<std::int32_t, MemberRecord> fMemberRecords;
-    // The language the file named when it was read (0 for a document never read): a member without
-    // a record takes one from that language's details, whichever language is generated first.
-    std::int16_t fMemberRecordLanguage = 0;
     std::int32_t ReservedEntryID = 0;
     std::int32_t CurrentEntryID = 0;
     std::string CurrentEntryKey;

@@ -915,10 +915,8 @@ void TImportDict::storeParsedEntry()
                 }
                 MapNamespacesInText(fDocument, p.Definition);
             }
-            existing->Definition = std::move(p.Definition);
-            existing->Composition = std::move(p.Composition);
-            existing->References = std::move(p.References);
-            existing->DropCompositionNames();
+            // The imported texts bring their own member record (none: made again from them).
+            MoveEntryContent(p, *existing);
             ++existing->ChangeCount;
             appendFirstTemplate(*existing);
             if (fData) {
@@ -942,11 +940,8 @@ void TImportDict::finishNewEntry(TDDEntry &target, TDDEntry &parsed)
         }
     }
     target.Name = parsed.Name;
-    target.Definition = std::move(parsed.Definition);
+    MoveEntryContent(parsed, target);
     appendFirstTemplate(target);
-    target.Composition = std::move(parsed.Composition);
-    target.References = std::move(parsed.References);
-    target.DropCompositionNames();
     ++target.ChangeCount;
     fDocument.BumpChangeCount();
     if (!fData) {
@@ -1024,9 +1019,7 @@ void TImportDict::applyRenames()
         }
         made->Name = NewNames[i];
         if (const TDDEntry *old = fDocument.EntryAt(fDocument.FindEntryID(OldNames[i]))) {
-            made->Definition = old->Definition;
-            made->Composition = old->Composition;
-            made->References = CopyTypedBlock(old->References, old->ReferencesKind());
+            CopyEntryContent(*old, *made);
         }
         made->Type = static_cast<std::int32_t>(CalculateType(made->References));
         fDocument.UpdateEntryVisibility(made->ID);

@@ -447,6 +447,8 @@ void WriteEntryXML(const TDDEntry &entry, TXMLNode &entries)
     element->CreateChildCDATANodeNameValue("Definition", TextToCRLF(entry.Definition));
     if (entryrefs::Count(entry.References, entry.IsDictionaryEntry) != 0)
         writeReferenceList(*element, "References", entry.References, entry.IsDictionaryEntry);
+    if (entry.Member)
+        element->CreateChildCDATANodeNameValue("MemberRecord", TextToCRLF(FormatMemberRecord(*entry.Member)));
 }
 
 void ReadEntryXML(TDDEntry &entry, const TXMLNode &element)
@@ -474,6 +476,12 @@ void ReadEntryXML(TDDEntry &entry, const TXMLNode &element)
                 entry.Composition = listBytes(entryrefs::NewList(0, false), false);
         } else if (tag == "References") {
             entry.References = readReferenceList(*child, entry.IsDictionaryEntry);
+        } else if (tag == "MemberRecord") {
+            // A text that is no record is passed over: the member makes its record again from its
+            // details.
+            MemberRecord record;
+            if (ParseMemberRecord(TextToCR(child->GetValue()), record))
+                entry.Member = std::make_unique<MemberRecord>(std::move(record));
         }
     }
 }

@@ -163,6 +163,30 @@ void InitEntry(TDDEntry &entry, bool isDictionary)
     entry.ListStatus = kListPlain;
     entry.IsDictionaryEntry = isDictionary;
     entry.EmptyNameStored = false;
+    entry.Member.reset();
+}
+
+void CopyEntryContent(const TDDEntry &from, TDDEntry &to)
+{
+    if (&from == &to)
+        return;
+    to.Definition = from.Definition;
+    to.Composition = from.Composition;
+    to.References = CopyTypedBlock(from.References, from.ReferencesKind());
+    to.Member = from.Member ? std::make_unique<MemberRecord>(*from.Member) : nullptr;
+    to.DropCompositionNames();
+}
+
+void MoveEntryContent(TDDEntry &from, TDDEntry &to)
+{
+    if (&from == &to)
+        return;
+    to.Definition = std::move(from.Definition);
+    to.Composition = std::move(from.Composition);
+    to.References = std::move(from.References);
+    to.Member = std::move(from.Member);
+    to.DropCompositionNames();
+    from.DropCompositionNames();
 }
 
 namespace entryrefs {

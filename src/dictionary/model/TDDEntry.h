@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictionary/model/MemberRecord.h"
 #include "runtime/text/CompactText.h"
 #include "runtime/files/TypedBlock.h"
 
@@ -98,6 +99,10 @@ struct TDDEntry {
     // The names the Composition uses, once parsed (CachedCompositionNames); null until then and
     // after every change of the Composition. Most entries are never asked for them.
     std::unique_ptr<std::vector<std::string>> CompositionNames;
+    // A class member's record (MemberRecord.h), null for every other entry and for a member never
+    // generated or edited. It is part of the entry as its texts are: every copy, move, file and
+    // exchange form of the entry carries it (CopyEntryContent, MoveEntryContent).
+    std::unique_ptr<MemberRecord> Member;
     std::int16_t ChangeCount = 0;
     bool Referenced = false;
     std::uint8_t ListStatus = kListPlain;
@@ -119,6 +124,12 @@ struct TDDEntry {
 
 // Clears every field (the entry stays the same object) and sets the layout flag.
 void InitEntry(TDDEntry &entry, bool isDictionary);
+
+// The entry's content (Definition, Composition, reference list and member record) given to
+// another entry: the one way a renamed, pasted, imported or copied entry takes what it holds, so
+// that no path leaves a piece behind. The Type and name are the caller's.
+void CopyEntryContent(const TDDEntry &from, TDDEntry &to);
+void MoveEntryContent(TDDEntry &from, TDDEntry &to);
 
 // Reference list layouts: a 16-bit count, then the items (little-endian, as stored).
 namespace entryrefs {

@@ -130,9 +130,7 @@ bool EntryGroupRenamer::Rename(const std::string &newNameIn, const std::string &
                 continue;
             }
             made->Name = entryName;
-            made->Definition = old->Definition;
-            made->Composition = old->Composition;
-            made->References = CopyTypedBlock(old->References, old->ReferencesKind());
+            CopyEntryContent(*old, *made);
             made->Type = old->Type;
             made->Referenced = true;
             ++made->ChangeCount;

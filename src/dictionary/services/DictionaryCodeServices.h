@@ -21,8 +21,9 @@ struct DictionaryCodeServices {
     ServiceSlot<void(TDataDoc &, std::int32_t, std::int16_t, const std::string &, const std::vector<std::string> &)>
         MemberDetailsEdited;
     // Before a member's Details dialog reads the details of `language`: writes them as the member's
-    // record has them (the dialog puts the entry's text back after reading).
-    ServiceSlot<void(TDataDoc &, std::int32_t, std::int16_t)> MemberDetailsShown;
+    // record has them (the dialog puts the entry's text back after reading); false when the
+    // language has no form of a type of the member.
+    ServiceSlot<bool(TDataDoc &, std::int32_t, std::int16_t)> MemberDetailsShown;
 };
 
 extern DictionaryCodeServices DictionaryCodeHooks;

@@ -233,7 +233,6 @@ void TDataDoc::DoRead()
     fLanguages = std::move(languages);
     fSQLDrops = std::move(drops);
     CurrentLanguage = fDefaults.Language;
-    fMemberRecordLanguage = fDefaults.Language;
     fState.MaxID = freshMaxID;
     if (!GrowEntryTable(storedMaxID - freshMaxID))
         RaiseMyException("Read Failed");

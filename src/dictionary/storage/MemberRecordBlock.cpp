@@ -4,6 +4,8 @@
 #include "runtime/files/BinaryStream.h"
 
 #include <cstring>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -14,14 +16,18 @@ constexpr std::int32_t kMemberBlockFormat = 1;
 
 void WriteMemberRecords(const TDictDoc &document, BinaryStream &stream)
 {
-    if (document.fMemberRecords.empty())
+    std::vector<const TDDEntry *> members;
+    for (std::int32_t id = 1; id <= document.MaxID(); ++id)
+        if (const TDDEntry *entry = document.EntryAt(id); entry && entry->Member)
+            members.push_back(entry);
+    if (members.empty())
         return;
     stream.writeBytes(kMemberBlockMark, static_cast<std::int64_t>(std::strlen(kMemberBlockMark)));
     stream.writeInt32(kMemberBlockFormat);
-    stream.writeInt32(static_cast<std::int32_t>(document.fMemberRecords.size()));
-    for (const auto &[id, record] : document.fMemberRecords) {
-        const std::string text = FormatMemberRecord(record);
-        stream.writeInt32(id);
+    stream.writeInt32(static_cast<std::int32_t>(members.size()));
+    for (const TDDEntry *entry : members) {
+        const std::string text = FormatMemberRecord(*entry->Member);
+        stream.writeInt32(entry->ID);
         stream.writeInt32(static_cast<std::int32_t>(text.size()));
         stream.writeBytes(text);
     }
@@ -29,7 +35,9 @@ void WriteMemberRecords(const TDictDoc &document, BinaryStream &stream)
 
 void ReadMemberRecords(TDictDoc &document, BinaryStream &stream)
 {
-    document.fMemberRecords.clear();
+    for (std::int32_t id = 1; id <= document.MaxID(); ++id)
+        if (TDDEntry *entry = document.EntryAt(id))
+            entry->Member.reset();
     const auto mark = static_cast<std::int64_t>(std::strlen(kMemberBlockMark));
     if (stream.bytesLeft() < mark + 8 || stream.readByteString(mark) != kMemberBlockMark)
         return;
@@ -38,6 +46,8 @@ void ReadMemberRecords(TDictDoc &document, BinaryStream &stream)
     const std::int32_t count = stream.readInt32();
     if (count < 0 || count > document.MaxID() || count > stream.bytesLeft() / 8)
         return;
+    // Taken only once the whole block has read: a block cut short gives no record at all, and its
+    // members take theirs again from their details.
     std::map<std::int32_t, MemberRecord> records;
     for (std::int32_t i = 0; i < count; ++i) {
         if (stream.bytesLeft() < 8)
@@ -52,5 +62,6 @@ void ReadMemberRecords(TDictDoc &document, BinaryStream &stream)
         if (document.EntryAt(id) && ParseMemberRecord(text, record))
             records[id] = std::move(record);
     }
-    document.fMemberRecords = std::move(records);
+    for (auto &[id, record] : records)
+        document.EntryAt(id)->Member = std::make_unique<MemberRecord>(std::move(record));
 }

@@ -3,7 +3,7 @@
 class BinaryStream;
 class TDictDoc;
 
-// The class members' records (TDictDoc::fMemberRecords) after the template texts: the mark
+// The class members' records (TDDEntry::Member) after the template texts: the mark
 // "QVMEMBERS", a 32-bit big-endian format number (1) and count, then each record's entry ID, its
 // text's length and the text (FormatMemberRecord). Nothing is written when there is no record, so a
 // dictionary without class members keeps its bytes. A reader that stops after the template texts

@@ -7,6 +7,7 @@
 namespace {
 
 constexpr MessageNumber kCorruptedEntry = 2707;
+constexpr std::string_view kMemberMark = "QVMEMBER\x01";
 
 void refuse(const std::string &name)
 {
@@ -47,6 +48,28 @@ bool splitContent(const std::string &record, const TeamEntryData &data, std::str
     return true;
 }
 
+// Takes the member record off the end of a references part (TeamReferencesPart); `references` is
+// left with the list alone. A tail that is no record is left in the list's block, as an earlier
+// version leaves it.
+std::unique_ptr<MemberRecord> memberTail(std::string_view &references, bool dictionary)
+{
+    if (!dictionary || references.size() < 2)
+        return nullptr;
+    const auto count = static_cast<std::int16_t>(static_cast<std::uint8_t>(references[0])
+                                                 | (static_cast<std::uint8_t>(references[1]) << 8));
+    if (count < 0)
+        return nullptr;
+    const auto listBytes = static_cast<std::size_t>(entryrefs::ListBytes(count, true));
+    if (listBytes > references.size() || references.substr(listBytes, kMemberMark.size()) != kMemberMark)
+        return nullptr;
+    auto record = std::make_unique<MemberRecord>();
+    if (!ParseMemberRecord(std::string(references.substr(listBytes + kMemberMark.size())), *record))
+        return nullptr;
+    // An empty list written only to carry the record is no list.
+    references = count == 0 ? std::string_view() : references.substr(0, listBytes);
+    return record;
+}
+
 // A reference list in a block of its own, its count checked against the bytes the peer sent.
 bool referenceList(TDictDoc &document, std::string_view references, TypedBlock &list)
 {
@@ -72,6 +95,9 @@ bool ApplyTeamEntry(TDictDoc &document, bool isNew, std::int32_t id, const std::
         refuse(name);
         return false;
     }
+    std::string_view listPart(references);
+    std::unique_ptr<MemberRecord> member = memberTail(listPart, document.IsDataDictionary());
+    references = std::string(listPart);
     TypedBlock list;
     if (!references.empty()) {
         const auto size = static_cast<std::int64_t>(references.size());
@@ -108,6 +134,7 @@ bool ApplyTeamEntry(TDictDoc &document, bool isNew, std::int32_t id, const std::
         entry->Composition.clear();
         entry->Definition.clear();
         entry->References = TypedBlock();
+        entry->Member.reset();
         entry->DropCompositionNames();
     } else {
         if (id >= document.MaxID() && !document.GrowEntryTable(id - document.MaxID() + 1)) {
@@ -134,6 +161,7 @@ bool ApplyTeamEntry(TDictDoc &document, bool isNew, std::int32_t id, const std::
         entry->Composition = std::move(composition);
         entry->Definition = std::move(definition);
         entry->References = std::move(list);
+        entry->Member = std::move(member);
         entry->DropCompositionNames();
     }
     return true;
@@ -145,8 +173,9 @@ bool TakeTeamEntry(TDictDoc &document, std::int32_t id, const std::string_view *
     const std::string_view name = std::string_view(teamEntry.Name).substr(0, kKeyStringLength);
     std::string_view composition, definition, references;
     TypedBlock list;
-    if (name.empty() || id < 1 || id > kMaxDictionaryEntries
-        || (contentRecord && !splitContent(*contentRecord, teamEntry, composition, definition, references))
+    const bool split = contentRecord && splitContent(*contentRecord, teamEntry, composition, definition, references);
+    std::unique_ptr<MemberRecord> member = split ? memberTail(references, document.IsDataDictionary()) : nullptr;
+    if (name.empty() || id < 1 || id > kMaxDictionaryEntries || (contentRecord && !split)
         || !referenceList(document, references, list)) {
         refuse(std::string(name));
         return false;
@@ -163,6 +192,7 @@ bool TakeTeamEntry(TDictDoc &document, std::int32_t id, const std::string_view *
         made->Composition.assignPacked(composition);
         made->Definition.assignPacked(definition);
         made->References = std::move(list);
+        made->Member = std::move(member);
     }
     if (!document.StoreEntryInSlot(std::move(made))) {
         refuse(std::string(name));
@@ -177,4 +207,21 @@ bool ApplyTeamEntryFromTeam(TDictDoc &document, bool isNew, std::int32_t id, con
     const bool hasRecord = DictionaryNamespaceHooks.TeamContentRecord.Available()
                            && DictionaryNamespaceHooks.TeamContentRecord(document, id, record);
     return ApplyTeamEntry(document, isNew, id, hasRecord ? &record : nullptr, teamEntry);
+}
+
+std::string TeamReferencesPart(const TDDEntry &entry, bool dictionary)
+{
+    std::string part;
+    if (entry.References) {
+        const std::int64_t wanted = entryrefs::ListBytes(entry.References.int16At(0), dictionary);
+        const std::int64_t size = std::min(wanted, entry.References.allocatedSize());
+        part.assign(reinterpret_cast<const char *>(entry.References.data()), static_cast<std::size_t>(size));
+    }
+    if (!dictionary || !entry.Member)
+        return part;
+    if (part.size() < 2)
+        part.assign(2, '\0');
+    part += kMemberMark;
+    part += FormatMemberRecord(*entry.Member);
+    return part;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 class TDictDoc;
+struct TDDEntry;
 
 // One entry of a team file as the team layer hands it to the dictionary: the 240-byte record of
 // the team file, already read.
@@ -43,3 +44,11 @@ bool TakeTeamEntry(TDictDoc &document, std::int32_t id, const std::string_view *
                    const TeamEntryData &teamEntry);
 // The same, with the content record fetched from the team layer (DictionaryNamespaceHooks).
 bool ApplyTeamEntryFromTeam(TDictDoc &document, bool isNew, std::int32_t id, const TeamEntryData &teamEntry);
+
+// The third part of an entry's content record: the reference list as stored and, for a class
+// member that has a record, the mark "QVMEMBER", a format byte (1) and the record's text
+// (FormatMemberRecord). A station of an earlier version reads the part as a reference list whose
+// block is longer than its count needs, which it accepts, so the record travels in the team file
+// and its change records without a change of their layout. A member without a record writes the
+// list alone, byte for byte as before.
+std::string TeamReferencesPart(const TDDEntry &entry, bool dictionary);

@@ -185,9 +185,7 @@ bool RenameEntry(TDataDoc &dictionary, const std::string &newName, const std::st
         if (entry) {
             if (TDDEntry *old = dictionary.EntryAt(oldID)) {
                 // The old entry goes at once, so its texts move rather than copy.
-                entry->Definition = std::move(old->Definition);
-                entry->Composition = std::move(old->Composition);
-                entry->References = std::move(old->References);
+                MoveEntryContent(*old, *entry);
                 entry->Type = old->Type;
             } else if (dictionary.fState.PasteTemplate) {
                 entry->Definition = dictionary.TextTemplateText(1);

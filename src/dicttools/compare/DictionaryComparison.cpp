@@ -299,11 +299,7 @@ void CopyEntries(const TDataDoc &source, TDataDoc &target, const std::vector<std
         }
         if (!to)
             continue;
-        to->Definition = from->Definition;
-        to->Composition = from->Composition;
-        to->DropCompositionNames();
-        to->References = from->References.isNull() ? TypedBlock()
-                                                   : CopyTypedBlock(from->References, kEntryReferenceList);
+        CopyEntryContent(*from, *to);
         RemapCopiedReferences(source, target, *to, from->Type);
         // A team dictionary shares only the entries it has change records for: without one a
         // copied entry would never reach the team file and would be gone on reopening.

@@ -424,12 +424,7 @@ void TTeam::contentRecordOf(std::int32_t id, std::string &record, TeamEntryData 
     const TDDEntry *entry = fDoc.EntryAt(id);
     if (!entry)
         return;
-    std::string references;
-    if (entry->References) {
-        const std::int64_t wanted = entryrefs::ListBytes(entry->References.int16At(0), fKind == Kind::Dictionary);
-        const std::int64_t size = std::min(wanted, entry->References.allocatedSize());
-        references.assign(reinterpret_cast<const char *>(entry->References.data()), static_cast<std::size_t>(size));
-    }
+    const std::string references = TeamReferencesPart(*entry, fKind == Kind::Dictionary);
     record = entry->Composition + entry->Definition + references;
     data.theContentRecLen = static_cast<std::int32_t>(record.size());
     data.theCompositionLen = static_cast<std::int32_t>(entry->Composition.size());

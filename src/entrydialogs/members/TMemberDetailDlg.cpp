@@ -12,6 +12,7 @@
 #include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/options/RuntimeOptions.h"
+#include "runtime/records/CodeTables.h"
 #include "runtime/text/ShortStrings.h"
 #include "runtime/dialogs/TMemberPreviousNext.h"
 #include "runtime/dialogs/EditControls.h"
@@ -380,12 +381,22 @@ void TMemberDetailDlg::Init(TDataDoc &itsDocument, std::int32_t ID)
     fShownDefinition = shown ? shown->Definition.str() : std::string();
     if (shown && DictionaryCodeHooks.MemberDetailsShown.Available() && !itsDocument.fState.isProtected) {
         const std::int16_t changes = itsDocument.fChangeCount;
-        DictionaryCodeHooks.MemberDetailsShown(itsDocument, ID, CurrentLanguage);
+        const bool viewed = DictionaryCodeHooks.MemberDetailsShown(itsDocument, ID, CurrentLanguage);
         const std::string stored = fShownDefinition;
         fShownDefinition = shown->Definition;
         ParseEntryDetails(itsDocument, ID);
         shown->Definition = stored;
         itsDocument.fChangeCount = changes;
+        // An empty view would read as a member without type, parameters or access.
+        if (!viewed) {
+            CustomMessage = "MEMBER NOT SHOWN" + MessageSeparator + shown->Name.str() + ": a type of this member has "
+                            + "no form in " + LanguageName(CurrentLanguage)
+                            + ", so its details here do not show it.  Only the fields you change are taken; the "
+                              "rest of the member stays as it is.";
+            LastError = kCustomMessage;
+            ShowLastError();
+            LastError = 0;
+        }
     } else {
         ParseEntryDetails(itsDocument, ID);
     }

@@ -834,3 +834,59 @@ TEST_F(Consolidation, AStationKilledWhileItWritesLeavesASoundFileThatTheOthersGo
 }
 
 } // namespace
+
+namespace {
+
+MemberRecord findRecord(const char *firstParameter)
+{
+    MemberRecord record;
+    record.Name = "Order.find";
+    record.Operation = true;
+    record.Type = "Order *";
+    record.Parameters = {{firstParameter, "string", "const", "\"x\""}, {"exact", "bool", "", "false"}};
+    record.Access = "public";
+    record.Views = {{1, "0123456789abcdef"}};
+    return record;
+}
+
+std::optional<MemberRecord> recordOf(const TDataDoc &doc, const char *name)
+{
+    const TDDEntry *e = doc.EntryAt(doc.FindEntryID(name));
+    if (!e || !e->Member)
+        return std::nullopt;
+    return *e->Member;
+}
+
+} // namespace
+
+// A class member's record is part of its entry in the team file: a member added at one station
+// reaches the other with its record through the change records, a record changed there comes
+// back the same way, and a third station opening the file finds every record in the entries.
+TEST_F(Consolidation, AMembersRecordTravelsBetweenStationsWithItsEntry)
+{
+    const std::string file = created();
+    auto ann = opened(file);
+    auto bob = opened(file, "Bob Other");
+    ASSERT_TRUE(OpenSucceeded);
+
+    add(*ann, "Order.find", "#CPlusDetails\rArguments: const std::string & key = \"x\", bool exact = false\r##");
+    ann->EntryAt(ann->FindEntryID("Order.find"))->Member = std::make_unique<MemberRecord>(findRecord("key"));
+    ASSERT_TRUE(save(*ann));
+    ASSERT_TRUE(save(*bob));
+    EXPECT_EQ(recordOf(*bob, "Order.find"), findRecord("key"));
+
+    const std::int32_t id = bob->FindEntryID("Order.find");
+    team(*bob).AddChangeRec(DictionaryTeamApi::kChanged, id);
+    bob->EntryAt(id)->Member = std::make_unique<MemberRecord>(findRecord("name"));
+    bob->BumpChangeCount();
+    ASSERT_TRUE(save(*bob));
+    ASSERT_TRUE(save(*ann));
+    EXPECT_EQ(recordOf(*ann, "Order.find"), findRecord("name"));
+
+    auto cid = opened(file, "Cid Third");
+    ASSERT_TRUE(OpenSucceeded);
+    EXPECT_EQ(recordOf(*cid, "Order.find"), findRecord("name"));
+    EXPECT_EQ(recordOf(*cid, "Order"), std::nullopt) << "an entry without a record takes none";
+    EXPECT_TRUE(cid->EntryAt(cid->FindEntryID("Order.find"))->References.isNull())
+        << "the list written only to carry the record is no list";
+}
