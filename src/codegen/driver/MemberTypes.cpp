@@ -1234,6 +1234,14 @@ bool saysDefaults(std::int16_t language)
            || language == lang::VisualBasic;
 }
 
+bool saysAnything(const std::string &definition, std::int16_t language)
+{
+    for (const char *field : {"DataType", "Arguments", "Access", "Qualify", "Initialize"})
+        if (!tidy(detailIn(definition, language, field)).empty())
+            return true;
+    return false;
+}
+
 // A record made from every language's details together. The type, names and list come from the
 // first language in a fixed order whose details give the member; each parameter's passing and
 // default from the first language that can say them and whose list is the same (by name, else by
@@ -1247,6 +1255,12 @@ MemberRecord mergedRecord(TDataDoc &dictionary, const std::string &definition, b
     for (const std::int16_t language : kSourceLanguages)
         if (language != lang::Ada && classLanguage(language) && givesMember(definition, language, operation))
             views.emplace_back(language, recordFrom(dictionary, definition, language, operation, name));
+    // A member no language has given a type yet: what the class languages' details do say of it
+    // (static, a first value, an access).
+    if (views.empty())
+        for (const std::int16_t language : kSourceLanguages)
+            if (language != lang::Ada && classLanguage(language) && saysAnything(definition, language))
+                views.emplace_back(language, recordFrom(dictionary, definition, language, operation, name));
     if (views.empty()) {
         for (const std::int16_t language : kSourceLanguages)
             if (language != lang::Ada && givesMember(definition, language, operation))
@@ -1507,7 +1521,9 @@ void takeEdit(TDataDoc &dictionary, const std::string &before, const std::string
     }
     const std::string accessBefore = lowered(tidy(detailIn(before, language, "Access")));
     const std::string accessAfter = lowered(tidy(detailIn(after, language, "Access")));
-    if (accessBefore != accessAfter && !accessAfter.empty() && !accessBefore.empty())
+    // A view that showed no access (its language could not show the member) makes the dialog's
+    // first choice no edit of an access the record holds.
+    if (accessBefore != accessAfter && !accessAfter.empty() && (!accessBefore.empty() || record.Access.empty()))
         record.Access = accessAfter;
     if (!record.Operation) {
         const Constness was = constnessIn(before, language), now = constnessIn(after, language);
