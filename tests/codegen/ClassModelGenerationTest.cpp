@@ -3285,6 +3285,47 @@ TEST_F(MemberRecordWalk, ARunThatChangesNothingLeavesTheDictionaryUnchanged)
     EXPECT_EQ(dictionary->fChangeCount, 0);
 }
 
+// A member whose type Java cannot write (a map made in C/C++): Java's attribute dialog says so,
+// naming the member, instead of showing it as a member without type or access; OK there leaves the
+// record as it was, and changing only the type takes the type alone (the member stays public).
+TEST_F(MemberRecordWalk, ADialogThatCannotShowTheMemberSaysSoAndTakesOnlyWhatChanged)
+{
+    drawModel();
+    TDDEntry *drawing = dictionary->EntryAt(dictionary->FindEntryID("Drawing"));
+    drawing->Composition = drawing->Composition.str() + " + Drawing'index";
+    drawing->DropCompositionNames();
+    cppAttribute("Drawing'index", "std::map<int, std::string>", "Public", false, false, "");
+    const std::int32_t id = dictionary->FindEntryID("Drawing'index");
+    ASSERT_NE(dictionary->EntryAt(id)->Member, nullptr);
+    const MemberRecord made = *dictionary->EntryAt(id)->Member;
+    ASSERT_EQ(made.Access, "public");
+    language(codelanguage::Java);
+    asked.clear();
+    {
+        TJavaAttrIntf dialog;
+        dialog.Init(*dictionary, id);
+        dialog.OKBtnClick();
+    }
+    EXPECT_TRUE(askedAbout("MEMBER NOT SHOWN"));
+    EXPECT_TRUE(askedAbout("Drawing'index: a type of this member has no form in Java"));
+    EXPECT_EQ(dictionary->EntryAt(id)->Member->Type, made.Type);
+    EXPECT_EQ(dictionary->EntryAt(id)->Member->Access, "public");
+    {
+        TJavaAttrIntf dialog;
+        dialog.Init(*dictionary, id);
+        dialog.DataTypeEdit->setEditText("String");
+        dialog.OKBtnClick();
+    }
+    EXPECT_EQ(dictionary->EntryAt(id)->Member->Type, "string");
+    EXPECT_EQ(dictionary->EntryAt(id)->Member->Access, "public");
+    asked.clear();
+    {
+        TJavaAttrIntf dialog;
+        dialog.Init(*dictionary, id);
+    }
+    EXPECT_FALSE(askedAbout("MEMBER NOT SHOWN")) << "a type Java writes is shown";
+}
+
 // The member record goes with its entry through every form the entry takes. One model made through
 // the C/C++ dialogs and generated in C/C++, with a parameter renamed in Java's dialog (the record
 // then holds what C/C++'s details do not say yet), is taken through each row's path after each
