@@ -171,6 +171,26 @@ bool copyFileContents(const QString &source, const QString &destination)
     return true;
 }
 
+bool keepDamagedCopy(const QString &path, QString &copy)
+{
+    copy.clear();
+    if (examinePath(path) == PathKind::Missing)
+        return true;
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 1; n < 1000; ++n) {
+        const QString mark = n == 1 ? QStringLiteral(" (damaged copy)") : QStringLiteral(" (damaged copy %1)").arg(n);
+        const QString candidate = info.path() + QLatin1Char('/') + info.completeBaseName() + mark + suffix;
+        if (examinePath(candidate) != PathKind::Missing)
+            continue;
+        if (!copyFileContents(path, candidate))
+            return false;
+        copy = candidate;
+        return true;
+    }
+    return false;
+}
+
 void forceDeleteFile(const QString &path)
 {
     QFileInfo info(path);

@@ -19,6 +19,13 @@ namespace platform {
 // the destination not written.
 bool copyFileContents(const QString &source, const QString &destination);
 
+// Before a file that was read only in part (damaged, cut short) is written over with the user's
+// Yes: a copy of it beside it, "<name> (damaged copy).<suffix>", or "(damaged copy 2)" and on when
+// that name is taken, never over another file. True with the copy's path in `copy`; true with
+// `copy` empty when there is no file to keep; false when the copy could not be made (then the file
+// must not be written over).
+bool keepDamagedCopy(const QString &path, QString &copy);
+
 // Reading a file the user named ------------------------------------------------------------------
 // The user may name anything the file system holds: a named pipe (whose opening and reading wait
 // for a writer for ever), a device such as /dev/zero (which never ends), a folder, or a file far

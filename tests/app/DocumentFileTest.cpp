@@ -448,6 +448,28 @@ TEST_F(DocumentFixture, AFailedSaveAsKeepsTheOldName)
     EXPECT_NE(readFile(path("Model.dfd")).find("changed"), std::string::npos);
 }
 
+// A folder removed since the document was opened is said to be missing, not read-only.
+TEST_F(DocumentFixture, ARemovedFolderIsSaidToBeMissing)
+{
+    SampleDocument doc;
+    doc.payload = "saved";
+    QDir().mkpath(QString::fromStdString(path("Gone")));
+    doc.SaveAsFile(filePath("Gone/Model.dfd"), false);
+    ASSERT_FALSE(WriteFailedFlag());
+    ASSERT_TRUE(QDir(QString::fromStdString(path("Gone"))).removeRecursively());
+    boxes.clear();
+    doc.payload = "changed";
+    doc.BumpChangeCount();
+    doc.Save1Click();
+    EXPECT_TRUE(WriteFailedFlag());
+    WriteFailedFlag() = false;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("FOLDER MISSING"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("does not exist"), std::string::npos) << boxes[0];
+    EXPECT_EQ(boxes[0].find("READ ONLY"), std::string::npos) << boxes[0];
+    EXPECT_EQ(doc.fChangeCount, 1);
+}
+
 TEST_F(DocumentFixture, AReadOnlyFolderIsNamedNotTheDisk)
 {
     SampleDocument doc;

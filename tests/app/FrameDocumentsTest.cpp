@@ -413,11 +413,11 @@ TEST_F(FrameDocuments, TitlesShowTheFullFileNameWhenTheOptionSaysSo)
     AppOptions->FullFileNameInWindowTitles = true;
     frame->OpenOld(platform::FilePath::fromRecorded(path), false);
     ASSERT_EQ(editWindows().size(), 1u);
-    // The first text window holds the shared report document.
-    EXPECT_EQ(editWindows()[0]->windowTitle().toStdString(), "REPORT : " + path + " [Line 1 of 1]");
+    // A file the user opened is a text window of its own, never the report window.
+    EXPECT_EQ(editWindows()[0]->windowTitle().toStdString(), "TEXT : " + path + " [Line 1 of 1]");
     AppOptions->FullFileNameInWindowTitles = false;
     editWindows()[0]->Document()->StuffTitle();
-    EXPECT_EQ(editWindows()[0]->windowTitle(), "REPORT : words.TXT [Line 1 of 1]");
+    EXPECT_EQ(editWindows()[0]->windowTitle(), "TEXT : words.TXT [Line 1 of 1]");
 }
 
 // Title: kind word, file name, the caret's line of the line count, and the read-only mark.

@@ -41,7 +41,7 @@ protected:
         ResetMessageGlobals();
         previousHandler = SetMessageBoxHandler([this](const BoxRequest &r) {
             boxes.push_back(r);
-            return BoxAnswer::Ok;
+            return r.kind == BoxKind::YesNo ? yesNoAnswer : BoxAnswer::Ok;
         });
         OptionFileHooks = OptionFileServices();
         OptionFileHooks.askToConfigureBrowser.Replace([this] { ++browserAsked; });
@@ -94,6 +94,7 @@ protected:
     QByteArray previousConfig;
     MessageBoxHandler previousHandler;
     std::vector<BoxRequest> boxes;
+    BoxAnswer yesNoAnswer = BoxAnswer::Ok; // as the other boxes: no Yes
     int browserAsked = 0;
     std::string desktopBrowser; // none: the first start asks
 };
@@ -683,4 +684,57 @@ TEST_F(OptionFileTest, AHomeFolderOutsideWindows1252KeepsItsOwnOptionFile)
     CheckOptionFile();
     EXPECT_EQ(AppOptions->Name, "Lukasz");
     EXPECT_FALSE(QFileInfo::exists("/Brantock Software")) << "nothing went to a shared folder";
+}
+
+// An option file cut short (a full disk, a copy that stopped) is read as far as it goes and said to
+// be so, once, naming the file; neither the start, a change of Preferences nor the end writes it
+// over without the user's Yes, and a Yes keeps the file as it was beside it.
+TEST_F(OptionFileTest, AnOptionFileCutShortIsSaidSoAndWrittenOverOnlyWithAYes)
+{
+    CheckOptionFile();
+    AppOptions->Tools[0] = {"One", "/bin/one", "%f"};
+    AppOptions->ReopenFiles[0] = "/models/a.dfd";
+    AppOptions->Name = "Kim";
+    ASSERT_TRUE(WriteOptions());
+    const std::string whole = fileText(optionFile());
+    ASSERT_GT(whole.size(), 1000u);
+    const QString copy = tmp.path() + "/config/Brantock Software/Quorvane (damaged copy).ini";
+
+    for (const int percent : {30, 60, 95}) {
+        for (const BoxAnswer answer : {BoxAnswer::No, BoxAnswer::Yes}) {
+            SCOPED_TRACE(std::to_string(percent) + "% " + (answer == BoxAnswer::Yes ? "Yes" : "No"));
+            const std::string cut = whole.substr(0, whole.size() * percent / 100);
+            ASSERT_TRUE(WriteFileBytes(optionFile(), cut));
+            QFile::remove(copy);
+            AppOptions.reset();
+            boxes.clear();
+            CheckOptionFile();
+            ASSERT_EQ(boxes.size(), 1u) << "said once";
+            EXPECT_NE(boxes[0].text.find(optionFile().toStdString()), std::string::npos) << boxes[0].text;
+            EXPECT_NE(boxes[0].text.find("cut short"), std::string::npos) << boxes[0].text;
+            EXPECT_EQ(fileText(optionFile()), cut) << "the start writes nothing over it";
+
+            // A Preferences change, then the end: each write asks first.
+            yesNoAnswer = answer;
+            AppOptions->ShowWelcomeScreen = !AppOptions->ShowWelcomeScreen;
+            boxes.clear();
+            EXPECT_EQ(WriteOptions(), answer == BoxAnswer::Yes);
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_EQ(boxes[0].kind, BoxKind::YesNo);
+            EXPECT_TRUE(boxes[0].noByDefault);
+            if (answer == BoxAnswer::No) {
+                EXPECT_FALSE(WriteOptions());
+                EXPECT_EQ(fileText(optionFile()), cut) << "No leaves the file as it was";
+                EXPECT_FALSE(QFile::exists(copy));
+            } else {
+                EXPECT_EQ(fileText(copy), cut) << "the file as it was is kept beside it";
+                EXPECT_EQ(valueAt("QuorvanePreferences.General.ShowWelcomeScreen"),
+                          AppOptions->ShowWelcomeScreen ? "true" : "false");
+                boxes.clear();
+                EXPECT_TRUE(WriteOptions());
+                EXPECT_TRUE(boxes.empty()) << "asked once: the file is whole again";
+            }
+            yesNoAnswer = BoxAnswer::Ok;
+        }
+    }
 }

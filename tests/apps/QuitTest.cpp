@@ -11,12 +11,15 @@
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
 #include "app/project/TProjectFile.h"
+#include "diagram/model/TMultiDoc.h"
 #include "app/services/ProjectServices.h"
 #include "platform/CodePage.h"
+#include "platform/SaveFile.h"
 #include "quorvane/wiring/ProgramWiring.h"
 #include "runtime/files/Folders.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/messages/MsgB.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -254,4 +257,42 @@ TEST(Quit, AFailedSaveKeepsEverythingOpen)
     QFile kept(p.work("A.CLS"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("kept as it is"));
+}
+
+// Yes with two changed models where the first one's save finds the disk full: the second is saved
+// all the same, and the user is told which one was not; it stays open with its changes, and its
+// file is as it was.
+TEST(Quit, AFullDiskForTheFirstSaveStillSavesTheSecondAndNamesTheFirst)
+{
+    QuitProgram p;
+    // B, saved first (the newer window), now needs more room than the disk has left; A fits.
+    const std::string bBefore = qvtest::readFileBytes(p.work("B.CLS"));
+    ASSERT_FALSE(bBefore.empty());
+    TMultiDoc *bigger = AsMultiDoc(p.b);
+    ASSERT_NE(bigger, nullptr);
+    bigger->DgmArray[std::size_t(bigger->CurrentLevel - 1)].Comment = std::string(20000, 'x');
+    p.b->BumpChangeCount();
+    BoxRecorder boxes;
+    boxes.answers = {BoxAnswer::Yes};
+    {
+        struct Room {
+            qint64 previous;
+            ~Room() { platform::setDiskRoomForTest(previous); }
+        } room{platform::setDiskRoomForTest(qint64(bBefore.size()) + 4000)};
+        EXPECT_FALSE(p.quit());
+    }
+    ASSERT_NE(App, nullptr);
+    EXPECT_TRUE(QFile::exists(p.work("A.CLS"))) << "the second document is saved";
+    ASSERT_TRUE(p.isOpen(p.a));
+    EXPECT_FALSE(p.a->HasChanges());
+    ASSERT_TRUE(p.isOpen(p.b));
+    EXPECT_TRUE(p.b->HasChanges());
+    EXPECT_EQ(qvtest::readFileBytes(p.work("B.CLS")), bBefore) << "the first one's file is as it was";
+    const auto named = std::find_if(boxes.seen.begin(), boxes.seen.end(), [](const BoxRequest &box) {
+        return box.text.find("could not be saved") != std::string::npos;
+    });
+    ASSERT_NE(named, boxes.seen.end());
+    EXPECT_NE(named->text.find("B.CLS"), std::string::npos) << named->text;
+    EXPECT_EQ(named->text.find("A.CLS"), std::string::npos) << named->text;
+    EXPECT_TRUE(p.pickers.empty());
 }

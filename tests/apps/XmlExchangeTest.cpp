@@ -351,3 +351,81 @@ TEST_P(XmlExchange, ACutExportIsRefusedAndTheDocumentItWouldReplaceKeepsEveryByt
     }
     CloseWiredProgram(frame);
 }
+
+// An export whose data does not hold together as the format says (a count no list can have, an
+// entry whose ID comes twice, a root without a document), imported with "Replacing Existing
+// Files": the document it would replace keeps every byte, and the one box names the file and
+// what in it was wrong.
+TEST_P(XmlExchange, UnexpectedDataReplacesNothingAndIsNamed)
+{
+    TemporaryProgramHome home;
+    std::unique_ptr<TFrameForm> frame = StartWiredProgram();
+    {
+        const Kind &kind = GetParam();
+        SCOPED_TRACE(kind.newCommand);
+        const QString folder = home.filePath(QStringLiteral("odd/%1").arg(QLatin1String(kind.extension)));
+        QDir().mkpath(folder);
+        const QString xml = folder + QStringLiteral("/Model_%1.xml").arg(QLatin1String(kind.extension));
+        const QString model = QString::fromStdString(NameFromXMLFile(pathOf(xml)));
+        TDocument *original = newDocument(*frame, kind.newCommand);
+        ASSERT_NE(original, nullptr);
+        original->SaveAsFile(platform::FilePath::fromQString(model), false);
+        original->WriteToXML(pathOf(xml));
+        closeDocument(*frame, original);
+        const QByteArray saved = bytesOf(model);
+        const QByteArray whole = bytesOf(xml);
+        static const QRegularExpression countOfChanges(QStringLiteral("<ChangeRecords Count=\"([0-9]+)\""));
+        const QRegularExpressionMatch match = countOfChanges.match(QString::fromLatin1(whole));
+        ASSERT_TRUE(match.hasMatch());
+        const int changes = match.captured(1).toInt();
+        const auto withCount = [&](const QByteArray &count) {
+            QByteArray text = whole;
+            return text.replace(match.captured(0).toLatin1(), "<ChangeRecords Count=\"" + count + "\"");
+        };
+        struct Case {
+            std::string what;
+            QByteArray bytes;
+            std::string named; // what the box says of where
+        };
+        std::vector<Case> cases = {
+            {"a change count of -1", withCount("-1"), "ChangeRecords"},
+            {"a change count one too many", withCount(QByteArray::number(changes + 1)), "ChangeRecords"},
+            {"a change count of 2^31-1", withCount("2147483647"), "ChangeRecords"},
+            {"a root without a document", "<Quorvane/>", "holds no document"},
+        };
+        static const QRegularExpression entryStart(QStringLiteral("<Entry[ >]"));
+        const qsizetype entry = QString::fromLatin1(whole).indexOf(entryStart);
+        if (entry >= 0 && whole.indexOf("</Entry>", entry) > entry) {
+            const qsizetype end = whole.indexOf("</Entry>", entry) + 8;
+            QByteArray twice = whole;
+            twice.insert(end, whole.mid(entry, end - entry));
+            cases.push_back({"an entry whose ID comes twice", twice, "Omega_Gr"});
+        }
+
+        LastDialogFolder = platform::FilePath::fromQString(folder);
+        AppOptions->AutoNameFromXML = true;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            QFile odd(xml);
+            ASSERT_TRUE(odd.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            odd.write(c.bytes);
+            odd.close();
+            BoxRecorder boxes;
+            importNamingDocuments();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(bytesOf(model), saved) << "the existing document is not replaced";
+            ASSERT_EQ(boxes.seen.size(), 1u);
+            const std::string &told = boxes.seen[0].text;
+            EXPECT_NE(told.find(c.named), std::string::npos) << told;
+            EXPECT_NE(told.find("Model_"), std::string::npos) << "the file is named: " << told;
+            for (QMdiSubWindow *sub : frame->MdiArea()->subWindowList())
+                if (auto *window = qobject_cast<TDocumentWindow *>(sub->widget()); window && window->Document()) {
+                    window->Document()->fChangeCount = 0;
+                    delete sub;
+                }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    CloseWiredProgram(frame);
+}

@@ -926,6 +926,47 @@ TEST_F(ClassModelGeneration, EntitiesRecordedAsClassesAreTablesOnADataModelAndAn
     EXPECT_TRUE(askedAbout("no entity of the diagram is selected"));
 }
 
+// "Selected" with no class selected: the run says so and the files of an earlier run keep every
+// byte, whether or not replacing code files is confirmed.
+TEST_F(ClassModelGeneration, SelectedWithNothingSelectedWritesNothingAndSaysSo)
+{
+    const auto selectedThen = [](const char *button) -> DialogStep {
+        return [button](QDialog &dialog) {
+            dialog.findChild<QRadioButton *>(QStringLiteral("SelectedRadioButton"))->setChecked(true);
+            return pressButton(button)(dialog);
+        };
+    };
+    const std::string earlier = "// an earlier run's file\r\n";
+    language(codelanguage::Cpp);
+    classBox("Order", false);
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "replacement confirmed" : "replacement not confirmed");
+        dictionary->fDefaults.ConfirmCodeReplacement = confirm;
+
+        language(codelanguage::Cpp);
+        settings().SameClassAndBodyFile = false;
+        writeFile(path("Order.h"), earlier);
+        dictionary->fDefaults.GenerateCodeSelected = true;
+        steps = {selectedThen("GenerateHeaderButton"), pressButton("OKBtn")};
+        saveAs = {path("Order.h")};
+        asked.clear();
+        run(TERDGenerateCode::kBatch);
+        EXPECT_EQ(readFile(path("Order.h")), earlier);
+        EXPECT_TRUE(askedAbout("no class of the diagram is selected")) << (asked.empty() ? "" : asked.back());
+
+        language(codelanguage::Java);
+        const std::string folder = path("java/");
+        QDir().mkpath(QString::fromStdString(folder));
+        ProjectFolderPath = platform::FilePath::fromFileSystem(folder);
+        writeFile(folder + "Order.java", earlier);
+        steps = {selectedThen("OKBtn")};
+        asked.clear();
+        run(TERDGenerateCode::kBatch);
+        EXPECT_EQ(readFile(folder + "Order.java"), earlier);
+        EXPECT_TRUE(askedAbout("no class of the diagram is selected")) << (asked.empty() ? "" : asked.back());
+    }
+}
+
 TEST_F(ClassModelGeneration, ClassesComeBeforeTheClassesWhoseCompositionNamesThemAndCyclesEnd)
 {
     using Listed = TERDGenerateCode::ListedClass;

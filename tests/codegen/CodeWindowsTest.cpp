@@ -527,8 +527,8 @@ TEST_F(CodeWindows, EveryTextWindowKindSearchesAndReplacesByTheSameRules)
     RegisterEntryFilesParts();
     apptest::BoxRecorder boxes;
     const WindowKindCase kinds[] = {
-        {"report.TXT", "TEXT", "REPORT : "}, {"notes.TXT", "TEXT", "TEXT : "},         {"shop.cpp", "CODE", "CODE : "},
-        {"shop.brw", "BROW", "BROWSE : "},   {"shop.spc", "SPEC", "SPECIFICATION : "}, {"shop.tst", "TEST", "TEST : "},
+        {"report.TXT", "TEXT", "TEXT : "}, {"notes.TXT", "TEXT", "TEXT : "},         {"shop.cpp", "CODE", "CODE : "},
+        {"shop.brw", "BROW", "BROWSE : "}, {"shop.spc", "SPEC", "SPECIFICATION : "}, {"shop.tst", "TEST", "TEST : "},
     };
     const QString original = QStringLiteral("cat concat cat\ncatalog c.t");
     for (const WindowKindCase &kind : kinds) {

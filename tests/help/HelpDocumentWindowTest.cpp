@@ -1,6 +1,7 @@
 #include "HelpTestDialogs.h"
 #include "help/dialogs/TImageLibraryDlg.h"
 #include "help/model/HelpDocument.h"
+#include "help/storage/HelpCodecs.h"
 #include "help/storage/HelpFile.h"
 #include "help/storage/HelpPictureLoader.h"
 #include "help/utilities/HelpMessages.h"
@@ -9,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "runtime/dialogs/TFontDlg.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -277,10 +279,32 @@ TEST(HelpDocumentWindow, ADamagedDocumentIsNeverWrittenBackWhenTheWindowCloses)
     };
     const qsizetype topics = whole.indexOf("<Topics");
     ASSERT_GT(topics, 0);
+    const QByteArray orders = QByteArray::fromStdString(tbnl::WideToHex(QStringLiteral("Orders")));
+    const QByteArray ordersTitle = "<Title>" + orders + "</Title>";
+    ASSERT_TRUE(whole.contains(ordersTitle));
+    const auto replaced = [](QByteArray text, const QByteArray &what, const QByteArray &with) {
+        return text.replace(what, with);
+    };
+    // A merge that stopped at one title, both sides kept with the marks git puts around them.
+    const QByteArray conflict = replaced(whole, ordersTitle,
+                                         "\r\n<<<<<<< HEAD\r\n" + ordersTitle + "\r\n=======\r\n<Title>"
+                                             + QByteArray::fromStdString(tbnl::WideToHex(QStringLiteral("Orders 2")))
+                                             + "</Title>\r\n>>>>>>> theirs\r\n");
     const struct {
         const char *what;
         QByteArray bytes;
+        bool topicsRead = false; // both topics are read with their titles in spite of the damage
     } cases[] = {
+        {"a stray <a> before the version", replaced(whole, "<Version>", "<a><Version>"), true},
+        {"a stray </Nothing> before the version", replaced(whole, "<Version>", "</Nothing><Version>"), true},
+        {"a git conflict around one title", conflict, true},
+        {"a bare a < b in General", replaced(whole, "<Version>", "a < b<Version>"), true},
+        {"version 1, one title in plain words among hex texts",
+         replaced(withVersion("1"), ordersTitle, "<Title>Orders</Title>"), true},
+        {"version 2, one title in plain words among hex texts",
+         replaced(withVersion("2"), ordersTitle, "<Title>Orders</Title>"), true},
+        {"version 4, one title in plain words among hex texts", replaced(whole, ordersTitle, "<Title>Orders</Title>"),
+         true},
         {"every count -5", negative},
         {"version 0", withVersion("0")},
         {"version 1 over a version 4 body", withVersion("1")},
@@ -310,6 +334,15 @@ TEST(HelpDocumentWindow, ADamagedDocumentIsNeverWrittenBackWhenTheWindowCloses)
             const QString shown = QString::fromStdString(boxes.requests().front().utf8Text);
             EXPECT_TRUE(shown.contains(QStringLiteral("only in part"))) << shown.toStdString();
             EXPECT_TRUE(form.document().ReadInPart);
+            if (c.topicsRead) {
+                EXPECT_EQ(form.document().TopicCount, 2);
+                EXPECT_EQ(form.document().TopicArray[1].Title, QStringLiteral("Welcome"));
+                EXPECT_TRUE(form.document().TopicArray[2].Title.startsWith(QStringLiteral("Orders")))
+                    << form.document().TopicArray[2].Title.toStdString();
+                EXPECT_EQ(form.document().TableArray[1].Rows[1].Columns[1].Text, QStringLiteral("Price"));
+                EXPECT_TRUE(form.statusText().contains(QStringLiteral("read only in part")))
+                    << form.statusText().toStdString();
+            }
             // As the authoring mode marks it once anything was touched.
             form.setEdited();
             boxes.clear();
@@ -323,7 +356,31 @@ TEST(HelpDocumentWindow, ADamagedDocumentIsNeverWrittenBackWhenTheWindowCloses)
         QFile back(file);
         ASSERT_TRUE(back.open(QIODevice::ReadOnly));
         EXPECT_EQ(back.readAll(), c.bytes) << "the file is as it was";
+        back.close();
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Revisions/Damaged.tbnl#0"))));
+
+        // Yes writes over it, and the file as it was stays beside it.
+        const QString copy = dir.filePath(QStringLiteral("Damaged (damaged copy).tbnl"));
+        {
+            ScriptedMessageBoxes yes;
+            yes.setFallback(BoxAnswer::Yes);
+            THelpForm form;
+            form.show();
+            form.openDocument(file);
+            form.setEdited();
+            form.close();
+        }
+        EXPECT_EQ(QByteArray::fromStdString(qvtest::readFileBytes(copy)), c.bytes) << "the old file is kept beside";
+        auto saved = std::make_unique<HelpDocument>();
+        ResetHelpDocument(*saved);
+        saved->FileName = file;
+        EXPECT_EQ(ReadHelpFile(*saved), HelpReadOutcome::Read) << saved->ReadInPartMessage.toStdString();
+        if (c.topicsRead) {
+            EXPECT_EQ(saved->TopicArray[1].Title, QStringLiteral("Welcome"));
+            EXPECT_LT(qvtest::readFileBytes(file).size(), std::size_t(whole.size()) * 5 / 4)
+                << "no texts written as their digits";
+        }
+        QFile::remove(copy);
     }
 
     // A version word of 1 over the Version 4 body, edited and closed with Yes: the texts are stored

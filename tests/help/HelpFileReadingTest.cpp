@@ -3,6 +3,7 @@
 #include "help/utilities/HelpMessages.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/xml/XMLNode.h"
+#include "runtime/xml/XmlSpanTree.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -145,10 +146,30 @@ Reading throughTree(const TXMLNode &document, std::string_view text, const QStri
     return {dump(*doc), outcome};
 }
 
+// Whether the text's closing tags each close the element they name. Where they do not, the help
+// reading places the elements by name, where TXMLNode's tree misplaces all that follows: the
+// readings differ, and the help reading says why.
+bool nestsByName(std::string_view text, bool fileLineEnds)
+{
+    XmlSpanTree tree;
+    tree.read(text, fileLineEnds, XmlSpanTree::Closing::ByName);
+    return !tree.Mended();
+}
+
+void expectMendedReading(HelpReadOutcome outcome, const HelpDocument &doc, const std::string &what)
+{
+    EXPECT_EQ(outcome, HelpReadOutcome::ReadInPart) << what;
+    EXPECT_TRUE(doc.ReadInPartMessage.contains(QStringLiteral("do not nest as a help document's do")))
+        << what << ": " << doc.ReadInPartMessage.toStdString();
+}
+
 // The text read both ways as a text in memory, and both ways as a file.
 void expectSameReading(std::string_view text, const QString &folder, const std::string &what)
 {
-    {
+    if (!nestsByName(text, false)) {
+        auto doc = freshDocument(QStringLiteral("Memory.tbnl"));
+        expectMendedReading(ReadHelpText(*doc, text), *doc, what);
+    } else {
         auto doc = freshDocument(QStringLiteral("Memory.tbnl"));
         const HelpReadOutcome outcome = ReadHelpText(*doc, text);
         TXMLNode document(kXmlDocument);
@@ -164,6 +185,10 @@ void expectSameReading(std::string_view text, const QString &folder, const std::
     file.close();
     auto doc = freshDocument(path);
     const HelpReadOutcome outcome = ReadHelpFile(*doc);
+    if (!nestsByName(text, true)) {
+        expectMendedReading(outcome, *doc, what + " (as a file)");
+        return;
+    }
     TXMLNode document(kXmlDocument);
     document.ReadXMLFile(path);
     const Reading expected = throughTree(document, text, path);

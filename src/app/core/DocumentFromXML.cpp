@@ -50,6 +50,15 @@ constexpr XMLDocumentKind kXMLDocumentKinds[] = {
     {"RQTDocument", "MRQT", Place::Requirement}, {"TRQDocument", "TRQT", Place::Requirement},
 };
 
+constexpr MessageNumber kImportUnexpectedData = 2743;
+
+// The first fault the reader of the document being made named (NoteUnexpectedXMLData).
+std::string &unexpectedDataNote()
+{
+    static std::string note;
+    return note;
+}
+
 void show(MessageNumber number)
 {
     LastError = number;
@@ -107,6 +116,13 @@ private:
 };
 
 } // namespace
+
+void NoteUnexpectedXMLData(const std::string &what)
+{
+    LastError = kImportUnexpectedData;
+    if (unexpectedDataNote().empty())
+        unexpectedDataNote() = what;
+}
 
 std::span<const std::string_view> DeferredXMLElements()
 {
@@ -171,9 +187,11 @@ TDocument *DocumentsFromXMLFile(const platform::FilePath &path)
         KeepValue generating(GeneratingDocuments, true);
         std::int32_t position = 0;
         TXMLNode *element = nullptr;
+        bool anyElement = false;
         while (root->IterateChildren(position, element)) {
             if (element->fNodeType != kXmlElement)
                 continue;
+            anyElement = true;
             const std::string tag = element->Tag();
             const XMLDocumentKind *kind = nullptr;
             for (const XMLDocumentKind &row : kXMLDocumentKinds) {
@@ -192,6 +210,7 @@ TDocument *DocumentsFromXMLFile(const platform::FilePath &path)
             if (!document)
                 continue;
             LastError = 0;
+            unexpectedDataNote().clear();
             bool read = true;
             try {
                 document->ReadFromXML(*element);
@@ -199,6 +218,17 @@ TDocument *DocumentsFromXMLFile(const platform::FilePath &path)
                 read = false;
                 if (LastError == 0)
                     LastError = kInvalidXML;
+            }
+            if (read && LastError == kImportUnexpectedData) {
+                // Read in part: the window shows what could be read, but no file is replaced with it.
+                std::string text;
+                GetMessageText(kImportUnexpectedData, text);
+                const std::string &what = unexpectedDataNote();
+                CustomMessage = text + "\r\r" + path.inMessage() + "\rin its " + tag + " element"
+                                + (what.empty() ? std::string() : ": " + what)
+                                + ".\r\rThe document holds what could be read; no file was replaced with it.";
+                LastError = kCustomMessage;
+                failed = true;
             }
             if (LastError != 0)
                 ShowLastError();
@@ -211,6 +241,13 @@ TDocument *DocumentsFromXMLFile(const platform::FilePath &path)
                 continue;
             }
             last = document;
+        }
+        if (!anyElement) {
+            std::string invalid;
+            GetMessageText(kInvalidXML, invalid);
+            CustomMessage = invalid + MessageSeparator + path.inMessage() + " holds no document: its " + root->Tag()
+                            + " element is empty.  Nothing was read from it.";
+            show(kCustomMessage);
         }
     }
     SetScreenCursor(keptCursor);

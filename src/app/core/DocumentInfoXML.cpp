@@ -1,5 +1,6 @@
 // The "DocumentInfo" element of every document's XML form.
 
+#include "app/core/DocumentFromXML.h"
 #include "app/core/TDocument.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/xml/XMLNode.h"
@@ -71,11 +72,6 @@ void readChange(const TXMLNode &change, FileChangeRec &record)
 
 void readChangeRecords(const TXMLNode &records, TypedBlock &list)
 {
-    std::int32_t count = 0;
-    TXMLNode probe;
-    probe.SetValue(records.Attribute("Count"));
-    if (!readNumber(probe, count, 0, kMaxXMLChangeRecs))
-        return; // the list as it was: a damaged count is refused, not guessed at
     // The list holds the records that are there: a count above them would make room for records
     // no element fills (a few bytes of XML asking for a list of a hundred megabytes).
     std::int32_t present = 0;
@@ -84,8 +80,20 @@ void readChangeRecords(const TXMLNode &records, TypedBlock &list)
     while (records.IterateChildren(position, child))
         if (child->Tag() == "Change")
             ++present;
+    auto countFault = [&] {
+        NoteUnexpectedXMLData("the ChangeRecords element of its DocumentInfo gives a count of \""
+                              + records.Attribute("Count") + "\" but holds " + std::to_string(present)
+                              + " Change elements");
+    };
+    std::int32_t count = 0;
+    TXMLNode probe;
+    probe.SetValue(records.Attribute("Count"));
+    if (!readNumber(probe, count, 0, kMaxXMLChangeRecs)) {
+        countFault();
+        return; // the list as it was: a damaged count is refused, not guessed at
+    }
     if (count > present) {
-        unexpected();
+        countFault();
         count = present;
     }
     TypedBlock fresh;

@@ -1,6 +1,7 @@
 #include "app/core/SharedTextWindow.h"
 
 #include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
 #include "app/core/TCodeDoc.h"
 #include "app/services/AppHooks.h"
 #include "platform/CodePage.h"
@@ -18,9 +19,46 @@ TCodeDoc *SharedTextWindow(bool make)
     return dynamic_cast<TCodeDoc *>(SharedTextDocument);
 }
 
+namespace {
+
+// The MDI window holding a document's form; null when it stands alone.
+QMdiSubWindow *subWindowOf(const TCodeDoc &document)
+{
+    for (QWidget *up = document.fMemo; up; up = up->parentWidget())
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(up))
+            return sub;
+    return nullptr;
+}
+
+// The text an import reads: the text window the user was last in (a file the user opened, which
+// reports never write into, or the report window), else the report window.
+TCodeDoc *importSourceWindow()
+{
+    TCodeDoc *last = nullptr;
+    QMdiSubWindow *lastSub = nullptr;
+    if (App) {
+        for (TDocument *d : App->fDocumentList) {
+            auto *text = dynamic_cast<TCodeDoc *>(d);
+            if (!text || text->itsFileType != "TEXT" || !text->fMemo)
+                continue;
+            QMdiSubWindow *sub = subWindowOf(*text);
+            if (!sub || !sub->mdiArea())
+                continue;
+            const QList<QMdiSubWindow *> order = sub->mdiArea()->subWindowList(QMdiArea::ActivationHistoryOrder);
+            if (!last || order.indexOf(sub) > order.indexOf(lastSub)) {
+                last = text;
+                lastSub = sub;
+            }
+        }
+    }
+    return last ? last : SharedTextWindow(false);
+}
+
+} // namespace
+
 std::string SharedTextWindowText()
 {
-    TCodeDoc *text = SharedTextWindow(false);
+    TCodeDoc *text = importSourceWindow();
     if (!text || !text->fMemo)
         return {};
     return ToCRLineEnds(platform::toCp1252(text->fMemo->toPlainText()));

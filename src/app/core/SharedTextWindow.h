@@ -14,7 +14,9 @@ class TCodeDoc;
 // performed is not completed by it). Null when there is none and none could be made.
 TCodeDoc *SharedTextWindow(bool make);
 
-// The window's text with CR line ends, as the reports and imports keep text; empty without one.
+// The text imports read, with CR line ends, as the reports and imports keep text: that of the text
+// window the user was last in (a text file the user opened is never the shared window: reports do
+// not write into it), else the shared window's; empty without one.
 std::string SharedTextWindowText();
 
 enum class SharedTextPlacement {

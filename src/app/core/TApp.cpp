@@ -245,7 +245,7 @@ void TApp::autoSaveCheck(std::uint32_t now)
     }
 }
 
-void TApp::DoSaveAll()
+void TApp::DoSaveAll(bool goOnAfterFailure)
 {
     QWidget *active = FrameForm ? FrameForm->ActiveDocumentWindow() : nullptr;
     WriteFailedFlag() = false;
@@ -263,11 +263,29 @@ void TApp::DoSaveAll()
             FrameForm->BringToFront(d->fMainForm);
         d->Save1Click();
     };
+    std::vector<std::string> notSaved;
+    int tried = 0;
     for (TDocument *d : documents) {
-        if (WriteFailedFlag())
+        if (WriteFailedFlag() && !goOnAfterFailure)
             break;
-        if (stillOpen(d) && taken(d) && !d->fFilename.empty())
-            save(d);
+        if (!stillOpen(d) || !taken(d) || d->fFilename.empty())
+            continue;
+        const bool failedBefore = WriteFailedFlag();
+        WriteFailedFlag() = false;
+        ++tried;
+        save(d);
+        if (WriteFailedFlag() && stillOpen(d))
+            notSaved.push_back(d->fFilename.inMessage());
+        WriteFailedFlag() = WriteFailedFlag() || failedBefore;
+    }
+    // Each failure was told as it happened; after several saves the user is told which of them
+    // kept their changes, so that none is taken for saved.
+    if (!notSaved.empty() && tried > 1) {
+        CustomMessage = "These documents could not be saved and keep their changes:";
+        for (const std::string &name : notSaved)
+            CustomMessage += "\r" + name;
+        LastError = kCustomMessage;
+        ShowLastError();
     }
     for (TDocument *d : documents) {
         if (WriteFailedFlag())

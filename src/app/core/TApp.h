@@ -37,7 +37,12 @@ public:
     void DoIdle();
     void DoProgramArguments();
     void HandleProgramArgument(const platform::FilePath &name);
-    void DoSaveAll();
+    // Saves every changed document. A write that fails ends the command there (Save All, the
+    // automatic save), unless `goOnAfterFailure` (leaving the program or the project): then every
+    // other named document is still saved, and those that could not be are named together. An
+    // untitled document is not asked about after a failure. WriteFailedFlag() tells whether any
+    // write failed.
+    void DoSaveAll(bool goOnAfterFailure = false);
     void CheckFolderPaths();
     bool NonTextDocOpen() const;
 

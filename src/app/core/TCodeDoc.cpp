@@ -182,6 +182,11 @@ bool holdsBinaryData(const std::string &bytes)
 
 void TCodeDoc::DoRead()
 {
+    // A file the user opened (Ctrl+O, the command line, a link) is the user's own: reports never
+    // write into it, and it never takes the report window's title. The next report gets an
+    // untitled window of its own.
+    if (SharedTextDocument == this)
+        SharedTextDocument = nullptr;
     const std::string bytes = fFile ? fFile->readByteString(fFile->bytesLeft()) : std::string();
     // Laid out as text, a large picture stalls the window for a long time, and a save would
     // change its bytes: such a file is refused, and left as it is.

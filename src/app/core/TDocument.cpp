@@ -544,7 +544,8 @@ void TDocument::Save1Click()
         } else if (!folderInfo.isDir() || !folderInfo.isWritable()) {
             // The file is replaced through a new file beside it; a folder that refuses new files
             // is no fault of the disk.
-            CustomMessage = "FOLDER READ ONLY" + MessageSeparator + "The folder " + FolderOfPath(fFilename).inMessage()
+            CustomMessage = (folderInfo.isDir() ? "FOLDER READ ONLY" : "FOLDER MISSING") + MessageSeparator
+                            + "The folder " + FolderOfPath(fFilename).inMessage()
                             + (folderInfo.isDir() ? " does not allow new files" : " does not exist") + ", so "
                             + DocumentFileName(fFilename).inMessage()
                             + " cannot be saved there.  The changes are kept and can be saved with Save As.";

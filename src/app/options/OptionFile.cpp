@@ -5,6 +5,7 @@
 
 #include "app/options/UserList.h"
 #include "platform/CodePage.h"
+#include "platform/FileOps.h"
 #include "platform/FilePath.h"
 #include "runtime/files/BinaryStream.h"
 #include "runtime/files/FileBytes.h"
@@ -782,6 +783,74 @@ void refuseForeignFile()
     OptionFileEndRequested = true;
 }
 
+// Option files read only in part (their text stops before the root's end: a full disk, a crash
+// during a copy): what followed the cut reads as defaults, so writing them would lose the user's
+// folders, applications and tools for good. Written over only with the user's Yes.
+std::vector<std::string> &damagedOptionFiles()
+{
+    static std::vector<std::string> files;
+    return files;
+}
+
+bool isDamaged(const std::string &file)
+{
+    const auto &files = damagedOptionFiles();
+    return std::find(files.begin(), files.end(), file) != files.end();
+}
+
+void forgetDamage(const std::string &file)
+{
+    auto &files = damagedOptionFiles();
+    files.erase(std::remove(files.begin(), files.end(), file), files.end());
+}
+
+// Whether the text goes on to the root's closing tag (blanks and line ends may follow).
+bool endsWithRootClose(std::string_view text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.remove_suffix(1);
+    return text.ends_with(std::string("</") + std::string(kRoot) + ">");
+}
+
+void reportDamage()
+{
+    if (!isDamaged(OptionFileName))
+        damagedOptionFiles().push_back(OptionFileName);
+    CustomMessage = "The option file\r\n" + OptionFileName
+                    + "\r\nends before its options do: it was cut short, and what followed the cut (folders, "
+                      "applications and tools among it) is back to its defaults for this run.\r\n\r\nThe file is "
+                      "not written over unless you agree; a copy of it is then kept beside it.";
+    LastError = kCustomMessage;
+    ShowLastInfo();
+    LastError = 0;
+}
+
+// The user's Yes before a damaged option file is replaced, and the copy of it beside it.
+bool mayReplaceDamagedFile()
+{
+    if (!isDamaged(OptionFileName))
+        return true;
+    const std::string question = "The option file\r\n" + OptionFileName
+                                 + "\r\nwas read only in part: it was cut short.  Write your options over it?  What "
+                                   "it held past the cut is then gone from it; a copy of it as it is now is kept "
+                                   "beside it.  With No the file stays as it is and this run's option changes are "
+                                   "not kept.";
+    BoxRequest request{BoxKind::YesNo, {}, question};
+    request.noByDefault = true;
+    if (AskThroughSeam(request, BoxAnswer::No) != BoxAnswer::Yes)
+        return false;
+    QString copy;
+    if (!platform::keepDamagedCopy(OptionFileLocalPath(), copy)) {
+        CustomMessage = "A copy of the option file\r\n" + OptionFileName
+                        + "\r\ncould not be kept beside it, so it was not written over.";
+        LastError = kCustomMessage;
+        ShowLastError();
+        return false;
+    }
+    forgetDamage(OptionFileName);
+    return true;
+}
+
 bool onlyWhiteSpace(const std::string &bytes)
 {
     return std::all_of(bytes.begin(), bytes.end(),
@@ -879,7 +948,14 @@ bool readOptionFile(bool remember)
         auto &files = foreignOptionFiles();
         files.erase(std::remove(files.begin(), files.end(), OptionFileName), files.end());
     }
-    const bool clean = exists && sawOptions && LastError == 0;
+    forgetDamage(OptionFileName);
+    const bool cut = sawOptions && !endsWithRootClose(bytes);
+    if (cut) {
+        // Said once, for the cut, rather than for whatever the cut left half-written.
+        LastError = 0;
+        reportDamage();
+    }
+    const bool clean = exists && sawOptions && LastError == 0 && !cut;
     if (remember && clean)
         rememberStoredOptions(o, std::move(bytes));
 
@@ -972,6 +1048,8 @@ bool WriteOptions()
     }
     if (isForeign(OptionFileName))
         return false; // a file that is not ours is left as it is
+    if (!mayReplaceDamagedFile())
+        return false;
 
     // An entry dialog turns automatic saving off only while it is open: the user's choice is stored.
     const bool autoSave = o.AutoSave;
@@ -1045,7 +1123,8 @@ void CheckOptionFile()
     // picked from the list) is written when the program ends, as every change is.
     bool writeNow = !existed || recovered;
     if (existed) {
-        writeNow = !readOptionFile(true) || writeNow;
+        // A file cut short is not written at once: that waits for the user's Yes (WriteOptions).
+        writeNow = (!readOptionFile(true) && !isDamaged(OptionFileName)) || writeNow;
         PositionWindow();
         if (picked)
             AppOptions->Name = ChosenUserName;

@@ -188,7 +188,7 @@ void DoNewProject()
     }
 }
 
-bool DoSaveProject()
+bool DoSaveProject(bool goOnAfterFailure)
 {
     bool completed = true;
     {
@@ -209,7 +209,7 @@ bool DoSaveProject()
             showMessage(2177);
         } else {
             if (App)
-                App->DoSaveAll();
+                App->DoSaveAll(goOnAfterFailure);
             // A document still untitled without a failed write had its Save As cancelled, which
             // ends the command: the user is not asked for a project file.
             const std::vector<TDocument *> after = openDocuments();
@@ -410,7 +410,7 @@ bool DoCloseProject()
         if (!cancel && yes) {
             // A document whose Save As the user cancelled is asked about again as its window
             // closes, so the closing goes on.
-            DoSaveProject();
+            DoSaveProject(true);
             ProjectCommandBusy = true;
             // A document that could not be written keeps its changes only while it stays open:
             // the project stays open too (the failure has been shown).

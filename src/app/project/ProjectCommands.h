@@ -10,8 +10,9 @@ class TApp;
 void DoNewProject();
 void OpenProject(const platform::FilePath &path);
 void DoOpenProject();
-// False when the user cancelled a Save As on the way, which ends the command.
-bool DoSaveProject();
+// False when the user cancelled a Save As on the way, which ends the command. `goOnAfterFailure`:
+// as TApp::DoSaveAll takes it (closing saves every document it can).
+bool DoSaveProject(bool goOnAfterFailure = false);
 // True unless the user cancelled.
 bool DoCloseProject();
 

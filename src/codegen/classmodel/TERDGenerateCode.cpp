@@ -545,7 +545,7 @@ void TERDGenerateCode::RunBatchDialog()
     if (language == lang::Ada) {
         TGenerateAdaCodeDlg dialog;
         dialog.Init(dd);
-        if (RunModelDialog(dialog) == 1)
+        if (RunModelDialog(dialog) == 1 && !NothingSelectedToGenerate())
             GenerateAdaFiles();
         return;
     }
@@ -554,7 +554,7 @@ void TERDGenerateCode::RunBatchDialog()
     if (javaLike) {
         TGenerateJavaCodeDlg dialog;
         dialog.Init(dd);
-        if (RunModelDialog(dialog) != 1)
+        if (RunModelDialog(dialog) != 1 || NothingSelectedToGenerate())
             return;
         if (language == lang::Java || language == lang::Xojo) {
             GenerateClassFiles();
@@ -577,6 +577,9 @@ void TERDGenerateCode::RunBatchDialog()
         const int result = headerAndBody ? RunModelDialog(codeDialog) : RunModelDialog(sqlDialog);
         const LanguageSettingsRec &settings = languageSettings(dd);
         platform::FilePath path;
+        // SQL says itself why a script holds nothing.
+        if ((result == 6 || result == 7) && headerAndBody && NothingSelectedToGenerate())
+            break;
         if (result == 6 && headerAndBody) {
             path = GenerateOneFile(ProposedPath(settings.ClassFileSuffix), 6, 1);
         } else if (result == 7) {
@@ -646,6 +649,20 @@ platform::FilePath TERDGenerateCode::ProposedPath(const std::string &suffix) con
         name = "Untitled";
     // The name is cut, never the folder: a folder cut short is another folder.
     return folder / platform::FilePath::fromRecorded(cut(name + suffix, kPathChars));
+}
+
+bool TERDGenerateCode::NothingSelectedToGenerate() const
+{
+    if (!fDataDoc->fDefaults.GenerateCodeSelected)
+        return false;
+    ShapeWalk walk;
+    TDgmShape *shape = nullptr;
+    while (EachDiagramShapeDo(fERDDoc, walk, shape))
+        if (shape->Typ == kEntityType && shape->fIsSelected && InScope(*shape))
+            return false;
+    ShowCodeGenerationMessage("No code was written: no class of the diagram is selected.  Select the classes first, "
+                              "or choose All Diagrams.  The files of earlier runs are as they were.");
+    return true;
 }
 
 bool TERDGenerateCode::InScope(const TDgmShape &shape) const

@@ -84,6 +84,9 @@ private:
     // Collects the classes of the current diagram in scope and order; false when the user stopped.
     bool CollectClasses(std::int16_t partCode);
     bool InScope(const TDgmShape &shape) const;
+    // With "Selected" and no class of the diagram selected in scope: says that nothing is written
+    // (no file is replaced with an empty one) and answers true.
+    bool NothingSelectedToGenerate() const;
     // The file proposed for the code of the whole diagram, `suffix` (Windows-1252 text) added to
     // its name.
     platform::FilePath ProposedPath(const std::string &suffix) const;

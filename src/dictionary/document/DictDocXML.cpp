@@ -1,6 +1,7 @@
 // The XML form of a dictionary or requirement document: the group element, its settings keys,
 // the template, colour and document-reference lists, and the entries.
 #include "app/core/AppGlobals.h"
+#include "app/core/DocumentFromXML.h"
 #include "app/core/TApp.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/documents/DocumentSlots.h"
@@ -409,7 +410,11 @@ void TDictDoc::ReadEntriesXML(const TXMLNode &node)
         if (entry->ID >= 1 && entry->ID >= fState.MaxID && entry->ID < kMaxDictionaryEntries)
             GrowEntryTable(entry->ID + 1 - fState.MaxID);
         if (entry->ID < 1 || entry->ID >= fState.MaxID || EntryAt(entry->ID)) {
-            LastError = kUnexpectedXMLData;
+            NoteUnexpectedXMLData("entry ID " + std::to_string(entry->ID) + " (\"" + std::string(entry->Name.view())
+                                  + "\") "
+                                  + (entry->ID >= 1 && entry->ID < fState.MaxID
+                                         ? "comes twice; the second was left out"
+                                         : "is outside the IDs a dictionary holds; it was left out"));
             continue;
         }
         entry->Key = MakeEntryKey(entry->Name, fState.CaseSensitive);

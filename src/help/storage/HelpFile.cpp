@@ -84,6 +84,60 @@ void forEachElement(const TXMLNode &parent, F &&each)
             each(*child);
     }
 }
+// Whether an element has element children of its own.
+bool hasChildElements(const XmlSpanTree::Element &node)
+{
+    return node.FirstChild() != nullptr;
+}
+bool hasChildElements(const TXMLNode &node)
+{
+    bool found = false;
+    forEachElement(node, [&](const TXMLNode &) { found = true; });
+    return found;
+}
+
+// The elements of the format that hold others. Any other element holding elements is a stray tag
+// (or a field whose closing tag was lost) that took in what followed it.
+bool holdsElements(std::string_view tag)
+{
+    static constexpr std::string_view containers[] = {
+        "Tobrinel", "General",    "GlobalTopicLinks", "TopicLink", "Images",     "Conditionals", "Topics",
+        "Topic",    "TopicLinks", "Keywords",         "Actions",   "Action",     "Tables",       "Table",
+        "Rows",     "Row",        "Columns",          "Column",    "CustomTags", "CustomTag",
+    };
+    return std::find(std::begin(containers), std::end(containers), tag) != std::end(containers);
+}
+
+// The element children as the format places them: the elements that a stray tag took in are
+// visited where it stands, after it, as though it had been closed at once (`misplaced` is then set).
+template <class Node, class F>
+void forEachPlacedElement(const Node &parent, F &&each, bool &misplaced)
+{
+    forEachElement(parent, [&](const Node &child) {
+        each(child);
+        if (!holdsElements(child.TagView()) && hasChildElements(child)) {
+            misplaced = true;
+            forEachPlacedElement(child, each, misplaced);
+        }
+    });
+}
+
+// The first element of that tag among the placed children; null when none.
+template <class Node>
+const Node *findPlaced(const Node &parent, std::string_view tag)
+{
+    const Node *found = nullptr;
+    bool misplaced = false;
+    forEachPlacedElement(
+        parent,
+        [&](const Node &child) {
+            if (!found && child.TagView() == tag)
+                found = &child;
+        },
+        misplaced);
+    return found;
+}
+
 // An element that is no CDATA element (the root must be one).
 bool isPlainElement(const XmlSpanTree::Element &node)
 {
@@ -124,6 +178,14 @@ public:
                      .arg(m_version));
             m_doc.Version = m_version;
         }
+    }
+
+    // The elements do not nest as the format nests them: a stray or lost tag, a merge's conflict
+    // marks. Everything was read where it belongs, but what the damage swallowed may be missing.
+    void noteMended()
+    {
+        note(QStringLiteral("Its elements do not nest as a help document's do (a stray, lost or damaged tag); what "
+                            "could be placed was read, and what the damage took in may be missing or misplaced."));
     }
 
     void noteNotAFile()
@@ -272,15 +334,21 @@ private:
     void elements(const Node &parent, F &&each)
     {
         int position = 0;
-        forEachElement(parent, [&](const Node &child) {
-            try {
-                each(++position, child);
-            } catch (const ConversionStop &stop) {
-                note(stop.what
-                     + QStringLiteral(" The %1 element holding it was left out; the rest of the file was read.")
-                           .arg(fromBytes(child.TagView())));
-            }
-        });
+        bool misplaced = false;
+        forEachPlacedElement(
+            parent,
+            [&](const Node &child) {
+                try {
+                    each(++position, child);
+                } catch (const ConversionStop &stop) {
+                    note(stop.what
+                         + QStringLiteral(" The %1 element holding it was left out; the rest of the file was read.")
+                               .arg(fromBytes(child.TagView())));
+                }
+            },
+            misplaced);
+        if (misplaced)
+            noteMended();
     }
 
     void readRoot(const Node &root)
@@ -763,8 +831,12 @@ private:
         });
     }
 
-    // The first "Version" of the first document's "General"; a file that gives none keeps the
-    // version it starts with.
+    // The version the texts are read as: the first "Version" of the first document's "General",
+    // weighed against the form its texts are stored in, all of them together. A version word that
+    // was changed, a body pasted under another head, a stray tag that hid the word: one text in
+    // another form (a title typed in plain words among hexadecimal ones) must not decide how all
+    // the others read, or they would show as digits, and a save would store the digits as the
+    // texts, for good.
     template <class Document>
     void takeVersion(const Document &document)
     {
@@ -773,34 +845,35 @@ private:
             if (found || !isPlainElement(root) || root.TagView() != "Tobrinel")
                 return;
             found = true;
-            const Node *general = root.FindChild("General");
-            const Node *version = general ? general->FindChild("Version") : nullptr;
+            const Node *general = findPlaced(root, "General");
+            const Node *version = general ? findPlaced(*general, "Version") : nullptr;
+            std::int32_t given = 0;
             if (version) {
                 // A version this program does not know, or no number at all, is read as the current
                 // one, as the element's own reading says (readVersion).
-                std::int32_t given = 0;
                 try {
                     given = integer(*version);
                 } catch (const ConversionStop &) {
                 }
                 m_version = given >= 1 && given <= kHelpFileVersion ? static_cast<std::int16_t>(given)
                                                                     : static_cast<std::int16_t>(kHelpFileVersion);
-                if (given >= 1 && given < kHelpFileVersion) {
-                    // A version word that was changed, or a body pasted under an older head: the
-                    // texts would show as hexadecimal digits, and a save would store the digits
-                    // as the texts, for good. They are read as the version that stores them so.
-                    const std::int16_t holds = versionTheTextsHold(root, m_version);
-                    if (holds != m_version) {
-                        note(QStringLiteral("The file gives its version as %1, but its texts are stored in "
-                                            "hexadecimal digits, as Version %2 stores them; it was read as Version "
-                                            "%2.")
-                                 .arg(given)
-                                 .arg(holds));
-                        m_namedVersion = m_version;
-                        m_version = holds;
-                    }
-                }
             }
+            const std::int16_t holds = versionTheTextsHold(root, m_version);
+            if (holds == m_version)
+                return;
+            if (version)
+                note(QStringLiteral("The file gives its version as %1, but its texts are stored in hexadecimal "
+                                    "digits, as Version %2 stores them; it was read as Version %2.")
+                         .arg(fromBytes(version->GetValue()))
+                         .arg(holds));
+            else
+                note(QStringLiteral("The file gives no version, but its texts are stored in hexadecimal digits, as "
+                                    "Version %1 stores them; it was read as Version %1.")
+                         .arg(holds));
+            m_namedVersion = m_version;
+            m_version = holds;
+            if (!version)
+                m_doc.Version = holds;
         });
     }
 
@@ -818,7 +891,7 @@ private:
     }
     // Hexadecimal digits that were damaged: cut by a digit or two, a stray character among them, a
     // character that is no text. At most one character in four is no digit (capitals, as they are
-    // written). A plain text may look so too, but not all the texts of a document (allStoredAsHex).
+    // written). A plain text may look so too, but not most of the texts of a document (formOf).
     static bool damagedHexText(std::string_view text)
     {
         if (text.size() < 2)
@@ -828,69 +901,91 @@ private:
             other += (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') ? 0 : 1;
         return other * 4 <= text.size();
     }
-    // Whether the texts given are hexadecimal digits, as a later version stores them: each one is
-    // (whole or damaged), and one of them is whole and two characters or more. No plain text of an
-    // older version looks so; the damaged ones are named as they are read.
-    static bool allStoredAsHex(const std::vector<std::string_view> &texts)
+    enum class StoredForm {
+        None,  // no texts, or as much of one form as of the other
+        Hex,   // most are hexadecimal digits (whole or damaged), one of them whole and two characters or more
+        Plain, // most are not
+    };
+    // The form most of the texts are in, weighed by their length: a short plain word may look like
+    // digits ("CAFE"), a long plain text hardly, and a later version writes no text otherwise. The
+    // texts of the other form are named as they are read.
+    static StoredForm formOf(const std::vector<std::string_view> &texts)
     {
+        std::size_t hex = 0, plain = 0;
         bool anyLong = false;
         for (const std::string_view text : texts) {
-            if (wholeHexText(text))
+            if (wholeHexText(text)) {
+                hex += text.size();
                 anyLong = anyLong || text.size() >= 8;
-            else if (!damagedHexText(text))
-                return false;
+            } else if (damagedHexText(text)) {
+                hex += text.size();
+            } else {
+                plain += text.size();
+            }
         }
-        return anyLong;
+        if (hex > plain && anyLong)
+            return StoredForm::Hex;
+        if (plain > hex)
+            return StoredForm::Plain;
+        return StoredForm::None;
     }
 
     // The non-empty values of the children named `tag` of `parent`.
     static void collect(const Node &parent, std::string_view tag, std::vector<std::string_view> &texts)
     {
-        forEachElement(parent, [&](const Node &child) {
+        placed(parent, [&](const Node &child) {
             if (child.TagView() == tag && !child.GetValue().empty())
                 texts.push_back(child.GetValue());
         });
     }
+    // The placed children of `parent`, whatever the damage.
+    template <class F>
+    static void placed(const Node &parent, F &&each)
+    {
+        bool misplaced = false;
+        forEachPlacedElement(parent, each, misplaced);
+    }
 
-    // The version whose encodings the texts of `root` are in, when it is not `named` (1 to 3): the
+    // The version whose encodings the texts of `root` are in, when it is later than `named`: the
     // topics' titles, bodies and index words are hex text from Version 3 on, table titles, cell
     // texts, custom titles and action titles from Version 4 on.
     static std::int16_t versionTheTextsHold(const Node &root, std::int16_t named)
     {
         std::vector<std::string_view> early, late;
-        forEachElement(root, [&](const Node &part) {
+        placed(root, [&](const Node &part) {
             if (part.TagView() == "Topics") {
-                forEachElement(part, [&](const Node &topic) {
+                placed(part, [&](const Node &topic) {
                     if (topic.TagView() != "Topic")
                         return;
                     collect(topic, "Title", early);
                     collect(topic, "Body", early);
-                    if (const Node *keywords = topic.FindChild("Keywords"))
+                    if (const Node *keywords = findPlaced(topic, "Keywords"))
                         collect(*keywords, "Keyword", early);
                 });
             } else if (part.TagView() == "General") {
                 collect(part, "CustomTitles", late);
             } else if (part.TagView() == "Actions") {
-                forEachElement(part, [&](const Node &action) { collect(action, "Title", late); });
+                placed(part, [&](const Node &action) { collect(action, "Title", late); });
             } else if (part.TagView() == "Tables") {
-                forEachElement(part, [&](const Node &table) {
+                placed(part, [&](const Node &table) {
                     collect(table, "Title", late);
-                    const Node *rows = table.FindChild("Rows");
+                    const Node *rows = findPlaced(table, "Rows");
                     if (!rows)
                         return;
-                    forEachElement(*rows, [&](const Node &row) {
-                        if (const Node *columns = row.FindChild("Columns"))
-                            forEachElement(*columns, [&](const Node &cell) { collect(cell, "Text", late); });
+                    placed(*rows, [&](const Node &row) {
+                        if (const Node *columns = findPlaced(row, "Columns"))
+                            placed(*columns, [&](const Node &cell) { collect(cell, "Text", late); });
                     });
                 });
             }
         });
-        const bool lateAsHex = late.empty() || allStoredAsHex(late);
-        if (named < 3 && allStoredAsHex(early))
-            return lateAsHex ? kHelpFileVersion : 3;
-        if (named == 3 && !late.empty() && allStoredAsHex(late))
-            return kHelpFileVersion;
-        return named;
+        const StoredForm earlyForm = formOf(early), lateForm = formOf(late);
+        std::int16_t holds = named;
+        if (earlyForm == StoredForm::Hex && holds < 3)
+            holds = lateForm == StoredForm::Hex || late.empty() ? kHelpFileVersion : 3;
+        else if (earlyForm != StoredForm::Plain && lateForm == StoredForm::Hex && holds == 3)
+            holds = kHelpFileVersion;
+        return holds;
     }
 
     HelpDocument &m_doc;
@@ -984,8 +1079,10 @@ HelpReadOutcome ReadHelpFile(HelpDocument &doc)
         keepLargeBlocksInHeap();
     }
     XmlSpanTree tree;
-    tree.read(text, true);
+    tree.read(text, true, XmlSpanTree::Closing::ByName);
     reader.readDocument(tree, endsWithRootClose(text));
+    if (tree.Mended())
+        reader.noteMended();
     return finishRead(doc, reader);
 }
 
@@ -993,9 +1090,11 @@ HelpReadOutcome ReadHelpText(HelpDocument &doc, std::string_view text)
 {
     startRead(doc);
     XmlSpanTree tree;
-    tree.read(text, false);
+    tree.read(text, false, XmlSpanTree::Closing::ByName);
     HelpReader<XmlSpanTree::Element> reader(doc);
     reader.readDocument(tree, endsWithRootClose(text));
+    if (tree.Mended())
+        reader.noteMended();
     return finishRead(doc, reader);
 }
 
@@ -1386,6 +1485,17 @@ HelpSaveOutcome WriteHelpFile(HelpDocument &doc, const HelpSaveOptions &options)
     const std::unique_ptr<TXMLNode> tree = BuildHelpTree(doc);
     if (doc.SaveRevisions && !SaveRevisionCopy(doc))
         return HelpSaveOutcome::Failed;
+    // What could not be read goes from the file with this save: the file as it was stays beside it,
+    // whatever the document says of revision copies (the damage may have hidden that setting).
+    if (doc.ReadInPart) {
+        QString copy;
+        if (!platform::keepDamagedCopy(doc.FileName, copy)) {
+            reportFailure(QStringLiteral("The help document was read only in part, and a copy of its file could not "
+                                         "be kept beside it:\n%1\n%2\n\nThe help document was not saved.")
+                              .arg(QDir::toNativeSeparators(doc.FileName), reasonFor(doc.FileName)));
+            return HelpSaveOutcome::Failed;
+        }
+    }
     platform::SaveFile file(doc.FileName);
     bool written = file.open(QIODevice::WriteOnly);
     if (written)

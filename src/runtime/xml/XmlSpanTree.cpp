@@ -18,8 +18,9 @@ constexpr std::size_t kAttributeBlock = 1024;
 // tests read texts both ways and compare the trees.
 class XmlSpanTree::Builder {
 public:
-    Builder(XmlSpanTree &tree, std::string_view text, bool crlf)
-        : tree(tree), fixLines(crlf && !AllLineEndsAreCRLF(text)), tokens(text, fixLines)
+    Builder(XmlSpanTree &tree, std::string_view text, bool crlf, Closing closing)
+        : tree(tree), fixLines(crlf && !AllLineEndsAreCRLF(text)), byName(closing == Closing::ByName),
+          tokens(text, fixLines)
     {}
 
     void read()
@@ -53,7 +54,10 @@ public:
                 break;
             }
             case Token::Close:
-                open.pop_back();
+                if (byName)
+                    closeByName(open, tok.text);
+                else
+                    open.pop_back();
                 break;
             case Token::CData:
             case Token::Text:
@@ -82,6 +86,23 @@ private:
         bool hadChild = false;            // a child element or comment
         std::string *heldValue = nullptr; // the value once it is the tree's own
     };
+
+    void closeByName(std::vector<Open> &open, std::string_view name)
+    {
+        // Blanks before the ">" are no part of the name.
+        while (!name.empty() && IsXmlSpace(name.back()))
+            name.remove_suffix(1);
+        auto named = std::find_if(open.rbegin(), open.rend(),
+                                  [&](const Open &o) { return o.element->TagView() == name; });
+        if (named == open.rend()) {
+            tree.m_mended = true;
+            return;
+        }
+        const auto left = static_cast<std::size_t>(named - open.rbegin());
+        if (left > 0)
+            tree.m_mended = true;
+        open.resize(open.size() - left - 1);
+    }
 
     void noteChild(Open &top)
     {
@@ -160,6 +181,7 @@ private:
 
     XmlSpanTree &tree;
     const bool fixLines;
+    const bool byName;
     XmlTokenizer tokens;
     std::vector<AttributeSpan> attributes; // of the element being made
 };
@@ -182,16 +204,17 @@ const XmlSpanTree::Element *XmlSpanTree::Element::FindChild(std::string_view tag
     return nullptr;
 }
 
-void XmlSpanTree::read(std::string_view text, bool fileLineEnds)
+void XmlSpanTree::read(std::string_view text, bool fileLineEnds, Closing closing)
 {
     m_root = nullptr;
+    m_mended = false;
     m_elementBlocks.clear();
     m_elementsLeft = 0;
     m_attributeBlocks.clear();
     m_attributesLeft = 0;
     m_attributeBlockSize = 0;
     m_held.clear();
-    Builder(*this, text, fileLineEnds).read();
+    Builder(*this, text, fileLineEnds, closing).read();
 }
 
 XmlSpanTree::Element *XmlSpanTree::newElement()

@@ -64,10 +64,25 @@ public:
     XmlSpanTree(const XmlSpanTree &) = delete;
     XmlSpanTree &operator=(const XmlSpanTree &) = delete;
 
+    // How a closing tag ends elements.
+    enum class Closing {
+        // As TXMLNode reads: every closing tag ends the innermost open element, whatever it names.
+        AsTXMLNode,
+        // By name: a closing tag ends the open element it names and every one opened inside it; one
+        // that names no open element ends nothing. A stray tag or one that was lost then costs only
+        // the element around it, where the other rule misplaces everything after it (and a closing
+        // tag too many ends the document there). Mended() tells whether the text needed it.
+        ByName,
+    };
+
     // Reads `text`, which must stay as it is while the tree is used. `fileLineEnds`: read as
     // TXMLNode reads a file (ReadXMLFileBytes), every line end taken as CR LF; else as it reads a
     // text in memory (ReadXMLFromText), line ends as they stand.
-    void read(std::string_view text, bool fileLineEnds);
+    void read(std::string_view text, bool fileLineEnds, Closing closing = Closing::AsTXMLNode);
+
+    // With Closing::ByName: a closing tag named no open element, or elements were left open inside
+    // the one it closed.
+    bool Mended() const { return m_mended; }
 
     // The root element; null when the text holds none (TXMLNode's document has no child then).
     const Element *Root() const { return m_root; }
@@ -79,6 +94,7 @@ private:
     std::string &hold(std::string text);
 
     const Element *m_root = nullptr;
+    bool m_mended = false;
     std::vector<std::unique_ptr<Element[]>> m_elementBlocks;
     std::size_t m_elementsLeft = 0;
     std::vector<std::unique_ptr<AttributeSpan[]>> m_attributeBlocks;
