@@ -55,6 +55,21 @@ int NotedWriteError()
     return notedWriteError;
 }
 
+int LongestSavedFileName(const QString &folder)
+{
+    constexpr int kTemporarySuffix = 7; // QSaveFile's ".XXXXXX"
+    long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    if (limit <= 0)
+        limit = 255;
+    return int(limit) - kTemporarySuffix;
+}
+
+bool NameTooLongToSave(const QString &target)
+{
+    const QFileInfo info(target);
+    return QFile::encodeName(info.fileName()).size() > LongestSavedFileName(info.absolutePath());
+}
+
 WriteFailure DiagnoseWriteFailure(const QString &target)
 {
     const int noted = std::exchange(notedWriteError, 0);
@@ -63,6 +78,13 @@ WriteFailure DiagnoseWriteFailure(const QString &target)
     failure.folder = info.absolutePath();
     if (!QFileInfo(failure.folder).isDir()) {
         failure.reason = QStringLiteral("the folder does not exist");
+        return failure;
+    }
+    if (NameTooLongToSave(target)) {
+        failure.kind = WriteFailureKind::NameTooLong;
+        failure.reason = QStringLiteral("its name takes %1 bytes, and a save can write at most %2 here")
+                             .arg(QFile::encodeName(info.fileName()).size())
+                             .arg(LongestSavedFileName(failure.folder));
         return failure;
     }
     QString refusal = writeAccessRefusal(failure.folder);

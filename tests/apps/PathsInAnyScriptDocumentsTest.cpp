@@ -1069,4 +1069,162 @@ TEST(PathsInAnyScriptDocuments, HTMLReportsOpenTheDictionarysDocumentsOfAnyName)
     EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
 }
 
+// A file opened from the command line by a relative name is kept in File > Reopen by its whole path:
+// started again from another working folder (one that holds a file of the same name), Reopen opens
+// the same file, not the other folder's.
+TEST(PathsInAnyScriptDocuments, CommandLineNamesReopenTheSameFileFromAnyWorkingFolder)
+{
+    Program p;
+    const QString previous = QDir::currentPath();
+    const QString folders[] = {p.documents + QLatin1Char('/') + kNames[0], p.home.path(),
+                               p.documents + QLatin1Char('/') + kNames[2]};
+    const QString names[] = {QStringLiteral("\u041f\u043b\u0430\u043d \U0001F600.txt"), QStringLiteral("notes.txt")};
+    for (const QString &folder : folders) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const QString &name : names) {
+            QFile file(folder + QLatin1Char('/') + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(("in " + folder).toUtf8());
+        }
+    }
+    for (std::size_t f = 0; f < std::size(folders); ++f) {
+        const QString &started = folders[f];
+        const QString &later = folders[(f + 1) % std::size(folders)];
+        for (const QString &name : names) {
+            SCOPED_TRACE((name + QStringLiteral(" from ") + started).toStdString());
+            const QString path = started + QLatin1Char('/') + name;
+            ASSERT_TRUE(QDir::setCurrent(started));
+            {
+                BoxRecorder boxes;
+                App->fArguments = {name};
+                App->DoProgramArguments();
+                EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+            }
+            EXPECT_NE(App->FindOpenDocument(platform::FilePath::fromQString(path)), nullptr);
+            EXPECT_EQ(platform::FilePath::fromRecorded(AppOptions->ReopenFiles[0]).toQString(), path);
+            closeAllWindows(p);
+
+            ASSERT_TRUE(QDir::setCurrent(later));
+            p.restart();
+            if (reopen(p, path)) {
+                // The file of the folder it was started from, not the working folder's namesake.
+                const TDocument *opened = activeDocument(p);
+                ASSERT_NE(opened, nullptr) << windowTitles(p).join(" | ").toStdString();
+                EXPECT_EQ(opened->fFilename, platform::FilePath::fromQString(path));
+            }
+            closeAllWindows(p);
+        }
+    }
+    QDir::setCurrent(previous);
+}
+
+// File > Save As refuses, saying why, a name this system's records cannot read back ("sub\x.CLS",
+// whose "\" they read as a folder's separator) and a name too long for a save to write its copy
+// beside (249 to 255 bytes); a file of such a long name opened as it is says, when saved, that the
+// name is the cause, not the folder. Nothing is written under either name.
+TEST(PathsInAnyScriptDocuments, SaveAsRefusesNamesThatCannotBeSavedOrReadBack)
+{
+    Program p;
+    const QString folder = p.documents + QLatin1Char('/') + kNames[1];
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/sub")));
+    // "Ж" takes two bytes: 123 of them and ".CLS" make 250, four more than 248 - 2 allows.
+    const QString longName = QString(123, QChar(0x0416)) + QStringLiteral(".CLS");
+    const QString fits = QString(122, QChar(0x0416)) + QStringLiteral(".CLS");
+    struct Case {
+        QString name;
+        const char *said;
+    };
+    const Case cases[] = {
+        {QStringLiteral("sub\\x.CLS"), "INVALID FILE NAME"},
+        {longName, "under a shorter name"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        TDocument *model = p.newClassModel();
+        ASSERT_NE(model, nullptr);
+        model->BumpChangeCount();
+        const QString chosen = folder + QLatin1Char('/') + c.name;
+        SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{chosen}; });
+        {
+            BoxRecorder boxes;
+            chooseItem(p, {"File", "Save As..."});
+            ASSERT_EQ(boxes.seen.size(), 1u);
+            EXPECT_NE(boxes.seen[0].text.find(c.said), std::string::npos) << boxes.seen[0].text;
+            EXPECT_EQ(boxes.seen[0].text.find("another folder"), std::string::npos) << boxes.seen[0].text;
+        }
+        SetFileDialogHandler(nullptr);
+        EXPECT_TRUE(model->HasChanges());
+        EXPECT_EQ(listing(folder), "") << "nothing written";
+        EXPECT_EQ(listing(folder + QStringLiteral("/sub")), "") << "nothing written into the folder \"sub\"";
+        closeAllWindows(p);
+    }
+
+    // A name that fits is saved; renamed outside to the long name, it opens and says why it cannot
+    // be saved.
+    TDocument *model = p.newClassModel();
+    ASSERT_NE(model, nullptr);
+    model->BumpChangeCount();
+    SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{folder + QLatin1Char('/') + fits}; });
+    {
+        BoxRecorder boxes;
+        chooseItem(p, {"File", "Save As..."});
+        EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+    }
+    closeAllWindows(p);
+    ASSERT_TRUE(QFile::rename(folder + QLatin1Char('/') + fits, folder + QLatin1Char('/') + longName));
+    SetFileDialogHandler([&](const FileDialogRequest &) { return QStringList{folder + QLatin1Char('/') + longName}; });
+    {
+        BoxRecorder boxes;
+        chooseItem(p, {"File", "Open", "Document..."});
+        EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+    }
+    SetFileDialogHandler(nullptr);
+    TDocument *opened = App->FindOpenDocument(platform::FilePath::fromQString(folder + QLatin1Char('/') + longName));
+    ASSERT_NE(opened, nullptr);
+    opened->BumpChangeCount();
+    {
+        BoxRecorder boxes;
+        opened->Save1Click();
+        ASSERT_FALSE(boxes.seen.empty());
+        EXPECT_NE(boxes.seen.back().text.find("under a shorter name"), std::string::npos) << boxes.seen.back().text;
+        EXPECT_EQ(boxes.seen.back().text.find("another folder"), std::string::npos) << boxes.seen.back().text;
+    }
+    EXPECT_TRUE(opened->HasChanges());
+    closeAllWindows(p);
+}
+
+// Option > Preferences > Applications keeps a custom application's name in any script on OK and
+// after a restart (cleaned as an entry name, it lost every letter beyond Windows-1252).
+TEST(PathsInAnyScriptDocuments, CustomApplicationNamesOfAnyScriptAreKept)
+{
+    Program p;
+    const QString named[] = {QStringLiteral("\u041f\u0435\u0440\u0435\u0433\u043b\u044f\u0434"),
+                             QStringLiteral("\u0395\u03bb\u03bb\u03ac\u03b4\u03b1PDF"), QStringLiteral("\u6771\u4eac"),
+                             QStringLiteral("Caf\u00e9\U0001F600")};
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "on OK" : "after a restart");
+        BoxRecorder boxes;
+        EXPECT_TRUE(p.runAnswering<TPreferencesDlg>({"Option", "Preferences..."}, [&](TPreferencesDlg &dialog) {
+            for (int i = 0; i < 4; ++i) {
+                auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("App%1NameEdit").arg(i + 1));
+                ASSERT_NE(edit, nullptr);
+                if (run == 0)
+                    edit->setText(named[i]);
+                else
+                    EXPECT_EQ(edit->text().toStdString(), named[i].toStdString());
+            }
+            if (run == 0)
+                dialog.OKBtn->click();
+            else
+                dialog.reject();
+        }));
+        EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(platform::fromCp1252(AppOptions->CustomApp[std::size_t(i)].Name).toStdString(),
+                      named[i].toStdString());
+        if (run == 0)
+            p.restart();
+    }
+}
+
 } // namespace pathsinanyscriptdocumentstest

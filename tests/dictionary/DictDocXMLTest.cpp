@@ -1,6 +1,7 @@
 #include "DictionaryTestSupport.h"
 
 #include "dictionary/storage/TextTemplateBlock.h"
+#include "platform/CodePage.h"
 #include "runtime/files/BinaryStream.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
@@ -290,3 +291,54 @@ TEST(TextTemplateBlock, TextsAtTheLimitAreDroppedWithOneMessage)
 }
 
 } // namespace
+
+// A name that its field cannot hold is refused whole, the field and its place named: cut, it would
+// end inside a letter's reference ("...&#10") and name no file. One that fits reads back whole.
+TEST(DictionaryXML, NamesLongerThanTheirFieldsAreRefusedWholeNotCut)
+{
+    struct Field {
+        const char *named;
+        void (*set)(TDataDoc &doc, const std::string &value);
+        std::string (*get)(const TDataDoc &doc);
+    };
+    const Field fields[] = {
+        {"\"FileName\" of document reference 1",
+         [](TDataDoc &doc, const std::string &value) {
+             doc.fDocumentReferences = {{value, "CLAS"}};
+         },
+         [](const TDataDoc &doc) {
+             return doc.fDocumentReferences.size() == 0 ? std::string() : doc.fDocumentReferences[0].FileName;
+         }},
+        {"\"WindowsPath\" of namespace 0",
+         [](TDataDoc &doc, const std::string &value) { doc.fNamespaces[0].WindowsPath = value; },
+         [](const TDataDoc &doc) { return doc.fNamespaces[0].WindowsPath; }},
+    };
+    // "Ї" is stored as "&#1031;": 32 of them take 224 bytes of a 225-byte field, 33 take 231.
+    const auto letters = [](int count) { return platform::toCp1252(QString(count, QChar(0x0407))); };
+    for (const Field &field : fields) {
+        SCOPED_TRACE(field.named);
+        for (const int count : {32, 33}) {
+            TDataDoc doc;
+            doc.SetInfoDefaults();
+            doc.AddEntry("one");
+            field.set(doc, letters(count));
+            const std::string text = exportText(doc);
+            TXMLNode tree(kXmlDocument);
+            tree.ReadXMLFromText(text);
+            TDataDoc target;
+            target.SetInfoDefaults();
+            LastError = 0;
+            CustomMessage.clear();
+            if (count == 32) {
+                target.ReadFromXML(const_cast<TXMLNode &>(*groupOf(tree)));
+                EXPECT_EQ(field.get(target), letters(count));
+                continue;
+            }
+            EXPECT_THROW(target.ReadFromXML(const_cast<TXMLNode &>(*groupOf(tree))), XmlConversionError);
+            EXPECT_EQ(LastError, kCustomMessage);
+            EXPECT_NE(CustomMessage.find(field.named), std::string::npos) << CustomMessage;
+            EXPECT_NE(CustomMessage.find(letters(count)), std::string::npos) << "the whole name is shown";
+            LastError = 0;
+        }
+    }
+}

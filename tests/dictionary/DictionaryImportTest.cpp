@@ -3,8 +3,10 @@
 #include "dictionary/import/NamespaceImportCommands.h"
 #include "dictionary/services/DictionaryNamespaceServices.h"
 #include "dictionary/textlist/EntryTextList.h"
+#include "platform/CodePage.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
+#include "support/EncodedText.h"
 
 #include <QDir>
 #include <QFile>
@@ -327,4 +329,143 @@ TEST(DictionaryImport, EnhancedDataModelConvertsAttributeNamesAfterAsking)
     EXPECT_TRUE(stopped->ImportCancelled);
     EXPECT_EQ(stopped->Message, 0);
     EXPECT_EQ(refused.FindEntryID("Later"), 0);
+}
+
+namespace dictionaryimporttest {
+
+// The names of the table: Cyrillic, Greek, CJK, an emoji and Latin-1.
+const QString kScripts[] = {
+    QStringLiteral("\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u0438 \u041a\u0438\u0457\u0432"),
+    QStringLiteral("\u0388\u03b3\u03b3\u03c1\u03b1\u03c6\u03b1"),
+    QStringLiteral("\u6771\u4eac \u5831\u544a"),
+    QStringLiteral("Plan \U0001F600"),
+    QStringLiteral("Caf\u00e9 J\u00f6rg"),
+};
+
+// A listing's bytes as a desktop editor or another program saves it.
+struct Encoding {
+    const char *name;
+    std::string (*bytes)(const QString &text);
+};
+
+const Encoding kEncodings[] = {
+    {"UTF-8", [](const QString &t) { return t.toStdString(); }},
+    {"UTF-8 with its mark", [](const QString &t) { return "\xEF\xBB\xBF" + t.toStdString(); }},
+    {"UTF-16 little-endian", [](const QString &t) { return qvtest::utf16Bytes(t, false); }},
+    {"UTF-16 big-endian", [](const QString &t) { return qvtest::utf16Bytes(t, true); }},
+    // This program's own form: Windows-1252, a letter the code page lacks as its reference.
+    {"Windows-1252", [](const QString &t) { return platform::toCp1252(t); }},
+};
+
+} // namespace dictionaryimporttest
+
+// A listing another program wrote comes back as it was written, in every encoding: the namespace's
+// folders (with their capitals), its description and the entries' texts, each compared with the
+// source.
+TEST(DictionaryImport, ListingsInEveryEncodingImportAsWritten)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const QString &script : kScripts) {
+        for (const Encoding &encoding : kEncodings) {
+            SCOPED_TRACE(script.toStdString() + " in " + encoding.name);
+            ScriptedMessageBoxes boxes;
+            const QString description = script + QStringLiteral(" things");
+            const QString windowsFolder = QStringLiteral("/home/Ann/Documents/") + script + QStringLiteral("/Src");
+            const QString linuxFolder = QStringLiteral("/srv/Code/") + script;
+            const QString definition = script + QStringLiteral(" orders\r\nsecond line: ") + script;
+            const QString listing = QStringLiteral("%NAMESPACE \"Sales\" \"") + description + QStringLiteral("\" \"")
+                                    + windowsFolder + QStringLiteral("\" \"\" \"") + linuxFolder
+                                    + QStringLiteral("\" \"Generate\"\r\n%NAME Sales:Caf\u00e9Order\r\n%DEFINITION\r\n")
+                                    + definition + QStringLiteral("\r\n%NAME Plain\r\n");
+            const QString path = QDir(folder.path()).filePath(script + QStringLiteral(".rp"));
+            writeFile(path, encoding.bytes(listing));
+
+            TDataDoc doc;
+            doc.SetNewDocumentDefaults();
+            doc.fState.ImportFromDisk = true;
+            TImportDict command(doc);
+            command.SourcePath = platform::FilePath::fromQString(path);
+            command.Run();
+            EXPECT_EQ(command.Message, 75) << command.MessageText << command.Report;
+            const std::int32_t record = doc.NamespaceIndexOf("Sales");
+            ASSERT_GT(record, 0);
+            const NamespaceRec &sales = doc.fNamespaces[static_cast<std::size_t>(record)];
+            EXPECT_EQ(platform::fromCp1252(sales.Description), description);
+            EXPECT_EQ(platform::fromCp1252(sales.WindowsPath), windowsFolder);
+            EXPECT_EQ(platform::fromCp1252(sales.LinuxPath), linuxFolder);
+            const TDDEntry *order = doc.EntryAt(
+                doc.FindEntryID(platform::toCp1252(QStringLiteral("Sales:Caf\u00e9Order"))));
+            ASSERT_NE(order, nullptr);
+            EXPECT_EQ(platform::fromCp1252(order->Definition),
+                      QString(definition).replace(QStringLiteral("\r\n"), QStringLiteral("\r")));
+            EXPECT_NE(doc.FindEntryID("Plain"), 0);
+        }
+    }
+}
+
+// A name the code page cannot hold is no entry name, in whatever encoding it comes: refused with
+// the entry named, rather than stored as the garbled bytes of its encoding.
+TEST(DictionaryImport, EntryNamesBeyondTheCodePageAreRefusedInEveryEncoding)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString name = QStringLiteral("\u041a\u043b\u0456\u0454\u043d\u0442");
+    for (const Encoding &encoding : kEncodings) {
+        SCOPED_TRACE(encoding.name);
+        ScriptedMessageBoxes boxes;
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("names.rp"));
+        writeFile(path, encoding.bytes(QStringLiteral("%NAME Good\r\n%NAME ") + name + QStringLiteral("\r\n")));
+        TDataDoc doc;
+        doc.fState.ImportFromDisk = true;
+        TImportDict command(doc);
+        command.SourcePath = platform::FilePath::fromQString(path);
+        command.Run();
+        EXPECT_EQ(command.Message, 73);
+        EXPECT_NE(command.Report.find("INVALID ENTRY NAME"), std::string::npos) << command.Report;
+        EXPECT_EQ(doc.FindEntryID("Good"), 0) << "nothing of a listing with an error is imported";
+    }
+}
+
+// A file that is neither UTF-8, UTF-16 with its mark nor Windows-1252 text is refused whole, its
+// file and line named, and nothing is imported; a list that names such a file is refused as well.
+TEST(DictionaryImport, TextOfNoKnownEncodingIsRefusedWithItsFileAndLine)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir dir(folder.path());
+    const QString cyrillic = QStringLiteral("\u0417\u0432\u0456\u0442");
+    struct Case {
+        const char *what;
+        std::string bytes;
+        const char *line;
+    };
+    const std::string unmarked16 = qvtest::unmarkedUtf16Bytes("%NAME A\r\n%NAME B\r\n");
+    const Case cases[] = {
+        {"UTF-16 without its mark", unmarked16, "line 1 "},
+        {"a NUL in the third line", "%NAME A\r\n%NAME B\r\n%DEF" + std::string(1, '\0') + "INITION\r\n", "line 3 "},
+        {"a UTF-8 mark before other bytes", "\xEF\xBB\xBF%NAME A\n%DEFINITION\nGr\xFC\xDF\n", "line 3 "},
+        {"half a UTF-16 pair",
+         qvtest::utf16Bytes(QStringLiteral("%NAME A\n") + QChar(0xD83D) + QStringLiteral(" x"), false), "line 2 "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(cyrillic + QStringLiteral(".rp"));
+        writeFile(path, c.bytes);
+        for (const bool throughList : {false, true}) {
+            ScriptedMessageBoxes boxes;
+            const QString list = dir.filePath(QStringLiteral("Dictionary.LIST"));
+            writeFile(list, (cyrillic + QStringLiteral(".rp\r\n")).toStdString());
+            TDataDoc doc;
+            doc.fState.ImportFromDisk = true;
+            TImportDict command(doc);
+            command.SourcePath = platform::FilePath::fromQString(throughList ? list : path);
+            command.Run();
+            EXPECT_EQ(command.Message, kCustomMessage);
+            const QString message = platform::fromCp1252(command.MessageText);
+            EXPECT_TRUE(message.contains(cyrillic + QStringLiteral(".rp"))) << message.toStdString();
+            EXPECT_NE(command.MessageText.find(c.line), std::string::npos) << command.MessageText;
+            EXPECT_EQ(doc.FindEntryID("A"), 0);
+        }
+    }
 }

@@ -100,10 +100,23 @@ TEST(Namespaces, AccessWordsOfBothSpellingsAndNothingWiderForUnknownWords)
         EXPECT_EQ(NamespaceRecordAccess(sales), access) << word;
         EXPECT_EQ(int(sales.NoCode) + int(sales.ReadOnly) + int(sales.ReadWrite) + int(sales.Generate), 1) << word;
     }
-    // One record, its path lower-cased and made relative to the root.
+    // One record, its path made relative to the root and keeping its case: lowered, it would name
+    // another folder wherever case counts.
     EXPECT_EQ(doc.NumberOfCodeFolders(), 1);
-    EXPECT_EQ(doc.fNamespaces[1].WindowsPath, "\\sales");
-    EXPECT_EQ(doc.GetNamespaceFolder(1), "C:\\Proj\\sales\\");
+    EXPECT_EQ(doc.fNamespaces[1].WindowsPath, "\\Sales");
+    EXPECT_EQ(doc.GetNamespaceFolder(1), "C:\\Proj\\Sales\\");
+    // A Windows root matches whatever its case; any other root only as it is written.
+    struct Folder {
+        const char *root, *given, *stored;
+    };
+    for (const Folder &f :
+         {Folder{"C:\\Proj", "c:\\PROJ\\Sales", "\\Sales"}, Folder{"/home/Ann/Code", "/home/Ann/Code/Sales", "/Sales"},
+          Folder{"/home/Ann/Code", "/home/ann/code/Sales", "/home/ann/code/Sales"}}) {
+        TDataDoc rooted;
+        rooted.fNamespaces[0].WindowsPath = f.root;
+        ASSERT_TRUE(rooted.StoreNamespaceRecord("Sales", "", "Generate", "", "", f.given));
+        EXPECT_EQ(rooted.fNamespaces[1].WindowsPath, f.stored) << f.given;
+    }
 
     TDDEntry *order = doc.AddEntry("Sales:Order");
     TDDEntry *plain = doc.AddEntry("Plain");

@@ -70,24 +70,27 @@ TEST_F(MsgBTest, NumbersWithoutTextShowMessage20)
     EXPECT_EQ(boxes.last().text, kMessage20);
 }
 
-TEST_F(MsgBTest, ComposedTextIsShownWholeButQuestionsCutIt)
+// Every box shows a long text whole, a question too: cut at 255 bytes a question lost its end
+// ("Open the new proje").
+TEST_F(MsgBTest, ComposedTextIsShownWholeInEveryBox)
 {
-    CustomMessage = std::string(300, 'q');
+    CustomMessage = std::string(300, 'q') + "  Open the new project now?";
+    const std::string whole = CustomMessage;
     LastError = kCustomMessage;
     ShowLastError();
-    EXPECT_EQ(boxes.last().text.size(), 300u);
+    EXPECT_EQ(boxes.last().text, whole);
     ShowLastInfo();
-    EXPECT_EQ(boxes.last().text.size(), 300u);
+    EXPECT_EQ(boxes.last().text, whole);
 
     AskYesNo(kCustomMessage);
-    EXPECT_EQ(boxes.last().text, std::string(255, 'q'));
+    EXPECT_EQ(boxes.last().text, whole);
     AskOkCancel(kCustomMessage);
-    EXPECT_EQ(boxes.last().text.size(), 255u);
+    EXPECT_EQ(boxes.last().text, whole);
     bool yes = false, cancel = false;
     AskYesNoCancel(kCustomMessage, yes, cancel);
-    EXPECT_EQ(boxes.last().text.size(), 255u);
+    EXPECT_EQ(boxes.last().text, whole);
     EXPECT_TRUE(AskYesNoText("Title", CustomMessage));
-    EXPECT_EQ(boxes.last().text.size(), 300u);
+    EXPECT_EQ(boxes.last().text, whole);
     EXPECT_EQ(boxes.last().title, "Title");
     EXPECT_EQ(boxes.last().kind, BoxKind::ConfirmationForm);
 }

@@ -2,13 +2,14 @@
 
 #include "runtime/draw/Canvas.h"
 #include "runtime/draw/DrawingState.h"
+#include "platform/CodePage.h"
 
 #include <QImage>
 
 #include <string>
 #include <vector>
 
-// A canvas with fixed text metrics (every character 10 pixels wide, every line 10 high) that
+// A canvas with fixed text metrics (every letter 10 pixels wide, every line 10 high) that
 // records what reaches it in device pixels, while still painting on an image so pixels can be
 // checked too.
 class RecordingCanvas : public Canvas {
@@ -77,7 +78,9 @@ public:
         texts.push_back(text);
         fontNames.push_back(Font.Name);
     }
-    int textWidth(const std::string &text) override { return 10 * int(text.size()); }
+    // Letters are measured, as a real canvas measures them: a letter the code page lacks, stored as
+    // its reference ("&#1050;"), is one letter wide, not seven.
+    int textWidth(const std::string &text) override { return 10 * int(platform::fromCp1252(text).toUcs4().size()); }
     int textHeight(const std::string &) override { return 10; }
 
     void add(const char *what, std::vector<int> args) { calls.push_back({what, std::move(args), {}}); }

@@ -221,8 +221,10 @@ TEST(DataFileExchange, ImportDialogLeavesEverythingWhenTheFileCannotBeRead)
     dialog.PickBtn->click();
     SetFileDialogHandler(kept);
     SetMessageBoxHandler(keptBoxes);
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_NE(boxes.back().find("FILE WILL NOT OPEN"), std::string::npos) << boxes.back();
+    // One box, naming the file that is not there.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes.back().find("FILE NOT FOUND"), std::string::npos) << boxes.back();
+    EXPECT_NE(boxes.back().find("/nonexistent/folder/in.csv"), std::string::npos) << boxes.back();
     EXPECT_TRUE(dialog.PathLabel->text().isEmpty());
     dialog.Targets[0]->setCurrentIndex(1);
     dialog.OKBtn->click();

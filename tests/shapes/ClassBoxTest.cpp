@@ -1,4 +1,5 @@
 #include "ClassShapeSupport.h"
+#include "ScriptNamesDrawn.h"
 
 #include "runtime/RecordingCanvas.h"
 #include "runtime/draw/Canvas.h"
@@ -614,3 +615,27 @@ TEST_F(ClassBoxNames, NamesStayCentredInsideANarrowBox)
 }
 
 } // namespace
+
+// A class name in any script wraps on its letters: "Клієнт" is never drawn as "Кліє&#108" / "5;т".
+TEST_F(ClassBoxes, NamesOfEveryScriptWrapOnTheirLetters)
+{
+    ClassDocument doc;
+    CurrentShapeDocumentScope scope(&doc);
+    for (const QString &name : scriptnames::kNames) {
+        for (const int width : scriptnames::kWidths) {
+            for (const std::int16_t method : {std::int16_t(kUMLMethod), std::int16_t(1)}) {
+                SCOPED_TRACE(name.toStdString() + " at " + std::to_string(width) + ", notation "
+                             + std::to_string(method));
+                RecordingCanvas canvas;
+                DrawingStateScope drawing(&canvas);
+                auto e = box(method, {100, 100, std::int16_t(100 + width), 300});
+                e->SetDisplayName(scriptnames::stored(name));
+                e->SetEntryName(scriptnames::stored(name));
+                e->fShowAttributes = false;
+                e->fShowOperations = false;
+                e->Draw();
+                scriptnames::expectDrawnOnTheLetters(canvas, name);
+            }
+        }
+    }
+}

@@ -1,4 +1,5 @@
 #include "StateShapeSupport.h"
+#include "ScriptNamesDrawn.h"
 
 #include "runtime/records/NameList.h"
 #include "runtime/draw/MyBitmap.h"
@@ -366,3 +367,21 @@ TEST_F(StateDrawing, IconStatesFrameTheirSquareWithoutAnIcon)
 }
 
 } // namespace
+
+// A state's name in any script wraps on its letters, never inside a letter's stored reference.
+TEST_F(StateDrawing, NamesOfEveryScriptWrapOnTheirLetters)
+{
+    StateDocument doc;
+    CurrentShapeDocumentScope scope(&doc);
+    for (const QString &name : scriptnames::kNames) {
+        for (const int width : scriptnames::kWidths) {
+            SCOPED_TRACE(name.toStdString() + " at " + std::to_string(width));
+            RecordingCanvas canvas;
+            DrawingStateScope drawing(&canvas);
+            auto s = state(kMooreMethod, kStandardState, {100, 100, std::int16_t(100 + width), 300});
+            s->SetDisplayName(scriptnames::stored(name));
+            s->Draw();
+            scriptnames::expectDrawnOnTheLetters(canvas, name);
+        }
+    }
+}

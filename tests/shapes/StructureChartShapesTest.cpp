@@ -1,4 +1,5 @@
 #include "StructuredShapeSupport.h"
+#include "ScriptNamesDrawn.h"
 
 #include "runtime/messages/MyException.h"
 #include "shapes/ShapeParts.h"
@@ -25,6 +26,22 @@ protected:
         return m;
     }
 };
+
+// A module's name in any script wraps on its letters, never inside a letter's stored reference.
+TEST_F(StructureChartShapes, NamesOfEveryScriptWrapOnTheirLetters)
+{
+    for (const QString &name : scriptnames::kNames) {
+        for (const int width : scriptnames::kWidths) {
+            SCOPED_TRACE(name.toStdString() + " at " + std::to_string(width));
+            auto m = module(1, {100, 100, std::int16_t(100 + width), 260});
+            m->SetDisplayName(scriptnames::stored(name));
+            TextNotingCanvas canvas;
+            DrawingStateScope drawing(&canvas);
+            m->Draw();
+            scriptnames::expectDrawnOnTheLetters(canvas, name);
+        }
+    }
+}
 
 TEST_F(StructureChartShapes, PictureModulesShowOnlyTheirIconAndNameAbove)
 {

@@ -13,6 +13,7 @@
 #include "runtime/records/IDList.h"
 #include "runtime/text/ReportBuffer.h"
 #include "objecttask/import/ObjectTaskImportRules.h"
+#include "platform/CodePage.h"
 #include "runtime/draw/MyBitmap.h"
 #include "shapes/ShapeDocumentApi.h"
 #include "shapes/classes/TEntity.h"
@@ -26,6 +27,7 @@
 #include "shapes/structured/TModule.h"
 #include "shapes/structured/TProcessShape.h"
 #include "statemodel/import/StateImportRules.h"
+#include "support/EncodedText.h"
 #include "structured/import/StructuredImportRules.h"
 
 #include <QCheckBox>
@@ -33,6 +35,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -782,6 +785,65 @@ TEST_F(DiagramImportTest, ASuccessfulImportIsToldAsInformation)
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].kind, BoxKind::Information);
     EXPECT_NE(seen[0].text.find("IMPORT COMPLETE"), std::string::npos) << seen[0].text;
+}
+
+} // namespace diagramimporttest
+
+namespace diagramimporttest {
+
+// An import text another program saved comes in as it was written, in every encoding: the diagram
+// is found under its title in any script; a text of no known encoding is refused, its file and line
+// named, and nothing is imported.
+TEST_F(DiagramImportTest, ImportTextsOfEveryEncodingKeepTheirTitles)
+{
+    const QString titles[] = {QStringLiteral("\u041a\u0438\u0457\u0432 \u0417\u0432\u0456\u0442\u0438"),
+                              QStringLiteral("\u0395\u03bb\u03bb\u03ac\u03b4\u03b1"), QStringLiteral("\u6771\u4eac"),
+                              QStringLiteral("Plan \U0001F600"), QStringLiteral("Caf\u00e9 J\u00f6rg")};
+    const std::function<std::string(const QString &)> encodings[] = {
+        [](const QString &t) { return t.toStdString(); },
+        [](const QString &t) { return "\xEF\xBB\xBF" + t.toStdString(); },
+        [](const QString &t) { return qvtest::utf16Bytes(t, false); },
+        [](const QString &t) { return qvtest::utf16Bytes(t, true); },
+        [](const QString &t) { return platform::toCp1252(t); },
+    };
+    SetDiagramImportDialogRunner([](TMultiDoc &) { return true; });
+    // Report > Import > Diagrams from a file of these bytes; true when the file was written.
+    const auto importFile = [this](TMultiDoc &doc, const std::string &name, const std::string &bytes) {
+        const std::string file = path(name);
+        QFile out(QString::fromStdString(file));
+        if (!out.open(QIODevice::WriteOnly) || out.write(QByteArray::fromStdString(bytes)) != qint64(bytes.size()))
+            return false;
+        out.close();
+        doc.DiagramImportFromDisk = true;
+        AppOptions->ListImportFilePath = file;
+        boxes.clear();
+        TDgmImportCmd command(kImportDiagramsCommand, nullptr, &doc);
+        command.Doit();
+        return true;
+    };
+    for (const QString &title : titles) {
+        for (std::size_t e = 0; e < std::size(encodings); ++e) {
+            SCOPED_TRACE(title.toStdString() + " in encoding " + std::to_string(e));
+            auto doc = newDoc();
+            // The header as this program writes it, turned into the text another program keeps.
+            QString text = platform::fromCp1252(dfdHeader(platform::toCp1252(title))
+                                                + "\rObjectType Store\r...ExtentRectangle 10,10,40,100\r");
+            text.replace(QLatin1Char('\r'), QStringLiteral("\r\n"));
+            ASSERT_TRUE(importFile(*doc, "import " + std::to_string(e) + ".txt", encodings[e](text)));
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].find("IMPORT COMPLETE"), std::string::npos) << boxes[0];
+            std::int16_t d = 0, table = 0;
+            doc->FindDiagramOrTableByName(platform::toCp1252(title), d, table);
+            EXPECT_NE(d, 0) << "the diagram is found under its title";
+        }
+    }
+    // UTF-16 without its mark.
+    auto doc = newDoc();
+    ASSERT_TRUE(importFile(*doc, "unmarked.txt", qvtest::unmarkedUtf16Bytes(dfdHeader("New"))));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("unmarked.txt"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("line 1 "), std::string::npos) << boxes[0];
+    EXPECT_EQ(doc->CountDiagrams(), 1);
 }
 
 } // namespace diagramimporttest

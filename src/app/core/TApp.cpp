@@ -382,7 +382,16 @@ void TApp::DoProgramArguments()
 {
     LastError = 0;
     for (const QString &name : JoinProgramArguments(fArguments)) {
-        HandleProgramArgument(platform::FilePath::fromQString(name.trimmed()));
+        // A relative name is the shell's, relative to the folder the program was started in. Kept
+        // so, in File > Reopen and the option file, a start from another folder would open another
+        // file of that name; a Windows name ("c:\...") is absolute as it stands. A tool script
+        // without a folder is the user's script folder's, and is left to that lookup.
+        const QString trimmed = name.trimmed();
+        const QString local = DocumentLocalPath(platform::FilePath::fromQString(trimmed));
+        const bool relative = !trimmed.isEmpty() && QDir::isRelativePath(local) && QFileInfo::exists(local)
+                              && !local.endsWith(QStringLiteral(".HS"), Qt::CaseInsensitive);
+        HandleProgramArgument(platform::FilePath::fromQString(
+            relative ? QDir::cleanPath(QDir::current().absoluteFilePath(local)) : trimmed));
     }
     if (FrameForm)
         FrameForm->SetupSpeedBtns();

@@ -651,8 +651,30 @@ void TDocument::SaveAs1Click(bool promptForDocRef)
     const QStringList chosen = RunFileDialog(request);
     if (chosen.isEmpty())
         return;
+    // Here "\" is a letter a file name may hold, but every record of this system (the Reopen list,
+    // links, projects) reads it as the separator of a Windows folder: "sub\x.CLS" would be saved
+    // into, or looked for again in, a folder "sub". A user of this system who types it means
+    // neither for certain, so the name is refused, saying why, and nothing is written.
+    const QString typedName = QFileInfo(chosen.first()).fileName();
+    if (typedName.contains(QLatin1Char('\\'))) {
+        CustomMessage = "INVALID FILE NAME" + MessageSeparator + "The file name \"" + platform::toCp1252(typedName)
+                        + "\" holds a \"\\\".  Documents and the Reopen list read \"\\\" as the separator of a Windows "
+                          "folder, so the file could not be found again under this name.  Nothing was saved; choose "
+                          "a name without \"\\\" (folders are chosen in the dialog itself).";
+        LastError = kCustomMessage;
+        ShowLastError();
+        LastError = 0;
+        return;
+    }
     const platform::FilePath path = platform::FilePath::fromQString(platform::storedPath(chosen.first()));
     LastDialogFolder = FolderOfPath(path);
+    // A name a save cannot write beside itself is refused before anything is written.
+    if (platform::NameTooLongToSave(DocumentLocalPath(path))) {
+        SetWriteFailureMessage(path);
+        ShowLastError();
+        LastError = 0;
+        return;
+    }
     if (QFileInfo::exists(DocumentLocalPath(path))) {
         if (DocumentFileIsOpen(path)) {
             SetFileMessage(2110, path);

@@ -929,8 +929,10 @@ void TPreferencesDlg::StoreControls(O &o) const
     }
     // Applications
     for (int i = 0; i < 4; ++i) {
+        // The name is only the caption of the application's button and menu item: a name in any
+        // script is kept (cleaned for entry names, it lost every letter beyond Windows-1252).
         std::string name = b(AppNameEdits[std::size_t(i)]->text());
-        CleanName(name);
+        CleanShownName(name);
         o.CustomApp[std::size_t(i)].Name = name;
         o.CustomApp[std::size_t(i)].Filter = b(AppFilterEdits[std::size_t(i)]->text());
         o.CustomApp[std::size_t(i)].Path = b(AppPathEdits[std::size_t(i)]->text());

@@ -9,6 +9,7 @@
 #include "platform/FilePath.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/options/RuntimeOptions.h"
+#include "runtime/files/ExchangeText.h"
 #include "runtime/files/TMyFileStream.h"
 #include "runtime/text/TimeStamp.h"
 
@@ -46,17 +47,24 @@ QString pathIn(const platform::FilePath &folder, const std::string &name)
     return QDir(folder.toQString()).filePath(platform::FilePath::fromRecorded(name).toQString());
 }
 
-// Reads a template whole; a missing or unreadable file gives nothing and says nothing.
+// Reads a template whole, in the encoding its editor saved it in; a missing or unreadable file
+// gives nothing and says nothing, one that is no text says so rather than generating without it.
 bool readTemplate(const std::string &name, CharBlock &text)
 {
     const platform::FilePath path = FindCodeTemplate(name);
     if (path.empty())
         return false;
-    CharBlock block;
-    const MessageNumber pending = LastError;
-    const bool read = ReadFileToBlock(path.toQString(), block);
-    LastError = pending;
-    if (!read)
+    std::string block;
+    std::string refusal;
+    const OutsideTextRead read = ReadOutsideTextFile(path.toQString(), block, refusal);
+    if (read == OutsideTextRead::Refused) {
+        const MessageNumber pending = LastError;
+        CustomMessage = refusal;
+        LastError = kCustomMessage;
+        ShowLastError();
+        LastError = pending;
+    }
+    if (read != OutsideTextRead::Read)
         return false;
     text = std::move(block);
     return true;

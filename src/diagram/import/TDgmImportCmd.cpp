@@ -15,7 +15,7 @@
 #include "diagram/services/TimingEventLists.h"
 #include "diagram/view/NewShapeDefaults.h"
 #include "runtime/text/CharClasses.h"
-#include "runtime/files/FileBytes.h"
+#include "runtime/files/ExchangeText.h"
 #include "runtime/records/IDList.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/text/ReportBuffer.h"
@@ -1173,15 +1173,16 @@ void TDgmImportCmd::Doit()
             else
                 return;
         }
-        std::string bytes;
-        if (!ReadFileBytes(reply.fName.toQString(), bytes)) {
-            CustomMessage = catalogueText(kFileNotFound) + reply.fName.inMessage();
+        std::string refusal;
+        const OutsideTextRead read = ReadOutsideTextFile(reply.fName.toQString(), text, refusal);
+        if (read != OutsideTextRead::Read) {
+            CustomMessage = read == OutsideTextRead::Refused ? refusal
+                                                             : catalogueText(kFileNotFound) + reply.fName.inMessage();
             LastError = kCustomMessage;
             ShowLastError();
             LastError = 0;
             return;
         }
-        text = ToCRLineEnds(bytes);
     } else {
         text = SharedTextWindowText();
     }

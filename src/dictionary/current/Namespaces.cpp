@@ -51,17 +51,23 @@ std::string underRoot(const std::string &root, const std::string &relative)
     return root + "\\" + relative;
 }
 
-// A stored folder under the stored (lower-case) root, as the namespace table records it: the part
-// after the root, from its separator on; any other folder as it is. Both are records of the table,
-// compared as its text.
-std::string relativeToRoot(const std::string &folder, const std::string &lowerRoot)
+// A stored folder under the stored root, as the namespace table records it: the part after the
+// root, from its separator on; any other folder as it is. Both keep their case: here two folders
+// that differ only in case are two folders, so only a Windows root ("c:\...") matches regardless
+// of case, as Windows itself would.
+std::string relativeToRoot(const std::string &folder, const std::string &root)
 {
-    if (lowerRoot.size() >= folder.size() || !(folder[lowerRoot.size()] == '\\' || folder[lowerRoot.size()] == '/'))
+    if (root.empty() || root.size() >= folder.size() || !(folder[root.size()] == '\\' || folder[root.size()] == '/'))
         return folder;
-    std::string head = folder.substr(0, lowerRoot.size());
-    std::transform(head.begin(), head.end(), head.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return head == lowerRoot ? folder.substr(lowerRoot.size()) : folder;
+    const auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+        return text;
+    };
+    const bool windowsRoot = root.size() >= 2 && root[1] == ':';
+    const std::string head = folder.substr(0, root.size());
+    const bool same = windowsRoot ? lower(head) == lower(root) : head == root;
+    return same ? folder.substr(root.size()) : folder;
 }
 
 } // namespace
@@ -168,13 +174,8 @@ bool TDataDoc::StoreNamespaceRecord(const std::string &name, const std::string &
     NamespaceRec &entry = fNamespaces[static_cast<std::size_t>(record)];
     entry.Description = cut(description, kNamespacePathLength);
     const std::string root = fNamespaces.empty() ? std::string() : fNamespaces.front().WindowsPath;
-    std::string windows = windowsPath;
-    std::transform(windows.begin(), windows.end(), windows.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    std::string lowerRoot = root;
-    std::transform(lowerRoot.begin(), lowerRoot.end(), lowerRoot.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    entry.WindowsPath = cut(record == 0 ? windows : relativeToRoot(windows, lowerRoot), kNamespacePathLength);
+    // The folder keeps its case: lowered, it would name another folder on this file system.
+    entry.WindowsPath = cut(record == 0 ? windowsPath : relativeToRoot(windowsPath, root), kNamespacePathLength);
     entry.MacintoshPath = cut(macintoshPath, kNamespacePathLength);
     entry.LinuxPath = cut(linuxPath, kNamespacePathLength);
     SetNamespaceAccess(entry, accessWord);

@@ -11,6 +11,7 @@
 #include "dictionary/model/EntryWindowFont.h"
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/model/EntryRecord.h"
+#include "platform/CharacterReferences.h"
 #include "runtime/files/ByteOrder.h"
 #include "runtime/records/CodeTables.h"
 #include "runtime/messages/MsgB.h"
@@ -26,9 +27,10 @@ constexpr MessageNumber kUnexpectedXMLData = 2743;
 constexpr MessageNumber kXMLWriteFailed = 2590;
 constexpr const char *kRootElement = "Quorvane";
 
+// Settings texts are cut to their fields, never inside a letter's reference.
 std::string cut(const std::string &text, std::size_t length)
 {
-    return text.size() > length ? text.substr(0, length) : text;
+    return platform::cutCp1252(text, length);
 }
 
 const TXMLNode *nextElement(const TXMLNode &parent, std::int32_t &position)
@@ -372,7 +374,8 @@ void TDictDoc::ReadDocRefsXML(const TXMLNode &node)
             LastError = kUnexpectedXMLData;
             break;
         }
-        references[i].FileName = cut(doc->Attribute("FileName"), 225);
+        references[i].FileName = FittingXmlName(doc->Attribute("FileName"), 225,
+                                                "\"FileName\" of document reference " + std::to_string(i + 1));
         references[i].FileType = ModelNameToDocType(doc->Attribute("FileType"));
         ++i;
     }

@@ -19,6 +19,7 @@
 #include "runtime/messages/MyException.h"
 #include "runtime/text/ReportBuffer.h"
 #include "runtime/text/ShortStrings.h"
+#include "runtime/files/ExchangeText.h"
 #include "runtime/files/TMyFileStream.h"
 #include "runtime/text/TimeStamp.h"
 #include "runtime/dialogs/FilePickers.h"
@@ -193,7 +194,7 @@ void TImportDict::Doit()
         if (Message == kCustomMessage)
             CustomMessage = MessageText;
         LastError = Message;
-        if (Message == kImportError)
+        if (Message == kImportError || !fRefusal.empty())
             ShowLastError();
         else
             ShowLastInfo();
@@ -223,6 +224,7 @@ void TImportDict::Run()
     };
     Message = 0;
     MessageText.clear();
+    fRefusal.clear();
     writeHeader();
     CheckPass = true;
     ReplacementsListed = AdditionsListed = false;
@@ -291,8 +293,10 @@ bool TImportDict::loadSource(std::string &text)
     }
     const QString path = SourcePath.toQString();
     const QFileInfo info(path);
-    CharBlock block;
-    if (!info.isFile() || !ReadFileToBlock(path, block))
+    std::string block;
+    // A listing another program wrote is read in its own encoding; one that is no text is refused
+    // whole, with its file and line named, rather than imported garbled.
+    if (!info.isFile() || readListing(path, block) != OutsideTextRead::Read)
         return false;
     if (info.suffix().toUpper() != QStringLiteral("LIST")) {
         text = toCrLineEnds(block);
@@ -320,14 +324,29 @@ bool TImportDict::loadSource(std::string &text)
             continue;
         // The list names each file as its text records a path.
         const QString named = info.dir().absoluteFilePath(platform::FilePath::fromRecorded(line).toQString());
-        CharBlock part;
-        if (!QFileInfo(named).isFile() || !ReadFileToBlock(named, part))
+        std::string part;
+        if (!QFileInfo(named).isFile())
+            continue;
+        const OutsideTextRead read = readListing(named, part);
+        if (read == OutsideTextRead::Refused)
+            return false;
+        if (read != OutsideTextRead::Read)
             continue;
         if (fDocument.fState.ShowProcessingMessages)
             text += "%" + termText(2675) + " \"" + line + "\"\r";
         text += toCrLineEnds(part);
     }
     return true;
+}
+
+OutsideTextRead TImportDict::readListing(const QString &path, std::string &text)
+{
+    const OutsideTextRead read = ReadOutsideTextFile(path, text, fRefusal);
+    if (read == OutsideTextRead::Refused) {
+        Message = kCustomMessage;
+        MessageText = fRefusal;
+    }
+    return read;
 }
 
 void TImportDict::buildKeywords()
@@ -466,7 +485,8 @@ bool TImportDict::ParseSource()
     fAddedReferences.clear();
     LastError = 0;
     if (!loadSource(fText)) {
-        Message = kFileWillNotOpen;
+        if (fRefusal.empty())
+            Message = kFileWillNotOpen;
         ErrorsFound = true;
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "dictionary/commands/DictionaryCommands.h"
 #include "platform/FilePath.h"
+#include "runtime/files/ExchangeText.h"
 #include "runtime/records/QvTypes.h"
 
 #include <cstdint>
@@ -72,6 +73,8 @@ private:
     };
 
     bool loadSource(std::string &text);
+    // Reads one listing file; a refusal becomes the import's message.
+    OutsideTextRead readListing(const QString &path, std::string &text);
     void buildKeywords();
     // The next keyword from fPosition: its code (0 none) and the position of its "%".
     int findKeyword(std::size_t from, std::size_t &at, std::size_t &after) const;
@@ -113,6 +116,7 @@ private:
     std::size_t fPosition = 0;
     bool fStopped = false;
     bool fFromList = false;
+    std::string fRefusal; // why a listing file is no text this import can read
     std::string fCombined;
     std::unordered_map<std::string, int> fKeywords;
     std::unique_ptr<TDDEntry> fPending;

@@ -76,13 +76,8 @@ const TXMLNode *nextElement(const TXMLNode &parent, std::int32_t &position)
     return nullptr;
 }
 
-std::string cut(const std::string &text, std::size_t length)
-{
-    return text.size() > length ? text.substr(0, length) : text;
-}
-
 // Reads a "ParentReferences" or "References" element into a list of its "Count" items.
-TypedBlock readReferenceList(const TXMLNode &element, bool dictionary)
+TypedBlock readReferenceList(const TXMLNode &element, bool dictionary, const std::string &owner)
 {
     const std::int32_t count = RequiredIntAttribute(element, "Count");
     if (count < 0 || count > entryrefs::kMaxCount)
@@ -101,13 +96,15 @@ TypedBlock readReferenceList(const TXMLNode &element, bool dictionary)
             entryrefs::EntryReference ref;
             ref.ReferenceID = static_cast<std::int16_t>(RequiredIntAttribute(*target, "ReferenceID"));
             ref.ObjectType = static_cast<std::int16_t>(RequiredIntAttribute(*target, "ObjectType"));
-            ref.TargetString = cut(target->Attribute("TargetString"), 220);
+            ref.TargetString = FittingXmlName(target->Attribute("TargetString"), 220,
+                                              "\"TargetString\" of reference " + std::to_string(item) + " of " + owner);
             entryrefs::SetEntryReference(list, item, ref);
         } else {
             entryrefs::TargetRef ref;
             ref.DocRefID = static_cast<std::int16_t>(RequiredIntAttribute(*target, "ReferenceID"));
-            ref.TargetStr = cut(target->Attribute("TargetString"), 220);
-            ref.Name = cut(target->Attribute("TargetName"), kKeyStringLength);
+            const std::string where = " of reference " + std::to_string(item) + " of " + owner;
+            ref.TargetStr = FittingXmlName(target->Attribute("TargetString"), 220, "\"TargetString\"" + where);
+            ref.Name = FittingXmlName(target->Attribute("TargetName"), kKeyStringLength, "\"TargetName\"" + where);
             entryrefs::SetTargetRef(list, item, ref);
         }
     }
@@ -173,6 +170,19 @@ std::string TextToCR(const std::string &text)
         }
     }
     return out;
+}
+
+std::string FittingXmlName(const std::string &value, std::size_t limit, const std::string &field)
+{
+    if (value.size() <= limit)
+        return value;
+    CustomMessage = "NAME TOO LONG" + MessageSeparator + "The " + field + " records at most " + std::to_string(limit)
+                    + " bytes, and the file gives " + std::to_string(value.size())
+                    + " (each letter beyond Windows-1252 takes several):\r\r" + value
+                    + "\r\rCut, it would name something else.  Nothing was read from the document; shorten the name "
+                      "where the file was written and read it again.";
+    LastError = kCustomMessage;
+    throw XmlConversionError(CustomMessage);
 }
 
 std::int32_t RequiredIntAttribute(const TXMLNode &node, const char *name)
@@ -459,23 +469,28 @@ void ReadEntryXML(TDDEntry &entry, const TXMLNode &element)
     entry.RightID = RequiredIntAttribute(element, "RightID");
     entry.SelectionID = RequiredIntAttribute(element, "SelectionID");
     entry.Type = RequiredIntAttribute(element, "Type");
+    // The entry as a message names it: by its name once that is read, else by its ID.
+    const auto owner = [&entry] {
+        return entry.Name.empty() ? "the entry with ID " + std::to_string(entry.ID)
+                                  : "the entry \"" + entry.Name + "\"";
+    };
     std::int32_t position = 0;
     while (const TXMLNode *child = nextElement(element, position)) {
         const std::string tag = child->Tag();
         if (tag == "Name") {
-            entry.Name = cut(child->GetValue(), 255);
+            entry.Name = FittingXmlName(child->GetValue(), 255, "\"Name\" of " + owner());
         } else if (tag == "Composition") {
             entry.Composition = TextToCR(child->GetValue());
             entry.DropCompositionNames();
         } else if (tag == "Definition") {
             entry.Definition = TextToCR(child->GetValue());
         } else if (tag == "ParentReferences") {
-            const TypedBlock parents = readReferenceList(*child, false);
+            const TypedBlock parents = readReferenceList(*child, false, owner());
             entry.Composition = listBytes(parents, false);
             if (entry.Composition.empty())
                 entry.Composition = listBytes(entryrefs::NewList(0, false), false);
         } else if (tag == "References") {
-            entry.References = readReferenceList(*child, entry.IsDictionaryEntry);
+            entry.References = readReferenceList(*child, entry.IsDictionaryEntry, owner());
         } else if (tag == "MemberRecord") {
             // A text that is no record is passed over: the member makes its record again from its
             // details.

@@ -46,5 +46,10 @@ void ReadEntryXML(TDDEntry &entry, const TXMLNode &element);
 // Text line ends: CR inside the system, CR LF in XML.
 std::string TextToCRLF(const std::string &text);
 std::string TextToCR(const std::string &text);
+// A name read from XML that its field holds whole. One longer than `limit` bytes is refused whole,
+// not cut: cut, it would name another file, entry or object, or end inside a letter's reference.
+// The refusal names `field` (which field of which entry), is left in CustomMessage and LastError
+// for the reader's caller, and raises XmlConversionError.
+std::string FittingXmlName(const std::string &value, std::size_t limit, const std::string &field);
 // A decimal attribute that must be there; XmlConversionError names the attribute otherwise.
 std::int32_t RequiredIntAttribute(const TXMLNode &node, const char *name);

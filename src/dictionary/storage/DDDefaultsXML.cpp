@@ -2,6 +2,7 @@
 // ("Namespaces", "RootPaths", "Languages", "SQLDrops") and the verify switches by message number.
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/model/EntryRecord.h"
+#include "platform/CharacterReferences.h"
 #include "runtime/text/CharClasses.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
@@ -14,9 +15,10 @@ namespace {
 
 constexpr MessageNumber kUnexpectedXMLData = 2743;
 
+// Texts are cut to their fields, never inside a letter's reference; names and folders are not cut.
 std::string cut(const std::string &text, std::size_t length)
 {
-    return text.size() > length ? text.substr(0, length) : text;
+    return platform::cutCp1252(text, length);
 }
 
 // Element children only (character data between them is no child of the tables).
@@ -314,7 +316,7 @@ void TDataDoc::WriteDefaultsToXML(TXMLNode &group)
     // that folder only when the field holds it whole (a folder cut short is another one).
     if (fNamespaces[0].WindowsPath.empty()) {
         if (const std::optional<std::string> folder = FolderOfPath(fFilename).recorded(kNamespacePathLength))
-            fNamespaces[0].WindowsPath = LowerCaseText(*folder);
+            fNamespaces[0].WindowsPath = *folder;
     }
 
     TXMLNode *defaults = group.CreateChildNodeNameValue("DDDefaults", {});
@@ -443,19 +445,19 @@ void TDataDoc::ReadNamespacesXML(const TXMLNode &element)
             continue;
         }
         NamespaceRec &record = fNamespaces[k - 1];
+        const std::string owner = " of namespace " + std::to_string(k - 1);
         std::int32_t inner = 0;
         while (const TXMLNode *key = nextElement(*child, inner)) {
             const std::string name = key->Tag();
             if (name == "Name")
-                record.Name = cut(key->GetValue(), kNamespaceNameLength);
+                record.Name = FittingXmlName(key->GetValue(), kNamespaceNameLength, "\"Name\"" + owner);
             else if (name == "Description")
                 record.Description = cut(key->GetValue(), kNamespacePathLength);
-            else if (name == "WindowsPath")
-                record.WindowsPath = cut(key->GetValue(), kNamespacePathLength);
-            else if (name == "MacintoshPath")
-                record.MacintoshPath = cut(key->GetValue(), kNamespacePathLength);
-            else if (name == "LinuxPath")
-                record.LinuxPath = cut(key->GetValue(), kNamespacePathLength);
+            else if (name == "WindowsPath" || name == "MacintoshPath" || name == "LinuxPath")
+                (name == "WindowsPath"     ? record.WindowsPath
+                 : name == "MacintoshPath" ? record.MacintoshPath
+                                           : record.LinuxPath) = FittingXmlName(key->GetValue(), kNamespacePathLength,
+                                                                                "\"" + name + "\"" + owner);
             else if (name == "Access")
                 SetNamespaceAccess(record, key->GetValue());
             else if (name == "VisibleEntries")
@@ -482,15 +484,15 @@ void TDataDoc::ReadRootPathsXML(const TXMLNode &element)
             continue;
         }
         RootPathRec &record = fRootPaths[k - 1];
+        const std::string owner = " of root path " + std::to_string(k);
         std::int32_t inner = 0;
         while (const TXMLNode *key = nextElement(*child, inner)) {
             const std::string name = key->Tag();
-            if (name == "WindowsPath")
-                record.WindowsPath = cut(key->GetValue(), kNamespacePathLength);
-            else if (name == "MacintoshPath")
-                record.MacintoshPath = cut(key->GetValue(), kNamespacePathLength);
-            else if (name == "LinuxPath")
-                record.LinuxPath = cut(key->GetValue(), kNamespacePathLength);
+            if (name == "WindowsPath" || name == "MacintoshPath" || name == "LinuxPath")
+                (name == "WindowsPath"     ? record.WindowsPath
+                 : name == "MacintoshPath" ? record.MacintoshPath
+                                           : record.LinuxPath) = FittingXmlName(key->GetValue(), kNamespacePathLength,
+                                                                                "\"" + name + "\"" + owner);
             else
                 LastError = kUnexpectedXMLData;
         }

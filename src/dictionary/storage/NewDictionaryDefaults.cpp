@@ -238,7 +238,8 @@ std::string DefaultRootCodeFolder()
         FolderOfPath(platform::FilePath::fromQString(ProgramFilePath())).recorded();
     if (!folder)
         return {};
-    const std::string root = LowerCaseText(*folder + "/") + "MyProject";
+    // In the folder's own case: lowered, it names another folder wherever case counts.
+    const std::string root = *folder + "/" + "MyProject";
     return root.size() <= kNamespacePathLength ? root : std::string();
 }
 

@@ -1401,6 +1401,7 @@ QString reasonFor(const QString &target)
         return QStringLiteral("The folder %1 cannot be written to.").arg(QDir::toNativeSeparators(failure.folder));
     case platform::WriteFailureKind::NoSpace:
         return QStringLiteral("The disk holding %1 is full.").arg(QDir::toNativeSeparators(failure.folder));
+    case platform::WriteFailureKind::NameTooLong:
     case platform::WriteFailureKind::Other:
         break;
     }

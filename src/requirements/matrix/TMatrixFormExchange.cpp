@@ -163,8 +163,12 @@ void TMatrixForm::ImportBtnClick()
     std::string bytes;
     if (!files.isEmpty() && !files.front().isEmpty()) {
         LastDialogFolder = platform::FilePath::fromQString(QFileInfo(files.front()).absolutePath());
-        if (!ReadFileBytes(files.front(), bytes)) {
-            CustomMessage = "Unable to read file: " + platform::FilePath::fromQString(files.front()).inMessage();
+        std::string refusal;
+        const OutsideTextRead read = ReadOutsideTextFile(files.front(), bytes, refusal, false);
+        if (read != OutsideTextRead::Read) {
+            CustomMessage = read == OutsideTextRead::Refused
+                                ? refusal
+                                : "Unable to read file: " + platform::FilePath::fromQString(files.front()).inMessage();
             LastError = kCustomMessage;
             ShowLastError();
             LastError = 0;
@@ -183,8 +187,7 @@ void TMatrixForm::ImportBtnClick()
         return;
     }
 
-    const rqtmatrix::ImportTable table = rqtmatrix::ReadImportTable(ExchangeTextFromFile(bytes), config.ListFormat,
-                                                                    fModel.Fields);
+    const rqtmatrix::ImportTable table = rqtmatrix::ReadImportTable(bytes, config.ListFormat, fModel.Fields);
     if (table.NameColumn < 0) {
         // Without names no row can match an entry: "Delete" for the other entries would delete them all.
         CustomMessage = "The file has no column headed \"Name\", so none of its rows names an entry.  Nothing was "

@@ -9,8 +9,10 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+} // namespace
+
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(std::string_view bytes)
+std::size_t FirstNonUtf8Byte(std::string_view bytes)
 {
     std::size_t i = 0;
     const std::size_t n = bytes.size();
@@ -22,27 +24,34 @@ bool isValidUtf8(std::string_view bytes)
             ++i;
         } else if (c >= 0xC2 && c <= 0xDF) {
             if (!continuation(i + 1))
-                return false;
+                return i;
             i += 2;
         } else if (c >= 0xE0 && c <= 0xEF) {
             if (!continuation(i + 1) || !continuation(i + 2))
-                return false;
+                return i;
             const unsigned char d = at(i + 1);
             if ((c == 0xE0 && d < 0xA0) || (c == 0xED && d >= 0xA0))
-                return false;
+                return i;
             i += 3;
         } else if (c >= 0xF0 && c <= 0xF4) {
             if (!continuation(i + 1) || !continuation(i + 2) || !continuation(i + 3))
-                return false;
+                return i;
             const unsigned char d = at(i + 1);
             if ((c == 0xF0 && d < 0x90) || (c == 0xF4 && d >= 0x90))
-                return false;
+                return i;
             i += 4;
         } else {
-            return false;
+            return i;
         }
     }
-    return true;
+    return std::string_view::npos;
+}
+
+namespace {
+
+bool isValidUtf8(std::string_view bytes)
+{
+    return FirstNonUtf8Byte(bytes) == std::string_view::npos;
 }
 
 } // namespace

@@ -17,6 +17,10 @@ struct TextFileEncoding {
     friend bool operator==(const TextFileEncoding &, const TextFileEncoding &) = default;
 };
 
+// The offset of the first byte that is not part of strict UTF-8 (no overlong forms, no surrogates,
+// nothing above U+10FFFF), or npos when all of them are.
+std::size_t FirstNonUtf8Byte(std::string_view bytes);
+
 // The encoding a file's bytes are in.
 TextFileEncoding DetectTextFileEncoding(std::string_view bytes);
 

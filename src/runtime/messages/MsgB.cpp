@@ -27,23 +27,12 @@ BoxAnswer ask(const BoxRequest &request, BoxAnswer unattended)
     return handler(request);
 }
 
-// Questions carry their text in a 255-byte length-prefixed string, so a longer text is cut before
-// the message-20 fallback is applied; boxes that only inform show the whole text.
+// A question is shown whole, as every other box is: cut to the 255 bytes of the short string that
+// once carried it, it lost its end ("Open the new proje"), and a path in it ran past the limit at
+// once, a letter beyond Windows-1252 taking several bytes.
 std::string questionText(MessageNumber number)
 {
-    std::string text;
-    if (number == kCustomMessage)
-        text = CustomMessage;
-    else
-        GetMessageText(number, text);
-    if (text.size() > kQuestionTextLimit)
-        text.resize(kQuestionTextLimit);
-    if (text.empty()) {
-        GetMessageText(20, text);
-        if (text.size() > kQuestionTextLimit)
-            text.resize(kQuestionTextLimit);
-    }
-    return text;
+    return MessageTextForBox(number);
 }
 
 } // namespace

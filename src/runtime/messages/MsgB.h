@@ -14,7 +14,7 @@
 
 constexpr MessageNumber kCustomMessage = 30000;
 
-// Questions cut their text to this many bytes; the other boxes show it whole.
+// Every box shows its whole text; a question that lists names keeps its list to about this size.
 constexpr std::size_t kQuestionTextLimit = 255;
 
 extern MessageNumber LastError;

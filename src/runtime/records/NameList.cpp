@@ -379,14 +379,18 @@ void ClipToNameLength(std::string &name)
         name.resize(200);
 }
 
-void CleanName(std::string &name)
+namespace {
+
+void cleanName(std::string &name, bool keepLetters)
 {
-    // A letter beyond the code page is held as a character reference ("&#1050;"): it goes as a
-    // whole, as the "?" that once stood for it did, never leaving its digits behind as a name.
+    // A letter beyond the code page is held as a character reference ("&#1050;"): it goes (or
+    // stays) as a whole, never leaving its digits behind as a name.
     std::string kept;
     kept.reserve(name.size());
     for (std::size_t i = 0; i < name.size();) {
         if (const std::size_t reference = platform::cp1252ReferenceAt(name, i)) {
+            if (keepLetters)
+                kept.append(name, i, reference);
             i += reference;
             continue;
         }
@@ -394,7 +398,7 @@ void CleanName(std::string &name)
             kept += name[i];
         ++i;
     }
-    name = std::move(kept);
+    name = keepLetters ? platform::cutCp1252(kept, 200) : std::move(kept);
     ClipToNameLength(name);
     // Nothing after the namespace prefix ("Sales:") is no name at all. The prefix is the text
     // before the first ":", at most 20 characters of it.
@@ -404,6 +408,18 @@ void CleanName(std::string &name)
     const std::size_t prefix = std::min<std::size_t>(colon, 20);
     if (name.size() <= prefix + 1)
         name.clear();
+}
+
+} // namespace
+
+void CleanName(std::string &name)
+{
+    cleanName(name, false);
+}
+
+void CleanShownName(std::string &name)
+{
+    cleanName(name, true);
 }
 
 std::string DotsToTildes(const std::string &text)

@@ -41,6 +41,9 @@ void SortLongNameList(TypedBlock &list, bool exact);
 // Name helpers
 void ClipToNameLength(std::string &name);
 void CleanName(std::string &name);
+// As CleanName, for a name that is only shown, never written into code (a custom application's
+// menu caption): a letter beyond the code page is a letter of it, kept as its reference.
+void CleanShownName(std::string &name);
 std::string DotsToTildes(const std::string &text);
 std::string ReplaceChar(const std::string &text, char a, char b);
 std::string SubstituteChar(const std::string &text, char a, char b);

@@ -227,15 +227,11 @@ void TImportDataFileDlg::PickBtnClick()
     const QStringList chosen = RunFileDialog(request);
     if (chosen.isEmpty())
         return;
-    CharBlock block;
-    if (!ReadFileToBlock(chosen.first(), block)) {
-        LastError = 35;
-        ShowLastError();
-        LastError = 0;
+    std::string text;
+    if (ReadOutsideTextShown(chosen.first(), text) != OutsideTextRead::Read)
         return;
-    }
     PathLabel->setText(chosen.first());
-    SetInput(ExchangeTextFromFile(TextBlockToAnsi(block)));
+    SetInput(TextBlockToAnsi(text));
 }
 
 void TImportDataFileDlg::SetInput(const std::string &text)

@@ -1,4 +1,5 @@
 #include "shapes/classes/TEntity.h"
+#include "platform/CharacterReferences.h"
 
 #include "runtime/files/BlockIO.h"
 #include "runtime/records/IDList.h"
@@ -328,7 +329,7 @@ void TEntity::AddInterface(const std::string &name, const SRect &circle, std::in
     if (name.empty() || InterfaceCount() >= kMaxInterfaces)
         return;
     settleInterfaces();
-    AddListName(fInterfaceStrs, name.substr(0, std::min<std::size_t>(name.size(), 200)));
+    AddListName(fInterfaceStrs, platform::cutCp1252(name, 200));
     AddToRectArray(fInterfaceRects, circle);
     AddToIDlst(fInterfaceSides, side, true);
 }
@@ -367,7 +368,7 @@ void TEntity::SetInterfaceRec(const InterfaceRec &anInterfaceRec)
         const InterfaceItem &item = anInterfaceRec.Items[std::size_t(i)];
         if (item.Name.empty())
             continue; // a lollipop without a name is no interface; the lists stay aligned
-        AddListName(fInterfaceStrs, item.Name.substr(0, std::min<std::size_t>(item.Name.size(), 200)));
+        AddListName(fInterfaceStrs, platform::cutCp1252(item.Name, 200));
         AddToRectArray(fInterfaceRects, item.Rect);
         AddToIDlst(fInterfaceSides, item.Side, true);
     }
@@ -537,8 +538,7 @@ std::string TEntity::GetItemName(SPoint Pt, bool FullName, std::int16_t &ShapeTy
             bottom += lineHeight;
             if (PointInRect(rectLTRB(B.Left, top, B.Right, bottom), Pt)) {
                 result = FullName ? entry + c.mark + name : name;
-                if (result.size() > 200)
-                    result.resize(200);
+                result = platform::cutCp1252(result, 200);
                 ShapeType = c.dictType;
             }
         }

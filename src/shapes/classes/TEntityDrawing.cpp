@@ -2,6 +2,7 @@
 // the marks of each notation, interface lollipops and ports.
 
 #include "shapes/classes/TEntity.h"
+#include "platform/CharacterReferences.h"
 
 #include "runtime/records/NameList.h"
 #include "runtime/text/ShortStrings.h"
@@ -123,14 +124,20 @@ std::string TEntity::nameLines(const std::string &name, long width) const
             shown += '|';
         shown += piece;
     };
-    for (const char ch : name) {
-        if (ch == '|') {
+    // Letter by letter: a letter the code page lacks is stored as its reference ("&#1108;"), which
+    // is taken whole, so that no line ends inside one and shows its digits.
+    for (std::size_t at = 0; at < name.size();) {
+        const std::size_t length = std::max<std::size_t>(1, platform::cp1252ReferenceAt(name, at));
+        if (name[at] == '|') {
             take(line);
             line.clear();
+            ++at;
             continue;
         }
-        line += ch;
-        if (line.size() > 1 && TextWidthInDiagram(line) > width) {
+        const bool first = line.empty();
+        line.append(name, at, length);
+        at += length;
+        if (!first && TextWidthInDiagram(line) > width) {
             auto [head, rest] = SplitTextLine(line);
             while (!head.empty() && head.back() == ' ')
                 head.pop_back();

@@ -399,8 +399,7 @@ void TEntity::readInterfacesXml(const TXMLNode *element)
         r.name = child->Attribute("String");
         if (r.name.empty())
             continue; // a nameless interface is none, and would put the lists out of step
-        if (r.name.size() > 200)
-            r.name.resize(200);
+        r.name = platform::cutCp1252(r.name, 200);
         r.rect.Top = RequiredInt16Attribute(child, "Top");
         r.rect.Left = RequiredInt16Attribute(child, "Left");
         r.rect.Bottom = RequiredInt16Attribute(child, "Bottom");

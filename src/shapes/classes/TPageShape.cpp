@@ -1,4 +1,5 @@
 #include "shapes/classes/TPageShape.h"
+#include "platform/CharacterReferences.h"
 
 #include "runtime/files/BinaryStream.h"
 #include "runtime/files/BlockIO.h"
@@ -278,7 +279,7 @@ void TPageShape::ReadFromXML(const std::string &NodeName, const TXMLNode *DataNo
     else if (NodeName == "Style")
         fStyle = DataNode->GetSmallIntValue();
     else if (NodeName == "Stereotype")
-        SetStereoType(DataNode->GetValue().substr(0, 255));
+        SetStereoType(platform::cutCp1252(DataNode->GetValue(), 255));
     else if (!ReadNameKeyFromXML(NodeName, DataNode))
         TExplodeNode::ReadFromXML(NodeName, DataNode);
 }

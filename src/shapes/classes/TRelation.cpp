@@ -1,4 +1,5 @@
 #include "shapes/classes/TRelation.h"
+#include "platform/CharacterReferences.h"
 
 #include "runtime/files/BinaryStream.h"
 #include "runtime/files/BlockIO.h"
@@ -94,7 +95,7 @@ std::string TRelation::InverseName() const
 
 void TRelation::SetInverseName(const std::string &name)
 {
-    AssignStrBlock(fInverseRelationName, name.substr(0, std::min<std::size_t>(name.size(), 200)));
+    AssignStrBlock(fInverseRelationName, platform::cutCp1252(name, 200));
 }
 
 void TRelation::Move(SPoint delta)

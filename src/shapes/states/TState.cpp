@@ -1,4 +1,5 @@
 #include "shapes/states/TState.h"
+#include "platform/CharacterReferences.h"
 
 #include "runtime/files/BlockIO.h"
 #include "runtime/draw/Canvas.h"
@@ -171,7 +172,7 @@ std::string TState::ActionName() const
 
 void TState::SetActionName(const std::string &text)
 {
-    AssignStrBlock(fActionName, text.substr(0, std::min<std::size_t>(text.size(), 255)));
+    AssignStrBlock(fActionName, platform::cutCp1252(text, 255));
 }
 
 // Geometry ------------------------------------------------------------------------------------------
@@ -345,7 +346,7 @@ void TState::AddConcurrentSection(const std::string &SectionName, std::int16_t P
     // readily as a free slot does, so the position cannot tell them apart.
     for (int slot = 1; slot <= kConcurrencySections; ++slot) {
         if (ConcurrencySectionName(fConcurrency, slot).empty()) {
-            SetConcurrencySection(fConcurrency, slot, SectionName.substr(0, kSectionNameMax), Position);
+            SetConcurrencySection(fConcurrency, slot, platform::cutCp1252(SectionName, kSectionNameMax), Position);
             return;
         }
     }

@@ -1,4 +1,5 @@
 #include "shapes/states/TTransition.h"
+#include "platform/CharacterReferences.h"
 
 #include "runtime/files/BinaryStream.h"
 #include "runtime/files/BlockIO.h"
@@ -194,7 +195,7 @@ std::string TTransition::ActionName() const
 
 void TTransition::SetActionName(const std::string &text)
 {
-    AssignStrBlock(fActionName, text.substr(0, std::min<std::size_t>(text.size(), 255)));
+    AssignStrBlock(fActionName, platform::cutCp1252(text, 255));
 }
 
 std::int16_t TTransition::DrawnLineStyle() const

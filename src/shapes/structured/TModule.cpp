@@ -1,4 +1,5 @@
 #include "shapes/structured/TModule.h"
+#include "platform/CharacterReferences.h"
 
 #include "runtime/files/BinaryStream.h"
 #include "runtime/files/BlockIO.h"
@@ -129,7 +130,7 @@ std::string TModule::HeadName() const
 
 void TModule::SetHeadName(const std::string &text)
 {
-    AssignStrBlock(fHeadName, text.size() > kShortStringMax ? text.substr(0, kShortStringMax) : text);
+    AssignStrBlock(fHeadName, platform::cutCp1252(text, kShortStringMax));
 }
 
 // Drawing -------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "runtime/records/IDList.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/records/NameList.h"
+#include "runtime/files/ExchangeText.h"
 #include "runtime/files/TMyFileStream.h"
 #include "runtime/dialogs/DialogButtons.h"
 #include "runtime/dialogs/DialogForm.h"
@@ -48,7 +49,6 @@ namespace {
 constexpr MessageNumber kTooManyObjects = 36;
 constexpr MessageNumber kTooManyDiagrams = 40;
 constexpr MessageNumber kChildListNotFound = 22;
-constexpr MessageNumber kFileWillNotOpen = 35;
 constexpr MessageNumber kOrphanDiagramExists = 2868;
 constexpr MessageNumber kNoOrphanModules = 2869;
 constexpr std::int16_t kArrowEnd = 2;
@@ -259,16 +259,10 @@ bool ReadChildListFile(const platform::FilePath &path, std::string &text)
 {
     text.clear();
     const QString file = path.toQString();
-    if (!QFile::exists(file)) {
-        CharBlock none;
-        ReadFileToBlock(file, none); // says the file is not there
+    // A chart another program wrote is read in its own encoding, or refused with its line named.
+    std::string block;
+    if (ReadOutsideTextShown(file, block) != OutsideTextRead::Read)
         return false;
-    }
-    CharBlock block;
-    if (!ReadFileToBlock(file, block)) {
-        showError(kFileWillNotOpen);
-        return false;
-    }
     const QString suffix = QFileInfo(file).suffix();
     if (suffix.compare(QStringLiteral("LIST"), Qt::CaseInsensitive) != 0) {
         text = std::move(block);
@@ -283,9 +277,12 @@ bool ReadChildListFile(const platform::FilePath &path, std::string &text)
         at = end + 1;
         if (name.empty())
             continue;
-        CharBlock part;
+        std::string part;
         // A line is text: the name as this program or a Windows one wrote it, in either encoding.
-        if (!ReadFileToBlock(ExpandToLocalPath(name).toQString(), part))
+        const OutsideTextRead read = ReadOutsideTextShown(ExpandToLocalPath(name).toQString(), part);
+        if (read == OutsideTextRead::Refused)
+            return false;
+        if (read != OutsideTextRead::Read)
             continue;
         if (first) {
             text = std::move(part);
