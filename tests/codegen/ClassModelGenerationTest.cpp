@@ -3951,6 +3951,24 @@ TEST_P(LibraryByCommands, EveryPathToSQLKeepsEveryKey)
             command.Undoit();
             EXPECT_EQ(dictionaryText(), drawn);
         }
+        {
+            // An entry edited after the run is the user's: Undo leaves it and puts back the rest.
+            TGenerateForeignKeys command(*view, false);
+            command.Doit();
+            TDDEntry *author = dictionary->EntryAt(dictionary->FindEntryID("AUTHOR"));
+            const std::string drawnAuthor = "*AUTHOR'ID +\rAUTHOR'PEN_NAME";
+            const std::string edited = author->Composition.str() + " +\rAUTHOR'BIO";
+            author->Composition = edited;
+            author->DropCompositionNames();
+            command.Undoit();
+            author = dictionary->EntryAt(dictionary->FindEntryID("AUTHOR"));
+            EXPECT_EQ(author->Composition.str(), edited);
+            EXPECT_EQ(dictionary->EntryAt(dictionary->FindEntryID("COPY"))->Composition.str(),
+                      "*COPY'ISBN +\r*COPY'COPY_NO");
+            author->Composition = drawnAuthor;
+            author->DropCompositionNames();
+            EXPECT_EQ(dictionaryText(), drawn);
+        }
 
         // Foreign Keys...: each new column named after its table or relationship, its physical name
         // its own; no table holds two columns of one physical name.

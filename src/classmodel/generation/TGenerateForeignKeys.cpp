@@ -299,7 +299,9 @@ void TGenerateForeignKeys::putBack(bool after)
     const auto each = [&](EntryChange &change) {
         std::int32_t id = dd.FindEntryID(change.name);
         if (change.made && !after) {
-            if (id != 0)
+            const TDDEntry *made = dd.EntryAt(id);
+            if (made && made->Composition.str() == change.compositionAfter
+                && made->Definition.str() == change.definitionAfter)
                 dd.RemoveEntry(change.name);
             return;
         }
@@ -309,6 +311,12 @@ void TGenerateForeignKeys::putBack(bool after)
         }
         TDDEntry *entry = dd.EntryAt(id);
         if (!entry)
+            return;
+        // An entry edited since is the user's now: it is left as it is.
+        const std::string &expectedComposition = after ? change.compositionBefore : change.compositionAfter;
+        const std::string &expectedDefinition = after ? change.definitionBefore : change.definitionAfter;
+        if (!change.made
+            && (entry->Composition.str() != expectedComposition || entry->Definition.str() != expectedDefinition))
             return;
         if (change.made) {
             entry->Name = change.name;
