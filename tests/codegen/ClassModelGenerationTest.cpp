@@ -4008,6 +4008,19 @@ TEST_P(LibraryByCommands, EveryPathToSQLKeepsEveryKey)
         ASSERT_NE(doc->CurrentLevel, logical);
         EXPECT_EQ(doc->UsedDiagram(doc->CurrentLevel)->DiagramTitle, "Main-PHY");
         EXPECT_EQ(physicalColumns("BOOKSUBJECT"), (std::vector<std::string>{"ISBN", "CODE"}));
+        // The connection drawn without a name and its copy go by one name (the one the merge gives
+        // it), so that they stay one relationship with one column.
+        std::vector<std::string> loanBranch;
+        for (const TDgmShape *s : doc->ShapeTable())
+            if (const auto *line = dynamic_cast<const TConnection *>(s)) {
+                const TDgmShape *a = doc->ShapeByID(line->fNode1ID);
+                const TDgmShape *b = doc->ShapeByID(line->fNode2ID);
+                if (a && b && a->EntryName() == "LOAN" && b->EntryName() == "BRANCH")
+                    loanBranch.push_back(line->EntryName());
+            }
+        ASSERT_EQ(loanBranch.size(), 2u);
+        EXPECT_FALSE(loanBranch[0].empty());
+        EXPECT_EQ(loanBranch[0], loanBranch[1]);
         dictionary->fDefaults.GeneratePhysicalModels = true;
         const std::string physical = everyDialect(std::string(n.name) + "-phy", keysOf(true).size());
         EXPECT_FALSE(contains(physical, "left out")) << physical;

@@ -162,6 +162,13 @@ void TGeneratePhysicalModel::Doit()
         record->VPages = pagesDown;
     }
     fPhysicalDiagram = physical;
+    // The merge below names every unnamed connection of the document; named here first, a
+    // connection and its copy share one name and stay one relationship with one key column.
+    doc.SetCurrentLevel(logical);
+    for (TDgmShape *s : CurrentShapes(doc))
+        if (auto *line = dynamic_cast<TConnection *>(s); line && line->EntryName().empty())
+            if (const std::string name = doc.AutomaticLineEntryName(*line); !name.empty())
+                line->SetEntryName(name);
     if (!copyLogicalDiagram(logical, physical)) {
         LastError = 0;
         doc.SetCurrentLevel(physical);
