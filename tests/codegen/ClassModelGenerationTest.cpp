@@ -12,6 +12,7 @@
 #include "app/core/TCodeDoc.h"
 #include "classmodel/ClassModelParts.h"
 #include "classmodel/generation/ModelDialogRunner.h"
+#include "classmodel/generation/TGenerateForeignKeys.h"
 #include "codegen/driver/GeneratedCodeFiles.h"
 #include "codegen/classmodel/TERDGenerateCode.h"
 #include "codegen/driver/MemberTypes.h"
@@ -60,6 +61,8 @@
 #include <cctype>
 #include <deque>
 #include <map>
+#include <set>
+#include <sstream>
 
 namespace classmodelgenerationtest {
 
@@ -4169,6 +4172,466 @@ TEST_F(ClassModelShopByCommands, ForeignKeysCommandGivesEveryRelationshipItsOwnC
                                                  + QString::fromStdString(b.key).toLower().toStdString() + "\""))
             << b.key << ": " << refused.output;
     }
+}
+
+// One PostgreSQL server for every test of the program that needs one, started when first needed
+// and stopped when the program ends.
+class SharedPostgres : public ::testing::Environment {
+public:
+    void TearDown() override { server.reset(); }
+    // Empty when the server runs; else why it cannot.
+    std::string start()
+    {
+        if (!server) {
+            server = std::make_unique<sqltest::ThrowawayPostgres>();
+            why = server->start();
+        }
+        return why;
+    }
+    std::unique_ptr<sqltest::ThrowawayPostgres> server;
+    std::string why;
+};
+SharedPostgres *const sharedPostgres = static_cast<SharedPostgres *>(
+    ::testing::AddGlobalTestEnvironment(new SharedPostgres));
+
+// The library as a database designer draws it in each notation of data models: PERSON and
+// AUTHOR (IS_A), BOOK, SUBJECT, BRANCH, COPY with a two-column key (OF_BOOK, and two relationships
+// to BRANCH: HELD_AT and OWNED_BY), MEMBER referencing itself (REFERRED_BY), LOAN (LENDS to COPY's
+// two-column key, the diamond BORROWS to MEMBER, and a connection without a name to BRANCH),
+// BOOK and AUTHOR many-to-many (WRITES) with their table BOOK_AUTHOR, and BOOK and SUBJECT
+// many-to-many (COVERS) without one. The keys' columns carry physical names (Column Name) like the
+// columns themselves, and PERSON's NAME is written FULL_NAME. Foreign Keys... and Physical Model
+// run as the user runs them; then the scripts of the main and of the physical diagram are written
+// in every dialect, and the SQL-99 ones run in PostgreSQL and sqlite3.
+struct LibraryNotation {
+    std::int16_t method;
+    const char *name;
+    std::int16_t one, many; // the line ends a user draws for the referenced and the dependent end
+    bool physicalModel;     // the notation offers Physical Model
+    bool manyToManyDiamonds;
+};
+
+const LibraryNotation kLibraryNotations[] = {
+    {Notation::ShlaerMellor, "ShlaerMellor", 2, 3, true, false},
+    {Notation::Chen, "Chen", 2, 1, false, true},
+    {Notation::InformationEngineering, "InformationEngineering", 5, 7, true, false},
+};
+
+class LibraryByCommands : public ClassModelGeneration, public ::testing::WithParamInterface<LibraryNotation> {
+protected:
+    static constexpr std::int32_t kRelationEntry = 0x4;
+    static std::string startServer() { return sharedPostgres->start(); }
+    static std::unique_ptr<sqltest::ThrowawayPostgres> &server() { return sharedPostgres->server; }
+
+    void SetUp() override
+    {
+        ClassModelGeneration::SetUp();
+        RegisterClassModelParts();
+    }
+    void startLibrary(const LibraryNotation &n)
+    {
+        language(codelanguage::SQL);
+        make("MERD", n.method);
+        doc->fFilename = platform::FilePath::fromFileSystem(path("Library.erd"));
+        doc->ListedInDictionary = true;
+        dictionary->fDocumentReferences.push_back({"Library.erd", "MERD"});
+        dictionary->DocumentReferencesChanged();
+        ReleaseDocumentSlot(dictionary.get());
+        ASSERT_TRUE(RegisterDictionarySlot(dictionary.get(), &dictionary->DocumentReferenceList()));
+        dictionary->fDefaults.EnhancedDataModel = true;
+        dictionary->fDefaults.SQLUsePhysicalNames = true;
+        doc->UsedDiagram(doc->CurrentLevel)->DiagramTitle = "Main";
+    }
+    // A table whose key columns (and NAME, when given) carry the physical names given.
+    void table(const std::string &name, const std::vector<std::pair<std::string, std::string>> &columns, std::int16_t x,
+               std::int16_t y, const std::map<std::string, std::string> &physical)
+    {
+        tables[name] = drawTable(name, columns, x, y);
+        for (const auto &[column, written] : physical)
+            SetEntryDetailValue(*dictionary, dictionary->FindEntryID(name + "'" + column), 51, written);
+    }
+    TConnection *relate(TDgmShape &a, TDgmShape &b, const std::string &name, std::int16_t headA, std::int16_t headB)
+    {
+        auto *line = static_cast<TConnection *>(addOfType(kConnectionType, SRect{0, 0, 10, 10}, name));
+        line->fNode1ID = a.fIdentifier;
+        line->fNode2ID = b.fIdentifier;
+        line->fNode1Head = headA;
+        line->fNode2Head = headB;
+        line->SetPoints({a.fPos, b.fPos});
+        AddToIDlst(static_cast<TNode &>(a).fLinelst, line->fIdentifier, false);
+        AddToIDlst(static_cast<TNode &>(b).fLinelst, line->fIdentifier, false);
+        return line;
+    }
+    void relationEntry(const std::string &name) { dictionary->AddEntry(name)->Type = kRelationEntry; }
+    // A diamond whose line to `a` ends in headA and to `b` in headB.
+    void diamond(const std::string &name, const std::string &a, const std::string &b, std::int16_t headA,
+                 std::int16_t headB, std::int16_t x, std::int16_t y)
+    {
+        TDgmShape *shape = addOfType(kRelationType,
+                                     SRect{x, y, static_cast<std::int16_t>(x + 60), static_cast<std::int16_t>(y + 40)},
+                                     name);
+        relate(*tables[a], *shape, {}, headA, 1);
+        relate(*shape, *tables[b], {}, 1, headB);
+        relationEntry(name);
+    }
+    void drawLibrary(const LibraryNotation &n)
+    {
+        startLibrary(n);
+        table("PERSON", {{"*ID", "INTEGER"}, {"NAME", "VARCHAR(40)"}}, 100, 100, {{"ID", "ID"}, {"NAME", "FULL_NAME"}});
+        table("AUTHOR", {{"*ID", "INTEGER"}, {"PEN_NAME", "VARCHAR(40)"}}, 100, 300, {{"ID", "ID"}});
+        table("BOOK", {{"*ISBN", "CHAR(13)"}, {"TITLE", "VARCHAR(80)"}}, 400, 300, {{"ISBN", "ISBN"}});
+        table("SUBJECT", {{"*CODE", "CHAR(4)"}, {"LABEL", "VARCHAR(40)"}}, 700, 300, {{"CODE", "CODE"}});
+        table("BOOK_AUTHOR", {{"*@ISBN", "CHAR(13)"}, {"*@AUTHOR_ID", "INTEGER"}}, 250, 500, {});
+        table("BRANCH", {{"*BRANCH_NO", "INTEGER"}, {"CITY", "VARCHAR(40)"}}, 700, 600, {{"BRANCH_NO", "BRANCH_NO"}});
+        table("COPY", {{"*ISBN", "CHAR(13)"}, {"*COPY_NO", "SMALLINT"}}, 400, 600,
+              {{"ISBN", "ISBN"}, {"COPY_NO", "COPY_NO"}});
+        table("MEMBER", {{"*ID", "INTEGER"}, {"NAME", "VARCHAR(40)"}}, 100, 900, {{"ID", "ID"}});
+        table("LOAN", {{"*ID", "INTEGER"}, {"DUE", "DATE"}}, 400, 900, {{"ID", "ID"}});
+        // Connections named in the drawing only, connections with an entry, a diamond, and a
+        // connection the Connection tool drew without a name.
+        relate(*tables["AUTHOR"], *tables["PERSON"], "IS_A", n.many, n.one);
+        relate(*tables["COPY"], *tables["BOOK"], "OF_BOOK", n.many, n.one);
+        relationEntry("OF_BOOK");
+        relate(*tables["COPY"], *tables["BRANCH"], "HELD_AT", n.many, n.one);
+        relationEntry("HELD_AT");
+        relate(*tables["COPY"], *tables["BRANCH"], "OWNED_BY", n.many, n.one);
+        relationEntry("OWNED_BY");
+        relate(*tables["MEMBER"], *tables["MEMBER"], "REFERRED_BY", n.many, n.one);
+        relate(*tables["LOAN"], *tables["COPY"], "LENDS", n.many, n.one);
+        relationEntry("LENDS");
+        diamond("BORROWS", "LOAN", "MEMBER", n.many, n.one, 250, 950);
+        relate(*tables["LOAN"], *tables["BRANCH"], {}, n.many, n.one);
+        if (n.manyToManyDiamonds) {
+            diamond("WRITES", "BOOK", "AUTHOR", 1, 1, 250, 350);
+            diamond("COVERS", "BOOK", "SUBJECT", 1, 1, 550, 350);
+        } else {
+            relate(*tables["BOOK"], *tables["AUTHOR"], "WRITES", n.many, n.many);
+            relationEntry("WRITES");
+            relate(*tables["BOOK"], *tables["SUBJECT"], "COVERS", n.many, n.many);
+            relationEntry("COVERS");
+        }
+    }
+
+    // Every entry of the dictionary as text, to see what a command changed.
+    std::string dictionaryText() const
+    {
+        std::set<std::string> lines;
+        for (std::int32_t id = 1; id <= dictionary->MaxID(); ++id)
+            if (const TDDEntry *e = dictionary->EntryAt(id))
+                lines.insert(e->Name.str() + "|" + std::to_string(e->Type) + "|" + e->Composition.str() + "|"
+                             + e->Definition.str() + "\n");
+        std::string text;
+        for (const std::string &line : lines)
+            text += line;
+        return text;
+    }
+    // The physical names of a table's columns, as a script writes them.
+    std::vector<std::string> physicalColumns(const std::string &name) const
+    {
+        std::vector<std::string> out;
+        const TDDEntry *entry = dictionary->EntryAt(dictionary->FindEntryID(name));
+        if (!entry)
+            return out;
+        for (const std::string &column : ParseAttributeNames(entry->Composition.str(), false, true)) {
+            std::string physical = GetEntryDetailValue(*dictionary, dictionary->FindEntryID(column), 51);
+            out.push_back(physical.empty() ? column.substr(column.find('\'') + 1) : physical);
+        }
+        return out;
+    }
+    void foreignKeys()
+    {
+        answers = {BoxAnswer::Yes};
+        asked.clear();
+        doc->DoMenuCommand(541);
+    }
+
+    // Rows every key accepts, then one row per key that it must refuse.
+    static std::string goodRows(bool physical)
+    {
+        std::string rows = "INSERT INTO PERSON (ID, FULL_NAME) VALUES (1, 'Ada');\n"
+                           "INSERT INTO AUTHOR (ID, PEN_NAME, PERSON_ID) VALUES (1, 'A', 1);\n"
+                           "INSERT INTO BOOK (ISBN, TITLE) VALUES ('B1', 'Emma');\n"
+                           "INSERT INTO SUBJECT (CODE, LABEL) VALUES ('S1', 'Novels');\n"
+                           "INSERT INTO BRANCH (BRANCH_NO, CITY) VALUES (1, 'Bath');\n"
+                           "INSERT INTO COPY (ISBN, COPY_NO, BRANCH_NO, BRANCH_BRANCH_NO) VALUES ('B1', 1, 1, 1);\n"
+                           "INSERT INTO MEMBER (ID, NAME, MEMBER_ID) VALUES (1, 'Mo', NULL);\n"
+                           "INSERT INTO MEMBER (ID, NAME, MEMBER_ID) VALUES (2, 'Jo', 1);\n"
+                           "INSERT INTO LOAN (ID, ISBN, COPY_NO, MEMBER_ID, BRANCH_NO) VALUES (1, 'B1', 1, 1, 1);\n"
+                           "INSERT INTO BOOK_AUTHOR (ISBN, AUTHOR_ID) VALUES ('B1', 1);\n";
+        if (physical)
+            rows += "INSERT INTO BOOKSUBJECT (ISBN, CODE) VALUES ('B1', 'S1');\n";
+        return rows;
+    }
+    struct Key {
+        std::string columns; // TABLE(COLUMN,...)>REFERENCED
+        std::string refused; // a row the key refuses
+    };
+    static std::vector<Key> keysOf(bool physical)
+    {
+        std::vector<Key> keys{
+            {"AUTHOR(PERSON_ID)>PERSON", "INSERT INTO AUTHOR (ID, PERSON_ID) VALUES (2, 99);"},
+            {"BOOK_AUTHOR(AUTHOR_ID)>AUTHOR", "INSERT INTO BOOK_AUTHOR (ISBN, AUTHOR_ID) VALUES ('B1', 99);"},
+            {"BOOK_AUTHOR(ISBN)>BOOK", "INSERT INTO BOOK_AUTHOR (ISBN, AUTHOR_ID) VALUES ('ZZ', 1);"},
+            {"COPY(BRANCH_BRANCH_NO)>BRANCH",
+             "INSERT INTO COPY (ISBN, COPY_NO, BRANCH_BRANCH_NO) VALUES ('B1', 4, 99);"},
+            {"COPY(BRANCH_NO)>BRANCH", "INSERT INTO COPY (ISBN, COPY_NO, BRANCH_NO) VALUES ('B1', 3, 99);"},
+            {"COPY(ISBN)>BOOK", "INSERT INTO COPY (ISBN, COPY_NO) VALUES ('ZZ', 2);"},
+            {"LOAN(BRANCH_NO)>BRANCH", "INSERT INTO LOAN (ID, BRANCH_NO) VALUES (4, 99);"},
+            {"LOAN(ISBN,COPY_NO)>COPY", "INSERT INTO LOAN (ID, ISBN, COPY_NO) VALUES (2, 'B1', 99);"},
+            {"LOAN(MEMBER_ID)>MEMBER", "INSERT INTO LOAN (ID, MEMBER_ID) VALUES (3, 99);"},
+            {"MEMBER(MEMBER_ID)>MEMBER", "INSERT INTO MEMBER (ID, NAME, MEMBER_ID) VALUES (3, 'Al', 99);"},
+        };
+        if (physical) {
+            keys.push_back({"BOOKSUBJECT(CODE)>SUBJECT", "INSERT INTO BOOKSUBJECT (ISBN, CODE) VALUES ('B1', 'ZZ');"});
+            keys.push_back({"BOOKSUBJECT(ISBN)>BOOK", "INSERT INTO BOOKSUBJECT (ISBN, CODE) VALUES ('ZZ', 'S1');"});
+        }
+        std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) { return a.columns < b.columns; });
+        return keys;
+    }
+
+    // Every dialect's script of the current diagram: one FOREIGN KEY per key, no table with two
+    // columns of one name, nothing said about columns of one name. The SQL-99 script comes back.
+    std::string everyDialect(const std::string &what, std::size_t keys)
+    {
+        std::string sql99;
+        for (std::int16_t dialect = 0; dialect <= 6; ++dialect) {
+            asked.clear();
+            const std::string text = generateScript(dialect, false, what + std::to_string(dialect) + ".sql");
+            SCOPED_TRACE(what + ", dialect " + std::to_string(dialect) + "\n" + text);
+            std::size_t written = 0;
+            for (std::size_t at = text.find("FOREIGN KEY ("); at != std::string::npos;
+                 at = text.find("FOREIGN KEY (", at + 1))
+                ++written;
+            EXPECT_EQ(written, keys);
+            EXPECT_FALSE(contains(text, "FOREIGN KEY ()"));
+            EXPECT_FALSE(askedAbout("two columns"));
+            if (dialect == 0)
+                sql99 = text;
+        }
+        return sql99;
+    }
+    // The SQL-99 script in PostgreSQL: its foreign keys, column by column, and each refusing its row.
+    void holdsInPostgreSQL(const std::string &database, const std::string &script, bool physical)
+    {
+        const std::string why = startServer();
+        if (!why.empty()) {
+            ADD_FAILURE() << "PostgreSQL cannot be started here (scripts/setup.sh installs it): " << why;
+            return;
+        }
+        sqltest::ThrowawayPostgres &pg = *server();
+        ASSERT_EQ(pg.sql("postgres", "CREATE DATABASE " + database + ";").exitCode, 0);
+        const sqltest::ToolResult made = pg.sql(database, script);
+        ASSERT_EQ(made.exitCode, 0) << made.output << "\n" << script;
+        const sqltest::ToolResult listed = pg.sql(
+            database, "SELECT upper(t.relname) || '(' || (SELECT string_agg(upper(a.attname), ',' ORDER BY "
+                      "array_position(c.conkey, a.attnum)) FROM pg_attribute a WHERE a.attrelid = c.conrelid AND "
+                      "a.attnum = ANY (c.conkey)) || ')>' || upper(r.relname) FROM pg_constraint c JOIN pg_class t "
+                      "ON t.oid = c.conrelid JOIN pg_class r ON r.oid = c.confrelid WHERE c.contype = 'f' ORDER BY 1;");
+        std::string expected, tries;
+        for (const Key &key : keysOf(physical)) {
+            expected += key.columns + "\n";
+            tries += "DO $$ BEGIN " + key.refused + " RAISE NOTICE 'accepted " + key.columns
+                     + "'; EXCEPTION WHEN foreign_key_violation THEN RAISE NOTICE 'refused " + key.columns
+                     + "'; END $$;\n";
+        }
+        EXPECT_EQ(listed.output, expected) << script;
+        const sqltest::ToolResult rows = pg.sql(database, goodRows(physical) + tries);
+        ASSERT_EQ(rows.exitCode, 0) << rows.output;
+        for (const Key &key : keysOf(physical)) {
+            EXPECT_TRUE(contains(rows.output, "refused " + key.columns)) << rows.output;
+            EXPECT_FALSE(contains(rows.output, "accepted " + key.columns)) << rows.output;
+        }
+    }
+    void holdsInSQLite(const std::string &script, bool physical)
+    {
+        if (!qvtest::toolPresent("sqlite3"))
+            return;
+        std::string said;
+        ASSERT_EQ(runInSQLite(script, goodRows(physical), said), 0) << said << "\n" << script;
+        for (const Key &key : keysOf(physical)) {
+            EXPECT_NE(runInSQLite(script, goodRows(physical) + key.refused, said), 0) << key.columns;
+            EXPECT_TRUE(contains(said, "FOREIGN KEY constraint failed")) << key.columns << ": " << said;
+        }
+    }
+
+    std::map<std::string, TEntity *> tables;
+};
+
+TEST_P(LibraryByCommands, EveryPathToSQLKeepsEveryKey)
+{
+    const LibraryNotation &n = GetParam();
+    {
+        dictionary->fDefaults.GeneratePhysicalModels = false;
+        drawLibrary(n);
+        const std::int16_t logical = doc->CurrentLevel;
+
+        // Foreign Keys can be undone and done again.
+        const std::string drawn = dictionaryText();
+        {
+            TGenerateForeignKeys command(*view, false);
+            command.Doit();
+            EXPECT_TRUE(command.fCanUndo);
+            const std::string done = dictionaryText();
+            EXPECT_NE(done, drawn);
+            command.Undoit();
+            EXPECT_EQ(dictionaryText(), drawn);
+            command.Redoit();
+            EXPECT_EQ(dictionaryText(), done);
+            command.Undoit();
+            EXPECT_EQ(dictionaryText(), drawn);
+        }
+        {
+            // An entry edited after the run is the user's: Undo leaves it and puts back the rest.
+            TGenerateForeignKeys command(*view, false);
+            command.Doit();
+            TDDEntry *author = dictionary->EntryAt(dictionary->FindEntryID("AUTHOR"));
+            const std::string drawnAuthor = "*AUTHOR'ID +\rAUTHOR'PEN_NAME";
+            const std::string edited = author->Composition.str() + " +\rAUTHOR'BIO";
+            author->Composition = edited;
+            author->DropCompositionNames();
+            command.Undoit();
+            author = dictionary->EntryAt(dictionary->FindEntryID("AUTHOR"));
+            EXPECT_EQ(author->Composition.str(), edited);
+            EXPECT_EQ(dictionary->EntryAt(dictionary->FindEntryID("COPY"))->Composition.str(),
+                      "*COPY'ISBN +\r*COPY'COPY_NO");
+            author->Composition = drawnAuthor;
+            author->DropCompositionNames();
+            EXPECT_EQ(dictionaryText(), drawn);
+        }
+
+        // Foreign Keys...: each new column named after its table or relationship, its physical name
+        // its own; no table holds two columns of one physical name.
+        foreignKeys();
+        ASSERT_FALSE(asked.empty());
+        for (const char *change :
+             {"AUTHOR: PERSON_ID added", "COPY: BRANCH_NO added", "COPY: BRANCH_BRANCH_NO added",
+              "MEMBER: MEMBER_ID added", "LOAN: MEMBER_ID added", "unnamed relationship from LOAN to BRANCH"})
+            EXPECT_TRUE(askedAbout(change)) << change << "\n" << asked.back();
+        for (const auto &[name, box] : tables) {
+            std::vector<std::string> columns = physicalColumns(name);
+            std::sort(columns.begin(), columns.end());
+            EXPECT_EQ(std::adjacent_find(columns.begin(), columns.end()), columns.end()) << name;
+        }
+        EXPECT_EQ(physicalColumns("AUTHOR"), (std::vector<std::string>{"ID", "PEN_NAME", "PERSON_ID"}));
+        EXPECT_EQ(physicalColumns("COPY"),
+                  (std::vector<std::string>{"ISBN", "COPY_NO", "BRANCH_NO", "BRANCH_BRANCH_NO"}));
+        // Foreign Keys twice: the second run changes nothing.
+        const std::string once = dictionaryText();
+        foreignKeys();
+        EXPECT_EQ(dictionaryText(), once);
+
+        const std::string main = everyDialect(std::string(n.name) + "-main", keysOf(false).size());
+        EXPECT_TRUE(contains(main, "CONSTRAINT FK_LOAN_BRANCH FOREIGN KEY (BRANCH_NO) REFERENCES BRANCH")) << main;
+        EXPECT_TRUE(contains(main, "-- Foreign key COVERS left out: a many-to-many relationship")) << main;
+        holdsInPostgreSQL(QString::fromLatin1(n.name).toLower().toStdString() + "_main", main, false);
+        holdsInSQLite(main, false);
+        if (!n.physicalModel)
+            return;
+
+        // Physical Model: the diagram Main-PHY holds the made table BOOKSUBJECT, BOOK_AUTHOR takes
+        // WRITES, and every key of the main diagram is there too.
+        // The program's merge (a report, not linked here) makes the entry of the new table.
+        dictionary->AddEntry("BOOKSUBJECT")->Type = static_cast<std::int32_t>(entrykind::Entity);
+        answers = {};
+        doc->DoMenuCommand(549);
+        ASSERT_NE(doc->CurrentLevel, logical);
+        EXPECT_EQ(doc->UsedDiagram(doc->CurrentLevel)->DiagramTitle, "Main-PHY");
+        EXPECT_EQ(physicalColumns("BOOKSUBJECT"), (std::vector<std::string>{"ISBN", "CODE"}));
+        // The connection drawn without a name and its copy go by one name (the one the merge gives
+        // it), so that they stay one relationship with one column.
+        std::vector<std::string> loanBranch;
+        for (const TDgmShape *s : doc->ShapeTable())
+            if (const auto *line = dynamic_cast<const TConnection *>(s)) {
+                const TDgmShape *a = doc->ShapeByID(line->fNode1ID);
+                const TDgmShape *b = doc->ShapeByID(line->fNode2ID);
+                if (a && b && a->EntryName() == "LOAN" && b->EntryName() == "BRANCH")
+                    loanBranch.push_back(line->EntryName());
+            }
+        ASSERT_EQ(loanBranch.size(), 2u);
+        EXPECT_FALSE(loanBranch[0].empty());
+        EXPECT_EQ(loanBranch[0], loanBranch[1]);
+        dictionary->fDefaults.GeneratePhysicalModels = true;
+        const std::string physical = everyDialect(std::string(n.name) + "-phy", keysOf(true).size());
+        EXPECT_FALSE(contains(physical, "left out")) << physical;
+        holdsInPostgreSQL(QString::fromLatin1(n.name).toLower().toStdString() + "_phy", physical, true);
+        holdsInSQLite(physical, true);
+
+        // Back on the main diagram: Foreign Keys changes nothing more, and COVERS is told where its
+        // table is.
+        dictionary->fDefaults.GeneratePhysicalModels = false;
+        doc->SetCurrentLevel(logical);
+        const std::string after = dictionaryText();
+        foreignKeys();
+        EXPECT_EQ(dictionaryText(), after);
+        const std::string again = generateScript(0, false, std::string(n.name) + "-again.sql");
+        EXPECT_TRUE(contains(again, "its table BOOKSUBJECT is not in this script")) << again;
+        EXPECT_FALSE(contains(again, "Physical Model makes one")) << again;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachDataModelNotation, LibraryByCommands, ::testing::ValuesIn(kLibraryNotations),
+                         [](const ::testing::TestParamInfo<LibraryNotation> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// A table and a column named after each word PostgreSQL reserves (its own list, pg_get_keywords)
+// and each keyword of sqlite3 (its documented list): the SQL-99 script delimits those the
+// databases refuse bare, and both take every table.
+class ReservedWordTables : public LibraryByCommands {};
+
+TEST_F(ReservedWordTables, EveryReservedWordOfPostgreSQLAndSQLiteIsATableAndAColumnInBoth)
+{
+    const std::string why = startServer();
+    ASSERT_TRUE(why.empty()) << "PostgreSQL cannot be started here (scripts/setup.sh installs it): " << why;
+    const sqltest::ToolResult reserved =
+        server()->sql("postgres", "SELECT upper(word) FROM pg_get_keywords() WHERE catcode IN ('R', 'T') ORDER BY 1;");
+    ASSERT_EQ(reserved.exitCode, 0) << reserved.output;
+    std::set<std::string> words;
+    std::istringstream pgWords(reserved.output);
+    for (std::string word; pgWords >> word;)
+        words.insert(word);
+    EXPECT_TRUE(words.count("LIMIT") && words.count("OFFSET") && words.count("WINDOW") && words.count("RETURNING"));
+    std::istringstream sqliteWords(
+        "ABORT ACTION ADD AFTER ALL ALTER ALWAYS ANALYZE AND AS ASC ATTACH AUTOINCREMENT BEFORE BEGIN "
+        "BETWEEN BY CASCADE CASE CAST CHECK COLLATE COLUMN COMMIT CONFLICT CONSTRAINT CREATE CROSS CURRENT "
+        "CURRENT_DATE CURRENT_TIME CURRENT_TIMESTAMP DATABASE DEFAULT DEFERRABLE DEFERRED DELETE DESC DETACH "
+        "DISTINCT DO DROP EACH ELSE END ESCAPE EXCEPT EXCLUDE EXCLUSIVE EXISTS EXPLAIN FAIL FILTER FIRST "
+        "FOLLOWING FOR FOREIGN FROM FULL GENERATED GLOB GROUP GROUPS HAVING IF IGNORE IMMEDIATE IN INDEX "
+        "INDEXED INITIALLY INNER INSERT INSTEAD INTERSECT INTO IS ISNULL JOIN KEY LAST LEFT LIKE LIMIT MATCH "
+        "MATERIALIZED NATURAL NO NOT NOTHING NOTNULL NULL NULLS OF OFFSET ON OR ORDER OTHERS OUTER OVER "
+        "PARTITION PLAN PRAGMA PRECEDING PRIMARY QUERY RAISE RANGE RECURSIVE REFERENCES REGEXP REINDEX "
+        "RELEASE RENAME REPLACE RESTRICT RETURNING RIGHT ROLLBACK ROW ROWS SAVEPOINT SELECT SET TABLE TEMP "
+        "TEMPORARY THEN TIES TO TRANSACTION TRIGGER UNBOUNDED UNION UNIQUE UPDATE USING VACUUM VALUES VIEW "
+        "VIRTUAL WHEN WHERE WINDOW WITH WITHOUT");
+    for (std::string word; sqliteWords >> word;)
+        words.insert(word);
+
+    ASSERT_NO_FATAL_FAILURE(startDataModel("Words.erd"));
+    int n = 0;
+    std::string expected;
+    for (const std::string &word : words) {
+        drawTable(word, {{"*" + word, "INTEGER"}, {"NOTE", "VARCHAR(10)"}},
+                  static_cast<std::int16_t>(100 + n % 20 * 100), static_cast<std::int16_t>(100 + n / 20 * 100));
+        expected += word + "\n";
+        ++n;
+    }
+    const std::string script = generateScript(0, false, "words.sql");
+
+    ASSERT_EQ(server()->sql("postgres", "CREATE DATABASE words;").exitCode, 0);
+    const sqltest::ToolResult made = server()->sql("words", script);
+    ASSERT_EQ(made.exitCode, 0) << made.output << "\n" << script;
+    const sqltest::ToolResult tablesMade = server()->sql(
+        "words", "SELECT upper(relname) FROM pg_class WHERE relkind = 'r' AND relnamespace = 'public'::regnamespace "
+                 "ORDER BY 1;");
+    EXPECT_EQ(tablesMade.output, expected);
+
+    if (!qvtest::toolPresent("sqlite3"))
+        return;
+    std::string said;
+    ASSERT_EQ(runInSQLite(script, "SELECT upper(name) FROM sqlite_master WHERE type = 'table' ORDER BY 1;", said), 0)
+        << said << "\n"
+        << script;
+    EXPECT_EQ(said, expected);
 }
 
 } // namespace classmodelgenerationtest

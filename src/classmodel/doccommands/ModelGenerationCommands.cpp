@@ -1,5 +1,7 @@
 #include "classmodel/doccommands/ModelGenerationCommands.h"
 
+#include "app/core/AppGlobals.h"
+#include "app/core/TApp.h"
 #include "classmodel/doccommands/ModelDocumentCommands.h"
 #include "classmodel/generation/TDataModelFromDD.h"
 #include "classmodel/generation/TGenerateDgm.h"
@@ -43,8 +45,20 @@ void RegisterModelGenerationCommands()
     RegisterERDDocumentCommand(TModelFromDictionary::kNumber, RunWithView<TModelFromDictionary>);
     RegisterERDDocumentCommand(TModelFromAda::kNumber, RunWithView<TModelFromAda>);
     RegisterERDDocumentCommand(TGeneratePhysicalModel::kNumber, RunWithView<TGeneratePhysicalModel>);
-    RegisterERDDocumentCommand(TGenerateForeignKeys::kNumber, [](TERDDoc &document, CommandNumber number) {
-        RunWithView<TGenerateForeignKeys>(document, number, true);
+    // Foreign Keys can be undone: it stays the last command.
+    RegisterERDDocumentCommand(TGenerateForeignKeys::kNumber, [](TERDDoc &document, CommandNumber) {
+        auto *view = dynamic_cast<TERDView *>(document.fViewLink);
+        if (!view) {
+            RunWithView<TGenerateForeignKeys>(document, TGenerateForeignKeys::kNumber, true);
+            return;
+        }
+        auto command = std::make_unique<TGenerateForeignKeys>(*view, true);
+        if (App) {
+            App->PostCommand(std::move(command));
+            App->CompleteCommand(LastMousePoint);
+        } else {
+            command->Doit();
+        }
     });
     RegisterERDDocumentCommand(TERDDefaults::kNumber, RunWithView<TERDDefaults>);
     RegisterERDDocumentCommand(TERDErrDlog::kNumber, RunWithView<TERDErrDlog>);

@@ -11,6 +11,8 @@
 #include "dictionary/composition/MemberLists.h"
 #include "dictionary/details/DetailFields.h"
 #include "dictionary/details/EntryDetails.h"
+#include "dictionary/details/KeepDetailBuffers.h"
+#include "dictionary/composition/PhysicalNames.h"
 #include "dictionary/model/TDDEntry.h"
 #include "dictionary/document/TDictDoc.h"
 #include "runtime/records/IDList.h"
@@ -61,6 +63,43 @@ std::vector<MarkedName> MarkedAttributes(const std::string &composition)
     return out;
 }
 
+// The name a column goes by in a script: its Physical detail, else the one made from its name.
+std::string ColumnPhysicalName(TDataDoc &dd, const std::string &column)
+{
+    KeepDetailBuffers keep(dd);
+    if (const std::int32_t id = dd.FindEntryID(column); id > 0) {
+        ParseEntryDetails(dd, id);
+        if (std::string physical = dd.GetDetailValue(detailfield::Physical); !physical.empty())
+            return physical;
+    }
+    return GetPhysicalName(dd, column);
+}
+
+// A column copied from a key takes the key's type and description, but what names the key in its
+// own table is not the copy's: its physical name becomes the one made from its own name, and the
+// key's checks and index and key groups (which name the key's table) stay behind.
+void OwnColumnDetails(TDataDoc &dd, std::int32_t id)
+{
+    KeepDetailBuffers keep(dd);
+    const TDDEntry *entry = dd.EntryAt(id);
+    if (!entry)
+        return;
+    const std::string name = entry->Name;
+    ParseEntryDetails(dd, id);
+    bool changed = false;
+    if (!dd.GetDetailValue(detailfield::Physical).empty()) {
+        dd.SetDetailValue(detailfield::Physical, GetPhysicalName(dd, name));
+        changed = true;
+    }
+    for (const int field : {detailfield::AltKey, detailfield::IndexKey, detailfield::Constraint})
+        if (!dd.GetDetailValue(field).empty()) {
+            dd.SetDetailValue(field, "");
+            changed = true;
+        }
+    if (changed)
+        WriteEntryDetails(dd, id);
+}
+
 } // namespace
 
 std::string KeyPairLabel(const std::string &parentText, const std::string &childText)
@@ -80,17 +119,8 @@ std::string KeyPairLabel(const std::string &parentText, const std::string &child
 TGenerateForeignKeys::TGenerateForeignKeys(TERDView &view, bool ask)
     : TERDCommand(kNumber, view), fDataDoc(CurrentDictionary())
 {
-    fCanUndo = false;
+    fCanUndo = false; // until the run has changed something
     fProceed = !ask || AskYesNo(kAskFirst);
-}
-
-bool TGenerateForeignKeys::IsReferencedHead(std::int16_t method, std::int16_t head)
-{
-    if (method == Notation::ShlaerMellor || method == Notation::Chen)
-        return head == 2;
-    if (method == Notation::InformationEngineering)
-        return head == 4 || head == 5;
-    return false;
 }
 
 void TGenerateForeignKeys::reportLine(MessageNumber message, const std::string &name)
@@ -153,6 +183,7 @@ void TGenerateForeignKeys::Doit()
     fReport.clear();
     fChanges.clear();
     fRelationships.clear();
+    fEntryChanges.clear();
     std::vector<TDgmShape *> entities;
     ShapeWalk walk;
     TDgmShape *shape = nullptr;
@@ -174,18 +205,26 @@ void TGenerateForeignKeys::Doit()
                 continue;
             bool referenced = false;
             bool entityIsNode1 = false;
-            if (line->fNode1ID == entity->fIdentifier && IsReferencedHead(doc.Method, line->fNode2Head)) {
+            if (line->fNode1ID == entity->fIdentifier && doc.IsDataModelNotation()
+                && doc.IsReferencedEnd(line->fNode2Head)) {
                 referenced = true;
                 entityIsNode1 = true;
-            } else if (line->fNode2ID == entity->fIdentifier && IsReferencedHead(doc.Method, line->fNode1Head)) {
+            } else if (line->fNode2ID == entity->fIdentifier && doc.IsDataModelNotation()
+                       && doc.IsReferencedEnd(line->fNode1Head)) {
                 referenced = true;
             }
             if (!referenced)
                 continue;
-            // A line from a table to itself stands twice in its list, and is one relationship.
+            // A line from a table to itself stands twice in its list, and is one relationship; so is
+            // a line of another diagram (the physical one) joining the same two tables under the
+            // same name: its copy, which takes no second column.
             for (TDgmShape *parent : referencedEntities(*entity, *line, entityIsNode1))
                 if (std::none_of(fRelationships.begin(), fRelationships.end(), [&](const Relationship &known) {
-                        return known.child == entity && known.parent == parent && known.line == line;
+                        return (known.child == entity && known.parent == parent && known.line == line)
+                               || (known.line->fMyLevel != line->fMyLevel
+                                   && SameName(known.child->EntryName(), entity->EntryName(), doc.CaseSensitive)
+                                   && SameName(known.parent->EntryName(), parent->EntryName(), doc.CaseSensitive)
+                                   && SameName(known.line->EntryName(), line->EntryName(), doc.CaseSensitive));
                     }))
                     fRelationships.push_back({entity, parent, line});
         }
@@ -206,11 +245,18 @@ void TGenerateForeignKeys::Doit()
     if (!fReport.empty())
         SaveListReport(fReport, kReportName);
     fReport.clear();
+    for (EntryChange &change : fEntryChanges)
+        if (const TDDEntry *entry = fDataDoc->EntryAt(fDataDoc->FindEntryID(change.name))) {
+            change.type = entry->Type;
+            change.compositionAfter = entry->Composition.str();
+            change.definitionAfter = entry->Definition.str();
+        }
+    fCanUndo = !fEntryChanges.empty();
     if (fChanges.empty())
         return;
     fDataDoc->BumpChangeCount();
     fDataDoc->UpdateCodeWindows(true);
-    // The command cannot be undone: the user is told what it changed.
+    // The user is told what it changed.
     std::string text = "Foreign Keys changed the dictionary:\r";
     std::size_t shown = 0;
     for (const std::string &line : fChanges) {
@@ -225,6 +271,78 @@ void TGenerateForeignKeys::Doit()
     LastError = kCustomMessage;
     ShowLastError();
     LastError = 0;
+}
+
+void TGenerateForeignKeys::keepEntry(const std::string &name, bool made)
+{
+    TDataDoc &dd = *fDataDoc;
+    if (std::any_of(fEntryChanges.begin(), fEntryChanges.end(),
+                    [&](const EntryChange &known) { return SameName(known.name, name, dd.fState.CaseSensitive); }))
+        return;
+    EntryChange change;
+    change.name = name;
+    change.made = made;
+    if (const TDDEntry *entry = made ? nullptr : dd.EntryAt(dd.FindEntryID(name))) {
+        change.compositionBefore = entry->Composition.str();
+        change.definitionBefore = entry->Definition.str();
+    }
+    fEntryChanges.push_back(std::move(change));
+}
+
+// Puts every entry the run touched as it was before the run, or as the run left it.
+void TGenerateForeignKeys::putBack(bool after)
+{
+    // A dictionary closed since the run takes its entries with it.
+    if (!fDataDoc || fDataDoc != CurrentDictionary())
+        return;
+    TDataDoc &dd = *fDataDoc;
+    const auto each = [&](EntryChange &change) {
+        std::int32_t id = dd.FindEntryID(change.name);
+        if (change.made && !after) {
+            const TDDEntry *made = dd.EntryAt(id);
+            if (made && made->Composition.str() == change.compositionAfter
+                && made->Definition.str() == change.definitionAfter)
+                dd.RemoveEntry(change.name);
+            return;
+        }
+        if (change.made && id == 0) {
+            CreateUndefinedEntries(dd, {change.name}, 105);
+            id = dd.FindEntryID(change.name);
+        }
+        TDDEntry *entry = dd.EntryAt(id);
+        if (!entry)
+            return;
+        // An entry edited since is the user's now: it is left as it is.
+        const std::string &expectedComposition = after ? change.compositionBefore : change.compositionAfter;
+        const std::string &expectedDefinition = after ? change.definitionBefore : change.definitionAfter;
+        if (!change.made
+            && (entry->Composition.str() != expectedComposition || entry->Definition.str() != expectedDefinition))
+            return;
+        if (change.made) {
+            entry->Name = change.name;
+            entry->Type = change.type;
+        }
+        entry->Composition = after ? change.compositionAfter : change.compositionBefore;
+        entry->Definition = after ? change.definitionAfter : change.definitionBefore;
+        entry->DropCompositionNames();
+        dd.MarkEntryChanged(id);
+    };
+    if (after)
+        std::for_each(fEntryChanges.begin(), fEntryChanges.end(), each);
+    else
+        std::for_each(fEntryChanges.rbegin(), fEntryChanges.rend(), each);
+    dd.BumpChangeCount();
+    dd.UpdateCodeWindows(true);
+}
+
+void TGenerateForeignKeys::Undoit()
+{
+    putBack(false);
+}
+
+void TGenerateForeignKeys::Redoit()
+{
+    putBack(true);
 }
 
 void TGenerateForeignKeys::noteChange(const std::string &line)
@@ -294,8 +412,11 @@ void TGenerateForeignKeys::AddForeignKey(TDgmShape &child, TDgmShape &parent, TD
     const std::string parentName = parentEntry->Name;
     const std::string childName = childEntry->Name;
     const std::string relationName = line.EntryName();
-    const std::string described = (relationName.empty() ? std::string("the relationship") : relationName) + " to "
-                                  + StripNamespacePrefix(parentName);
+    // A relationship drawn without a name is told by its two tables.
+    const std::string described = relationName.empty()
+                                      ? "the unnamed relationship from " + StripNamespacePrefix(childName) + " to "
+                                            + StripNamespacePrefix(parentName)
+                                      : relationName + " to " + StripNamespacePrefix(parentName);
     const std::int32_t relationID = relationName.empty() ? 0 : dd.FindEntryID(relationName);
 
     std::vector<std::string> keys;
@@ -337,26 +458,26 @@ void TGenerateForeignKeys::AddForeignKey(TDgmShape &child, TDgmShape &parent, TD
         }
     }
 
+    // Every new column's name is settled before the child changes: it differs from each column
+    // the child has and from each other new one, by name and by physical name, so that no
+    // script of the table ever holds two columns of one name.
+    const auto memberOf = [&](const std::string &name) {
+        std::string member = enhanced ? childName + "'" + name : name;
+        return enhanced && !caseSensitive ? MakeEntryKey(member, false) : member;
+    };
+    std::vector<std::string> physicalNames;
+    for (const MarkedName &m : childAttributes)
+        physicalNames.push_back(ColumnPhysicalName(dd, m.written));
+    // Settings that make no physical name make none to compare.
+    const auto samePhysical = [&](const std::string &physical) {
+        return !physical.empty()
+               && std::any_of(physicalNames.begin(), physicalNames.end(),
+                              [&](const std::string &known) { return SameName(known, physical, false); });
+    };
+    std::vector<bool> added(keys.size(), false);
     for (std::size_t k = 0; k < keys.size(); ++k) {
-        childEntry = dd.EntryAt(childID);
-        if (!childEntry)
-            return;
-        childAttributes = MarkedAttributes(childEntry->Composition);
-        if (!columns[k].empty()) {
-            auto have = findChild(columns[k]);
-            if (have != childAttributes.end() && have->marks.find('@') == std::string::npos) {
-                const std::string marks = have->marks.find('*') != std::string::npos ? "*@" : "@";
-                const std::string replacement = enhanced ? childName + "'" + have->plain : have->written;
-                RemoveNameFromComposition(*childEntry, have->written, marks, false, caseSensitive, replacement);
-                childEntry->DropCompositionNames();
-                dd.MarkEntryChanged(childID);
-                noteChange(StripNamespacePrefix(childName) + ": " + have->plain + " marked \"@\", the foreign key of "
-                           + described + " (" + keys[k] + ")");
-            }
+        if (!columns[k].empty())
             continue;
-        }
-        // A new column: never one named like a column the child has (its own key ID).
-        std::string name = keys[k];
         const std::string table = StripNamespacePrefix(parentName);
         const std::string relationship = StripNamespacePrefix(relationName);
         std::vector<std::string> candidates{keys[k], table + "_" + keys[k]};
@@ -365,26 +486,60 @@ void TGenerateForeignKeys::AddForeignKey(TDgmShape &child, TDgmShape &parent, TD
         for (int n = 2; n < 100; ++n)
             candidates.push_back(table + "_" + keys[k] + std::to_string(n));
         for (const std::string &candidate : candidates) {
+            const std::string physical = GetPhysicalName(dd, memberOf(candidate));
             const bool used = findChild(candidate) != childAttributes.end()
-                              || std::find(columns.begin(), columns.end(), candidate) != columns.end();
+                              || std::any_of(columns.begin(), columns.end(),
+                                             [&](const std::string &c) {
+                                                 return SameName(c, candidate, caseSensitive);
+                                             })
+                              || samePhysical(physical);
             if (!used) {
-                name = candidate;
+                columns[k] = candidate;
+                physicalNames.push_back(physical);
+                added[k] = true;
                 break;
             }
         }
-        columns[k] = name;
+        if (columns[k].empty()) {
+            std::string text = "No free column name in " + StripNamespacePrefix(childName) + " for " + described + " ("
+                               + keys[k] + "); nothing changed for it";
+            fReport += text.substr(0, std::min(text.size(), kReportLineChars)) + "\r";
+            return;
+        }
+    }
+
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        childEntry = dd.EntryAt(childID);
+        if (!childEntry)
+            return;
+        childAttributes = MarkedAttributes(childEntry->Composition);
+        if (!added[k]) {
+            auto have = findChild(columns[k]);
+            if (have != childAttributes.end() && have->marks.find('@') == std::string::npos) {
+                const std::string marks = have->marks.find('*') != std::string::npos ? "*@" : "@";
+                const std::string replacement = enhanced ? childName + "'" + have->plain : have->written;
+                keepEntry(childName, false);
+                childEntry = dd.EntryAt(childID);
+                RemoveNameFromComposition(*childEntry, have->written, marks, false, caseSensitive, replacement);
+                childEntry->DropCompositionNames();
+                dd.MarkEntryChanged(childID);
+                noteChange(StripNamespacePrefix(childName) + ": " + have->plain + " marked \"@\", the foreign key of "
+                           + described + " (" + keys[k] + ")");
+            }
+            continue;
+        }
+        const std::string &name = columns[k];
         dd.MarkEntryChanged(childID);
-        std::string member = name;
-        if (enhanced) {
-            member = childName + "'" + name;
-            if (!caseSensitive)
-                member = MakeEntryKey(member, false);
-            if (dd.FindEntryID(member) == 0) {
-                CreateUndefinedEntries(dd, {member}, 105);
-                if (TDDEntry *made = dd.EntryAt(dd.FindEntryID(member))) {
-                    made->Name = member;
-                    if (const TDDEntry *source = dd.EntryAt(dd.FindEntryID(parentName + "'" + keys[k])))
-                        made->Definition = source->Definition;
+        const std::string member = memberOf(name);
+        keepEntry(childName, false);
+        if (enhanced && dd.FindEntryID(member) == 0) {
+            keepEntry(member, true);
+            CreateUndefinedEntries(dd, {member}, 105);
+            if (TDDEntry *made = dd.EntryAt(dd.FindEntryID(member))) {
+                made->Name = member;
+                if (const TDDEntry *source = dd.EntryAt(dd.FindEntryID(parentName + "'" + keys[k]))) {
+                    made->Definition = source->Definition;
+                    OwnColumnDetails(dd, made->ID);
                 }
             }
         }
@@ -407,6 +562,8 @@ void TGenerateForeignKeys::AddForeignKey(TDgmShape &child, TDgmShape &parent, TD
         ParseEntryDetails(dd, relationID);
         if (dd.GetDetailValue(detailfield::Parent) != parentText
             || dd.GetDetailValue(detailfield::Child) != childText) {
+            keepEntry(relationName, false);
+            ParseEntryDetails(dd, relationID);
             dd.SetDetailValue(detailfield::Parent, parentText);
             dd.SetDetailValue(detailfield::Child, childText);
             WriteEntryDetails(dd, relationID);

@@ -15,7 +15,7 @@ class TDgmShape;
 // "Foreign Keys..." (541) of a data model: copies the primary keys of each referenced entity into
 // the entity that references it, marked "@", and records the key mapping in the relationship's
 // Parent and Child details. It asks first, tells what it changed at the end, and reports failures
-// in a list report. Not undoable.
+// in a list report. Its changes can be undone.
 class TGenerateForeignKeys : public TERDCommand {
 public:
     static constexpr CommandNumber kNumber = 541;
@@ -23,10 +23,12 @@ public:
     TGenerateForeignKeys(TERDView &view, bool ask);
 
     void Doit() override;
+    // Undo puts back every entry the run changed and takes away every one it made; Redo does
+    // the run's changes again.
+    void Undoit() override;
+    void Redoit() override;
     // `line` is the relationship: a connection or a diamond.
     void AddForeignKey(TDgmShape &child, TDgmShape &parent, TDgmShape &line);
-    // Whether the head code marks the referenced end of a relationship in the notation.
-    static bool IsReferencedHead(std::int16_t method, std::int16_t head);
 
     TDataDoc *fDataDoc = nullptr;
     bool fProceed = false;
@@ -42,6 +44,16 @@ private:
     };
     // The relationships of the run, gathered before any is handled.
     std::vector<Relationship> fRelationships;
+    // An entry the run changed or made, as it was before and as the run left it.
+    struct EntryChange {
+        std::string name;
+        bool made = false;
+        std::int32_t type = 0;
+        std::string compositionBefore, definitionBefore, compositionAfter, definitionAfter;
+    };
+    std::vector<EntryChange> fEntryChanges;
+    void keepEntry(const std::string &name, bool made);
+    void putBack(bool after);
     void reportLine(MessageNumber message, const std::string &name);
     void noteChange(const std::string &line);
     std::vector<ForeignKeyRequest> siblingRequests(TDgmShape &child, TDgmShape &line, std::size_t &own);

@@ -5,6 +5,7 @@
 #include "classmodel/generation/GeneratedShapes.h"
 #include "classmodel/generation/ModelDialogRunner.h"
 #include "classmodel/generation/TGenerateForeignKeys.h"
+#include "classmodel/model/RelationshipEnds.h"
 #include "classmodel/model/TERDDoc.h"
 #include "classmodel/view/TERDView.h"
 #include "diagram/model/ShapeIterators.h"
@@ -26,11 +27,6 @@
 namespace {
 
 constexpr std::size_t kLogicalTitleChars = 96;
-
-bool IsManyHead(std::int16_t head)
-{
-    return head == 6 || head == 7;
-}
 
 std::vector<TDgmShape *> ShapesOf(TMultiDoc &doc, std::int16_t diagram)
 {
@@ -166,6 +162,13 @@ void TGeneratePhysicalModel::Doit()
         record->VPages = pagesDown;
     }
     fPhysicalDiagram = physical;
+    // The merge below names every unnamed connection of the document; named here first, a
+    // connection and its copy share one name and stay one relationship with one key column.
+    doc.SetCurrentLevel(logical);
+    for (TDgmShape *s : CurrentShapes(doc))
+        if (auto *line = dynamic_cast<TConnection *>(s); line && line->EntryName().empty())
+            if (const std::string name = doc.AutomaticLineEntryName(*line); !name.empty())
+                line->SetEntryName(name);
     if (!copyLogicalDiagram(logical, physical)) {
         LastError = 0;
         doc.SetCurrentLevel(physical);
@@ -191,11 +194,8 @@ void TGeneratePhysicalModel::Doit()
         auto *line = dynamic_cast<TConnection *>(s);
         if (!line)
             continue;
-        auto physicalHead = [](std::int16_t head) -> std::int16_t {
-            return head == 2 || head == 4 || head == 5 || head == 8 ? 2 : 1;
-        };
-        line->fNode1Head = physicalHead(line->fNode1Head);
-        line->fNode2Head = physicalHead(line->fNode2Head);
+        line->fNode1Head = PhysicalLineEnd(line->fNode1Head);
+        line->fNode2Head = PhysicalLineEnd(line->fNode2Head);
         const std::int32_t id = line->EntryName().empty() ? 0 : dd.FindEntryID(line->EntryName());
         if (id == 0)
             continue;
@@ -231,6 +231,21 @@ void TGeneratePhysicalModel::Doit()
     view.ShowCurrentDiagramInContents();
 }
 
+TDgmShape *TGeneratePhysicalModel::drawnAssociativeTable(const TDgmShape &relationship, const TDgmShape &first,
+                                                         const TDgmShape &second)
+{
+    TERDDoc &doc = fERDDoc;
+    const std::vector<std::string> names = AssociativeTableNames(StripNamespacePrefix(first.EntryName()),
+                                                                 StripNamespacePrefix(second.EntryName()),
+                                                                 StripNamespacePrefix(relationship.EntryName()));
+    for (const std::string &name : names)
+        for (TDgmShape *s : CurrentShapes(doc))
+            if (s != &first && s != &second && s->Typ == kEntityType
+                && SameName(StripNamespacePrefix(s->EntryName()), name, doc.CaseSensitive))
+                return s;
+    return nullptr;
+}
+
 void TGeneratePhysicalModel::SplitManyToMany()
 {
     TERDDoc &doc = fERDDoc;
@@ -238,7 +253,7 @@ void TGeneratePhysicalModel::SplitManyToMany()
     std::vector<TConnection *> manyToMany;
     for (TDgmShape *s : CurrentShapes(doc)) {
         auto *line = dynamic_cast<TConnection *>(s);
-        if (line && IsManyHead(line->fNode1Head) && IsManyHead(line->fNode2Head) && doc.ShapeByID(line->fNode1ID)
+        if (line && IsManyLineEnd(line->fNode1Head) && IsManyLineEnd(line->fNode2Head) && doc.ShapeByID(line->fNode1ID)
             && doc.ShapeByID(line->fNode2ID))
             manyToMany.push_back(line);
     }
@@ -250,23 +265,28 @@ void TGeneratePhysicalModel::SplitManyToMany()
         const std::string prefix = NamespacePrefix(a->EntryName());
         const std::string shown = StripNamespacePrefix(a->EntryName()) + StripNamespacePrefix(b->EntryName());
         const std::string entryName = prefix.empty() ? shown : prefix + ":" + shown;
-        std::unique_ptr<TDgmShape> made = fERDView.CreateShape(kEntityType);
-        if (!made)
-            continue;
-        doc.SetDefaultColors(*made);
-        made->SetEntryName(CutText(entryName, 200));
-        made->SetDisplayName(CutText(shown, 200));
-        const int cx = (a->fPos.X + b->fPos.X) / 2;
-        const int cy = (a->fPos.Y + b->fPos.Y) / 2;
-        made->fExtentRect = SRect{static_cast<std::int16_t>(cx - 10), static_cast<std::int16_t>(cy - 10),
-                                  static_cast<std::int16_t>(cx + 10), static_cast<std::int16_t>(cy + 10)};
-        made->CalcCenter();
-        TDgmShape *entity = made.get();
-        if (!doc.AddShapeToDiagram(made, true)) {
-            LastError = 0;
-            break;
+        // A table of its own the user drew for the relationship takes its two connections; a
+        // second table beside it would leave the user's table without keys.
+        TDgmShape *entity = drawnAssociativeTable(*old, *a, *b);
+        if (!entity) {
+            std::unique_ptr<TDgmShape> made = fERDView.CreateShape(kEntityType);
+            if (!made)
+                continue;
+            doc.SetDefaultColors(*made);
+            made->SetEntryName(CutText(entryName, 200));
+            made->SetDisplayName(CutText(shown, 200));
+            const int cx = (a->fPos.X + b->fPos.X) / 2;
+            const int cy = (a->fPos.Y + b->fPos.Y) / 2;
+            made->fExtentRect = SRect{static_cast<std::int16_t>(cx - 10), static_cast<std::int16_t>(cy - 10),
+                                      static_cast<std::int16_t>(cx + 10), static_cast<std::int16_t>(cy + 10)};
+            made->CalcCenter();
+            entity = made.get();
+            if (!doc.AddShapeToDiagram(made, true)) {
+                LastError = 0;
+                break;
+            }
+            fAssociativeEntities.push_back(entity->EntryName());
         }
-        fAssociativeEntities.push_back(entity->EntryName());
         for (TDgmShape *end : {a, b}) {
             TConnection *line = AddGeneratedConnection(fERDView, *end, *entity, 5, 7, kStylePlain);
             if (!line)

@@ -30,6 +30,9 @@ public:
 
 private:
     bool copyLogicalDiagram(std::int16_t from, std::int16_t to);
+    // An entity of the current diagram named as a table of its own of the many-to-many
+    // relationship between the two entities, or null.
+    TDgmShape *drawnAssociativeTable(const TDgmShape &relationship, const TDgmShape &first, const TDgmShape &second);
 };
 
 // The physical diagram's title for a logical one: the title cut to 96 characters and "-PHY".

@@ -5,6 +5,21 @@
 #include "shapes/base/ShapeTypes.h"
 #include "shapes/lines/TLine.h"
 
+bool IsOneLineEnd(std::int16_t head)
+{
+    return head == 2 || head == 4 || head == 5 || head == 8;
+}
+
+bool IsManyLineEnd(std::int16_t head)
+{
+    return head == 3 || head == 6 || head == 7;
+}
+
+std::int16_t PhysicalLineEnd(std::int16_t head)
+{
+    return IsOneLineEnd(head) ? 2 : 1;
+}
+
 namespace relationshipends {
 
 const TDgmShape *entityAt(TERDDoc &document, std::int16_t id)
@@ -75,10 +90,8 @@ ManyToManyEnds ManyToManyEndsOf(TERDDoc &document, const TDgmShape &relationship
 {
     using relationshipends::entityAt;
     ManyToManyEnds ends;
-    const auto manyEnd = [](std::int16_t head) { return head == 6 || head == 7; };
     if (const auto *line = dynamic_cast<const TLine *>(&relationship)) {
-        if (document.Method != Notation::InformationEngineering || !manyEnd(line->fNode1Head)
-            || !manyEnd(line->fNode2Head))
+        if (!document.IsDataModelNotation() || !IsManyLineEnd(line->fNode1Head) || !IsManyLineEnd(line->fNode2Head))
             return ends;
         ends.First = entityAt(document, line->fNode1ID);
         ends.Second = entityAt(document, line->fNode2ID);
@@ -94,6 +107,15 @@ ManyToManyEnds ManyToManyEndsOf(TERDDoc &document, const TDgmShape &relationship
         ++lines;
     }
     return lines == 2 ? ends : ManyToManyEnds{};
+}
+
+std::vector<std::string> AssociativeTableNames(const std::string &first, const std::string &second,
+                                               const std::string &relationship)
+{
+    std::vector<std::string> names{first + "_" + second, second + "_" + first, first + second, second + first};
+    if (!relationship.empty())
+        names.push_back(relationship);
+    return names;
 }
 
 std::vector<DependentRelationship> DependentRelationshipsOf(TERDDoc &document, const TDgmShape &entity)

@@ -1,5 +1,7 @@
 #include "classmodel/model/TERDDoc.h"
 
+#include "classmodel/model/RelationshipEnds.h"
+
 #include "app/core/CommandNumbers.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/MenuEnabling.h"
@@ -587,17 +589,16 @@ void TERDDoc::ResetStructureCounter()
     lastStructureNumber = 0;
 }
 
+bool TERDDoc::IsDataModelNotation() const
+{
+    return Method == Notation::ShlaerMellor || Method == Notation::Chen || Method == Notation::InformationEngineering;
+}
+
 bool TERDDoc::IsReferencedEnd(std::int16_t headCode) const
 {
-    switch (Method) {
-    case Notation::ShlaerMellor:
-    case Notation::Chen:
-        return headCode == 2;
-    case Notation::InformationEngineering:
-        return headCode == 4 || headCode == 5;
-    default:
-        return headCode == 23 || headCode == 24 || headCode == 11;
-    }
+    if (IsDataModelNotation())
+        return IsOneLineEnd(headCode);
+    return headCode == 23 || headCode == 24 || headCode == 11;
 }
 
 void TERDDoc::MergeIntoDictionary()

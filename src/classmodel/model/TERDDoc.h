@@ -115,10 +115,12 @@ public:
     // The number for the default name of a new structure (1 to 9999; 0 when none is left).
     std::int16_t NextStructureNumber();
     static void ResetStructureCounter();
-    // Whether a relationship end with that head code is the referenced (one, parent) end. Settled
-    // for the class notations: the generalisation and aggregation heads (23, 24, 11) mark the
-    // referenced end; every other head does not.
+    // Whether a relationship end with that head code is the referenced (one, parent) end. In the
+    // data-model notations (Shlaer/Mellor, Chen, Information Engineering) it is a one end
+    // (IsOneLineEnd), on the logical and the physical diagram alike; in the class notations the
+    // generalisation and aggregation heads (23, 24, 11) mark it.
     bool IsReferencedEnd(std::int16_t headCode) const;
+    bool IsDataModelNotation() const;
     // Runs the Merge report for this document with the merge dialogs off; nothing without a
     // dictionary or without the report command.
     void MergeIntoDictionary();

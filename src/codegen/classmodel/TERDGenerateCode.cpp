@@ -954,32 +954,41 @@ void TERDGenerateCode::InsertInnerClass(const ListedClass &listed)
 }
 
 std::int32_t TERDGenerateCode::AssociativeTable(const std::string &relationship, std::int32_t first,
-                                                std::int32_t second) const
+                                                std::int32_t second, bool outsideTheRun) const
 {
     TDataDoc &dd = *fDataDoc;
     TDDEntry *firstEntry = dd.EntryAt(first);
     TDDEntry *secondEntry = dd.EntryAt(second);
     if (!firstEntry || !secondEntry)
         return 0;
-    const std::string a = WithoutNamespace(firstEntry->Name), b = WithoutNamespace(secondEntry->Name);
-    std::vector<std::string> names{a + "_" + b, b + "_" + a, a + b, b + a};
-    if (!relationship.empty())
-        names.push_back(WithoutNamespace(relationship));
-    for (const std::string &name : names)
-        for (const ListedClass &listed : fClasses) {
-            if (listed.EntryID == first || listed.EntryID == second
-                || !SameShortString(WithoutNamespace(listed.Name), name, dd.fState.CaseSensitive))
-                continue;
-            TDDEntry *table = dd.EntryAt(listed.EntryID);
-            if (!table)
-                continue;
-            ForeignKeyRequest toFirst, toSecond;
-            toFirst.Referenced = firstEntry;
-            toSecond.Referenced = secondEntry;
-            const std::vector<ForeignKeyColumns> found = MatchTableForeignKeys(dd, *table, {toFirst, toSecond});
-            if (!found[0].Child.empty() && !found[1].Child.empty())
-                return listed.EntryID;
+    const std::vector<std::string> names = AssociativeTableNames(WithoutNamespace(firstEntry->Name),
+                                                                 WithoutNamespace(secondEntry->Name),
+                                                                 relationship.empty() ? std::string()
+                                                                                      : WithoutNamespace(relationship));
+    const auto holdsBothKeys = [&](std::int32_t id) {
+        TDDEntry *table = id == first || id == second ? nullptr : dd.EntryAt(id);
+        // Outside the run only an entity is a table.
+        if (!table || (outsideTheRun && (static_cast<std::uint32_t>(table->Type) & kEntityEntryKind) == 0))
+            return false;
+        ForeignKeyRequest toFirst, toSecond;
+        toFirst.Referenced = firstEntry;
+        toSecond.Referenced = secondEntry;
+        const std::vector<ForeignKeyColumns> found = MatchTableForeignKeys(dd, *table, {toFirst, toSecond});
+        return !found[0].Child.empty() && !found[1].Child.empty();
+    };
+    for (const std::string &name : names) {
+        if (outsideTheRun) {
+            const std::string prefix = NamespacePrefix(firstEntry->Name);
+            for (const std::string &full : {name, prefix.empty() ? std::string() : prefix + ":" + name})
+                if (const std::int32_t id = full.empty() ? 0 : dd.FindEntryID(full); id > 0 && holdsBothKeys(id))
+                    return id;
+            continue;
         }
+        for (const ListedClass &listed : fClasses)
+            if (SameShortString(WithoutNamespace(listed.Name), name, dd.fState.CaseSensitive)
+                && holdsBothKeys(listed.EntryID))
+                return listed.EntryID;
+    }
     return 0;
 }
 
@@ -1075,6 +1084,17 @@ void TERDGenerateCode::RelatedTables(const ListedClass &listed, SQLScriptObject 
             }
         } else if (associative == 0 && listed.EntryID == first) {
             const TDDEntry *other = dd.EntryAt(second);
+            // A table of its own elsewhere in the dictionary (the one Physical Model made) holds
+            // the keys in the script of its diagram.
+            if (const TDDEntry *elsewhere = dd.EntryAt(AssociativeTable(shape->EntryName(), first, second, true))) {
+                object.LeftOut.push_back({name, other ? other->Name.str() : std::string(),
+                                          "a many-to-many relationship is written through a table of its own, and "
+                                          "its table "
+                                              + WithoutNamespace(elsewhere->Name)
+                                              + " is not in this script; the script of the diagram that shows it "
+                                                "(the physical model) holds its keys"});
+                continue;
+            }
             object.LeftOut.push_back(
                 {name, other ? other->Name.str() : std::string(),
                  "a many-to-many relationship is written through a table of its own that holds both tables' keys "

@@ -106,8 +106,9 @@ private:
     // key to each table; without such a table it is left out, said at the first of its two tables.
     void RelatedTables(const ListedClass &listed, SQLScriptObject &object);
     // The table of its own of a many-to-many relationship between two tables among the run's
-    // classes, or 0.
-    std::int32_t AssociativeTable(const std::string &relationship, std::int32_t first, std::int32_t second) const;
+    // classes (or, outside the run, anywhere in the dictionary), or 0.
+    std::int32_t AssociativeTable(const std::string &relationship, std::int32_t first, std::int32_t second,
+                                  bool outsideTheRun = false) const;
     // Whether the class is a data model's entity box whose entry does not say table or view.
     bool DrawnAsTable(const ListedClass &listed) const;
     // Why a run wrote no SQL statement, for the user.

@@ -342,6 +342,33 @@ struct ForeignKey {
     std::string leftOut;    // why no key can be written; empty when text holds it
 };
 
+// The name of the key of a relationship drawn without one: FK_, the table and the referenced
+// table, unless the table's other keys take it.
+template <typename Positions>
+std::string madeKeyName(const Context &c, const Positions &positions, const std::string &referenced)
+{
+    const TDDEntry *dependent = c.doc.EntryAt(c.entryID);
+    const std::string base = "FK_" + (dependent ? StripNamespacePrefix(dependent->Name) : std::string()) + "_"
+                             + referenced;
+    const auto taken = [&](const std::string &name) {
+        if (std::any_of(positions.begin(), positions.end(),
+                        [&](const auto &p) { return SameShortString(p.key.name, name, false); }))
+            return true;
+        return std::any_of(c.relationNames.begin(), c.relationNames.end(),
+                           [&](const std::string &other) {
+                               return SameShortString(StripNamespacePrefix(other), name, false);
+                           })
+               || std::any_of(c.relations.begin(), c.relations.end(), [&](std::int32_t relation) {
+                      const TDDEntry *entry = relation != 0 ? c.doc.EntryAt(relation) : nullptr;
+                      return entry && SameShortString(StripNamespacePrefix(entry->Name), name, false);
+                  });
+    };
+    std::string name = base;
+    for (int n = 2; taken(name); ++n)
+        name = base + std::to_string(n);
+    return name;
+}
+
 // Each relationship in which the table depends gives a key over the columns its Relation Details
 // name. Where they name none, the referenced table's primary key gives them, with the dependent's
 // columns that hold them; the columns of all the table's relationships are found together, so that
@@ -372,9 +399,13 @@ std::vector<ForeignKey> foreignKeys(Context &c)
             p.key.name = StripNamespacePrefix(c.relationNames[i]);
         else if (relationEntry)
             p.key.name = StripNamespacePrefix(relationEntry->Name);
-        if (p.key.name.empty() || !p.referenced)
+        if (!p.referenced)
             continue;
         p.key.referenced = StripNamespacePrefix(p.referenced->Name);
+        // A relationship drawn without a name is still a key: it goes by the two tables' names,
+        // numbered when the table has more than one such key to the same table.
+        if (p.key.name.empty())
+            p.key.name = madeKeyName(c, positions, p.key.referenced);
         if (relationEntry && !(i < c.relationNames.size() && !c.relationNames[i].empty())) {
             ParseEntryDetails(c.doc, relation);
             p.parent = relationColumns(c.doc.GetDetailValue(kParentField));

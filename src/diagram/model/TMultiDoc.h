@@ -288,6 +288,10 @@ public:
     bool FindNameConflict(std::int16_t which, const std::string &name, bool &found, std::int16_t identifier);
     bool IsDiagramNameUnique(std::int16_t d);
     void MakeLineEntryName(const TDgmShape &line, std::string &name);
+    // The name an unnamed line is merged under: its automatic name, in the namespace of the node
+    // at its second end (else its first) when the name has none, cut to an entry name's length.
+    // Empty where the notation names no lines.
+    std::string AutomaticLineEntryName(const TDgmShape &line);
     bool ShareExplosionWithSameNamed(std::int16_t mode, TDgmShape &node);
     bool IsContextDiagram(std::int16_t d);
 

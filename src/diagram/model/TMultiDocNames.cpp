@@ -12,6 +12,7 @@
 #include "diagram/services/DiagramModelServices.h"
 #include "runtime/records/NameList.h"
 #include "runtime/text/ShortStrings.h"
+#include "shapes/lines/TLine.h"
 #include "runtime/text/TextSearch.h"
 #include "shapes/base/TDgmShape.h"
 
@@ -239,6 +240,29 @@ bool TMultiDoc::IsDiagramNameUnique(std::int16_t d)
                 return false;
     }
     return true;
+}
+
+std::string TMultiDoc::AutomaticLineEntryName(const TDgmShape &line)
+{
+    constexpr std::size_t kMaxEntryName = 201;
+    std::string name;
+    MakeLineEntryName(line, name);
+    if (name.empty())
+        return name;
+    if (name.find(':') == std::string::npos)
+        if (const auto *connection = dynamic_cast<const TLine *>(&line))
+            for (const std::int16_t end : {connection->fNode2ID, connection->fNode1ID}) {
+                const TDgmShape *node = end != 0 ? ShapeByID(end) : nullptr;
+                const std::string nodeName = node ? node->EntryName() : std::string();
+                const std::size_t colon = nodeName.find(':');
+                if (colon != std::string::npos) {
+                    name = nodeName.substr(0, colon) + ":" + name;
+                    break;
+                }
+            }
+    if (name.size() > kMaxEntryName)
+        name.resize(kMaxEntryName);
+    return name;
 }
 
 void TMultiDoc::MakeLineEntryName(const TDgmShape &line, std::string &name)

@@ -239,9 +239,21 @@ std::vector<ForeignKeyColumns> MatchTableForeignKeys(TDataDoc &dictionary, TDDEn
             continue;
         const std::string referencedName = StripNamespacePrefix(requests[r].Referenced->Name);
         const std::string key = ForeignKeyColumnMember(results[r].Parent.front());
+        // The names proposed are never one of the table's own columns (its own key ID).
+        std::vector<std::string> proposed;
+        for (const std::string &name : {key, ForeignKeyNamesAfterTable(referencedName, key).front()})
+            if (std::none_of(own.begin(), own.end(),
+                             [&](const MarkedColumn &c) {
+                                 return SameShortString(ForeignKeyColumnMember(c.Name), name, exact);
+                             })
+                && std::find(proposed.begin(), proposed.end(), name) == proposed.end())
+                proposed.push_back(name);
+        std::string named;
+        for (std::size_t n = 0; n < proposed.size(); ++n)
+            named += (n == 0 ? "" : " or ") + proposed[n];
         results[r].Reason = dependentName + " has no column for " + referencedName + "'s key column " + key
-                            + " that no other relationship between the two tables takes (one marked \"@\" named " + key
-                            + " or " + ForeignKeyNamesAfterTable(referencedName, key).front() + ")";
+                            + " that no other relationship between the two tables takes"
+                            + (named.empty() ? std::string() : " (one marked \"@\" named " + named + ")");
     }
     return results;
 }

@@ -130,23 +130,9 @@ private:
             if (!shape || !MergedUnderAutomaticName(shape->Typ) || !shape->EntryName().empty()
                 || !IsValidEntryShapeChecked(*shape))
                 continue;
-            std::string name;
-            fDoc.MakeLineEntryName(*shape, name);
+            const std::string name = fDoc.AutomaticLineEntryName(*shape);
             if (name.empty())
                 continue;
-            if (name.find(':') == std::string::npos)
-                if (const auto *line = dynamic_cast<const TLine *>(shape))
-                    for (const std::int16_t end : {line->fNode2ID, line->fNode1ID}) {
-                        const TDgmShape *node = end != 0 ? fDoc.ShapeByID(end) : nullptr;
-                        const std::string nodeName = node ? node->EntryName() : std::string();
-                        const std::size_t colon = nodeName.find(':');
-                        if (colon != std::string::npos) {
-                            name = nodeName.substr(0, colon) + ":" + name;
-                            break;
-                        }
-                    }
-            if (name.size() > kMaxObjectName)
-                name.resize(kMaxObjectName);
             shape->SetEntryName(name);
         }
     }

@@ -349,7 +349,12 @@ TEST_F(SQLScript, KeysInsideTheTableAndAsAlterStatements)
     section(rel, "ActionCode", "ON DELETE CASCADE");
     const std::int32_t unnamed = 0;
 
+    // The relationship without a name or entry is a key of its own too; with no column left for
+    // it, it is left out and said so under a name made of the two tables.
     EXPECT_EQ(pass(orders, kSQLCreatePass, {customers, customers}, {rel, unnamed}),
+              "-- Foreign key FK_ORDERS_CUSTOMERS left out: ORDERS has no column for CUSTOMERS's key column "
+              "CUST_ID that no other relationship between the two tables takes (one marked \"@\" named "
+              "CUSTOMERS_CUST_ID), and the Relation Details name no Referential Attributes.\r"
               "CREATE TABLE ORDERS\r(\r\tORDER_ID INTEGER,\r\tCUST_ID INTEGER,\r\tCODE CHAR(4),\r"
               "\tCONSTRAINT PK_ORDERS PRIMARY KEY (ORDER_ID),\r"
               "\tCONSTRAINT AK_CODE UNIQUE (CODE),\r"
