@@ -1048,7 +1048,7 @@ bool TChartBuilderDlg::SaveChartFile()
         while (true) {
             if (!AskSimulationFileName("File Name", typed))
                 return false; // a cancelled naming keeps the builder and its edits
-            name = platform::FilePath::fromFileSystem(SimulationFileName(typed, ".chrt"));
+            name = SimulationFileName(typed, ".chrt");
             if (name.empty()) {
                 showCustom("INVALID NAME", "A chart file name may hold no folder: " + typed);
                 continue;
