@@ -212,7 +212,7 @@ std::string TToolsForm::fromPick(const QString &picked) const
     if (host) {
         // Tools kept in the script folder are stored relative to it, so that they move with it.
         QString scriptFolder = platform::localPath(
-            platform::FilePath::fromRecorded(host->expandFolderMacros(host->scriptOptions().ScriptPath)).toQString());
+            host->expandFolderMacros(host->scriptOptions().ScriptPath).toQString());
         while (scriptFolder.size() > 1 && scriptFolder.endsWith(QLatin1Char('/')))
             scriptFolder.chop(1);
         if (!scriptFolder.isEmpty() && path.startsWith(scriptFolder + QLatin1Char('/')))
