@@ -68,7 +68,10 @@ protected:
         SetMessageBoxHandler(fKeptBoxes);
         AppOptions = std::move(fKeptOptions);
     }
-    std::string pathOf(const char *file) const { return dir.filePath(QString::fromLatin1(file)).toStdString(); }
+    platform::FilePath pathOf(const char *file) const
+    {
+        return platform::FilePath::fromQString(dir.filePath(QString::fromLatin1(file)));
+    }
     platform::FilePath chartPathOf(const char *file) const
     {
         return platform::FilePath::fromQString(dir.filePath(QString::fromLatin1(file)));
@@ -92,7 +95,7 @@ protected:
     std::string valueOfFile(const QString &file) const
     {
         StringList names, values, types;
-        ReadDataFile(platform::FilePath::fromQString(dir.filePath(file)).bytes(), names, values, types);
+        ReadDataFile(platform::FilePath::fromQString(dir.filePath(file)), names, values, types);
         return values.empty() ? std::string() : values[0];
     }
 

@@ -572,7 +572,7 @@ void TChartBuilderDlg::LoadDataFile(const std::vector<ChartRun> *savedRuns)
     if (real) {
         const platform::FilePath data = fDirectoryName / fileOf(DataFileComboBox->currentText());
         // The data file's reader takes the file system's name.
-        ReadDataFile(data.bytes(), fData.names, fData.values, fData.types);
+        ReadDataFile(data, fData.names, fData.values, fData.types);
         fDataWatcher->addPath(localFile(data));
     }
     RunListLabel->setVisible(real);

@@ -247,8 +247,7 @@ void TManageDataFilesDlg::NewBtnClick()
         showMessage(kCannotCreateFile);
         return;
     }
-    if (!QFileInfo::exists(localFile(fDirectoryName / name))
-        && !WriteDataFile((fDirectoryName / name).bytes(), nullptr, {}, {}))
+    if (!QFileInfo::exists(localFile(fDirectoryName / name)) && !WriteDataFile(fDirectoryName / name, nullptr, {}, {}))
         return;
     FillFileList();
     SelectFile(name);

@@ -556,7 +556,8 @@ void TCausalLoopSimulationDlg::RunBtnClick()
         // settings), which may come from someone else: a program it would start is asked for
         // first, in the name of the script file, and asked again whenever what it holds changes.
         // The tool runner reads a script's name as a record.
-        const std::string script = fileOf(fDirectoryName, kSimulationScriptName).inMessage();
+        const std::string script =
+            fileOf(fDirectoryName, kSimulationScriptName).recorded().value_or(std::string(kSimulationScriptName));
         DoDocumentToolScript(script, script);
         ClosePleaseWait();
         FillDataFileLists();
