@@ -1,6 +1,7 @@
 // The causal loop simulation on one core: the script generated for 20 variables and 20 methods,
 // run by our interpreter for 1,000 time steps (every variable kept per step and written to the
 // output data file at the end), must finish in under 5 seconds.
+#include "platform/FilePath.h"
 #include "app/options/DataFile.h"
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
@@ -66,7 +67,7 @@ void BM_ThousandStepsOfTwentyVariablesAndMethods(benchmark::State &state)
         interpreter.EndRun();
     }
     StringList names, values, types;
-    ReadDataFile(folder + "Simulation Output.data", names, values, types);
+    ReadDataFile(platform::FilePath::fromFileSystem(folder + "Simulation Output.data"), names, values, types);
     state.counters["series"] = double(names.size());
 }
 

@@ -3,6 +3,7 @@
 //
 // Input: the chart file's bytes, a NUL, the data file's bytes. A definition written and read
 // again must be the definition read; a drawing, when there is one, has a size of its own.
+#include "platform/FilePath.h"
 #include "FuzzSupport.h"
 
 #include "app/options/DataFile.h"
@@ -20,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::writeFile(dataPath, parts[1]);
 
     DataFileLists chart, values;
-    ReadDataFile(chartPath, chart.names, chart.values, chart.types);
-    ReadDataFile(dataPath, values.names, values.values, values.types);
+    ReadDataFile(platform::FilePath::fromFileSystem(chartPath), chart.names, chart.values, chart.types);
+    ReadDataFile(platform::FilePath::fromFileSystem(dataPath), values.names, values.values, values.types);
     ChartDefinition definition;
     ApplyChartEntries(chart, definition);
     fuzz::require(definition.pictureData.empty()

@@ -3,6 +3,7 @@
 // The help program's seeds are written by fuzz_make_help_seeds (HelpSeeds.cpp), which links only
 // what the help program links.
 // Each target gets a few inputs in the layout its LLVMFuzzerTestOneInput reads (see there).
+#include "platform/FilePath.h"
 #include "../FuzzDiagramDocument.h"
 #include "../FuzzDocument.h"
 #include "../FuzzSupport.h"
@@ -377,7 +378,7 @@ void dataFileSeeds()
     const StringList names{"Total", "Grid", "Queue"};
     const StringList values{"42", "1$|~2$|~3$|~4$|~5$|~6", "a$|~b"};
     const StringList types{DataVariableType("kg"), DataArrayType("m", {2, 3}), DataListType("", 2)};
-    WriteDataFile(file, &names, values, types);
+    WriteDataFile(platform::FilePath::fromFileSystem(file), &names, values, types);
     std::string bytes;
     ReadFileBytes(QString::fromStdString(file), bytes);
     seed("DataFile", "values", bytes);
@@ -510,8 +511,9 @@ void pictureSeeds()
     // A chart naming its data file, and the data file.
     const std::string chart = fuzz::scratchFile("seed.chrt"), values = fuzz::scratchFile("seed.data");
     const StringList chartNames{"DataFile", "Kind"}, valueNames{"Sales"};
-    WriteDataFile(chart, &chartNames, {"Chart.data", "Bar"}, {DataVariableType(""), DataVariableType("")});
-    WriteDataFile(values, &valueNames, {"1$|~2$|~3"}, {DataListType("", 3)});
+    WriteDataFile(platform::FilePath::fromFileSystem(chart), &chartNames, {"Chart.data", "Bar"},
+                  {DataVariableType(""), DataVariableType("")});
+    WriteDataFile(platform::FilePath::fromFileSystem(values), &valueNames, {"1$|~2$|~3"}, {DataListType("", 3)});
     std::string chartBytes, valueBytes;
     ReadFileBytes(QString::fromStdString(chart), chartBytes);
     ReadFileBytes(QString::fromStdString(values), valueBytes);

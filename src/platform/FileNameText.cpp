@@ -3,7 +3,6 @@
 #include "platform/CharacterReferences.h"
 #include "platform/CodePage.h"
 
-#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace platform {
@@ -44,51 +43,86 @@ std::string fileNameFromQString(const QString &name)
 
 namespace {
 
-// Where decoding a recorded or typed path names nothing, but the undecoded path names a file or
-// folder (one an older build made under "&#1050;" letters), the undecoded one; else `decoded`.
-std::string fileNameTextOlderReferencePath(std::string_view undecoded, const std::string &decoded)
+// "&#N;" at `pos` for a letter from U+00A0 on (decimal, no leading zero): its length and letter,
+// else 0. Below U+00A0 a reference names ASCII or a control, which a record never refers to.
+std::size_t letterReferenceAt(std::string_view s, std::size_t pos, char32_t &letter)
 {
-    if (decoded == undecoded || undecoded.find("&#") == std::string_view::npos)
-        return decoded;
-    const auto exists = [](std::string_view name) {
-        QString path = fileNameToQString(name);
-        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        return !path.isEmpty() && QFileInfo::exists(path);
-    };
-    if (exists(decoded) || !exists(undecoded))
-        return decoded;
-    return isUtf8(undecoded) ? std::string(undecoded) : fileNameFromQString(fromCp1252Plain(undecoded));
+    if (pos + 4 > s.size() || s[pos] != '&' || s[pos + 1] != '#' || s[pos + 2] < '1' || s[pos + 2] > '9')
+        return 0;
+    char32_t value = 0;
+    std::size_t i = pos + 2;
+    for (; i < s.size() && i < pos + 10 && s[i] >= '0' && s[i] <= '9'; ++i)
+        value = value * 10 + char32_t(s[i] - '0');
+    if (i >= s.size() || s[i] != ';' || value < 0xA0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    letter = value;
+    return i + 1 - pos;
 }
 
-} // namespace
+constexpr std::string_view kAmpersandReference = "&#38;";
 
-std::string fileNameFromRecorded(std::string_view recorded)
+// "&#38;" before "#": a "&" of the name that would otherwise begin a reference.
+bool escapedAmpersandAt(std::string_view s, std::size_t pos)
 {
-    if (isAscii(recorded) && recorded.find("&#") == std::string_view::npos)
-        return std::string(recorded);
-    return fileNameTextOlderReferencePath(recorded, fileNameFromQString(fromCp1252(recorded)));
+    return s.substr(pos, kAmpersandReference.size()) == kAmpersandReference
+           && pos + kAmpersandReference.size() < s.size() && s[pos + kAmpersandReference.size()] == '#';
 }
 
-namespace {
-
-std::string decodedFileNameText(std::string_view text)
+// A record in the Windows-1252 form: bytes through the code page, every letter's reference decoded.
+QString recordedLetters(std::string_view recorded)
 {
-    if (!isUtf8(text))
-        return fileNameFromQString(fromCp1252(text));
-    if (text.find('&') == std::string_view::npos)
-        return std::string(text);
-    // UTF-8 with references: a reference is ASCII, and no byte of a UTF-8 sequence is "&", so each
-    // one is decoded where it stands and every other byte kept.
+    QString out;
+    out.reserve(qsizetype(recorded.size()));
+    for (std::size_t i = 0; i < recorded.size();) {
+        char32_t letter = 0;
+        if (const std::size_t n = letterReferenceAt(recorded, i, letter)) {
+            const char32_t one[1] = {letter};
+            out += QString::fromUcs4(one, 1);
+            i += n;
+        } else if (escapedAmpersandAt(recorded, i)) {
+            out += QLatin1Char('&');
+            i += kAmpersandReference.size();
+        } else {
+            out += QChar(cp1252ToUnicode(static_cast<unsigned char>(recorded[i++])));
+        }
+    }
+    return out;
+}
+
+// An older build's record of the file system's UTF-8 bytes, with the references stored text
+// writes for letters beyond the code page decoded where they stand (a reference is ASCII, and no
+// byte of a UTF-8 sequence is "&").
+std::string olderUtf8Record(std::string_view recorded)
+{
     std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        if (const std::size_t n = cp1252ReferenceAt(text, i)) {
-            // "&#38;" before "#" is a typed "&"; anything else is one character's reference.
-            const std::string_view reference = text.substr(i, n);
-            out += reference == "&#38;" ? std::string("&") : fileNameFromQString(fromCp1252(reference));
+    out.reserve(recorded.size());
+    for (std::size_t i = 0; i < recorded.size();) {
+        if (const std::size_t n = cp1252ReferenceAt(recorded, i)) {
+            out += fileNameFromQString(fromCp1252(recorded.substr(i, n)));
             i += n;
         } else {
-            out.push_back(text[i++]);
+            out.push_back(recorded[i++]);
+        }
+    }
+    return out;
+}
+
+// Every letter beyond ASCII as its reference, and a "&" before "#" escaped: the form that reads
+// back whole where the plain Windows-1252 bytes would not.
+std::string referencesForm(const QString &text)
+{
+    std::string out;
+    const auto letters = text.toUcs4();
+    for (qsizetype i = 0; i < letters.size(); ++i) {
+        const char32_t ch = letters[i];
+        if (ch == U'&' && i + 1 < letters.size() && letters[i + 1] == U'#') {
+            out += kAmpersandReference;
+        } else if (ch < 0x80) {
+            out.push_back(static_cast<char>(ch));
+        } else {
+            out += "&#";
+            out += std::to_string(static_cast<unsigned long>(ch));
+            out += ';';
         }
     }
     return out;
@@ -96,9 +130,18 @@ std::string decodedFileNameText(std::string_view text)
 
 } // namespace
 
-std::string fileNameFromText(std::string_view text)
+// A record is read one way, whatever is on disk. Records are Windows-1252 with references, but older
+// builds also stored the file system's UTF-8 bytes as they were: bytes that are valid UTF-8 and not
+// ASCII are that form, since the writer never leaves a record of its own so (it writes references
+// where plain bytes would be valid UTF-8). An older record of Windows-1252 bytes that happened to be
+// valid UTF-8 could mean either, and is read as UTF-8, the form older builds wrote far more often.
+std::string fileNameFromRecorded(std::string_view recorded)
 {
-    return fileNameTextOlderReferencePath(text, decodedFileNameText(text));
+    if (isAscii(recorded) && recorded.find("&#") == std::string_view::npos)
+        return std::string(recorded);
+    if (!isAscii(recorded) && isUtf8(recorded))
+        return olderUtf8Record(recorded);
+    return fileNameFromQString(recordedLetters(recorded));
 }
 
 bool fileNameToRecorded(std::string_view name, std::string &recorded)
@@ -110,7 +153,14 @@ bool fileNameToRecorded(std::string_view name, std::string &recorded)
         recorded.clear();
         return false;
     }
-    return true;
+    // A record must read back as the name it came from, not as another one whose bytes it shares.
+    if (fileNameFromRecorded(recorded) == name)
+        return true;
+    recorded = referencesForm(text);
+    if (fileNameFromRecorded(recorded) == name)
+        return true;
+    recorded.clear();
+    return false;
 }
 
 bool fileNameRecordable(std::string_view name)

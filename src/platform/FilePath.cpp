@@ -16,7 +16,7 @@ FilePath FilePath::fromQString(const QString &path)
 
 FilePath FilePath::fromRecorded(std::string_view recorded)
 {
-    return FilePath(fileNameFromText(recorded));
+    return FilePath(fileNameFromRecorded(recorded));
 }
 
 QString FilePath::toQString() const

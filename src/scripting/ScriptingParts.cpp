@@ -10,7 +10,7 @@
 void RegisterScriptingParts()
 {
     RegisterReportRunParts();
-    EntryDialogCodeHooks.EditDataFile.Register([](const std::string &path) { EditDataFile(path); });
+    EntryDialogCodeHooks.EditDataFile.Register([](const platform::FilePath &path) { EditDataFile(path); });
     EntryDialogCodeHooks.AskDataFileName.Register(
         [](const std::string &caption, std::string &name) { return AskSimulationFileName(caption, name); });
     RegisterChartPictures();

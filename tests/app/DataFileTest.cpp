@@ -1,3 +1,4 @@
+#include "platform/FilePath.h"
 #include "app/options/DataFile.h"
 #include "runtime/files/FileBytes.h"
 #include "runtime/messages/MsgB.h"
@@ -15,10 +16,10 @@ TEST(DataFile, EveryKindOfValueRoundTrips)
     EXPECT_EQ(types[0], "variable#ms");
     EXPECT_EQ(types[1], "array#m#2,3");
     EXPECT_EQ(types[2], "list#kg#2");
-    ASSERT_TRUE(WriteDataFile(file, &names, values, types));
+    ASSERT_TRUE(WriteDataFile(platform::FilePath::fromFileSystem(file), &names, values, types));
 
     StringList n, v, t;
-    ReadDataFile(file, n, v, t);
+    ReadDataFile(platform::FilePath::fromFileSystem(file), n, v, t);
     EXPECT_EQ(n, names);
     EXPECT_EQ(v, values);
     EXPECT_EQ(t, types);
@@ -28,24 +29,24 @@ TEST(DataFile, AbsentNamesShortListsAndForeignFiles)
 {
     QTemporaryDir tmp;
     const std::string file = (tmp.path() + "/empty.data").toStdString();
-    ASSERT_TRUE(WriteDataFile(file, nullptr, {}, {}));
+    ASSERT_TRUE(WriteDataFile(platform::FilePath::fromFileSystem(file), nullptr, {}, {}));
     std::string bytes;
     ASSERT_TRUE(ReadFileBytes(QString::fromStdString(file), bytes));
     EXPECT_EQ(bytes, "<DataFile/>\r\n");
 
     const StringList names{"a", "b"};
-    ASSERT_TRUE(WriteDataFile(file, &names, {"1"}, {}));
+    ASSERT_TRUE(WriteDataFile(platform::FilePath::fromFileSystem(file), &names, {"1"}, {}));
     StringList n, v, t;
-    ReadDataFile(file, n, v, t);
+    ReadDataFile(platform::FilePath::fromFileSystem(file), n, v, t);
     EXPECT_EQ(v, (StringList{"1", ""}));
     EXPECT_EQ(t, (StringList{"", ""}));
 
     const QString other = tmp.path() + "/other.data";
     ASSERT_TRUE(WriteFileBytes(other, "<Budget><a Type=\"variable#\">1</a></Budget>"));
     ResetMessageGlobals();
-    ReadDataFile(other.toStdString(), n, v, t);
+    ReadDataFile(platform::FilePath::fromFileSystem(other.toStdString()), n, v, t);
     EXPECT_TRUE(n.empty() && v.empty() && t.empty());
-    ReadDataFile((tmp.path() + "/missing.data").toStdString(), n, v, t);
+    ReadDataFile(platform::FilePath::fromFileSystem((tmp.path() + "/missing.data").toStdString()), n, v, t);
     EXPECT_TRUE(n.empty());
     EXPECT_EQ(LastError, 0);
 }
@@ -60,7 +61,7 @@ TEST(DataFile, FailedWriteIsShownWithTheFileName)
     });
     const std::string file = (tmp.path() + "/missing/folder/x.data").toStdString();
     const StringList names{"a"};
-    EXPECT_FALSE(WriteDataFile(file, &names, {"1"}, {"variable#"}));
+    EXPECT_FALSE(WriteDataFile(platform::FilePath::fromFileSystem(file), &names, {"1"}, {"variable#"}));
     SetMessageBoxHandler(previous);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find(file), std::string::npos);
@@ -76,14 +77,14 @@ TEST(DataFile, AVariableWithAQuoteInItsNameKeepsTheOnesAfterIt)
     ASSERT_TRUE(WriteFileBytes(QString::fromStdString(file),
                                "<DataFile><A='x y' Type=\"t\">1</A><B Type=\"u\">it's</B></DataFile>"));
     StringList names, values, types;
-    ReadDataFile(file, names, values, types);
+    ReadDataFile(platform::FilePath::fromFileSystem(file), names, values, types);
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[1], "B");
 
     const std::string copy = (tmp.path() + "/copy.data").toStdString();
-    ASSERT_TRUE(WriteDataFile(copy, &names, values, types));
+    ASSERT_TRUE(WriteDataFile(platform::FilePath::fromFileSystem(copy), &names, values, types));
     StringList names2, values2, types2;
-    ReadDataFile(copy, names2, values2, types2);
+    ReadDataFile(platform::FilePath::fromFileSystem(copy), names2, values2, types2);
     EXPECT_EQ(names2, names);
     EXPECT_EQ(values2, values);
     EXPECT_EQ(types2, types);
@@ -96,9 +97,9 @@ TEST(DataFile, NamesThatAreNoXmlNamesRoundTripAndPlainNamesKeepTheirTags)
     const StringList names{"my 2nd item", "2nd", "a&b\"c", "Caf\xe9 total", "DataItem", "speed", ""};
     const StringList values(names.size(), "1");
     const StringList types(names.size(), "variable#");
-    ASSERT_TRUE(WriteDataFile(file, &names, values, types));
+    ASSERT_TRUE(WriteDataFile(platform::FilePath::fromFileSystem(file), &names, values, types));
     StringList n, v, t;
-    ReadDataFile(file, n, v, t);
+    ReadDataFile(platform::FilePath::fromFileSystem(file), n, v, t);
     EXPECT_EQ(n, names) << "the empty name too comes back as it was written";
     EXPECT_EQ(v, values);
     EXPECT_EQ(t, types);
@@ -116,7 +117,7 @@ TEST(DataFile, AFileCutShortIsReadInPartWithAMessageThatSaysWhatWasLeftOut)
     const StringList names{"speed", "grid", "note"};
     const StringList values{"12.5", "a$|~b$|~c", "last words"};
     const StringList types{"variable#", "array#m#3", "variable#"};
-    ASSERT_TRUE(WriteDataFile(whole, &names, values, types));
+    ASSERT_TRUE(WriteDataFile(platform::FilePath::fromFileSystem(whole), &names, values, types));
     std::string bytes;
     ASSERT_TRUE(ReadFileBytes(QString::fromStdString(whole), bytes));
     const std::size_t noteStart = bytes.find("<note");
@@ -148,7 +149,7 @@ TEST(DataFile, AFileCutShortIsReadInPartWithAMessageThatSaysWhatWasLeftOut)
             return BoxAnswer::Ok;
         });
         StringList n, v, t;
-        const DataFileRead read = ReadDataFile(cut.toStdString(), n, v, t);
+        const DataFileRead read = ReadDataFile(platform::FilePath::fromFileSystem(cut.toStdString()), n, v, t);
         SetMessageBoxHandler(previous);
         EXPECT_EQ(n, c.read);
         EXPECT_EQ(v.size(), n.size());
@@ -177,12 +178,12 @@ TEST(DataFile, AFileEndingInANamelessTagReadsAndSavesTheSame)
     ASSERT_TRUE(WriteFileBytes(file, "<DataFile><A Type=\"t\">1</A><>"));
     auto previous = SetMessageBoxHandler([](const BoxRequest &) { return BoxAnswer::Ok; });
     StringList n, v, t;
-    EXPECT_EQ(ReadDataFile(file.toStdString(), n, v, t), DataFileRead::InPart);
+    EXPECT_EQ(ReadDataFile(platform::FilePath::fromFileSystem(file.toStdString()), n, v, t), DataFileRead::InPart);
     EXPECT_EQ(n, StringList{"A"});
     const std::string copy = (tmp.path() + "/copy.data").toStdString();
-    ASSERT_TRUE(WriteDataFile(copy, &n, v, t));
+    ASSERT_TRUE(WriteDataFile(platform::FilePath::fromFileSystem(copy), &n, v, t));
     StringList n2, v2, t2;
-    EXPECT_EQ(ReadDataFile(copy, n2, v2, t2), DataFileRead::Whole);
+    EXPECT_EQ(ReadDataFile(platform::FilePath::fromFileSystem(copy), n2, v2, t2), DataFileRead::Whole);
     SetMessageBoxHandler(previous);
     EXPECT_EQ(n2, n);
     EXPECT_EQ(v2, v);

@@ -1,3 +1,4 @@
+#include "platform/FilePath.h"
 #include "AppTestSupport.h"
 #include "ToolTestHost.h"
 
@@ -170,7 +171,8 @@ TEST_F(DialogWiring, PictureServicesReadDataFilesAndKeepTheExportChoice)
     QTemporaryDir dir;
     const std::string path = dir.filePath("chart.data").toStdString();
     const StringList names{"DataFile", "Title"};
-    ASSERT_TRUE(WriteDataFile(path, &names, {"sales.data", "Sales"}, {DataVariableType(""), DataVariableType("")}));
+    ASSERT_TRUE(WriteDataFile(platform::FilePath::fromFileSystem(path), &names, {"sales.data", "Sales"},
+                              {DataVariableType(""), DataVariableType("")}));
     PictureServices &p = PictureHooks;
     ASSERT_TRUE(p.readDataFile.Available());
     DataFileLists lists;

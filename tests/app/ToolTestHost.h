@@ -19,12 +19,16 @@ public:
     ToolScriptOptions scriptOptions() const override { return options; }
     void setScriptOptions(const ToolScriptOptions &o) override { options = o; }
     void writeOptions() override { ++writes; }
-    std::string projectFolderPath() const override { return projectFolder; }
-    std::string expandFolderMacros(const std::string &text) const override { return text; }
-    std::string findScriptFile(const std::string &name) const override
+    // The fields hold records, as the options do.
+    platform::FilePath projectFolderPath() const override { return platform::FilePath::fromRecorded(projectFolder); }
+    platform::FilePath expandFolderMacros(const std::string &option) const override
+    {
+        return platform::FilePath::fromRecorded(option);
+    }
+    platform::FilePath findScriptFile(const std::string &name) const override
     {
         looked.push_back(name);
-        return name;
+        return platform::FilePath::fromRecorded(name);
     }
     void setLastDialogFolder(const platform::FilePath &folder) override { lastDialogFolder = folder.bytes(); }
     platform::FilePath openDialogFolder() const override

@@ -29,13 +29,17 @@
 
 namespace pathsinanyscript {
 
-// The folder and file names of the table: Cyrillic, Greek, CJK, an emoji and Latin-1.
+// The folder and file names of the table: Cyrillic, Greek, CJK, an emoji and Latin-1, and Latin-1
+// names whose Windows-1252 bytes happen to be valid UTF-8 ("\xdf\x93" is one UTF-8 letter), which a
+// record must not read back as another name.
 inline const QString kNames[] = {
     QStringLiteral("\u041a\u0438\u0457\u0432 \u0417\u0432\u0456\u0442\u0438"),
     QStringLiteral("XML \u0395\u03bb\u03bb\u03ac\u03b4\u03b1"),
     QStringLiteral("\u6771\u4eac"),
     QStringLiteral("Plan \U0001F600"),
     QStringLiteral("Caf\u00e9 J\u00f6rg"),
+    QStringLiteral("Gru\u00df\u201c"),
+    QStringLiteral("\u00c2\u00ae Brand"),
 };
 
 // The title every diagram gets: Cyrillic, Latin-1 and CJK letters, which the XML must give back.

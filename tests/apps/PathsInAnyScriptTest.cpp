@@ -221,7 +221,7 @@ TEST(PathsInAnyScript, ToolsInFoldersOfAnyScriptStartAndGetTheRealNames)
 {
     Program p;
     const QString word = QStringLiteral("\u043f\u043e\u0448\u0443\u043a");
-    for (const QString &name : {kNames[0], kNames[1], kNames[2], kNames[3]}) {
+    for (const QString &name : kNames) {
         SCOPED_TRACE(name.toStdString());
         const QString programs = p.home.filePath(QStringLiteral("\u041f\u0440\u043e\u0433\u0440\u0430\u043c\u0438 ")
                                                  + name);

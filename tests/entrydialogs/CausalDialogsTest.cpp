@@ -2,6 +2,7 @@
 // through the dictionary window's Save), Causal Transition Details with its equation translator,
 // and Causal State Details with its grid and data files.
 
+#include "platform/FilePath.h"
 #include "app/documents/DocumentSlots.h"
 #include "app/options/AppOptions.h"
 #include "app/options/DataFile.h"
@@ -394,7 +395,8 @@ TEST_F(CausalDialogs, StateListsStoreTheirLengthOfValues)
 TEST_F(CausalDialogs, StateDataFiles)
 {
     ASSERT_TRUE(QDir().mkpath(simFolder()));
-    ASSERT_TRUE(WriteDataFile((simFolder() + "Known.data").toStdString(), nullptr, {}, {}));
+    ASSERT_TRUE(
+        WriteDataFile(platform::FilePath::fromFileSystem((simFolder() + "Known.data").toStdString()), nullptr, {}, {}));
     const std::int32_t id = entry("Level", "STATE");
     SetEntryDetailValue(*doc, id, df::Export1, "Gone.data");
     SetEntryDetailValue(*doc, id, df::Export2, "Known.data");
@@ -430,7 +432,8 @@ TEST_F(CausalDialogs, StateDataFiles)
 
     // With the editor there, it opens on the file; a name holding a folder is refused.
     std::vector<std::string> edited;
-    EntryDialogCodeHooks.EditDataFile.Replace([&](const std::string &path) { edited.push_back(path); });
+    EntryDialogCodeHooks.EditDataFile.Replace(
+        [&](const platform::FilePath &path) { edited.push_back(path.toQString().toStdString()); });
     TCausalStateDetailsDlg dialog;
     dialog.Init(*doc, id);
     dialog.EditWriteFileBtnClick();

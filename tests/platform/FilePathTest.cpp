@@ -36,6 +36,9 @@ TEST(FilePath, RecordsAndReadsBackNamesOfEveryScript)
         {QStringLiteral("/h/Plan \U0001F600.DD"), "/h/Plan &#128512;.DD"},
         {QStringLiteral("/h/Caf\u00e9.DD"), "/h/Caf\xe9.DD"},
         {QStringLiteral("/h/a &#1050; b"), "/h/a &#38;#1050; b"},
+        // Windows-1252 bytes that are valid UTF-8 would read back as another name.
+        {QStringLiteral("/h/Gru\u00df\u201c.txt"), "/h/Gru&#223;&#8220;.txt"},
+        {QStringLiteral("/h/\u00c2\u00ae Brand.txt"), "/h/&#194;&#174; Brand.txt"},
     };
     for (const Case &c : cases) {
         const FilePath path = FilePath::fromQString(c.name);

@@ -92,7 +92,10 @@ protected:
         }
         ASSERT_TRUE(WriteDataFile(pathOf(file), &names, values, types));
     }
-    std::string pathOf(const char *file) const { return dir.filePath(QString::fromLatin1(file)).toStdString(); }
+    platform::FilePath pathOf(const char *file) const
+    {
+        return platform::FilePath::fromQString(dir.filePath(QString::fromLatin1(file)));
+    }
     platform::FilePath chartPathOf(const char *file) const
     {
         return platform::FilePath::fromQString(dir.filePath(QString::fromLatin1(file)));

@@ -594,7 +594,8 @@ TEST(ChartPictures, ChartFilesArePicturedByTheChartOnceRegistered)
     d.runs = {run("A")};
     const DataFileLists data = DataBuilder().steps(3).series("A", {1, 2, 3}).lists;
     ASSERT_TRUE(
-        WriteDataFile(dir.filePath(QStringLiteral("Sim.data")).toStdString(), &data.names, data.values, data.types));
+        WriteDataFile(platform::FilePath::fromFileSystem(dir.filePath(QStringLiteral("Sim.data")).toStdString()),
+                      &data.names, data.values, data.types));
     const std::string chartPath = dir.filePath(QStringLiteral("Sales.chrt")).toStdString();
     ASSERT_TRUE(WriteChartFile(platform::FilePath::fromFileSystem(chartPath), d));
     const std::unique_ptr<TMyBitmap> picture = LoadPictureFile(platform::FilePath::fromFileSystem(chartPath));

@@ -55,7 +55,7 @@ protected:
     }
     void read(StringList &names, StringList &values, StringList &types) const
     {
-        ReadDataFile(path, names, values, types);
+        ReadDataFile(platform::FilePath::fromFileSystem(path), names, values, types);
     }
 
     QTemporaryDir dir;
@@ -197,7 +197,7 @@ TEST_F(DataFileEditor, NothingSelectedShowsNoItem)
 {
     {
         StringList names{"Speed", "Mass"}, values{"4", "9"}, types{"variable", "variable"};
-        ASSERT_TRUE(WriteDataFile(path, &names, values, types));
+        ASSERT_TRUE(WriteDataFile(platform::FilePath::fromFileSystem(path), &names, values, types));
     }
     TDataFileEditorDlg editor;
     editor.Init(platform::FilePath::fromFileSystem(path));
@@ -258,7 +258,8 @@ TEST_F(DataFileEditor, NamesAndUnitsAreCleanedAndUnsafeTextsRoundTripThroughTheF
 TEST_F(DataFileEditor, UpAndDownMoveTheItemWithItsUnstoredEdits)
 {
     const StringList names{"A", "B", "C"};
-    ASSERT_TRUE(WriteDataFile(path, &names, {"1", "2", "3"}, {"variable#", "variable#", "variable#"}));
+    ASSERT_TRUE(WriteDataFile(platform::FilePath::fromFileSystem(path), &names, {"1", "2", "3"},
+                              {"variable#", "variable#", "variable#"}));
     TDataFileEditorDlg editor;
     editor.Init(platform::FilePath::fromFileSystem(path));
     editor.NameListBox->setCurrentRow(1);
@@ -282,7 +283,7 @@ TEST_F(DataFileEditor, UpAndDownMoveTheItemWithItsUnstoredEdits)
 TEST_F(DataFileEditor, FailedWriteKeepsTheEditorOpenWithItsEditsAndCancelWritesNothing)
 {
     const StringList names{"Kept"};
-    ASSERT_TRUE(WriteDataFile(path, &names, {"1"}, {"variable#"}));
+    ASSERT_TRUE(WriteDataFile(platform::FilePath::fromFileSystem(path), &names, {"1"}, {"variable#"}));
     QFile original(QString::fromStdString(path));
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     const QByteArray before = original.readAll();
@@ -303,7 +304,7 @@ TEST_F(DataFileEditor, FailedWriteKeepsTheEditorOpenWithItsEditsAndCancelWritesN
     const QString folder = dir.filePath(QStringLiteral("sub"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const std::string inner = (folder + QStringLiteral("/inner.data")).toStdString();
-    ASSERT_TRUE(WriteDataFile(inner, &names, {"1"}, {"variable#"}));
+    ASSERT_TRUE(WriteDataFile(platform::FilePath::fromFileSystem(inner), &names, {"1"}, {"variable#"}));
     TDataFileEditorDlg editor;
     editor.Init(platform::FilePath::fromFileSystem(inner));
     editor.NameListBox->setCurrentRow(0);
@@ -327,7 +328,7 @@ TEST_F(DataFileEditor, FailedWriteKeepsTheEditorOpenWithItsEditsAndCancelWritesN
     editor.OKBtn->click();
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     StringList n, v, t;
-    ReadDataFile(inner, n, v, t);
+    ReadDataFile(platform::FilePath::fromFileSystem(inner), n, v, t);
     EXPECT_EQ(v, (StringList{"2"}));
 }
 
@@ -344,7 +345,7 @@ TEST_F(DataFileEditor, EditDataFileRunsTheEditorModallyAndOkSaves)
         editor->ValueEdit->setText(QStringLiteral("12.5"));
         editor->OKBtn->click();
     });
-    EditDataFile(path);
+    EditDataFile(platform::FilePath::fromFileSystem(path));
     StringList names, values, types;
     read(names, values, types);
     EXPECT_EQ(names, (StringList{"Variable1"}));

@@ -68,7 +68,10 @@ protected:
         SetMessageBoxHandler(fKeptBoxes);
         AppOptions = std::move(fKeptOptions);
     }
-    std::string pathOf(const char *file) const { return dir.filePath(QString::fromLatin1(file)).toStdString(); }
+    platform::FilePath pathOf(const char *file) const
+    {
+        return platform::FilePath::fromQString(dir.filePath(QString::fromLatin1(file)));
+    }
     platform::FilePath chartPathOf(const char *file) const
     {
         return platform::FilePath::fromQString(dir.filePath(QString::fromLatin1(file)));
@@ -92,7 +95,7 @@ protected:
     std::string valueOfFile(const QString &file) const
     {
         StringList names, values, types;
-        ReadDataFile(platform::FilePath::fromQString(dir.filePath(file)).bytes(), names, values, types);
+        ReadDataFile(platform::FilePath::fromQString(dir.filePath(file)), names, values, types);
         return values.empty() ? std::string() : values[0];
     }
 
@@ -339,16 +342,47 @@ TEST(FileNameDialog, ShowsTheCallersCaptionAndNameAndGivesBackWhatWasTyped)
     EXPECT_EQ(name, "Q3") << "Cancel leaves the name";
     SetSimulationFileNameAsker(kept);
 
-    const std::pair<const char *, const char *> names[] = {{"b.txt", "b.chrt"},
-                                                           {" spaced ", "spaced.chrt"},
-                                                           {"a.b.c", "a.b.chrt"},
-                                                           {"", ""},
-                                                           {"..", ""},
-                                                           {"sub/x", ""},
-                                                           {"C:x", ""},
-                                                           {"..\\up", ""}};
+    // The typed name comes as the dialog's stored text: Windows-1252, references for the rest.
+    const std::pair<const char *, QString> names[] = {{"b.txt", QStringLiteral("b.chrt")},
+                                                      {" spaced ", QStringLiteral("spaced.chrt")},
+                                                      {"a.b.c", QStringLiteral("a.b.chrt")},
+                                                      {"", QString()},
+                                                      {"..", QString()},
+                                                      {"sub/x", QString()},
+                                                      {"C:x", QString()},
+                                                      {"..\\up", QString()},
+                                                      {"Gru\xdf\x93", QStringLiteral("Gru\u00df\u201c.chrt")},
+                                                      {"\xc2\xae Brand", QStringLiteral("\u00c2\u00ae Brand.chrt")},
+                                                      {"&#1050;&#1080;\xef\xe9v",
+                                                       QStringLiteral("\u041a\u0438\u00ef\u00e9v.chrt")}};
     for (const auto &[typedName, file] : names)
-        EXPECT_EQ(SimulationFileName(typedName, ".chrt"), file) << typedName;
+        EXPECT_EQ(SimulationFileName(typedName, ".chrt").toQString(), file) << typedName;
+}
+
+// Typed in the File Name dialog, a name whose Windows-1252 bytes happen to be valid UTF-8 is the
+// name of the new file, of its row and of the file the editor writes.
+TEST_F(ManageDataFiles, NewDataFilesAreTheNamesTypedWhateverTheirBytes)
+{
+    for (const QString &name : {QStringLiteral("Gru\u00df\u201c"), QStringLiteral("\u00c2\u00ae Brand"),
+                                QStringLiteral("\u00c3\u00a9t\u00e9 \u0417\u0432\u0456\u0442")}) {
+        for (const QString &file : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.filePath(file));
+        TManageDataFilesDlg manager;
+        typed = {platform::toCp1252(name)};
+        OnNextModal([](QWidget *modal) {
+            auto *editor = qobject_cast<TDataFileEditorDlg *>(modal);
+            ASSERT_NE(editor, nullptr) << "the new file opens in the Data File Editor";
+            editor->NewNameBtn->click();
+            editor->ValueEdit->setText(QStringLiteral("7"));
+            editor->OKBtn->click();
+        });
+        manager.NewBtn->click();
+        const QString file = name + QStringLiteral(".data");
+        EXPECT_EQ(filesOnDisk(dir), (std::vector<QString>{file})) << name.toStdString();
+        ASSERT_EQ(manager.ListBox->count(), 1);
+        EXPECT_EQ(manager.ListBox->item(0)->text(), file);
+        EXPECT_EQ(valueOfFile(file), "7") << name.toStdString();
+    }
 }
 
 // With the Documents folder named in Cyrillic ("~/Документи" in user-dirs.dirs), the factory

@@ -58,9 +58,15 @@ public:
         o.ToolScriptReportFolder = s.ToolScriptReportFolder;
     }
     void writeOptions() override {}
-    std::string projectFolderPath() const override { return ProjectFolderPath.inMessage(); }
-    std::string expandFolderMacros(const std::string &text) const override { return text; }
-    std::string findScriptFile(const std::string &name) const override { return name; }
+    platform::FilePath projectFolderPath() const override { return ProjectFolderPath; }
+    platform::FilePath expandFolderMacros(const std::string &option) const override
+    {
+        return platform::FilePath::fromRecorded(option);
+    }
+    platform::FilePath findScriptFile(const std::string &name) const override
+    {
+        return platform::FilePath::fromRecorded(name);
+    }
     void setLastDialogFolder(const platform::FilePath &) override {}
     platform::FilePath openDialogFolder() const override { return {}; }
 };

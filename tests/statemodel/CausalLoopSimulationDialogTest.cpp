@@ -405,6 +405,35 @@ TEST_F(CausalLoopSimulationDialogTest, ResetDeletesOnlyWhatLiesInTheFolderAndIsN
     EXPECT_NE(boxes->seen[0].text.find("Inputs.data"), std::string::npos);
 }
 
+// A name typed in the File Name dialog whose Windows-1252 bytes happen to be valid UTF-8 makes the
+// file of that name, and the settings, saved and read again, still name it.
+TEST_F(CausalLoopSimulationDialogTest, TypedNamesWhoseBytesLookLikeUTF8NameTheirFiles)
+{
+    tankModel();
+    for (const QString &name : {QStringLiteral("Gru\u00df\u201c"), QStringLiteral("\u00c2\u00ae Brand")}) {
+        std::string typed = platform::toCp1252(name);
+        const SimulationFileNameAsker kept = SetSimulationFileNameAsker(
+            [&typed](const std::string &, std::string &answer) {
+                answer = typed;
+                return true;
+            });
+        const QString output = name + QStringLiteral(".data");
+        auto dialog = open();
+        dialog->OutputFileComboBox->setCurrentIndex(0); // Create New File
+        OnNextModal([](QWidget *editor) { static_cast<QDialog *>(editor)->reject(); });
+        dialog->OutputFileBtnClick();
+        SetSimulationFileNameAsker(kept);
+        EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).contains(output)) << name.toStdString();
+        EXPECT_EQ(dialog->OutputFileComboBox->currentText(), output);
+        dialog->OKBtnClick();
+        dialog.reset();
+        dialog = open();
+        EXPECT_EQ(dialog->OutputFileComboBox->currentText(), output) << name.toStdString();
+        dialog->ResetBtnClick();
+        EXPECT_FALSE(QDir(folder.path()).entryList(QDir::Files).contains(output)) << "Reset deletes the file itself";
+    }
+}
+
 // The simulation's files named beyond Windows-1252 are the files on disk: a new output file, a chart
 // made from the dialog, the built script, the settings kept in the document, and Reset all name the
 // file with the typed letters, never one named after their character references.

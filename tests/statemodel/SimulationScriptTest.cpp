@@ -1,5 +1,6 @@
 // The causal loop simulation's pieces that need no window: its settings text, the script it
 // generates (laid out line by line, run by our interpreter) and what Reset may delete.
+#include "platform/FilePath.h"
 #include "app/options/DataFile.h"
 #include "runtime/messages/MsgB.h"
 #include "scripting/ScriptInterpreter.h"
@@ -356,7 +357,7 @@ protected:
     std::string valueOf(const std::string &file, const std::string &name)
     {
         StringList names, values, types;
-        ReadDataFile(folder + file, names, values, types);
+        ReadDataFile(platform::FilePath::fromFileSystem(folder + file), names, values, types);
         const auto it = std::find(names.begin(), names.end(), name);
         return it == names.end() ? "<none>" : values[std::size_t(it - names.begin())];
     }

@@ -164,6 +164,18 @@ std::string b(const QString &text)
     return platform::toCp1252(text);
 }
 
+// A folder the options record, as its edit shows it, and what the edit holds as the options record
+// it: the record must read back as the folder shown, whatever its letters' bytes.
+QString qPath(const std::string &recorded)
+{
+    return platform::FilePath::fromRecorded(recorded).toQString();
+}
+
+std::string bPath(const QString &text)
+{
+    return platform::FilePath::fromQString(text).recorded().value_or(platform::toCp1252(text));
+}
+
 QString ampersandsDoubled(QString text)
 {
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -873,19 +885,19 @@ void TPreferencesDlg::FillControls(const O &o)
     LastUsedOnTopRadio->setChecked(!o.WindowHistoryAlphabetical);
     ShortMaxEntryIDSpinEdit->setValue(o.ShortMaxEntryID);
     // Folders
-    CustomFolderEdit->setText(q(o.CustomFolder));
-    ScrapbookFolderEdit->setText(q(o.ScrapbookFolder));
-    SimulationFolderEdit->setText(q(o.SimulationFolder));
-    ScriptFolderEdit->setText(q(o.ScriptPath));
-    DocumentTemplateFolderEdit->setText(q(o.DocumentTemplatesPath));
-    ToolScriptReportFolderEdit->setText(q(o.ToolScriptReportFolder));
-    RqtMatrixReportFolderEdit->setText(q(o.RqtMatrixReportFolder));
-    DocumentsAndGuidesEdit->setText(q(o.DocumentsAndGuidesFolder));
+    CustomFolderEdit->setText(qPath(o.CustomFolder));
+    ScrapbookFolderEdit->setText(qPath(o.ScrapbookFolder));
+    SimulationFolderEdit->setText(qPath(o.SimulationFolder));
+    ScriptFolderEdit->setText(qPath(o.ScriptPath));
+    DocumentTemplateFolderEdit->setText(qPath(o.DocumentTemplatesPath));
+    ToolScriptReportFolderEdit->setText(qPath(o.ToolScriptReportFolder));
+    RqtMatrixReportFolderEdit->setText(qPath(o.RqtMatrixReportFolder));
+    DocumentsAndGuidesEdit->setText(qPath(o.DocumentsAndGuidesFolder));
     // Advanced
     JPEGQualitySpinEdit->setValue(o.JPEGCompressionQuality);
     FontSizeAdjustmentSpinEdit->setValue(o.PrinterFontSizeAdjustment);
     SensitivityTrackBar->setValue(o.MouseDragSensitivity);
-    ListImportFilePathEdit->setText(q(o.ListImportFilePath));
+    ListImportFilePathEdit->setText(qPath(o.ListImportFilePath));
     for (int i = 0; i < 4; ++i)
         DialogPositionRadios[std::size_t(i)]->setChecked(o.DialogPosition == i + 1);
     ProjectFolderBtn->setChecked(o.OpenToProjectFolder);
@@ -947,19 +959,19 @@ void TPreferencesDlg::StoreControls(O &o) const
     o.WindowHistoryAlphabetical = AlphabeticalRadio->isChecked();
     o.ShortMaxEntryID = ShortMaxEntryIDSpinEdit->value();
     // Folders
-    o.CustomFolder = b(CustomFolderEdit->text());
-    o.ScrapbookFolder = b(ScrapbookFolderEdit->text());
-    o.SimulationFolder = b(SimulationFolderEdit->text());
-    o.ScriptPath = b(ScriptFolderEdit->text());
-    o.DocumentTemplatesPath = b(DocumentTemplateFolderEdit->text());
-    o.ToolScriptReportFolder = b(ToolScriptReportFolderEdit->text());
-    o.RqtMatrixReportFolder = b(RqtMatrixReportFolderEdit->text());
-    o.DocumentsAndGuidesFolder = b(DocumentsAndGuidesEdit->text());
+    o.CustomFolder = bPath(CustomFolderEdit->text());
+    o.ScrapbookFolder = bPath(ScrapbookFolderEdit->text());
+    o.SimulationFolder = bPath(SimulationFolderEdit->text());
+    o.ScriptPath = bPath(ScriptFolderEdit->text());
+    o.DocumentTemplatesPath = bPath(DocumentTemplateFolderEdit->text());
+    o.ToolScriptReportFolder = bPath(ToolScriptReportFolderEdit->text());
+    o.RqtMatrixReportFolder = bPath(RqtMatrixReportFolderEdit->text());
+    o.DocumentsAndGuidesFolder = bPath(DocumentsAndGuidesEdit->text());
     // Advanced
     o.JPEGCompressionQuality = std::int16_t(JPEGQualitySpinEdit->value());
     o.PrinterFontSizeAdjustment = std::int16_t(FontSizeAdjustmentSpinEdit->value());
     o.MouseDragSensitivity = std::int16_t(SensitivityTrackBar->value());
-    o.ListImportFilePath = b(ListImportFilePathEdit->text());
+    o.ListImportFilePath = bPath(ListImportFilePathEdit->text());
     for (int i = 0; i < 4; ++i) {
         if (DialogPositionRadios[std::size_t(i)]->isChecked())
             o.DialogPosition = std::int16_t(i + 1);

@@ -102,17 +102,6 @@ bool elementCloses(std::string_view text, const std::string &tag)
 
 } // namespace
 
-DataFileRead ReadDataFile(const std::string &fileName, StringList &names, StringList &values, StringList &types)
-{
-    return ReadDataFile(platform::FilePath::fromRecorded(fileName), names, values, types);
-}
-
-bool WriteDataFile(const std::string &fileName, const StringList *names, const StringList &values,
-                   const StringList &types)
-{
-    return WriteDataFile(platform::FilePath::fromRecorded(fileName), names, values, types);
-}
-
 DataFileRead ReadDataFile(const platform::FilePath &fileName, StringList &names, StringList &values, StringList &types)
 {
     names.clear();

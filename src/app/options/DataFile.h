@@ -29,10 +29,6 @@ DataFileRead ReadDataFile(const platform::FilePath &file, StringList &names, Str
 // A failure is shown (message 2842 with the file name); false then.
 bool WriteDataFile(const platform::FilePath &file, const StringList *names, const StringList &values,
                    const StringList &types);
-// The same two for the file system's bytes of the path (or a path as a record holds it).
-DataFileRead ReadDataFile(const std::string &fileName, StringList &names, StringList &values, StringList &types);
-bool WriteDataFile(const std::string &fileName, const StringList *names, const StringList &values,
-                   const StringList &types);
 
 inline constexpr const char *kDataValueSeparator = "$|~";
 

@@ -232,6 +232,13 @@ std::string text(const QLineEdit *edit)
     return platform::toCp1252(edit->text());
 }
 
+// A document name typed in the dialog as the project's list and the new document record it; empty
+// (which the checks refuse) for a name no record can hold.
+std::string recordedName(const QLineEdit *edit)
+{
+    return platform::FilePath::fromQString(edit->text()).recorded().value_or(std::string());
+}
+
 // The folder edit names a folder of the file system: the path is made from the letters shown, never
 // from their stored-text form (a folder "Київ" would otherwise be made as "&#1050;&#1080;...").
 platform::FilePath folderText(const QLineEdit *edit)
@@ -617,9 +624,9 @@ void TNewProjectDlg::ValidateNames()
         used.push_back(upper(name));
     };
     if (HasDD || HasTeamDD)
-        check(text(fEditDependentList[kDictionary].EditDependent), HasTeamDD ? "TDD" : "DD");
+        check(recordedName(fEditDependentList[kDictionary].EditDependent), HasTeamDD ? "TDD" : "DD");
     if (HasRqt || HasTeamRqt)
-        check(text(fEditDependentList[kRequirements].EditDependent), HasTeamRqt ? "TRQ" : "RQT");
+        check(recordedName(fEditDependentList[kRequirements].EditDependent), HasTeamRqt ? "TRQ" : "RQT");
     for (int k = 0; k < 8; ++k) {
         NewDocumentRec &r = NewDocuments[std::size_t(k)];
         if (!HasKind[std::size_t(k)]) {
@@ -627,7 +634,7 @@ void TNewProjectDlg::ValidateNames()
             continue;
         }
         r.Count = std::clamp<std::int32_t>(r.Count, 1, std::int32_t(r.DocumentList.size()));
-        r.DocumentList[0] = text(fEditDependentList[std::size_t(k)].EditDependent);
+        r.DocumentList[0] = recordedName(fEditDependentList[std::size_t(k)].EditDependent);
         for (int n = 0; n < r.Count; ++n)
             check(r.DocumentList[std::size_t(n)], fEditDependentList[std::size_t(k)].Suffix);
     }
@@ -844,7 +851,7 @@ void TNewProjectDlg::GenerateDocuments()
     TDocument *RqtDoc = nullptr;
     const bool dataModels = HasKind[kData], classModels = HasKind[kClass];
     if (HasDD || HasTeamDD) {
-        NameStr = text(fEditDependentList[kDictionary].EditDependent);
+        NameStr = recordedName(fEditDependentList[kDictionary].EditDependent);
         DictDoc = CreateProjectDocument(kDictionary, HasTeamDD ? "TDIC" : "MDIC");
         setCaseSensitive(DictDoc, IsCaseSensitive);
         const std::int16_t language = dataModels ? std::int16_t(8) : LanguageCode();
@@ -854,7 +861,7 @@ void TNewProjectDlg::GenerateDocuments()
             dictionary->ConfigureNewDictionary(language, dataModels, classModels);
     }
     if (HasRqt || HasTeamRqt) {
-        NameStr = text(fEditDependentList[kRequirements].EditDependent);
+        NameStr = recordedName(fEditDependentList[kRequirements].EditDependent);
         RqtDoc = CreateProjectDocument(kRequirements, HasTeamRqt ? "TRQT" : "MRQT");
         setCaseSensitive(RqtDoc, IsCaseSensitive);
     }

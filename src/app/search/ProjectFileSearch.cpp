@@ -56,18 +56,26 @@ bool FindProjectFile(const std::string &fileName, platform::FilePath &path)
     return FindFileInNamespaceFolders(fileName, path);
 }
 
-bool FindFileInNamespaceFolders(const std::string &fileName, std::string &path)
+namespace {
+
+bool foundAsRecord(bool exists, const platform::FilePath &found, std::string &recorded)
+{
+    recorded = found.recorded().value_or(std::string());
+    return exists && !recorded.empty();
+}
+
+} // namespace
+
+bool FindFileInNamespaceFoldersRecord(const std::string &fileName, std::string &recorded)
 {
     platform::FilePath found;
     const bool exists = FindFileInNamespaceFolders(fileName, found);
-    path = found.bytes();
-    return exists;
+    return foundAsRecord(exists, found, recorded);
 }
 
-bool FindProjectFile(const std::string &fileName, std::string &path)
+bool FindProjectFileRecord(const std::string &fileName, std::string &recorded)
 {
     platform::FilePath found;
     const bool exists = FindProjectFile(fileName, found);
-    path = found.bytes();
-    return exists;
+    return foundAsRecord(exists, found, recorded);
 }

@@ -16,9 +16,10 @@ bool FindFileInNamespaceFolders(const std::string &fileName, platform::FilePath 
 // True, with the full path, when the file exists in the project folder or, failing that, in a
 // namespace folder.
 bool FindProjectFile(const std::string &fileName, platform::FilePath &path);
-// The same two with the path as the file system's bytes.
-bool FindFileInNamespaceFolders(const std::string &fileName, std::string &path);
-bool FindProjectFile(const std::string &fileName, std::string &path);
+// The same two for code that keeps the path as a record (an entry's or a link's field): the path
+// found as recorded; false also when no record can hold it.
+bool FindFileInNamespaceFoldersRecord(const std::string &fileName, std::string &recorded);
+bool FindProjectFileRecord(const std::string &fileName, std::string &recorded);
 // The namespace folders of the current dictionary (each with its trailing separator), as the
 // dictionary records them; empty without a dictionary or before the dictionary registered its
 // namespaces.

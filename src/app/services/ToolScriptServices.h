@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FilePath.h"
 #include "runtime/services/ServiceSlot.h"
 
 #include <memory>
@@ -30,11 +31,11 @@ public:
     // The finished report is not shown in the browser, whatever the options say. Set before
     // GenerateReport.
     virtual void KeepReportUnshown() {}
-    // Runs the script file (a local path) only to judge or fill the requirement field
+    // Runs the script file only to judge or fill the requirement field
     // text: no report folder is emptied, no report file, picture or text page is written, no
     // progress window or browser shows, and no events are served meanwhile. Used instead of the
     // steps above, after nothing but the making of the run.
-    virtual FieldScriptResult JudgeField(const std::string & /*scriptFile*/, std::string &failure)
+    virtual FieldScriptResult JudgeField(const platform::FilePath & /*scriptFile*/, std::string &failure)
     {
         failure = "The report-script engine cannot judge fields.";
         return FieldScriptResult::Failed;

@@ -43,6 +43,18 @@ std::string toBytes(const QString &text)
     return platform::toCp1252(text);
 }
 
+// A tool's program and its parameter are records (the runner reads them so): the edits show what
+// the records read as, and record what they hold so that it reads back as shown.
+QString fromRecord(const std::string &recorded)
+{
+    return platform::FilePath::fromRecorded(recorded).toQString();
+}
+
+std::string toRecord(const QString &text)
+{
+    return platform::FilePath::fromQString(text).recorded().value_or(toBytes(text));
+}
+
 } // namespace
 
 TLoadToolsDlg::TLoadToolsDlg(QWidget *parent) : QDialog(parent)
@@ -162,16 +174,16 @@ void TToolsForm::showTool(int tool)
 {
     const ToolsRec &entry = fTools.at(size_t(tool - 1));
     NameEdit->setText(fromBytes(entry.Name));
-    PathEdit->setText(fromBytes(entry.Path));
-    ParametersEdit->setText(fromBytes(entry.Parameters));
+    PathEdit->setText(fromRecord(entry.Path));
+    ParametersEdit->setText(fromRecord(entry.Parameters));
 }
 
 void TToolsForm::storeEdits()
 {
     ToolsRec &entry = fTools.at(size_t(fWhichTool - 1));
     entry.Name = toBytes(NameEdit->text());
-    entry.Path = toBytes(PathEdit->text());
-    entry.Parameters = toBytes(ParametersEdit->text());
+    entry.Path = toRecord(PathEdit->text());
+    entry.Parameters = toRecord(ParametersEdit->text());
 }
 
 void TToolsForm::FormCreate()
@@ -212,7 +224,7 @@ std::string TToolsForm::fromPick(const QString &picked) const
     if (host) {
         // Tools kept in the script folder are stored relative to it, so that they move with it.
         QString scriptFolder = platform::localPath(
-            platform::FilePath::fromRecorded(host->expandFolderMacros(host->scriptOptions().ScriptPath)).toQString());
+            host->expandFolderMacros(host->scriptOptions().ScriptPath).toQString());
         while (scriptFolder.size() > 1 && scriptFolder.endsWith(QLatin1Char('/')))
             scriptFolder.chop(1);
         if (!scriptFolder.isEmpty() && path.startsWith(scriptFolder + QLatin1Char('/')))

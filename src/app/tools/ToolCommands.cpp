@@ -56,6 +56,12 @@ std::string stored(const QString &localPath)
     return platform::FilePath::fromQString(localPath).inMessage();
 }
 
+// A folder as the script options record it; empty for one no record holds.
+std::string recordOf(const platform::FilePath &folder)
+{
+    return folder.recorded().value_or(std::string());
+}
+
 std::string withoutExtension(const std::string &name)
 {
     const size_t dot = name.rfind('.');
@@ -74,8 +80,8 @@ std::string lowerAscii(std::string text)
 bool renewReportFolder(const ToolHost &host, const std::string &folder, bool isDefault, const std::string &scriptFolder)
 {
     const QString path = local(folder);
-    const QStringList kept{QDir::homePath(), local(host.projectFolderPath()), local(scriptFolder),
-                           QCoreApplication::applicationDirPath()};
+    const QStringList kept{QDir::homePath(), platform::localPath(host.projectFolderPath().toQString()),
+                           local(scriptFolder), QCoreApplication::applicationDirPath()};
     switch (ToolReportFolder::classify(path, isDefault, kept)) {
     case ToolReportFolder::Action::Nothing:
         ToolReportFolder::prepare(path); // when this fails the script reports what it cannot write
@@ -117,7 +123,7 @@ void RunUserTool(int tool)
     if (lowerAscii(entry.Path) == "script")
         DoToolScript(entry.Parameters);
     else
-        RunExternalTool(platform::FilePath::fromRecorded(host->findScriptFile(entry.Path)), entry.Parameters);
+        RunExternalTool(host->findScriptFile(entry.Path), entry.Parameters);
 }
 
 namespace {
@@ -175,12 +181,12 @@ void runToolScript(const std::string &scriptName, const std::string *askingDocum
             std::string reportFolder;
             bool isDefault = false;
             if (!options.ToolScriptReportFolder.empty()) {
-                reportFolder = host->expandFolderMacros(options.ToolScriptReportFolder) + "/";
+                reportFolder = recordOf(host->expandFolderMacros(options.ToolScriptReportFolder).appended("/"));
             } else if (!host->projectFolderPath().empty()) {
-                reportFolder = host->projectFolderPath() + "/Tool Report/";
+                reportFolder = recordOf(host->projectFolderPath().appended("/Tool Report/"));
                 isDefault = true;
             } else {
-                reportFolder = stored(QDir::homePath()) + "/Tool Report/";
+                reportFolder = recordOf(platform::FilePath::fromQString(QDir::homePath()).appended("/Tool Report/"));
             }
             options.HTMLReportFolder = reportFolder;
             options.ReportName = script;

@@ -29,12 +29,11 @@ public:
     virtual void setScriptOptions(const ToolScriptOptions &options) = 0;
     // Rewrites the option file.
     virtual void writeOptions() = 0;
-    // The three paths below are given as an option records a path (Windows-1252 text, a letter
-    // beyond it as its reference): platform::FilePath::fromRecorded reads them whole.
-    virtual std::string projectFolderPath() const = 0;
-    virtual std::string expandFolderMacros(const std::string &text) const = 0;
+    virtual platform::FilePath projectFolderPath() const = 0;
+    // A folder option (a record, with folder macros) as the folder it names.
+    virtual platform::FilePath expandFolderMacros(const std::string &option) const = 0;
     // A tool's program: as given, else in the script folder, else where pictures are found.
-    virtual std::string findScriptFile(const std::string &name) const = 0;
+    virtual platform::FilePath findScriptFile(const std::string &name) const = 0;
     // The folder the last file dialog used; the pickers of the Tools dialog set it.
     virtual void setLastDialogFolder(const platform::FilePath &folder) = 0;
     virtual platform::FilePath openDialogFolder() const = 0;

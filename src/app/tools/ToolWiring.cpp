@@ -61,12 +61,12 @@ public:
             Hooks.WriteOptions();
     }
 
-    std::string projectFolderPath() const override { return ProjectFolderPath.inMessage(); }
-    std::string expandFolderMacros(const std::string &text) const override
+    platform::FilePath projectFolderPath() const override { return ProjectFolderPath; }
+    platform::FilePath expandFolderMacros(const std::string &option) const override
     {
-        return ExpandFolderOption(text).inMessage();
+        return ExpandFolderOption(option);
     }
-    std::string findScriptFile(const std::string &name) const override { return FindScriptFile(name).inMessage(); }
+    platform::FilePath findScriptFile(const std::string &name) const override { return FindScriptFile(name); }
     void setLastDialogFolder(const platform::FilePath &folder) override { LastDialogFolder = folder; }
     platform::FilePath openDialogFolder() const override { return GetOpenDialogFolder(); }
 };

@@ -24,14 +24,17 @@
 
 namespace {
 
+// A link is a record: the edit shows the name it reads as, and what is typed there is recorded so
+// that it reads back as typed (text no record holds is kept as stored text).
 std::string text(const QLineEdit *edit)
 {
-    return platform::toCp1252(edit->text());
+    const QString typed = edit->text();
+    return platform::FilePath::fromQString(typed).recorded().value_or(platform::toCp1252(typed));
 }
 
 void setText(QLineEdit *edit, const std::string &value)
 {
-    edit->setText(platform::fromCp1252(value));
+    edit->setText(platform::FilePath::fromRecorded(value).toQString());
 }
 
 std::string folderOf(const std::string &path)

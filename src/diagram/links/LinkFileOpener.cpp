@@ -154,9 +154,9 @@ bool OpenLinkFile(const std::string &link, const std::string &entryName)
     } else {
         if (!ProjectFolderPath.empty())
             found = exists(ProjectFolderPath / linked, local, folderFound);
-        std::string path;
+        platform::FilePath path;
         if (!found && FindFileInNamespaceFolders(link, path))
-            found = exists(platform::FilePath::fromRecorded(path), local, folderFound);
+            found = exists(path, local, folderFound);
         // The namespace folders are searched for files only: a folder of the name is looked for too.
         for (const std::string &space : CurrentNamespaceFolders()) {
             if (found || !folderFound.isEmpty())

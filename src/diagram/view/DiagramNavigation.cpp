@@ -224,7 +224,7 @@ void openCustomApplicationTarget(const TExplodeNode &node, int application)
     std::string address = file;
     if (file.size() > 4 && !IsWebAddress(address) && file[1] != ':') {
         std::string path;
-        if (FindProjectFile(file, path))
+        if (FindProjectFileRecord(file, path))
             file = path;
     }
     const std::string &program = Options().CustomApp[static_cast<std::size_t>(application - 1)].Path;
@@ -257,7 +257,7 @@ void openFileTarget(const TExplodeNode &node, const std::string &code)
     std::string path = fileName;
     if (path.size() > 2 && path[1] != ':') {
         std::string found;
-        if (FindProjectFile(path, found))
+        if (FindProjectFileRecord(path, found))
             path = found;
     }
     const AppOptionsRecType &options = Options();
@@ -406,9 +406,9 @@ bool ResolveDiagramReference(const TExplodeNode &node, TMultiDoc *&document, std
 
     document = lastOpenDocument(fileName, type);
     if (!document && !fileName.empty() && !key.empty()) {
-        std::string path;
+        platform::FilePath path;
         if (FindProjectFile(RecordedNameWithoutFolder(fileName), path)) {
-            openDocument(platform::FilePath::fromRecorded(path));
+            openDocument(path);
             document = lastOpenDocument(fileName, type);
         } else {
             showInfo(kObjectNotFound);

@@ -340,7 +340,7 @@ void openLinkedFile(TDataDoc &dictionary, std::int32_t entryID, const FileKindRu
         LastError = kNoCode;
         return;
     }
-    if (path.empty() && !FindProjectFile(file.FileName, path)) {
+    if (path.empty() && !FindProjectFileRecord(file.FileName, path)) {
         LastError = kCannotOpenDocument;
         return;
     }
@@ -378,9 +378,9 @@ void openEntryFile(TDataDoc &dictionary, std::int32_t entryID, DictionaryFileKin
                 return;
         }
         CopyTextToClipboard(file.Key);
-        std::string found;
+        platform::FilePath found;
         if (FindProjectFile(fileName, found))
-            rules.Open(platform::FilePath::fromRecorded(found), false);
+            rules.Open(found, false);
         LinkEntryFile(dictionary, entryID, fileName, rules.WantedType);
     } else if (!file.Found) {
         TeamBracket team(dictionary);
@@ -532,9 +532,9 @@ std::string LocateEntryCodeFile(TDataDoc &dictionary, std::int32_t entryID, cons
             return path;
     }
     std::string path;
-    if (FindFileInNamespaceFolders(fileName, path))
+    if (FindFileInNamespaceFoldersRecord(fileName, path))
         return path;
-    if (FindProjectFile(fileName, path))
+    if (FindProjectFileRecord(fileName, path))
         return path;
     return {};
 }
@@ -607,7 +607,7 @@ void OpenEntryHTML(TDataDoc &dictionary, std::int32_t entryID)
             path = name;
         } else if (!IsPlainFileName(name)) {
             refuseFileName(name);
-        } else if (!FindProjectFile(name, path)) {
+        } else if (!FindProjectFileRecord(name, path)) {
             LastError = kCannotOpenDocument;
         }
         if (LastError == 0) {

@@ -90,10 +90,9 @@ void runCustomApplication(TDictDoc &dictionary, const ParsedEntryReference &refe
     std::string objectName = reference.objectName.empty() ? loadedEntryName(dictionary) : reference.objectName;
     if (!objectName.empty())
         CopyTextToClipboard(objectName);
-    std::string candidate;
+    platform::FilePath candidate;
     platform::FilePath path;
-    bool found = FindFileInNamespaceFolders(reference.target, candidate)
-                 && fileExists(platform::FilePath::fromRecorded(candidate), path);
+    bool found = FindFileInNamespaceFolders(reference.target, candidate) && fileExists(candidate, path);
     if (!found && !ProjectFolderPath.empty()) {
         // The project folder is named as the file system names it, the target as it is recorded.
         found = fileExists(ProjectFolderPath / platform::FilePath::fromRecorded(reference.target), path);

@@ -551,7 +551,7 @@ void TCausalStateDetailsDlg::editFile(QComboBox *list)
         return;
     }
     if (EntryDialogCodeHooks.EditDataFile.Available())
-        EntryDialogCodeHooks.EditDataFile(platform::FilePath::fromQString(path).bytes()); // the file's own name
+        EntryDialogCodeHooks.EditDataFile(platform::FilePath::fromQString(path));
     else
         ReportNotAvailable("The Data File Editor");
     for (QComboBox *each : {ReadDataFileComboBox, WriteDataFileComboBox})

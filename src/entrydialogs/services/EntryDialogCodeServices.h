@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/services/NotAvailable.h"
+#include "platform/FilePath.h"
 
 #include <cstdint>
 #include <string>
@@ -19,7 +20,7 @@ struct EntryDialogCodeServices {
     // the file itself. Registered by the report scripting subsystem; until then the causal state
     // dialog only creates empty data files and says the editor is not available.
     // The data file by the file system's bytes of its path.
-    ServiceSlot<void(const std::string &dataFilePath)> EditDataFile;
+    ServiceSlot<void(const platform::FilePath &dataFile)> EditDataFile;
     // The report tools' "File Name" dialog, captioned by the caller, for the name of a new data
     // file; false on Cancel. Until it is registered a plain name question stands in.
     ServiceSlot<bool(const std::string &caption, std::string &name)> AskDataFileName;

@@ -564,7 +564,7 @@ void TNamedSectionDlg::RunScriptChoice(int row, const std::string &script)
     RequirementFieldText = platform::toCp1252(cell->text());
     // The template, and so the script's name, comes with the requirement document, which may be
     // anyone's: a program the script would start is asked for in the document's name.
-    DoDocumentToolScript(script, fRqtDoc.fFilename.bytes());
+    DoDocumentToolScript(script, fRqtDoc.fFilename.recorded().value_or(std::string()));
     fSettingCell = true;
     cell->setText(platform::fromCp1252(RequirementFieldText));
     fCellBefore[static_cast<std::size_t>(row)] = RequirementFieldText;

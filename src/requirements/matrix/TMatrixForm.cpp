@@ -255,8 +255,7 @@ void TMatrixForm::refreshEnvironment()
         // empty is a "no". It runs once per requirement and judges that one text: no report
         // folder, report file or progress window, so nothing else happens while it runs.
         RequirementFieldText = fieldText;
-        // The run takes the script by the file system's name of it.
-        switch (run->JudgeField(platform::FilePath::fromQString(path).bytes(), fScriptFailure)) {
+        switch (run->JudgeField(platform::FilePath::fromQString(path), fScriptFailure)) {
         case FieldScriptResult::Ran:
             break;
         case FieldScriptResult::NeedsDictionary:

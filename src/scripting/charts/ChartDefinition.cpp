@@ -284,7 +284,7 @@ bool ReadChartFile(const platform::FilePath &path, ChartDefinition &definition, 
     if (path.empty() || !QFileInfo(platform::localPath(path.toQString())).isFile())
         return false;
     // The data file's reader takes the file system's name.
-    const DataFileRead read = ReadDataFile(path.bytes(), lists.names, lists.values, lists.types);
+    const DataFileRead read = ReadDataFile(path, lists.names, lists.values, lists.types);
     if (lists.names.empty())
         return false;
     ChartReadNotes found = ApplyChartEntries(lists, definition);
@@ -297,5 +297,5 @@ bool ReadChartFile(const platform::FilePath &path, ChartDefinition &definition, 
 bool WriteChartFile(const platform::FilePath &path, const ChartDefinition &definition)
 {
     const DataFileLists lists = BuildChartDefinition(definition);
-    return WriteDataFile(path.bytes(), &lists.names, lists.values, lists.types);
+    return WriteDataFile(path, &lists.names, lists.values, lists.types);
 }

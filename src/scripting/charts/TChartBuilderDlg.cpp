@@ -572,7 +572,7 @@ void TChartBuilderDlg::LoadDataFile(const std::vector<ChartRun> *savedRuns)
     if (real) {
         const platform::FilePath data = fDirectoryName / fileOf(DataFileComboBox->currentText());
         // The data file's reader takes the file system's name.
-        ReadDataFile(data.bytes(), fData.names, fData.values, fData.types);
+        ReadDataFile(data, fData.names, fData.values, fData.types);
         fDataWatcher->addPath(localFile(data));
     }
     RunListLabel->setVisible(real);
@@ -1048,7 +1048,7 @@ bool TChartBuilderDlg::SaveChartFile()
         while (true) {
             if (!AskSimulationFileName("File Name", typed))
                 return false; // a cancelled naming keeps the builder and its edits
-            name = platform::FilePath::fromFileSystem(SimulationFileName(typed, ".chrt"));
+            name = SimulationFileName(typed, ".chrt");
             if (name.empty()) {
                 showCustom("INVALID NAME", "A chart file name may hold no folder: " + typed);
                 continue;

@@ -178,8 +178,7 @@ void TDataFileEditorDlg::Init(const platform::FilePath &fileName)
     ArrayData->setColumnWidth(0, 100);
     ArrayData->setColumnWidth(1, 325);
     fSelectedItem = -1;
-    // The data file's reader takes the file system's name.
-    ReadDataFile(fileName.bytes(), fVariableNames, fVariableValues, fVariableTypes);
+    ReadDataFile(fileName, fVariableNames, fVariableValues, fVariableTypes);
     // The three lists stay parallel whatever the file held.
     const std::size_t count = fVariableNames.size();
     fVariableValues.resize(count);
@@ -526,13 +525,8 @@ void TDataFileEditorDlg::OKBtnClick()
 {
     SaveData();
     // A failed write has been reported; the dialog stays open so that no edit is lost.
-    if (WriteDataFile(fFileName.bytes(), &fVariableNames, fVariableValues, fVariableTypes))
+    if (WriteDataFile(fFileName, &fVariableNames, fVariableValues, fVariableTypes))
         accept();
-}
-
-void EditDataFile(const std::string &path)
-{
-    EditDataFile(platform::FilePath::fromFileSystem(path));
 }
 
 void EditDataFile(const platform::FilePath &path)

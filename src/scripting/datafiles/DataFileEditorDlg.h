@@ -103,7 +103,5 @@ inline constexpr int kDataEditorMaxRows = 100000;
 // Cleans a name or unit text as the editor stores it: no operator characters, at most 200 bytes.
 std::string CleanDataItemText(const std::string &text);
 
-// Opens the editor on a data file, modally; OK writes it back. `path` is the file system's name (the
-// hook of the entry dialogs hands it over so).
-void EditDataFile(const std::string &path);
+// Opens the editor on a data file, modally; OK writes it back.
 void EditDataFile(const platform::FilePath &path);

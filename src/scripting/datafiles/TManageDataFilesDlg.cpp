@@ -181,8 +181,7 @@ platform::FilePath TManageDataFilesDlg::askNewName(const char *chartCaption, con
     std::string typed = chart ? "Untitled.chrt" : "Untitled.data";
     if (!AskSimulationFileName(chart ? chartCaption : dataCaption, typed))
         return {};
-    const platform::FilePath name = platform::FilePath::fromFileSystem(
-        SimulationFileName(typed, chart ? ".chrt" : ".data"));
+    const platform::FilePath name = SimulationFileName(typed, chart ? ".chrt" : ".data");
     if (name.empty())
         showMessage(kCannotCreateFile);
     return name;
@@ -243,13 +242,12 @@ void TManageDataFilesDlg::NewBtnClick()
     std::string typed = "Untitled.data";
     if (!AskSimulationFileName("File Name", typed))
         return;
-    const platform::FilePath name = platform::FilePath::fromFileSystem(SimulationFileName(typed, ".data"));
+    const platform::FilePath name = SimulationFileName(typed, ".data");
     if (name.empty()) {
         showMessage(kCannotCreateFile);
         return;
     }
-    if (!QFileInfo::exists(localFile(fDirectoryName / name))
-        && !WriteDataFile((fDirectoryName / name).bytes(), nullptr, {}, {}))
+    if (!QFileInfo::exists(localFile(fDirectoryName / name)) && !WriteDataFile(fDirectoryName / name, nullptr, {}, {}))
         return;
     FillFileList();
     SelectFile(name);

@@ -74,20 +74,21 @@ SimulationFileNameAsker SetSimulationFileNameAsker(SimulationFileNameAsker repla
     return previous;
 }
 
-std::string SimulationFileName(const std::string &typed, const std::string &extension)
+platform::FilePath SimulationFileName(const std::string &typed, const std::string &extension)
 {
-    // The bytes the file system names the file by: the typed text's references are its letters.
-    std::string name = platform::FilePath::fromRecorded(typed).bytes();
-    while (!name.empty() && name.back() == ' ')
-        name.pop_back();
-    while (!name.empty() && name.front() == ' ')
-        name.erase(0, 1);
-    if (name.find_first_of("/\\:") != std::string::npos)
+    // The dialog's stored text read as text: its references are its letters, and bytes that happen
+    // to be valid UTF-8 are still the Windows-1252 letters typed.
+    QString name = platform::fromCp1252(typed);
+    while (!name.isEmpty() && name.back() == QLatin1Char(' '))
+        name.chop(1);
+    while (!name.isEmpty() && name.front() == QLatin1Char(' '))
+        name.remove(0, 1);
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')))
         return {};
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos)
-        name.erase(dot);
-    if (name.find_first_not_of('.') == std::string::npos)
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    if (name.count(QLatin1Char('.')) == name.size())
         return {};
-    return name + extension;
+    return platform::FilePath::fromQString(name + QString::fromLatin1(extension));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -39,5 +41,5 @@ SimulationFileNameAsker SetSimulationFileNameAsker(SimulationFileNameAsker asker
 // place of any the user typed. Empty when nothing is left of it, or when it would name a file
 // outside the folder (a folder part, a drive or a parent). The typed name is the dialog's stored
 // text, where a letter beyond Windows-1252 is a character reference; the file is named with the
-// letters themselves (a file name as the program keeps it), as the folder's lists will show it.
-std::string SimulationFileName(const std::string &typed, const std::string &extension);
+// letters typed, as the folder's lists will show it, never with what the bytes would read as.
+platform::FilePath SimulationFileName(const std::string &typed, const std::string &extension);

@@ -61,10 +61,9 @@ public:
 
     void KeepReportUnshown() override { fRun.fNoBrowser = true; }
 
-    FieldScriptResult JudgeField(const std::string &scriptFile, std::string &failure) override
+    FieldScriptResult JudgeField(const platform::FilePath &script, std::string &failure) override
     {
         fRun.InitStructures(dynamic_cast<TDataDoc *>(CurrentDictionaryDocument()));
-        const platform::FilePath script = platform::FilePath::fromRecorded(scriptFile);
         QFile in(LocalScriptFile(script));
         if (!in.open(QIODevice::ReadOnly)) {
             failure = "The script " + script.inMessage() + " could not be read.";

@@ -113,10 +113,9 @@ bool ReportRun::WriteTextPages()
         // A name from a shared dictionary never leads out of the folders it is looked for in.
         if (!wanted || !IsPlainFileName(reference.FileName))
             continue;
-        std::string found;
-        if (!FindProjectFile(reference.FileName, found))
+        platform::FilePath path;
+        if (!FindProjectFile(reference.FileName, path))
             continue;
-        const platform::FilePath path = platform::FilePath::fromRecorded(found);
         if (TCodeDoc *window = openTextWindow(reference.FileName)) {
             const std::string extension = extensionOf(reference.FileName);
             if ((kind == "SPEC" && extension != ".SPC") || (kind == "TEST" && extension != ".TST"))

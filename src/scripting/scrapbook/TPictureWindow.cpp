@@ -620,9 +620,10 @@ void TPictureWindow::ImageDblClick()
         }
     } else if (item.ItemType == "Model") {
         const std::string code = ScrapbookModelTypeCode(item.WindowsPath);
-        const platform::FilePath file = ScrapbookItemFile(item);
-        if (!code.empty() && file.bytes().size() <= 225)
-            OpenLinkedDocument(file.bytes(), code, item.Diagram, "", 0);
+        // The opener takes the file as a record, which names it in 225 bytes or not at all.
+        const std::optional<std::string> file = ScrapbookItemFile(item).recorded(225);
+        if (!code.empty() && file)
+            OpenLinkedDocument(*file, code, item.Diagram, "", 0);
     } else {
         runProgram(contents, item);
     }

@@ -184,8 +184,7 @@ void RegisterDataFileTags(ScriptTagTable &t)
             ReportFileUnavailable(path);
             return;
         }
-        // The data file's reader takes the file system's name.
-        ReadDataFile(path.bytes(), s.fDataFileVariableNames, s.fDataFileVariableValues, s.fDataFileVariableTypes);
+        ReadDataFile(path, s.fDataFileVariableNames, s.fDataFileVariableValues, s.fDataFileVariableTypes);
         // The three lists stay parallel whatever the file held.
         const std::size_t n = s.fDataFileVariableNames.size();
         s.fDataFileVariableValues.resize(n);
@@ -196,7 +195,7 @@ void RegisterDataFileTags(ScriptTagTable &t)
         if (LastError != 0)
             return;
         // A failed write is shown by the writer; the run goes on.
-        WriteDataFile(path.bytes(), &s.fDataFileVariableNames, s.fDataFileVariableValues, s.fDataFileVariableTypes);
+        WriteDataFile(path, &s.fDataFileVariableNames, s.fDataFileVariableValues, s.fDataFileVariableTypes);
         LastError = 0;
     });
     t.Add(F::Files, "DATAFILECLEAR", [](ScriptInterpreter &s, const std::string &, std::string &) {

@@ -53,6 +53,14 @@ std::string withCrLf(const std::string &text)
     return out;
 }
 
+// A path handed to a script is a record, so that SETINPUTPATH and the file tags read it back as the
+// same folder (and a report shows its references as the letters); a path no record holds is given
+// as message text.
+std::string scriptText(const platform::FilePath &path)
+{
+    return path.recorded().value_or(path.inMessage());
+}
+
 } // namespace
 
 bool ReadScriptTextFile(const platform::FilePath &path, std::string &text)
@@ -139,17 +147,16 @@ void RegisterFileTags(ScriptTagTable &t)
     t.Add(F::Files, "SETINPUTPATH", [](ScriptInterpreter &s, const std::string &, std::string &) {
         s.fScriptPath = platform::FilePath::fromRecorded(s.ValueOrName(s.TakeTagParameter(true)));
     });
-    // A path handed to the script is its text: a letter beyond Windows-1252 as its reference, which
-    // SETINPUTPATH and the file tags read back as the letter.
+    // A path handed to the script is its record, which SETINPUTPATH and the file tags read back.
     t.Add(F::Files, "GETINPUTPATH",
-          [](ScriptInterpreter &s, const std::string &, std::string &r) { r = s.fScriptPath.inMessage(); });
+          [](ScriptInterpreter &s, const std::string &, std::string &r) { r = scriptText(s.fScriptPath); });
     t.Add(F::Files, "RESETOUTPUTPATH", [](ScriptInterpreter &s, const std::string &, std::string &) {
         // The text is added to the folder's last name as it stands (a script adds "sub/" or "2").
         s.fDirectoryName = s.fDirectoryName.appended(
             platform::FilePath::fromRecorded(s.ValueOrName(s.TakeTagParameter(true))).bytes());
     });
     t.Add(F::Files, "GETOUTPUTPATH",
-          [](ScriptInterpreter &s, const std::string &, std::string &r) { r = s.fDirectoryName.inMessage(); });
+          [](ScriptInterpreter &s, const std::string &, std::string &r) { r = scriptText(s.fDirectoryName); });
     t.Add(F::Files, "FILEEXISTS", [](ScriptInterpreter &s, const std::string &, std::string &r) {
         const platform::FilePath path = ResolveScriptFilePath(s, s.TakeTagParameter(true), s.fDirectoryName);
         r = ScriptFileExists(path) ? "1" : "0";

@@ -89,9 +89,15 @@ FilePath fileOf(const FilePath &folder, const std::string &name)
 
 // A file name (typed and made a file of the folder) as the settings keep it; empty when no record
 // can hold it.
-std::string storedName(const std::string &fileName)
+std::string storedName(const FilePath &fileName)
 {
-    return FilePath::fromFileSystem(fileName).recorded().value_or(std::string());
+    return fileName.recorded().value_or(std::string());
+}
+
+// A file name the settings keep, as the lists and tabs show it.
+QString shownName(const std::string &stored)
+{
+    return FilePath::fromRecorded(stored).toQString();
 }
 
 void showCustom(const std::string &text)
@@ -127,12 +133,12 @@ std::string numberText(double value)
 
 void selectText(QComboBox *list, const std::string &name)
 {
-    list->setCurrentIndex(list->findText(toQ(name), Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    list->setCurrentIndex(list->findText(shownName(name), Qt::MatchFixedString | Qt::MatchCaseSensitive));
 }
 
 std::string listText(const QComboBox *list)
 {
-    return list->currentIndex() < 0 ? std::string() : fromQ(list->currentText());
+    return list->currentIndex() < 0 ? std::string() : storedName(FilePath::fromQString(list->currentText()));
 }
 
 bool writeBytes(const FilePath &path, const std::string &bytes)
@@ -550,7 +556,8 @@ void TCausalLoopSimulationDlg::RunBtnClick()
         // settings), which may come from someone else: a program it would start is asked for
         // first, in the name of the script file, and asked again whenever what it holds changes.
         // The tool runner reads a script's name as a record.
-        const std::string script = fileOf(fDirectoryName, kSimulationScriptName).inMessage();
+        const std::string script =
+            fileOf(fDirectoryName, kSimulationScriptName).recorded().value_or(std::string(kSimulationScriptName));
         DoDocumentToolScript(script, script);
         ClosePleaseWait();
         FillDataFileLists();
@@ -627,16 +634,16 @@ void TCausalLoopSimulationDlg::FillScriptLists()
 void TCausalLoopSimulationDlg::addDataFileChoice(const std::string &name, QComboBox *select)
 {
     for (QComboBox *list : {OutputFileComboBox, DataFileComboBox})
-        if (list->findText(toQ(name), Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
-            list->addItem(toQ(name));
+        if (list->findText(shownName(name), Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
+            list->addItem(shownName(name));
     selectText(select, name);
 }
 
 void TCausalLoopSimulationDlg::addScriptChoice(const std::string &name, QComboBox *select)
 {
     for (QComboBox *list : {InitializationScriptComboBox, IterationScriptComboBox, CompletionScriptComboBox})
-        if (list->findText(toQ(name), Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
-            list->addItem(toQ(name));
+        if (list->findText(shownName(name), Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
+            list->addItem(shownName(name));
     if (select)
         selectText(select, name);
 }
@@ -736,7 +743,8 @@ void TCausalLoopSimulationDlg::LabelChartTabs()
 {
     for (int page = 0; page < kSimulationChartPages; ++page) {
         const std::string chart = chartFileOfPage(page);
-        TabControl->setTabText(page, fileInFolder(chart) ? toQ(withoutExtension(chart)) : QString::number(page + 1));
+        TabControl->setTabText(page,
+                               fileInFolder(chart) ? shownName(withoutExtension(chart)) : QString::number(page + 1));
     }
     ShowChart();
 }
@@ -747,7 +755,7 @@ void TCausalLoopSimulationDlg::ShowChart()
     const std::string chart = chartFileOfPage(page);
     fPicture.reset();
     if (fileInFolder(chart)) {
-        TabControl->setTabText(page, toQ(withoutExtension(chart)));
+        TabControl->setTabText(page, shownName(withoutExtension(chart)));
         DataFileLists definition, data;
         ReadDataFile(fileOf(fDirectoryName, chart), definition.names, definition.values, definition.types);
         const auto it = std::find(definition.names.begin(), definition.names.end(), "DataFile");
@@ -799,7 +807,7 @@ void TCausalLoopSimulationDlg::ChartBtnClick()
     const bool saved = ShowChartBuilder(name);
     // Cancelling the naming of a new chart leaves the page as it was.
     if (saved && !name.empty())
-        fSettings.fSimChartFiles[std::size_t(page)] = storedName(name.bytes());
+        fSettings.fSimChartFiles[std::size_t(page)] = storedName(name);
     ShowChart();
 }
 
@@ -822,7 +830,7 @@ void TCausalLoopSimulationDlg::PrintBtnClick()
     platform::Printer &printer = SharedPrinter();
     if (!RunPrintDialog(printer))
         return;
-    printer.setDocName(toQ(chartFileOfPage(TabControl->currentIndex())));
+    printer.setDocName(shownName(chartFileOfPage(TabControl->currentIndex())));
     std::unique_ptr<TMyBitmap> mono;
     const TMyBitmap *picture = fPicture.get();
     if (Options().PrintInBlack) {
