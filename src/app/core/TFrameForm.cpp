@@ -1,4 +1,5 @@
 #include "app/core/TFrameForm.h"
+#include "app/documents/DocumentSlots.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"
@@ -776,6 +777,9 @@ void TFrameForm::NewFileClick()
 void TFrameForm::CheckAddREALbasicStereotypes()
 {
     if (!DictionaryHooks.DictionaryIsCurrent() || DictionaryHooks.CurrentDictionaryHasEntry("_Module"))
+        return;
+    // A read-only dictionary cannot take the entries: they are not offered.
+    if (const TDocument *dictionary = CurrentDictionaryDocument(); dictionary && dictionary->fReadOnly)
         return;
     CustomMessage = "REALbasic Stereotypes\r\r"
                     "REALbasic language constructs are mapped to UML classes and class members using "
