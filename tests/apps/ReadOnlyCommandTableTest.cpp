@@ -52,7 +52,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <set>
 #include <memory>
 #include <string>
 #include <utility>
@@ -83,10 +82,9 @@ int readOnlyBoxes(const BoxRecorder &boxes)
     return count;
 }
 
-// What is done with each modal dialog as soon as it is up: cancelled, accepted (OK, Done), or each
-// of its buttons pressed once (those that end it last), then cancelled. A dialog opened by a button
-// of another is cancelled.
-enum class DialogAnswer { Cancel, Accept, PressEveryButton };
+// What is done with each modal dialog as soon as it is up: cancelled, or accepted with its own OK
+// or Done button.
+enum class DialogAnswer { Cancel, Accept };
 
 class ModalAnswerer {
 public:
@@ -107,29 +105,11 @@ private:
             std::abort();
         }
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || fBusy.count(modal))
+        if (!modal)
             return;
         auto *dialog = qobject_cast<QDialog *>(modal);
         if (!dialog) {
             modal->close();
-            return;
-        }
-        if (fAnswer == DialogAnswer::PressEveryButton && fBusy.empty()) {
-            fBusy.insert(dialog);
-            QPointer<QDialog> alive(dialog);
-            for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
-                const QString text = button->text().remove(QLatin1Char('&')).trimmed();
-                static const QStringList ending = {"OK", "Cancel", "Done", "Close", "Help", "Print", "Print..."};
-                if (!alive || !alive->isVisible())
-                    break;
-                if (ending.contains(text, Qt::CaseInsensitive) || !button->isVisible() || !button->isEnabled())
-                    continue;
-                button->click();
-                QCoreApplication::processEvents();
-            }
-            fBusy.erase(dialog);
-            if (alive && alive->isVisible())
-                alive->reject();
             return;
         }
         if (fAnswer == DialogAnswer::Accept) {
@@ -154,7 +134,6 @@ private:
     DialogAnswer fAnswer;
     std::string fLabel;
     QElapsedTimer fClock;
-    std::set<QWidget *> fBusy;
     QTimer fTimer;
 };
 
@@ -313,8 +292,7 @@ protected:
     // Chooses the item, from the menu or tool bar as the user does, and judges what it did.
     void choose(const std::string &label, DialogAnswer answer)
     {
-        static const char *const kAnswers[] = {" (dialogs cancelled)", " (dialogs accepted)",
-                                               " (every button of its dialogs pressed)"};
+        static const char *const kAnswers[] = {" (dialogs cancelled)", " (dialogs accepted)"};
         SCOPED_TRACE(label + kAnswers[int(answer)]);
         backToTheDocument();
         frame->SetupSpeedBtns();
@@ -340,9 +318,7 @@ protected:
             reopen();
             return;
         }
-        // A command says it once; each button of its dialogs that would change the document once.
-        if (answer != DialogAnswer::PressEveryButton)
-            EXPECT_LE(readOnlyBoxes(boxes), 1);
+        EXPECT_LE(readOnlyBoxes(boxes), 1);
         EXPECT_FALSE(document->HasChanges()) << "counted a change";
         EXPECT_TRUE(fileBytes(path) == before) << "changed the file";
         document->fChangeCount = 0;
