@@ -233,13 +233,34 @@ protected:
     std::unique_ptr<TFrameForm> frame;
 };
 
-class DocumentSharing : public SharingProgram, public ::testing::WithParamInterface<std::tuple<Kind, bool>> {};
-class FileWrittenMeanwhile : public SharingProgram, public ::testing::WithParamInterface<Kind> {};
-
 std::string childOutput(QProcess &child)
 {
     return QString::fromLocal8Bit(child.readAll()).toStdString();
 }
+
+class DocumentSharing : public SharingProgram, public ::testing::WithParamInterface<std::tuple<Kind, bool>> {
+protected:
+    // The document made and saved here, then opened for editing by another program (this case in
+    // a child process), which saves an edit and waits to be told to go on.
+    void heldByAnotherProgram()
+    {
+        const auto &[kind, sharedHome] = GetParam();
+        path = home.filePath(QStringLiteral("work/") + QString::fromLatin1(kind.fileName));
+        control = home.filePath(QStringLiteral("control"));
+        ASSERT_TRUE(QDir().mkpath(control));
+        makeDocument(kind, path);
+        if (HasFatalFailure())
+            return;
+        holder = startHolder(path, control, sharedHome);
+        ASSERT_TRUE(waitFor(control + "/ready")) << childOutput(*holder);
+        ASSERT_TRUE(holds(path, "BRAVO"));
+    }
+
+    QString path;
+    QString control;
+    std::unique_ptr<QProcess> holder;
+};
+class FileWrittenMeanwhile : public SharingProgram, public ::testing::WithParamInterface<Kind> {};
 
 TEST_P(DocumentSharing, TheSecondProgramOpensItReadOnlyAndNothingEitherSavedIsLost)
 {
@@ -247,17 +268,9 @@ TEST_P(DocumentSharing, TheSecondProgramOpensItReadOnlyAndNothingEitherSavedIsLo
         runHolder();
         return;
     }
-    const auto &[kind, sharedHome] = GetParam();
-    const QString path = home.filePath(QStringLiteral("work/") + QString::fromLatin1(kind.fileName));
-    const QString control = home.filePath(QStringLiteral("control"));
-    ASSERT_TRUE(QDir().mkpath(control));
-    makeDocument(kind, path);
+    heldByAnotherProgram();
     if (HasFatalFailure())
         return;
-
-    std::unique_ptr<QProcess> holder = startHolder(path, control, sharedHome);
-    ASSERT_TRUE(waitFor(control + "/ready")) << childOutput(*holder);
-    ASSERT_TRUE(holds(path, "BRAVO"));
 
     // The second program is told who edits the document, and opens it read only.
     {
@@ -309,15 +322,9 @@ TEST_P(DocumentSharing, AKilledProgramLeavesTheDocumentOpenable)
         runHolder();
         return;
     }
-    const auto &[kind, sharedHome] = GetParam();
-    const QString path = home.filePath(QStringLiteral("work/") + QString::fromLatin1(kind.fileName));
-    const QString control = home.filePath(QStringLiteral("control"));
-    ASSERT_TRUE(QDir().mkpath(control));
-    makeDocument(kind, path);
+    heldByAnotherProgram();
     if (HasFatalFailure())
         return;
-    std::unique_ptr<QProcess> holder = startHolder(path, control, sharedHome);
-    ASSERT_TRUE(waitFor(control + "/ready")) << childOutput(*holder);
     holder->kill();
     ASSERT_TRUE(holder->waitForFinished(20000));
     ASSERT_TRUE(QFile::exists(path + ".LK"));
