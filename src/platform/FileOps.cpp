@@ -582,6 +582,22 @@ QString lockHolderName(const QString &path)
     return lines.size() >= 3 ? QString::fromUtf8(lines[2]).trimmed() : QString();
 }
 
+QString lockHolderHost(const QString &path)
+{
+    const QList<QByteArray> lines = readSmallFile(path).split('\n');
+    return lines.size() >= 2 ? QString::fromUtf8(lines[0]).trimmed() : QString();
+}
+
+QByteArray fileVersionStamp(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino)) + ':'
+           + QByteArray::number(qlonglong(st.st_size)) + ':' + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.'
+           + QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
+}
+
 bool releaseLock(const QString &path)
 {
     // Only this process's own lock goes: a lock that was taken over from it (it was taken for

@@ -136,6 +136,11 @@ QByteArray lockTaking(const QString &path);
 void setLockHolderName(const QString &name);
 // The user a lock file names; empty when it names none or cannot be read.
 QString lockHolderName(const QString &path);
+// The machine a lock file names; empty when it cannot be read.
+QString lockHolderHost(const QString &path);
+// Which version of a file this is (its file's identity, size and change time), empty when there
+// is no file: a file written again, in place or by a new file renamed over it, gives another.
+QByteArray fileVersionStamp(const QString &path);
 // Removes the lock file only when it is this process's own (compared by its record); a lock that
 // another process holds now is left alone. True when this process's lock was removed.
 bool releaseLock(const QString &path);

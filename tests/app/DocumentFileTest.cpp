@@ -368,7 +368,8 @@ TEST_F(DocumentFixture, FailedSaveKeepsTheOldFileAndTheChanges)
     doc.Save1Click();
 
     EXPECT_EQ(readFile(path("Model.dfd")), before);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Model.dfd"}); // no temporary file left
+    // No temporary file left; only the lock that tells other programs the model is being edited.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"Model.dfd", "Model.dfd.LK"}));
     EXPECT_EQ(doc.fChangeCount, 1);
     EXPECT_TRUE(WriteFailedFlag());
     ASSERT_EQ(boxes.size(), 1u);
@@ -397,7 +398,7 @@ TEST_F(DocumentFixture, ADiskThatFillsUpPartWayIsToldAsFull)
         doc.Save1Click();
     }
     EXPECT_EQ(readFile(path("Model.dfd")), before);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Model.dfd"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"Model.dfd", "Model.dfd.LK"}));
     EXPECT_EQ(doc.fChangeCount, 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("no space left on the disk that holds"), std::string::npos) << boxes[0];

@@ -800,7 +800,8 @@ TEST_F(FrameDocuments, TextDocumentsLiveInFoldersOfAnyScript)
             EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
         }
         EXPECT_EQ(qvtest::readFileBytes(plan), "caf\xe9\r\nplan!");
-        EXPECT_EQ(QDir(dir.filePath(folder)).entryList(QDir::Files), QStringList{name});
+        // Beside it only the lock that tells other programs it is being edited.
+        EXPECT_EQ(QDir(dir.filePath(folder)).entryList(QDir::Files), (QStringList{name, name + QStringLiteral(".LK")}));
         window->parentWidget()->close();
         QCoreApplication::processEvents();
         QFile::remove(QString::fromStdString(first));

@@ -326,7 +326,8 @@ TEST(FilesAndMenus, ClassModelsLiveInFoldersOfAnyScript)
             EXPECT_TRUE(boxes.seen.empty()) << boxes.seen[0].text;
         }
         EXPECT_FALSE(model->HasChanges());
-        EXPECT_EQ(QDir(p.work(folder)).entryList(QDir::Files), QStringList{name});
+        // Nothing beside it but the lock that tells other programs it is being edited.
+        EXPECT_EQ(QDir(p.work(folder)).entryList(QDir::Files), (QStringList{name, name + QStringLiteral(".LK")}));
 
         // And from the command line.
         DocumentFrameWindow(model)->close();

@@ -26,6 +26,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
+#include "shapes/base/TDgmShape.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/files/Folders.h"
@@ -891,8 +892,11 @@ TEST(PathsInAnyScriptDocuments, CodeFilesOfAnyScriptOpenSaveAndReopen)
         const QString written = QString::fromUtf8(in.readAll());
         EXPECT_TRUE(written.startsWith(line) && written.trimmed().endsWith(QStringLiteral("// ") + name))
             << written.toStdString();
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{fileName}) << listing(folder);
+        // Beside it only the lock that tells other programs it is being edited, gone once it closes.
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{fileName, fileName + QStringLiteral(".LK")}))
+            << listing(folder);
         closeAllWindows(p);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{fileName}) << listing(folder);
         saved << path;
     }
     p.restart();

@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -76,6 +77,11 @@ platform::FilePath LockFileName(const platform::FilePath &documentPath)
     if (name.size() > 6)
         name[name.size() - 7] = '_';
     return platform::FilePath::fromFileSystem(path.substr(0, start) + name);
+}
+
+platform::FilePath EditingLockFileName(const platform::FilePath &documentPath)
+{
+    return platform::FilePath::fromFileSystem(documentPath.bytes() + ".LK");
 }
 
 platform::FilePath JournalFileName(const platform::FilePath &documentPath)
@@ -202,6 +208,77 @@ void TDocument::UnLockDocument()
     platform::releaseLock(DocumentLocalPath(LockFileName(fFilename)));
     fHoldsLock = false;
     LastAutoSaveTime = fWasAutoSaveTime;
+}
+
+TDocument::EditingLock TDocument::takeEditingLock(const platform::FilePath &path, std::string &heldBy)
+{
+    const QString lockPath = DocumentLocalPath(EditingLockFileName(path));
+    platform::setLockHolderName(platform::fromCp1252(StationUserName()));
+    // A lock of a program of this machine that has ended (it crashed or was killed) is taken over.
+    const platform::LockResult result = platform::takeLock(lockPath);
+    if (result == platform::LockResult::Failed)
+        return EditingLock::Unknown; // no lock can be made there: the save's check guards alone
+    if (result == platform::LockResult::Taken)
+        return EditingLock::Taken;
+    // This program's own lock, that none of its documents holds (a document that took it could not
+    // release it): nobody else edits the file.
+    if (platform::ownsLock(lockPath)) {
+        const bool ownedByADocument =
+            App && std::any_of(App->fDocumentList.begin(), App->fDocumentList.end(), [&path](const TDocument *d) {
+                return d->fHoldsEditingLock && SameDocumentFile(d->fEditingLockOf, path);
+            });
+        if (!ownedByADocument)
+            return EditingLock::Taken;
+    }
+    const QString user = platform::lockHolderName(lockPath);
+    const QString host = platform::lockHolderHost(lockPath);
+    heldBy = user.isEmpty() ? std::string("another program") : platform::toCp1252(user);
+    if (!host.isEmpty() && host != platform::hostName()) {
+        // Whether a program of another machine still runs cannot be told from here: the lock
+        // stays until it ends, or until a user who knows it ended removes the lock file.
+        heldBy += " on " + platform::toCp1252(host) + ".  If that program no longer runs, remove the lock file "
+                  + EditingLockFileName(path).inMessage() + " and open the document again";
+    }
+    return EditingLock::Held;
+}
+
+void TDocument::releaseEditingLock()
+{
+    if (!fHoldsEditingLock)
+        return;
+    platform::releaseLock(DocumentLocalPath(EditingLockFileName(fEditingLockOf)));
+    fHoldsEditingLock = false;
+    fEditingLockOf = platform::FilePath();
+}
+
+void TDocument::rememberFileVersion()
+{
+    fVersionOf = fFilename;
+    fFileVersion = fFilename.empty() ? QByteArray() : platform::fileVersionStamp(DocumentLocalPath(fFilename));
+}
+
+bool TDocument::mayWriteOverFile()
+{
+    if (IsTeamDocument() || fFileVersion.isEmpty() || !(fVersionOf == fFilename))
+        return true;
+    const QByteArray now = platform::fileVersionStamp(DocumentLocalPath(fFilename));
+    if (now.isEmpty() || now == fFileVersion)
+        return true;
+    CustomMessage = "FILE CHANGED" + MessageSeparator + fFilename.inMessage()
+                    + " was written by another program since it was read here.  Writing over it loses what that "
+                      "program saved.\r\rYes writes this window's version over it, No saves this window's version "
+                      "in another file, Cancel keeps the changes unsaved.";
+    bool yes = false;
+    bool cancel = false;
+    AskYesNoCancel(kCustomMessage, yes, cancel);
+    LastError = 0;
+    if (yes)
+        return true;
+    if (!cancel)
+        SaveAs1Click(false);
+    else
+        WriteFailedFlag() = true;
+    return false;
 }
 
 void TDocument::openWithBackup(const platform::FilePath &path, bool &copied)

@@ -12,6 +12,7 @@
 #include "app/services/AppHooks.h"
 #include "app/services/DocumentServices.h"
 #include "platform/FileAccess.h"
+#include "platform/FileOps.h"
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
 #include "runtime/files/BlockIO.h"
@@ -120,6 +121,7 @@ TDocument::~TDocument()
 {
     if (fHoldsLock)
         UnLockDocument();
+    releaseEditingLock();
     fFile.reset();
     if (!fForClipboard)
         SetScreenCursor(kCursorDefault);
@@ -327,6 +329,20 @@ void TDocument::DoOpen(const platform::FilePath &path)
         mayNotWrite = true;
     if (mayNotWrite)
         fReadOnly = true;
+    // A file that another program edits opens read only, whoever and wherever that program is; the
+    // lock this opening takes tells the programs after it the same.
+    std::string heldBy;
+    bool heldElsewhere = false;
+    if (!fReadOnly && isFile && !IsTeamDocument() && !fForClipboard) {
+        releaseEditingLock();
+        const EditingLock lock = takeEditingLock(path, heldBy);
+        heldElsewhere = lock == EditingLock::Held;
+        if (heldElsewhere)
+            fReadOnly = true;
+        fHoldsEditingLock = lock == EditingLock::Taken;
+        if (fHoldsEditingLock)
+            fEditingLockOf = path;
+    }
 
     OpenSucceeded = true;
     AutoSaveHold hold;
@@ -349,6 +365,7 @@ void TDocument::DoOpen(const platform::FilePath &path)
     const std::string backupMessage = CustomMessage;
     LastError = 0;
     const bool readOnlyStream = fReadOnly || fileReadOnly || mayNotWrite;
+    rememberFileVersion();
     const std::uint16_t mode = IsTeamDocument() ? DocumentOpenMode(readOnlyStream, true)
                                                 : DocumentOpenMode(readOnlyStream, false);
     fFile = std::make_unique<TMyFileStream>(DocumentLocalPath(path), mode);
@@ -389,6 +406,7 @@ void TDocument::DoOpen(const platform::FilePath &path)
     }
 
     if (!OpenSucceeded) {
+        releaseEditingLock();
         // A refusal (another type, a newer program, an old team format) names the file like any
         // other failed opening: several files may be being opened at once.
         if (LastError != 0 && LastError != kCustomMessage)
@@ -408,16 +426,20 @@ void TDocument::DoOpen(const platform::FilePath &path)
     if (!fForClipboard)
         SetScreenCursor(kCursorDefault);
     if (OpenSucceeded && !fForClipboard && !HiddenOpening)
-        tellWhyNotSavable(mayNotWrite && !chosenReadOnly, fileReadOnly);
+        tellWhyNotSavable(mayNotWrite && !chosenReadOnly, fileReadOnly, heldElsewhere ? heldBy : std::string());
     if (App)
         App->fProjectDocCollectionChanged = true;
 }
 
-void TDocument::tellWhyNotSavable(bool madeReadOnly, bool fileReadOnly) const
+void TDocument::tellWhyNotSavable(bool madeReadOnly, bool fileReadOnly, const std::string &heldBy) const
 {
     const std::string name = DocumentFileName(fFilename).inMessage();
     std::string text;
-    if (madeReadOnly && IsTeamDocument() && platform::mayWriteFile(DocumentLocalPath(fFilename))) {
+    if (!heldBy.empty()) {
+        text = "READ ONLY" + MessageSeparator + name + " is open for editing by " + heldBy
+               + ", so it is open read only here: changes cannot be saved to it.  Save As saves a copy in another "
+                 "file.";
+    } else if (madeReadOnly && IsTeamDocument() && platform::mayWriteFile(DocumentLocalPath(fFilename))) {
         text = "READ ONLY" + MessageSeparator + "This user may not make files in the folder "
                + FolderOfPath(fFilename).inMessage() + ", where the team's lock file is made, so " + name
                + " is open read only, without taking its lock: changes cannot be saved to it.";
@@ -481,6 +503,8 @@ bool TDocument::writeFile()
     else
         fFile->discard();
     fFile.reset();
+    if (written)
+        rememberFileVersion();
     if (!written)
         WriteFailed = true;
     else if (!fReadOnly) {
@@ -519,6 +543,13 @@ void TDocument::Save1Click()
     // Opening for editing leaves the file's read-only attribute alone, so the save must not
     // replace such a file behind the user's back, nor blame the disk for refusing it.
     const bool readOnlyFile = QFileInfo::exists(DocumentLocalPath(fFilename)) && IsFileReadOnly(fFilename);
+    // Another program (one whose lock could not be seen) wrote the file since it was read here:
+    // nothing it saved is written over without a question.
+    if (!readOnlyFile && !mayWriteOverFile()) {
+        refreshToolBar();
+        SetScreenCursor(kCursorDefault);
+        return;
+    }
     const InPlaceSave inPlace = readOnlyFile ? InPlaceSave::NotInPlace : SaveInPlace();
     if (inPlace == InPlaceSave::Refused) {
         WriteFailedFlag() = true;
@@ -697,6 +728,27 @@ void TDocument::SaveAsFile(const platform::FilePath &path, bool promptForDocRef)
     const platform::FilePath oldProjectFolder = ProjectFolderPath;
     const bool failedBefore = WriteFailedFlag();
     WriteFailedFlag() = false;
+    // A file that another program edits is not written over: its next save would write over this
+    // one in turn. The lock taken here is kept while the document stays on the new file.
+    const bool ownLock = fHoldsEditingLock && SameDocumentFile(fEditingLockOf, path);
+    const bool keptLock = fHoldsEditingLock;
+    const platform::FilePath keptLockOf = fEditingLockOf;
+    bool tookLock = false;
+    if (!ownLock && !IsTeamDocument() && !fForClipboard) {
+        std::string heldBy;
+        const EditingLock lock = takeEditingLock(path, heldBy);
+        if (lock == EditingLock::Held) {
+            CustomMessage = "READ ONLY" + MessageSeparator + DocumentFileName(path).inMessage()
+                            + " is open for editing by " + heldBy
+                            + ", so it cannot be saved over.  Nothing was saved; choose another file name.";
+            LastError = kCustomMessage;
+            ShowLastError();
+            LastError = 0;
+            WriteFailedFlag() = true;
+            return;
+        }
+        tookLock = lock == EditingLock::Taken;
+    }
     fFilename = path;
     if (ProjectFolderPath.empty())
         ProjectFolderPath = FolderOfPath(path);
@@ -710,6 +762,17 @@ void TDocument::SaveAsFile(const platform::FilePath &path, bool promptForDocRef)
     fReadOnly = readOnly;
     const bool failed = WriteFailedFlag();
     WriteFailedFlag() = failedBefore || failed;
+    if (tookLock) {
+        // The document edits the new file from now on, and lets the old one go; a failed save or a
+        // read-only document keeps what it had.
+        const bool keepNew = !failed && !readOnly;
+        if (!keepNew)
+            platform::releaseLock(DocumentLocalPath(EditingLockFileName(path)));
+        else if (keptLock)
+            platform::releaseLock(DocumentLocalPath(EditingLockFileName(keptLockOf)));
+        fHoldsEditingLock = keepNew || keptLock;
+        fEditingLockOf = keepNew ? path : keptLockOf;
+    }
     if (!failed && readOnly)
         FreeIfReadonlyFile();
     if (readOnly)

@@ -6,6 +6,8 @@
 #include "runtime/files/TMyFileStream.h"
 #include "runtime/files/TypedBlock.h"
 
+#include <QByteArray>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -116,6 +118,11 @@ public:
     // Removes the lock file, but only one this document took.
     void UnLockDocument();
     bool HoldsLock() const { return fHoldsLock; }
+    // A document open for editing keeps an editing lock beside its file (EditingLockFileName), so
+    // that another program, of this user or another, on this machine or through a shared folder,
+    // opens it read only and says who edits it. Team documents are shared by design: their lock
+    // is taken for each reading and writing instead.
+    bool HoldsEditingLock() const { return fHoldsEditingLock; }
 
     // XML ---------------------------------------------------------------------------------------
     void WriteDocumentInfoXML(TXMLNode &parent);
@@ -159,10 +166,26 @@ protected:
 
 private:
     bool writeFile();
-    // Says at opening when the document's changes cannot be saved to its file.
-    void tellWhyNotSavable(bool madeReadOnly, bool fileReadOnly) const;
+    // Says at opening when the document's changes cannot be saved to its file; `heldBy` names the
+    // program that edits it (the opening made the document read only for it).
+    void tellWhyNotSavable(bool madeReadOnly, bool fileReadOnly, const std::string &heldBy) const;
+    // Takes the editing lock of `path` for this document. Held: another program edits the file,
+    // and `heldBy` says who (user and machine, as its lock names them).
+    enum class EditingLock { Taken, Held, Unknown };
+    EditingLock takeEditingLock(const platform::FilePath &path, std::string &heldBy);
+    void releaseEditingLock();
+    // The version of the file this document last read or wrote, for telling at a save whether
+    // another program wrote it meanwhile.
+    void rememberFileVersion();
+    // False when the file was written by another program since it was read here and the user did
+    // not choose to write over it (the changes were saved elsewhere, or kept unsaved).
+    bool mayWriteOverFile();
 
     bool fHoldsLock = false;
+    bool fHoldsEditingLock = false;
+    platform::FilePath fEditingLockOf;
+    platform::FilePath fVersionOf;
+    QByteArray fFileVersion;
 };
 
 // Documents of the diagram kinds (structure chart, data flow, data and class model, state, task,
@@ -201,6 +224,9 @@ bool LoadDocumentTemplate(TDocument &document, const std::string &extension);
 
 // Lock file and backups.
 platform::FilePath LockFileName(const platform::FilePath &documentPath);
+// The editing lock beside a document that is not a team document: its full file name with ".LK"
+// added ("Classes.CLS.LK"), which no team lock ("Model_TDD.LK") can be.
+platform::FilePath EditingLockFileName(const platform::FilePath &documentPath);
 // The "Backups" folder beside the document, with a trailing separator, created when missing.
 platform::FilePath GetBackupFolder(const platform::FilePath &documentPath);
 // The backup of a document: its backups folder, its name + "BK" + its extension.

@@ -1,4 +1,5 @@
 #include "app/core/TFrameForm.h"
+#include "app/documents/DocumentSlots.h"
 
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"
@@ -633,10 +634,22 @@ void TFrameForm::DoSpeedBtn(QAction *button)
 
 void TFrameForm::DispatchCommand(CommandNumber number)
 {
+    auto *window = qobject_cast<TDocumentWindow *>(ActiveDocumentWindow());
+    TDocument *document = window ? window->Document() : nullptr;
+    const std::int16_t changesBefore = document ? document->fChangeCount : 0;
     if (TView *view = GetActiveView())
         view->DoMenuCommand(number);
     if (App)
         App->DoMenuCommand(number);
+    // What a command left on a read-only document (a view setting, a grid, an undo with nothing
+    // of its own to undo) cannot go to its file: it is not counted, so that neither the Save
+    // button nor Exit offers to save it.
+    if (document && App
+        && std::find(App->fDocumentList.begin(), App->fDocumentList.end(), document) != App->fDocumentList.end()
+        && document->fReadOnly && document->fChangeCount > changesBefore) {
+        document->fChangeCount = changesBefore;
+        SetupSpeedBtns();
+    }
 }
 
 void TFrameForm::runItemAction(const MenuEntry &entry, QAction *)
@@ -764,6 +777,9 @@ void TFrameForm::NewFileClick()
 void TFrameForm::CheckAddREALbasicStereotypes()
 {
     if (!DictionaryHooks.DictionaryIsCurrent() || DictionaryHooks.CurrentDictionaryHasEntry("_Module"))
+        return;
+    // A read-only dictionary cannot take the entries: they are not offered.
+    if (const TDocument *dictionary = CurrentDictionaryDocument(); dictionary && dictionary->fReadOnly)
         return;
     CustomMessage = "REALbasic Stereotypes\r\r"
                     "REALbasic language constructs are mapped to UML classes and class members using "

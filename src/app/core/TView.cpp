@@ -30,8 +30,10 @@ void TView::DoSetupMenus()
 {
     if (App && App->fLastCommand) {
         const TCommand &last = *App->fLastCommand;
-        // A command still under the mouse has done nothing yet: there is nothing to undo.
-        EnableCommand(cmdUndo, last.fCanUndo && !last.fTracking);
+        // A command still under the mouse has done nothing yet: there is nothing to undo. A
+        // read-only diagram took no command of its own (a refused Paste leaves nothing to undo).
+        const bool readOnlyDiagram = fDocument && fDocument->fReadOnly && IsDiagramDocument(fDocument);
+        EnableCommand(cmdUndo, last.fCanUndo && !last.fTracking && !readOnlyDiagram);
         SetCommandCaption(cmdUndo, last.fDoneIt ? "Undo" : "Redo");
     }
     if (fDocument)
@@ -41,7 +43,8 @@ void TView::DoSetupMenus()
 void TView::DoMenuCommand(CommandNumber number)
 {
     if (number == cmdUndo && IsDiagramDocument(fDocument)) {
-        if (!App || !App->fLastCommand || !App->fLastCommand->fCanUndo || App->fLastCommand->fTracking)
+        if (!App || !App->fLastCommand || !App->fLastCommand->fCanUndo || App->fLastCommand->fTracking
+            || fDocument->fReadOnly)
             return;
         TCommand &last = *App->fLastCommand;
         if (last.fDoneIt)

@@ -1,5 +1,6 @@
 #include "diagram/commands/DiagramWideCommands.h"
 
+#include "app/core/ReadOnlyGuard.h"
 #include "app/core/TView.h"
 #include "diagram/commands/TDgmCollapseCommand.h"
 #include "diagram/commands/TDgmParams.h"
@@ -83,6 +84,9 @@ std::unique_ptr<TCommand> MakeDiagramWideCommand(CommandNumber number, TView *vi
     case kObjectSizePaletteCommand:
         return std::make_unique<TDoObjectSize>(AskObjectSize(), view);
     case kTitleBlockCommand:
+        // The dialog edits the title block, from the menu or a double click on it.
+        if (RefuseChangeToReadOnly(doc))
+            return nullptr;
         if (RunTitleBlockDialog(*doc))
             doc->BumpChangeCount();
         return nullptr;

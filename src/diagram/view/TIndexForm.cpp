@@ -1,5 +1,6 @@
 #include "diagram/view/TIndexForm.h"
 
+#include "app/core/ReadOnlyGuard.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/TApp.h"
 #include "app/core/TFrameForm.h"
@@ -191,6 +192,8 @@ void TIndexForm::ShowBtnClick()
 
 void TIndexForm::CreateBtnClick()
 {
+    if (RefuseChangeToReadOnly(fDocument))
+        return;
     if (fIsTable) {
         fTables->CreateTable();
         fTables->RefreshTableWindow();
@@ -226,6 +229,8 @@ void TIndexForm::InfoBtnClick()
 
 void TIndexForm::DeleteBtnClick()
 {
+    if (RefuseChangeToReadOnly(fDocument))
+        return;
     const std::vector<int> rows = selectedRows();
     if (!rows.empty()) {
         if (static_cast<int>(rows.size()) >= ListBox->count()) {

@@ -1,5 +1,6 @@
 #include "dicttools/docrefs/TDocumentReferences.h"
 
+#include "app/core/ReadOnlyGuard.h"
 #include "runtime/services/ServiceSlot.h"
 #include "dictionary/DictionaryWindowAndTeamApi.h"
 #include "dictionary/form/DictionaryFormState.h"
@@ -357,6 +358,11 @@ void TDocumentReferences::StoreEditedReference()
         fDocument->GetDocumentReference(DocID, oldName, type);
         if (oldName == FileName)
             return;
+        if (RefuseChangeToReadOnly(fDocument)) {
+            FileName = oldName;
+            FileNameEdit->setText(shownReferenceName(oldName));
+            return;
+        }
         // A rename must keep the names unique, as an addition does.
         std::int32_t other = 0;
         std::string found = FileName;
@@ -377,6 +383,11 @@ void TDocumentReferences::StoreEditedReference()
         if (!fDocument->IsTeamDocument())
             fDocument->BumpChangeCount();
     } else {
+        if (RefuseChangeToReadOnly(fDocument)) {
+            FileName.clear();
+            FileNameEdit->clear();
+            return;
+        }
         std::int32_t number = 0;
         std::string name = FileName;
         fDocument->AddDocRef(number, name, FileType);
@@ -425,6 +436,8 @@ void TDocumentReferences::ClickRow(int row, Qt::KeyboardModifiers modifiers)
 
 void TDocumentReferences::NewBtnClick()
 {
+    if (RefuseChangeToReadOnly(fDocument))
+        return;
     StoreEditedReference();
     // The type stays as the user set it: references of one kind are added one after another, and
     // a type that jumped back to Process Model would be given to the next name unseen.
@@ -437,6 +450,8 @@ void TDocumentReferences::NewBtnClick()
 
 void TDocumentReferences::DeleteBtnClick()
 {
+    if (RefuseChangeToReadOnly(fDocument))
+        return;
     if (SelectedCount() == 0 || !fDocument)
         return;
     if (!AskOkCancel(kClearReferences))
@@ -481,6 +496,8 @@ void TDocumentReferences::OKBtnClick()
 
 void TDocumentReferences::PickDocBtnClick()
 {
+    if (RefuseChangeToReadOnly(fDocument))
+        return;
     StoreEditedReference();
     FileDialogRequest request;
     request.mode = FileDialogMode::OpenFiles;
@@ -505,6 +522,8 @@ void TDocumentReferences::PickDocBtnClick()
 
 void TDocumentReferences::PickFilesBtnClick()
 {
+    if (RefuseChangeToReadOnly(fDocument))
+        return;
     StoreEditedReference();
     if (!CurrentDictionary() || !fDocument)
         return;

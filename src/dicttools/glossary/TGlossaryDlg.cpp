@@ -1,5 +1,6 @@
 #include "dicttools/glossary/TGlossaryDlg.h"
 
+#include "app/core/ReadOnlyGuard.h"
 #include "dicttools/dialogs/TextFieldMenu.h"
 #include "app/core/AppGlobals.h"
 #include "app/services/NotAvailable.h"
@@ -359,6 +360,8 @@ void TGlossaryDlg::NewBtnClick()
 {
     if (!fDataDoc)
         return;
+    if (RefuseChangeToReadOnly(fDataDoc))
+        return;
     TDataDoc &doc = *fDataDoc;
     const std::string typed = cut(fromQ(NameEdit->text()), kTermLength);
     const std::string name = GlossaryEntryName(typed);
@@ -425,6 +428,8 @@ void TGlossaryDlg::NewBtnClick()
 void TGlossaryDlg::DeleteBtnClick()
 {
     if (!fDataDoc || fSelected < 0 || fSelected >= ListBox->count())
+        return;
+    if (RefuseChangeToReadOnly(fDataDoc))
         return;
     TDataDoc &doc = *fDataDoc;
     if (fWasConfirmDeletes && !AskYesNo(kConfirmDelete))

@@ -1,5 +1,6 @@
 #include "dicttools/sql/TSQLElementDlg.h"
 
+#include "app/core/ReadOnlyGuard.h"
 #include "dicttools/dialogs/TextFieldMenu.h"
 #include "app/core/AppGlobals.h"
 #include "app/core/CommandNumbers.h"
@@ -637,6 +638,9 @@ void ShowSQLElements()
         return;
     }
     TDataDoc &doc = *dictionary;
+    // The dialog writes what it shows back to the dictionary as its tabs change and at OK.
+    if (RefuseChangeToReadOnly(&doc))
+        return;
     const bool team = doc.IsTeamDocument();
     if (team) {
         if (!DictionaryCommandHooks.ReadTeamCommon.Available()) {

@@ -1,5 +1,6 @@
 #include "dicttools/types/TTypesDlg.h"
 
+#include "app/core/ReadOnlyGuard.h"
 #include "dicttools/dialogs/TextFieldMenu.h"
 #include "app/core/AppGlobals.h"
 #include "app/services/NotAvailable.h"
@@ -527,7 +528,8 @@ void TTypesDlg::ReadDataTypeItem()
 
 bool TTypesDlg::SaveDataTypeItem()
 {
-    if (!fDataDoc)
+    // A read-only dictionary's types are shown, not kept: New and Delete say why.
+    if (!fDataDoc || fDataDoc->fReadOnly)
         return true;
     TDataDoc &doc = *fDataDoc;
     if (fSelectedName < 0) {
@@ -602,6 +604,8 @@ void TTypesDlg::NewTypeBtnClick()
 {
     if (!fDataDoc)
         return;
+    if (RefuseChangeToReadOnly(fDataDoc))
+        return;
     TDataDoc &doc = *fDataDoc;
     const std::string name = ValidName(cut(fromQ(NameEdit->text()), kNameLength));
     if (StripNamespacePrefix(name).empty()) {
@@ -670,6 +674,8 @@ void TTypesDlg::NewTypeBtnClick()
 void TTypesDlg::DeleteTypeBtnClick()
 {
     if (!fDataDoc || fSelectedName < 0 || fSelectedName >= DataTypeListBox->count())
+        return;
+    if (RefuseChangeToReadOnly(fDataDoc))
         return;
     TDataDoc &doc = *fDataDoc;
     if (fWasConfirmDeletes && !AskYesNo(kConfirmDelete))

@@ -1,5 +1,6 @@
 #include "requirements/dialogs/TTemplateForm.h"
 
+#include "app/core/ReadOnlyGuard.h"
 #include "app/documents/DocumentPaths.h"
 #include "dictionary/DictionaryFormApi.h"
 #include "platform/CodePage.h"
@@ -169,6 +170,9 @@ void TTemplateForm::ApplyTemplateBtnClick()
 
 void RunTemplateManager(TDictDoc &document)
 {
+    // The manager edits the templates as the tabs are switched: a read-only document refuses it.
+    if (RefuseChangeToReadOnly(&document))
+        return;
     DictionaryTeamSessionApi *team = document.IsTeamDocument() ? document.TeamSession() : nullptr;
     if (team && !team->ReadCommon())
         return;
