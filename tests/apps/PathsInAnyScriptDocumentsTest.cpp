@@ -26,6 +26,7 @@
 #include "diagram/model/TMultiDoc.h"
 #include "shapes/base/ShapeClasses.h"
 #include "shapes/base/ShapeTypes.h"
+#include "shapes/base/TDgmShape.h"
 #include "platform/CodePage.h"
 #include "runtime/dialogs/FilePickers.h"
 #include "runtime/files/Folders.h"
