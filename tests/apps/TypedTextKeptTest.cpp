@@ -17,6 +17,7 @@
 #include "dicttools/window/TDictForm.h"
 #include "platform/FilePath.h"
 #include "requirements/dialogs/TNamedSectionDlg.h"
+#include "statemodel/dialogs/THolidaysDlg.h"
 #include "support/PasteCases.h"
 
 #include <QAbstractItemView>
@@ -203,15 +204,11 @@ TEST_F(TypedTextKept, PasteIntoEveryKindOfTextFieldKeepsTheProgramAndInsertsTheT
     }
 }
 
-// The Requirement Definition dialog: "Assigned" typed into its grid, then the way the user leaves
-// the cell, then OK (where the way out has not closed the dialog already).
-TEST_F(TypedTextKept, AValueTypedIntoTheDefinitionGridIsKeptWhicheverWayTheUserLeavesIt)
+// Each dialog with an editable grid: "Ann" typed into a cell, then the way the user leaves the
+// cell, then OK (where the way out has not closed the dialog already); the stored text holds the
+// value, unless the way out was Cancel.
+TEST_F(TypedTextKept, AValueTypedIntoADialogsGridIsKeptWhicheverWayTheUserLeavesIt)
 {
-    struct WayOut {
-        const char *name;
-        std::function<void(QDialog &, QTableWidget &)> leave;
-        bool kept;
-    };
     auto press = [](QWidget *w, QPoint at) {
         const QPointF global = w->mapToGlobal(QPointF(at));
         QMouseEvent down(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -225,19 +222,25 @@ TEST_F(TypedTextKept, AValueTypedIntoTheDefinitionGridIsKeptWhicheverWayTheUserL
             if (auto *button = dialog.findChild<QPushButton *>(QStringLiteral("OKBtn")))
                 press(button, button->rect().center());
     };
+    struct WayOut {
+        const char *name;
+        std::function<void(QDialog &, QTableWidget &)> leave;
+        bool kept;
+    };
     const std::vector<WayOut> ways = {
         {"OK at once", [](QDialog &, QTableWidget &) {}, true},
-        {"the Description tab",
+        {"another tab",
          [press](QDialog &dialog, QTableWidget &) {
-             auto *tabs = dialog.findChild<QTabBar *>(QStringLiteral("TabControl"));
-             ASSERT_NE(tabs, nullptr);
-             press(tabs, tabs->tabRect(1).center());
-             ASSERT_EQ(tabs->currentIndex(), 1);
+             if (auto *tabs = dialog.findChild<QTabBar *>()) {
+                 press(tabs, tabs->tabRect(1).center());
+                 ASSERT_EQ(tabs->currentIndex(), 1);
+             }
          },
          true},
         {"another cell",
          [press](QDialog &, QTableWidget &grid) {
-             press(grid.viewport(), grid.visualItemRect(grid.item(1, 1)).center());
+             const QModelIndex below = grid.model()->index(grid.currentRow() + 1, grid.currentColumn());
+             press(grid.viewport(), grid.visualRect(below).center());
          },
          true},
         {"Enter",
@@ -253,34 +256,55 @@ TEST_F(TypedTextKept, AValueTypedIntoTheDefinitionGridIsKeptWhicheverWayTheUserL
          },
          false},
     };
+
     TDictForm *form = newRequirementWindow();
     ASSERT_NE(form, nullptr);
-    for (const WayOut &way : ways) {
-        SCOPED_TRACE(way.name);
-        const QString start = QStringLiteral("#Details\nAssigned: \nSummary: \n##\n#Description\nText\n##\n");
-        form->DefinitionMemo->setPlainText(start);
-        withModal([form] { form->DoNamedSectionDlg(std::string(), false); },
-                  [&](QDialog &dialog) {
-                      auto *grid = dialog.findChild<QTableWidget *>(QStringLiteral("StringGrid"));
-                      ASSERT_NE(grid, nullptr);
-                      ASSERT_EQ(grid->item(0, 0)->text(), QStringLiteral("Assigned"));
-                      grid->setFocus();
-                      grid->setCurrentCell(0, 1);
-                      // Typing into the cell opens its editor with the first key.
-                      pressKey(grid, Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"));
-                      QCoreApplication::processEvents();
-                      QWidget *editor = QApplication::focusWidget();
-                      ASSERT_TRUE(qobject_cast<QLineEdit *>(editor));
-                      pressKey(editor, Qt::Key_N, Qt::NoModifier, QStringLiteral("n"));
-                      pressKey(editor, Qt::Key_N, Qt::NoModifier, QStringLiteral("n"));
-                      way.leave(dialog, *grid);
-                  },
-                  ok);
-        const QString text = form->DefinitionMemo->toPlainText();
-        if (way.kept)
-            EXPECT_TRUE(text.contains(QStringLiteral("Assigned: Ann"))) << text.toStdString();
-        else
-            EXPECT_FALSE(text.contains(QStringLiteral("Ann"))) << text.toStdString();
+    std::string schedule;
+    struct GridDialog {
+        const char *name;
+        const char *grid;
+        int row;
+        int column;
+        std::function<void()> start; // the stored text before the dialog
+        std::function<void()> open;  // shows the dialog modally
+        std::function<QString()> stored;
+    };
+    const std::vector<GridDialog> dialogs = {
+        {"Requirement Definition", "StringGrid", 0, 1,
+         [form] {
+             form->DefinitionMemo->setPlainText(
+                 QStringLiteral("#Details\nAssigned: \nSummary: \n##\n#Description\nText\n##\n"));
+         },
+         [form] { form->DoNamedSectionDlg(std::string(), false); },
+         [form] { return form->DefinitionMemo->toPlainText(); }},
+        {"Holidays & Vacations", "PersonGrid", 0, 0, [&schedule] { schedule = "FALSE=|"; },
+         [&schedule] { EditPertSchedule(schedule); }, [&schedule] { return QString::fromStdString(schedule); }},
+    };
+    for (const GridDialog &d : dialogs) {
+        for (const WayOut &way : ways) {
+            SCOPED_TRACE(std::string(d.name) + ", " + way.name);
+            d.start();
+            withModal(
+                d.open,
+                [&](QDialog &dialog) {
+                    auto *grid = dialog.findChild<QTableWidget *>(QString::fromLatin1(d.grid));
+                    ASSERT_NE(grid, nullptr);
+                    grid->setFocus();
+                    grid->setCurrentCell(d.row, d.column);
+                    // F2 opens the cell's editor, as a double click does.
+                    pressKey(grid, Qt::Key_F2);
+                    QCoreApplication::processEvents();
+                    QWidget *editor = QApplication::focusWidget();
+                    ASSERT_TRUE(qobject_cast<QLineEdit *>(editor));
+                    pressKey(editor, Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"));
+                    pressKey(editor, Qt::Key_N, Qt::NoModifier, QStringLiteral("n"));
+                    pressKey(editor, Qt::Key_N, Qt::NoModifier, QStringLiteral("n"));
+                    way.leave(dialog, *grid);
+                },
+                ok);
+            const QString text = d.stored();
+            EXPECT_EQ(text.contains(QStringLiteral("Ann")), way.kept) << text.toStdString();
+        }
     }
 }
 

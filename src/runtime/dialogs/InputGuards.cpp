@@ -73,8 +73,13 @@ protected:
             commitCellEditor(windowOf(watched));
             break;
         case QEvent::Close:
-            if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
-                commitCellEditor(static_cast<QWidget *>(watched));
+            // A window, or a document window inside the main one, with the editor in it.
+            if (watched->isWidgetType()) {
+                auto *closing = static_cast<QWidget *>(watched);
+                QWidget *focus = closing->window()->focusWidget();
+                if (focus && (closing->isWindow() || closing->isAncestorOf(focus)))
+                    commitCellEditor(closing->window());
+            }
             break;
         default:
             break;
