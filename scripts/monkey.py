@@ -133,25 +133,8 @@ class Program:
             return f"ended by signal {-code}"
         return "exit"
 
-    def pids(self):
-        """The program and the programs it started (its help program)."""
-        found = {self.process.pid}
-        for pid in os.listdir("/proc"):
-            if not pid.isdigit():
-                continue
-            try:
-                with open(f"/proc/{pid}/stat") as f:
-                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
-            except (OSError, IndexError, ValueError):
-                continue
-            if parent in found:
-                found.add(int(pid))
-        return found
-
-    def stop_outside_programs(self):
-        """Stops, by process id, any program it started other than itself and its help program."""
-        allowed = {self.path, os.path.join(os.path.dirname(self.path), "TobrinelRT"),
-                   shutil.which("llvm-symbolizer") or "", os.path.realpath(shutil.which("llvm-symbolizer") or "")}
+    def descendants(self):
+        """The programs the program started, and those they started."""
         children = collections.defaultdict(list)
         for pid in os.listdir("/proc"):
             if not pid.isdigit():
@@ -159,13 +142,26 @@ class Program:
             try:
                 with open(f"/proc/{pid}/stat") as f:
                     parent = int(f.read().rsplit(")", 1)[1].split()[1])
-                children[parent].append(int(pid))
             except (OSError, IndexError, ValueError):
                 continue
+            children[parent].append(int(pid))
+        found = []
         todo = list(children.get(self.process.pid, []))
         while todo:
             pid = todo.pop()
+            found.append(pid)
             todo.extend(children.get(pid, []))
+        return found
+
+    def pids(self):
+        """The program and the programs it started (its help program)."""
+        return {self.process.pid, *self.descendants()}
+
+    def stop_outside_programs(self):
+        """Stops, by process id, any program it started other than itself and its help program."""
+        allowed = {self.path, os.path.join(os.path.dirname(self.path), "TobrinelRT"),
+                   shutil.which("llvm-symbolizer") or "", os.path.realpath(shutil.which("llvm-symbolizer") or "")}
+        for pid in self.descendants():
             try:
                 exe = os.path.realpath(f"/proc/{pid}/exe")
             except OSError:
