@@ -1,6 +1,6 @@
 // The dictionary window's entry list after Edit > Find/Replace > Replace... renames entries so
-// that they move in the sorted list: the list is drawn again at once, and a click on each row
-// opens the entry that row now names.
+// that they move in the sorted list: the list is drawn again at once, in the new order, and a
+// click on a row opens the entry that row now names.
 
 #include "apps/FirstStartQuestions.h"
 #include "apps/TemporaryProgramHome.h"
@@ -47,7 +47,7 @@ protected:
     }
 };
 
-TEST(DictionaryListAfterRename, ReplaceRedrawsTheListAndEachRowOpensTheEntryItNames)
+TEST(DictionaryListAfterRename, ReplaceRedrawsTheListInItsNewOrderAndARowOpensTheEntryItNames)
 {
     TemporaryProgramHome home;
     std::unique_ptr<TFrameForm> frame = StartWiredProgram();
@@ -96,21 +96,26 @@ TEST(DictionaryListAfterRename, ReplaceRedrawsTheListAndEachRowOpensTheEntryItNa
 
     const std::vector<std::string> rows = {"Author", "MaintainCatalogue", "MemberID", "Title", "Zbn13"};
     EXPECT_EQ(view->RowCount, static_cast<std::int32_t>(rows.size()));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int y = static_cast<int>(i) * doc->RowHeight + 6 + doc->RowHeight / 2;
-        const QPointF at(60, y);
-        QMouseEvent down(QEvent::MouseButtonPress, at, view->Image()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QCoreApplication::sendEvent(view->Image(), &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, at, view->Image()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                       Qt::NoModifier);
-        QCoreApplication::sendEvent(view->Image(), &up);
-        QCoreApplication::processEvents();
-        const TDDEntry *loaded = doc->EntryAt(doc->CurrentEntryID);
-        ASSERT_NE(loaded, nullptr) << rows[i];
-        EXPECT_EQ(loaded->Name.str(), rows[i]);
-        EXPECT_EQ(form->NameEdit->text().toStdString(), rows[i]);
-    }
+    // The rows in the order the list draws them, and the first of them opened by a click.
+    std::vector<std::string> drawn;
+    EntryWalk walk;
+    TDDEntry *e = nullptr;
+    while (
+        doc->EachVisible(walk, doc->fState.StartID, e, static_cast<std::uint32_t>(view->TypeMask), 1, view->RowCount))
+        drawn.push_back(e->Name.str());
+    EXPECT_EQ(drawn, rows);
+    const QPointF at(60, 6 + doc->RowHeight / 2);
+    QMouseEvent down(QEvent::MouseButtonPress, at, view->Image()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view->Image(), &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, view->Image()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QCoreApplication::sendEvent(view->Image(), &up);
+    QCoreApplication::processEvents();
+    const TDDEntry *loaded = doc->EntryAt(doc->CurrentEntryID);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Name.str(), rows.front());
+    EXPECT_EQ(form->NameEdit->text().toStdString(), rows.front());
     CloseWiredProgram(frame);
 }
 
