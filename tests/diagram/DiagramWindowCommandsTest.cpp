@@ -377,6 +377,7 @@ TEST_F(WindowFixture, FinishingALineAfterOneClickLeavesNoLine)
 
 // Diagrams --------------------------------------------------------------------------------------------------
 
+// Every door that creates a diagram asks its parameters; Cancel there leaves no diagram behind.
 TEST_F(WindowFixture, CreateCancelledLeavesNothing)
 {
     TDiagramForm *form = open();
@@ -384,13 +385,32 @@ TEST_F(WindowFixture, CreateCancelledLeavesNothing)
     bool complete = false;
     const auto create = ReplaceFor(RegisterDiagramCommand, 860,
                                    [&](TMultiView &, CommandNumber, std::int32_t) { return complete; });
-    form->Dispatch(350);
-    EXPECT_EQ(d.CountDiagrams(), 1);
-    EXPECT_EQ(d.CurrentLevel, 1);
-    complete = true;
-    form->DiagramAddBtn()->click();
-    EXPECT_EQ(d.CountDiagrams(), 2);
-    EXPECT_EQ(d.CurrentLevel, 2);
+    struct Door {
+        const char *name;
+        std::function<void()> create;
+    };
+    const std::vector<Door> doors = {
+        {"Diagram > Create", [form] { form->Dispatch(350); }},
+        {"the window's add button", [form] { form->DiagramAddBtn()->click(); }},
+        {"the Diagram Manager's Create",
+         [&d] {
+             TIndexForm manager(d, nullptr);
+             manager.CreateBtn->click();
+         }},
+    };
+    for (const Door &door : doors) {
+        SCOPED_TRACE(door.name);
+        const int count = d.CountDiagrams();
+        const std::int16_t current = d.CurrentLevel;
+        complete = false;
+        door.create();
+        EXPECT_EQ(d.CountDiagrams(), count);
+        EXPECT_EQ(d.CurrentLevel, current);
+        complete = true;
+        door.create();
+        EXPECT_EQ(d.CountDiagrams(), count + 1);
+        EXPECT_NE(d.CurrentLevel, current);
+    }
 }
 
 TEST_F(WindowFixture, DuplicateTakesTheDateAndTheShapesWhereTheyWere)

@@ -20,6 +20,7 @@
 #include "runtime/dialogs/FilePickers.h"
 
 #include "HelpTestDialogs.h"
+#include "support/PasteCases.h"
 
 #include <QAction>
 #include <QAbstractItemModel>
@@ -156,6 +157,24 @@ TEST(HelpAuthoringWindow, AnAuthorAddsNestsSavesAndReopensTopics)
     EXPECT_EQ(doc.TopicArray[2].Keywords[2], QStringLiteral("letters"));
     EXPECT_EQ(treeShape(w.a.TopicTreeView), (QStringList{QStringLiteral("Alpha"), QStringLiteral("  Beta")}));
     EXPECT_EQ(w.pages->currentIndex(), 3);
+}
+
+// Every text field of the author's topic page takes Ctrl+V whatever the clipboard holds: nothing at
+// all, only a picture, five megabytes of text, bytes that are not UTF-8.
+TEST(HelpAuthoringWindow, EveryTopicFieldTakesAPasteOfWhateverTheClipboardHolds)
+{
+    QTemporaryDir dir;
+    const QString file = writeDocument(dir.filePath(QStringLiteral("Manual.tbnl")), [](HelpDocument &) {});
+    ScriptedMessageBoxes boxes;
+    Window w(file);
+    w.a.AuthoringModeItem->trigger();
+    w.a.NewBtn->click();
+    w.a.NameEdit->setText(QStringLiteral("Alpha"));
+    const std::vector<QWidget *> fields = pastecases::textFields(w.form.editPage());
+    ASSERT_FALSE(fields.empty());
+    for (QWidget *field : fields)
+        pastecases::pasteEveryCase(field, QStringLiteral("topic page"));
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST(HelpAuthoringWindow, TopicsOfOneTitleAreEditedAndDeletedByTheirPlace)

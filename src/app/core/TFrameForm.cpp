@@ -17,6 +17,7 @@
 #include "app/services/AppHooks.h"
 #include "runtime/dialogs/ColorPaletteDlg.h"
 #include "runtime/dialogs/DialogForm.h"
+#include "runtime/dialogs/InputGuards.h"
 #include "app/core/TPDFGuidesDlg.h"
 #include "app/services/DictionaryServices.h"
 #include "app/services/ScriptingServices.h"
@@ -103,6 +104,7 @@ void SetCommandCaption(CommandNumber number, const std::string &caption)
 TFrameForm::TFrameForm(QWidget *parent) : QMainWindow(parent)
 {
     FrameForm = this;
+    InstallInputGuards();
     setObjectName(QStringLiteral("FrameForm"));
     setWindowTitle(QStringLiteral("Quorvane"));
     resize(1024, 700);

@@ -197,17 +197,9 @@ void TIndexForm::CreateBtnClick()
     if (fIsTable) {
         fTables->CreateTable();
         fTables->RefreshTableWindow();
-    } else {
-        LastError = 0;
-        const std::int16_t made = fDocument->AddDiagram(0, std::string(), 0);
-        if (LastError != 0) {
-            ShowLastError();
-            LastError = 0;
-            return;
-        }
-        fDocument->SetCurrentLevel(made);
-        fDocument->ApplyDiagramParams(0);
-        fDocument->BumpChangeCount();
+    } else if (TMultiView *view = MultiViewOf(*fDocument)) {
+        // The door of Diagram > Create: a parameters dialog the user cancels leaves no diagram.
+        view->CreateDiagram();
     }
     FillList();
     ShowBtn->setFocus();

@@ -1,6 +1,7 @@
 #include "dictionary/form/DictionaryFormState.h"
 
 #include "dictionary/document/TDictDoc.h"
+#include "dictionary/view/TDictView.h"
 
 #include <QAbstractScrollArea>
 #include <QWidget>
@@ -42,6 +43,9 @@ void ShowEntryAgain(TDictDoc &doc, const std::string &name, const std::string &s
 
 void RedrawDictionaryList(TDictDoc &doc)
 {
+    // The list is painted by the dictionary's own view, not a scroll area of the document.
+    if (TDictView *view = doc.DictView())
+        view->ForceRedraw();
     if (doc.fScroller)
         doc.fScroller->viewport()->update();
 }

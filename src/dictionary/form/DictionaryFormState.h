@@ -17,5 +17,7 @@ bool SavePendingEntryEdits(TDictDoc &doc);
 void ShowEntryAgain(TDictDoc &doc, const std::string &name, const std::string &selectionName);
 // Clears the selection chain and selects the entry alone.
 void SelectEntryAlone(TDictDoc &doc, std::int32_t entryID);
-// Redraws the entry list, when the dictionary has a window.
+// Redraws the entry list, when the dictionary has a window: the one notice every command that
+// renamed, added or removed entries gives. The rows are counted again first, so that every row
+// drawn shows, and a click on it opens, the entry now in its place.
 void RedrawDictionaryList(TDictDoc &doc);

@@ -22,6 +22,7 @@
 #include "runtime/files/Folders.h"
 #include "runtime/messages/MsgB.h"
 #include "runtime/draw/FontSubstitutes.h"
+#include "runtime/dialogs/InputGuards.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -145,6 +146,7 @@ THelpForm::THelpForm(QWidget *parent)
     : QMainWindow(parent), m_document(new HelpDocument), m_view(std::make_unique<HelpViewState>()),
       m_loader(new HelpPictureLoader(this))
 {
+    InstallInputGuards();
     setObjectName(QStringLiteral("HelpForm"));
     setWindowTitle(QStringLiteral("Help"));
     m_services = std::make_unique<NavigationTopicServices>(

@@ -1,6 +1,7 @@
 #include "runtime/dialogs/DialogForm.h"
 
 #include "runtime/dialogs/DialogButtons.h"
+#include "runtime/dialogs/InputGuards.h"
 #include "runtime/dialogs/DialogOptions.h"
 
 #include <QAbstractButton>
@@ -266,6 +267,7 @@ void WidenToCaption(QWidget *form)
 
 void SetUpCreatedDialog(QWidget *form)
 {
+    InstallInputGuards();
     form->setProperty(kDialogNameProperty, QString::fromStdString(DialogNameFromCaption(form->windowTitle())));
     WidenToCaption(form);
     PositionDialog(form);

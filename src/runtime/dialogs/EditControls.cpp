@@ -72,6 +72,10 @@ void selectRange(const TextArea &area, int start, int length)
 void pastePlain(QWidget *control)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
+    // A picture, or nothing at all, pastes nothing and stays on the clipboard.
+    const QMimeData *data = clipboard->mimeData();
+    if (!data || !data->hasText())
+        return;
     const QString text = clipboard->text();
     // The clipboard keeps only the plain version from now on.
     clipboard->setText(text);
