@@ -79,8 +79,15 @@ function(qv_use_precompiled_headers target)
     return()
   endif()
   get_target_property(_type ${target} TYPE)
-  if(_type STREQUAL "MODULE_LIBRARY" OR _type STREQUAL "SHARED_LIBRARY")
-    return() # built with other code-generation flags; a precompiled header must match them
+  if(_type STREQUAL "MODULE_LIBRARY")
+    return()
+  endif()
+  # gcc takes a precompiled header only from a unit built with the same code-generation flags and
+  # macros, and a shared library defines its own export macro. clang takes the one header in every
+  # unit: every unit is position independent already (Qt asks for it), and the export macros are
+  # no header's business.
+  if(_type STREQUAL "SHARED_LIBRARY" AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
   endif()
   if(target STREQUAL "qv_platform")
     target_precompile_headers(${target} PRIVATE ${QV_PCH_HEADERS})

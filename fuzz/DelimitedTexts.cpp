@@ -3,6 +3,7 @@
 // Input: text, delimiter, value, then one byte for the field number, separated by NULs.
 #include "FuzzSupport.h"
 
+#include "platform/CodePage.h"
 #include "runtime/text/DelimitedFields.h"
 #include "runtime/text/StringLists.h"
 
@@ -19,9 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         (void)GetDelimitedField(text, delimiter, k);
     (void)GetDelimitedField(text, delimiter, n);
     const std::string set = SetDelimitedField(text, delimiter, n, value);
-    // A value that shares no character with the delimiter cannot make or break one.
-    if (n >= 1 && n <= count && !delimiter.empty() && value.find_first_of(delimiter) == std::string::npos)
-        fuzz::require(GetDelimitedField(set, delimiter, n) == value, "a field set does not read back");
+    // A value that shares no character with the delimiter cannot make or break one; it reads back
+    // as the same text (a value ending in an open reference, "&#3838", gets its "&" escaped so that
+    // the delimiter after it stays one).
+    if (n >= 1 && n <= count && !delimiter.empty() && value.find_first_of(delimiter) == std::string::npos) {
+        const std::string back = GetDelimitedField(set, delimiter, n);
+        fuzz::require(platform::fromCp1252(back) == platform::fromCp1252(value), "a field set does not read back");
+        fuzz::require(CountDelimitedFields(set, delimiter) == count, "a field set makes or breaks a delimiter");
+    }
     (void)FindDelimitedField(text, delimiter, value);
     (void)DeleteDelimitedField(text, delimiter, n);
     std::string appended = AppendDelimitedField(text, delimiter, value);

@@ -7,6 +7,7 @@
 #include "FuzzSupport.h"
 
 #include "app/search/GlobalTextSearch.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -63,7 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     SearchTextForHits(path, f[1], settings, results);
     const int lines = lineCount(f[1]);
     for (const std::string &line : results) {
-        fuzz::require(line.size() <= kResultLineLimit, "a result line past its limit");
+        // The limit is in letters: a letter the code page lacks is stored as its reference, which
+        // a cut must keep whole, so a line of such letters holds more bytes than the limit.
+        fuzz::require(std::size_t(platform::fromCp1252(line).toUcs4().size()) <= kResultLineLimit,
+                      "a result line past its limit");
         std::string named;
         int number = 0;
         fuzz::require(ParseGlobalSearchResult(line, named, number), "a result line that names no place");

@@ -28,14 +28,15 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev libzip-dev libgif-dev libasound2-dev libxml2-dev zip unzip
   fonts-liberation
-  clang libclang-rt-dev clang-format python3
+  clang libclang-rt-dev clang-format lld python3
   sqlite3 postgresql fp-compiler gfortran gnat default-jdk-headless mono-mcs php-cli
-  poppler-utils
+  poppler-utils libxml2-utils
   pulseaudio
 )
 
-# Only the benchmarks need these: the peers some of them measure against.
-BENCH_PACKAGES=(dia dia2code libxml2-utils time)
+# Only the benchmarks need these: the peers some of them measure against (xmllint, which tests
+# run too, is in PACKAGES).
+BENCH_PACKAGES=(dia dia2code time)
 
 install_deps() {
   local missing=()
@@ -109,12 +110,15 @@ case "${1:-test}" in
     # instrumented copy of the system, and the folder outgrew the disk.
     # Programs the tests never run (the benchmarks, the fuzz seed writers) are left out.
     # The cold run must fit a two-core machine (docs/BUILD.md has the figures and how to measure
-    # them): clang, which under the sanitizers compiles this tree in about half gcc's time, and
-    # the libraries and the tests sixteen files to a unit.
+    # them): clang, which under the sanitizers compiles this tree in about half gcc's time, the
+    # libraries and the tests sixteen files to a unit, the common Qt, standard and GoogleTest
+    # headers precompiled once (clang's precompiled header spares a unit most of its parsing), and
+    # lld for the links.
     TEST_FLAGS=(-DCMAKE_CXX_COMPILER=clang++
       -DQV_WERROR=ON -DQV_MINIMAL_DEBUG_INFO=ON -DQV_SANITIZE=ON -DQV_SHARED_LIBS=ON
       -DQV_BUILD_BENCH=OFF -DQV_BUILD_SEED_WRITERS=OFF
-      -DQV_UNITY_LIBS=ON -DQV_UNITY_LIB_BATCH=16 -DQV_UNITY_TEST_BATCH=16)
+      -DQV_UNITY_LIBS=ON -DQV_UNITY_LIB_BATCH=16 -DQV_UNITY_TEST_BATCH=16
+      -DQV_PCH=ON -DQV_LLD=ON)
     configure build-test "${TEST_FLAGS[@]}"
     python3 scripts/check-layers.py --build-dir build-test
     python3 scripts/folder-directions.py --quiet

@@ -172,6 +172,7 @@ TEST_F(DocumentFromXML, EachDocumentElementMakesADocumentAndOthersAreReportedAnd
     EXPECT_TRUE(models().front()->fFilename.empty());
     const std::string shown = messages(boxes);
     EXPECT_NE(shown.find("INVALID XML"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("two.xml\rholds an element <FooDocument>"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Structure model"), std::string::npos) << "structure models are not available yet: " << shown;
     EXPECT_FALSE(GeneratingDocuments);
     EXPECT_EQ(LastError, 0);
@@ -193,6 +194,10 @@ TEST_F(DocumentFromXML, DamagedFilesAndElementsAreReportedAndTheRestGoesOn)
     EXPECT_EQ(models().size(), 3u);
     const std::string shown = messages(boxes);
     EXPECT_NE(shown.find("INVALID XML"), std::string::npos) << shown;
+    // A well-formed file whose document its reader gave up on: the file, the element and why.
+    EXPECT_NE(shown.find("damaged.xml\rIts element <DFDDocument> could not be read: damaged element."),
+              std::string::npos)
+        << shown;
     EXPECT_NE(shown.find("UNEXPECTED XML DATA"), std::string::npos) << shown;
     EXPECT_EQ(LastError, 0);
 }

@@ -35,7 +35,6 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <functional>
@@ -51,12 +50,13 @@ using pathsinanyscript::Program;
 using pathsinanyscript::referenceNamedEntries;
 
 // Whether Python's standard XML reader parses the file and finds `text` among its element texts
-// and attribute values; empty when it did, else what went wrong. Null when python3 is missing.
+// and attribute values; empty when it did, else what went wrong. Null when python3 is missing (the
+// case is then marked skipped).
 QString readByPython(const QString &file, const QString &text)
 {
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty())
+    if (!qvtest::toolPresent("python3"))
         return QString();
+    const QString python = QStringLiteral("python3");
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(python,
@@ -84,7 +84,6 @@ TEST(PathsInAnyScript, TheDocumentsFolderIsTheOneTheDesktopNames)
 TEST(PathsInAnyScript, DocumentsGoToXMLAndComeBackInFoldersOfAnyScript)
 {
     Program p;
-    bool pythonMissing = false;
     for (const QString &name : kNames) {
         SCOPED_TRACE(name.toStdString());
         const QString folder = p.documents + QStringLiteral("/\u041a\u0438\u0457\u0432/") + name;
@@ -133,9 +132,7 @@ TEST(PathsInAnyScript, DocumentsGoToXMLAndComeBackInFoldersOfAnyScript)
 
         // Read by another XML reader, every letter of the title back.
         const QString python = readByPython(shown, kTitle);
-        if (python.isNull())
-            pythonMissing = true;
-        else
+        if (!python.isNull())
             EXPECT_TRUE(python.isEmpty()) << python.toStdString();
 
         // Report > Import > Document From XML, Pick Folder: the file is listed and read back.
@@ -169,8 +166,6 @@ TEST(PathsInAnyScript, DocumentsGoToXMLAndComeBackInFoldersOfAnyScript)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_EQ(referenceNamedEntries(p.home.path()), QStringList());
-    if (pythonMissing)
-        std::cout << "[  NOTE    ] python3 is not installed: the XML was not read by Python's reader\n";
 }
 
 // The HTML Report dialog's Pick: the field shows the real folder (and the default one, in the

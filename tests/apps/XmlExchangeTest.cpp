@@ -21,6 +21,7 @@
 #include "platform/CodePage.h"
 #include "platform/FilePath.h"
 #include "runtime/files/Folders.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,7 +34,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <iostream>
@@ -144,10 +144,16 @@ std::string comparable(const QString &file)
 // Runs a program; empty when it succeeded, else what it said.
 QString run(const QString &program, const QStringList &arguments)
 {
+    // The log shows every rewrite a tool made (a script given inline is left out).
+    QStringList shown{program};
+    for (const QString &argument : arguments)
+        shown << (argument.contains(QLatin1Char('\n')) ? QStringLiteral("<script>") : argument);
+    std::cout << "[  TOOL    ] " << shown.join(QLatin1Char(' ')).toStdString() << std::endl;
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    process.waitForFinished(60000);
+    if (!process.waitForFinished(60000))
+        return QStringLiteral("%1 did not run: %2").arg(program, process.errorString());
     if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
         return QString();
     return QStringLiteral("%1 exit %2: %3")
@@ -202,14 +208,12 @@ void importNamingDocuments()
     App->DocumentFromXML(platform::FilePath());
 }
 
+// Both marked when missing: the case is skipped, which fails it under CI.
 bool toolsPresent()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty()
-        || QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty()) {
-        std::cout << "[  NOTE    ] python3 or xmllint is not installed: the exchange was not tried\n";
-        return false;
-    }
-    return true;
+    const bool python = qvtest::toolPresent("python3");
+    const bool xmllint = qvtest::toolPresent("xmllint");
+    return python && xmllint;
 }
 
 } // namespace xmlexchangetest

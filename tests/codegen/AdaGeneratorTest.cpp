@@ -11,6 +11,7 @@
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/document/EntrySections.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -163,7 +164,7 @@ protected:
     int compile(const std::vector<std::pair<std::string, std::string>> &files, const std::string &unit,
                 std::string &messages)
     {
-        if (QStandardPaths::findExecutable("gcc").isEmpty() || QStandardPaths::findExecutable("gnatmake").isEmpty()) {
+        if (!qvtest::toolPresent("gcc") || !qvtest::toolPresent("gnatmake")) {
             messages = "gnat is not installed (scripts/setup.sh installs it)";
             return -1;
         }

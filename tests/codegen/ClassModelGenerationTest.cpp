@@ -91,7 +91,7 @@ bool contains(const std::string &text, const std::string &part)
 // Runs a language tool on a file where it lies; the exit code, and its output in `messages`.
 int runOn(const QString &program, QStringList arguments, const std::string &path, std::string &messages)
 {
-    if (QStandardPaths::findExecutable(program).isEmpty()) {
+    if (!qvtest::toolPresent(program.toLocal8Bit().constData())) {
         messages = program.toStdString() + " is not installed (scripts/setup.sh installs it)";
         return -1;
     }
@@ -440,8 +440,8 @@ TEST_F(ClassModelGeneration, AdaFilesAreNamedAfterTheirPackageSoThatGnatmakeFind
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("counter.ads")))) << "not the class's name";
     EXPECT_TRUE(contains(readFile(path("tally_pkg.ads")), "package Tally_Pkg is")) << readFile(path("tally_pkg.ads"));
     EXPECT_TRUE(askedAbout("CODE GENERATION COMPLETE")) << "each generated class is reported";
-    if (QStandardPaths::findExecutable(QStringLiteral("gnatmake")).isEmpty())
-        GTEST_SKIP() << "gnatmake is not installed (scripts/setup.sh installs gnat)";
+    if (!qvtest::toolPresent("gnatmake"))
+        return;
     std::string messages;
     EXPECT_EQ(runOn(QStringLiteral("gnatmake"), {"-gnatc", "-q"}, path("tally_pkg.adb"), messages), 0) << messages;
 }
@@ -652,8 +652,8 @@ TEST_F(ClassModelGeneration, SQLCreatesReferencedTablesFirstAndRunsInSQLite)
     const std::string check = scratch.filePath("check.sql").toStdString();
     writeFile(check, fresh);
     QProcess sqlite;
-    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
-        GTEST_SKIP() << "sqlite3 is not installed (scripts/setup.sh installs it)";
+    if (!qvtest::toolPresent("sqlite3"))
+        return;
     sqlite.setProcessChannelMode(QProcess::MergedChannels);
     sqlite.setStandardInputFile(QString::fromStdString(check));
     sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), QStringLiteral(":memory:")});
@@ -744,8 +744,8 @@ TEST_F(ClassModelGeneration, ADataModelDrawnAsAUserDrawsItGivesTablesAndAnEnforc
     EXPECT_TRUE(contains(script, "CONSTRAINT PLACES FOREIGN KEY (CUST_ID) REFERENCES CUSTOMER\r\n\tON DELETE CASCADE"))
         << script;
 
-    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
-        GTEST_SKIP() << "sqlite3 is not installed (scripts/setup.sh installs it)";
+    if (!qvtest::toolPresent("sqlite3"))
+        return;
     std::string said;
     EXPECT_EQ(runInSQLite(script,
                           "INSERT INTO CUSTOMER VALUES (1, 'Ada');\n"
@@ -788,8 +788,8 @@ TEST_F(ClassModelGeneration, ANamedConnectionWithoutAnEntryIsAForeignKeyOverTheR
     EXPECT_TRUE(contains(script, "-- Foreign key MENTIONS left out: NOTE has no primary key")) << script;
     EXPECT_TRUE(askedAbout("MENTIONS (ORDERS to NOTE)")) << (asked.empty() ? "" : asked.front());
 
-    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
-        GTEST_SKIP() << "sqlite3 is not installed (scripts/setup.sh installs it)";
+    if (!qvtest::toolPresent("sqlite3"))
+        return;
     std::string said;
     EXPECT_EQ(runInSQLite(script, "INSERT INTO CUSTOMER VALUES (1, 'Ada');\nINSERT INTO ORDERS VALUES (10, 1);", said),
               0)
@@ -1948,8 +1948,8 @@ TEST_F(ClassModelGeneration, ADrawnModelSwitchedToAdaGivesPackagesGnatAccepts)
         for (const std::string &part : file.parts)
             EXPECT_TRUE(contains(text, part)) << part << "\n" << text;
     }
-    if (QStandardPaths::findExecutable(QStringLiteral("gnatmake")).isEmpty())
-        GTEST_SKIP() << "gnatmake is not installed (scripts/setup.sh installs gnat)";
+    if (!qvtest::toolPresent("gnatmake"))
+        return;
     for (const char *unit : {"customer.adb", "customer-vipcustomer.adb", "order.adb"}) {
         std::string messages;
         EXPECT_EQ(runOn(QStringLiteral("gnatmake"), {"-gnatc", "-q"}, path(unit), messages), 0) << messages;
@@ -2028,9 +2028,8 @@ TEST_F(ClassModelGeneration, ADrawnModelUnderANewDictionarysAdaSettingsGivesUnit
     EXPECT_TRUE(contains(readFile(path("order.2.ada")), "\t\t(quantity : in Integer)"));
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("vipcustomer.2.ada"))));
 
-    if (QStandardPaths::findExecutable(QStringLiteral("gnatchop")).isEmpty()
-        || QStandardPaths::findExecutable(QStringLiteral("gnatmake")).isEmpty())
-        GTEST_SKIP() << "gnatchop or gnatmake is not installed (scripts/setup.sh installs gnat)";
+    if (!qvtest::toolPresent("gnatchop") || !qvtest::toolPresent("gnatmake"))
+        return;
     const QString units = QString::fromStdString(path("units"));
     ASSERT_TRUE(QDir().mkpath(units));
     for (const char *file : {"customer.2.ada", "vipcustomer.2.ada", "order.2.ada"}) {
@@ -2079,7 +2078,7 @@ namespace classmodelgenerationtest {
 // Runs a program with arguments in a folder; its exit code and its output in `said`.
 int runIn(const std::string &folder, const QString &program, const QStringList &arguments, std::string &said)
 {
-    if (QStandardPaths::findExecutable(program).isEmpty()) {
+    if (!qvtest::toolPresent(program.toLocal8Bit().constData())) {
         said = program.toStdString() + " is not installed (scripts/setup.sh installs it)";
         return -1;
     }
@@ -3003,8 +3002,8 @@ protected:
     // A tool's verdict: a tool that is not installed skips the test rather than passing it.
     void tool(const std::string &folder, const char *program, const QStringList &arguments)
     {
-        if (QStandardPaths::findExecutable(program).isEmpty())
-            GTEST_SKIP() << program << " is not installed (scripts/setup.sh installs it)";
+        if (!qvtest::toolPresent(program))
+            return;
         std::string said;
         EXPECT_EQ(runIn(folder, program, arguments, said), 0) << program << ": " << said;
         lastSaid = said;
@@ -3909,8 +3908,8 @@ TEST_F(ClassModelEveryKeyNamedID, EveryRelationshipIsAForeignKeyThatHoldsInSQLit
     EXPECT_FALSE(contains(script, "FOREIGN KEY (ID)")) << script;
     EXPECT_FALSE(askedAbout("left out")) << (asked.empty() ? "" : asked.back());
 
-    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
-        GTEST_SKIP() << "sqlite3 is not installed (scripts/setup.sh installs it)";
+    if (!qvtest::toolPresent("sqlite3"))
+        return;
     const std::string withDrops = generate(true, "again.sql");
     std::string said;
     ASSERT_EQ(runInSQLite(script + "\n" + withDrops, good, said), 0) << said << "\n" << withDrops;
@@ -4137,8 +4136,8 @@ TEST_F(ClassModelShopByCommands, ForeignKeysCommandGivesEveryRelationshipItsOwnC
 
     const std::string createOnly = generate(0, false, "create.sql");
     const std::string full = generate(0, true, "full.sql");
-    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
-        GTEST_SKIP() << "sqlite3 is not installed (scripts/setup.sh installs it)";
+    if (!qvtest::toolPresent("sqlite3"))
+        return;
     std::string said;
     ASSERT_EQ(runInSQLite(createOnly, good, said), 0) << said << "\n" << createOnly;
     for (const Bad &b : bad) {

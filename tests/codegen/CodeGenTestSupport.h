@@ -11,10 +11,10 @@
 #include "dictionary/details/EntryDetails.h"
 #include "dictionary/document/TDictDoc.h"
 #include "runtime/messages/MsgB.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -100,7 +100,7 @@ inline std::string lines(const std::vector<std::string> &items)
 inline int RunTool(const std::string &program, QStringList arguments, const std::string &fileName,
                    const std::string &text, std::string &messages)
 {
-    if (QStandardPaths::findExecutable(QString::fromStdString(program)).isEmpty()) {
+    if (!qvtest::toolPresent(program.c_str())) {
         messages = program + " is not installed (scripts/setup.sh installs it)";
         return -1;
     }

@@ -237,3 +237,28 @@ TEST(DelimitedFields, ReferencesAreWholeCharactersOfAField)
     EXPECT_EQ(SplitDelimitedFields("a&#65;b#c&#1050", "#"), (std::vector<std::string>{"a&", "65;b", "c&", "1050"}));
     EXPECT_EQ(CountDelimitedFields("x$|~&#1050;$|~y", "$|~"), 3);
 }
+
+// A field set or appended that ends in what starts a reference ("&#3838") keeps the delimiter after
+// it: its "&" is stored as the program's escape, so the field reads as the same text and the
+// fields stay apart.
+TEST(DelimitedFields, AFieldEndingInAnOpenReferenceKeepsTheDelimiterAfterIt)
+{
+    struct Case {
+        const char *name;
+        std::string set;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        {"set before a \";\"", SetDelimitedField("\x1c;", ";", 1, "adet&#3838"), {"adet&#38;#3838", ""}},
+        {"set between two", SetDelimitedField("a;b;c", ";", 2, "&#1050"), {"a", "&#38;#1050", "c"}},
+        {"set last", SetDelimitedField("a;b", ";", 2, "x&#1050"), {"a", "x&#1050"}},
+        {"appended after", AppendDelimitedField("x&#1050", ";", "y"), {"x&#38;#1050", "y"}},
+        {"an open \"&#\"", AppendDelimitedField("x&#", ";", "y"), {"x&#38;#", "y"}},
+        {"a whole reference stays", SetDelimitedField("a;b", ";", 1, "&#1050;"), {"&#1050;", "b"}},
+        {"no reference at all", SetDelimitedField("a;b", ";", 1, "R&D 7"), {"R&D 7", "b"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SplitDelimitedFields(c.set, ";"), c.fields) << c.set;
+    }
+}

@@ -3,13 +3,14 @@
 #include "runtime/files/FileBytes.h"
 #include "runtime/xml/WellFormedXML.h"
 #include "runtime/xml/XMLNode.h"
+#include "support/TestSupport.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,8 @@ TEST(WellFormedXML, WhatIsNotOneWholeDocumentIsRefusedWithItsPlace)
         {"a second root", "<a/>\n<b/>", 2},
         {"text only", "just text", 1},
         {"bytes that are not UTF-8 in a file declared so", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xE9</a>", 1},
+        // The first fault, not what the parser made of the rest after it.
+        {"a raw \"<\" in an attribute", "<a>\n<b x=\"1<2\">\n</b>\n</a>\n", 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,6 +204,155 @@ TEST(WellFormedXML, WhatIsNotOneWholeDocumentIsRefusedWithItsPlace)
     EXPECT_FALSE(ReadWellFormedXML("", document, refusal));
     EXPECT_FALSE(ReadWellFormedXMLFile(platform::FilePath::fromFileSystem("/nonexistent/file.xml"), document, refusal));
     EXPECT_FALSE(refusal.reason.empty());
+}
+
+// An older export of the program wrote a "&" or "<" in a link's path as it stood: the file is
+// refused at the first such place, with what to change there.
+TEST(WellFormedXML, AnOlderExportWithARawAmpersandOrLessThanSaysWhatToMend)
+{
+    struct Case {
+        const char *name;
+        const char *xml;
+        int line;
+        int column;
+    };
+    const Case cases[] = {
+        {"an ampersand in a link path",
+         "<Documents>\r\n<DFDDocument>\r\n<Link "
+         "Path=\"/home/ann/R&D/plan.dfd\"/>\r\n</DFDDocument>\r\n</Documents>\r\n",
+         3, 26},
+        {"a less-than in a link path",
+         "<Documents>\r\n<DFDDocument>\r\n<Link "
+         "Path=\"/home/ann/a<b/plan.dfd\"/>\r\n</DFDDocument>\r\n</Documents>\r\n",
+         3, 24},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TXMLNode document(kXmlDocument);
+        XmlReadRefusal refusal;
+        EXPECT_FALSE(ReadWellFormedXML(c.xml, document, refusal));
+        EXPECT_EQ(document.ChildCount(), 0);
+        EXPECT_EQ(refusal.line, c.line) << refusal.reason;
+        EXPECT_EQ(refusal.column, c.column) << refusal.reason;
+        EXPECT_NE(refusal.reason.find("&amp;"), std::string::npos) << refusal.reason;
+        EXPECT_NE(refusal.reason.find("older versions of this program"), std::string::npos) << refusal.reason;
+    }
+}
+
+// Entities a document type declares: expanded in place however they nest, and bounded as libxml2
+// bounds its own expansion, so that neither a repeated large entity nor an element crowded with
+// attributes keeps the reader at work; what is refused names its place. An entity whose text lies
+// outside the file is named, never fetched.
+TEST(WellFormedXML, EntitiesADocumentTypeDeclaresAreExpandedWithinBounds)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString secret = dir.filePath(QStringLiteral("secret.txt"));
+    {
+        QFile file(secret);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("fetched");
+    }
+    const std::string secretUrl = QUrl::fromLocalFile(secret).toString().toStdString();
+    auto repeated = [](const std::string &text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += text;
+        return out;
+    };
+    // Each of ten levels holds the one below ten times, declared before the rest of the document
+    // type: a billion letters if expanded.
+    std::string laughs = "<!ENTITY l0 \"ha\">";
+    for (int i = 1; i <= 9; ++i)
+        laughs += "<!ENTITY l" + std::to_string(i) + " \"" + repeated("&l" + std::to_string(i - 1) + ";", 10) + "\">";
+    std::string crowded = "<e";
+    for (int i = 0; i < 200000; ++i)
+        crowded += " a" + std::to_string(i) + "=\"1\"";
+    crowded += "/>";
+    std::string roomy = "<e";
+    for (int i = 0; i < 2000; ++i)
+        roomy += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    roomy += "/>";
+
+    struct Case {
+        const char *name;
+        std::string xml;
+        std::string value;     // of the root, when read
+        std::string attribute; // the root's "a", when read
+        int line;              // 0: read; else refused at this line
+        const char *named;     // what the refusal names
+    };
+    const std::string nested = "<!DOCTYPE r [<!ENTITY co \"ACME\"><!ENTITY full \"&co; Ltd\">"
+                               "<!ENTITY after \"never used\">]>\n";
+    const Case cases[] = {
+        {"nested", nested + "<r a=\"&full;\">&full;</r>", "ACME Ltd", "ACME Ltd", 0, ""},
+        {"nested ten times, declarations after it",
+         "<!DOCTYPE r [<!ENTITY co \"ACME\"><!ENTITY ten \"" + repeated("&co;", 10)
+             + "\"><!ENTITY a1 \"&co;&co;\"><!ENTITY a2 \"&a1;&a1;\"><!ENTITY a3 \"&a2;&a2;\">]>\n<r "
+               "a=\"&ten;\">&ten;</r>",
+         repeated("ACME", 10), repeated("ACME", 10), 0, ""},
+        {"repeated where text and elements meet",
+         "<!DOCTYPE r [<!ENTITY b \"<b>bold</b>\"><!ENTITY co \"ACME\">]>\n<r>&co;, &co;<x>1</x>&b;</r>", "ACME, ACME",
+         "", 0, ""},
+        {"a large entity repeated",
+         "<!DOCTYPE r [<!ENTITY big \"" + std::string(100000, 'x') + "\">]>\n<r>\n<t>" + repeated("&big;", 200)
+             + "</t>\n</r>",
+         "", "", 3, "big"},
+        // libxml2's own bound stops these where it meets them: in the declarations, or at the reference.
+        {"amplified through ten levels", "<!DOCTYPE r [" + laughs + "]>\n<r>\n<t>&l9;</t>\n</r>", "", "", 1,
+         "more text than"},
+        {"amplified in an attribute", "<!DOCTYPE r [" + laughs + "]>\n<r>\n<t a=\"&l8;\"/>\n</r>", "", "", 3,
+         "more text than"},
+        {"external, by path", "<!DOCTYPE r [<!ENTITY ext SYSTEM \"" + secretUrl + "\">]>\n<r>\n<t>&ext;</t>\n</r>", "",
+         "", 3, "ext"},
+        {"external, by address",
+         "<!DOCTYPE r [<!ENTITY web SYSTEM \"http://example.invalid/x.xml\">]>\n<r>\n<t a=\"x\">&web;</t>\n</r>", "",
+         "", 3, "http://example.invalid/x.xml"},
+        {"declared in an outside document type", "<!DOCTYPE r SYSTEM \"r.dtd\">\n<r>\n<t>&co;</t>\n</r>", "", "", 3,
+         "co"},
+        {"200,000 attributes on one element", "<r>\n  " + crowded + "\n</r>", "", "", 2, "attributes"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TXMLNode document(kXmlDocument);
+        XmlReadRefusal refusal;
+        const bool read = ReadWellFormedXML(c.xml, document, refusal);
+        if (c.line == 0) {
+            ASSERT_TRUE(read) << refusal.line << ": " << refusal.reason;
+            const TXMLNode *root = document.ChildAt(1);
+            ASSERT_NE(root, nullptr);
+            EXPECT_EQ(root->GetValue(), c.value);
+            EXPECT_EQ(root->Attribute("a"), c.attribute);
+            continue;
+        }
+        EXPECT_FALSE(read);
+        EXPECT_EQ(document.ChildCount(), 0) << "nothing half-read is handed on";
+        EXPECT_EQ(refusal.line, c.line) << refusal.reason;
+        EXPECT_NE(refusal.reason.find(c.named), std::string::npos) << refusal.reason;
+        EXPECT_EQ(refusal.reason.find("fetched"), std::string::npos) << refusal.reason;
+    }
+
+    // An element an entity holds is a child in its place.
+    {
+        TXMLNode document(kXmlDocument);
+        XmlReadRefusal refusal;
+        ASSERT_TRUE(ReadWellFormedXML(cases[2].xml, document, refusal)) << refusal.reason;
+        const TXMLNode *root = document.ChildAt(1);
+        ASSERT_EQ(root->ChildCount(), 2);
+        EXPECT_EQ(root->ChildAt(1)->Tag(), "x");
+        EXPECT_EQ(root->ChildAt(2)->Tag(), "b");
+        EXPECT_EQ(root->ChildAt(2)->GetValue(), "bold");
+    }
+    // Up to the bound, every attribute is read.
+    {
+        TXMLNode document(kXmlDocument);
+        XmlReadRefusal refusal;
+        ASSERT_TRUE(ReadWellFormedXML("<r>" + roomy + "</r>", document, refusal)) << refusal.reason;
+        const TXMLNode *e = document.ChildAt(1)->ChildAt(1);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->AttributeCount(), 2001);
+        EXPECT_EQ(e->Attribute("a1999"), "1999");
+    }
 }
 
 // A tree written for other tools is well-formed whatever its texts hold, reads back the same, and
@@ -249,12 +401,12 @@ TEST(WellFormedXML, TheWriterForOtherToolsEscapesEverything)
         EXPECT_EQ(r->ChildAt(std::int32_t(2 * i + 2))->GetValue(), values[i]);
     }
 
-    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
-    if (xmllint.isEmpty())
+    if (!qvtest::toolPresent("xmllint"))
         return;
     QProcess lint;
     lint.setProcessChannelMode(QProcess::MergedChannels);
-    lint.start(xmllint, {QStringLiteral("--noout"), file});
-    lint.waitForFinished(60000);
+    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file});
+    ASSERT_TRUE(lint.waitForFinished(60000)) << lint.errorString().toStdString();
+    EXPECT_EQ(lint.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAll().toStdString();
 }

@@ -23,7 +23,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QStandardPaths>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -828,11 +827,11 @@ public:
     // False, with the reason, when no server could be started.
     bool Start(QString &why)
     {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
-        if (program.isEmpty()) {
+        if (!qvtest::toolPresent("pulseaudio")) {
             why = QStringLiteral("pulseaudio is not installed (scripts/setup.sh installs it)");
             return false;
         }
+        const QString program = QStringLiteral("pulseaudio");
         QDir().mkpath(fFolder + "/home");
         QDir().mkpath(fFolder + "/runtime");
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QTimer>

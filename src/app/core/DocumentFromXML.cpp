@@ -80,6 +80,14 @@ bool placeFree(Place place)
     return true;
 }
 
+// The title line of the box for a file that is not what the command reads.
+std::string invalidXMLText()
+{
+    std::string text;
+    GetMessageText(kInvalidXML, text);
+    return text;
+}
+
 void discard(TDocument &document)
 {
     document.fChangeCount = 0;
@@ -175,8 +183,7 @@ TDocument *DocumentsFromXMLFile(const platform::FilePath &path)
     const TXMLNode *root = ReadWellFormedXMLFile(path, tree, refusal) ? rootElement(tree) : nullptr;
     bool failed = false;
     if (!root) {
-        std::string invalid;
-        GetMessageText(kInvalidXML, invalid);
+        const std::string invalid = invalidXMLText();
         std::string where;
         if (refusal.line > 0)
             where = " at line " + std::to_string(refusal.line) + ", column " + std::to_string(refusal.column);
@@ -199,7 +206,9 @@ TDocument *DocumentsFromXMLFile(const platform::FilePath &path)
                     kind = &row;
             }
             if (!kind) {
-                show(kInvalidXML);
+                CustomMessage = invalidXMLText() + MessageSeparator + path.inMessage() + "\rholds an element <" + tag
+                                + ">, which is no document this program makes; it was skipped.";
+                show(kCustomMessage);
                 continue;
             }
             if (!placeFree(kind->place)) {
@@ -214,10 +223,16 @@ TDocument *DocumentsFromXMLFile(const platform::FilePath &path)
             bool read = true;
             try {
                 document->ReadFromXML(*element);
-            } catch (const std::exception &) {
+            } catch (const std::exception &e) {
                 read = false;
-                if (LastError == 0)
-                    LastError = kInvalidXML;
+                if (LastError == 0) {
+                    // The file is well-formed; what its reader stopped at is the user's only lead.
+                    const std::string reason = e.what();
+                    CustomMessage = invalidXMLText() + MessageSeparator + path.inMessage() + "\rIts element <" + tag
+                                    + "> could not be read" + (reason.empty() ? "" : ": " + reason)
+                                    + ".  Nothing of it was kept.";
+                    LastError = kCustomMessage;
+                }
             }
             if (read && LastError == kImportUnexpectedData) {
                 // Read in part: the window shows what could be read, but no file is replaced with it.

@@ -35,6 +35,21 @@ std::size_t findDelimiter(const std::string &text, const std::string &delimiter,
     return p;
 }
 
+// A field that ends in an open reference ("&#3838") would take the ";" of the delimiter after it
+// into a letter, and the delimiter would be gone. Its "&" is stored instead as the escape the
+// program writes for a typed "&#" ("&#38;#3838"), which reads as the same text.
+std::string closedAtEnd(const std::string &field)
+{
+    const std::size_t amp = field.rfind("&#");
+    if (amp == std::string::npos || field.size() - amp > 10)
+        return field;
+    for (std::size_t i = amp + 2; i < field.size(); ++i) {
+        if (field[i] < '0' || field[i] > '9')
+            return field;
+    }
+    return field.substr(0, amp) + "&#38;" + field.substr(amp + 1);
+}
+
 // Walks the fields of a text; calls visit(index, fieldStart, fieldEnd) with 0-based half-open
 // bounds until visit returns false or the fields run out.
 template <typename Visit>
@@ -94,7 +109,7 @@ std::string SetDelimitedField(const std::string &text, const std::string &delimi
     walkFields(text, delimiter, [&](int k, std::size_t b, std::size_t e) {
         if (k != n)
             return true;
-        result = text.substr(0, b) + value + text.substr(e);
+        result = text.substr(0, b) + (e < text.size() ? closedAtEnd(value) : value) + text.substr(e);
         return false;
     });
     return result;
@@ -131,7 +146,7 @@ std::string AppendDelimitedField(const std::string &text, const std::string &del
 {
     if (text.empty())
         return value;
-    return text + delimiter + value;
+    return closedAtEnd(text) + delimiter + value;
 }
 
 void AppendWithSeparator(std::string &text, const std::string &separator, const std::string &value)

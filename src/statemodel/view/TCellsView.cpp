@@ -110,7 +110,9 @@ bool entryFileKindOf(CommandNumber number, EntryFileKind &kind)
     }
 }
 
-std::string quoted(const std::string &text)
+// Named for this file: std::quoted, which argument-dependent lookup finds for a string, would take a
+// non-const one.
+std::string cellsQuoted(const std::string &text)
 {
     return QuoteShortString(text);
 }
@@ -735,8 +737,8 @@ std::vector<std::string> TCellsView::SelectedCellEntryNames() const
 
 std::string TCellsView::RequirementReferencePrefix() const
 {
-    return DocTypeTermText(fStdDoc.itsFileType) + " " + quoted(DocumentFileName(fStdDoc.fFilename).inMessage()) + " "
-           + quoted(fStdDoc.CurrentTable().Title);
+    return DocTypeTermText(fStdDoc.itsFileType) + " " + cellsQuoted(DocumentFileName(fStdDoc.fFilename).inMessage())
+           + " " + cellsQuoted(fStdDoc.CurrentTable().Title);
 }
 
 void TCellsView::DoAllocateRqt(CommandNumber number)
@@ -758,7 +760,7 @@ void TCellsView::DoAllocateRqt(CommandNumber number)
     for (std::int32_t entry : entries)
         for (const std::string &name : names)
             DiagramWindowHooks.AppendRequirementReference(std::int16_t(number), entry,
-                                                          prefix + " " + quoted(name == " " ? std::string() : name)
+                                                          prefix + " " + cellsQuoted(name == " " ? std::string() : name)
                                                               + "\r");
     if (DiagramWindowHooks.ReselectRequirementEntries.Available())
         DiagramWindowHooks.ReselectRequirementEntries(entries);

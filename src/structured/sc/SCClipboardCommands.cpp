@@ -216,7 +216,7 @@ void TSCCutCopyCmd::Commit()
 // Paste ---------------------------------------------------------------------------------------------
 
 TSCPasteCmd::TSCPasteCmd(TSCView &view, bool fromMenu)
-    : TDgmPasteCmd(&view, fromMenu), fFromMenu(fromMenu), fSCView(view), fSCDoc(view.SCDoc())
+    : TDgmPasteCmd(&view, fromMenu), fFromMenu(fromMenu), fSCDoc(view.SCDoc())
 {
     fInternalTransfer = fInternalTransfer || !fromMenu;
 }

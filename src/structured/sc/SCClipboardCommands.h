@@ -53,7 +53,6 @@ private:
     void fixUpPastedShape(TDgmShape &shape);
     void checkPastedStubs(TMultiDoc &clipboardDocument, const TDgmShapeList &shapes, SPoint offset);
 
-    TSCView &fSCView;
     TSCDoc &fSCDoc;
 };
 

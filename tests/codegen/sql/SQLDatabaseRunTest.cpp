@@ -4,6 +4,7 @@
 
 #include "SQLTestSupport.h"
 #include "ThrowawayPostgres.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -190,8 +191,8 @@ TEST_F(SQLDatabaseRun, TheShopRunsInPostgreSQLUnderEverySwitchTwiceAndItsForeign
 TEST_F(SQLDatabaseRun, TheShopRunsInSQLiteUnderEverySwitchItTakesTwiceAndItsForeignKeysHold)
 {
     const std::vector<SQLScriptObject> objects = shop();
-    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
-        GTEST_SKIP() << "sqlite3 is not installed (scripts/setup.sh installs it)";
+    if (!qvtest::toolPresent("sqlite3"))
+        return;
     for (const Variant &v : variants(false, false)) {
         SCOPED_TRACE(v.describe());
         set(v, false);

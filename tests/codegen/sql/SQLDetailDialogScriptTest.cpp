@@ -7,6 +7,7 @@
 #include "dictionary/current/EntryKinds.h"
 #include "entrydialogs/sql/TTriggerDetails.h"
 #include "entrydialogs/sql/TViewAttrDlg.h"
+#include "support/TestSupport.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -25,8 +26,8 @@ protected:
     {
         SQLFixture::SetUp();
         CreateAppOptions();
-        if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
-            GTEST_SKIP() << "sqlite3 is not installed (scripts/setup.sh installs it)";
+        if (!qvtest::toolPresent("sqlite3"))
+            return;
         DDDefaultsRec &d = doc.fDefaults;
         d.EnhancedDataModel = true;
         d.PreferAttributeEntries = true;

@@ -5,6 +5,7 @@
 
 #include "app/options/AppOptions.h"
 #include "entrydialogs/sql/TEnhancedEntityDlog.h"
+#include "support/TestSupport.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -23,8 +24,8 @@ protected:
     {
         SQLFixture::SetUp();
         CreateAppOptions();
-        if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
-            GTEST_SKIP() << "sqlite3 is not installed (scripts/setup.sh installs it)";
+        if (!qvtest::toolPresent("sqlite3"))
+            return;
         DDDefaultsRec &d = doc.fDefaults;
         d.EnhancedDataModel = true;
         d.PreferAttributeEntries = true;

@@ -9,11 +9,11 @@
 #include "dictionary/document/TDictDoc.h"
 #include "dictionary/services/DictionaryCodeServices.h"
 #include "runtime/messages/MsgB.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -144,9 +144,9 @@ struct ToolResult {
 inline ToolResult runSQLite(const std::string &script, const std::string &queries = {})
 {
     ToolResult result;
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (program.isEmpty())
+    if (!qvtest::toolPresent("sqlite3"))
         return result;
+    const QString program = QStringLiteral("sqlite3");
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, {QStringLiteral("-bail"), QStringLiteral(":memory:")});

@@ -1,4 +1,5 @@
 #include "SQLTestSupport.h"
+#include "support/TestSupport.h"
 
 #include <cctype>
 
@@ -13,8 +14,8 @@ protected:
     void SetUp() override
     {
         SQLFixture::SetUp();
-        if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
-            GTEST_SKIP() << "sqlite3 is not installed (scripts/setup.sh installs it)";
+        if (!qvtest::toolPresent("sqlite3"))
+            return;
     }
 
     // CUSTOMERS and ORDERS with keys, a unique key, an index, a check, a trigger and a view.

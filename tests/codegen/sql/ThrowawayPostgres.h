@@ -3,6 +3,7 @@
 // A PostgreSQL server of a test's own, for scripts that are meant to run in a real database.
 
 #include "SQLTestSupport.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -60,13 +61,14 @@ public:
         bin_ = serverBinaries();
         if (bin_.isEmpty())
             return "no PostgreSQL server programs (initdb, pg_ctl) in /usr/lib/postgresql/*/bin or on the PATH";
-        psql_ = QStandardPaths::findExecutable(QStringLiteral("psql"));
-        if (psql_.isEmpty())
+        if (!qvtest::toolPresent("psql"))
             return "psql is not installed";
+        psql_ = QStringLiteral("psql");
         if (!folder_.isValid())
             return "no temporary folder";
         if (::geteuid() == 0) {
-            runuser_ = QStandardPaths::findExecutable(QStringLiteral("runuser"));
+            if (qvtest::toolPresent("runuser"))
+                runuser_ = QStringLiteral("runuser");
             const passwd *nobody = ::getpwnam("nobody");
             if (runuser_.isEmpty() || !nobody)
                 return "running as root without runuser or the user nobody to run the server as";
@@ -124,8 +126,13 @@ private:
                 && QFileInfo(bin + QStringLiteral("/pg_ctl")).isExecutable())
                 return bin;
         }
-        const QString initdb = QStandardPaths::findExecutable(QStringLiteral("initdb"));
-        return initdb.isEmpty() ? QString() : QFileInfo(initdb).absolutePath();
+        // Elsewhere on the PATH (another system's packages).
+        for (const QString &folder : qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+            if (QFileInfo(folder + QStringLiteral("/initdb")).isExecutable()
+                && QFileInfo(folder + QStringLiteral("/pg_ctl")).isExecutable())
+                return folder;
+        }
+        return QString();
     }
     QString binary(const char *name) const { return bin_ + QLatin1Char('/') + QLatin1String(name); }
     QString data() const { return folder_.filePath(QStringLiteral("data")); }

@@ -17,6 +17,7 @@
 #include "runtime/files/BlockIO.h"
 #include "runtime/messages/ScriptedMessageBoxes.h"
 #include "runtime/services/RuntimeDictionaryServices.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace classmodeltest;
@@ -370,9 +370,9 @@ TEST_F(AdaConversion, RenamedClassesAreLegalAdaIdentifiers)
     source += "end Names;\n";
     EXPECT_EQ(shapes[5]->EntryName(), "Ok_Name");
 
-    const QString gcc = QStandardPaths::findExecutable(QStringLiteral("gcc"));
-    if (gcc.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("gnat")).isEmpty())
-        GTEST_SKIP() << "gnat is not installed";
+    if (!qvtest::toolPresent("gcc") || !qvtest::toolPresent("gnat"))
+        return;
+    const QString gcc = QStringLiteral("gcc");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QFile file(dir.filePath(QStringLiteral("names.ads")));
