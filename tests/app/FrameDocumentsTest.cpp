@@ -935,3 +935,24 @@ TEST_F(FrameDocuments, ProjectsMakeNewDocumentsByTypeCode)
     ASSERT_EQ(boxes.seen.size(), 2u);
     EXPECT_NE(boxes.seen[0].text.find("State model"), std::string::npos);
 }
+
+TEST_F(FrameDocuments, AFailedOpeningWhoseBoxRunsEventsClosesItsWindowOnlyAfterwards)
+{
+    // A real box runs an event loop of its own: a close posted before it would free the document
+    // (deferred deletions included) while the opening still reads it.
+    ASSERT_TRUE(QDir(dir.path()).mkpath("folder.TXT"));
+    const std::string path = platform::toCp1252(dir.filePath("folder.TXT"));
+    std::vector<std::string> seen;
+    const MessageBoxHandler previous = SetMessageBoxHandler([&seen](const BoxRequest &request) {
+        seen.push_back(request.text);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return BoxAnswer::Ok;
+    });
+    frame->OpenOld(platform::FilePath::fromRecorded(path), false);
+    SetMessageBoxHandler(previous);
+    EXPECT_FALSE(seen.empty()) << "the failed opening says why";
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editWindows().empty());
+}

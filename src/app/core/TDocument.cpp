@@ -413,6 +413,10 @@ void TDocument::DoOpen(const platform::FilePath &path)
             SetFileMessage(LastError, path);
         fChangeCount = 0;
         fFile.reset();
+        // The box first: its own event loop would run a close posted before it and free this
+        // document while the opening still reads it.
+        ShowLastError();
+        LastError = 0;
         if (fMainForm) {
             // Closing frees this document with its window: done once the caller has returned.
             QTimer::singleShot(0, fMainForm, [window = QPointer<QWidget>(fMainForm)] {
@@ -420,8 +424,6 @@ void TDocument::DoOpen(const platform::FilePath &path)
                     window->close();
             });
         }
-        ShowLastError();
-        LastError = 0;
     }
     if (!fForClipboard)
         SetScreenCursor(kCursorDefault);
