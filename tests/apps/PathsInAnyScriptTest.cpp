@@ -132,8 +132,9 @@ TEST(PathsInAnyScript, DocumentsGoToXMLAndComeBackInFoldersOfAnyScript)
 
         // Read by another XML reader, every letter of the title back.
         const QString python = readByPython(shown, kTitle);
-        if (!python.isNull())
+        if (!python.isNull()) {
             EXPECT_TRUE(python.isEmpty()) << python.toStdString();
+        }
 
         // Report > Import > Document From XML, Pick Folder: the file is listed and read back.
         const std::size_t before = App->fDocumentList.size();

@@ -3715,8 +3715,9 @@ TEST_P(MemberListEdits, EachParameterKeepsWhatItWasAndTheCodeCompiles)
         dialog.OKBtnClick();
     }
     EXPECT_EQ(askedAbout("DEFAULT BEFORE A PARAMETER WITHOUT ONE"), e.asked);
-    if (e.asked)
+    if (e.asked) {
         EXPECT_TRUE(askedAbout("Drawing.find")) << (asked.empty() ? std::string() : asked.back());
+    }
     language(codelanguage::Cpp);
     const std::string folder = folderFor("edited");
     settings().SameClassAndBodyFile = false;
